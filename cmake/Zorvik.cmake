@@ -1,0 +1,79 @@
+# Shared build helpers.
+#
+# zorvik_module(NAME <target> [DEPENDS <libs...>])
+#   One static library per top-level folder.  Sources are every .cpp/.h/.ui
+#   below the folder (CONFIGURE_DEPENDS picks up new files at build time), so
+#   adding a class needs no edit here.  main.cpp files are left out: the
+#   executables compile their own entry points.
+#
+# zorvik_tests(<folder> [LIBS <libs...>])
+#   One Qt Test executable per tests/<folder>.  Every tst_*.cpp in it holds one
+#   test class registered with ZORVIK_TEST(); each class becomes its own CTest
+#   entry "<folder>.<Class>" so failures are reported by class.
+
+set(ZORVIK_MODULES "" CACHE INTERNAL "")
+
+# One precompiled header for all targets.  The PCH lives on a tiny object
+# library that every target reuses, so it is compiled once per build.
+add_library(zorvik_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
+target_link_libraries(zorvik_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::Network)
+target_precompile_headers(zorvik_pch PUBLIC "${CMAKE_SOURCE_DIR}/cmake/pch.h")
+set_target_properties(zorvik_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+
+function(zorvik_module target)
+  cmake_parse_arguments(ZM "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.ui"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${target} STATIC ${_src})
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PUBLIC
+      Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Multimedia
+      KestrinClient ${ZM_DEPENDS})
+  target_precompile_headers(${target} REUSE_FROM zorvik_pch)
+  # .ui files anywhere below the folder are found by uic.
+  set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(ZORVIK_MODULES ${ZORVIK_MODULES} ${target} CACHE INTERNAL "")
+endfunction()
+
+# Links every subsystem library.  They call each other in both directions
+# (the page manager makes every subsystem's pages), so the linker rescans them
+# as one group.
+function(zorvik_link_modules target)
+  string(REPLACE ";" "," _mods "${ZORVIK_MODULES}")
+  target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_mods}>" Qt6::Widgets)
+endfunction()
+
+function(zorvik_tests folder)
+  cmake_parse_arguments(ZT "" "" "LIBS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  set(exe tst_${folder})
+  string(REPLACE "-" "_" exe "${exe}")
+  add_executable(${exe} ${_src} "${CMAKE_SOURCE_DIR}/tests/common/testmain.cpp"
+                 "${CMAKE_SOURCE_DIR}/tests/common/testregistry.h")
+  target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests/common")
+  if(ZT_LIBS STREQUAL "ALL")
+    zorvik_link_modules(${exe})
+    target_link_libraries(${exe} PRIVATE Qt6::Test)
+  else()
+    target_link_libraries(${exe} PRIVATE Qt6::Test ${ZT_LIBS})
+  endif()
+  target_precompile_headers(${exe} REUSE_FROM zorvik_pch)
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
+  # One CTest entry per test class: scan the sources for ZORVIK_TEST(Class).
+  foreach(f ${_src})
+    file(STRINGS "${f}" _lines REGEX "^ZORVIK_TEST\\(")
+    foreach(l ${_lines})
+      string(REGEX REPLACE "^ZORVIK_TEST\\(([A-Za-z0-9_]+)\\).*" "\\1" cls "${l}")
+      add_test(NAME ${folder}.${cls} COMMAND ${exe} --class ${cls}
+               WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
+      set_tests_properties(${folder}.${cls} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false"
+          TIMEOUT 300)
+    endforeach()
+  endforeach()
+endfunction()

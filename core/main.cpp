@@ -1,0 +1,179 @@
+// Zorvik: start-up, the event loop and the shutdown in their fixed order.
+#include "core/autocapture.h"
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "core/globaldata.h"
+#include "core/ini/cinifile.h"
+#include "core/ini/cmainini.h"
+#include "core/singleinstance.h"
+#include "core/startup.h"
+#include "core/testseam.h"
+#include "devices/cmodelmanager.h"
+#include "shell/clogindlg.h"
+#include "shell/cmessagebox.h"
+#include "shell/cstylemanager.h"
+#include "shell/czorvikmainwidget.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QSplashScreen>
+#include <QTimer>
+#include <QTranslator>
+#include <csignal>
+#include <memory>
+
+namespace {
+constexpr int kRestartExitCode = 799;
+
+void showSplashMessage(QSplashScreen &splash, const QString &text)
+{
+    splash.show();
+    splash.showMessage(text, Qt::AlignLeft | Qt::AlignBottom, Qt::white);
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A restarted instance inherits the standard streams of the one before;
+    // when those were pipes that are closed by now, a debug line must not
+    // kill the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    QApplication app(argc, argv);
+
+    // Settings and names.  The first CMainIni getter loads the program file.
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString programPath = QCoreApplication::applicationFilePath();
+    QCoreApplication::setApplicationName(Startup::applicationNameFromPath(programPath));
+    const QString appName = QCoreApplication::applicationName();
+    const QString language = CMainIni::currentLanguage();
+
+    // A missing translation file leaves that translator empty.
+    QTranslator translator;
+    QTranslator qtTranslator;
+    (void)translator.load(appDir + QLatin1String("/translations/") + language + QLatin1String(".qm"));
+    QCoreApplication::installTranslator(&translator);
+    (void)qtTranslator.load(appDir + QLatin1String("/translations/") + language + QLatin1String("_Qt.qm"));
+    QCoreApplication::installTranslator(&qtTranslator);
+
+    CGlobalData::Instance()->SetSoundPath(appDir + QLatin1String("/sound/") + language + QLatin1Char('/'));
+    QCoreApplication::addLibraryPath(appDir + QLatin1String("/plugins"));
+
+    CStyleManager::loadStyles();
+    QApplication::setWindowIcon(QIcon(QPixmap(CStyleManager::styleDir + QLatin1String("/icons/zorvik.png"))));
+    {
+        QFile styleFile(CStyleManager::styleDir + QLatin1String("/style.ss"));
+        QString styleSheet;
+        if (styleFile.open(QIODevice::ReadOnly))
+            styleSheet = QString::fromUtf8(styleFile.readAll());
+        app.setStyleSheet(CStyleManager::transStyles(styleSheet));
+    }
+    {
+        QFont font = QApplication::font();
+        if (CMainIni::currentGUIFontSize() > 0)
+            font.setPointSize(CMainIni::currentGUIFontSize());
+        font.setFamily(CMainIni::currentGUIFont());
+        QApplication::setFont(font);
+    }
+
+    CSingleInstanceGuard guard(appName);
+    if (!guard.acquire()) {
+        CMessageBox::information(nullptr, QString(),
+                                 QStringLiteral("%1 %2").arg(appName, QCoreApplication::translate("main", "is running")),
+                                 QCoreApplication::translate("main", "OK"));
+        return 0;
+    }
+
+    CModelManager::Instance();
+
+    int exitCode = 0;
+    bool loggedIn = false;
+    {
+        CLoginDlg login;
+        if (CMainIni::isAutoLogin())
+            loggedIn = login.onAccept();
+        if (!loggedIn)
+            loggedIn = login.exec() == QDialog::Accepted;
+    }
+
+    if (loggedIn) {
+        QApplication::setQuitOnLastWindowClosed(true);
+
+        QPixmap splashPicture(CStyleManager::styleDir + QLatin1String("/logos/logo.png"));
+        std::unique_ptr<QSplashScreen> splash;
+        if (!splashPicture.isNull()) {
+            splash = std::make_unique<QSplashScreen>(splashPicture);
+            showSplashMessage(*splash, QCoreApplication::translate("main", "Loading"));
+        }
+
+        CFuncWidgetManager *pages = CFuncWidgetManager::Instance();
+        QObject::connect(pages, &CFuncWidgetManager::closeAllWidget, &app, &QApplication::closeAllWindows);
+
+        const bool hasFrame = CMainIni::isHasFrame();
+        CZorvikMainWidget mainWidget(nullptr, Zorvik_MainWidget,
+                                     hasFrame ? Qt::WindowFlags() : Qt::WindowFlags(Qt::FramelessWindowHint));
+        CGlobalLogic::Instance()->updateDeviceList();
+        CGlobalLogic::Instance()->updateViewProjectList();
+        mainWidget.setWindowTitle(appName);
+
+        const QScreen *screen = mainWidget.screen() ? mainWidget.screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+        const Startup::WindowPlacement placement =
+            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
+        mainWidget.setMinimumSize(placement.minimum);
+        mainWidget.setMaximumSize(placement.maximum);
+        mainWidget.setGeometry(placement.geometry);
+        mainWidget.showWndStatus(CMainIni::windowStatus());
+        if (splash)
+            splash->finish(&mainWidget);
+
+        CModelManager::Instance()->StartJudgeDeviceStatusThread();
+        QObject::connect(pages, &CFuncWidgetManager::activated, &mainWidget, &CZorvikMainWidget::OnSystemTrayClicked);
+
+        {
+            CIniFile userIni(CMainIni::userDir(CGlobalData::_User) + QLatin1String("/config.ini"));
+            if (userIni.boolValue(QStringLiteral("Monitor/ResumePreview"), false))
+                CGlobalData::Instance()->SetResumePreviewState(true);
+            CGlobalLogic::Instance()->enableAutoModDeviceIP(userIni.boolValue(QStringLiteral("System/automodifyip"), false));
+        }
+
+        CAutoCapture::Instance()->onAutoCapture(CMainIni::isAutoCapture(), CMainIni::GetAutoCaptureTime());
+
+        int plannedExit = 0;
+        if (TestSeam::takeExitPlan(plannedExit))
+            QTimer::singleShot(0, &app, [plannedExit] { QCoreApplication::exit(plannedExit); });
+
+        exitCode = QApplication::exec();
+    }
+
+    // Shutdown (the main window and the first splash are gone by now).
+    QPixmap logoutPicture(CStyleManager::styleDir + QLatin1String("/logos/logoout.png"));
+    std::unique_ptr<QSplashScreen> logoutSplash;
+    if (!logoutPicture.isNull()) {
+        logoutSplash = std::make_unique<QSplashScreen>(logoutPicture);
+        showSplashMessage(*logoutSplash, QCoreApplication::translate("main", "Logouting"));
+    }
+
+    CModelManager::Instance()->StopJudgeDeviceStatusThread();
+    CAutoCapture::UnInstance();
+    CGlobalLogic::Uninstance();
+    qDebug() << "CMainIni::saveData before";
+    CMainIni::saveData();
+    qDebug() << "CFuncWidgetManager::UnInstance before";
+    CFuncWidgetManager::Uninstance();
+    qDebug() << "CModelManager::UnInstance before";
+    CModelManager::Uninstance();
+    qDebug() << "CModelManager::UnInstance after";
+    if (logoutSplash)
+        logoutSplash->finish(nullptr);
+
+    if (exitCode == kRestartExitCode) {
+        // Give the guard up first so the new process is not turned away.
+        guard.release();
+        QProcess::startDetached(programPath, {});
+    }
+    return 0;
+}

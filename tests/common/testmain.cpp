@@ -1,0 +1,47 @@
+// Entry point of every test executable.  Usage:
+//   tst_core                    runs every registered class
+//   tst_core --class Name ...   runs one class; remaining arguments go to QTest
+#include "testregistry.h"
+
+#include <QApplication>
+#include <QTest>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+int main(int argc, char *argv[])
+{
+    // Tests never need a display; a developer may still override it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZORVIK_TESTING", "1");
+
+    std::string only;
+    std::vector<char *> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc)
+            only = argv[++i];
+        else if (std::strcmp(argv[i], "--list") == 0) {
+            for (const auto &entry : ZorvikTest::registry())
+                std::printf("%s\n", entry.first.c_str());
+            return 0;
+        } else
+            rest.push_back(argv[i]);
+    }
+
+    QApplication app(argc, argv);
+    int failed = 0;
+    bool ran = false;
+    for (const auto &[name, make] : ZorvikTest::registry()) {
+        if (!only.empty() && name != only)
+            continue;
+        ran = true;
+        std::unique_ptr<QObject> test = make();
+        failed += QTest::qExec(test.get(), int(rest.size()), rest.data());
+    }
+    if (!ran) {
+        std::fprintf(stderr, "no test class named '%s'\n", only.c_str());
+        return 2;
+    }
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,393 @@
+#include "testregistry.h"
+
+#include "core/ini/cinifile.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "core/platform/platformmetrics.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_CMainIni : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString iniPath() const { return m_dir->path() + "/config.ini"; }
+    void writeFile(const QByteArray &content, const QString &path = {})
+    {
+        QFile f(path.isEmpty() ? iniPath() : path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray readFile() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Group/key pairs in the file, lower-cased.
+    QStringList keysInFile() const
+    {
+        QSettings s(iniPath(), QSettings::IniFormat);
+        QStringList keys;
+        for (const QString &k : s.allKeys())
+            keys << k.toLower();
+        keys.sort();
+        return keys;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(m_dir->path());
+        PlatformMetrics::setPrimaryScreenSizeOverride(QSize(1920, 1080));
+        PlatformMetrics::setCaptionHeightOverride(0);
+    }
+    void cleanup()
+    {
+        CMainIni::setProgramDirOverride({});
+        CMainIni::resetForTest();
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+        PlatformMetrics::setCaptionHeightOverride(0);
+    }
+
+    void defaultsWithoutFile()
+    {
+        QCOMPARE(CMainIni::currentThemeName(), QString("default"));
+        QCOMPARE(CMainIni::_nSearchDeviceTime, 6);
+        QCOMPARE(CMainIni::GetAutoCaptureTime(), 60);
+        QCOMPARE(CMainIni::DeviceDefaultPort(), QString("34567"));
+        QCOMPARE(CMainIni::DeviceDefaultVendor(), QString("Qelt"));
+        QCOMPARE(CMainIni::DeviceDefaultUser(), QString("admin"));
+        QCOMPARE(CMainIni::currentLanguage(), QLocale::system().name());
+        QCOMPARE(CMainIni::currentGUIFont(), QString("Microsoft YaHei"));
+        QCOMPARE(CMainIni::currentGUIFontSize(), 10);
+        QCOMPARE(CMainIni::minimizeSize(), QSize(1080, 720));
+        QCOMPARE(CMainIni::lastSize(), QSize(0, 0)); // no stored size: the start-up chooses
+        QVERIFY(CMainIni::isShowTheme());
+        QVERIFY(CMainIni::isShowWizard());
+        QVERIFY(!CMainIni::isHasFrame());
+        QVERIFY(CMainIni::isShowAlarmTips());
+        QCOMPARE(CMainIni::_CloudName, QString("CloudID"));
+        QCOMPARE(CMainIni::GetModifyStartIp(), 101);
+        QCOMPARE(CMainIni::GetModifyEndIp(), 255);
+        QCOMPARE(CMainIni::GetFluencyLevel(), 4);
+        QCOMPARE(CMainIni::GetAlarmInfoNum(), 30000);
+        QCOMPARE(CMainIni::GetRecordPlanFilePacketTime(), 60);
+        QVERIFY(CMainIni::GetRecordPlanOverWrite());
+        sUserinfo user;
+        CMainIni::currentUser(user);
+        QCOMPARE(user.username, QString("admin"));
+        QCOMPARE(user.accountType, 0);
+        // Reading never creates a file.
+        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(!QFile::exists(m_dir->path() + "/data"));
+    }
+
+    void startValuesBeforeLoad()
+    {
+        // Members read directly before any load still hold the start values.
+        CMainIni::resetForTest();
+        QCOMPARE(CMainIni::_CloudName, QString());
+        QCOMPARE(CMainIni::userDir(), m_dir->path() + "/data/users/admin");
+    }
+
+    void saveWritesExactlyTheSavedKeys()
+    {
+        CMainIni::initData();
+        CMainIni::saveData();
+        const QStringList expected = [] {
+            QStringList k{"gui/showtheme", "gui/theme", "gui/width", "gui/height", "gui/hasframe",
+                          "gui/windowstatus", "local/language", "gui/showwizard", "gui/wizardwaittime",
+                          "gui/showbitrate", "gui/forbidchange", "gui/autocapture", "gui/autocapturetime",
+                          "gui/customzoom", "gui/zoommultiple"};
+            for (const char *a : {"MotionDetect", "SoundMD", "VideoLoss", "SoundVL", "BlindDetect", "SoundBD",
+                                  "IOAlarm", "SoundIOAlarm", "VAalarm", "SoundVA", "DiskFull", "FaceDetect",
+                                  "SoundDF", "SoundFD", "SoundDE", "DiskError", "HumanDetect", "SoundHumanDetect",
+                                  "SoundFileMD", "SoundFileVL", "SoundFileBD", "SoundFileIOAlarm",
+                                  "SoundFileVAalarm", "AlarmRecord", "PreRecordTime"})
+                k << QString("alarmglobal/%1").arg(a).toLower();
+            k.sort();
+            return k;
+        }();
+        QCOMPARE(expected.size(), 40);
+        QCOMPARE(keysInFile(), expected);
+        const QByteArray text = readFile();
+        QVERIFY(text.contains("showtheme=true"));
+        QVERIFY(text.contains("hasframe=false"));
+        // One [GUI] group even though the first key saved is spelled "Gui/".
+        QCOMPARE(text.count("[GUI]"), 1);
+        QVERIFY(!text.contains("[Gui]"));
+    }
+
+    void caseInsensitiveLookupKeepsSpelling()
+    {
+        writeFile("[gui]\nTHEME=night\nSHOWTHEME=false\n[LOCAL]\nLANGUAGE=SimpChinese\n");
+        QCOMPARE(CMainIni::currentThemeName(), QString("night"));
+        QVERIFY(!CMainIni::isShowTheme());
+        QCOMPARE(CMainIni::currentLanguage(), QString("SimpChinese"));
+        QCOMPARE(CMainIni::currentLocal().language(), QLocale::Chinese);
+        CMainIni::setThemeName("day");
+        const QByteArray text = readFile();
+        QVERIFY2(text.contains("THEME=day"), text);
+        QVERIFY(!text.contains("theme=day"));
+        QCOMPARE(text.count("[gui]"), 1);
+        QVERIFY(!text.contains("[GUI]"));
+    }
+
+    void setterWritesThroughAndReloadSees()
+    {
+        CMainIni::SetAutoCaptureTime(45);
+        CMainIni::EnableCustomZoom(true);
+        CMainIni::SetCustomZoom(3);
+        QCOMPARE(CMainIni::GetAutoCaptureTime(), 45);
+        CMainIni::initData();
+        QCOMPARE(CMainIni::GetAutoCaptureTime(), 45);
+        QCOMPARE(CMainIni::GetGuiScale(), 1.75f);
+        QVERIFY(readFile().contains("CustomZoom=true"));
+    }
+
+    void normalisations_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fluency 9") << "fluency" << 9 << 7;
+        QTest::newRow("fluency 7") << "fluency" << 7 << 7;
+        QTest::newRow("fluency 0") << "fluency" << 0 << 1;
+        QTest::newRow("fluency -3") << "fluency" << -3 << 1;
+        QTest::newRow("fluency 6") << "fluency" << 6 << 6;
+        QTest::newRow("search 2") << "search" << 2 << 6;
+        QTest::newRow("search 11") << "search" << 11 << 6;
+        QTest::newRow("search 3") << "search" << 3 << 3;
+        QTest::newRow("search 10") << "search" << 10 << 10;
+        QTest::newRow("alarms -5") << "alarms" << -5 << 30000;
+        QTest::newRow("alarms 0") << "alarms" << 0 << 30000;
+        QTest::newRow("alarms 60000") << "alarms" << 60000 << 60000;
+    }
+    void normalisations()
+    {
+        QFETCH(QString, which);
+        QFETCH(int, stored);
+        QFETCH(int, expected);
+        if (which == "fluency") {
+            writeFile(QByteArray("[Local]\nFluencyLevel=") + QByteArray::number(stored) + "\n");
+            QCOMPARE(CMainIni::GetFluencyLevel(), expected);
+        } else if (which == "search") {
+            writeFile(QByteArray("[Local]\nSearchDeviceTime=") + QByteArray::number(stored) + "\n");
+            CMainIni::initData();
+            QCOMPARE(CMainIni::_nSearchDeviceTime, expected);
+        } else {
+            QDir().mkpath(m_dir->path() + "/data/users/admin");
+            writeFile(QByteArray("[System]\nMaxAlarmInfoNum=") + QByteArray::number(stored) + "\n",
+                      m_dir->path() + "/data/users/admin/config.ini");
+            QCOMPARE(CMainIni::GetAlarmInfoNum(), expected);
+        }
+    }
+
+    void scale_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<bool>("custom");
+        QTest::addColumn<int>("storedStep");
+        QTest::addColumn<float>("scale");
+        QTest::addColumn<int>("step");
+        QTest::newRow("1920x1080") << QSize(1920, 1080) << false << 0 << 1.0f << 0;
+        QTest::newRow("2560x1440") << QSize(2560, 1440) << false << 0 << 1.5f << 2;
+        QTest::newRow("3840x2160") << QSize(3840, 2160) << false << 0 << 2.0f << 4;
+        QTest::newRow("2880x1800") << QSize(2880, 1800) << false << 0 << 2.0f << 4;
+        QTest::newRow("1366x768") << QSize(1366, 768) << false << 0 << 1.0f << 0;
+        QTest::newRow("auto overrides stored step") << QSize(1920, 1080) << false << 3 << 1.0f << 0;
+        QTest::newRow("custom 3") << QSize(1920, 1080) << true << 3 << 1.75f << 3;
+        QTest::newRow("custom 8 clamped") << QSize(1920, 1080) << true << 8 << 2.0f << 4;
+        QTest::newRow("custom -4 clamped") << QSize(1920, 1080) << true << -4 << 1.0f << 0;
+    }
+    void scale()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(bool, custom);
+        QFETCH(int, storedStep);
+        QFETCH(float, scale);
+        QFETCH(int, step);
+        PlatformMetrics::setPrimaryScreenSizeOverride(screen);
+        writeFile(QByteArray("[GUI]\nCustomZoom=") + (custom ? "true" : "false") + "\nZoomMultiple="
+                  + QByteArray::number(storedStep) + "\n");
+        CMainIni::initData();
+        QCOMPARE(CMainIni::GetGuiScale(), scale);
+        QCOMPARE(CMainIni::GetStyleScale(), scale);
+        QCOMPARE(CMainIni::GetZoomMultiple(), step);
+    }
+
+    void derivedSizes_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("caption");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<int>("titleHeight");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("last");
+        QTest::newRow("font 10, caption 23, 1.25")
+            << QByteArray("[GUI]\nCustomZoom=true\nZoomMultiple=1\nFontSize=10\n") << QSize(1920, 1080) << 23
+            << 11 << 43 << QSize(1350, 900) << QSize(0, 0);
+        QTest::newRow("font 10, caption 22, 1.0") << QByteArray("[GUI]\nFontSize=10\n") << QSize(1920, 1080) << 22
+                                                  << 10 << 35 << QSize(1080, 720) << QSize(0, 0);
+        QTest::newRow("caption 0 means 22") << QByteArray("[GUI]\nFontSize=10\n") << QSize(1920, 1080) << 0 << 10
+                                            << 35 << QSize(1080, 720) << QSize(0, 0);
+        QTest::newRow("title 35 at 1.75")
+            << QByteArray("[GUI]\nCustomZoom=true\nZoomMultiple=3\n") << QSize(3840, 2160) << 22 << 17 << 61
+            << QSize(1890, 1260) << QSize(0, 0);
+        QTest::newRow("minimum too big at 2.0")
+            << QByteArray("[GUI]\nCustomZoom=true\nZoomMultiple=4\n") << QSize(1920, 1080) << 22 << 20 << 70
+            << QSize(1440, 810) << QSize(0, 0);
+        QTest::newRow("last 1280x800 at 1.5")
+            << QByteArray("[GUI]\nwidth=1280\nheight=800\n") << QSize(2560, 1440) << 22 << 15 << 52
+            << QSize(1620, 1080) << QSize(1920, 1200);
+        QTest::newRow("last larger than screen")
+            << QByteArray("[GUI]\nwidth=3000\nheight=800\n") << QSize(1920, 1080) << 22 << 10 << 35
+            << QSize(1080, 720) << QSize(1920, 1080);
+        QTest::newRow("fractional width at 1.75")
+            << QByteArray("[GUI]\nCustomZoom=true\nZoomMultiple=3\nwidth=1097.14285714286\nheight=685.714285714286\n")
+            << QSize(3840, 2160) << 22 << 17 << 61 << QSize(1890, 1260) << QSize(1919, 1198);
+    }
+    void derivedSizes()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QSize, screen);
+        QFETCH(int, caption);
+        QFETCH(int, fontSize);
+        QFETCH(int, titleHeight);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, last);
+        PlatformMetrics::setPrimaryScreenSizeOverride(screen);
+        PlatformMetrics::setCaptionHeightOverride(caption);
+        writeFile(file);
+        CMainIni::initData();
+        QCOMPARE(CMainIni::currentGUIFontSize(), fontSize);
+        QCOMPARE(CMainIni::_guiBoxDialogTitleHeight, titleHeight);
+        QCOMPARE(CMainIni::minimizeSize(), minimum);
+        QCOMPARE(CMainIni::lastSize(), last);
+    }
+
+    void lastSizeRoundTripsAtFractionalScale()
+    {
+        writeFile("[GUI]\nCustomZoom=true\nZoomMultiple=1\n");
+        CMainIni::initData();
+        CMainIni::setLastSize(QSize(1367, 901));
+        CMainIni::initData();
+        // 1367 / 1.25 = 1093.6 is stored; reading it back as an integer would
+        // give 0 and lose the size.
+        QVERIFY(CMainIni::lastSize().width() >= 1366);
+        QVERIFY(CMainIni::lastSize().height() >= 900);
+    }
+
+    void languages_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QLocale::Language>("language");
+        QTest::newRow("English") << "English" << QLocale::English;
+        QTest::newRow("SimpChinese") << "SimpChinese" << QLocale::Chinese;
+        QTest::newRow("Portugal") << "Portugal" << QLocale::Portuguese;
+        QTest::newRow("Brazilian") << "Brazilian" << QLocale::English;
+        QTest::newRow("Suomi") << "Suomi" << QLocale::English;
+        QTest::newRow("Farsi") << "Farsi" << QLocale::English;
+        QTest::newRow("de_DE") << "de_DE" << QLocale::English;
+        QTest::newRow("case matters") << "german" << QLocale::English;
+    }
+    void languages()
+    {
+        QFETCH(QString, name);
+        QFETCH(QLocale::Language, language);
+        QCOMPARE(CMainIni::languageOf(name), language);
+    }
+
+    void soundFilesThatAreMissingAreDropped()
+    {
+        const QString present = m_dir->path() + "/bell.wav";
+        writeFile("");
+        QFile bell(present);
+        QVERIFY(bell.open(QIODevice::WriteOnly));
+        bell.close();
+        writeFile(QByteArray("[AlarmGlobal]\nSoundFileMD=") + present.toUtf8() + "\nSoundFileVL=" +
+                  m_dir->path().toUtf8() + "/gone.wav\n");
+        CMainIni::initData();
+        QCOMPARE(CMainIni::GetSoundFileMD(), present);
+        QCOMPARE(CMainIni::GetSoundFileVL(), QString());
+        CMainIni::saveData();
+        CIniFile ini(iniPath());
+        QCOMPARE(ini.stringValue("AlarmGlobal/SoundFileVL", "x"), QString());
+    }
+
+    void alarmIdIsNotLoaded()
+    {
+        writeFile("[AlarmGlobal]\nAlarmID=42\n");
+        CMainIni::initData();
+        QCOMPARE(CMainIni::GetAlarmID(), QString());
+    }
+
+    void userRecordRoundTrip()
+    {
+        CMainIni::setUser("operator", "A1B2C3", 1);
+        sUserinfo user;
+        CMainIni::currentUser(user);
+        QCOMPARE(user.username, QString("operator"));
+        QCOMPARE(user.password, QString("A1B2C3"));
+        QCOMPARE(user.accountType, 1);
+        CIniFile ini(iniPath());
+        QCOMPARE(ini.stringValue("Login/username"), QString("operator"));
+        QCOMPARE(ini.stringValue("Login/password"), QString("A1B2C3"));
+        QCOMPARE(ini.intValue("Login/type", 0), 1);
+        // The per-user file follows the new user.
+        QCOMPARE(CMainIni::userIniPath(), m_dir->path() + "/data/users/operator/config.ini");
+    }
+
+    void userNamesStayInsideTheUsersFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("slash") << "../../etc";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("backslash") << "a\\..\\b";
+    }
+    void userNamesStayInsideTheUsersFolder()
+    {
+        QFETCH(QString, name);
+        CMainIni::setUser(name, {}, 0);
+        CMainIni::SetMaxAlarmInfoNum(60000);
+        const QString users = QDir(m_dir->path() + "/data/users").canonicalPath();
+        const QString folder = QFileInfo(CMainIni::userDir()).canonicalFilePath();
+        QVERIFY2(folder.startsWith(users + "/"), qPrintable(folder));
+        QCOMPARE(QFileInfo(folder).dir().canonicalPath(), users);
+        QCOMPARE(CMainIni::GetAlarmInfoNum(), 60000);
+        QCOMPARE(CMainIni::userDir("alice"), m_dir->path() + "/data/users/alice");
+    }
+
+    void emptyLogExportPathGivesUserLogFolder()
+    {
+        QDir().mkpath(m_dir->path() + "/data/users/admin");
+        writeFile("[Local]\nLogExportPath=\n", m_dir->path() + "/data/users/admin/config.ini");
+        const QString path = CMainIni::GetLogExportPath();
+        QCOMPARE(path, m_dir->path() + "/data/users/admin/log");
+        QVERIFY(QFileInfo(path).isDir());
+        QCOMPARE(CIniFile(m_dir->path() + "/data/users/admin/config.ini").stringValue("Local/LogExportPath", "x"),
+                 QString());
+    }
+
+    void fontFamilyInLocalCodePageDecodedOnce()
+    {
+        const QString family = QString::fromUtf8("微软雅黑");
+        writeFile(QByteArray("[GUI]\nFont=") + LocalText::toLocal8(family) + "\n");
+        CMainIni::initData();
+        QCOMPARE(CMainIni::currentGUIFont(), family);
+        // Asking again must not decode a second time.
+        QCOMPARE(CMainIni::currentGUIFont(), family);
+    }
+};
+
+ZORVIK_TEST(tst_CMainIni)
+#include "tst_cmainini.moc"

@@ -1,0 +1,71 @@
+#include "testregistry.h"
+
+#include "core/singleinstance.h"
+#include "core/startup.h"
+
+#include <QTest>
+#include <QUuid>
+
+class tst_Startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void applicationName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << "/opt/zorvik/Zorvik" << "Zorvik";
+        QTest::newRow("exe") << "C:/Program Files/Zorvik/Zorvik.exe" << "Zorvik";
+        QTest::newRow("capital EXE kept") << "C:/Zorvik/Zorvik.EXE" << "Zorvik.EXE";
+        QTest::newRow("last .exe") << "/a/b.exe.exe" << "b.exe";
+        QTest::newRow(".exe in folder only") << "/x.exe/Zorvik" << "Zorvik";
+    }
+    void applicationName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QCOMPARE(Startup::applicationNameFromPath(path), name);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<QSize>("last");
+        QTest::addColumn<QSize>("minimum");
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("no stored size: 80 %") << QSize() << QSize(1080, 720) << QSize(1920, 1040)
+                                              << QRect(192, 104, 1536, 832);
+        QTest::newRow("80 % below minimum") << QSize(0, 500) << QSize(1080, 720) << QSize(1280, 800)
+                                            << QRect(100, 40, 1080, 720);
+        QTest::newRow("stored size centred") << QSize(1000, 600) << QSize(800, 600) << QSize(1920, 1080)
+                                             << QRect(460, 240, 1000, 600);
+        QTest::newRow("odd difference rounds toward zero") << QSize(1001, 601) << QSize() << QSize(1920, 1080)
+                                                           << QRect(459, 239, 1001, 601);
+    }
+    void placement()
+    {
+        QFETCH(QSize, last);
+        QFETCH(QSize, minimum);
+        QFETCH(QSize, available);
+        QFETCH(QRect, geometry);
+        const auto p = Startup::placeMainWindow(last.isValid() ? last : QSize(0, 0), minimum, available);
+        QCOMPARE(p.geometry, geometry);
+        QCOMPARE(p.maximum, available);
+        QCOMPARE(p.minimum, minimum);
+    }
+
+    void guardRefusesSecondHolder()
+    {
+        const QString name = "ZorvikTest_" + QUuid::createUuid().toString(QUuid::Id128);
+        CSingleInstanceGuard first(name);
+        QVERIFY(first.acquire());
+        CSingleInstanceGuard second(name);
+        QVERIFY(!second.acquire());
+        first.release();
+        QVERIFY(second.acquire());
+        QCOMPARE(CSingleInstanceGuard::segmentKey("Zorvik"), QString("SystemObject_Zorvik"));
+    }
+};
+
+ZORVIK_TEST(tst_Startup)
+#include "tst_startup.moc"

@@ -1,0 +1,112 @@
+#include "testregistry.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <csignal>
+
+// Runs the real program from a private program folder under a name of its
+// own, so its single-instance keys never meet a developer's running copy.
+class tst_ZorvikProcess : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_program;
+    QString m_plan;
+
+    void writePlan(const QByteArray &plan)
+    {
+        QFile f(m_plan);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(plan);
+    }
+    QList<QByteArray> planLog() const
+    {
+        QFile f(m_plan + ".log");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<QByteArray> lines = f.readAll().split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
+    }
+    std::unique_ptr<QProcess> start()
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("ZORVIK_TEST_AUTOANSWER", "1");
+        env.insert("ZORVIK_TEST_EXIT_PLAN", m_plan);
+        p->setProcessEnvironment(env);
+        p->setProgram(m_program);
+        p->start();
+        return p;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        const QString bin = QCoreApplication::applicationDirPath();
+        m_program = m_dir->path() + "/ZorvikT" + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        QVERIFY(QFile::copy(bin + "/Zorvik", m_program));
+        QVERIFY(QFile::copy(bin + "/libKestrinClient.so", m_dir->path() + "/libKestrinClient.so"));
+        QFile::setPermissions(m_program, QFile::permissions(m_program) | QFile::ExeOwner);
+        m_plan = m_dir->path() + "/plan";
+    }
+
+    void secondInstanceIsRefusedAndCrashLeavesNoLock()
+    {
+        writePlan("run\n");
+        auto first = start();
+        QVERIFY(first->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 20000);
+
+        auto second = start();
+        QVERIFY(second->waitForFinished(20000));
+        QCOMPARE(second->exitCode(), 0);
+        const QByteArray err = second->readAllStandardError();
+        const QString name = QFileInfo(m_program).fileName();
+        QVERIFY2(err.contains((name + " is running").toUtf8()), err.constData());
+        QCOMPARE(first->state(), QProcess::Running);
+        QCOMPARE(planLog().size(), 1); // the second never got past the guard
+
+        // Kill the first without any clean-up, as a crash would.
+        ::kill(pid_t(first->processId()), SIGKILL);
+        QVERIFY(first->waitForFinished(10000));
+
+        writePlan("0\n");
+        auto third = start();
+        QVERIFY(third->waitForFinished(20000));
+        QCOMPARE(planLog().size(), 2);
+        QCOMPARE(planLog().last().split(' ').value(1), QByteArray("0"));
+    }
+
+    void exit799Restarts()
+    {
+        writePlan("799\n0\n");
+        auto first = start();
+        QVERIFY(first->waitForFinished(20000));
+        QCOMPARE(first->exitCode(), 0); // main returns 0 on every path
+        // The restarted process takes the next step of the plan.
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 2, 20000);
+        const QList<QByteArray> log = planLog();
+        QVERIFY(log[0].split(' ')[0] != log[1].split(' ')[0]);
+        QCOMPARE(log[1].split(' ')[1], QByteArray("0"));
+    }
+
+    void otherExitCodeJustEnds()
+    {
+        writePlan("3\n0\n");
+        auto first = start();
+        QVERIFY(first->waitForFinished(20000));
+        QCOMPARE(first->exitCode(), 0);
+        QCOMPARE(planLog().size(), 1);
+    }
+};
+
+ZORVIK_TEST(tst_ZorvikProcess)
+#include "tst_zorvikprocess.moc"
