@@ -5,6 +5,7 @@
 #include "core/globaldata.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
+#include "core/platform/fontalias.h"
 #include "core/singleinstance.h"
 #include "core/startup.h"
 #include "core/testseam.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     // when those were pipes that are closed by now, a debug line must not
     // kill the program.
     std::signal(SIGPIPE, SIG_IGN);
+    PlatformFonts::installFontAliases();
     QApplication app(argc, argv);
 
     // Settings and names.  The first CMainIni getter loads the program file.
