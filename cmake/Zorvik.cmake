@@ -32,6 +32,7 @@ function(zorvik_module target)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC
       Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Multimedia
+      PkgConfig::TINYXML PkgConfig::JSONCPP PkgConfig::QRENCODE
       KestrinClient ${ZM_DEPENDS})
   target_precompile_headers(${target} REUSE_FROM zorvik_pch)
   # .ui files anywhere below the folder are found by uic.
@@ -62,6 +63,8 @@ function(zorvik_tests folder)
   else()
     target_link_libraries(${exe} PRIVATE Qt6::Test ${ZT_LIBS})
   endif()
+  # Same Qt modules as the shared precompiled header, so it applies.
+  target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Sql Qt6::Network)
   target_precompile_headers(${exe} REUSE_FROM zorvik_pch)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
   # One CTest entry per test class: scan the sources for ZORVIK_TEST(Class).

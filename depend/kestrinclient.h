@@ -1,4 +1,996 @@
-// Client library interface (placeholder until the records and functions land).
+// KestrinClient: the client library through which the program reaches devices.
+//
+// Records here cross the library boundary and travel to devices, so their
+// layout is a contract: little-endian, natural alignment, a 32-bit `long`
+// (written int32_t), 8-byte aligned 64-bit times.  Every record carries a
+// static_assert on its size and on the offsets that readers rely on, so a
+// stray field or a platform with other alignment rules fails the build
+// instead of corrupting data at run time.
+//
+// Text fields are fixed char arrays of zero-terminated local 8-bit text; a
+// text that fills its field has no terminator, so always read a field bounded
+// by its size.
+//
+// Results: 1 or any positive value (a new id, a count) is success; 0 and
+// negative values are error codes; -100 is success that takes effect after
+// the device reboots.  Functions never throw.
 #pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QByteArray>
+#include <QList>
+#include <cstddef>
 #include <cstdint>
-extern "C" int Kestrin_Client_Version();
+
+class QPainter;
+
+// The calling convention is the platform's own on x86_64; the macro stays so
+// that declarations read the same as the callbacks that implement them.
+#define KESTRIN_CALL
+
+#if defined(KESTRINCLIENT_BUILD)
+#define KESTRIN_EXPORT __attribute__((visibility("default")))
+#else
+#define KESTRIN_EXPORT
+#endif
+#define KESTRIN_API extern "C" KESTRIN_EXPORT
+
+// ---------------------------------------------------------------------------
+// Enumerations (the values are part of the contract)
+// ---------------------------------------------------------------------------
+
+enum KestrinClientType {
+    KestrinClientType_Client = 0,
+    KestrinClientType_RecordPlan = 1,
+    KestrinClientType_Decoder = 2,
+};
+
+enum tagKestrin_DeviceType {
+    DeviceType_DVR = 0,
+    DeviceType_NVS = 1,
+    DeviceType_IPC = 2,
+    DeviceType_HVR = 3,
+    DeviceType_IVR = 4,
+    DeviceType_MVR = 5,
+};
+
+enum tagKestrin_DeviceVendor {
+    DeviceVendor_Qelt = 0,
+    DeviceVendor_Onvif = 1,
+    DeviceVendor_HK = 2,
+    DeviceVendor_DH = 3,
+    DeviceVendor_HH = 4,
+    DeviceVendor_JC = 5,
+    DeviceVendor_iCatch = 6,
+    DeviceVendor_YuShi = 7,
+    DeviceVendor_Havrin = 8,
+    DeviceVendor_Havrin_Druvex = 9,
+    DeviceVendor_Havrin_Ostrel = 10,
+};
+
+enum _Kestrin_DeviceLoginType_ {
+    DeviceLoginType_Auto = -1,
+    DeviceLoginType_Addr = 0,
+    DeviceLoginType_ArspSN = 1,
+    DeviceLoginType_CloudSN = 2,
+    DeviceLoginType_MAC = 3,
+    DeviceLoginType_UUID = 4,
+    DeviceLoginType_IPV6 = 5,
+    DeviceLoginType_Domain = 6,
+};
+
+enum tagKestrin_StreamType {
+    StreamType_Main = 0,
+    StreamType_Extra = 1,
+    StreamType_Close = 2,
+};
+
+enum tagKestrin_LogType {
+    LogTypeOperation = 0,
+    LogTypeAlarm = 1,
+};
+
+enum tagKestrin_AlarmType {
+    AlarmType_Loss = 0,
+    AlarmType_Sensor = 1,
+    AlarmType_Motion = 2,
+    AlarmType_VideoAnalyse = 3,
+    AlarmType_Blind = 4,
+    AlarmType_DiskFull = 5,
+    AlarmType_DiskError = 6,
+    AlarmType_BlurCheckAlarm = 7,
+    AlarmType_HumanDetect = 8,
+    AlarmType_FaceDetectAlarm = 9,
+    AlarmType_FaceRecognitionAlarm = 10,
+    AlarmType_PicturePush = 11,
+    AlarmType_UnKnown = 12,
+};
+constexpr int AlarmTypeNum = 11;
+
+enum tagKestrin_FileSource {
+    FileSource_Local = 0,
+    FileSource_Device = 1,
+};
+
+enum tagKestrin_AccountType {
+    Account_Local = 0,
+    Account_Cloud = 1,
+    Account_Platform = 2,
+    Account_ARSP = 3,
+};
+
+enum tagKestrin_UserType {
+    UserType_Admin = 0,
+    UserType_Operator = 1,
+};
+
+enum tagKestrin_UserRight {
+    UserRight_MonitorProj = 0,
+    UserRight_Playback = 1,
+    UserRight_PTZ = 2,
+    UserRight_DeviceConfig = 3,
+    UserRight_DeviceManger = 4,
+    UserRight_ClientLog = 5,
+    UserRight_AlarmConfig = 6,
+    UserRight_ClientConfig = 8,
+    UserRight_Record = 9,
+};
+
+enum tagKestrin_SearchDeviceType {
+    SearchDeviceType_IPV4 = 0,
+    SearchDeviceType_IPV6 = 1,
+};
+
+enum tagKestrin_PictureFormat {
+    PictureFormat_BMP = 0,
+    PictureFormat_JPG = 1,
+};
+
+enum tagKestrin_UpgradeType {
+    UpgradeType_LocalUpgrade = 0,
+    UpgradeType_OnlineUpgrade = 1,
+    UpgradeType_BatchUpgrade = 2,
+};
+
+enum tagKestrin_PTZControlType {
+    PTZControlType_Up = 0,
+    PTZControlType_Down = 1,
+    PTZControlType_Left = 2,
+    PTZControlType_Right = 3,
+    PTZControlType_LeftTop = 4,
+    PTZControlType_LeftDown = 5,
+    PTZControlType_RightTop = 6,
+    PTZControlType_RightDown = 7,
+    PTZControlType_Narrow = 8,
+    PTZControlType_Zoom = 9,
+    PTZControlType_FocusFar = 10,
+    PTZControlType_Near = 11,
+    PTZControlType_IRISOpen = 12,
+    PTZControlType_IRISClose = 13,
+    PTZControlType_Alarm = 14,
+    PTZControlType_LampOn = 15,
+    PTZControlType_LampOff = 16,
+    PTZControlType_AddPoint = 17,
+    PTZControlType_DelPoint = 18,
+    PTZControlType_GotoPoint = 19,
+    PTZControlType_SpanStart = 20,
+    PTZControlType_SpanStop = 21,
+    PTZControlType_ScanSetLeftBorder = 22,
+    PTZControlType_ScanSetRightBorder = 23,
+    PTZControlType_ScanStart = 24,
+    PTZControlType_ScanStop = 25,
+    PTZControlType_AddPointToLoop = 26,
+    PTZControlType_DelPointFromLoop = 27,
+    PTZControlType_LoopStart = 28,
+    PTZControlType_LoopStop = 29,
+    PTZControlType_DelLoop = 30,
+    PTZControlType_FastGoto = 31,
+    PTZControlType_ExtraSwitch = 32,
+    PTZControlType_Menu = 33,
+    PTZControlType_Reverse = 34,
+    PTZControlType_Reset = 35,
+};
+
+// Message classes of the message callback and their sub-events.
+enum tagKestrin_MsgType {
+    Msg_SearchDevice = 0,
+    Msg_DeviceControl = 1,
+    Msg_ChannelControl = 2,
+    Msg_VideoWindowControl = 3,
+    Msg_DeviceRemoteConfig = 4,
+    Msg_UserConfig = 5,
+    Msg_QueryRecords = 6,
+    Msg_AppError = 7,
+    Msg_Alarm = 8,
+};
+
+enum tagKestrin_DeviceControlEvent {
+    DeviceControlEvent_AddDevice = 0,
+    DeviceControlEvent_ModifyDevice = 1,
+    DeviceControlEvent_RemoveDevice = 2,
+    DeviceControlEvent_Connect = 3,
+    DeviceControlEvent_Disconnent = 4,
+    DeviceControlEvent_StartTalk = 5,
+    DeviceControlEvent_StopTalk = 6,
+    DeviceControlEvent_Reboot = 7,
+    DeviceControlEvent_Upgrade = 8,
+    DeviceControlEvent_SynSystemTime = 9,
+    DeviceControlEvent_QueryDeviceLog = 10,
+    DeviceControlEvent_QueryDeviceLog_GetBtnState = 11,
+    DeviceControlEvent_QueryDeviceRecord = 12,
+    DeviceControlEvent_GetStartRecordLogInfo = 13,
+    DeviceControlEvent_GetStopRecordLogInfo = 14,
+    DeviceControlEvent_GetAutoGetAddressInfo = 15,
+    DeviceControlEvent_UpdateModifyDeviceIPResult = 16,
+    DeviceControlEvent_ClearLog = 17,
+};
+
+enum tagKestrin_ChannelControlEvent {
+    ChannelControlEvent_Connect = 0,
+    ChannelControlEvent_DisConnect = 1,
+    ChannelControlEvent_PtzControl = 2,
+    ChannelControlEvent_DisConnectByDevice = 3,
+    ChannelControlEvent_DevSubDisconnect = 4,
+};
+
+enum tagKestrin_VideoWindowControlEvent {
+    VideoWindowControlEvent_ShowVideo = 0,
+    VideoWindowControlEvent_CloseVideo = 1,
+    VideoWindowControlEvent_Caputure = 2,
+    VideoWindowControlEvent_RecordStart = 3,
+    VideoWindowControlEvent_RecordStop = 4,
+    VideoWindowControlEvent_OpenSound = 5,
+    VideoWindowControlEvent_CloseSound = 6,
+    VideoWindowControlEvent_VideoChangeSize = 7,
+    VideoWindowControlEvent_OpenPlayBackVideo = 8,
+    VideoWindowControlEvent_ClosePlayBackVideo = 9,
+    VideoWindowControlEvent_GetDownloadFilePos = 10,
+    VideoWindowControlEvent_DownloadByTimePos = 11,
+    VideoWindowControlEvent_UpdateDownloadState = 12,
+    VideoWindowControlEvent_DownloadByTimeState = 13,
+    VideoWindowControlEvent_PlaybackPaused = 14,
+    VideoWindowControlEvent_ChangeBtnState = 15,
+    VideoWindowControlEvent_SetChanegdPlayBackSpeed = 16,
+    VideoWindowControlEvent_ChangeSplit = 17,
+    VideoWindowControlEvent_GetPtzControlResult = 18,
+    VideoWindowControlEvent_GetSoundState = 19,
+    VideoWindowControlEvent_GetVideoColor = 20,
+    VideoWindowControlEvent_GetLoginLogInfo = 21,
+    VideoWindowControlEvent_GetRemoveViewLogInfo = 22,
+    VideoWindowControlEvent_ShowVideoPicture = 23,
+    VideoWindowControlEvent_ShowPlateVideoPicture = 24,
+    VideoWindowControlEvent_DetectArea = 25,
+    VideoWindowControlEvent_ConverFinish = 26,
+    VideoWindowControlEvent_ChangedPlayProportion = 27,
+};
+
+enum tagKestrin_DeviceRemoteConfigEvent {
+    DeviceRemoteConfig_GetConfig = 0,
+    DeviceRemoteConfig_SetConfig = 1,
+    DeviceRemoteConfig_GetQualifiedRate = 2,
+    DeviceRemoteConfig_GetConfigEncodeBitRateValue = 3,
+    DeviceRemoteConfig_GetChannelNameByDevice = 4,
+    DeviceRemoteConfig_GetDecoderStatusByDevice = 5,
+    DeviceRemoteConfig_GetFishEyeEnableByDevice = 6,
+    DeviceRemoteConfig_GetOemDeviceStatusInfo = 7,
+    DeviceRemoteConfig_GetConfigByFunction = 8,
+    DeviceRemoteConfig_SetConfigByFunction = 9,
+    DeviceRemoteConfig_Upgrade = 10,
+};
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+struct tagKestrin_HardDiskInfo {
+    bool bIsCurrent;
+    char reserved[3];
+    uint32_t uiTotalSpace;
+    uint32_t uiRemainSpace;
+};
+static_assert(sizeof(tagKestrin_HardDiskInfo) == 12);
+
+// The status summary the library keeps per device.
+struct tagKestrin_OemGetInfo {
+    int32_t iConnectNum;
+    int32_t iDisk;
+    tagKestrin_HardDiskInfo cHardDisk[8];
+    char cRecordState[64];
+    char cVersion[64];
+};
+static_assert(sizeof(tagKestrin_OemGetInfo) == 232);
+static_assert(offsetof(tagKestrin_OemGetInfo, cHardDisk) == 8);
+static_assert(offsetof(tagKestrin_OemGetInfo, cRecordState) == 104);
+static_assert(offsetof(tagKestrin_OemGetInfo, cVersion) == 168);
+
+// Resolves the status-summary handle of a device record (0 gives null).  The
+// summary stays valid until Kestrin_Client_UnInit.
+KESTRIN_API const tagKestrin_OemGetInfo *KESTRIN_CALL Kestrin_ResolveDevStatusInfo(uint32_t handle);
+
+struct Kestrin_DeviceInfo {
+    int32_t ID;
+    int32_t lGroupID;
+    char name[64];
+    char IP[64];
+    char username[64];
+    char password[64];
+    char mac[32];
+    char cloudSn[64];
+    int32_t cloudType;
+    int32_t port;
+    int32_t analogChanNum;
+    int32_t digtalChanNum;
+    int32_t alarmInputNum;
+    int32_t alarmChannelNum;
+    int32_t errorno;
+    int32_t loginType;
+    int32_t loginHandle;
+    int32_t devcType;
+    int32_t vendorType;
+    int32_t linkMode;
+    int32_t accountType;
+    int32_t loginHandleForDecode;
+    int32_t loginHandleForMap;
+    int32_t loginHandleForUpgrade;
+    // A 32-bit handle in place of a pointer so the record keeps its size on
+    // 64-bit builds; devStatusInfo() resolves it.
+    uint32_t pDevStatusInfo;
+    char sHardWare[64];
+    int32_t atomicInt;
+    bool bRemove;
+    char reserved[3];
+
+    Kestrin_DeviceInfo();
+    const tagKestrin_OemGetInfo *devStatusInfo() const { return Kestrin_ResolveDevStatusInfo(pDevStatusInfo); }
+};
+static_assert(sizeof(Kestrin_DeviceInfo) == 500);
+static_assert(offsetof(Kestrin_DeviceInfo, name) == 8);
+static_assert(offsetof(Kestrin_DeviceInfo, IP) == 72);
+static_assert(offsetof(Kestrin_DeviceInfo, username) == 136);
+static_assert(offsetof(Kestrin_DeviceInfo, password) == 200);
+static_assert(offsetof(Kestrin_DeviceInfo, mac) == 264);
+static_assert(offsetof(Kestrin_DeviceInfo, cloudSn) == 296);
+static_assert(offsetof(Kestrin_DeviceInfo, cloudType) == 360);
+static_assert(offsetof(Kestrin_DeviceInfo, port) == 364);
+static_assert(offsetof(Kestrin_DeviceInfo, errorno) == 384);
+static_assert(offsetof(Kestrin_DeviceInfo, loginHandle) == 392);
+static_assert(offsetof(Kestrin_DeviceInfo, devcType) == 396);
+static_assert(offsetof(Kestrin_DeviceInfo, accountType) == 408);
+static_assert(offsetof(Kestrin_DeviceInfo, loginHandleForUpgrade) == 420);
+static_assert(offsetof(Kestrin_DeviceInfo, pDevStatusInfo) == 424);
+static_assert(offsetof(Kestrin_DeviceInfo, sHardWare) == 428);
+static_assert(offsetof(Kestrin_DeviceInfo, atomicInt) == 492);
+static_assert(offsetof(Kestrin_DeviceInfo, bRemove) == 496);
+
+inline Kestrin_DeviceInfo::Kestrin_DeviceInfo()
+    : ID(0), lGroupID(0), name{}, IP{}, username{'a', 'd', 'm', 'i', 'n'}, password{}, mac{}, cloudSn{},
+      cloudType(0), port(34567), analogChanNum(0), digtalChanNum(0), alarmInputNum(0), alarmChannelNum(0),
+      errorno(0), loginType(0), loginHandle(0), devcType(DeviceType_IPC), vendorType(0), linkMode(0),
+      accountType(0), loginHandleForDecode(0), loginHandleForMap(0), loginHandleForUpgrade(0),
+      pDevStatusInfo(0), sHardWare{}, atomicInt(1), bRemove(false), reserved{}
+{
+}
+
+struct Kestrin_LanDeviceInfo {
+    char name[64];
+    char IP[16];
+    char submask[16];
+    char gateway[16];
+    char cloudSn[64];
+    char mac[32];
+    int32_t TCPPort;
+    int32_t UDPPort;
+    int32_t HttpPort;
+    int32_t SSLPort;
+    int32_t MaxConn;
+    int32_t MonMode;
+    int32_t MaxBps;
+    int32_t TransferPlan;
+    bool bUseHSDownLoad;
+    char reserved[3];
+    int32_t vendorType;
+    int32_t devcType;
+    int32_t ChannelNum;
+    char pLocalLinkAddr[32];
+    char pAddr[64];
+    char pGateway[64];
+    char Resume[8];
+
+    Kestrin_LanDeviceInfo();
+};
+static_assert(sizeof(Kestrin_LanDeviceInfo) == 424);
+static_assert(offsetof(Kestrin_LanDeviceInfo, IP) == 64);
+static_assert(offsetof(Kestrin_LanDeviceInfo, cloudSn) == 112);
+static_assert(offsetof(Kestrin_LanDeviceInfo, mac) == 176);
+static_assert(offsetof(Kestrin_LanDeviceInfo, TCPPort) == 208);
+static_assert(offsetof(Kestrin_LanDeviceInfo, bUseHSDownLoad) == 240);
+static_assert(offsetof(Kestrin_LanDeviceInfo, vendorType) == 244);
+static_assert(offsetof(Kestrin_LanDeviceInfo, ChannelNum) == 252);
+static_assert(offsetof(Kestrin_LanDeviceInfo, pLocalLinkAddr) == 256);
+static_assert(offsetof(Kestrin_LanDeviceInfo, pAddr) == 288);
+static_assert(offsetof(Kestrin_LanDeviceInfo, pGateway) == 352);
+static_assert(offsetof(Kestrin_LanDeviceInfo, Resume) == 416);
+
+inline Kestrin_LanDeviceInfo::Kestrin_LanDeviceInfo()
+    : name{}, IP{}, submask{}, gateway{}, cloudSn{}, mac{}, TCPPort(34567), UDPPort(0), HttpPort(0),
+      SSLPort(0), MaxConn(0), MonMode(0), MaxBps(0), TransferPlan(0), bUseHSDownLoad(false), reserved{},
+      vendorType(0), devcType(0), ChannelNum(0), pLocalLinkAddr{}, pAddr{}, pGateway{}, Resume{}
+{
+}
+
+struct Kestrin_DeviceGroupInfo {
+    int32_t ID;
+    char name[64];
+};
+static_assert(sizeof(Kestrin_DeviceGroupInfo) == 68);
+
+struct Kestrin_TourGroupInfo {
+    int32_t ID;
+    char name[64];
+};
+static_assert(sizeof(Kestrin_TourGroupInfo) == 68);
+
+struct tagKestrin_Time {
+    int32_t year;
+    int32_t month;
+    int32_t day;
+    int32_t wday;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t isdst;
+};
+static_assert(sizeof(tagKestrin_Time) == 32);
+
+struct tagKestrin_LogInfo {
+    int32_t type;
+    int32_t subType;
+    tagKestrin_Time time;
+    int32_t lDevID;
+    int32_t nChannel;
+    char UserName[64];
+    int32_t nNo;
+    char DescrInfo[256];
+    int32_t DescrType;
+};
+using Kestrin_LogInfo = tagKestrin_LogInfo;
+static_assert(sizeof(tagKestrin_LogInfo) == 376);
+static_assert(offsetof(tagKestrin_LogInfo, time) == 8);
+static_assert(offsetof(tagKestrin_LogInfo, lDevID) == 40);
+static_assert(offsetof(tagKestrin_LogInfo, UserName) == 48);
+static_assert(offsetof(tagKestrin_LogInfo, nNo) == 112);
+static_assert(offsetof(tagKestrin_LogInfo, DescrInfo) == 116);
+static_assert(offsetof(tagKestrin_LogInfo, DescrType) == 372);
+
+struct tagKestrin_RecordInfo {
+    int32_t lDevID;
+    int32_t nChannelNo;
+    int32_t nIndex;
+    int32_t nSource;
+    int32_t nDownloadType;
+    int32_t nType;
+    int32_t nStream;
+    int32_t nFileSize;
+    int32_t nProvider;
+    char sFileName[108];
+    int64_t stBeginTime;
+    int64_t stEndTime;
+};
+using Kestrin_RecordInfo = tagKestrin_RecordInfo;
+static_assert(sizeof(tagKestrin_RecordInfo) == 160);
+static_assert(offsetof(tagKestrin_RecordInfo, sFileName) == 36);
+static_assert(offsetof(tagKestrin_RecordInfo, stBeginTime) == 144);
+static_assert(offsetof(tagKestrin_RecordInfo, stEndTime) == 152);
+
+struct tagKestrin_TimeRecordInfo {
+    int32_t lDevID;
+    int32_t nChannelNo;
+    int32_t nType;
+    char reserved[4];
+    int64_t stBeginTime;
+    int64_t stEndTime;
+    char szFileName[108];
+};
+static_assert(sizeof(tagKestrin_TimeRecordInfo) == 144);
+static_assert(offsetof(tagKestrin_TimeRecordInfo, stBeginTime) == 16);
+static_assert(offsetof(tagKestrin_TimeRecordInfo, stEndTime) == 24);
+static_assert(offsetof(tagKestrin_TimeRecordInfo, szFileName) == 32);
+
+struct Kestrin_UserInfo {
+    int32_t id;
+    char name[64];
+    char password[64];
+    int32_t accountType;
+    int32_t type;
+    int32_t right;
+};
+static_assert(sizeof(Kestrin_UserInfo) == 144);
+static_assert(offsetof(Kestrin_UserInfo, password) == 68);
+static_assert(offsetof(Kestrin_UserInfo, accountType) == 132);
+static_assert(offsetof(Kestrin_UserInfo, type) == 136);
+static_assert(offsetof(Kestrin_UserInfo, right) == 140);
+
+struct tagKestrin_ColorInfo {
+    int32_t nBrightness;
+    int32_t nContrast;
+    int32_t nSatuation;
+    int32_t nHue;
+};
+static_assert(sizeof(tagKestrin_ColorInfo) == 16);
+
+struct RecordPlanUnit {
+    int32_t _nChannel;
+    bool _bEnabled;
+    char reserved;
+    int16_t _bDaysOfWeek;
+    int32_t _nBeginTime;
+    int32_t _nEndTime;
+    bool _bDaysWeek;
+    bool _bMon;
+    bool _bTue;
+    bool _bWedn;
+    bool _bThur;
+    bool _bFri;
+    bool _bSat;
+    bool _bSun;
+
+    RecordPlanUnit()
+        : _nChannel(0), _bEnabled(false), reserved(0), _bDaysOfWeek(1), _nBeginTime(0), _nEndTime(86399),
+          _bDaysWeek(true), _bMon(true), _bTue(true), _bWedn(true), _bThur(true), _bFri(true), _bSat(true),
+          _bSun(true)
+    {
+    }
+};
+static_assert(sizeof(RecordPlanUnit) == 24);
+static_assert(offsetof(RecordPlanUnit, _bEnabled) == 4);
+static_assert(offsetof(RecordPlanUnit, _bDaysOfWeek) == 6);
+static_assert(offsetof(RecordPlanUnit, _nBeginTime) == 8);
+static_assert(offsetof(RecordPlanUnit, _nEndTime) == 12);
+static_assert(offsetof(RecordPlanUnit, _bDaysWeek) == 16);
+static_assert(offsetof(RecordPlanUnit, _bSun) == 23);
+
+struct tagKestrin_ProjectVideoInfo {
+    bool bValid;
+    char reserved[3];
+    int32_t lDevID;
+    int32_t nChannel;
+    int32_t nStream;
+};
+static_assert(sizeof(tagKestrin_ProjectVideoInfo) == 16);
+
+struct tagKestrin_ViewProjectInfo {
+    int32_t id;
+    char name[64];
+    int32_t nBaseIndex;
+    int32_t nCount;
+    tagKestrin_ProjectVideoInfo videoList[64];
+};
+static_assert(sizeof(tagKestrin_ViewProjectInfo) == 1100);
+static_assert(offsetof(tagKestrin_ViewProjectInfo, nBaseIndex) == 68);
+static_assert(offsetof(tagKestrin_ViewProjectInfo, videoList) == 76);
+
+struct tagKestrin_ProjectInfo {
+    int32_t id;
+    int32_t nGroupID;
+    char name[64];
+    int32_t nStayTime;
+    tagKestrin_ProjectVideoInfo videoList[64];
+    int32_t nWindowMode;
+};
+using Kestrin_ProjectInfo = tagKestrin_ProjectInfo;
+static_assert(sizeof(tagKestrin_ProjectInfo) == 1104);
+static_assert(offsetof(tagKestrin_ProjectInfo, name) == 8);
+static_assert(offsetof(tagKestrin_ProjectInfo, nStayTime) == 72);
+static_assert(offsetof(tagKestrin_ProjectInfo, videoList) == 76);
+static_assert(offsetof(tagKestrin_ProjectInfo, nWindowMode) == 1100);
+
+struct tagKestrin_FaceRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+    float score;
+};
+static_assert(sizeof(tagKestrin_FaceRect) == 20);
+
+struct tagKestrin_FaceAttr {
+    int32_t glasses;
+    int32_t male;
+    int32_t smiling;
+    int32_t hat;
+    int32_t age;
+    int32_t glasses_count;
+    int32_t male_count;
+};
+static_assert(sizeof(tagKestrin_FaceAttr) == 28);
+
+struct tagKestrin_FacePoint {
+    float x;
+    float y;
+};
+
+struct tagKestrin_AIFaceInfo_CV_Face {
+    tagKestrin_FaceRect rect;
+    int32_t points_count;
+    int32_t yaw;
+    int32_t pitch;
+    int32_t roll;
+    int32_t eye_dist;
+    int32_t ID;
+    tagKestrin_FaceAttr attr;
+    tagKestrin_FacePoint points_array[6];
+    tagKestrin_FacePoint points_wholearray[68];
+    float score;
+    float feature[1024];
+};
+using Kestrin_AIFaceInfo_CV_Face = tagKestrin_AIFaceInfo_CV_Face;
+static_assert(sizeof(tagKestrin_AIFaceInfo_CV_Face) == 4764);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, points_count) == 20);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, yaw) == 24);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, ID) == 40);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, attr) == 44);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, points_array) == 72);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, points_wholearray) == 120);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, score) == 664);
+static_assert(offsetof(tagKestrin_AIFaceInfo_CV_Face, feature) == 668);
+
+// Digital-channel status of a recorder: one entry per digital channel; an
+// empty ChnName ends the list.
+struct tagKestrin_NetDecorderChnStatus {
+    char ChnName[64];
+    char pMaxResName[50];
+    char pCurResName[50];
+    char pStatus[50];
+};
+static_assert(sizeof(tagKestrin_NetDecorderChnStatus) == 214);
+static_assert(offsetof(tagKestrin_NetDecorderChnStatus, pStatus) == 164);
+
+struct tagKestrin_NetDecorderChnStatusAll {
+    tagKestrin_NetDecorderChnStatus ChnStatusAll[64];
+};
+static_assert(sizeof(tagKestrin_NetDecorderChnStatusAll) == 13696);
+
+// Channel names as GetChannelName delivers them: 64 names of 64 bytes.
+constexpr int Kestrin_ChannelNameSize = 64;
+constexpr int Kestrin_MaxChannelNames = 64;
+
+struct tagKestrin_AddrConfig {
+    Kestrin_LanDeviceInfo lanDevInfo;
+    char UserName[64];
+    char Password[64];
+    char LocalMac[32];
+    int32_t nPasswordType;
+};
+static_assert(sizeof(tagKestrin_AddrConfig) == 588);
+
+struct tagKestrin_AppUpdateInfo {
+    char APPVision[32];
+    char APPDownloadPath[128];
+    char APPUpdateTip[1024];
+};
+static_assert(sizeof(tagKestrin_AppUpdateInfo) == 1184);
+
+// Client-side alarm linkage of one alarm type on one channel.
+struct AlarmUnit {
+    int32_t _type;
+    bool _bEnabled;
+    bool _bSound;
+    bool _bMaxWnd;
+    bool _bWndAlarmTip;
+    bool _bCatchPicEnable;
+    bool _bRecord;
+    bool _bShowVideo;
+    char reserved;
+    int32_t _nShowTime;
+    int32_t _nRecordTime;
+    int32_t _nCatchPicNum;
+    int32_t _nIgnoredSecond;
+    int32_t _nBeginTime;
+    int32_t _nEndTime;
+    int32_t _nLastTime;
+    int32_t _nPTZType;
+    int32_t _nPTZParam;
+    char _soundFile[256];
+
+    AlarmUnit()
+        : _type(0), _bEnabled(false), _bSound(true), _bMaxWnd(false), _bWndAlarmTip(false),
+          _bCatchPicEnable(false), _bRecord(false), _bShowVideo(false), reserved(0), _nShowTime(20),
+          _nRecordTime(20), _nCatchPicNum(0), _nIgnoredSecond(5), _nBeginTime(0), _nEndTime(86399),
+          _nLastTime(0), _nPTZType(0), _nPTZParam(0), _soundFile{}
+    {
+    }
+};
+static_assert(sizeof(AlarmUnit) == 304);
+static_assert(offsetof(AlarmUnit, _nShowTime) == 12);
+static_assert(offsetof(AlarmUnit, _soundFile) == 48);
+
+struct AlarmSettings {
+    int32_t _nDevID;
+    int32_t _nChannel;
+    AlarmUnit _alarm[AlarmTypeNum];
+
+    AlarmSettings() : _nDevID(0), _nChannel(0)
+    {
+        for (int i = 0; i < AlarmTypeNum; ++i)
+            _alarm[i]._type = i;
+    }
+};
+static_assert(sizeof(AlarmSettings) == 3352);
+static_assert(offsetof(AlarmSettings, _alarm) == 8);
+
+struct tagKestrin_RecordPlanTimeInfo_Day {
+    int32_t nRecordType;
+    int32_t nStartTime;
+    int32_t nEndTime;
+};
+static_assert(sizeof(tagKestrin_RecordPlanTimeInfo_Day) == 12);
+
+struct tagKestrin_RecordPlanTimeInfo {
+    int32_t nPeriodNum;
+    tagKestrin_RecordPlanTimeInfo_Day stRecordPlanInfoDay[6];
+};
+static_assert(sizeof(tagKestrin_RecordPlanTimeInfo) == 76);
+
+struct tagKestrin_RecordPlanTime {
+    int32_t lDevID;
+    int32_t nChannel;
+    tagKestrin_RecordPlanTimeInfo stRecordPanInfo[7];
+};
+static_assert(sizeof(tagKestrin_RecordPlanTime) == 540);
+
+struct tagKestrin_RecordPlanDevice {
+    int32_t lID;
+    int32_t lDeviceID;
+    char szDeviceName[64];
+    char szIP[64];
+    int32_t nPort;
+    char szCloudSn[64];
+    char szMac[32];
+    char szUserName[64];
+    char szPassWord[64];
+    int32_t nChannel;
+    char szChannelName[64];
+    int32_t nStreamType;
+    int32_t nDeviceType;
+    int32_t nLoginType;
+    int32_t nVendorType;
+    int32_t nAlarmRecordLen;
+    int32_t nRecordLen;
+};
+static_assert(sizeof(tagKestrin_RecordPlanDevice) == 456);
+static_assert(offsetof(tagKestrin_RecordPlanDevice, nPort) == 136);
+static_assert(offsetof(tagKestrin_RecordPlanDevice, szMac) == 204);
+static_assert(offsetof(tagKestrin_RecordPlanDevice, nChannel) == 364);
+static_assert(offsetof(tagKestrin_RecordPlanDevice, szChannelName) == 368);
+static_assert(offsetof(tagKestrin_RecordPlanDevice, nRecordLen) == 452);
+
+// Local recording storage settings.  Both sides share one Qt build, so the
+// drive list travels as a Qt container.
+struct RecordSettings {
+    int _nLeaveSpace = 5000;
+    int _nPacageTime = 0;
+    bool _bCover = false;
+    QList<QByteArray> _disks;
+};
+
+// Records that only later configuration pages fill; passed by pointer here.
+struct Kestrin_AlarmArmConfig;
+
+// ---------------------------------------------------------------------------
+// Callbacks
+// ---------------------------------------------------------------------------
+
+// The one message callback: class, sub-event, three ints and three
+// pointer-sized values (a data pointer or a number, depending on the event).
+typedef void(KESTRIN_CALL *fKestrinMsgCallback)(int nType, int nEvent, int p1, int p2, int p3, intptr_t d1,
+                                                intptr_t d2, intptr_t d3, void *pUser);
+
+// Position of a playback or file download: id, position (-1 at the end), the
+// current time value, reserved, user.
+typedef void(KESTRIN_CALL *fKestrinPlayEndCallBack)(long lId, long lPos, long lTime, long lReserved, void *pUser);
+
+// Called for every rendered frame of a pane with a painter already open on
+// it, after the library has drawn the picture: window number, painter, native
+// handle of the pane, picture size, frame rate, bit rate in kbit/s, user.
+typedef int(KESTRIN_CALL *fKestrinDrawCallback)(int nWndNo, QPainter *painter, void *hWnd, int nWidth,
+                                                int nHeight, int nFrameRate, int nBitRateKbps, void *pUser);
+
+// Microphone samples (16-bit) with their length in bytes.
+typedef int(KESTRIN_CALL *fKestrinAudioDataCallback)(short *pSamples, int nLengthBytes, void *pUser);
+
+// Device-log export: one record and a count (-100 when the period is empty,
+// -200 once at the end).
+typedef void(KESTRIN_CALL *fKestrinLogExportCallback)(tagKestrin_LogInfo *pLog, int nCount, void *pUser);
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Library
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_Init(const char *szConfigPath, fKestrinMsgCallback cbMsg, void *pUser, int nClientType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_UnInit();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetVendorCap();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetPlatformCap();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_IsSupportOpenGL();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetFluencylevel(int nLevel);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_CheckAppUpdate(tagKestrin_AppUpdateInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RegisterAllCallback(int nType, int nIndex, fKestrinDrawCallback cbDraw, void *pUser);
+
+// Users of the program
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_UserLogin(const char *szName, const char *szPassword, int nAccountType, char *szCloudAddr);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetLoginedUser(Kestrin_UserInfo *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetFirstUser(Kestrin_UserInfo *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetNextUser(Kestrin_UserInfo *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddUser(const char *szName, const char *szPassword, int nRight);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EditUser(const char *szOldName, const char *szNewName, const char *szNewPassword, int nRight);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveUser(const char *szName);
+KESTRIN_API bool KESTRIN_CALL Kestrin_Client_GetUserPower(int nRight);
+KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceToUser(const char *szUserName, long lDeviceID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveDeviceFromUser(const char *szUserName, long lDeviceID);
+
+// Groups
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddGroup(const char *szName);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveGroup(long lGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EditGroup(long lGroupID, const char *szName);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetGroupList(Kestrin_DeviceGroupInfo *pGroups, int *pCount);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetGroupInfo(long lGroupID, Kestrin_DeviceGroupInfo *pGroup);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetGroupInfoByName(const char *szName, Kestrin_DeviceGroupInfo *pGroup);
+
+// Devices
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceByIP(const char *szAddress, int nPort, const char *szUser, const char *szPassword, int nVendor, const char *szName, long lGroupID, int nChannelNum, int nDeviceType, int nAddType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceByID(const char *szIdentifier, const char *szUser, const char *szPassword, int nVendor, const char *szName, long lGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceByUUID(const char *szUUID, const char *szUser, const char *szPassword, int nVendor, const char *szName, long lGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EditDevice(long lDeviceID, Kestrin_DeviceInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveDevice(long lDeviceID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_DeviceLoginOrLogout(long lDeviceID, bool bLogin);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceInfo(long lDeviceID, Kestrin_DeviceInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceByID(const char *szKey, Kestrin_DeviceInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceByIP(const char *szAddress, Kestrin_DeviceInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceByCloudID(const char *szCloudID, Kestrin_DeviceInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetFirstDevice(Kestrin_DeviceInfo *pInfo, long lGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetNextDevice(Kestrin_DeviceInfo *pInfo, long lGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetLocalDeviceList(long lGroupID, Kestrin_DeviceInfo *pDevices, int *pCount);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SearchDevice(Kestrin_LanDeviceInfo *pDevices, int *pCount, bool bAll, int nTimeoutMs, int nSearchType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetLanDeviceInfo(QString strKey, Kestrin_LanDeviceInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetOemDeviceStatusInfo(long lDeviceID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ExportDevicesDB(QString strPath);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ImportDevicesDB(QString strPath);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetChannelName(long lDeviceID, char *pBuffer);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDecoderStatus(long lDeviceID, char *pBuffer);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_WriteLocalLogInfo(tagKestrin_LogInfo log);
+
+// Device addresses
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EnableAutoModDeviceIP(bool bEnable);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetAutoModifyIP(bool bEnable);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ModifyIPWithoutLogin(const char *szKey, const char *szAddress, int nPort, const char *szMask, const char *szGateway, const char *szUser, const char *szPassword);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SearchWifiDevices(long lDeviceID, int nChannel, char *pBuffer);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetAutoGetAddress(long lDeviceID, char *pBuffer);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ModifyDeviceIP(long lDeviceID, tagKestrin_AddrConfig *pConfig);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_TestIP(const char *szHost);
+
+// Live view
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_CreatePlayWindow(int nWndNo, void *hWnd, int nType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartPreview(long lDeviceID, int nWndNo, int nChannel, int nStream, bool bBatch);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopPreview(long lDeviceID, int nChannel);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopPreviewByWnd(int nWndNo, int nSource);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetWndChannelInfo(int nWndNo, long *pDeviceID, int *pChannel);
+KESTRIN_API bool KESTRIN_CALL Kestrin_Client_IsWindowPlaying(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_DisplayRegion(int nWndNo, QPoint start, QPoint end, int nWidth, int nHeight, bool bEnable);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetVideoSize(int nWndNo, int *pWidth, int *pHeight);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetPlayRenderStatus(int nFirstWndNo, int nLastWndNo, bool bShow);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetColorInfo(int nWndNo, tagKestrin_ColorInfo *pColor);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetColorInfo(int nWndNo, tagKestrin_ColorInfo *pColor);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SendPTZCommand(int nWndNo, int nCommand, int nStep, int nParam);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SendPTZCtrl(long lDeviceID, int nChannel, int nCommand, int nParam, int nStep);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetFishEyeMode(long lDeviceID, int nChannel, int nMode);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_CaptureByWnd(int nWndNo, int nFormat, const char *szPath);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_CaptureByChannel(long lDeviceID, int nChannel, int nFormat, const char *szPath, int nKind);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_OpenSound(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_CloseSound(int nWndNo);
+KESTRIN_API bool KESTRIN_CALL Kestrin_Client_isSounding(int nWndNo);
+KESTRIN_API bool KESTRIN_CALL Kestrin_Client_isRecording(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartTalk(long lDeviceID, int nChannel);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopTalk(long lDeviceID, int nChannel);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_OpenTalk(int nPort, bool bOpen);
+KESTRIN_API int KESTRIN_CALL Kestrin_CLient_OpenAudioRecord(fKestrinAudioDataCallback cbData, int nBitsPerSample, int nSamplesPerSec, int nLength, int nReserved, void *pUser, int nVendor);
+KESTRIN_API int KESTRIN_CALL Kestrin_CLient_CloseAudioRecord(int nVendor);
+KESTRIN_API int KESTRIN_CALL Kestrin_CLient_InputAudioData(int nPort, char *pData, int nSize);
+
+// Local recording
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopAllRecord();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetRecordPlan(int nChannel, RecordPlanUnit *pUnit);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetRecordPlan(RecordPlanUnit *pUnit);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetRecordSettings(RecordSettings *pSettings);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetRecordSettings(RecordSettings *pSettings);
+
+// Record search, playback and downloads
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_QureyLocalRecordByChannel(long lDeviceID, int nChannel, int64_t tBegin, int64_t tEnd, int nType, tagKestrin_RecordInfo *pRecords, int *pCount);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_QureyLocalRecordByWnd(int nWndNo, int64_t tBegin, int64_t tEnd, int nType, tagKestrin_RecordInfo *pRecords, int *pCount);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_QueryDeviceRecord(long lDeviceID, int nChannel, int64_t tBegin, int64_t tEnd, int nType, int nSearchNum, int nStreamType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_PlaybackByFile(int nWndNo, tagKestrin_RecordInfo *pRecords, int nCount, int64_t tSeek, fKestrinPlayEndCallBack cbPos, void *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_PlaybackByTime(int nWndNo, tagKestrin_TimeRecordInfo *pRanges, int nCount, int64_t tSeek, fKestrinPlayEndCallBack cbPos, void *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopPlayback(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_PasuePlayback(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_FastPlayback(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SlowPlayback(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SeekPlayback(int nWndNo, unsigned long lPos);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_PlaybackNextFrame(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_PlaybackPreFrame(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetPlaybackStatus(int nWndNo, int *pPlayType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetPlayStatus(int nWndNo, int *pStatus);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetPlaySpeed(int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopAllPlayback();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDownloadRecordFile(tagKestrin_RecordInfo *pRecord, fKestrinPlayEndCallBack cbPos, void *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_DownloadByTime(tagKestrin_TimeRecordInfo *pRange, fKestrinPlayEndCallBack cbPos, void *pUser);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopDownloadRecordFile(int nDownloadID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopDownloadRecordByTime(int nDownloadID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDownloadPath(const char *szPath);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDownloadPath(char *szPath, int nSize);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ChangedRecordFormatFromH264ToAVI(const char *szSource, const char *szTarget, int nSource);
+
+// Alarms
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int64_t tStart, int64_t tEnd, int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nWndNo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int64_t tStart, int64_t tEnd);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int64_t tStart, int64_t tEnd);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceAlarmSettingConfig(long lDeviceID, int nChannel, AlarmSettings *pSettings);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceAlarmSettingConfig(long lDeviceID, int nChannel, AlarmSettings *pSettings);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetAlarmSettings(int nWndNo, AlarmSettings *pSettings);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetAlarmArmConfig(long lDeviceID, int nChannel, int nType, Kestrin_AlarmArmConfig *pConfig);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetAlarmArmConfig(long lDeviceID, int nChannel, int nType, Kestrin_AlarmArmConfig *pConfig);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AlarmRecordPath(char *szPath, bool bSet);
+
+// Device configuration and maintenance
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfig(long lDeviceID, int nChannel, int nConfigType, char *pBuffer, int nSize, int nAlarmType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfig(long lDeviceID, int nChannel, int nConfigType, const char *pConfig, int nSize);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfig_V2(long lDeviceID, int nChannel, int nConfigType, char *pBuffer, int nSize, int nAlarmType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfig_V2(long lDeviceID, int nChannel, int nConfigType, const char *pConfig, int nSize);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType, int nParam1, char *pParam1);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType, int nParam1, char *pParam1);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValue(long lDeviceID, int nChannel, char *pEncodeConfig, int nChannelNum, int nEncodeType, int *pQualifyValue);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(long lDeviceID, int nChannel, char *pEncodeConfig, int nChannelNum, char *pFormat, int nEncodeType, int *pQualifyValue);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RebootDevice(long lDeviceID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ClearDevLog(const char *szDeviceName);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SycDeviceTime(long lDeviceID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDeviceUpgrade(long lDeviceID, char *pData, int nSize, int nType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDeviceBatchUpgrade(char *szFileName, int nSize, long *pDeviceIDs, int nDeviceNum);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_QueryDeviceLogInfo(QString strDeviceName, int nChannel, int nType, int64_t tBegin, int64_t tEnd, int nSearchType);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ExportDeviceLogInfo(QString strDeviceName, int nChannel, int nType, int64_t tBegin, int64_t tEnd, fKestrinLogExportCallback cbExport, void *pUser);
+
+// View projects
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_CreateViewProject(const char *szName, int nBaseIndex, int nCount);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetViewProject(int nID, tagKestrin_ViewProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveViewProject(int nID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetFirstViewProject(tagKestrin_ViewProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetNextViewProject(tagKestrin_ViewProjectInfo *pInfo);
+
+// Tour groups and tours
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetTourGroupCount();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetFirstTourGroup(Kestrin_TourGroupInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetNextTourGroup(Kestrin_TourGroupInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AppendTourGroup(Kestrin_TourGroupInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveTourGroup(int nIndex);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetTourGroup(int nIndex, Kestrin_TourGroupInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EditTourGroup(int nIndex, Kestrin_TourGroupInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetTourProjectsCount();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetTourProjectsCountByGroupID(int nGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetFirstTourProject(tagKestrin_ProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetNextTourProject(tagKestrin_ProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AppendTourProject(tagKestrin_ProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveTourProject(int nIndex);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetTourProject(int nIndex, tagKestrin_ProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EditTourProject(int nIndex, tagKestrin_ProjectInfo *pInfo);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartTour(int nBaseWndNo, int nGroupID);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopTour();
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_IsTouring();
+
+// Record plan and local paths
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddRecordPlanDevice(tagKestrin_RecordPlanDevice device);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetAllRecordPlanDevices(tagKestrin_RecordPlanDevice *pDevices, int nNum);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddRecordPlanTime(const tagKestrin_RecordPlanTime *pPlan);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveRecordPlanTime(long lDeviceID, int nChannel);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetRecordPlanTimeByIDandChannel(tagKestrin_RecordPlanTime *pPlan, long lDeviceID, int nChannel);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetCapturePath(const char *szPath);
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetCapturePath(char *szPath, int nSize);

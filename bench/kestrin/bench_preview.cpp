@@ -1,0 +1,165 @@
+// Opens 64 panes on one 64-channel recorder at 25 frames a second and reports,
+// over a measuring window after a warm-up, the process CPU time per painted
+// frame (the library paints every frame; the program adds nothing here) and
+// the frames that fell due but were never painted.
+#include "kestrinsim.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kPanes = 64;
+constexpr int kColumns = 8;
+constexpr int kFps = 25;
+constexpr int kWarmUpMs = 1000;
+constexpr int kDefaultSeconds = 5;
+constexpr int kTimeoutMs = 10000;
+constexpr const char *kRecorder = R"(
+[device]
+name = Bench NVR
+address = 10.99.0.1
+type = NVS
+digital = 64
+mainFps = 25
+)";
+
+std::atomic<int> g_shown{0};
+std::atomic<long long> g_drawCalls{0};
+
+void KESTRIN_CALL onMessage(int type, int event, int, int, int, intptr_t, intptr_t, intptr_t, void *)
+{
+    if (type == Msg_VideoWindowControl && event == VideoWindowControlEvent_ShowVideo)
+        ++g_shown;
+}
+
+int KESTRIN_CALL onDraw(int, QPainter *, void *, int, int, int, int, void *)
+{
+    ++g_drawCalls;
+    return 0;
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs the event loop until `done` or the time-out.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    int seconds = kDefaultSeconds;
+    QString screenshot;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--screenshot") && i + 1 < args.size())
+            screenshot = args[++i];
+        else if (args[i].toInt() > 0)
+            seconds = args[i].toInt();
+    }
+
+    QTemporaryDir data;
+    KestrinSim_Reset();
+    KestrinSim_SetDataFolder(data.path().toLocal8Bit().constData());
+    KestrinSim_ClearDevices();
+    KestrinSim_AddDevices(kRecorder);
+    Kestrin_Client_Init(nullptr, &onMessage, nullptr, 0);
+    Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr);
+    const int device = Kestrin_Client_AddDeviceByIP("10.99.0.1", 34567, "admin", "", 0, nullptr, 0, 0, 1, 0);
+    const bool online = spinUntil([&] {
+        Kestrin_DeviceInfo d;
+        return Kestrin_Client_GetDeviceInfo(device, &d) == 1 && d.loginHandle > 0;
+    }, kTimeoutMs);
+    if (!online) {
+        std::fprintf(stderr, "recorder did not log in\n");
+        return 1;
+    }
+
+    QWidget grid;
+    grid.setWindowTitle(QStringLiteral("64 panes"));
+    auto *layout = new QGridLayout(&grid);
+    layout->setSpacing(1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QList<QWidget *> panes;
+    for (int i = 0; i < kPanes; ++i) {
+        auto *pane = new QWidget(&grid);
+        pane->setMinimumSize(160, 90);
+        layout->addWidget(pane, i / kColumns, i % kColumns);
+        panes << pane;
+    }
+    grid.resize(kColumns * 161, (kPanes / kColumns) * 91);
+    grid.show();
+    for (int i = 0; i < kPanes; ++i)
+        Kestrin_Client_CreatePlayWindow(i, reinterpret_cast<void *>(panes[i]->winId()), 0);
+    Kestrin_Client_RegisterAllCallback(0, 0, &onDraw, nullptr);
+    for (int i = 0; i < kPanes; ++i)
+        Kestrin_Client_StartPreview(device, i, i, StreamType_Main, true);
+    if (!spinUntil([] { return g_shown == kPanes; }, kTimeoutMs)) {
+        std::fprintf(stderr, "only %d of %d panes opened\n", g_shown.load(), kPanes);
+        return 1;
+    }
+    spinUntil([] { return false; }, kWarmUpMs);
+
+    KestrinSimFrameStats before{};
+    KestrinSim_GetFrameStats(-1, &before);
+    const long long drawBefore = g_drawCalls;
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QImage shot;
+    if (!screenshot.isEmpty()) {
+        // Taken while the loop still runs: the panes are live on screen then.
+        QTimer::singleShot(seconds * 1000 / 2, &app, [&] {
+            shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                       ? grid.screen()->grabWindow(0, grid.x(), grid.y(), grid.width(), grid.height()).toImage()
+                       : grid.grab().toImage();
+        });
+    }
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &app, &QCoreApplication::quit);
+    app.exec();
+    const double elapsed = wall.elapsed() / 1000.0;
+    const double cpu = cpuSeconds() - cpuBefore;
+    KestrinSimFrameStats after{};
+    KestrinSim_GetFrameStats(-1, &after);
+
+    const long long painted = after.framesPainted - before.framesPainted;
+    const long long dropped = after.framesDropped - before.framesDropped;
+    const double expected = kPanes * kFps * elapsed;
+    std::printf("panes playing            %d\n", after.panesPlaying);
+    std::printf("measured                 %.2f s wall, %.3f s CPU (%.0f%% of one core)\n", elapsed, cpu,
+                100.0 * cpu / elapsed);
+    std::printf("frames painted           %lld of %.0f due (%.1f fps per pane)\n", painted, expected,
+                painted / elapsed / kPanes);
+    std::printf("frames dropped           %lld (%.2f%%)\n", dropped, expected > 0 ? 100.0 * dropped / expected : 0.0);
+    std::printf("draw callbacks           %lld\n", g_drawCalls - drawBefore);
+    std::printf("CPU time per frame       %.1f us\n", painted > 0 ? cpu * 1e6 / painted : 0.0);
+
+    if (!shot.isNull() && shot.save(screenshot))
+        std::printf("screenshot               %s\n", qPrintable(screenshot));
+    Kestrin_Client_UnInit();
+    return 0;
+}

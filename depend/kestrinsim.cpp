@@ -1,0 +1,187 @@
+// Test control of the simulation.
+#include "kestrinsim.h"
+
+#include "apicommon.h"
+#include "simulator/devices.h"
+#include "simulator/preview.h"
+#include "simulator/results.h"
+
+#include <cstring>
+
+using namespace KestrinSim;
+
+namespace {
+
+// Runs a world change and lets the library react when it is running.
+template <typename Fn>
+int worldChange(Fn &&fn)
+{
+    auto g = lib().lock();
+    return fn(lib().initialized() && lib().store().isOpen());
+}
+
+} // namespace
+
+KESTRIN_API int KestrinSim_SetDataFolder(const char *szPath)
+{
+    auto g = lib().lock();
+    lib().setDataFolder(szPath ? QString::fromLocal8Bit(szPath) : QString());
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_LoadCatalogue(const char *szPath)
+{
+    if (!szPath)
+        return Result::InvalidParam;
+    return worldChange([&](bool live) {
+        const int n = lib().loadCatalogue(QString::fromLocal8Bit(szPath));
+        if (live && n > 0)
+            lib().devices().simDevicesAdded();
+        return n;
+    });
+}
+
+KESTRIN_API int KestrinSim_AddDevices(const char *szCatalogueText)
+{
+    if (!szCatalogueText)
+        return Result::InvalidParam;
+    return worldChange([&](bool live) {
+        const int n = lib().catalogue().add(Catalogue::parse(QString::fromUtf8(szCatalogueText)));
+        if (live && n > 0)
+            lib().devices().simDevicesAdded();
+        return n;
+    });
+}
+
+KESTRIN_API int KestrinSim_RemoveDevice(const char *szAddress, int nPort)
+{
+    return worldChange([&](bool live) {
+        const SimDevice *s = lib().catalogue().byAddress(QString::fromLocal8Bit(szAddress), nPort);
+        if (!s)
+            return Result::DeviceNotExist;
+        const int key = s->key;
+        if (live)
+            lib().devices().simDeviceRemoved(key);
+        lib().catalogue().remove(QString::fromLocal8Bit(szAddress), nPort);
+        return Result::Success;
+    });
+}
+
+KESTRIN_API int KestrinSim_ClearDevices()
+{
+    return worldChange([&](bool live) {
+        if (live)
+            for (const SimDevice &s : lib().catalogue().devices())
+                lib().devices().simDeviceRemoved(s.key);
+        lib().catalogue().clear();
+        return Result::Success;
+    });
+}
+
+KESTRIN_API int KestrinSim_SetCapabilities(int nVendorCap, int nPlatformCap)
+{
+    lib().setCapabilities(nVendorCap, nPlatformCap);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_ForceResult(const char *szFunction, int nCode, int nTimes)
+{
+    if (!szFunction)
+        return Result::InvalidParam;
+    lib().faults().forceResult(szFunction, nCode, nTimes);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetAnswerDelay(const char *szTag, int nMs)
+{
+    if (!szTag)
+        return Result::InvalidParam;
+    lib().faults().setDelay(szTag, nMs);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_DropAnswers(const char *szTag, int nCount)
+{
+    if (!szTag)
+        return Result::InvalidParam;
+    lib().faults().dropAnswers(szTag, nCount);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetLatency(int nMs)
+{
+    lib().bus().setLatency(nMs);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_RaiseAlarm(long lDeviceID, int nChannel, int nAlarmType, int nState, int64_t tTime)
+{
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    return lib().devices().raiseAlarm(int(lDeviceID), nChannel, nAlarmType, nState, tTime);
+}
+
+KESTRIN_API int KestrinSim_CutConnection(const char *szAddress, int nPort)
+{
+    return worldChange([&](bool live) {
+        SimDevice *s = lib().catalogue().byAddress(QString::fromLocal8Bit(szAddress), nPort);
+        if (!s)
+            return Result::DeviceNotExist;
+        s->cut = true;
+        if (live)
+            lib().devices().simDeviceCut(s->key);
+        return Result::Success;
+    });
+}
+
+KESTRIN_API int KestrinSim_RestoreConnection(const char *szAddress, int nPort)
+{
+    return worldChange([&](bool live) {
+        SimDevice *s = lib().catalogue().byAddress(QString::fromLocal8Bit(szAddress), nPort);
+        if (!s)
+            return Result::DeviceNotExist;
+        s->cut = false;
+        if (live)
+            lib().devices().simDeviceRestored(s->key);
+        return Result::Success;
+    });
+}
+
+KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunctionSize, char *pData, int nDataSize)
+{
+    QByteArray function;
+    QByteArray payload;
+    if (!lib().faults().lastSent(lDeviceID, &function, &payload))
+        return Result::DeviceNotExist;
+    if (szFunction && nFunctionSize > 0) {
+        const int n = qMin(int(function.size()), nFunctionSize - 1);
+        std::memcpy(szFunction, function.constData(), size_t(n));
+        szFunction[n] = '\0';
+    }
+    if (pData && nDataSize > 0)
+        std::memcpy(pData, payload.constData(), size_t(qMin(int(payload.size()), nDataSize)));
+    return int(payload.size());
+}
+
+KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats)
+{
+    if (!pStats)
+        return Result::InvalidParam;
+    std::memset(pStats, 0, sizeof *pStats);
+    int playing = 0;
+    const int r = lib().preview().frameStats(nWndNo, &pStats->framesPainted, &pStats->framesDropped, &playing);
+    pStats->panesPlaying = playing;
+    return r;
+}
+
+KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs)
+{
+    return lib().bus().waitIdle(nTimeoutMs) ? Result::Success : Result::Timeout;
+}
+
+KESTRIN_API int KestrinSim_Reset()
+{
+    lib().resetWorld();
+    return Result::Success;
+}

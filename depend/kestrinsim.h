@@ -1,0 +1,73 @@
+// Test control of the simulated KestrinClient.  Tests and benchmarks steer
+// the simulated devices with it; the program never includes it.
+//
+// Simulated devices are described in the catalogue format (see
+// resources/simulator/catalogue.txt): one [section] per device with
+// "key = value" lines.  A device is known by its address and port.
+//
+// Answer tags name what an answer belongs to, for delays and drops: the
+// function name without its "Kestrin_Client_" prefix ("StartPreview",
+// "GetChannelName", ...) for the answer of a call, "Connect" for every
+// device connect answer (after an add, a login, a reconnect or at user
+// login), "Disconnect" for connection losses and "Alarm" for alarms.
+#pragma once
+
+#include "kestrinclient.h"
+
+struct KestrinSimFrameStats {
+    int64_t framesPainted;
+    int64_t framesDropped;
+    int32_t panesPlaying;
+    int32_t reserved;
+};
+
+// Folder that holds the local stores (users, and per user devices and groups).
+// Null restores the default, the program folder + "/data".
+KESTRIN_API int KestrinSim_SetDataFolder(const char *szPath);
+
+// Replaces the simulated devices with those of a catalogue file; returns the
+// number of devices read, or -1 when the file cannot be read.
+KESTRIN_API int KestrinSim_LoadCatalogue(const char *szPath);
+// Adds devices given as catalogue text; returns the number added.
+KESTRIN_API int KestrinSim_AddDevices(const char *szCatalogueText);
+// Takes a simulated device away; logged-in devices lose their connection.
+KESTRIN_API int KestrinSim_RemoveDevice(const char *szAddress, int nPort);
+KESTRIN_API int KestrinSim_ClearDevices();
+
+KESTRIN_API int KestrinSim_SetCapabilities(int nVendorCap, int nPlatformCap);
+
+// The next `nTimes` calls of `szFunction` (name without prefix) return
+// `nCode` without doing anything; nTimes -1 keeps it until cleared, 0 clears.
+KESTRIN_API int KestrinSim_ForceResult(const char *szFunction, int nCode, int nTimes);
+// Answers with this tag arrive `nMs` later than usual (0 restores).
+KESTRIN_API int KestrinSim_SetAnswerDelay(const char *szTag, int nMs);
+// The next `nCount` answers with this tag are never sent.
+KESTRIN_API int KestrinSim_DropAnswers(const char *szTag, int nCount);
+// Time a device takes to answer anything, 20 ms by default.
+KESTRIN_API int KestrinSim_SetLatency(int nMs);
+
+// A device reports an alarm: class 8 with the alarm type, channel, time
+// (seconds since 1970; 0 = now) and state word.  -3 when it is offline.
+KESTRIN_API int KestrinSim_RaiseAlarm(long lDeviceID, int nChannel, int nAlarmType, int nState, int64_t tTime);
+
+// Cuts or restores the network path to a simulated device.  Devices logged in
+// to it lose their connection; after a restore they log in again by themselves.
+KESTRIN_API int KestrinSim_CutConnection(const char *szAddress, int nPort);
+KESTRIN_API int KestrinSim_RestoreConnection(const char *szAddress, int nPort);
+
+// The last request sent to a device: the function name and what it carried
+// (for a login "user=...;password=...", for a preview "channel=..;stream=..",
+// for a record the record's bytes).  Returns the payload size, -2 when nothing
+// was sent to that device.
+KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunctionSize, char *pData, int nDataSize);
+
+// Frame counts of one window, or of all windows with nWndNo -1.
+KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats);
+
+// Waits until every answer queued so far has been delivered (or the time is
+// up); 1 when idle.
+KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs);
+
+// Back to the defaults: forced results, delays, drops and latency cleared,
+// capabilities and catalogue as shipped, data folder default.
+KESTRIN_API int KestrinSim_Reset();

@@ -1,0 +1,715 @@
+// Every method runs with the library lock held by its caller, except
+// search(), which must not hold it while it waits.
+#include "devices.h"
+
+#include "library.h"
+#include "localtext.h"
+#include "preview.h"
+#include "results.h"
+
+#include <QDateTime>
+#include <cstring>
+
+namespace KestrinSim {
+
+namespace {
+
+QByteArray bytes(const char *field, qsizetype size)
+{
+    return LocalText::readFieldBytes(field, size);
+}
+template <std::size_t N>
+QByteArray bytes(const char (&field)[N])
+{
+    return bytes(field, qsizetype(N));
+}
+template <std::size_t N>
+void put(char (&field)[N], const QString &text)
+{
+    LocalText::writeField(field, qsizetype(N), text);
+}
+template <std::size_t N>
+void put(char (&field)[N], const QByteArray &local8)
+{
+    LocalText::writeField(field, qsizetype(N), local8);
+}
+
+Message deviceEvent(int event, int id, int value = 0)
+{
+    return Message{Msg_DeviceControl, event, id, 0, value};
+}
+
+constexpr const char *kStatusConnected = "Connected";
+constexpr const char *kStatusUnconnected = "Unconnected";
+constexpr quint32 kDiskFreePercent = 40;
+
+} // namespace
+
+DeviceService::DeviceService(Library &lib) : m_lib(lib) {}
+
+// ---------------------------------------------------------------------------
+// Store lifecycle
+
+void DeviceService::openUserStore()
+{
+    m_links.clear();
+    // A client logs in to every stored device as soon as its user logs in.
+    for (const Kestrin_DeviceInfo &d : m_lib.store().devices())
+        requestConnect(d.ID);
+}
+
+void DeviceService::closeUserStore()
+{
+    for (auto it = m_links.begin(); it != m_links.end(); ++it)
+        m_lib.preview().deviceLost(it.key());
+    m_links.clear();
+}
+
+void DeviceService::shutdown()
+{
+    m_links.clear();
+    m_statusTable.clear();
+    m_lastSearch.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Groups
+
+int DeviceService::addGroup(const QByteArray &name)
+{
+    return m_lib.store().addGroup(name);
+}
+
+int DeviceService::removeGroup(int id)
+{
+    // The devices keep their group id: the caller lists them by it right
+    // after this and removes them one by one.
+    return m_lib.store().removeGroup(id);
+}
+
+int DeviceService::editGroup(int id, const QByteArray &name)
+{
+    return m_lib.store().renameGroup(id, name);
+}
+
+int DeviceService::groupList(Kestrin_DeviceGroupInfo *groups, int *count)
+{
+    if (!groups || !count || *count < 0)
+        return Result::InvalidParam;
+    const QList<Kestrin_DeviceGroupInfo> &all = m_lib.store().groups();
+    const int n = qMin(*count, int(all.size()));
+    for (int i = 0; i < n; ++i)
+        groups[i] = all.at(i);
+    *count = n;
+    return Result::Success;
+}
+
+int DeviceService::groupInfo(int id, Kestrin_DeviceGroupInfo *out)
+{
+    if (!out)
+        return Result::InvalidParam;
+    const Kestrin_DeviceGroupInfo *g = m_lib.store().group(id);
+    if (!g)
+        return Result::GroupNotExist;
+    *out = *g;
+    return Result::Success;
+}
+
+int DeviceService::groupInfoByName(const QByteArray &name, Kestrin_DeviceGroupInfo *out)
+{
+    if (!out || name.isEmpty())
+        return Result::InvalidParam;
+    const Kestrin_DeviceGroupInfo *g = m_lib.store().groupByName(name);
+    if (!g)
+        return Result::GroupNotExist;
+    *out = *g;
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Devices
+
+int DeviceService::add(const NewDevice &nd, const char *function)
+{
+    DeviceStore &store = m_lib.store();
+    if (!store.isOpen())
+        return Result::UserNotExist;
+    const bool byAddress = nd.loginType == DeviceLoginType_Addr || nd.loginType == DeviceLoginType_IPV6
+                           || nd.loginType == DeviceLoginType_Auto;
+    if (byAddress ? nd.address.isEmpty() : nd.identifier.isEmpty())
+        return Result::InvalidParam;
+    if (nd.port <= 0 || nd.port > 65535)
+        return Result::InvalidParam;
+    if (!store.group(nd.group))
+        return Result::GroupNotExist;
+    const QByteArray name = nd.name.isEmpty() ? (byAddress ? nd.address : nd.identifier) : nd.name;
+    // The same device added twice is worded by its address, not its name.
+    if (byAddress && store.deviceByAddress(nd.address, nd.port))
+        return Result::DeviceAddressExists;
+    if (!byAddress) {
+        for (const Kestrin_DeviceInfo &d : store.devices())
+            if (bytes(d.cloudSn) == nd.identifier)
+                return Result::DeviceAddressExists;
+    }
+    if (store.deviceByName(name))
+        return Result::DeviceNameExists;
+
+    Kestrin_DeviceInfo d;
+    d.lGroupID = nd.group;
+    put(d.name, name);
+    put(d.IP, nd.address);
+    put(d.username, nd.user);
+    put(d.password, nd.password);
+    put(d.cloudSn, nd.identifier);
+    d.port = nd.port;
+    d.loginType = nd.loginType;
+    d.vendorType = nd.vendor;
+    d.devcType = nd.deviceType;
+    d.analogChanNum = qMax(0, nd.channels);
+    const int id = store.addDevice(d);
+    if (id <= 0)
+        return id;
+    m_lib.bus().send(function, id, {deviceEvent(DeviceControlEvent_AddDevice, id)});
+    requestConnect(id);
+    return id;
+}
+
+int DeviceService::edit(int id, const Kestrin_DeviceInfo &changed)
+{
+    DeviceStore &store = m_lib.store();
+    Kestrin_DeviceInfo *d = store.device(id);
+    if (!d)
+        return Result::DeviceNotExist;
+    if (!store.group(changed.lGroupID))
+        return Result::GroupNotExist;
+    const QByteArray name = bytes(changed.name);
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    if (store.deviceByName(name, id))
+        return Result::DeviceNameExists;
+    const QByteArray address = bytes(changed.IP);
+    if (!address.isEmpty() && store.deviceByAddress(address, changed.port, id))
+        return Result::DeviceAddressExists;
+
+    const bool reconnect = bytes(d->IP) != address || d->port != changed.port
+                           || bytes(d->username) != bytes(changed.username)
+                           || bytes(d->password) != bytes(changed.password)
+                           || bytes(d->cloudSn) != bytes(changed.cloudSn) || d->loginType != changed.loginType;
+    d->lGroupID = changed.lGroupID;
+    std::memcpy(d->name, changed.name, sizeof d->name);
+    std::memcpy(d->IP, changed.IP, sizeof d->IP);
+    std::memcpy(d->username, changed.username, sizeof d->username);
+    std::memcpy(d->password, changed.password, sizeof d->password);
+    std::memcpy(d->cloudSn, changed.cloudSn, sizeof d->cloudSn);
+    d->port = changed.port;
+    d->loginType = changed.loginType;
+    d->vendorType = changed.vendorType;
+    d->devcType = changed.devcType;
+    d->analogChanNum = changed.analogChanNum;
+    d->digtalChanNum = changed.digtalChanNum;
+    store.save();
+
+    Messages messages{deviceEvent(DeviceControlEvent_ModifyDevice, id)};
+    Link &link = m_links[id];
+    if (reconnect && link.online) {
+        Messages lost = dropLink(id);
+        messages.insert(messages.end(), lost.begin(), lost.end());
+    }
+    m_lib.bus().send("EditDevice", id, std::move(messages));
+    if (reconnect && link.wantOnline)
+        requestConnect(id);
+    return Result::Success;
+}
+
+int DeviceService::remove(int id)
+{
+    if (!m_lib.store().device(id))
+        return Result::DeviceNotExist;
+    Messages messages = m_lib.preview().deviceRemoved(id);
+    messages.push_back(deviceEvent(DeviceControlEvent_RemoveDevice, id));
+    m_links.remove(id);
+    m_lib.store().removeDevice(id);
+    m_lib.bus().send("RemoveDevice", id, std::move(messages));
+    return Result::Success;
+}
+
+int DeviceService::loginOrLogout(int id, bool login)
+{
+    if (!m_lib.store().device(id))
+        return Result::DeviceNotExist;
+    Link &link = m_links[id];
+    if (login) {
+        if (link.online)
+            m_lib.bus().send("Connect", id, {deviceEvent(DeviceControlEvent_Connect, id, Result::Success)});
+        else
+            requestConnect(id);
+        return Result::Success;
+    }
+    link.wantOnline = false;
+    ++link.attempt; // a login still on its way must not bring the device back
+    m_lib.bus().send("DeviceLoginOrLogout", id, dropLink(id));
+    return Result::Success;
+}
+
+void DeviceService::overlay(const Kestrin_DeviceInfo &stored, Kestrin_DeviceInfo *out) const
+{
+    *out = stored;
+    out->loginHandle = 0;
+    out->loginHandleForDecode = 0;
+    out->loginHandleForMap = 0;
+    out->loginHandleForUpgrade = 0;
+    out->pDevStatusInfo = 0;
+    out->errorno = 0;
+    out->atomicInt = 1;
+    out->bRemove = false;
+    const auto it = m_links.constFind(stored.ID);
+    if (it == m_links.constEnd())
+        return;
+    out->errorno = it->lastResult;
+    out->pDevStatusInfo = it->status;
+    if (it->online)
+        out->loginHandle = it->handle;
+}
+
+int DeviceService::info(int id, Kestrin_DeviceInfo *out) const
+{
+    if (!out)
+        return Result::InvalidParam;
+    const Kestrin_DeviceInfo *d = const_cast<DeviceStore &>(m_lib.store()).device(id);
+    if (!d)
+        return Result::DeviceNotExist;
+    overlay(*d, out);
+    return Result::Success;
+}
+
+int DeviceService::infoByKey(const QByteArray &key, Kestrin_DeviceInfo *out) const
+{
+    if (!out || key.isEmpty())
+        return Result::InvalidParam;
+    for (const Kestrin_DeviceInfo &d : const_cast<DeviceStore &>(m_lib.store()).devices()) {
+        const QByteArray sn = bytes(d.cloudSn);
+        if ((!sn.isEmpty() && sn == key) || sn + '_' + bytes(d.mac) == key) {
+            overlay(d, out);
+            return Result::Success;
+        }
+    }
+    return Result::DeviceNotExist;
+}
+
+int DeviceService::infoByAddress(const QByteArray &address, Kestrin_DeviceInfo *out) const
+{
+    if (!out || address.isEmpty())
+        return Result::InvalidParam;
+    for (const Kestrin_DeviceInfo &d : const_cast<DeviceStore &>(m_lib.store()).devices())
+        if (bytes(d.IP).compare(address, Qt::CaseInsensitive) == 0) {
+            overlay(d, out);
+            return Result::Success;
+        }
+    return Result::DeviceNotExist;
+}
+
+int DeviceService::infoByCloudId(const QByteArray &cloudId, Kestrin_DeviceInfo *out) const
+{
+    if (!out || cloudId.isEmpty())
+        return Result::InvalidParam;
+    for (const Kestrin_DeviceInfo &d : const_cast<DeviceStore &>(m_lib.store()).devices())
+        if (bytes(d.cloudSn) == cloudId) {
+            overlay(d, out);
+            return Result::Success;
+        }
+    return Result::DeviceNotExist;
+}
+
+int DeviceService::first(Kestrin_DeviceInfo *out)
+{
+    if (!out)
+        return Result::InvalidParam;
+    const Kestrin_DeviceInfo *d = m_lib.store().firstDevice();
+    if (!d)
+        return 0;
+    overlay(*d, out);
+    return Result::Success;
+}
+
+int DeviceService::next(Kestrin_DeviceInfo *out)
+{
+    if (!out)
+        return Result::InvalidParam;
+    const Kestrin_DeviceInfo *d = m_lib.store().nextDevice();
+    if (!d)
+        return 0;
+    overlay(*d, out);
+    return Result::Success;
+}
+
+int DeviceService::localList(int group, Kestrin_DeviceInfo *out, int *count) const
+{
+    if (!out || !count || *count < 0)
+        return Result::InvalidParam;
+    int n = 0;
+    for (const Kestrin_DeviceInfo &d : const_cast<DeviceStore &>(m_lib.store()).devices()) {
+        if (n >= *count)
+            break;
+        if (d.lGroupID == group)
+            overlay(d, &out[n++]);
+    }
+    *count = n;
+    return Result::Success;
+}
+
+bool DeviceService::exists(int id) const
+{
+    return const_cast<DeviceStore &>(m_lib.store()).device(id) != nullptr;
+}
+
+bool DeviceService::isOnline(int id) const
+{
+    const auto it = m_links.constFind(id);
+    return it != m_links.constEnd() && it->online;
+}
+
+const SimDevice *DeviceService::simFor(int id) const
+{
+    const auto it = m_links.constFind(id);
+    if (it == m_links.constEnd() || !it->online)
+        return nullptr;
+    return m_lib.catalogue().byKey(it->simKey);
+}
+
+// ---------------------------------------------------------------------------
+// Connections
+
+SimDevice *DeviceService::resolveSim(const Kestrin_DeviceInfo &d) const
+{
+    Catalogue &cat = m_lib.catalogue();
+    const QString address = LocalText::readField(d.IP);
+    const QString identifier = LocalText::readField(d.cloudSn);
+    switch (d.loginType) {
+    case DeviceLoginType_UUID:
+        return cat.byUuid(identifier);
+    case DeviceLoginType_ArspSN:
+    case DeviceLoginType_CloudSN:
+    case DeviceLoginType_MAC:
+    case DeviceLoginType_Domain:
+        if (SimDevice *s = cat.byIdentifier(identifier))
+            return s;
+        // A domain names the device's address.
+        return cat.byAddress(identifier.isEmpty() ? address : identifier, d.port);
+    default:
+        return cat.byAddress(address, d.port);
+    }
+}
+
+void DeviceService::requestConnect(int id)
+{
+    const Kestrin_DeviceInfo *d = m_lib.store().device(id);
+    if (!d)
+        return;
+    Link &link = m_links[id];
+    link.wantOnline = true;
+    const quint64 attempt = ++link.attempt;
+    m_lib.faults().recordSent(id, "Login",
+                              "user=" + bytes(d->username) + ";password=" + bytes(d->password));
+    m_lib.bus().sendLater("Connect", id, [this, id, attempt] {
+        auto guard = m_lib.lock();
+        return completeConnect(id, attempt);
+    });
+}
+
+Messages DeviceService::completeConnect(int id, quint64 attempt)
+{
+    if (!m_lib.initialized())
+        return {};
+    Kestrin_DeviceInfo *d = m_lib.store().device(id);
+    const auto it = m_links.find(id);
+    if (!d || it == m_links.end() || it->attempt != attempt || !it->wantOnline)
+        return {};
+    Link &link = *it;
+    if (link.online)
+        return {deviceEvent(DeviceControlEvent_Connect, id, Result::Success)};
+
+    SimDevice *sim = resolveSim(*d);
+    int result = Result::Success;
+    if (!sim || sim->cut)
+        result = Result::Unreachable;
+    else if (LocalText::readField(d->username) != sim->user)
+        result = Result::UserNotExist;
+    else if (LocalText::readField(d->password) != sim->password)
+        result = Result::InvalidPassword;
+
+    link.lastResult = result;
+    link.simKey = sim ? sim->key : 0;
+    if (result == Result::Success) {
+        link.online = true;
+        link.handle = m_nextHandle++;
+        adopt(*d, *sim);
+        fillStatus(id);
+    }
+    return {deviceEvent(DeviceControlEvent_Connect, id, result)};
+}
+
+void DeviceService::adopt(Kestrin_DeviceInfo &d, const SimDevice &s)
+{
+    // What the device says about itself wins over what the operator guessed.
+    const Kestrin_DeviceInfo before = d;
+    d.analogChanNum = s.analog;
+    d.digtalChanNum = s.digital;
+    d.alarmInputNum = s.alarmIn;
+    d.alarmChannelNum = s.alarmOut;
+    d.devcType = s.type;
+    put(d.sHardWare, s.hardware);
+    put(d.mac, s.mac);
+    if (bytes(d.cloudSn).isEmpty())
+        put(d.cloudSn, s.cloudSn);
+    if (std::memcmp(&before, &d, sizeof d) != 0)
+        m_lib.store().save();
+}
+
+Messages DeviceService::dropLink(int id)
+{
+    Link &link = m_links[id];
+    if (!link.online)
+        return {};
+    link.online = false;
+    link.handle = 0;
+    Messages messages = m_lib.preview().deviceLost(id);
+    messages.push_back(deviceEvent(DeviceControlEvent_Disconnent, id));
+    return messages;
+}
+
+void DeviceService::simDeviceCut(int simKey)
+{
+    for (auto it = m_links.begin(); it != m_links.end(); ++it) {
+        if (it->online && it->simKey == simKey) {
+            const int id = it.key();
+            m_lib.bus().send("Disconnect", id, dropLink(id));
+        }
+    }
+}
+
+void DeviceService::simDeviceRestored(int simKey)
+{
+    QList<int> ids;
+    for (auto it = m_links.cbegin(); it != m_links.cend(); ++it)
+        if (it->wantOnline && !it->online && it->simKey == simKey)
+            ids << it.key();
+    // Devices that never reached it (added while it was cut) try again too.
+    for (const Kestrin_DeviceInfo &d : m_lib.store().devices()) {
+        const Link link = m_links.value(d.ID);
+        const SimDevice *s = resolveSim(d);
+        if (link.wantOnline && !link.online && s && s->key == simKey && !ids.contains(d.ID))
+            ids << d.ID;
+    }
+    for (int id : ids)
+        requestConnect(id);
+}
+
+void DeviceService::simDeviceRemoved(int simKey)
+{
+    simDeviceCut(simKey);
+}
+
+void DeviceService::simDevicesAdded()
+{
+    for (const Kestrin_DeviceInfo &d : m_lib.store().devices()) {
+        const Link link = m_links.value(d.ID);
+        const SimDevice *s = resolveSim(d);
+        if (link.wantOnline && !link.online && s && !s->cut)
+            requestConnect(d.ID);
+    }
+}
+
+int DeviceService::raiseAlarm(int id, int channel, int alarmType, int state, int64_t time)
+{
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    if (!isOnline(id))
+        return Result::Offline;
+    const int64_t when = time > 0 ? time : QDateTime::currentSecsSinceEpoch();
+    m_lib.bus().send("Alarm", id, {Message{Msg_Alarm, alarmType, id, channel, int(when), state}});
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Requests answered later
+
+int DeviceService::channelNames(int id, char *buffer)
+{
+    if (!buffer)
+        return Result::InvalidParam;
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    if (!isOnline(id))
+        return Result::Offline;
+    m_lib.faults().recordSent(id, "GetChannelName", {});
+    m_lib.bus().sendLater("GetChannelName", id, [this, id, buffer] {
+        auto guard = m_lib.lock();
+        const SimDevice *s = simFor(id);
+        if (!s)
+            return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id, 0,
+                             Result::Offline, intptr_t(buffer)}};
+        // The caller's buffer is written just before the answer names it.
+        const int n = qMin(s->channelCount(), Kestrin_MaxChannelNames);
+        for (int ch = 0; ch < n; ++ch)
+            LocalText::writeField(buffer + ch * Kestrin_ChannelNameSize, Kestrin_ChannelNameSize, s->channelName(ch));
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id, 0, Result::Success,
+                         intptr_t(buffer)}};
+    });
+    return Result::Success;
+}
+
+int DeviceService::decoderStatus(int id, char *buffer)
+{
+    if (!buffer)
+        return Result::InvalidParam;
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    if (!isOnline(id))
+        return Result::Offline;
+    m_lib.faults().recordSent(id, "GetDecoderStatus", {});
+    m_lib.bus().sendLater("GetDecoderStatus", id, [this, id, buffer] {
+        auto guard = m_lib.lock();
+        const SimDevice *s = simFor(id);
+        if (!s)
+            return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id, 0,
+                             Result::Offline, intptr_t(buffer)}};
+        auto *all = reinterpret_cast<tagKestrin_NetDecorderChnStatusAll *>(buffer);
+        std::memset(all, 0, sizeof *all);
+        const int n = qMin(s->digital, 64);
+        for (int i = 0; i < n; ++i) {
+            tagKestrin_NetDecorderChnStatus &e = all->ChnStatusAll[i];
+            const bool connected = s->channelConnected(s->analog + i);
+            put(e.ChnName, s->channelName(s->analog + i));
+            put(e.pMaxResName, QStringLiteral("%1x%2").arg(s->mainSize.width()).arg(s->mainSize.height()));
+            put(e.pCurResName, connected ? QStringLiteral("%1x%2").arg(s->mainSize.width()).arg(s->mainSize.height())
+                                         : QString());
+            put(e.pStatus, QString::fromLatin1(connected ? kStatusConnected : kStatusUnconnected));
+        }
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id, 0, Result::Success,
+                         intptr_t(buffer)}};
+    });
+    return Result::Success;
+}
+
+void DeviceService::fillStatus(int id)
+{
+    Link &link = m_links[id];
+    const SimDevice *s = m_lib.catalogue().byKey(link.simKey);
+    if (!s)
+        return;
+    if (link.status == 0) {
+        m_statusTable.push_back(std::make_unique<tagKestrin_OemGetInfo>());
+        link.status = uint32_t(m_statusTable.size());
+    }
+    tagKestrin_OemGetInfo &info = *m_statusTable[link.status - 1];
+    std::memset(&info, 0, sizeof info);
+    int connections = 0;
+    for (const Link &l : std::as_const(m_links))
+        connections += (l.online && l.simKey == link.simKey) ? 1 : 0;
+    info.iConnectNum = qMax(1, connections);
+    info.iDisk = s->disks;
+    for (int i = 0; i < s->disks; ++i) {
+        info.cHardDisk[i].bIsCurrent = i == 0;
+        info.cHardDisk[i].uiTotalSpace = s->diskSizeMB;
+        info.cHardDisk[i].uiRemainSpace = s->diskSizeMB / 100 * kDiskFreePercent;
+    }
+    // A recorder with disks records every channel; a camera records nothing.
+    for (int ch = 0; ch < qMin(s->channelCount(), 64); ++ch)
+        info.cRecordState[ch] = s->disks > 0 ? 1 : 0;
+    put(info.cVersion, s->version);
+}
+
+int DeviceService::oemStatus(int id)
+{
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    if (!isOnline(id))
+        return Result::Offline;
+    // Refreshed now, on the caller's thread, so the summary is complete by
+    // the time the answer tells the caller to read it.
+    fillStatus(id);
+    m_lib.faults().recordSent(id, "GetOemDeviceStatusInfo", {});
+    m_lib.bus().send("GetOemDeviceStatusInfo", id,
+                     {Message{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetOemDeviceStatusInfo, id, 0, Result::Success}});
+    return Result::Success;
+}
+
+const tagKestrin_OemGetInfo *DeviceService::resolveStatus(uint32_t handle) const
+{
+    if (handle == 0 || handle > m_statusTable.size())
+        return nullptr;
+    return m_statusTable[handle - 1].get();
+}
+
+// ---------------------------------------------------------------------------
+// LAN search
+
+QList<Kestrin_LanDeviceInfo> DeviceService::lanRecords(bool all, int kind)
+{
+    QList<Kestrin_LanDeviceInfo> out;
+    for (const SimDevice &s : m_lib.catalogue().devices()) {
+        if (!s.lan || s.cut)
+            continue;
+        if (!all && m_lib.store().deviceByAddress(LocalText::toLocal8(s.address), s.port))
+            continue;
+        if (kind == SearchDeviceType_IPV6 && s.ipv6.isEmpty())
+            continue;
+        Kestrin_LanDeviceInfo r;
+        put(r.name, s.name);
+        put(r.IP, s.address);
+        put(r.submask, s.mask);
+        put(r.gateway, s.gateway);
+        put(r.cloudSn, s.cloudSn);
+        put(r.mac, s.mac);
+        r.TCPPort = s.port;
+        r.UDPPort = s.port + 1;
+        r.HttpPort = s.httpPort;
+        r.SSLPort = 8443;
+        r.MaxConn = 10;
+        r.MonMode = 1;
+        r.vendorType = s.vendor;
+        r.devcType = s.type;
+        r.ChannelNum = s.channelCount();
+        if (kind == SearchDeviceType_IPV6) {
+            put(r.pLocalLinkAddr, s.linkLocal);
+            put(r.pAddr, s.ipv6);
+            put(r.pGateway, s.ipv6Gateway);
+        }
+        out << r;
+    }
+    return out;
+}
+
+int DeviceService::search(Kestrin_LanDeviceInfo *out, int *count, bool all, int timeoutMs, int kind)
+{
+    if (!out || !count || *count < 0)
+        return Result::InvalidParam;
+    // A real search listens for answers until its time-out; so do we, without
+    // holding the library lock.
+    if (!m_lib.interruptibleWait(qMax(0, timeoutMs)))
+        return Result::Timeout;
+    auto guard = m_lib.lock();
+    if (!m_lib.initialized())
+        return Result::InvalidParam;
+    const QList<Kestrin_LanDeviceInfo> found = lanRecords(all, kind);
+    const int n = qMin(*count, int(found.size()));
+    for (int i = 0; i < n; ++i) {
+        out[i] = found.at(i);
+        m_lastSearch.insert(bytes(found.at(i).mac), found.at(i));
+    }
+    *count = n;
+    return Result::Success;
+}
+
+int DeviceService::lanInfo(const QByteArray &key, Kestrin_LanDeviceInfo *out) const
+{
+    if (!out)
+        return Result::InvalidParam;
+    const auto it = m_lastSearch.constFind(key);
+    if (it == m_lastSearch.constEnd())
+        return 0;
+    *out = *it;
+    return Result::Success;
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,111 @@
+// Devices and groups of the logged-in user, their connections to the
+// simulated devices, their status summaries and the LAN search.
+#pragma once
+
+#include "catalogue.h"
+#include "kestrinclient.h"
+#include "messagebus.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <deque>
+#include <memory>
+
+namespace KestrinSim {
+
+class Library;
+
+class DeviceService
+{
+public:
+    explicit DeviceService(Library &lib);
+
+    // The logged-in user's store was just opened / is about to be closed.
+    void openUserStore();
+    void closeUserStore();
+    void shutdown();
+
+    // ---- groups
+    int addGroup(const QByteArray &name);
+    int removeGroup(int id);
+    int editGroup(int id, const QByteArray &name);
+    int groupList(Kestrin_DeviceGroupInfo *groups, int *count);
+    int groupInfo(int id, Kestrin_DeviceGroupInfo *out);
+    int groupInfoByName(const QByteArray &name, Kestrin_DeviceGroupInfo *out);
+
+    // ---- devices
+    struct NewDevice {
+        QByteArray address;
+        int port = 34567;
+        QByteArray identifier;
+        QByteArray user;
+        QByteArray password;
+        QByteArray name;
+        int vendor = 0;
+        int group = 0;
+        int channels = 0;
+        int deviceType = DeviceType_IPC;
+        int loginType = DeviceLoginType_Addr;
+    };
+    int add(const NewDevice &nd, const char *function);
+    int edit(int id, const Kestrin_DeviceInfo &changed);
+    int remove(int id);
+    int loginOrLogout(int id, bool login);
+    int info(int id, Kestrin_DeviceInfo *out) const;
+    int infoByKey(const QByteArray &key, Kestrin_DeviceInfo *out) const;
+    int infoByAddress(const QByteArray &address, Kestrin_DeviceInfo *out) const;
+    int infoByCloudId(const QByteArray &cloudId, Kestrin_DeviceInfo *out) const;
+    int first(Kestrin_DeviceInfo *out);
+    int next(Kestrin_DeviceInfo *out);
+    int localList(int group, Kestrin_DeviceInfo *out, int *count) const;
+    bool exists(int id) const;
+    bool isOnline(int id) const;
+    const SimDevice *simFor(int id) const;
+
+    // ---- requests answered later
+    int channelNames(int id, char *buffer);
+    int decoderStatus(int id, char *buffer);
+    int oemStatus(int id);
+    const tagKestrin_OemGetInfo *resolveStatus(uint32_t handle) const;
+
+    // ---- LAN search (blocks the calling thread for the time-out)
+    int search(Kestrin_LanDeviceInfo *out, int *count, bool all, int timeoutMs, int kind);
+    int lanInfo(const QByteArray &key, Kestrin_LanDeviceInfo *out) const;
+
+    // ---- events of the simulated world
+    void simDeviceCut(int simKey);
+    void simDeviceRestored(int simKey);
+    void simDeviceRemoved(int simKey);
+    void simDevicesAdded();
+    int raiseAlarm(int id, int channel, int alarmType, int state, int64_t time);
+
+private:
+    struct Link {
+        bool wantOnline = false;
+        bool online = false;
+        int handle = 0;
+        int simKey = 0;
+        int lastResult = 0;
+        uint32_t status = 0;
+        quint64 attempt = 0;
+    };
+
+    void requestConnect(int id);
+    Messages completeConnect(int id, quint64 attempt);
+    Messages dropLink(int id);
+    SimDevice *resolveSim(const Kestrin_DeviceInfo &d) const;
+    void adopt(Kestrin_DeviceInfo &d, const SimDevice &s);
+    void fillStatus(int id);
+    void overlay(const Kestrin_DeviceInfo &stored, Kestrin_DeviceInfo *out) const;
+    QList<Kestrin_LanDeviceInfo> lanRecords(bool all, int kind);
+
+    Library &m_lib;
+    QHash<int, Link> m_links;
+    int m_nextHandle = 1;
+    // Status summaries live at stable addresses for as long as the library
+    // runs: device records hand out handles to them.
+    std::deque<std::unique_ptr<tagKestrin_OemGetInfo>> m_statusTable;
+    QHash<QByteArray, Kestrin_LanDeviceInfo> m_lastSearch;
+};
+
+} // namespace KestrinSim

@@ -1,0 +1,254 @@
+#include "devicestore.h"
+
+#include "jsonstore.h"
+#include "localtext.h"
+#include "results.h"
+
+#include <QJsonArray>
+#include <cstring>
+
+namespace KestrinSim {
+
+namespace {
+
+// Device ids travel packed with a channel in one 32-bit value (channel in the
+// top 8 bits), so they must stay below 2^24.
+constexpr int kMaxDeviceId = (1 << 24) - 1;
+
+QByteArray fieldBytes(const char *field, qsizetype size)
+{
+    return LocalText::readFieldBytes(field, size);
+}
+
+QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
+{
+    using JsonStore::field;
+    return QJsonObject{{QStringLiteral("id"), d.ID},
+                       {QStringLiteral("group"), d.lGroupID},
+                       {QStringLiteral("name"), field(d.name)},
+                       {QStringLiteral("address"), field(d.IP)},
+                       {QStringLiteral("user"), field(d.username)},
+                       {QStringLiteral("password"), field(d.password)},
+                       {QStringLiteral("mac"), field(d.mac)},
+                       {QStringLiteral("cloudSn"), field(d.cloudSn)},
+                       {QStringLiteral("cloudType"), d.cloudType},
+                       {QStringLiteral("port"), d.port},
+                       {QStringLiteral("analog"), d.analogChanNum},
+                       {QStringLiteral("digital"), d.digtalChanNum},
+                       {QStringLiteral("alarmIn"), d.alarmInputNum},
+                       {QStringLiteral("alarmOut"), d.alarmChannelNum},
+                       {QStringLiteral("loginType"), d.loginType},
+                       {QStringLiteral("deviceType"), d.devcType},
+                       {QStringLiteral("vendor"), d.vendorType},
+                       {QStringLiteral("linkMode"), d.linkMode},
+                       {QStringLiteral("accountType"), d.accountType},
+                       {QStringLiteral("hardware"), field(d.sHardWare)}};
+}
+
+Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o)
+{
+    using JsonStore::setField;
+    Kestrin_DeviceInfo d;
+    d.ID = o.value(QStringLiteral("id")).toInt();
+    d.lGroupID = o.value(QStringLiteral("group")).toInt();
+    setField(d.name, o.value(QStringLiteral("name")));
+    setField(d.IP, o.value(QStringLiteral("address")));
+    setField(d.username, o.value(QStringLiteral("user")));
+    setField(d.password, o.value(QStringLiteral("password")));
+    setField(d.mac, o.value(QStringLiteral("mac")));
+    setField(d.cloudSn, o.value(QStringLiteral("cloudSn")));
+    d.cloudType = o.value(QStringLiteral("cloudType")).toInt();
+    d.port = o.value(QStringLiteral("port")).toInt(34567);
+    d.analogChanNum = o.value(QStringLiteral("analog")).toInt();
+    d.digtalChanNum = o.value(QStringLiteral("digital")).toInt();
+    d.alarmInputNum = o.value(QStringLiteral("alarmIn")).toInt();
+    d.alarmChannelNum = o.value(QStringLiteral("alarmOut")).toInt();
+    d.loginType = o.value(QStringLiteral("loginType")).toInt();
+    d.devcType = o.value(QStringLiteral("deviceType")).toInt(DeviceType_IPC);
+    d.vendorType = o.value(QStringLiteral("vendor")).toInt();
+    d.linkMode = o.value(QStringLiteral("linkMode")).toInt();
+    d.accountType = o.value(QStringLiteral("accountType")).toInt();
+    setField(d.sHardWare, o.value(QStringLiteral("hardware")));
+    return d;
+}
+
+Kestrin_DeviceGroupInfo makeGroup(int id, const QByteArray &name)
+{
+    Kestrin_DeviceGroupInfo g{};
+    g.ID = id;
+    LocalText::writeField(g.name, sizeof g.name, name);
+    return g;
+}
+
+} // namespace
+
+void DeviceStore::open(const QString &file)
+{
+    m_file = file;
+    m_groups.clear();
+    m_devices.clear();
+    m_nextDeviceId = 1;
+    m_nextGroupId = 1;
+    m_cursor = -1;
+    const QJsonObject root = JsonStore::load(file);
+    // The default group always exists; the program shows its name translated.
+    m_groups.append(makeGroup(kDefaultGroupId, QByteArrayLiteral("Default Group")));
+    for (const QJsonValue &v : root.value(QStringLiteral("groups")).toArray()) {
+        const QJsonObject o = v.toObject();
+        const int id = o.value(QStringLiteral("id")).toInt();
+        if (id <= 0 || group(id))
+            continue;
+        m_groups.append(makeGroup(id, JsonStore::bytesFromJson(o.value(QStringLiteral("name")))));
+        m_nextGroupId = qMax(m_nextGroupId, id + 1);
+    }
+    for (const QJsonValue &v : root.value(QStringLiteral("devices")).toArray()) {
+        Kestrin_DeviceInfo d = deviceFromJson(v.toObject());
+        if (d.ID <= 0 || d.ID > kMaxDeviceId || device(d.ID))
+            continue;
+        // A device whose group went away (its removal was cut short) falls
+        // back to the default group instead of disappearing from every list.
+        if (!group(d.lGroupID))
+            d.lGroupID = kDefaultGroupId;
+        m_devices.append(d);
+        m_nextDeviceId = qMax(m_nextDeviceId, d.ID + 1);
+    }
+    m_nextDeviceId = qMax(m_nextDeviceId, root.value(QStringLiteral("nextDeviceId")).toInt());
+    m_nextGroupId = qMax(m_nextGroupId, root.value(QStringLiteral("nextGroupId")).toInt());
+}
+
+void DeviceStore::close()
+{
+    m_file.clear();
+    m_groups.clear();
+    m_devices.clear();
+    m_cursor = -1;
+}
+
+bool DeviceStore::save() const
+{
+    if (m_file.isEmpty())
+        return false;
+    QJsonArray groups;
+    for (const Kestrin_DeviceGroupInfo &g : m_groups)
+        if (g.ID != kDefaultGroupId)
+            groups.append(QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
+    QJsonArray devices;
+    for (const Kestrin_DeviceInfo &d : m_devices)
+        devices.append(deviceToJson(d));
+    return JsonStore::save(m_file, QJsonObject{{QStringLiteral("nextDeviceId"), m_nextDeviceId},
+                                               {QStringLiteral("nextGroupId"), m_nextGroupId},
+                                               {QStringLiteral("groups"), groups},
+                                               {QStringLiteral("devices"), devices}});
+}
+
+Kestrin_DeviceGroupInfo *DeviceStore::group(int id)
+{
+    for (Kestrin_DeviceGroupInfo &g : m_groups)
+        if (g.ID == id)
+            return &g;
+    return nullptr;
+}
+
+Kestrin_DeviceGroupInfo *DeviceStore::groupByName(const QByteArray &name)
+{
+    for (Kestrin_DeviceGroupInfo &g : m_groups)
+        if (fieldBytes(g.name, sizeof g.name) == name)
+            return &g;
+    return nullptr;
+}
+
+int DeviceStore::addGroup(const QByteArray &name)
+{
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    if (groupByName(name))
+        return Result::GroupExists;
+    const int id = m_nextGroupId++;
+    m_groups.append(makeGroup(id, name));
+    save();
+    return id;
+}
+
+int DeviceStore::renameGroup(int id, const QByteArray &name)
+{
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    Kestrin_DeviceGroupInfo *g = group(id);
+    if (!g)
+        return Result::GroupNotExist;
+    const Kestrin_DeviceGroupInfo *other = groupByName(name);
+    if (other && other->ID != id)
+        return Result::GroupExists;
+    LocalText::writeField(g->name, sizeof g->name, name);
+    save();
+    return 1;
+}
+
+int DeviceStore::removeGroup(int id)
+{
+    if (id == kDefaultGroupId)
+        return Result::InvalidParam;
+    if (!group(id))
+        return Result::GroupNotExist;
+    m_groups.removeIf([id](const Kestrin_DeviceGroupInfo &g) { return g.ID == id; });
+    save();
+    return 1;
+}
+
+Kestrin_DeviceInfo *DeviceStore::device(int id)
+{
+    for (Kestrin_DeviceInfo &d : m_devices)
+        if (d.ID == id)
+            return &d;
+    return nullptr;
+}
+
+Kestrin_DeviceInfo *DeviceStore::deviceByName(const QByteArray &name, int exceptId)
+{
+    for (Kestrin_DeviceInfo &d : m_devices)
+        if (d.ID != exceptId && fieldBytes(d.name, sizeof d.name) == name)
+            return &d;
+    return nullptr;
+}
+
+Kestrin_DeviceInfo *DeviceStore::deviceByAddress(const QByteArray &address, int port, int exceptId)
+{
+    for (Kestrin_DeviceInfo &d : m_devices)
+        if (d.ID != exceptId && d.port == port
+            && fieldBytes(d.IP, sizeof d.IP).compare(address, Qt::CaseInsensitive) == 0)
+            return &d;
+    return nullptr;
+}
+
+int DeviceStore::addDevice(Kestrin_DeviceInfo record)
+{
+    if (m_nextDeviceId > kMaxDeviceId)
+        return Result::InvalidParam;
+    record.ID = m_nextDeviceId++;
+    m_devices.append(record);
+    save();
+    return record.ID;
+}
+
+bool DeviceStore::removeDevice(int id)
+{
+    const bool removed = m_devices.removeIf([id](const Kestrin_DeviceInfo &d) { return d.ID == id; }) > 0;
+    if (removed)
+        save();
+    return removed;
+}
+
+Kestrin_DeviceInfo *DeviceStore::firstDevice()
+{
+    m_cursor = 0;
+    return m_devices.isEmpty() ? nullptr : &m_devices.first();
+}
+
+Kestrin_DeviceInfo *DeviceStore::nextDevice()
+{
+    if (m_cursor < 0 || m_cursor + 1 >= m_devices.size())
+        return nullptr;
+    return &m_devices[++m_cursor];
+}
+
+} // namespace KestrinSim

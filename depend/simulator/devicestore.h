@@ -1,0 +1,53 @@
+// The logged-in user's devices and device groups, kept in that user's data
+// folder.  Only what the operator entered (and what a device reported about
+// itself) is stored; connection state lives in Connections.
+#pragma once
+
+#include "kestrinclient.h"
+
+#include <QList>
+#include <QString>
+
+namespace KestrinSim {
+
+class DeviceStore
+{
+public:
+    static constexpr int kDefaultGroupId = 0;
+
+    void open(const QString &file);
+    void close();
+    bool isOpen() const { return !m_file.isEmpty(); }
+    bool save() const;
+
+    // Groups
+    const QList<Kestrin_DeviceGroupInfo> &groups() const { return m_groups; }
+    Kestrin_DeviceGroupInfo *group(int id);
+    Kestrin_DeviceGroupInfo *groupByName(const QByteArray &name);
+    int addGroup(const QByteArray &name);
+    int renameGroup(int id, const QByteArray &name);
+    int removeGroup(int id);
+
+    // Devices
+    QList<Kestrin_DeviceInfo> &devices() { return m_devices; }
+    Kestrin_DeviceInfo *device(int id);
+    Kestrin_DeviceInfo *deviceByName(const QByteArray &name, int exceptId = 0);
+    Kestrin_DeviceInfo *deviceByAddress(const QByteArray &address, int port, int exceptId = 0);
+    // Takes the record as it is and gives it a new id; returns the id.
+    int addDevice(Kestrin_DeviceInfo record);
+    bool removeDevice(int id);
+
+    // First/next walk over all devices.
+    Kestrin_DeviceInfo *firstDevice();
+    Kestrin_DeviceInfo *nextDevice();
+
+private:
+    QString m_file;
+    QList<Kestrin_DeviceGroupInfo> m_groups;
+    QList<Kestrin_DeviceInfo> m_devices;
+    int m_nextDeviceId = 1;
+    int m_nextGroupId = 1;
+    int m_cursor = -1;
+};
+
+} // namespace KestrinSim

@@ -1,0 +1,89 @@
+#include "faults.h"
+
+namespace KestrinSim {
+
+void FaultTable::forceResult(const QByteArray &function, int code, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    if (times == 0)
+        m_forced.remove(function);
+    else
+        m_forced.insert(function, Forced{code, times});
+}
+
+std::optional<int> FaultTable::takeForcedResult(const char *function)
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_forced.isEmpty())
+        return std::nullopt;
+    auto it = m_forced.find(QByteArray::fromRawData(function, qstrlen(function)));
+    if (it == m_forced.end())
+        return std::nullopt;
+    const int code = it->code;
+    if (it->times > 0 && --it->times == 0)
+        m_forced.erase(it);
+    return code;
+}
+
+void FaultTable::setDelay(const QByteArray &tag, int ms)
+{
+    QMutexLocker lock(&m_mutex);
+    if (ms <= 0)
+        m_delays.remove(tag);
+    else
+        m_delays.insert(tag, ms);
+}
+
+int FaultTable::delayFor(const QByteArray &tag) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_delays.value(tag, 0);
+}
+
+void FaultTable::dropAnswers(const QByteArray &tag, int count)
+{
+    QMutexLocker lock(&m_mutex);
+    if (count <= 0)
+        m_drops.remove(tag);
+    else
+        m_drops.insert(tag, count);
+}
+
+bool FaultTable::takeDrop(const QByteArray &tag)
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_drops.find(tag);
+    if (it == m_drops.end())
+        return false;
+    if (--*it <= 0)
+        m_drops.erase(it);
+    return true;
+}
+
+void FaultTable::recordSent(long deviceId, const QByteArray &function, const QByteArray &payload)
+{
+    QMutexLocker lock(&m_mutex);
+    m_sent.insert(deviceId, Sent{function, payload});
+}
+
+bool FaultTable::lastSent(long deviceId, QByteArray *function, QByteArray *payload) const
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_sent.constFind(deviceId);
+    if (it == m_sent.constEnd())
+        return false;
+    *function = it->function;
+    *payload = it->payload;
+    return true;
+}
+
+void FaultTable::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_forced.clear();
+    m_delays.clear();
+    m_drops.clear();
+    m_sent.clear();
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,46 @@
+// What tests inject: forced results per function, delayed or dropped answers
+// per tag, and a record of the last request each device received.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <optional>
+
+namespace KestrinSim {
+
+class FaultTable
+{
+public:
+    void forceResult(const QByteArray &function, int code, int times);
+    // The forced result for this call, consuming one use.
+    std::optional<int> takeForcedResult(const char *function);
+
+    void setDelay(const QByteArray &tag, int ms);
+    int delayFor(const QByteArray &tag) const;
+    void dropAnswers(const QByteArray &tag, int count);
+    // True when this answer is to be dropped (consumes one drop).
+    bool takeDrop(const QByteArray &tag);
+
+    void recordSent(long deviceId, const QByteArray &function, const QByteArray &payload);
+    bool lastSent(long deviceId, QByteArray *function, QByteArray *payload) const;
+
+    void clear();
+
+private:
+    struct Forced {
+        int code = 0;
+        int times = 0; // -1: until cleared
+    };
+    struct Sent {
+        QByteArray function;
+        QByteArray payload;
+    };
+    mutable QMutex m_mutex;
+    QHash<QByteArray, Forced> m_forced;
+    QHash<QByteArray, int> m_delays;
+    QHash<QByteArray, int> m_drops;
+    QHash<long, Sent> m_sent;
+};
+
+} // namespace KestrinSim

@@ -1,0 +1,208 @@
+#include "library.h"
+
+#include "devices.h"
+#include "localtext.h"
+#include "panerenderer.h"
+#include "preview.h"
+#include "results.h"
+#include "userpath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace KestrinSim {
+
+Library &Library::instance()
+{
+    // Never destroyed: callbacks and static destructors of the program may
+    // still call in while the process ends.
+    static Library *lib = new Library;
+    return *lib;
+}
+
+Library::Library()
+    : m_devices(std::make_unique<DeviceService>(*this)), m_preview(std::make_unique<PreviewService>(*this))
+{
+}
+
+Library::~Library() = default;
+
+QString Library::programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString Library::dataFolder() const
+{
+    return m_dataFolderOverride.isEmpty() ? programFolder() + QLatin1String("/data") : m_dataFolderOverride;
+}
+
+QString Library::userFolder(const QByteArray &name) const
+{
+    return dataFolder() + QLatin1String("/users/") + UserPath::safeFolderName(LocalText::fromLocal8(name));
+}
+
+void Library::ensureCatalogue(const char *configPath)
+{
+    if (m_catalogueLoaded)
+        return;
+    const QString path = configPath && *configPath
+                             ? QString::fromLocal8Bit(configPath)
+                             : programFolder() + QLatin1String("/simulator/catalogue.txt");
+    if (loadCatalogue(path) < 0)
+        qWarning("KestrinClient: no device catalogue at %s; no device will answer", qPrintable(path));
+}
+
+int Library::loadCatalogue(const QString &path)
+{
+    auto guard = lock();
+    LibrarySettings settings;
+    const int n = m_catalogue.load(path, &settings);
+    m_catalogueLoaded = true;
+    if (n >= 0 && !m_capsFromTest) {
+        if (settings.vendorCap >= 0)
+            m_vendorCap = settings.vendorCap;
+        if (settings.platformCap >= 0)
+            m_platformCap = settings.platformCap;
+    }
+    return n;
+}
+
+void Library::setCapabilities(int vendorCap, int platformCap)
+{
+    auto guard = lock();
+    m_vendorCap = vendorCap;
+    m_platformCap = platformCap;
+    m_capsFromTest = true;
+}
+
+void Library::resetWorld()
+{
+    auto guard = lock();
+    m_faults.clear();
+    m_bus.setLatency(20);
+    m_vendorCap = kDefaultVendorCap;
+    m_platformCap = kDefaultPlatformCap;
+    m_capsFromTest = false;
+    m_dataFolderOverride.clear();
+    m_catalogue.clear();
+    m_catalogueLoaded = false;
+    ensureCatalogue(nullptr);
+}
+
+int Library::init(const char *configPath, fKestrinMsgCallback callback, void *user, int clientType)
+{
+    auto guard = lock();
+    if (m_initialized)
+        return Result::Success;
+    ensureCatalogue(configPath);
+    m_clientType = clientType;
+    m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
+    m_bus.start(callback, user);
+    m_initialized = true;
+    return Result::Success;
+}
+
+int Library::uninit()
+{
+    {
+        auto guard = lock();
+        if (!m_initialized)
+            return Result::Success;
+        m_initialized = false;
+    }
+    {
+        std::lock_guard wait(m_waitMutex);
+        ++m_waitEpoch;
+    }
+    m_waitCv.notify_all();
+    // Joined without our lock: a running answer may still need it.  Draw
+    // callbacks go first, also without it, as a running one may call in.
+    m_bus.stop();
+    PaneRenderer::clearDrawCallbacks();
+
+    auto guard = lock();
+    m_preview->shutdown();
+    m_devices->shutdown();
+    m_store.close();
+    m_users.close();
+    m_loggedIn.reset();
+    return Result::Success;
+}
+
+bool Library::interruptibleWait(int ms)
+{
+    std::unique_lock wait(m_waitMutex);
+    const uint64_t epoch = m_waitEpoch;
+    return !m_waitCv.wait_for(wait, std::chrono::milliseconds(ms), [&] { return m_waitEpoch != epoch; });
+}
+
+int Library::userLogin(const QByteArray &name, const QByteArray &password, int accountType)
+{
+    auto guard = lock();
+    if (accountType != Account_Local) {
+        if (accountType < 0 || accountType > Account_ARSP || !(m_platformCap & (1 << accountType)))
+            return Result::NotSupported;
+        // No cloud or platform server is simulated.
+        return Result::ServerError;
+    }
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    const UserRecord *user = m_users.find(name);
+    if (!user)
+        return Result::UserNotExist;
+    if (user->password != password)
+        return Result::InvalidPassword;
+    if (m_loggedIn) {
+        m_devices->closeUserStore();
+        m_store.close();
+    }
+    m_loggedIn = name;
+    m_store.open(userFolder(name) + QLatin1String("/devices.json"));
+    m_devices->openUserStore();
+    return Result::Success;
+}
+
+const UserRecord *Library::loggedInUser() const
+{
+    return m_loggedIn ? m_users.find(*m_loggedIn) : nullptr;
+}
+
+int Library::editUser(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right)
+{
+    auto guard = lock();
+    const int r = m_users.edit(oldName, newName, password, right);
+    if (r <= 0 || oldName == newName)
+        return r;
+    // The user's data folder follows the new name, unless one already exists.
+    const QString from = userFolder(oldName);
+    const QString to = userFolder(newName);
+    if (QFileInfo::exists(from) && !QFileInfo::exists(to))
+        QDir().rename(from, to);
+    if (m_loggedIn && *m_loggedIn == oldName)
+        m_loggedIn = newName;
+    return r;
+}
+
+int Library::removeUser(const QByteArray &name)
+{
+    auto guard = lock();
+    if (m_loggedIn && *m_loggedIn == name)
+        return Result::NoPower;
+    return m_users.remove(name);
+}
+
+std::optional<int> apiEnter(const char *function, bool needsInit)
+{
+    Library &lib = Library::instance();
+    if (std::optional<int> forced = lib.faults().takeForcedResult(function))
+        return forced;
+    if (needsInit && !lib.initialized())
+        return Result::InvalidParam;
+    return std::nullopt;
+}
+
+} // namespace KestrinSim

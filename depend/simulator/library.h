@@ -1,0 +1,112 @@
+// The simulated library as one object: the simulated world (catalogue of
+// devices, injected faults) that outlives Init/UnInit, and the library state
+// (users, the logged-in user's stores, connections, windows) that lives
+// between them.  One recursive lock guards it; answers are computed under the
+// lock but delivered without it, so a callback may call back into the library.
+#pragma once
+
+#include "catalogue.h"
+#include "devicestore.h"
+#include "faults.h"
+#include "messagebus.h"
+#include "userstore.h"
+
+#include <QString>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace KestrinSim {
+
+class DeviceService;
+class PreviewService;
+
+class Library
+{
+public:
+    static Library &instance();
+
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock(m_mutex); }
+
+    // ---- lifecycle
+    int init(const char *configPath, fKestrinMsgCallback callback, void *user, int clientType);
+    int uninit();
+    bool initialized() const { return m_initialized; }
+
+    // ---- parts
+    FaultTable &faults() { return m_faults; }
+    MessageBus &bus() { return m_bus; }
+    Catalogue &catalogue() { return m_catalogue; }
+    UserStore &users() { return m_users; }
+    DeviceStore &store() { return m_store; }
+    DeviceService &devices() { return *m_devices; }
+    PreviewService &preview() { return *m_preview; }
+
+    // ---- users of the program
+    int userLogin(const QByteArray &name, const QByteArray &password, int accountType);
+    const UserRecord *loggedInUser() const;
+    int editUser(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right);
+    int removeUser(const QByteArray &name);
+
+    // ---- capabilities
+    int vendorCap() const { return m_vendorCap; }
+    int platformCap() const { return m_platformCap; }
+    void setCapabilities(int vendorCap, int platformCap);
+
+    // ---- simulated world
+    static QString programFolder();
+    QString dataFolder() const;
+    void setDataFolder(const QString &folder) { m_dataFolderOverride = folder; }
+    int loadCatalogue(const QString &path);
+    void resetWorld();
+
+    // Sleeps up to `ms` unless UnInit interrupts; false when interrupted.
+    bool interruptibleWait(int ms);
+
+private:
+    Library();
+    ~Library();
+    void ensureCatalogue(const char *configPath);
+    QString userFolder(const QByteArray &name) const;
+
+    std::recursive_mutex m_mutex;
+    bool m_initialized = false;
+    int m_clientType = 0;
+
+    FaultTable m_faults;
+    MessageBus m_bus{m_faults};
+    Catalogue m_catalogue;
+    bool m_catalogueLoaded = false;
+    int m_vendorCap = kDefaultVendorCap;
+    int m_platformCap = kDefaultPlatformCap;
+    bool m_capsFromTest = false;
+    QString m_dataFolderOverride;
+
+    UserStore m_users;
+    std::optional<QByteArray> m_loggedIn;
+    DeviceStore m_store;
+    std::unique_ptr<DeviceService> m_devices;
+    std::unique_ptr<PreviewService> m_preview;
+
+    std::mutex m_waitMutex;
+    std::condition_variable m_waitCv;
+    uint64_t m_waitEpoch = 0;
+
+    // Our own vendor and the standard protocol; local accounts only.
+    static constexpr int kDefaultVendorCap = (1 << DeviceVendor_Qelt) | (1 << DeviceVendor_Onvif);
+    static constexpr int kDefaultPlatformCap = 1 << Account_Local;
+};
+
+// Common entry of every exported function: a forced result from a test, or
+// -1 while the library is not initialised.
+std::optional<int> apiEnter(const char *function, bool needsInit = true);
+
+} // namespace KestrinSim
+
+#define KESTRIN_ENTER(name)                                                  \
+    if (const std::optional<int> early_ = KestrinSim::apiEnter(name))        \
+        return *early_;
+#define KESTRIN_ENTER_BOOL(name)                                             \
+    if (const std::optional<int> early_ = KestrinSim::apiEnter(name))        \
+        return *early_ > 0;

@@ -1,0 +1,260 @@
+#include "panerenderer.h"
+
+#include <QDateTime>
+#include <QEvent>
+#include <QMutex>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QWidget>
+
+namespace KestrinSim {
+
+namespace {
+
+constexpr int kWindowsPerGroup = 64;
+constexpr int kSweepPeriodMs = 4000;
+constexpr int kBounceMs = 2600;
+
+struct DrawCallback {
+    fKestrinDrawCallback callback = nullptr;
+    void *user = nullptr;
+};
+
+struct FrameCount {
+    int64_t painted = 0;
+    int64_t dropped = 0;
+    bool playing = false;
+};
+
+// Held while a draw callback runs, so clearing the callbacks (at UnInit, on
+// any thread) waits for a running one and no callback starts afterwards.
+QMutex g_drawMutex;
+QHash<int, DrawCallback> g_draw;
+QMutex g_statsMutex;
+QHash<int, FrameCount> g_stats;
+
+} // namespace
+
+PaneRenderer::PaneRenderer() = default;
+
+PaneRenderer::~PaneRenderer()
+{
+    stopAll();
+}
+
+void PaneRenderer::setDrawCallback(int index, fKestrinDrawCallback callback, void *user)
+{
+    QMutexLocker lock(&g_drawMutex);
+    if (callback)
+        g_draw.insert(index, DrawCallback{callback, user});
+    else
+        g_draw.remove(index);
+}
+
+void PaneRenderer::clearDrawCallbacks()
+{
+    QMutexLocker lock(&g_drawMutex);
+    g_draw.clear();
+}
+
+int PaneRenderer::stats(int wnd, int64_t *painted, int64_t *dropped, int *playing)
+{
+    QMutexLocker lock(&g_statsMutex);
+    int64_t p = 0, d = 0;
+    int n = 0;
+    for (auto it = g_stats.cbegin(); it != g_stats.cend(); ++it) {
+        if (wnd >= 0 && it.key() != wnd)
+            continue;
+        p += it->painted;
+        d += it->dropped;
+        n += it->playing ? 1 : 0;
+    }
+    if (painted)
+        *painted = p;
+    if (dropped)
+        *dropped = d;
+    if (playing)
+        *playing = n;
+    return 1;
+}
+
+void PaneRenderer::startPane(const Pane &pane)
+{
+    stopPane(pane.wnd);
+    Live &live = m_panes[pane.wnd];
+    live.pane = pane;
+    // A quiet colour per channel so neighbouring panes are told apart.
+    live.background = QColor::fromHsv((pane.seed * 47) % 360, 90, 60);
+    live.accent = QColor::fromHsv((pane.seed * 47 + 180) % 360, 120, 200);
+    {
+        QMutexLocker lock(&g_statsMutex);
+        g_stats[pane.wnd].playing = true;
+    }
+    attach(live);
+}
+
+void PaneRenderer::stopPane(int wnd)
+{
+    auto it = m_panes.find(wnd);
+    if (it == m_panes.end())
+        return;
+    detach(*it);
+    m_panes.erase(it);
+    QMutexLocker lock(&g_statsMutex);
+    g_stats[wnd].playing = false;
+}
+
+void PaneRenderer::moveWindow(int wnd, void *handle)
+{
+    auto it = m_panes.find(wnd);
+    if (it == m_panes.end())
+        return;
+    detach(*it);
+    it->pane.handle = handle;
+    attach(*it);
+}
+
+void PaneRenderer::setEnabled(int wnd, bool enabled)
+{
+    auto it = m_panes.find(wnd);
+    if (it == m_panes.end() || it->pane.enabled == enabled)
+        return;
+    detach(*it);
+    it->pane.enabled = enabled;
+    attach(*it);
+}
+
+void PaneRenderer::stopAll()
+{
+    const QList<int> windows = m_panes.keys();
+    for (int wnd : windows)
+        stopPane(wnd);
+    QMutexLocker lock(&g_statsMutex);
+    g_stats.clear();
+}
+
+void PaneRenderer::attach(Live &live)
+{
+    live.widget = QWidget::find(reinterpret_cast<WId>(live.pane.handle));
+    if (!live.widget || !live.pane.enabled)
+        return;
+    m_byWidget.insert(live.widget, live.pane.wnd);
+    live.widget->installEventFilter(this);
+    live.clock.start();
+    live.framesDue = 0;
+    live.pending = true;
+    live.timerId = startTimer(qMax(1, 1000 / live.pane.fps), Qt::PreciseTimer);
+    m_byTimer.insert(live.timerId, live.pane.wnd);
+    live.widget->update();
+}
+
+void PaneRenderer::detach(Live &live)
+{
+    if (live.timerId) {
+        killTimer(live.timerId);
+        m_byTimer.remove(live.timerId);
+        live.timerId = 0;
+    }
+    if (live.widget) {
+        live.widget->removeEventFilter(this);
+        m_byWidget.remove(live.widget);
+        // Give the pane back its own painting.
+        live.widget->update();
+    }
+    live.widget.clear();
+}
+
+void PaneRenderer::timerEvent(QTimerEvent *event)
+{
+    const int wnd = m_byTimer.value(event->timerId(), -1);
+    auto it = m_panes.find(wnd);
+    if (it == m_panes.end())
+        return;
+    Live &live = *it;
+    if (!live.widget) {
+        detach(live); // the pane was destroyed under us
+        return;
+    }
+    // Frames that fell due since the last tick; a late tick (a busy GUI
+    // thread) or a frame not yet painted counts the frames lost.
+    const qint64 due = live.clock.elapsed() * live.pane.fps / 1000;
+    const qint64 fresh = due - live.framesDue;
+    if (fresh <= 0)
+        return;
+    live.framesDue = due;
+    int64_t lost = fresh - 1;
+    if (live.pending && live.widget->isVisible())
+        ++lost;
+    if (lost > 0) {
+        QMutexLocker lock(&g_statsMutex);
+        g_stats[wnd].dropped += lost;
+    }
+    live.pending = true;
+    live.widget->update();
+}
+
+bool PaneRenderer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Paint)
+        return QObject::eventFilter(watched, event);
+    const int wnd = m_byWidget.value(static_cast<QWidget *>(watched), -1);
+    auto it = m_panes.find(wnd);
+    if (it == m_panes.end())
+        return QObject::eventFilter(watched, event);
+    paintFrame(*it);
+    return true;
+}
+
+void PaneRenderer::paintFrame(Live &live)
+{
+    QWidget *w = live.widget;
+    const QRect r = w->rect();
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    // Each channel runs its own phase, as real cameras are never in step.
+    const qint64 phaseMs = nowMs + qint64(live.pane.seed) * 373;
+    QPainter p(w);
+    p.fillRect(r, live.background);
+
+    // A bar sweeping across the picture: motion that a screenshot or a frame
+    // comparison can see, for the price of two rectangle fills.
+    const int barW = qMax(4, r.width() / 10);
+    const int x = int((phaseMs % kSweepPeriodMs) * (r.width() + barW) / kSweepPeriodMs) - barW;
+    p.fillRect(QRect(x, 0, barW, r.height()), live.accent);
+    if (!live.pane.extra) {
+        // The main stream carries a little more detail than the extra one.
+        const int phase = int(phaseMs % (2 * kBounceMs));
+        const int travel = qMax(1, r.height() - r.height() / 8);
+        const int y = (phase < kBounceMs ? phase : 2 * kBounceMs - phase) * travel / kBounceMs;
+        p.fillRect(QRect(0, y, r.width(), qMax(2, r.height() / 8)), live.accent.darker(150));
+    }
+
+    const int fontPx = qBound(8, r.height() / 12, 28);
+    if (live.fontForHeight != fontPx) {
+        live.font = w->font();
+        live.font.setPixelSize(fontPx);
+        live.fontForHeight = fontPx;
+    }
+    p.setFont(live.font);
+    p.setPen(Qt::white);
+    const QRect text = r.adjusted(6, 4, -6, -4);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignTop, live.pane.label);
+    p.drawText(text, Qt::AlignRight | Qt::AlignBottom,
+               QDateTime::fromMSecsSinceEpoch(nowMs).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+
+    if (live.pending) {
+        live.pending = false;
+        QMutexLocker lock(&g_statsMutex);
+        ++g_stats[live.pane.wnd].painted;
+    }
+
+    QMutexLocker lock(&g_drawMutex);
+    const DrawCallback draw = g_draw.value(live.pane.wnd / kWindowsPerGroup);
+    if (draw.callback) {
+        p.save();
+        draw.callback(live.pane.wnd, &p, live.pane.handle, live.pane.pictureSize.width(),
+                      live.pane.pictureSize.height(), live.pane.fps, live.pane.bitRateKbps, draw.user);
+        p.restore();
+    }
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,78 @@
+// Paints the simulated video into the program's panes.  Lives on the GUI
+// thread: it finds the pane widget by its native handle, repaints it at the
+// stream's frame rate from its own paint events and hands the open painter to
+// the pane grid's draw callback after each frame.
+#pragma once
+
+#include "kestrinclient.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+namespace KestrinSim {
+
+class PaneRenderer : public QObject
+{
+public:
+    struct Pane {
+        int wnd = -1;
+        void *handle = nullptr;
+        QString label;
+        bool extra = false;
+        int fps = 25;
+        QSize pictureSize;
+        int bitRateKbps = 0;
+        int seed = 0;
+        bool enabled = true;
+    };
+
+    PaneRenderer();
+    ~PaneRenderer() override;
+
+    void startPane(const Pane &pane);
+    void stopPane(int wnd);
+    void moveWindow(int wnd, void *handle);
+    void setEnabled(int wnd, bool enabled);
+    void stopAll();
+
+    // Draw callbacks are kept per group of 64 windows and outlive renderers.
+    static void setDrawCallback(int index, fKestrinDrawCallback callback, void *user);
+    static void clearDrawCallbacks();
+    static int stats(int wnd, int64_t *painted, int64_t *dropped, int *playing);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    struct Live {
+        Pane pane;
+        QPointer<QWidget> widget;
+        int timerId = 0;
+        bool pending = false;
+        qint64 framesDue = 0;
+        QElapsedTimer clock;
+        QColor background;
+        QColor accent;
+        QFont font;
+        int fontForHeight = -1;
+    };
+
+    void attach(Live &live);
+    void detach(Live &live);
+    void paintFrame(Live &live);
+
+    QHash<int, Live> m_panes;
+    QHash<QWidget *, int> m_byWidget;
+    QHash<int, int> m_byTimer;
+};
+
+} // namespace KestrinSim

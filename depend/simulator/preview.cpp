@@ -1,0 +1,300 @@
+// Every method runs with the library lock held by its caller.
+#include "preview.h"
+
+#include "devices.h"
+#include "library.h"
+#include "panerenderer.h"
+#include "results.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace KestrinSim {
+
+namespace {
+constexpr int kMainBitRateKbps = 4096;
+constexpr int kExtraBitRateKbps = 512;
+constexpr int kDrawCallbackType = 0;
+} // namespace
+
+PreviewService::PreviewService(Library &lib) : m_lib(lib) {}
+
+PreviewService::~PreviewService() = default;
+
+PaneRenderer *PreviewService::renderer()
+{
+    if (m_renderer)
+        return m_renderer;
+    // Panes are widgets: without a widget application there is nothing to
+    // paint on, and previews run without pictures.
+    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!app)
+        return nullptr;
+    auto *r = new PaneRenderer;
+    if (QThread::currentThread() != app->thread())
+        r->moveToThread(app->thread());
+    m_renderer = r;
+    return r;
+}
+
+int PreviewService::createWindow(int wnd, void *handle, int type)
+{
+    if (wnd < 0 || !handle)
+        return Result::InvalidParam;
+    Window &w = m_windows[wnd];
+    const bool moved = w.handle && w.handle != handle;
+    w.handle = handle;
+    w.type = type;
+    if (moved && w.state == State::Playing) {
+        if (PaneRenderer *r = renderer()) {
+            const QPointer<PaneRenderer> guard = r;
+            QMetaObject::invokeMethod(r, [guard, wnd, handle] {
+                if (guard)
+                    guard->moveWindow(wnd, handle);
+            });
+        }
+    }
+    return Result::Success;
+}
+
+int PreviewService::start(int device, int wnd, int channel, int stream)
+{
+    auto it = m_windows.find(wnd);
+    if (it == m_windows.end())
+        return Result::InvalidParam;
+    if (stream != StreamType_Main && stream != StreamType_Extra)
+        return Result::InvalidParam;
+    if (channel < 0)
+        return Result::InvalidParam;
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    Window &w = *it;
+    if (w.state != State::Idle) {
+        // The window changes channel: the old stream closes first.
+        const Message closed{Msg_ChannelControl, ChannelControlEvent_DisConnect, w.device, w.channel};
+        const int oldDevice = w.device;
+        stopWindow(wnd, w);
+        m_lib.bus().send("StopPreviewByWnd", oldDevice, {closed});
+    }
+    w.state = State::Connecting;
+    w.device = device;
+    w.channel = channel;
+    w.stream = stream;
+    const quint64 session = ++w.session;
+    m_lib.faults().recordSent(device, "StartPreview",
+                              QStringLiteral("channel=%1;stream=%2;window=%3").arg(channel).arg(stream).arg(wnd).toLatin1());
+    m_lib.bus().sendLater("StartPreview", device, [this, wnd, session] {
+        auto guard = m_lib.lock();
+        return completeStart(wnd, session);
+    });
+    return Result::Success;
+}
+
+Messages PreviewService::completeStart(int wnd, quint64 session)
+{
+    if (!m_lib.initialized())
+        return {};
+    const auto it = m_windows.find(wnd);
+    if (it == m_windows.end() || it->session != session || it->state != State::Connecting)
+        return {};
+    Window &w = *it;
+    const SimDevice *sim = m_lib.devices().simFor(w.device);
+    int failure = 0;
+    if (!sim)
+        failure = Result::Offline;
+    else if (w.channel >= sim->channelCount() || !sim->channelConnected(w.channel))
+        failure = Result::InvalidParam;
+    if (failure) {
+        w.state = State::Idle;
+        return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream, 0, 0, failure}};
+    }
+    w.state = State::Playing;
+    if (PaneRenderer *r = renderer()) {
+        PaneRenderer::Pane pane;
+        pane.wnd = wnd;
+        pane.handle = w.handle;
+        pane.label = sim->channelName(w.channel);
+        pane.extra = w.stream == StreamType_Extra;
+        pane.fps = pane.extra ? sim->extraFps : sim->mainFps;
+        pane.pictureSize = pane.extra ? sim->extraSize : sim->mainSize;
+        pane.bitRateKbps = pane.extra ? kExtraBitRateKbps : kMainBitRateKbps;
+        pane.seed = w.device * 131 + w.channel;
+        pane.enabled = w.render;
+        const QPointer<PaneRenderer> guard = r;
+        QMetaObject::invokeMethod(r, [guard, pane] {
+            if (guard)
+                guard->startPane(pane);
+        });
+    }
+    return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream},
+            Message{Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo, w.device, w.channel, wnd}};
+}
+
+void PreviewService::stopWindow(int wnd, Window &w)
+{
+    if (w.state == State::Playing && m_renderer) {
+        const QPointer<PaneRenderer> guard = m_renderer;
+        QMetaObject::invokeMethod(m_renderer, [guard, wnd] {
+            if (guard)
+                guard->stopPane(wnd);
+        });
+    }
+    w.state = State::Idle;
+    ++w.session;
+}
+
+int PreviewService::stopByWindow(int wnd, int source)
+{
+    Q_UNUSED(source)
+    const auto it = m_windows.find(wnd);
+    if (it == m_windows.end())
+        return Result::InvalidParam;
+    Window &w = *it;
+    Messages messages;
+    if (w.state != State::Idle) {
+        messages.push_back(Message{Msg_ChannelControl, ChannelControlEvent_DisConnect, w.device, w.channel});
+        stopWindow(wnd, w);
+    }
+    // The pane hears that it is closed even when the stream had already gone
+    // with its device, so it can clear its title and state.
+    messages.push_back(Message{Msg_VideoWindowControl, VideoWindowControlEvent_CloseVideo, w.device, w.channel, wnd});
+    m_lib.bus().send("StopPreviewByWnd", w.device, std::move(messages));
+    return Result::Success;
+}
+
+int PreviewService::stopChannel(int device, int channel)
+{
+    QList<int> windows;
+    for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it)
+        if (it->state != State::Idle && it->device == device && it->channel == channel)
+            windows << it.key();
+    for (int wnd : windows)
+        stopByWindow(wnd, 0);
+    return Result::Success;
+}
+
+int PreviewService::windowChannel(int wnd, long *device, int *channel) const
+{
+    const auto it = m_windows.constFind(wnd);
+    if (it == m_windows.constEnd() || it->state == State::Idle)
+        return 0;
+    if (device)
+        *device = it->device;
+    if (channel)
+        *channel = it->channel;
+    return Result::Success;
+}
+
+bool PreviewService::isPlaying(int wnd) const
+{
+    const auto it = m_windows.constFind(wnd);
+    return it != m_windows.constEnd() && it->state != State::Idle;
+}
+
+int PreviewService::playStatus(int wnd, int *status) const
+{
+    const auto it = m_windows.constFind(wnd);
+    if (it == m_windows.constEnd() || !status)
+        return Result::InvalidParam;
+    *status = it->state == State::Playing ? 1 : 0;
+    return Result::Success;
+}
+
+int PreviewService::videoSize(int wnd, int *width, int *height) const
+{
+    const auto it = m_windows.constFind(wnd);
+    if (it == m_windows.constEnd() || it->state != State::Playing || !width || !height)
+        return Result::InvalidParam;
+    const SimDevice *sim = m_lib.devices().simFor(it->device);
+    if (!sim)
+        return Result::Offline;
+    const QSize size = it->stream == StreamType_Extra ? sim->extraSize : sim->mainSize;
+    *width = size.width();
+    *height = size.height();
+    return Result::Success;
+}
+
+int PreviewService::setRender(int first, int last, bool show)
+{
+    if (first < 0)
+        return Result::InvalidParam;
+    if (last < first)
+        last = first;
+    QList<int> playing;
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+        if (it.key() < first || it.key() > last)
+            continue;
+        it->render = show;
+        if (it->state == State::Playing)
+            playing << it.key();
+    }
+    if (m_renderer && !playing.isEmpty()) {
+        const QPointer<PaneRenderer> guard = m_renderer;
+        QMetaObject::invokeMethod(m_renderer, [guard, playing, show] {
+            if (guard)
+                for (int wnd : playing)
+                    guard->setEnabled(wnd, show);
+        });
+    }
+    return Result::Success;
+}
+
+int PreviewService::registerDraw(int type, int index, fKestrinDrawCallback callback, void *user)
+{
+    if (type != kDrawCallbackType)
+        return Result::NotSupported;
+    if (index < 0)
+        return Result::InvalidParam;
+    PaneRenderer::setDrawCallback(index, callback, user);
+    return Result::Success;
+}
+
+Messages PreviewService::deviceLost(int device)
+{
+    Messages messages;
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+        if (it->state == State::Idle || it->device != device)
+            continue;
+        messages.push_back(Message{Msg_ChannelControl, ChannelControlEvent_DisConnectByDevice, device, it->channel,
+                                   it.key(), 0, 0, it->stream});
+        stopWindow(it.key(), *it);
+    }
+    return messages;
+}
+
+Messages PreviewService::deviceRemoved(int device)
+{
+    Messages messages;
+    for (auto it = m_windows.begin(); it != m_windows.end(); ++it) {
+        if (it->state == State::Idle || it->device != device)
+            continue;
+        messages.push_back(Message{Msg_ChannelControl, ChannelControlEvent_DisConnect, device, it->channel});
+        messages.push_back(Message{Msg_VideoWindowControl, VideoWindowControlEvent_CloseVideo, device, it->channel,
+                                   it.key()});
+        stopWindow(it.key(), *it);
+    }
+    return messages;
+}
+
+void PreviewService::shutdown()
+{
+    m_windows.clear();
+    // No draw callback may run once UnInit has returned.
+    PaneRenderer::clearDrawCallbacks();
+    if (PaneRenderer *r = m_renderer) {
+        m_renderer.clear();
+        if (QThread::currentThread() == r->thread()) {
+            r->stopAll();
+            delete r;
+        } else {
+            r->deleteLater();
+        }
+    }
+}
+
+int PreviewService::frameStats(int wnd, int64_t *painted, int64_t *dropped, int *playing) const
+{
+    return PaneRenderer::stats(wnd, painted, dropped, playing);
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,64 @@
+// Panes registered by their native window and the live previews shown in
+// them.  Which pane shows what lives here; the pixels are the renderer's.
+#pragma once
+
+#include "kestrinclient.h"
+#include "messagebus.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+namespace KestrinSim {
+
+class Library;
+class PaneRenderer;
+
+class PreviewService
+{
+public:
+    explicit PreviewService(Library &lib);
+    ~PreviewService();
+
+    int createWindow(int wnd, void *handle, int type);
+    int start(int device, int wnd, int channel, int stream);
+    int stopByWindow(int wnd, int source);
+    int stopChannel(int device, int channel);
+    int windowChannel(int wnd, long *device, int *channel) const;
+    bool isPlaying(int wnd) const;
+    int playStatus(int wnd, int *status) const;
+    int videoSize(int wnd, int *width, int *height) const;
+    int setRender(int first, int last, bool show);
+    int registerDraw(int type, int index, fKestrinDrawCallback callback, void *user);
+
+    // The device's connection is gone: its panes stop and the answers
+    // telling the program so are returned for the caller to send.
+    Messages deviceLost(int device);
+    Messages deviceRemoved(int device);
+    void shutdown();
+
+    int frameStats(int wnd, int64_t *painted, int64_t *dropped, int *playing) const;
+
+private:
+    enum class State { Idle, Connecting, Playing };
+    struct Window {
+        void *handle = nullptr;
+        int type = 0;
+        State state = State::Idle;
+        int device = 0;
+        int channel = -1;
+        int stream = StreamType_Main;
+        quint64 session = 0;
+        bool render = true;
+    };
+
+    Messages completeStart(int wnd, quint64 session);
+    void stopWindow(int wnd, Window &w);
+    PaneRenderer *renderer();
+
+    Library &m_lib;
+    QHash<int, Window> m_windows;
+    QPointer<PaneRenderer> m_renderer;
+};
+
+} // namespace KestrinSim

@@ -1,0 +1,337 @@
+// Devices and groups: adding, logging in, connection loss, persistence, the
+// asynchronous answers and the faults tests can inject.
+#include "kestrintestkit.h"
+#include "testregistry.h"
+
+#include <QElapsedTimer>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+#include <cstring>
+#include <vector>
+
+using namespace KestrinTest;
+
+class tst_KestrinDevices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_fx.start()); }
+    void cleanup() { m_fx.stop(); }
+
+    void addByAddressConnectsOnLibraryThread();
+    void loginFailure_data();
+    void loginFailure();
+    void addByIdentifier_data();
+    void addByIdentifier();
+    void forcedResult_data();
+    void forcedResult();
+    void duplicatesRefused();
+    void cutAndRestore();
+    void droppedAnswerLeavesLoginInPlace();
+    void storesSurviveRestart();
+    void longCjkNameCutOnCharacterBoundary();
+    void lanSearch();
+    void channelNamesAndStatus();
+    void removeGroupKeepsDevicesForCaller();
+
+private:
+    int connectedNvr();
+    Fixture m_fx;
+};
+
+int tst_KestrinDevices::connectedNvr()
+{
+    const int id = m_fx.addNvr();
+    if (id <= 0)
+        return id;
+    QElapsedTimer t;
+    t.start();
+    while (!m_fx.connectAnswer(id) && t.elapsed() < kWaitMs)
+        QTest::qWait(5);
+    return m_fx.connectAnswer(id) && m_fx.connectAnswer(id)->p3 > 0 ? id : -1;
+}
+
+void tst_KestrinDevices::addByAddressConnectsOnLibraryThread()
+{
+    const int id = m_fx.addNvr();
+    QVERIFY(id > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(id).has_value(), kWaitMs);
+    const Received answer = *m_fx.connectAnswer(id);
+    QVERIFY(answer.p3 > 0);
+    QVERIFY(answer.thread != QThread::currentThreadId());
+    // The add itself is announced before the connection.
+    QVERIFY(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_AddDevice, id).has_value());
+
+    Kestrin_DeviceInfo d;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(id, &d), 1);
+    QCOMPARE(d.ID, id);
+    QVERIFY(d.loginHandle > 0);
+    QCOMPARE(d.digtalChanNum, kNvrChannels);
+    QCOMPARE(d.alarmInputNum, 4);
+    QCOMPARE(d.devcType, int(DeviceType_NVS));
+    QCOMPARE(QByteArray(d.IP), QByteArray(kNvrAddress));
+    QVERIFY(d.devStatusInfo() != nullptr);
+}
+
+void tst_KestrinDevices::loginFailure_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<QByteArray>("user");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<int>("result");
+    QTest::newRow("wrong password") << QByteArray(kNvrAddress) << QByteArray("admin") << QByteArray("nope") << -7;
+    QTest::newRow("unknown user") << QByteArray(kNvrAddress) << QByteArray("guest") << QByteArray(kNvrPassword) << -8;
+    QTest::newRow("no device at address") << QByteArray("10.9.9.9") << QByteArray("admin") << QByteArray() << -4;
+}
+
+void tst_KestrinDevices::loginFailure()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(QByteArray, user);
+    QFETCH(QByteArray, password);
+    QFETCH(int, result);
+    const int id = Kestrin_Client_AddDeviceByIP(address.constData(), kPort, user.constData(), password.constData(), 0,
+                                                nullptr, 0, 0, DeviceType_NVS, 0);
+    QVERIFY(id > 0); // the device is stored even though it cannot log in
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(id).has_value(), kWaitMs);
+    QCOMPARE(m_fx.connectAnswer(id)->p3, result);
+    Kestrin_DeviceInfo d;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(id, &d), 1);
+    QCOMPARE(d.loginHandle, 0);
+    QCOMPARE(d.errorno, result);
+}
+
+void tst_KestrinDevices::addByIdentifier_data()
+{
+    QTest::addColumn<bool>("byUuid");
+    QTest::addColumn<QByteArray>("identifier");
+    QTest::addColumn<bool>("reachable");
+    QTest::newRow("cloud serial") << false << QByteArray(kIpcCloudSn) << true;
+    QTest::newRow("uuid") << true << QByteArray(kIpcUuid) << true;
+    QTest::newRow("unknown serial") << false << QByteArray("NOSUCHSN") << false;
+}
+
+void tst_KestrinDevices::addByIdentifier()
+{
+    QFETCH(bool, byUuid);
+    QFETCH(QByteArray, identifier);
+    QFETCH(bool, reachable);
+    const int id = byUuid ? Kestrin_Client_AddDeviceByUUID(identifier.constData(), "admin", "", 0, "cam", 0)
+                          : Kestrin_Client_AddDeviceByID(identifier.constData(), "admin", "", 0, "cam", 0);
+    QVERIFY(id > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(id).has_value(), kWaitMs);
+    QCOMPARE(m_fx.connectAnswer(id)->p3 > 0, reachable);
+    Kestrin_DeviceInfo d;
+    QCOMPARE(Kestrin_Client_GetDeviceByCloudID(identifier.constData(), &d), 1);
+    QCOMPARE(d.ID, id);
+}
+
+void tst_KestrinDevices::forcedResult_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<int>("code");
+    QTest::newRow("add device") << QByteArray("AddDeviceByIP") << -13;
+    QTest::newRow("read device") << QByteArray("GetDeviceInfo") << -3;
+    QTest::newRow("add group") << QByteArray("AddGroup") << -14;
+}
+
+void tst_KestrinDevices::forcedResult()
+{
+    QFETCH(QByteArray, function);
+    QFETCH(int, code);
+    const auto call = [&] {
+        if (function == "AddDeviceByIP")
+            return Kestrin_Client_AddDeviceByIP(kIpcAddress, kPort, "admin", "", 0, nullptr, 0, 0, 2, 0);
+        if (function == "GetDeviceInfo") {
+            Kestrin_DeviceInfo d;
+            return Kestrin_Client_GetDeviceInfo(1, &d);
+        }
+        return Kestrin_Client_AddGroup("forced");
+    };
+    m_fx.addNvr(); // gives device 1 something to read
+    KestrinSim_ForceResult(function.constData(), code, 1);
+    QCOMPARE(call(), code);
+    QVERIFY(call() > 0); // only once
+}
+
+void tst_KestrinDevices::duplicatesRefused()
+{
+    QVERIFY(m_fx.addNvr() > 0);
+    QCOMPARE(m_fx.addNvr(), -13);
+    QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.20", kPort, "admin", "", 0, "10.0.0.10", 0, 0, 2, 0), -12);
+    QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.21", kPort, "admin", "", 0, "x", 77, 0, 2, 0), -6);
+}
+
+void tst_KestrinDevices::cutAndRestore()
+{
+    const int id = connectedNvr();
+    QVERIFY(id > 0);
+    QCOMPARE(KestrinSim_CutConnection(kNvrAddress, kPort), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_Disconnent, id).has_value(),
+                             kWaitMs);
+    Kestrin_DeviceInfo d;
+    Kestrin_Client_GetDeviceInfo(id, &d);
+    QCOMPARE(d.loginHandle, 0);
+
+    QCOMPARE(KestrinSim_RestoreConnection(kNvrAddress, kPort), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_Connect, id).size(), 2, kWaitMs);
+    QVERIFY(m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_Connect, id).last().p3 > 0);
+
+    // A logout is not a loss: no reconnect follows a restore.
+    QCOMPARE(Kestrin_Client_DeviceLoginOrLogout(id, false), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_Disconnent, id).size(), 2,
+                              kWaitMs);
+    KestrinSim_CutConnection(kNvrAddress, kPort);
+    KestrinSim_RestoreConnection(kNvrAddress, kPort);
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QCOMPARE(m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_Connect, id).size(), 2);
+}
+
+void tst_KestrinDevices::droppedAnswerLeavesLoginInPlace()
+{
+    KestrinSim_DropAnswers("Connect", 1);
+    const int id = m_fx.addNvr();
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QVERIFY(!m_fx.connectAnswer(id));
+    Kestrin_DeviceInfo d;
+    Kestrin_Client_GetDeviceInfo(id, &d);
+    QVERIFY(d.loginHandle > 0); // the device logged in; only the news was lost
+}
+
+void tst_KestrinDevices::storesSurviveRestart()
+{
+    const int group = Kestrin_Client_AddGroup("Upstairs");
+    QVERIFY(group > 0);
+    const int id = Kestrin_Client_AddDeviceByIP(kNvrAddress, kPort, "admin", kNvrPassword, 0, "Hall", group, 0,
+                                                DeviceType_NVS, 0);
+    QVERIFY(id > 0);
+    QVERIFY(Kestrin_Client_AddUser("op1", "pw", 3) > 0);
+
+    m_fx.restartLibrary();
+    QVERIFY(Kestrin_Client_CheckUserExist("op1"));
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+
+    Kestrin_DeviceGroupInfo g{};
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName("Upstairs", &g), 1);
+    QCOMPARE(g.ID, group);
+    std::vector<Kestrin_DeviceInfo> devices(4);
+    int count = int(devices.size());
+    QCOMPARE(Kestrin_Client_GetLocalDeviceList(group, devices.data(), &count), 1);
+    QCOMPARE(count, 1);
+    QCOMPARE(devices[0].ID, id);
+    QCOMPARE(QByteArray(devices[0].name), QByteArray("Hall"));
+    QCOMPARE(QByteArray(devices[0].password), QByteArray(kNvrPassword));
+    // Stored devices log in again as soon as their user does.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(id).has_value(), kWaitMs);
+    QVERIFY(m_fx.connectAnswer(id)->p3 > 0);
+    // A new device never takes an old id.
+    const int next = Kestrin_Client_AddDeviceByIP(kIpcAddress, kPort, "admin", "", 0, nullptr, 0, 0, 2, 0);
+    QVERIFY(next > id);
+}
+
+void tst_KestrinDevices::longCjkNameCutOnCharacterBoundary()
+{
+    // 32 two-byte characters are 64 bytes: one too many for a 64-byte field
+    // that keeps its terminator, so a byte cut would split the last one.
+    const QString name(32, QChar(0x76D1));
+    const QByteArray local = QStringEncoder("GB18030").encode(name);
+    QCOMPARE(local.size(), 64);
+    const int id = Kestrin_Client_AddDeviceByIP(kIpcAddress, kPort, "admin", "", 0, local.constData(), 0, 0, 2, 0);
+    QVERIFY(id > 0);
+
+    const auto check = [&] {
+        Kestrin_DeviceInfo d;
+        if (Kestrin_Client_GetDeviceInfo(id, &d) != 1)
+            return false;
+        const QByteArray stored(d.name, qsizetype(qstrnlen(d.name, sizeof d.name)));
+        return stored.size() == 62 && QStringDecoder("GB18030").decode(stored) == QString(31, QChar(0x76D1));
+    };
+    QVERIFY(check());
+    m_fx.restartLibrary();
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QVERIFY(check());
+}
+
+void tst_KestrinDevices::lanSearch()
+{
+    constexpr int kTimeoutMs = 100;
+    std::vector<Kestrin_LanDeviceInfo> found(16);
+    int count = int(found.size());
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(Kestrin_Client_SearchDevice(found.data(), &count, true, kTimeoutMs, SearchDeviceType_IPV4), 1);
+    QVERIFY(t.elapsed() >= kTimeoutMs - 5); // a search listens for its whole time-out
+    QCOMPARE(count, 2);                     // the hidden camera does not answer
+    QCOMPARE(QByteArray(found[0].IP), QByteArray(kNvrAddress));
+    QCOMPARE(found[0].ChannelNum, kNvrChannels);
+    QCOMPARE(found[1].TCPPort, kPort);
+
+    Kestrin_LanDeviceInfo again;
+    QCOMPARE(Kestrin_Client_GetLanDeviceInfo(QString::fromLatin1(found[1].mac), &again), 1);
+    QCOMPARE(QByteArray(again.cloudSn), QByteArray(kIpcCloudSn));
+
+    // Devices already added are left out unless asked for.
+    QVERIFY(m_fx.addNvr() > 0);
+    count = int(found.size());
+    QCOMPARE(Kestrin_Client_SearchDevice(found.data(), &count, false, 0, SearchDeviceType_IPV6), 1);
+    QCOMPARE(count, 1);
+    QCOMPARE(QByteArray(found[0].pAddr), QByteArray("2001:db8::20"));
+}
+
+void tst_KestrinDevices::channelNamesAndStatus()
+{
+    const int id = connectedNvr();
+    QVERIFY(id > 0);
+
+    std::vector<char> names(Kestrin_ChannelNameSize * Kestrin_MaxChannelNames, '\x7f');
+    QCOMPARE(Kestrin_Client_GetChannelName(id, names.data()), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id).has_value(), kWaitMs);
+    const Received nameAnswer = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id);
+    QCOMPARE(nameAnswer.d1, intptr_t(names.data()));
+    QVERIFY(nameAnswer.p3 > 0);
+    QCOMPARE(QByteArray(names.data()), QByteArray("Front"));
+    QCOMPARE(QByteArray(names.data() + 2 * Kestrin_ChannelNameSize), QByteArray("CAM03"));
+
+    tagKestrin_NetDecorderChnStatusAll status;
+    QCOMPARE(Kestrin_Client_GetDecoderStatus(id, reinterpret_cast<char *>(&status)), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id).has_value(), kWaitMs);
+    QCOMPARE(QByteArray(status.ChnStatusAll[0].pStatus), QByteArray("Connected"));
+    QCOMPARE(QByteArray(status.ChnStatusAll[7].pStatus), QByteArray("Unconnected"));
+    QCOMPARE(status.ChnStatusAll[8].ChnName[0], '\0');
+
+    QCOMPARE(Kestrin_Client_GetOemDeviceStatusInfo(id), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetOemDeviceStatusInfo, id).has_value(), kWaitMs);
+    Kestrin_DeviceInfo d;
+    Kestrin_Client_GetDeviceInfo(id, &d);
+    const tagKestrin_OemGetInfo *summary = d.devStatusInfo();
+    QVERIFY(summary);
+    QCOMPARE(QByteArray(summary->cVersion), QByteArray("V9.9.9.TEST"));
+    QCOMPARE(summary->iDisk, 2);
+
+    // An offline device is refused at once.
+    const int lost = Kestrin_Client_AddDeviceByIP("10.9.9.9", kPort, "admin", "", 0, nullptr, 0, 0, 2, 0);
+    QCOMPARE(Kestrin_Client_GetChannelName(lost, names.data()), -3);
+}
+
+void tst_KestrinDevices::removeGroupKeepsDevicesForCaller()
+{
+    // The caller lists a removed group's devices and removes them itself.
+    const int group = Kestrin_Client_AddGroup("Temp");
+    const int id = Kestrin_Client_AddDeviceByIP(kIpcAddress, kPort, "admin", "", 0, nullptr, group, 0, 2, 0);
+    QCOMPARE(Kestrin_Client_RemoveGroup(group), 1);
+    std::vector<Kestrin_DeviceInfo> devices(4);
+    int count = int(devices.size());
+    QCOMPARE(Kestrin_Client_GetLocalDeviceList(group, devices.data(), &count), 1);
+    QCOMPARE(count, 1);
+    QCOMPARE(Kestrin_Client_RemoveDevice(id), 1);
+    QCOMPARE(Kestrin_Client_RemoveDevice(id), -2);
+    QCOMPARE(Kestrin_Client_RemoveGroup(0), -1); // the default group stays
+}
+
+ZORVIK_TEST(tst_KestrinDevices)
+#include "tst_kestrindevices.moc"

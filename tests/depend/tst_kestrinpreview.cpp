@@ -1,0 +1,229 @@
+// Live preview into a registered pane: the answers the program relies on, the
+// pictures the library paints, the draw callback, and alarms.
+#include "kestrintestkit.h"
+#include "testregistry.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+using namespace KestrinTest;
+
+namespace {
+
+constexpr int kWindow = 65; // second page of panes: draw callback index 1
+constexpr int kChannel = 2;
+constexpr int kOfflineChannel = 7;
+
+struct DrawProbe {
+    std::atomic<int> calls{0};
+    std::atomic<int> lastWindow{-1};
+    std::atomic<bool> painterActive{false};
+};
+
+int KESTRIN_CALL drawCallback(int wnd, QPainter *painter, void *, int, int, int, int, void *user)
+{
+    auto *probe = static_cast<DrawProbe *>(user);
+    probe->lastWindow = wnd;
+    probe->painterActive = painter && painter->isActive();
+    ++probe->calls;
+    return 0;
+}
+
+int distinctColours(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+} // namespace
+
+class tst_KestrinPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void previewAnswersWithWindow();
+    void paneShowsMovingPattern();
+    void refusedPreview_data();
+    void refusedPreview();
+    void channelWithoutCameraFailsLater();
+    void deviceLossClosesPane();
+    void motionAlarmArrivesAsClassEight();
+    void screenshotUnderX11();
+
+private:
+    bool startPreview();
+    Fixture m_fx;
+    int m_device = 0;
+    std::unique_ptr<QWidget> m_pane;
+    DrawProbe m_probe;
+};
+
+void tst_KestrinPreview::init()
+{
+    QVERIFY(m_fx.start());
+    m_device = m_fx.addNvr();
+    QVERIFY(m_device > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
+    m_pane = std::make_unique<QWidget>();
+    m_pane->resize(240, 180);
+    m_pane->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_pane.get()));
+    QCOMPARE(Kestrin_Client_CreatePlayWindow(kWindow, reinterpret_cast<void *>(m_pane->winId()), 0), 1);
+    m_probe.calls = 0;
+    QCOMPARE(Kestrin_Client_RegisterAllCallback(0, kWindow / 64, &drawCallback, &m_probe), 1);
+}
+
+void tst_KestrinPreview::cleanup()
+{
+    m_fx.stop();
+    m_pane.reset();
+}
+
+bool tst_KestrinPreview::startPreview()
+{
+    if (Kestrin_Client_StartPreview(m_device, kWindow, kChannel, StreamType_Main, false) != 1)
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo) && t.elapsed() < kWaitMs)
+        QTest::qWait(5);
+    return m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo).has_value();
+}
+
+void tst_KestrinPreview::previewAnswersWithWindow()
+{
+    QVERIFY(startPreview());
+    const auto connected = m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_Connect, m_device);
+    QVERIFY(connected);
+    QCOMPARE(connected->p2, kChannel);
+    QCOMPARE(connected->p3, int(StreamType_Main));
+    QVERIFY(connected->d3 >= 0);
+    QVERIFY(connected->thread != QThread::currentThreadId());
+    const auto shown = *m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo);
+    QCOMPARE(shown.p1, m_device);
+    QCOMPARE(shown.p2, kChannel);
+    QCOMPARE(shown.p3, kWindow);
+
+    long device = 0;
+    int channel = -1;
+    QCOMPARE(Kestrin_Client_GetWndChannelInfo(kWindow, &device, &channel), 1);
+    QCOMPARE(device, long(m_device));
+    QCOMPARE(channel, kChannel);
+    QVERIFY(Kestrin_Client_IsWindowPlaying(kWindow));
+
+    QCOMPARE(Kestrin_Client_StopPreviewByWnd(kWindow, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_CloseVideo), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_CloseVideo)->p3, kWindow);
+    QVERIFY(m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_DisConnect, m_device));
+    QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
+}
+
+void tst_KestrinPreview::paneShowsMovingPattern()
+{
+    const QImage idle = m_pane->grab().toImage();
+    QVERIFY(startPreview());
+    // The draw callback runs with an open painter for every frame of the pane.
+    QTRY_VERIFY_WITH_TIMEOUT(m_probe.calls >= 3, kWaitMs);
+    QCOMPARE(m_probe.lastWindow.load(), kWindow);
+    QVERIFY(m_probe.painterActive);
+
+    const QImage first = m_pane->grab().toImage();
+    QVERIFY2(distinctColours(first) > 3, "the pane shows a flat colour");
+    QVERIFY(first != idle);
+    // The pattern moves: a later frame differs.
+    QTRY_VERIFY_WITH_TIMEOUT(m_pane->grab().toImage() != first, kWaitMs);
+
+    KestrinSimFrameStats stats{};
+    QCOMPARE(KestrinSim_GetFrameStats(kWindow, &stats), 1);
+    QVERIFY(stats.framesPainted > 0);
+    QCOMPARE(stats.panesPlaying, 1);
+}
+
+void tst_KestrinPreview::refusedPreview_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("stream");
+    QTest::addColumn<int>("result");
+    QTest::newRow("window not registered") << 3 << 1 << 0 << -1;
+    QTest::newRow("unknown device") << kWindow << 99 << 0 << -2;
+    QTest::newRow("no such stream") << kWindow << 1 << 5 << -1;
+}
+
+void tst_KestrinPreview::refusedPreview()
+{
+    QFETCH(int, window);
+    QFETCH(int, device);
+    QFETCH(int, stream);
+    QFETCH(int, result);
+    QCOMPARE(Kestrin_Client_StartPreview(device, window, 0, stream, false), result);
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QVERIFY(!m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_Connect));
+}
+
+void tst_KestrinPreview::channelWithoutCameraFailsLater()
+{
+    QCOMPARE(Kestrin_Client_StartPreview(m_device, kWindow, kOfflineChannel, StreamType_Extra, false), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_Connect, m_device), kWaitMs);
+    QVERIFY(m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_Connect, m_device)->d3 < 0);
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QVERIFY(!m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo));
+    QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
+}
+
+void tst_KestrinPreview::deviceLossClosesPane()
+{
+    QVERIFY(startPreview());
+    KestrinSim_CutConnection(kNvrAddress, kPort);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_Disconnent, m_device), kWaitMs);
+    const auto closed = m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_DisConnectByDevice, m_device);
+    QVERIFY(closed);
+    QCOMPARE(closed->p2, kChannel);
+    QCOMPARE(closed->p3, kWindow);
+    QCOMPARE(int(closed->d3), int(StreamType_Main));
+    QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
+}
+
+void tst_KestrinPreview::motionAlarmArrivesAsClassEight()
+{
+    constexpr int64_t kWhen = 1'700'000'000;
+    QCOMPARE(KestrinSim_RaiseAlarm(m_device, 3, AlarmType_Motion, 0, kWhen), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_Alarm, AlarmType_Motion, m_device), kWaitMs);
+    const Received alarm = *m_fx.log.first(Msg_Alarm, AlarmType_Motion, m_device);
+    QCOMPARE(alarm.p2, 3);
+    QCOMPARE(alarm.p3, int(kWhen));
+    QCOMPARE(int(alarm.d1), 0);
+    QVERIFY(alarm.thread != QThread::currentThreadId());
+}
+
+void tst_KestrinPreview::screenshotUnderX11()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real display (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+    QVERIFY(startPreview());
+    QTRY_VERIFY_WITH_TIMEOUT(m_probe.calls >= 3, kWaitMs);
+    const QPoint origin = m_pane->mapToGlobal(QPoint(0, 0));
+    const auto shot = [&] {
+        return m_pane->screen()->grabWindow(0, origin.x(), origin.y(), m_pane->width(), m_pane->height()).toImage();
+    };
+    const QImage first = shot();
+    QVERIFY2(distinctColours(first) > 3, "the screen shows a flat pane");
+    QTRY_VERIFY_WITH_TIMEOUT(shot() != first, kWaitMs);
+}
+
+ZORVIK_TEST(tst_KestrinPreview)
+#include "tst_kestrinpreview.moc"
