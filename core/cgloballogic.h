@@ -1,8 +1,27 @@
 // The gateway to the client library.  Every device, stream, search and
-// configuration request of the program goes through it.
+// configuration request of the program goes through it; everything the
+// library reports comes back through ClientMsgCallback as one of the
+// signals below, emitted on the library's thread and delivered to GUI-thread
+// listeners through Qt's automatic (queued) connections.
+//
+// The methods are grouped by concern over several source files:
+//   cgloballogic.cpp           the object, result texts, IPv6 helpers
+//   cgloballogic_callback.cpp  the message and position callbacks
+//   cgloballogic_logrows.cpp   operation-log rows and device logs
+//   cgloballogic_liveview.cpp  live view, sound, talk, local recording
+//   cgloballogic_devices.cpp   devices, groups, users, network search
 #pragma once
 
+#include "core/kestrinmetatypes.h"
+
+#include <QDateTime>
+#include <QPoint>
 #include <QObject>
+#include <QString>
+#include <array>
+
+class QWidget;
+class QSoundEffect;
 
 class CGlobalLogic : public QObject
 {
@@ -11,16 +30,335 @@ public:
     static CGlobalLogic *Instance();
     static void Uninstance();
 
-    // Devices, groups and users
+    // --- result texts -------------------------------------------------------
+    static QString parseError(int code);
+    static QString getUpgradeError(int code);
+
+    // --- library capabilities -------------------------------------------------
+    int getVendorCap();
+    int getPlatformCap();
+
+    // --- IPv6 text helpers ----------------------------------------------------
+    // 32 lower-case hexadecimal digits of an IPv6 text into out (>= 33 bytes).
+    static int GetIPv6String(char *out, const char *text);
+    static int ipv6_to_u(const char *text, unsigned char *out16);
+    static int GetMaxSubnetPrefix(const char *hex1, const char *hex2);
+
+    // --- callbacks handed to the library ---------------------------------------
+    static void KESTRIN_CALL ClientMsgCallback(int type, int event, int p1, int p2, int p3, intptr_t d1,
+                                               intptr_t d2, intptr_t d3, void *user);
+    static void KESTRIN_CALL PlayEndCallBack(long a, long pos, long c, long reserved, void *user);
+    void emitPlaybackTimePos(long a, long pos, long c);
+
+    // --- users of the program -------------------------------------------------
+    int userLogin(const QString &name, const QString &password, int accountType, char *cloudAddress);
+    int getCurrentUser(Kestrin_UserInfo *user);
+    int getUserList();
+    int addUser(const QString &name, const QString &password, int right);
+    int modifyUser(const QString &oldName, const QString &newName, const QString &newPassword, int right);
+    bool removeUser(const QString &name);
+    bool getUserPower(int right);
+    bool CheckUserExist(const QString &name);
+    int addDeviceToUser(const QString &userName, long deviceId);
+    int removeDeviceFromUser(const QString &userName, long deviceId);
+
+    // --- devices and groups -------------------------------------------------------
+    // Blocking LAN search; runs on the search worker thread.
+    void searchDevices(int timeout, bool all, int searchType);
+    int getDevChannelOnLineNum(long deviceId);
+    int addGroup(const QString &name);
+    int removeGroup(long groupId);
+    int getGroupList(Kestrin_DeviceGroupInfo *groups, int *count);
+    int getGroupInfo(const QString &name, Kestrin_DeviceGroupInfo *group);
+    int getGroupInfo(long groupId, Kestrin_DeviceGroupInfo *group);
+    int editGroupInfoByID(long groupId, const QString &name);
+    int addDevice(long groupId, int loginType, const QString &address, int port, const QString &identifier,
+                  const QString &user, const QString &password, const QString &name, int vendor, int channelCount,
+                  int deviceType, int addType);
+    int editDevice(long deviceId, Kestrin_DeviceInfo *info);
+    int removeDevice(long deviceId);
     int updateDeviceList();
     int updateViewProjectList();
-    void enableAutoModDeviceIP(bool enable);
+    int getDeviceInfo(long deviceId, Kestrin_DeviceInfo *info);
+    int getDeviceInfoByID(const QString &identifier, Kestrin_DeviceInfo *info);
+    int getDeviceInfoByIP(const QString &address, Kestrin_DeviceInfo *info);
+    int getDeviceInfoByCloudID(const QString &cloudId, Kestrin_DeviceInfo *info);
+    int GetFirstDeviceInfo(Kestrin_DeviceInfo *info, long groupId);
+    int GetNextDeviceInfo(Kestrin_DeviceInfo *info, long groupId);
+    int GetLocalDeviceList(long groupId, Kestrin_DeviceInfo *devices, int *count);
+    int getLanDeviceInfo(const QString &key, Kestrin_LanDeviceInfo *info);
+    int getOemDeviceStatusInfo(long deviceId);
+    int ExportDevicesDB(const QString &path);
+    int ImportDevicesDB(const QString &path);
+
+    // --- device addresses --------------------------------------------------------
+    int enableAutoModDeviceIP(bool enable);
     bool autoModDeviceIP() const { return m_autoModDeviceIP; }
+    int modifyIPWithoutLogin(const QString &identifier, const QString &address, int port, const QString &mask,
+                             const QString &gateway, const QString &user, const QString &password);
+    int searchWifiDevices(long deviceId, int channel, char *out);
+    int getAutoGetAdress(long deviceId, char *out);
+    int modifyDeviceIP(long deviceId, tagKestrin_AddrConfig *address);
+    int modifDeviceIPInfo(long deviceId);
+    int setAutoModifyIP(bool enable);
+    int testIP(const QString &host);
+
+    // Name and password rules: 0 allowed characters only, 1 has a letter,
+    // 2 has a sign, 3 has a digit.
+    static int isNameMeetRules(const QString &text, int rule);
+
+    static constexpr int kLanSearchRecords = 1024;
+    static constexpr int kGroupDeviceRecords = 512;
+    static constexpr int kGroupRecords = 128;
+
+    // --- live view, sound, talk and local recording ------------------------------
+    int startRealPlay(long deviceId, int channel, int window, int stream);
+    // source 0: the operator closed it; 1: its device went away
+    int stopRealPlayByWnd(int window, int source);
+    int stopRealPlay(long deviceId, int channel);
+    int playDevice(long deviceId, int firstWindow, int windowBase, int maxCount, int stream, int windowCount);
+    int stopDevice(long deviceId);
+    void onDeviceConnected(long deviceId);
+    int startRecordByWnd(int window);
+    int stopRecordByWnd(int window);
+    int toggleRecord(int window);
+    int toggleSound(int window);
+    int setPlaySDKRender(int firstWindow, int lastWindow, bool show);
+
+    int createPlayWindow(int window, void *nativeHandle, int type);
+    int getWindowChannelInfo(int window, long *deviceId, int *channel);
+    bool IsWindowPlaying(int window);
+    int displayRegion(int window, QPoint start, QPoint end, int width, int height, bool enable);
+    int getVideoSize(int window, int *width, int *height);
+    int startTalk(long deviceId, int channel);
+    int stopTalk(long deviceId, int channel);
+    int openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond, int length,
+                        int reserved, void *user, int vendor);
+    int closeAudioRecord(int vendor);
+    int openTalk(int port, bool open);
+    int inputAudioData(int port, char *data, int size);
+    int captureByWnd(int window, int format, const QString &path);
+    int captureByChannel(long deviceId, int channel, int format, int kind);
+    bool isRecording(int window);
+    int openSoundByWnd(int window);
+    int closeSoundByWnd(int window);
+    int setVideoColorByWnd(int window, tagKestrin_ColorInfo *color);
+    int getVideoColorByWnd(int window, tagKestrin_ColorInfo *color);
+    int ptzControl(int window, int command, int step, int param);
+    int ptzAlarmControl(long deviceId, int channel, int command, int param, int step);
+    int setFishEyeMode(int window, int mode);
+    int RegisterAllCallback(int type, fKestrinDrawCallback callback, void *user, int index);
+    int setAiFaceInfo(int window, Kestrin_AIFaceInfo_CV_Face *face, unsigned char *picture, int a, int b);
+    void closeAllVideo(int firstWindow);
+    int closeAllPlayBackVideo();
+    int setFluencyLevel(int level);
+    int isSupportOpenGL();
+    bool loginDevice(long deviceId);
+    bool logoutDevice(long deviceId);
+
+    // --- alarms ------------------------------------------------------------------
+    int startDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nSeconds, int nWndNo);
+    int stopDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nWndNo);
+    int getDeviceAlarmSettingConfig(long lDeviceID, int nChannel, AlarmSettings *settings);
+
+    // --- record plan and local paths --------------------------------------------
+    int addRecordPlanDevice(tagKestrin_RecordPlanDevice device);
+    int getAllRecordPlanDevices(tagKestrin_RecordPlanDevice *devices, int nNum);
+    int addRecordPlanTime(tagKestrin_RecordPlanTime *plan);
+    int removeRecordPlanTime(long lDeviceID, int nChannel);
+    int getRecordPlanTimeByIDandChannel(tagKestrin_RecordPlanTime *plan, long lDeviceID, int nChannel);
+    int stopAllRecord();
+    int getRecordSetting(RecordSettings *settings);
+    int setCapturePath(const QString &path);
+    QString getCapturePath();
+    bool checkAppUpdate(tagKestrin_AppUpdateInfo *info);
+
+    // --- playback and downloads (called by the callback) ----------------------
+    void setDownloadPos(long id, int a, int b, const char *name1, const char *name2, long value);
+    void setDownloadByTimePos(long id, int a, int b, const char *name1, const char *name2, long value);
+
+    // --- operation-log rows and device logs -----------------------------------
+    void updatePlaybackState(long lDeviceID, int nChannel, int state, int source);
+    void updatePtzControlResult(long lDeviceID, int nChannel, int command, int result);
+    void updateSoundResult(long lDeviceID, int nChannel, int state, int value);
+    void updateVideoColorResult(long lDeviceID, int nChannel, int value);
+    void updateLoginLogInfo();
+    void updateRemoveViewLoginfo(const tagKestrin_ViewProjectInfo *view);
+    void updateStartOrStopRecordLogInfo(long lDeviceID, int nChannel, int subType, int value);
+    void updateDviceLogInfo(long, int) {}
+    int queryDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
+                           const QDateTime &end, int nSearchType);
+    int exportDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
+                            const QDateTime &end, fKestrinLogExportCallback callback, void *user);
+
+    // --- state the pages and the callbacks share --------------------------------
+    QWidget *_widgetPlayTour = nullptr;
+    QWidget *_widgetAlarmLink = nullptr;
+    int nPlayBack_DeviceID = 0;
+    int nPlayBack_ChannelNo = 0;
+    int nOnePlayBack = 0;
+
+    static constexpr int kAlarmSoundSlots = 11;
+    static constexpr int kManualAlarmOutBytes = 528;
+    static constexpr int kPlateWindowSearchEnd = 448;
+
+signals:
+    // Device store and device state
+    void searchDeviceStarted();
+    void searchedOneDevice(Kestrin_LanDeviceInfo info, int searchType);
+    void searchDeviceEnded();
+    void clearAddedDevice();
+    void groupAdded(Kestrin_DeviceGroupInfo group);
+    void groupRemoved(long groupId);
+    void deviceAdded(Kestrin_DeviceInfo device);
+    void deviceRemoved(Kestrin_DeviceInfo device);
+    void updateDeviceInfo(Kestrin_DeviceInfo device);
+    void updateDeviceStatus(long deviceId, int status);
+    void deviceConnected(long deviceId);
+    void deviceDisconected(long deviceId);
+    void updateDeviceDisconnectStatus(long deviceId, int status);
+    void updateChannelNames(long deviceId, char *names, int result);
+    void updateDecoderStatus(long deviceId, char *status, int result);
+    void updateFishEyeEnable(long deviceId, bool enabled, int channel, int value);
+    void updateOemDeviceStatusInfo(long deviceId);
+    void outputModeConfigChanged(long deviceId, int channel);
+    void updateGetAutoGetAddressInfo(long deviceId, int result);
+    void updateModifyDeviceIPResult(long deviceId, int result);
+    void updateModifyDeviceIPResultOnTableView(long deviceId, int result);
+    void userAdded(Kestrin_UserInfo user);
+    void config(long deviceId);
+
+    // Live view
+    void autoRealPlay(long deviceId);
+    void changeWndMode(int mode);
+    void showFullScreenSig(bool full);
+    void maximazeWindow(int window);
+    void updateRealPlayStatus(long deviceId, int channel, int status);
+    void realPlayStarted(long deviceId, int channel, int stream);
+    void realPlayStoped(long deviceId, int channel);
+    void closeVideoByDeviceDisConnect(long deviceId, int channel, int window, int stream);
+    void deviceSubDisconnect(long deviceId, long channel);
+    void showVideoRsp(int window, long packed);
+    void closeVideoRsp(int window);
+    void closeAllVideoByClose(int firstWindow);
+    void showFishEyeEnable(int window, long deviceId, int channel);
+    void resolutionChanged(int deviceId, int channel, int window);
+    void changeVideoProportion(int window, bool proportional);
+    void updateRecordStatus(long deviceId, int channel, int window, bool recording);
+    void updatePtzCtrResult(int command, int result);
+    void openTalkFail(long deviceId, int channel, int result);
+    void tourChangeWindowMode(int mode);
+    void alarmLinkChangeWindowMode(int mode);
+    void showVideoPicture(int deviceId, char *picture, ulong size, int channel, int value, int window);
+    void showPlatePicture(long deviceId, int channel, int window, QString plate, char *data, QString extra);
+    void emitSetAiFaceInfo(int window, Kestrin_AIFaceInfo_CV_Face *face, unsigned char *picture, int a, int b);
+    void capturePicture(long deviceId, int channel, int window, QString path);
+    void capturePictureByDeviceConfig(long deviceId, int channel, int window, QString path);
+    void capturePictureByPlateFunction(long deviceId, int channel, int window, QString path);
+    void viewProjectAdded(int id, QString name);
+    void clearViewProjects();
+    void tourGroupAdd(Kestrin_TourGroupInfo group);
+    void tourGroupRemoved(int index);
+    void projectAdded(Kestrin_ProjectInfo project);
+    void projectRemoved(int index);
+
+    // Playback and download
+    void recordSearched(long deviceId, long channel, Kestrin_RecordInfo record, int result);
+    void openPlaybackRsp(int window, long packed);
+    void closePlayBackRsp(int window);
+    void playbackTimePos(long id, long pos, long time);
+    void playbackStoped(bool stopped, long deviceId = 0, int channel = 0, int value = 0);
+    void playbackStateChanged();
+    void playbackSlowedSpeed(int speed);
+    void playbackFastedSpeed(int speed);
+    void emitChangedPausedStyle(bool paused);
+    void emitChangedStopedStyle(bool stopped);
+    void emitChangedNextFramedStyle(bool on);
+    void emitChangedPreFramedStyle(bool on);
+    void emitChangedFastedStyle(bool on);
+    void emitChangedSlowedStyle(bool on);
+    void updateDownloadFilesPos(long id, int a, int b, char *name1, char *name2, long value);
+    void downloadByTimePosChanged(long id, int a, int b, QString name1, QString name2, long value);
+    void updateDownloadFileState(long id, int a, const char *text, int state);
+    void downloadByTimeState(long id, int a, QString text, int state);
+    void emitConverSuccess();
+    void emitRemoveConverFile(QString path);
+
+    // Alarms, logs and device configuration
+    void alarmInfo(Kestrin_LogInfo info);
+    void alarmMessage(long deviceId, int channel, int type, bool on, QDateTime time);
+    void playSound(QString path);
+    void devAlarmOutResult(int result);
+    void deviceLogInfoSearch(Kestrin_LogInfo info, int result);
+    void emitLoginfoDeviceBtnState(long deviceId, int channel, int state);
+    void notifyRebootResult(long deviceId, int result);
+    void notifyClearLogResult(long deviceId, int result);
+    void deviceConfigUpdated(long deviceId, int channel, int type, const char *data, int a, int b);
+    void deviceConfigSaved(long deviceId, int channel, int type, int result);
+    void deviceJsonConfigSaved(long deviceId, int channel, int type, const char *json, int a, int result);
+    void getQualifiedRate(long deviceId, int channel, int value, char *data);
+    void deviceConfigGetEncodeBitRateValue(long deviceId, int channel, int type, char *data, int value);
+    void updateDeviceUpgradeProgress(long deviceId, long a, int kind, int b, int c, int d);
+    void updateDeviceBatchUpgradeProgress(long deviceId, long a, int kind, int b, int c, int d);
+
+    void updateGetDeviceConfigByFunction_LPRLightControl(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRLedSetConfig(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRRecognizeMode(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRBlackWhiteListMode(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRAutoControlGateConfig(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPREntryExitSetConfig(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRLedShowConfig(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRAreaSetConfig(long deviceId, int channel, int type, int result);
+    void updateGetDeviceConfigByFunction_LPRBlackWhiteImportExportConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRLightControl(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRLedSetConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRRecognizeMode(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRBlackWhiteListMode(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRAutoControlGateConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPREntryExitSetConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRLedShowConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPROpenGateConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRAreaSetConfig(long deviceId, int channel, int type, int result);
+
+public slots:
+    // live view
+    void onDevSubDisconnect(long deviceId, long channel);
+    void onUpdateDeviceStatus(long deviceId, int status);
+    void onUpdateRealPlayStatus(long deviceId, int channel, int status);
+    void onCloseVideoByDeviceDisConnect(long deviceId, int channel, int window, int stream);
+    int onUpdateTalkStatus(long deviceId, int channel, int status);
+    void onOpenTalkFail(long deviceId, int channel, int result);
+    void onUpdatePtzCtrResult(int command, int result);
+    void onRemoveConverFile(QString path);
+    // alarms
+    void onAlarmInfo(Kestrin_LogInfo info);
+    void onAlarmCapture(Kestrin_LogInfo info);
+    void onDevAlarmOutResult(int result);
+    // configuration and maintenance
+    void onNotifyRebootResult(long deviceId, int result);
+    void onNotifyClearLogResult(long deviceId, int result);
+    void onGetChannelName(long deviceId, char *buffer);
+    void onGetDecoderStatus(long deviceId, char *buffer);
 
 private:
     CGlobalLogic();
     ~CGlobalLogic() override;
 
-    static CGlobalLogic *s_instance;
+    // Library-owned bytes handed on with a queued signal must outlive its
+    // delivery; this keeps a copy until the GUI thread has run every slot
+    // queued before it (see holdUntilDelivered).
+    const char *holdUntilDelivered(const QByteArray &bytes);
+
+    void connectOwnSignals();
+    void dispatchDeviceControl(int event, int p1, int p2, int p3, intptr_t d1);
+    void dispatchChannelControl(int event, int p1, int p2, int p3, intptr_t d3);
+    void dispatchVideoWindowControl(int event, int p1, int p2, int p3, intptr_t d1, intptr_t d2, intptr_t d3);
+    void dispatchRemoteConfig(int event, int p1, int p2, int p3, intptr_t d1, intptr_t d2, intptr_t d3);
+    void dispatchAlarm(int event, int p1, int p2, int p3, intptr_t d1);
+    void advancePlaybackLogState(int d3);
+
+    static CGlobalLogic *s_this;
+    std::array<QSoundEffect *, kAlarmSoundSlots> _alarmSound{};
+    QByteArray _manualAlarmOut;
     bool m_autoModDeviceIP = false;
 };

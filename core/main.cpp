@@ -2,7 +2,9 @@
 #include "core/autocapture.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "core/csqllogmanager.h"
 #include "core/globaldata.h"
+#include "core/localtext.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
 #include "core/platform/fontalias.h"
@@ -25,10 +27,20 @@
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
+#include <cstring>
 #include <memory>
 
 namespace {
 constexpr int kRestartExitCode = 799;
+
+// The logged-in user's folder, as the gateway names the user.
+QString currentUserDir()
+{
+    Kestrin_UserInfo user;
+    std::memset(&user, 0, sizeof user);
+    CGlobalLogic::Instance()->getCurrentUser(&user);
+    return CMainIni::userDir(LocalText::readField(user.name));
+}
 
 void showSplashMessage(QSplashScreen &splash, const QString &text)
 {
@@ -102,6 +114,9 @@ int main(int argc, char *argv[])
     }
 
     if (loggedIn) {
+        // The log writer opens the logged-in user's database when it starts;
+        // make it here, on the GUI thread, before any library thread writes.
+        CSqlLogManager::Instance();
         QApplication::setQuitOnLastWindowClosed(true);
 
         QPixmap splashPicture(CStyleManager::styleDir + QLatin1String("/logos/logo.png"));
@@ -135,10 +150,16 @@ int main(int argc, char *argv[])
         CModelManager::Instance()->StartJudgeDeviceStatusThread();
         QObject::connect(pages, &CFuncWidgetManager::activated, &mainWidget, &CZorvikMainWidget::OnSystemTrayClicked);
 
+        const QString userDir = currentUserDir();
         {
-            CIniFile userIni(CMainIni::userDir(CGlobalData::_User) + QLatin1String("/config.ini"));
-            if (userIni.boolValue(QStringLiteral("Monitor/ResumePreview"), false))
+            const CIniFile userIni(userDir + QLatin1String("/config.ini"));
+            if (userIni.boolValue(QStringLiteral("Monitor/ResumePreview"), false)) {
                 CGlobalData::Instance()->SetResumePreviewState(true);
+                parse_resume_preview(userDir, &mainWidget);
+            }
+            const CIniFile programIni(CMainIni::programIniPath());
+            if (programIni.boolValue(QStringLiteral("Gui/AutoStartTour"), false))
+                parse_preview_start_tour(&mainWidget);
             CGlobalLogic::Instance()->enableAutoModDeviceIP(userIni.boolValue(QStringLiteral("System/automodifyip"), false));
         }
 
@@ -160,6 +181,11 @@ int main(int argc, char *argv[])
     }
 
     CModelManager::Instance()->StopJudgeDeviceStatusThread();
+    if (loggedIn) {
+        const QString userDir = currentUserDir();
+        if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
+            save_resume_preview(userDir);
+    }
     CAutoCapture::UnInstance();
     CGlobalLogic::Uninstance();
     qDebug() << "CMainIni::saveData before";

@@ -72,3 +72,17 @@ void CModelManager::judgeDeviceStatusLoop()
         m_wake.wait_for(lock, std::chrono::milliseconds(kStatusPollMs), [this] { return m_stop.load(); });
     }
 }
+
+int CModelManager::getDecoderStatusByIDAndChannelNo(long deviceId, int channel)
+{
+    Kestrin_DeviceInfo info;
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) <= 0)
+        return 0;
+    if (channel < 0 || channel >= info.analogChanNum + info.digtalChanNum)
+        return 0;
+    if (info.devcType == DeviceType_IPC || channel < info.analogChanNum)
+        return 1;
+    // Until the device tree keeps per-channel connection states, a digital
+    // channel of a known device counts as available.
+    return 1;
+}

@@ -24,6 +24,11 @@ public:
     bool StopJudgeDeviceStatusThread();
     bool isStatusThreadRunning() const;
 
+    // Non-zero when the channel can be opened: always for a camera (IPC) and
+    // for analogue channels; for digital channels the connection status the
+    // device tree holds for that channel.
+    int getDecoderStatusByIDAndChannelNo(long deviceId, int channel);
+
     static constexpr int kStatusPollMs = 30'000;
     static constexpr int kStopWaitMs = 10;
 

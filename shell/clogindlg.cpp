@@ -1,23 +1,215 @@
 #include "clogindlg.h"
+#include "ui_clogindlg.h"
 
+#include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "core/security.h"
+#include "shell/cstylemanager.h"
+#include "shell/fancymessagebox.h"
+#include "shell/framelesswidget.h"
 
-CLoginDlg::CLoginDlg(QWidget *parent) : QDialog(parent)
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+namespace {
+constexpr int kFadeInMs = 500;
+constexpr double kFadeInFrom = 0.7;
+constexpr int kAccountTypeCloud = 1;
+constexpr int kAccountTypes = 4;
+constexpr int kDecoratorButtonPx = 40;
+
+int scaled(int px)
 {
-    setObjectName(QStringLiteral("CLoginDlg"));
+    return int(float(px) * CMainIni::GetGuiScale());
+}
+} // namespace
+
+const QStringList &CLoginDlg::accountTypeNames()
+{
+    static const QStringList names{tr("Local"), tr("Cloud"), tr("Platform"), tr("ARSP")};
+    return names;
+}
+
+CLoginDlg::CLoginDlg(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::CLoginDlg>())
+{
+    ui->setupUi(this);
+    ui->labelNoAccount->hide();
+    ui->labelRegister->hide();
+    ui->gridLayout_3->setContentsMargins(scaled(10), scaled(75), scaled(10), scaled(30));
+
+    ui->labelRegister->setOpenExternalLinks(true);
+    ui->labelRegister->setText(QStringLiteral("<a href=\"%1\">%2").arg(CMainIni::CloudRegisterUrl(), tr("Register")));
+
+    const QPixmap logo(CStyleManager::styleDir + QLatin1String("/logos/logo_top_login.png"));
+    auto *logoFrame = new QFrame(this);
+    logoFrame->move(0, 0);
+    logoFrame->setFixedSize(logo.size());
+    if (!logo.isNull()) {
+        QPalette palette = logoFrame->palette();
+        palette.setBrush(logoFrame->backgroundRole(), QBrush(logo));
+        logoFrame->setPalette(palette);
+        logoFrame->setMask(logo.mask());
+    }
+    logoFrame->setAutoFillBackground(true);
+
+    ui->labelLoginLicence->setObjectName(QStringLiteral("Licence"));
+    ui->labelLoginLicence->setText(CMainIni::LoginLicence());
+
+    QFont font = ui->UserName->font();
+    if (CMainIni::currentGUIFontSize() > 0)
+        font.setPointSize(CMainIni::currentGUIFontSize());
+    font.setFamily(CMainIni::currentGUIFont());
+    ui->UserName->setFont(font);
+    ui->Password->setFont(font);
+
+    setObjectName(QStringLiteral("LoginDlg"));
+    ui->AcceptBtn->setObjectName(QStringLiteral("CommonToolButton"));
+    ui->CancelBtn->setObjectName(QStringLiteral("CommonToolButton"));
+    ui->isSaveBtn->setObjectName(QStringLiteral("CommonCheckButton"));
+
+    connect(ui->AcceptBtn, &QToolButton::clicked, this, &CLoginDlg::onAccept);
+    connect(ui->CancelBtn, &QToolButton::clicked, this, &CLoginDlg::onCancel);
+    connect(ui->comboBoxAccountType, &QComboBox::currentIndexChanged, this, &CLoginDlg::onAccountTypeChanged);
+    connect(ui->Password, &QLineEdit::returnPressed, this, &CLoginDlg::onAccept);
+    ui->AcceptBtn->setShortcut(QKeySequence(Qt::Key_Enter));
+
+    sUserinfo remembered;
+    CMainIni::currentUser(remembered);
+    ui->UserName->setText(remembered.username);
+    const bool savePassword = CMainIni::isSavePassword();
+    ui->isSaveBtn->setChecked(savePassword);
+    if (savePassword) {
+        // A stored text that does not decipher leaves the field empty.
+        ui->Password->setText(decryptPasswordText(remembered.password).value_or(QString()));
+    }
+
+    const int platforms = CGlobalLogic::Instance()->getPlatformCap();
+    for (int n = 0; n < kAccountTypes; ++n)
+        if (platforms & (1 << n))
+            ui->comboBoxAccountType->addItem(accountTypeNames().at(n), n);
+    if (ui->comboBoxAccountType->count() > 1)
+        ui->comboBoxAccountType->setCurrentIndex(remembered.accountType);
+    else
+        ui->comboBoxAccountType->setCurrentIndex(0);
+    // The account type follows from the platform and the remembered login.
+    ui->comboBoxAccountType->hide();
+    ui->labelAccountType->hide();
+
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(kFadeInMs);
+    fade->setStartValue(kFadeInFrom);
+    fade->setEndValue(1.0);
+    fade->start();
+
+    BoxDialog::enableCaptionDrag(this);
+}
+
+CLoginDlg::~CLoginDlg() = default;
+
+void CLoginDlg::setAcceptBtnName(const QString &name)
+{
+    ui->AcceptBtn->setText(name);
+}
+
+void CLoginDlg::setDialogTitle(const QString &title)
+{
+    setWindowTitle(title);
 }
 
 bool CLoginDlg::onAccept()
 {
-    // Until the user store is reachable the saved login is taken as it is.
-    sUserinfo user;
-    CMainIni::currentUser(user);
-    CGlobalData::_User = user.username;
+    const QString user = ui->UserName->text();
+    const QString password = ui->Password->text();
+    if (user.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Identification failed: user is empty!"));
+        return false;
+    }
+    const QVariant data = ui->comboBoxAccountType->currentData(Qt::UserRole);
+    const int accountType = data.isValid() ? data.toInt() : 0;
+    QByteArray cloud = LocalText::toLocal8(accountType == kAccountTypeCloud ? CMainIni::CloudUrl() : QString());
+    const int result = CGlobalLogic::Instance()->userLogin(user, password, accountType, cloud.data());
+    if (result != 1) {
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+        return false;
+    }
+    if (isVisible()) {
+        const bool save = ui->isSaveBtn->isChecked();
+        CMainIni::setUser(user, save ? encryptPasswordText(password).value_or(QString()) : QString(), accountType);
+        CMainIni::setSavePassword(save);
+        hide();
+        accept();
+    }
+    // Every successful login names the operator of the log rows, automatic
+    // ones too (they store no settings).
+    CGlobalData::_User = user;
     return true;
 }
 
-int CLoginDlg::exec()
+void CLoginDlg::onCancel()
 {
-    return onAccept() ? QDialog::Accepted : QDialog::Rejected;
+    hide();
+    reject();
+}
+
+void CLoginDlg::onAccountTypeChanged(int index)
+{
+    const bool cloud = ui->comboBoxAccountType->itemData(index, Qt::UserRole).toInt() == kAccountTypeCloud
+                       && index >= 0;
+    ui->labelNoAccount->setVisible(cloud);
+    ui->labelRegister->setVisible(cloud);
+}
+
+void CLoginDlg::onClickedShowPassword(bool show)
+{
+    ui->Password->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void CLoginDlg::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    BoxDialog::paintTitleBand(painter, BoxDialog::TitleBandStyle::login(width()), windowTitle());
+}
+
+void CLoginDlg::resizeEvent(QResizeEvent *event)
+{
+    BoxDialog::applyRoundedMask(this, CMainIni::_guiZorvikMainWidgetArcR);
+    QDialog::resizeEvent(event);
+}
+
+void CLoginDlg::showEvent(QShowEvent *)
+{
+}
+
+QPngLineEdit::QPngLineEdit(QLineEdit *edit, const QString &iconName, bool rightButton, const QString &rightIconName)
+    : QToolButton(edit)
+{
+    setFixedSize(kDecoratorButtonPx, kDecoratorButtonPx);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->addStretch();
+    layout->addWidget(this);
+    layout->setDirection(QBoxLayout::RightToLeft);
+    if (rightButton) {
+        auto *right = new QToolButton(edit);
+        right->setFixedSize(kDecoratorButtonPx, kDecoratorButtonPx);
+        right->setCursor(Qt::PointingHandCursor);
+        right->move(edit->width() - kDecoratorButtonPx, 0);
+        right->setCheckable(true);
+        right->setChecked(false);
+        right->setObjectName(QStringLiteral("PasswordToolButton"));
+        if (!rightIconName.isEmpty())
+            right->setIcon(QIcon(CStyleManager::styleDir + QLatin1String("/icons/") + rightIconName));
+        connect(right, &QToolButton::clicked, this, &QPngLineEdit::clickedRightBtn);
+    }
+    edit->setLayout(layout);
+    edit->setTextMargins(kDecoratorButtonPx, 1, 1, 1);
+    setStyleSheet(QStringLiteral("QPngLineEdit{border-image: url(%1/icons/%2);}")
+                      .arg(QString(CStyleManager::styleDir), iconName));
 }

@@ -1,25 +1,337 @@
 #include "cmessagebox.h"
 
+#include "core/ini/cmainini.h"
 #include "core/testseam.h"
+#include "shell/cstylemanager.h"
+#include "shell/framelesswidget.h"
 
-#include <QMessageBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+
+namespace {
+constexpr int kColorBack = 34;
+constexpr int kIconPx = 32;
+constexpr int kBoxMinWidthPx = 250;
+constexpr int kBoxMinHeightPx = 80;
+constexpr int kButtonWidthPx = 70;
+constexpr int kButtonHeightPx = 22;
+constexpr int kGridSpacingPx = 10;
+constexpr qreal kLayerOpacity = 0.5;
+
+int scaled(int designPx)
+{
+    return int(designPx * CMainIni::GetGuiScale());
+}
+
+const char *kindName(CMessageBox::Icon icon)
+{
+    switch (icon) {
+    case CMessageBox::Question: return "question";
+    case CMessageBox::Warning: return "warning";
+    case CMessageBox::Critical: return "critical";
+    case CMessageBox::Information: return "information";
+    case CMessageBox::NoIcon: break;
+    }
+    return "message";
+}
+} // namespace
+
+CMessageBox::CMessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+                         QWidget *parent, bool center)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    init(title, text);
+    setIcon(icon);
+    placeLayer(parent, center);
+    buttonBox->setStandardButtons(QDialogButtonBox::StandardButtons(int(buttons)));
+}
+
+CMessageBox::CMessageBox(QWidget *parent) : QDialog(parent)
+{
+    if (parent)
+        setGeometry(parent->geometry());
+    init(QString(), QString());
+}
+
+void CMessageBox::init(const QString &title, const QString &text)
+{
+    m_box = new QFrame(this, Qt::Window | Qt::FramelessWindowHint);
+    m_box->installEventFilter(this);
+    m_box->setObjectName(QStringLiteral("CMessageBox"));
+    m_box->setMinimumSize(scaled(kBoxMinWidthPx), scaled(kBoxMinHeightPx));
+
+    label = new QLabel(m_box);
+    label->setObjectName(QStringLiteral("qt_msgbox_label"));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    label->setOpenExternalLinks(true);
+    label->setIndent(9);
+    label->setContentsMargins(scaled(2), 0, scaled(30), 0);
+    label->setTextInteractionFlags(Qt::TextBrowserInteraction);
+
+    iconLabel = new QLabel(m_box);
+    iconLabel->setObjectName(QStringLiteral("msgboxex_icon_label"));
+    iconLabel->setFixedSize(scaled(kIconPx), scaled(kIconPx));
+    iconLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    buttonBox = new QDialogButtonBox(m_box);
+    buttonBox->setObjectName(QStringLiteral("msgbox_buttonbox"));
+    buttonBox->setCenterButtons(true);
+    connect(buttonBox, &QDialogButtonBox::clicked, this, &CMessageBox::_q_buttonClicked);
+
+    auto *line = new QFrame(m_box);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto *grid = new QGridLayout(m_box);
+    const int margin = scaled(kGridSpacingPx);
+    grid->setContentsMargins(margin, margin, margin, margin);
+    grid->setHorizontalSpacing(margin);
+    grid->setVerticalSpacing(margin);
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    grid->addWidget(iconLabel, 0, 0, Qt::AlignVCenter);
+    grid->addWidget(label, 0, 1);
+    grid->addWidget(line, 2, 0, 1, 2);
+    grid->addWidget(buttonBox, 3, 0, 1, 2);
+
+    if (!title.isEmpty() || !text.isEmpty()) {
+        setWindowTitle(title);
+        m_box->setWindowTitle(title);
+        setText(text);
+    }
+    setModal(true);
+    setWindowOpacity(kLayerOpacity);
+}
+
+void CMessageBox::placeLayer(QWidget *parent, bool center)
+{
+    m_box->adjustSize();
+    const QRect boxRect(QPoint(), m_box->size());
+    if (parent && !center) {
+        setGeometry(QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()));
+    } else if (parent) {
+        const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
+        setGeometry(QRect(origin + QPoint((parent->width() - boxRect.width()) / 2,
+                                          (parent->height() - boxRect.height()) / 2),
+                          boxRect.size()));
+    } else {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1440, 900);
+        setGeometry(QRect(desktop.topLeft() + QPoint((desktop.width() - boxRect.width()) / 2,
+                                                     (desktop.height() - boxRect.height()) / 2),
+                          boxRect.size()));
+    }
+}
+
+int CMessageBox::question(QWidget *parent, const QString &title, const QString &text, const QString &button0Text,
+                          const QString &button1Text, const QString &button2Text, int defaultButtonNumber,
+                          int escapeButtonNumber, bool center)
+{
+    return showOldMessageBox(parent, Question, title, text, button0Text, button1Text, button2Text,
+                             defaultButtonNumber, escapeButtonNumber, center);
+}
+
+int CMessageBox::warning(QWidget *parent, const QString &title, const QString &text, const QString &button0Text,
+                         const QString &button1Text, const QString &button2Text, int defaultButtonNumber,
+                         int escapeButtonNumber, bool center)
+{
+    return showOldMessageBox(parent, Warning, title, text, button0Text, button1Text, button2Text,
+                             defaultButtonNumber, escapeButtonNumber, center);
+}
 
 int CMessageBox::information(QWidget *parent, const QString &title, const QString &text,
-                             const QString &button0, const QString &button1, const QString &button2)
+                             const QString &button0Text, const QString &button1Text, const QString &button2Text,
+                             int defaultButtonNumber, int escapeButtonNumber, bool center)
+{
+    return showOldMessageBox(parent, Information, title, text, button0Text, button1Text, button2Text,
+                             defaultButtonNumber, escapeButtonNumber, center);
+}
+
+int CMessageBox::showOldMessageBox(QWidget *parent, Icon icon, const QString &title, const QString &text,
+                                   const QString &button0Text, const QString &button1Text,
+                                   const QString &button2Text, int defaultButtonNumber, int escapeButtonNumber,
+                                   bool center)
 {
     if (TestSeam::autoAnswerModals()) {
-        TestSeam::reportModal("information", title, text);
+        TestSeam::reportModal(kindName(icon), title, text);
         return 0;
     }
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
-    QList<QAbstractButton *> buttons;
-    for (const QString &label : {button0, button1, button2})
-        if (!label.isEmpty())
-            buttons << box.addButton(label, QMessageBox::AcceptRole);
-    if (buttons.isEmpty())
-        buttons << box.addButton(QMessageBox::Ok);
-    box.exec();
-    const int index = int(buttons.indexOf(box.clickedButton()));
-    return index < 0 ? 0 : index;
+
+    CMessageBox box(icon, title, text, NoButton, parent, center);
+    box.addButton(button0Text.isEmpty() ? QDialogButtonBox::tr("OK") : button0Text, ActionRole);
+    if (!button1Text.isEmpty())
+        box.addButton(button1Text, ActionRole);
+    if (!button2Text.isEmpty())
+        box.addButton(button2Text, ActionRole);
+    box.setEscapeButtonNumber(escapeButtonNumber);
+    if (defaultButtonNumber >= 0 && defaultButtonNumber < box.customButtonList.size())
+        box.customButtonList.at(defaultButtonNumber)->setFocus();
+    return box.exec();
+}
+
+void CMessageBox::setEscapeButtonNumber(int number)
+{
+    m_escapeNumber = (number >= 0 && number < customButtonList.size()) ? number : kDismissed;
+}
+
+void CMessageBox::reject()
+{
+    m_box->hide();
+    done(m_escapeNumber);
+}
+
+void CMessageBox::setText(const QString &text)
+{
+    label->setText(text);
+    const Qt::TextFormat format = label->textFormat();
+    label->setWordWrap(format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text)));
+    updateSize();
+}
+
+QString CMessageBox::text() const
+{
+    return label->text();
+}
+
+void CMessageBox::setIcon(Icon newIcon)
+{
+    QString name;
+    switch (newIcon) {
+    case Information: name = QStringLiteral("/icons/information.png"); break;
+    case Warning: name = QStringLiteral("/icons/warning.png"); break;
+    case Question: name = QStringLiteral("/icons/question.png"); break;
+    case NoIcon:
+    case Critical: break;
+    }
+    setIconPixmap(name.isEmpty() ? QPixmap() : QPixmap(CStyleManager::styleDir() + name));
+}
+
+void CMessageBox::setIconPixmap(const QPixmap &pixmap)
+{
+    iconLabel->setPixmap(pixmap.isNull() ? QPixmap()
+                                         : pixmap.scaled(iconLabel->size(), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation));
+    icon = NoIcon;
+    updateSize();
+}
+
+QPushButton *CMessageBox::addButton(const QString &text, ButtonRole role)
+{
+    auto *button = new QPushButton(text);
+    button->setObjectName(QStringLiteral("CommonToolButton"));
+    button->setFixedSize(scaled(kButtonWidthPx), scaled(kButtonHeightPx));
+    addButton(button, role);
+    return button;
+}
+
+void CMessageBox::addButton(QAbstractButton *button, ButtonRole role)
+{
+    if (!button)
+        return;
+    removeButton(button);
+    buttonBox->addButton(button, QDialogButtonBox::ButtonRole(role));
+    customButtonList.append(button);
+    updateSize();
+}
+
+void CMessageBox::removeButton(QAbstractButton *button)
+{
+    customButtonList.removeAll(button);
+    buttonBox->removeButton(button);
+    updateSize();
+}
+
+int CMessageBox::execReturnCode(QAbstractButton *button) const
+{
+    const int standard = int(buttonBox->standardButton(button));
+    if (standard != QDialogButtonBox::NoButton)
+        return standard;
+    return int(customButtonList.indexOf(button));
+}
+
+void CMessageBox::updateSize()
+{
+    // Kept as the one place a later layout rule would go; the box sizes
+    // itself through its layout today.
+    if (!isVisible())
+        return;
+}
+
+void CMessageBox::_q_buttonClicked(QAbstractButton *button)
+{
+    m_box->hide();
+    m_clickedButton = button;
+    done(execReturnCode(button));
+}
+
+bool CMessageBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box) {
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter painter(m_box);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(CStyleManager::color(kColorBack));
+            const int radius = CMainIni::currentBoxDialogTitleArcR();
+            painter.drawRoundedRect(m_box->rect().adjusted(0, 0, -1, -1), radius, radius);
+            break;
+        }
+        case QEvent::Resize:
+            BoxDialog::applyRoundedMask(m_box, CMainIni::currentBoxDialogTitleArcR());
+            break;
+        case QEvent::KeyPress:
+            // The box proper is a window of its own, so Escape never reaches
+            // the dialog's own handling; dismiss here.
+            if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+                reject();
+                return true;
+            }
+            break;
+        case QEvent::Close:
+            if (isVisible() && event->spontaneous()) {
+                reject();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CMessageBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), CStyleManager::color(kColorBack));
+}
+
+void CMessageBox::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_box->isVisible())
+        centreBoxOnScreen();
+}
+
+void CMessageBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_box->show();
+    centreBoxOnScreen();
+    m_box->activateWindow();
+    m_box->raise();
+}
+
+void CMessageBox::centreBoxOnScreen()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = s ? s->geometry() : QRect(0, 0, 1440, 900);
+    m_box->move(area.topLeft() +
+                QPoint((area.width() - m_box->width()) / 2, (area.height() - m_box->height()) / 2));
 }

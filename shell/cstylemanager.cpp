@@ -1,17 +1,238 @@
 #include "cstylemanager.h"
 
 #include "core/ini/cmainini.h"
+#include "core/localtext.h"
 
-QString CStyleManager::styleDir;
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <tinyxml.h>
+
+// Qt's own blur, exported by QtWidgets; the shadowed icons use the same one
+// as the fancy tool buttons' style helper.
+Q_DECL_IMPORT void qt_blurImage(QPainter *p, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
+                                int transposed = 0);
+
+QMap<QString, QString> CStyleManager::m_styleMap;
+QMap<int, QColor> CStyleManager::m_colorMap;
+const QColor CStyleManager::m_baseColor(Qt::darkBlue);
+QString CStyleManager::_styleDir;
+const CStyleManager::SkinFolder CStyleManager::styleDir{};
+
+const CStyleManager::ColorKey CStyleManager::kColorKeys[36] = {
+    {"#StaticText", 0},
+    {"#ButtonText", 2},
+    {"#TitleBackBegin", 9},
+    {"#TitleBackEnd", 10},
+    {"#MainTitleBackBegin", 11},
+    {"#MainTitleBackEnd", 12},
+    {"#LoginBack", 24},
+    {"#VideoWidgetSelected", 25},
+    {"#VideoWidgetUnSelected", 26},
+    {"#Border", 3},
+    {"#DarkBorder", 4},
+    {"#TitleTextColor", 5},
+    {"#RecordMannal", 15},
+    {"#RecordKey", 19},
+    {"#RecordCustom", 20},
+    {"#RecordRegular", 16},
+    {"#RecordMotion", 17},
+    {"#RecordIOAlarm", 18},
+    {"#LoginTitleBackBegin", 21},
+    {"#LoginTitleBackEnd", 22},
+    {"#LoginTitlePartBack", 23},
+    {"#RecordPanWeekDaytTimeBack", 14},
+    {"#WizardBack", 27},
+    {"#MainBack", 28},
+    {"#BoxDialogTitleBackBegin", 29},
+    {"#BoxDialogTitleBackEnd", 30},
+    {"#BoxDialogTitlePartBack", 31},
+    {"#BoxDialogBack", 32},
+    {"#BoxDialogTitleText", 33},
+    {"#MessageBoxBack", 34},
+    {"#TVWallSceneBack", 35},
+    {"#PlayBackTimeBack", 13},
+    {"#MotionDetectAreaBack", 36},
+    {"#FancyMessageBoxTitleTextColor", 37},
+    {"#FancyMessageBoxTitleBackBegin", 38},
+    {"#FancyMessageBoxTitleBackEnd", 39},
+};
+
+namespace {
+constexpr int kTitleTextColorId = 5;
+
+// skin.xml holds its names as bytes; take them byte for byte.
+QString latin1Attribute(const TiXmlElement *element, const char *name)
+{
+    const char *value = element->Attribute(name);
+    return value ? QString::fromLatin1(value) : QString();
+}
+} // namespace
+
+QString CStyleManager::scaleSuffix(int zoomStep)
+{
+    switch (zoomStep) {
+    case 1: return QStringLiteral("_1.25");
+    case 2: return QStringLiteral("_1.5");
+    case 3: return QStringLiteral("_1.75");
+    case 4: return QStringLiteral("_2.0");
+    default: return QString();
+    }
+}
 
 void CStyleManager::loadStyles()
 {
-    styleDir = CMainIni::programDir() + QLatin1String("/skins/") + CMainIni::currentThemeName();
+    const QString appDir = CMainIni::programDir();
+    _styleDir = appDir + QLatin1String("/skin/") + CMainIni::currentThemeName();
+
+    TiXmlDocument document;
+    const QByteArray xmlPath = LocalText::toLocal8(_styleDir + QLatin1String("/skin.xml"));
+    if (!document.LoadFile(xmlPath.constData()))
+        return;
+
+    _styleDir = QStringLiteral("%1/skin/%2%3")
+                    .arg(appDir, QStringLiteral("default"), scaleSuffix(CMainIni::GetZoomMultiple()));
+
+    const TiXmlElement *root = document.RootElement();
+    if (!root)
+        return;
+    const TiXmlElement *colorList = root->FirstChildElement("Color");
+    if (!colorList)
+        colorList = root->NextSiblingElement("Color");
+    if (!colorList)
+        return;
+
+    for (const TiXmlElement *item = colorList->FirstChildElement(); item; item = item->NextSiblingElement()) {
+        if (!item->Attribute("name") || !item->Attribute("value"))
+            continue;
+        m_styleMap.insert(latin1Attribute(item, "name"), latin1Attribute(item, "value"));
+    }
+
+    // Deliberately not reset between keys: a missing key inherits the colour
+    // of the key before it, which the shipped skins rely on.
+    QColor color;
+    for (const ColorKey &key : kColorKeys) {
+        parseRGB(m_styleMap.value(QLatin1String(key.name)), color);
+        m_colorMap.insert(key.id, color);
+    }
+}
+
+QString &CStyleManager::transStyles(QString &styleSheet)
+{
+    // QMap iterates in ascending key order, which decides which of two keys
+    // sharing a prefix is replaced first.
+    for (auto it = m_styleMap.cbegin(); it != m_styleMap.cend(); ++it)
+        styleSheet.replace(it.key(), it.value(), Qt::CaseSensitive);
+    styleSheet.replace(QLatin1String("@skinpath"), _styleDir, Qt::CaseSensitive);
+    return styleSheet;
 }
 
 QString CStyleManager::transStyles(const QString &styleSheet)
 {
-    QString out = styleSheet;
-    out.replace(QLatin1String("@skinpath"), styleDir);
-    return out;
+    QString copy = styleSheet;
+    transStyles(copy);
+    return copy;
+}
+
+void CStyleManager::parseRGB(QString value, QColor &color)
+{
+    if (value.isEmpty())
+        return;
+    value = value.trimmed();
+    if (value.startsWith(QLatin1Char('#')) && value.size() == 7) {
+        const int r = value.mid(1, 2).toInt(nullptr, 16);
+        const int g = value.mid(3, 2).toInt(nullptr, 16);
+        const int b = value.mid(5, 2).toInt(nullptr, 16);
+        color = QColor(r, g, b, 255);
+        return;
+    }
+    if (value.left(3).toLower() == QLatin1String("rgb")) {
+        value.remove(QLatin1Char('('));
+        value.remove(QLatin1Char(')'));
+        const QStringList parts = value.mid(3).split(QLatin1Char(','), Qt::KeepEmptyParts);
+        if (parts.size() == 3)
+            // A part outside 0-255 makes an invalid colour, which color()
+            // later answers with the fallback.
+            color = QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), parts[2].trimmed().toInt(), 255);
+    }
+}
+
+void CStyleManager::resetForTest()
+{
+    m_styleMap.clear();
+    m_colorMap.clear();
+    _styleDir.clear();
+}
+
+QColor CStyleManager::color(int id)
+{
+    const auto it = m_colorMap.constFind(id);
+    if (it != m_colorMap.cend() && it->isValid())
+        return *it;
+    return m_baseColor;
+}
+
+QColor CStyleManager::titleTextColor()
+{
+    return color(kTitleTextColorId);
+}
+
+void CStyleManager::drawIconWithShadow(const QIcon &icon, const QRect &rect, QPainter *painter, QIcon::Mode mode,
+                                       int radius, const QColor &shadowColor, const QPoint &offset)
+{
+    if (!painter)
+        return;
+    const QString key = QStringLiteral("icon %0 %1 %2").arg(icon.cacheKey()).arg(uint(mode)).arg(rect.height());
+    QPixmap cache;
+    if (!QPixmapCache::find(key, &cache)) {
+        QPixmap px = icon.pixmap(rect.size());
+        cache = QPixmap(px.size() + QSize(radius * 2, radius * 2));
+        cache.fill(Qt::transparent);
+
+        if (mode == QIcon::Disabled) {
+            QImage im = px.toImage().convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < im.height(); ++y) {
+                auto *scanLine = reinterpret_cast<QRgb *>(im.scanLine(y));
+                for (int x = 0; x < im.width(); ++x) {
+                    const QRgb pixel = scanLine[x];
+                    const int gray = qGray(pixel);
+                    scanLine[x] = qRgba(gray, gray, gray, qAlpha(pixel));
+                }
+            }
+            px = QPixmap::fromImage(im);
+        }
+
+        QImage tmp(px.size() + QSize(radius * 2, radius * 2 + 1), QImage::Format_ARGB32_Premultiplied);
+        tmp.fill(Qt::transparent);
+        {
+            QPainter tmpPainter(&tmp);
+            tmpPainter.setCompositionMode(QPainter::CompositionMode_Source);
+            tmpPainter.drawPixmap(QPoint(radius, radius), px);
+        }
+
+        QImage blurred(tmp.size(), QImage::Format_ARGB32_Premultiplied);
+        blurred.fill(Qt::transparent);
+        {
+            QPainter blurPainter(&blurred);
+            qt_blurImage(&blurPainter, tmp, radius, false, true);
+        }
+        tmp = blurred;
+
+        {
+            QPainter tmpPainter(&tmp);
+            tmpPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tmpPainter.fillRect(tmp.rect(), shadowColor);
+            tmpPainter.fillRect(tmp.rect(), shadowColor);
+        }
+
+        QPainter cachePainter(&cache);
+        cachePainter.drawImage(cache.rect(), tmp);
+        cachePainter.drawPixmap(QPoint(radius, radius) + offset, px);
+        cachePainter.end();
+        QPixmapCache::insert(key, cache);
+    }
+
+    QRect target(QPoint(), cache.size());
+    target.moveCenter(rect.center());
+    painter->drawPixmap(target.topLeft() - offset, cache);
 }

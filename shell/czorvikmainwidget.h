@@ -19,6 +19,8 @@ public:
     void showWndStatus(int status);
     Zorvik_MainWidgetType type() const { return m_type; }
 
+    static constexpr int kFirstLivePageFunction = 2;
+
 public slots:
     void OnSystemTrayClicked(QSystemTrayIcon::ActivationReason reason);
     void onSelectedFuction(int functionId);

@@ -56,6 +56,11 @@ private slots:
         QVERIFY(QFile::copy(bin + "/libKestrinClient.so", m_dir->path() + "/libKestrinClient.so"));
         QFile::setPermissions(m_program, QFile::permissions(m_program) | QFile::ExeOwner);
         m_plan = m_dir->path() + "/plan";
+        // Log in with the saved login ("admin", no password on a fresh store)
+        // so no dialog waits for a person.
+        QFile ini(m_dir->path() + "/config.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Login]\nautologin=true\n");
     }
 
     void secondInstanceIsRefusedAndCrashLeavesNoLock()

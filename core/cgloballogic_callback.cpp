@@ -1,0 +1,434 @@
+// The library's message and position callbacks.  They run on the library's
+// threads: they copy what the library's pointers point to, emit signals (the
+// automatic connections deliver them on the GUI thread), call the log-row
+// writers (which only queue a row) and never touch a widget.
+#include "cgloballogic.h"
+
+#include "core/localtext.h"
+#include "core/ini/cmainini.h"
+#include "shell/fancymessagebox.h"
+
+#include <QDateTime>
+#include <cstring>
+
+namespace {
+long packWindowAnswer(int deviceId, int channel)
+{
+    return long((uint32_t(channel) << 24) | (uint32_t(deviceId) & 0xFFFFFFu));
+}
+
+QString textAt(intptr_t p)
+{
+    return p ? LocalText::fromLocal8(reinterpret_cast<const char *>(p)) : QString();
+}
+
+bool alarmKindEnabled(int kind)
+{
+    switch (kind) {
+    case AlarmType_Loss: return CMainIni::isEnableVideoLoss();
+    case AlarmType_Sensor: return CMainIni::isEnableIOAlarm();
+    case AlarmType_Motion: return CMainIni::isEnableMotionDetect();
+    case AlarmType_VideoAnalyse: return CMainIni::isEnableVAalarm();
+    case AlarmType_Blind: return CMainIni::isEnableBlindDetect();
+    case AlarmType_DiskFull: return CMainIni::isEnableDFalarm();
+    case AlarmType_DiskError: return CMainIni::isEnableDEalarm();
+    case AlarmType_HumanDetect: return CMainIni::isEnableHumanDetect();
+    case AlarmType_FaceDetectAlarm: return CMainIni::isEnableFDalarm();
+    default: return false; // blur checks, face recognition and later kinds never pass
+    }
+}
+} // namespace
+
+void KESTRIN_CALL CGlobalLogic::ClientMsgCallback(int type, int event, int p1, int p2, int p3, intptr_t d1,
+                                                   intptr_t d2, intptr_t d3, void *user)
+{
+    auto *self = static_cast<CGlobalLogic *>(user);
+    if (!self)
+        return;
+    switch (type) {
+    case Msg_DeviceControl:
+        self->dispatchDeviceControl(event, p1, p2, p3, d1);
+        break;
+    case Msg_ChannelControl:
+        self->dispatchChannelControl(event, p1, p2, p3, d3);
+        break;
+    case Msg_VideoWindowControl:
+        self->dispatchVideoWindowControl(event, p1, p2, p3, d1, d2, d3);
+        break;
+    case Msg_DeviceRemoteConfig:
+        self->dispatchRemoteConfig(event, p1, p2, p3, d1, d2, d3);
+        break;
+    case Msg_AppError:
+        if (event == 1 && d1)
+            FancyMessageBox::showMessageQueued(textAt(d1));
+        break;
+    case Msg_Alarm:
+        self->dispatchAlarm(event, p1, p2, p3, d1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intptr_t d1)
+{
+    const auto emitDeviceRecord = [&] {
+        Kestrin_DeviceInfo info;
+        if (getDeviceInfo(p1, &info) > 0)
+            emit updateDeviceInfo(info);
+    };
+    switch (event) {
+    case DeviceControlEvent_ModifyDevice:
+        emitDeviceRecord();
+        break;
+    case DeviceControlEvent_Connect:
+        emit updateDeviceStatus(p1, p3 > 0 ? 1 : p3);
+        emitDeviceRecord();
+        break;
+    case DeviceControlEvent_Disconnent:
+        emit updateDeviceStatus(p1, 0);
+        break;
+    case DeviceControlEvent_StartTalk:
+        if (p3 < 0)
+            emit openTalkFail(p1, p2, p3);
+        else
+            onUpdateTalkStatus(p1, p2, 1);
+        break;
+    case DeviceControlEvent_StopTalk:
+        if (p3 >= 0)
+            onUpdateTalkStatus(p1, p2, 0);
+        break;
+    case DeviceControlEvent_Reboot:
+        emit notifyRebootResult(p1, p3);
+        break;
+    case DeviceControlEvent_QueryDeviceLog: {
+        Kestrin_LogInfo log;
+        std::memset(&log, 0, sizeof log);
+        if (d1)
+            std::memcpy(&log, reinterpret_cast<const void *>(d1), sizeof log);
+        emit deviceLogInfoSearch(log, p3);
+        break;
+    }
+    case DeviceControlEvent_QueryDeviceLog_GetBtnState:
+        emit emitLoginfoDeviceBtnState(p1, p2, p3);
+        break;
+    case DeviceControlEvent_QueryDeviceRecord: {
+        Kestrin_RecordInfo record;
+        std::memset(&record, 0, sizeof record);
+        if (d1)
+            std::memcpy(&record, reinterpret_cast<const void *>(d1), sizeof record);
+        emit recordSearched(p1, p2, record, p3);
+        break;
+    }
+    case DeviceControlEvent_GetStartRecordLogInfo:
+        updateStartOrStopRecordLogInfo(p1, p2, 7, p3);
+        break;
+    case DeviceControlEvent_GetStopRecordLogInfo:
+        updateStartOrStopRecordLogInfo(p1, p2, 8, p3);
+        break;
+    case DeviceControlEvent_GetAutoGetAddressInfo:
+        emit updateGetAutoGetAddressInfo(p1, p3);
+        break;
+    case DeviceControlEvent_UpdateModifyDeviceIPResult:
+        emit updateModifyDeviceIPResult(p1, p3);
+        emit updateModifyDeviceIPResultOnTableView(p1, p3);
+        break;
+    case DeviceControlEvent_ClearLog:
+        emit notifyClearLogResult(p1, p3);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGlobalLogic::dispatchChannelControl(int event, int p1, int p2, int p3, intptr_t d3)
+{
+    switch (event) {
+    case ChannelControlEvent_Connect:
+        emit updateRealPlayStatus(p1, p2, int(d3) < 0 ? -1 : p3);
+        break;
+    case ChannelControlEvent_DisConnect:
+        emit updateRealPlayStatus(p1, p2, 2);
+        break;
+    case ChannelControlEvent_DisConnectByDevice:
+        emit closeVideoByDeviceDisConnect(p1, p2, p3, int(d3));
+        break;
+    case ChannelControlEvent_DevSubDisconnect:
+        emit deviceSubDisconnect(p1, p2);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGlobalLogic::advancePlaybackLogState(int d3)
+{
+    if (nOnePlayBack == 0)
+        nOnePlayBack = 1;
+    if (d3 == 0)
+        nOnePlayBack = 2;
+}
+
+void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3, intptr_t d1, intptr_t d2,
+                                              intptr_t d3)
+{
+    switch (event) {
+    case VideoWindowControlEvent_ShowVideo:
+        emit showVideoRsp(p3, packWindowAnswer(p1, p2));
+        emit showFishEyeEnable(p3, p1, p2);
+        break;
+    case VideoWindowControlEvent_CloseVideo:
+        emit closeVideoRsp(p3);
+        emit showFishEyeEnable(p3, p1, p2);
+        break;
+    case VideoWindowControlEvent_Caputure: {
+        if (!d1) {
+            FancyMessageBox::showMessageQueued(tr("Capture Failed!"));
+            break;
+        }
+        const QString path = textAt(d1);
+        if (p3 >= 0)
+            emit capturePicture(p1, p2, p3, path);
+        else if (int(d3) == 0)
+            emit capturePictureByDeviceConfig(p1, p2, p3, path);
+        else
+            emit capturePictureByPlateFunction(p1, p2, p3, path);
+        break;
+    }
+    case VideoWindowControlEvent_RecordStart:
+        emit updateRecordStatus(p1, p2, p3, d1 != 0);
+        break;
+    case VideoWindowControlEvent_RecordStop:
+        emit updateRecordStatus(p1, p2, p3, d1 == 0);
+        break;
+    case VideoWindowControlEvent_VideoChangeSize:
+        emit resolutionChanged(p1, p2, p3);
+        break;
+    case VideoWindowControlEvent_OpenPlayBackVideo:
+        emit openPlaybackRsp(p3, packWindowAnswer(p1, p2));
+        break;
+    case VideoWindowControlEvent_ClosePlayBackVideo:
+        emit closePlayBackRsp(p3);
+        break;
+    case VideoWindowControlEvent_GetDownloadFilePos:
+        setDownloadPos(p1, p2, p3, reinterpret_cast<const char *>(d1), reinterpret_cast<const char *>(d2), long(d3));
+        break;
+    case VideoWindowControlEvent_DownloadByTimePos:
+        setDownloadByTimePos(p1, p2, p3, reinterpret_cast<const char *>(d2), reinterpret_cast<const char *>(d1),
+                             long(d3));
+        break;
+    case VideoWindowControlEvent_UpdateDownloadState: {
+        const char *text = d1 ? holdUntilDelivered(QByteArray(reinterpret_cast<const char *>(d1))) : nullptr;
+        emit updateDownloadFileState(p1, p2, text, p3);
+        break;
+    }
+    case VideoWindowControlEvent_DownloadByTimeState:
+        emit downloadByTimeState(p1, p2, textAt(d1), p3);
+        break;
+    case VideoWindowControlEvent_PlaybackPaused:
+        advancePlaybackLogState(int(d3));
+        break;
+    case VideoWindowControlEvent_ChangeBtnState:
+        emit playbackStoped(p3 != 0, p1, p2, int(d2));
+        emit emitChangedPausedStyle(p3 == 0);
+        updatePlaybackState(p1, p2, p3, int(d3));
+        advancePlaybackLogState(int(d3));
+        break;
+    case VideoWindowControlEvent_SetChanegdPlayBackSpeed:
+        emit playbackFastedSpeed(p3);
+        emit playbackSlowedSpeed(p3);
+        break;
+    case VideoWindowControlEvent_ChangeSplit:
+        if (_widgetPlayTour)
+            emit tourChangeWindowMode(p3);
+        if (_widgetAlarmLink)
+            emit alarmLinkChangeWindowMode(p3);
+        break;
+    case VideoWindowControlEvent_GetPtzControlResult: {
+        const int result = int(d1);
+        emit updatePtzCtrResult(p3, result);
+        updatePtzControlResult(p1, p2, p3, result);
+        break;
+    }
+    case VideoWindowControlEvent_GetSoundState:
+        updateSoundResult(p1, p2, p3, int(d1));
+        break;
+    case VideoWindowControlEvent_GetVideoColor:
+        updateVideoColorResult(p1, p2, p3);
+        break;
+    case VideoWindowControlEvent_GetLoginLogInfo:
+        updateLoginLogInfo();
+        break;
+    case VideoWindowControlEvent_GetRemoveViewLogInfo:
+        updateRemoveViewLoginfo(reinterpret_cast<const tagKestrin_ViewProjectInfo *>(d1));
+        break;
+    case VideoWindowControlEvent_ShowVideoPicture: {
+        const auto size = ulong(d3);
+        char *picture = nullptr;
+        if (d1 && size > 0)
+            picture = const_cast<char *>(holdUntilDelivered(QByteArray(reinterpret_cast<const char *>(d1), qsizetype(size))));
+        emit showVideoPicture(p1, picture, size, p2, int(d2), p3);
+        break;
+    }
+    case VideoWindowControlEvent_ShowPlateVideoPicture: {
+        int window = 0;
+        for (int w = 0; w < kPlateWindowSearchEnd; ++w) {
+            long device = 0;
+            int channel = 0;
+            if (getWindowChannelInfo(w, &device, &channel) > 0 && device == p1 && channel == p2) {
+                window = w;
+                break;
+            }
+        }
+        char *data = d2 ? const_cast<char *>(holdUntilDelivered(QByteArray(reinterpret_cast<const char *>(d2))))
+                        : nullptr;
+        emit showPlatePicture(p1, p2, window, textAt(d1), data, textAt(d3));
+        break;
+    }
+    case VideoWindowControlEvent_ConverFinish: {
+        const QString text = textAt(d1);
+        if (!text.isEmpty())
+            emit emitRemoveConverFile(text);
+        emit emitConverSuccess();
+        break;
+    }
+    case VideoWindowControlEvent_ChangedPlayProportion:
+        emit changeVideoProportion(p3, p2 != 0);
+        emit resolutionChanged(p1, p2, p3);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intptr_t d1, intptr_t d2, intptr_t d3)
+{
+    // Configuration answers are written into the buffer the requesting page
+    // passed with its request, so their pointers are the page's own and are
+    // passed on as they are.
+    constexpr int kTypeOutputMode = 42;
+    constexpr int kTypeDigitalChannels = 63;
+    constexpr int kTypeAlarmOutput = 343;
+    constexpr int kTypeJsonByName = 355;
+    switch (event) {
+    case DeviceRemoteConfig_GetConfig:
+        emit deviceConfigUpdated(p1, p2, p3, reinterpret_cast<const char *>(d1), int(d2), int(d3));
+        break;
+    case DeviceRemoteConfig_SetConfig: {
+        const int result = int(d1);
+        if (result > 0 && (p3 == kTypeOutputMode || p3 == kTypeDigitalChannels))
+            emit outputModeConfigChanged(p1, p2);
+        if (p3 == kTypeAlarmOutput)
+            emit devAlarmOutResult(result);
+        else if (p3 == kTypeJsonByName)
+            emit deviceJsonConfigSaved(p1, p2, p3, reinterpret_cast<const char *>(d2), int(d3), result);
+        else
+            emit deviceConfigSaved(p1, p2, p3, result);
+        break;
+    }
+    case DeviceRemoteConfig_GetQualifiedRate:
+        emit getQualifiedRate(p1, p2, int(d3), reinterpret_cast<char *>(d1));
+        break;
+    case DeviceRemoteConfig_GetConfigEncodeBitRateValue:
+        emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, reinterpret_cast<char *>(d1), int(d3));
+        break;
+    case DeviceRemoteConfig_GetChannelNameByDevice:
+        emit updateChannelNames(p1, reinterpret_cast<char *>(d1), p3);
+        break;
+    case DeviceRemoteConfig_GetDecoderStatusByDevice:
+        emit updateDecoderStatus(p1, reinterpret_cast<char *>(d1), p3);
+        break;
+    case DeviceRemoteConfig_GetFishEyeEnableByDevice:
+        emit updateFishEyeEnable(p1, int(d3) != 0, p2, p3);
+        break;
+    case DeviceRemoteConfig_GetOemDeviceStatusInfo:
+        emit updateOemDeviceStatusInfo(p1);
+        break;
+    case DeviceRemoteConfig_GetConfigByFunction: {
+        const int r = int(d3);
+        switch (p3) {
+        case 0: emit updateGetDeviceConfigByFunction_LPRLightControl(p1, p2, p3, r); break;
+        case 3: emit updateGetDeviceConfigByFunction_LPRLedSetConfig(p1, p2, p3, r); break;
+        case 4: emit updateGetDeviceConfigByFunction_LPRRecognizeMode(p1, p2, p3, r); break;
+        case 5: emit updateGetDeviceConfigByFunction_LPRBlackWhiteListMode(p1, p2, p3, r); break;
+        case 6: emit updateGetDeviceConfigByFunction_LPRAutoControlGateConfig(p1, p2, p3, r); break;
+        case 7: emit updateGetDeviceConfigByFunction_LPRBlackWhiteImportExportConfig(p1, p2, p3, r); break;
+        case 8: emit updateGetDeviceConfigByFunction_LPRLedShowConfig(p1, p2, p3, r); break;
+        case 10: emit updateGetDeviceConfigByFunction_LPREntryExitSetConfig(p1, p2, p3, r); break;
+        case 12: emit updateGetDeviceConfigByFunction_LPRAreaSetConfig(p1, p2, p3, r); break;
+        default: break;
+        }
+        break;
+    }
+    case DeviceRemoteConfig_SetConfigByFunction: {
+        const int r = int(d3);
+        switch (p3) {
+        case 0: emit updateSetDeviceConfigByFunction_LPRLightControl(p1, p2, p3, r); break;
+        case 3: emit updateSetDeviceConfigByFunction_LPRLedSetConfig(p1, p2, p3, r); break;
+        case 4: emit updateSetDeviceConfigByFunction_LPRRecognizeMode(p1, p2, p3, r); break;
+        case 5: emit updateSetDeviceConfigByFunction_LPRBlackWhiteListMode(p1, p2, p3, r); break;
+        case 6: emit updateSetDeviceConfigByFunction_LPRAutoControlGateConfig(p1, p2, p3, r); break;
+        case 8: emit updateSetDeviceConfigByFunction_LPRLedShowConfig(p1, p2, p3, r); break;
+        case 10: emit updateSetDeviceConfigByFunction_LPREntryExitSetConfig(p1, p2, p3, r); break;
+        case 11: emit updateSetDeviceConfigByFunction_LPROpenGateConfig(p1, p2, p3, r); break;
+        case 12: emit updateSetDeviceConfigByFunction_LPRAreaSetConfig(p1, p2, p3, r); break;
+        default: break;
+        }
+        break;
+    }
+    case DeviceRemoteConfig_Upgrade:
+        if (p2 == UpgradeType_BatchUpgrade)
+            emit updateDeviceBatchUpgradeProgress(p1, long(int(d3)), p2, p3, int(d1), int(d2));
+        else
+            emit updateDeviceUpgradeProgress(p1, long(int(d3)), p2, p3, int(d1), int(d2));
+        break;
+    default:
+        break;
+    }
+}
+
+void CGlobalLogic::dispatchAlarm(int event, int p1, int p2, int p3, intptr_t d1)
+{
+    if (!alarmKindEnabled(event))
+        return;
+    Kestrin_LogInfo info;
+    std::memset(&info, 0, sizeof info);
+    info.type = LogTypeAlarm;
+    info.subType = event;
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(p3);
+    info.time.year = t.date().year();
+    info.time.month = t.date().month();
+    info.time.day = t.date().day();
+    info.time.hour = t.time().hour();
+    info.time.minute = t.time().minute();
+    info.time.second = t.time().second();
+    info.lDevID = p1;
+    info.nChannel = p2;
+    info.nNo = -1;
+    info.DescrType = int(d1);
+    emit alarmInfo(info);
+}
+
+// ===========================================================================
+// Position callback of playback and file downloads
+// ===========================================================================
+void KESTRIN_CALL CGlobalLogic::PlayEndCallBack(long a, long pos, long c, long, void *user)
+{
+    auto *self = static_cast<CGlobalLogic *>(user);
+    if (!self)
+        return;
+    self->emitPlaybackTimePos(a, pos, c);
+    if (pos != -1)
+        return;
+    if (self->nOnePlayBack == 2) {
+        self->updatePlaybackState(self->nPlayBack_DeviceID, self->nPlayBack_ChannelNo, 1, 0);
+    } else if (self->nOnePlayBack == 1) {
+        self->updatePlaybackState(self->nPlayBack_DeviceID, self->nPlayBack_ChannelNo, 1, 1);
+        self->nOnePlayBack = 0;
+    }
+}
+
+void CGlobalLogic::emitPlaybackTimePos(long a, long pos, long c)
+{
+    emit playbackTimePos(a, pos, c);
+}

@@ -1,0 +1,415 @@
+// Live view: windows, streams, sound, talk, local recording and the slots
+// that follow the library's live-view reports.  The run-time lists of
+// CGlobalData are kept in step with every library call made here: an entry
+// is removed before a stream stops and written before one starts.
+#include "cgloballogic.h"
+
+#include "core/globaldata.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "core/oplogrow.h"
+#include "devices/cmodelmanager.h"
+#include "shell/fancymessagebox.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+constexpr int kOpStartPreview = 5;
+constexpr int kOpStopPreview = 6;
+constexpr int kOpStartTalk = 14;
+constexpr int kOpStopTalk = 15;
+constexpr int kPtzAddPoint = 17;
+constexpr int kPtzDelPoint = 18;
+constexpr int kPtzDelLoop = 30;
+constexpr int kTalkNotSupported = -4;
+constexpr int kConvertedFileRemoveDelayMs = 2000;
+
+int channelCount(const Kestrin_DeviceInfo &info)
+{
+    return info.analogChanNum + info.digtalChanNum;
+}
+
+bool channelAvailable(long deviceId, int channel)
+{
+    return CModelManager::Instance()->getDecoderStatusByIDAndChannelNo(deviceId, channel) != 0;
+}
+} // namespace
+
+// ===========================================================================
+// Streams
+// ===========================================================================
+int CGlobalLogic::startRealPlay(long deviceId, int channel, int window, int stream)
+{
+    CGlobalData *data = CGlobalData::Instance();
+    data->RemoveRealPlayingDevice(window);
+    data->InsertRealPlayingDevice(deviceId, channel, window, stream, false, false);
+    return Kestrin_Client_StartPreview(deviceId, window, channel, stream, false);
+}
+
+int CGlobalLogic::stopRealPlayByWnd(int window, int source)
+{
+    CGlobalData::Instance()->RemoveRealPlayingDevice(window);
+    return Kestrin_Client_StopPreviewByWnd(window, source);
+}
+
+int CGlobalLogic::stopRealPlay(long deviceId, int channel)
+{
+    CGlobalData::Instance()->RemoveRealPlayingDevice(deviceId, channel);
+    return Kestrin_Client_StopPreview(deviceId, channel);
+}
+
+int CGlobalLogic::playDevice(long deviceId, int firstWindow, int windowBase, int maxCount, int stream,
+                             int windowCount)
+{
+    Kestrin_DeviceInfo info;
+    const int read = getDeviceInfo(deviceId, &info);
+    if (read < 1)
+        return read;
+    const int channels = channelCount(info);
+    const int windowEnd = windowBase + windowCount;
+    for (int j = 0; j < channels; ++j) {
+        stopRealPlay(deviceId, j);
+        if (firstWindow + j >= windowEnd)
+            break;
+        stopRealPlayByWnd(firstWindow + j, 0);
+    }
+    CGlobalData *data = CGlobalData::Instance();
+    int opened = 0;
+    for (int k = 0; k < channels && firstWindow + opened < windowEnd; ++k) {
+        if (!channelAvailable(deviceId, k))
+            continue;
+        const int window = firstWindow + opened;
+        data->RemoveRealPlayingDevice(window);
+        data->InsertRealPlayingDevice(deviceId, k, window, stream, false, false);
+        Kestrin_Client_StartPreview(deviceId, window, k, stream, true);
+        if (++opened >= maxCount)
+            break;
+        // Opening many channels at once must not freeze the window.
+        QCoreApplication::processEvents();
+    }
+    return opened;
+}
+
+int CGlobalLogic::stopDevice(long deviceId)
+{
+    Kestrin_DeviceInfo info;
+    const int read = getDeviceInfo(deviceId, &info);
+    if (read <= 0)
+        return read;
+    CGlobalData *data = CGlobalData::Instance();
+    for (int i = 0; i < channelCount(info); ++i) {
+        data->RemoveRealPlayingDevice(deviceId, i);
+        Kestrin_Client_StopPreview(deviceId, i);
+    }
+    return read;
+}
+
+void CGlobalLogic::onDeviceConnected(long deviceId)
+{
+    Kestrin_DeviceInfo info;
+    if (getDeviceInfo(deviceId, &info) <= 0)
+        return;
+    CGlobalData *data = CGlobalData::Instance();
+    bool startedFromReconnect = false;
+    for (int i = 0; i < channelCount(info); ++i) {
+        if (!channelAvailable(deviceId, i))
+            continue;
+        int window = -1;
+        int stream = -1;
+        if (data->IsResumePreview() && data->NeedResumePreview(deviceId, i, &window, &stream, nullptr, nullptr)) {
+            qDebug() << "resume preview: device" << deviceId << "channel" << i << "window" << window;
+            if (!IsWindowPlaying(window))
+                startRealPlay(deviceId, i, window, stream);
+        } else if (data->IsRealPlayReconnectItem(deviceId, i, &window, &stream)) {
+            data->RemoveRealPlayReconnectItem(deviceId, i);
+            if (IsWindowPlaying(window)) {
+                qDebug() << "reconnect skipped, window in use: device" << deviceId << "channel" << i << "window"
+                         << window;
+            } else {
+                qDebug() << "reconnect: device" << deviceId << "channel" << i << "window" << window;
+                startedFromReconnect = true;
+                startRealPlay(deviceId, i, window, stream);
+            }
+        }
+    }
+    if (!startedFromReconnect && CMainIni::isAutoRealPlay())
+        emit autoRealPlay(deviceId);
+}
+
+// ===========================================================================
+// Slots that follow the library's live-view reports (GUI thread)
+// ===========================================================================
+void CGlobalLogic::onUpdateDeviceStatus(long deviceId, int status)
+{
+    if (status == 1) {
+        emit deviceConnected(deviceId);
+        onDeviceConnected(deviceId);
+    } else {
+        emit deviceDisconected(deviceId);
+    }
+    emit updateDeviceDisconnectStatus(deviceId, status);
+}
+
+void CGlobalLogic::onUpdateRealPlayStatus(long deviceId, int channel, int status)
+{
+    if (status == 0 || status == 1) {
+        emit realPlayStarted(deviceId, channel, status);
+        // Not translated: the log keeps one language.
+        const QString stream = status == 0 ? QStringLiteral("Main Stream") : QStringLiteral("Sub Stream");
+        OpLogRow::write(kOpStartPreview, deviceId, channel, QStringLiteral("Stream Type:") + stream);
+    } else if (status == 2) {
+        emit realPlayStoped(deviceId, channel);
+        OpLogRow::write(kOpStopPreview, deviceId, channel);
+    }
+}
+
+void CGlobalLogic::onDevSubDisconnect(long deviceId, long channel)
+{
+    REAL_PLAY_INFO info;
+    if (!CGlobalData::Instance()->GetRealPlayingDeviceInfo(deviceId, int(channel), info))
+        return;
+    startRealPlay(deviceId, int(channel), info.nWndNo, info.nStream);
+    qDebug() << "start real play window no = " << info.nWndNo;
+}
+
+void CGlobalLogic::onCloseVideoByDeviceDisConnect(long deviceId, int channel, int window, int stream)
+{
+    stopRealPlayByWnd(window, 1);
+    CGlobalData::Instance()->AddRealPlayReconnectItem(REAL_PLAY_INFO{deviceId, channel, window, stream, false, false});
+}
+
+int CGlobalLogic::onUpdateTalkStatus(long deviceId, int channel, int status)
+{
+    // Also called on library threads: it only builds a row and queues it.
+    if (status == 1)
+        OpLogRow::write(kOpStartTalk, deviceId, channel);
+    else if (status == 0)
+        OpLogRow::write(kOpStopTalk, deviceId, channel);
+    return status;
+}
+
+void CGlobalLogic::onOpenTalkFail(long deviceId, int, int result)
+{
+    CGlobalData *data = CGlobalData::Instance();
+    DEVICE_INFO *device = data->GetDevice(deviceId);
+    if (!device)
+        return;
+    device->bTalking = false;
+    data->SetTalkingDeviceID(-1);
+    data->SetTalkingDeviceChn(-1);
+    FancyMessageBox::showMessage(result == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
+}
+
+void CGlobalLogic::onUpdatePtzCtrResult(int command, int)
+{
+    switch (command) {
+    case kPtzAddPoint: FancyMessageBox::showMessage(tr("Add Point Success")); break;
+    case kPtzDelPoint: FancyMessageBox::showMessage(tr("Delete Point Success")); break;
+    case kPtzDelLoop: FancyMessageBox::showMessage(tr("Delete Tour Success")); break;
+    default: break;
+    }
+}
+
+void CGlobalLogic::onRemoveConverFile(QString path)
+{
+    // The converter may still hold the file for a moment; remove it a little
+    // later without stalling the interface.
+    QTimer::singleShot(kConvertedFileRemoveDelayMs, this, [path] { QFile::remove(path); });
+}
+
+// ===========================================================================
+// Local recording and sound
+// ===========================================================================
+int CGlobalLogic::startRecordByWnd(int window)
+{
+    RecordPlanUnit unit;
+    Kestrin_Client_GetRecordPlan(window, &unit);
+    unit._nChannel = window;
+    unit._bEnabled = true;
+    return Kestrin_Client_SetRecordPlan(&unit);
+}
+
+int CGlobalLogic::stopRecordByWnd(int window)
+{
+    qDebug() << "CGlobalLogic::stopRecordByWnd";
+    RecordPlanUnit unit;
+    Kestrin_Client_GetRecordPlan(window, &unit);
+    unit._nChannel = window;
+    unit._bEnabled = false;
+    return Kestrin_Client_SetRecordPlan(&unit);
+}
+
+int CGlobalLogic::toggleRecord(int window)
+{
+    return isRecording(window) ? stopRecordByWnd(window) : startRecordByWnd(window);
+}
+
+int CGlobalLogic::toggleSound(int window)
+{
+    if (!Kestrin_Client_isSounding(window))
+        return openSoundByWnd(window) > 0 ? 1 : 0;
+    const int result = closeSoundByWnd(window);
+    return result > 0 ? 0 : result;
+}
+
+int CGlobalLogic::setPlaySDKRender(int firstWindow, int lastWindow, bool show)
+{
+    return Kestrin_Client_SetPlayRenderStatus(firstWindow, lastWindow, show);
+}
+
+// ===========================================================================
+// Pass-throughs
+// ===========================================================================
+int CGlobalLogic::createPlayWindow(int window, void *nativeHandle, int type)
+{
+    return Kestrin_Client_CreatePlayWindow(window, nativeHandle, type);
+}
+
+int CGlobalLogic::getWindowChannelInfo(int window, long *deviceId, int *channel)
+{
+    return Kestrin_Client_GetWndChannelInfo(window, deviceId, channel);
+}
+
+bool CGlobalLogic::IsWindowPlaying(int window)
+{
+    return Kestrin_Client_IsWindowPlaying(window);
+}
+
+int CGlobalLogic::displayRegion(int window, QPoint start, QPoint end, int width, int height, bool enable)
+{
+    return Kestrin_Client_DisplayRegion(window, start, end, width, height, enable);
+}
+
+int CGlobalLogic::getVideoSize(int window, int *width, int *height)
+{
+    return Kestrin_Client_GetVideoSize(window, width, height);
+}
+
+int CGlobalLogic::startTalk(long deviceId, int channel)
+{
+    return Kestrin_Client_StartTalk(deviceId, channel);
+}
+
+int CGlobalLogic::stopTalk(long deviceId, int channel)
+{
+    return Kestrin_Client_StopTalk(deviceId, channel);
+}
+
+int CGlobalLogic::openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond,
+                                  int length, int reserved, void *user, int vendor)
+{
+    return Kestrin_CLient_OpenAudioRecord(callback, bitsPerSample, samplesPerSecond, length, reserved, user, vendor);
+}
+
+int CGlobalLogic::closeAudioRecord(int vendor)
+{
+    return Kestrin_CLient_CloseAudioRecord(vendor);
+}
+
+int CGlobalLogic::openTalk(int port, bool open)
+{
+    return Kestrin_Client_OpenTalk(port, open);
+}
+
+int CGlobalLogic::inputAudioData(int port, char *data, int size)
+{
+    return Kestrin_CLient_InputAudioData(port, data, size);
+}
+
+int CGlobalLogic::captureByWnd(int window, int format, const QString &path)
+{
+    return Kestrin_Client_CaptureByWnd(window, format, LocalText::toLocal8(path).constData());
+}
+
+int CGlobalLogic::captureByChannel(long deviceId, int channel, int format, int kind)
+{
+    // No path: the picture goes to the library's capture folder.
+    return Kestrin_Client_CaptureByChannel(deviceId, channel, format, nullptr, kind);
+}
+
+bool CGlobalLogic::isRecording(int window)
+{
+    return Kestrin_Client_isRecording(window);
+}
+
+int CGlobalLogic::openSoundByWnd(int window)
+{
+    return Kestrin_Client_OpenSound(window);
+}
+
+int CGlobalLogic::closeSoundByWnd(int window)
+{
+    return Kestrin_Client_CloseSound(window);
+}
+
+int CGlobalLogic::setVideoColorByWnd(int window, tagKestrin_ColorInfo *color)
+{
+    return color ? Kestrin_Client_SetColorInfo(window, color) : -1;
+}
+
+int CGlobalLogic::getVideoColorByWnd(int window, tagKestrin_ColorInfo *color)
+{
+    return color ? Kestrin_Client_GetColorInfo(window, color) : -1;
+}
+
+int CGlobalLogic::ptzControl(int window, int command, int step, int param)
+{
+    return Kestrin_Client_SendPTZCommand(window, command, step, param);
+}
+
+int CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step)
+{
+    return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step);
+}
+
+int CGlobalLogic::setFishEyeMode(int window, int mode)
+{
+    long deviceId = 0;
+    int channel = 0;
+    Kestrin_Client_GetWndChannelInfo(window, &deviceId, &channel);
+    return Kestrin_Client_SetFishEyeMode(deviceId, channel, mode);
+}
+
+int CGlobalLogic::RegisterAllCallback(int type, fKestrinDrawCallback callback, void *user, int index)
+{
+    return Kestrin_Client_RegisterAllCallback(type, index, callback, user);
+}
+
+int CGlobalLogic::setAiFaceInfo(int window, Kestrin_AIFaceInfo_CV_Face *face, unsigned char *picture, int a, int b)
+{
+    emit emitSetAiFaceInfo(window, face, picture, a, b);
+    return 0;
+}
+
+void CGlobalLogic::closeAllVideo(int firstWindow)
+{
+    emit closeAllVideoByClose(firstWindow);
+}
+
+int CGlobalLogic::closeAllPlayBackVideo()
+{
+    return Kestrin_Client_StopAllPlayback();
+}
+
+int CGlobalLogic::setFluencyLevel(int level)
+{
+    return Kestrin_Client_SetFluencylevel(level);
+}
+
+int CGlobalLogic::isSupportOpenGL()
+{
+    return Kestrin_Client_IsSupportOpenGL();
+}
+
+bool CGlobalLogic::loginDevice(long deviceId)
+{
+    return Kestrin_Client_DeviceLoginOrLogout(deviceId, true) != 0;
+}
+
+bool CGlobalLogic::logoutDevice(long deviceId)
+{
+    return Kestrin_Client_DeviceLoginOrLogout(deviceId, false) != 0;
+}

@@ -1,0 +1,165 @@
+#include "fancymessagebox.h"
+
+#include "core/ini/cmainini.h"
+#include "core/platform/platformmetrics.h"
+#include "shell/cstylemanager.h"
+
+#include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QThread>
+
+namespace {
+constexpr int kColorText = 37;
+constexpr int kColorBackBegin = 38;
+constexpr int kColorBackEnd = 39;
+constexpr int kDesignHeightPx = 50;
+constexpr int kDesignPaddingPx = 20;
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+} // namespace
+
+std::atomic<FancyMessageBox *> FancyMessageBox::s_this{nullptr};
+
+FancyMessageBox::FancyMessageBox(QWidget *parent) : QLabel(parent)
+{
+    init();
+}
+
+FancyMessageBox::FancyMessageBox(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    init();
+}
+
+FancyMessageBox::~FancyMessageBox()
+{
+    FancyMessageBox *self = this;
+    s_this.compare_exchange_strong(self, nullptr);
+}
+
+void FancyMessageBox::init()
+{
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedHeight(int(kDesignHeightPx * CMainIni::GetGuiScale()));
+
+    m_effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(m_effect);
+
+    m_anim = new QPropertyAnimation(this, "opacity", this);
+    m_anim->setDuration(kFadeMs);
+    m_anim->setStartValue(0.0);
+    m_anim->setKeyValueAt(0.4, 1.0);
+    m_anim->setKeyValueAt(0.9, 1.0);
+    m_anim->setEndValue(0.0);
+    connect(m_anim, &QPropertyAnimation::finished, this, &QWidget::hide);
+
+    connect(this, &FancyMessageBox::signal_message, this, &FancyMessageBox::slot_message);
+}
+
+FancyMessageBox *FancyMessageBox::Instance()
+{
+    FancyMessageBox *current = s_this.load();
+    if (!current) {
+        if (!onGuiThread()) {
+            qWarning("FancyMessageBox::Instance: first use off the GUI thread; no notice made here");
+            return nullptr;
+        }
+        current = new FancyMessageBox;
+        s_this.store(current);
+    }
+    return current;
+}
+
+void FancyMessageBox::UnInstance()
+{
+    delete s_this.exchange(nullptr);
+}
+
+void FancyMessageBox::showMessage(const QString &text)
+{
+    if (!onGuiThread()) {
+        showMessageQueued(text);
+        return;
+    }
+    if (FancyMessageBox *notice = Instance())
+        notice->slot_message(text);
+}
+
+void FancyMessageBox::showMessageQueued(const QString &text)
+{
+    if (FancyMessageBox *notice = s_this.load()) {
+        notice->emit_message(text);
+        return;
+    }
+    // Nobody made the notice yet: let the GUI thread make and show it.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [text] { showMessage(text); }, Qt::QueuedConnection);
+}
+
+void FancyMessageBox::emit_message(const QString &text)
+{
+    emit signal_message(text);
+}
+
+void FancyMessageBox::slot_message(QString text)
+{
+    setText(text);
+    const float scale = CMainIni::GetGuiScale();
+    const QFontMetrics metrics(noticeFont());
+    resize(int(kDesignPaddingPx * scale + metrics.horizontalAdvance(text)), int(kDesignHeightPx * scale));
+    show();
+}
+
+double FancyMessageBox::opacity() const
+{
+    return m_effect->opacity();
+}
+
+void FancyMessageBox::setOpacity(double opacity)
+{
+    m_effect->setOpacity(opacity);
+}
+
+void FancyMessageBox::show()
+{
+    if (m_anim->state() == QAbstractAnimation::Running)
+        m_anim->stop();
+    QWidget::show();
+    m_effect->setOpacity(0.0);
+    m_anim->start();
+}
+
+QFont FancyMessageBox::noticeFont() const
+{
+    int caption = PlatformMetrics::captionHeight();
+    if (caption <= 0)
+        caption = PlatformMetrics::kReferenceCaptionHeight;
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSize(qMax(1, CMainIni::currentGUIFontSize() * 22 / caption));
+    return f;
+}
+
+void FancyMessageBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect frame = rect().adjusted(0, 0, -1, -1);
+    QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
+    gradient.setColorAt(0, CStyleManager::color(kColorBackBegin));
+    gradient.setColorAt(1, CStyleManager::color(kColorBackEnd));
+    painter.setPen(CStyleManager::color(kColorText));
+    painter.setBrush(gradient);
+    painter.drawRect(frame);
+    painter.setFont(noticeFont());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void FancyMessageBox::showEvent(QShowEvent *)
+{
+}

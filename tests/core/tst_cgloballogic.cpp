@@ -1,0 +1,331 @@
+#include "testregistry.h"
+
+#include "core/cgloballogic.h"
+#include "core/csqllogmanager.h"
+#include "core/globaldata.h"
+#include "core/ini/cinifile.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "kestrinsim.h"
+
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <thread>
+
+namespace {
+// Calls the real message callback from a thread of its own, as the library does.
+void deliverFromLibraryThread(int type, int event, int p1, int p2, int p3, intptr_t d1 = 0, intptr_t d2 = 0,
+                              intptr_t d3 = 0)
+{
+    std::thread t([=] {
+        CGlobalLogic::ClientMsgCallback(type, event, p1, p2, p3, d1, d2, d3, CGlobalLogic::Instance());
+    });
+    t.join();
+}
+} // namespace
+
+class tst_CGlobalLogic : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        CMainIni::setProgramDirOverride(m_dir->path());
+        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
+        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
+        CGlobalLogic::Instance();
+        QCOMPARE(Kestrin_Client_UserLogin("admin", "", 0, nullptr), 1);
+    }
+    void cleanupTestCase()
+    {
+        CGlobalLogic::Uninstance();
+        CSqlLogManager::setDatabaseFolderForTest({});
+        CMainIni::setProgramDirOverride({});
+        KestrinSim_Reset();
+    }
+
+    void parseError_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "Unknow Error";
+        QTest::newRow("1") << 1 << "Success";
+        QTest::newRow("-7") << -7 << "Invalid Password";
+        QTest::newRow("-9 not in the table") << -9 << "Unknow Error";
+        QTest::newRow("-25") << -25 << "Function is not supported";
+        QTest::newRow("-41") << -41 << "Function is not supported";
+        QTest::newRow("-27") << -27 << "User is Locked";
+        QTest::newRow("-100") << -100 << "Success,Take effect affter reboot device";
+    }
+    void parseError()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(CGlobalLogic::parseError(code), text);
+    }
+
+    void upgradeError_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "Unkown error";
+        QTest::newRow("-3") << -3 << "Unkown error";
+        QTest::newRow("-11809") << -11809 << "Invalid compalible";
+        QTest::newRow("-10008") << -10008 << "Open file error";
+    }
+    void upgradeError()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QCOMPARE(CGlobalLogic::getUpgradeError(code), text);
+    }
+
+    void ipv6_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("hex"); // empty: refused
+        QTest::newRow("fe80::1:2") << QByteArray("fe80::1:2") << QByteArray("fe800000000000000000000000010002");
+        QTest::newRow("::1") << QByteArray("::1") << QByteArray("00000000000000000000000000000001");
+        QTest::newRow("1::") << QByteArray("1::") << QByteArray("00010000000000000000000000000000");
+        QTest::newRow("full") << QByteArray("1:2:3:4:5:6:7:8") << QByteArray("00010002000300040005000600070008");
+        QTest::newRow("upper case") << QByteArray("FE80::A") << QByteArray("fe80000000000000000000000000000a");
+        QTest::newRow("two ::") << QByteArray("1::2::3") << QByteArray();
+        QTest::newRow("five digits") << QByteArray("12345::1") << QByteArray();
+        QTest::newRow("leading single colon") << QByteArray(":1::2") << QByteArray();
+        QTest::newRow("seven groups") << QByteArray("1:2:3:4:5:6:7") << QByteArray();
+        QTest::newRow("nine groups") << QByteArray("1:2:3:4:5:6:7:8:9") << QByteArray();
+        QTest::newRow("eight groups and ::") << QByteArray("1:2:3:4::5:6:7:8") << QByteArray();
+        QTest::newRow("bad character") << QByteArray("fe80::g") << QByteArray();
+        QTest::newRow("too short") << QByteArray("1:") << QByteArray();
+    }
+    void ipv6()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, hex);
+        char out[33] = {};
+        const int ok = CGlobalLogic::GetIPv6String(out, text.constData());
+        QCOMPARE(ok, hex.isEmpty() ? 0 : 1);
+        if (ok)
+            QCOMPARE(QByteArray(out), hex);
+    }
+
+    void subnetPrefix()
+    {
+        const QByteArray a = "fe80" + QByteArray(28, '0');
+        const QByteArray b = "fe81" + QByteArray(28, '0');
+        QCOMPARE(CGlobalLogic::GetMaxSubnetPrefix(a.constData(), b.constData()), 15);
+        QCOMPARE(CGlobalLogic::GetMaxSubnetPrefix(a.constData(), a.constData()), 128);
+    }
+
+    void showVideoIsPackedAndArrivesOnGuiThread()
+    {
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QSignalSpy show(g, &CGlobalLogic::showVideoRsp);
+        QSignalSpy fish(g, &CGlobalLogic::showFishEyeEnable);
+        QThread *receiverThread = nullptr;
+        QObject context;
+        connect(g, &CGlobalLogic::showVideoRsp, &context, [&] { receiverThread = QThread::currentThread(); });
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo, 7, 2, 65);
+        // The spies see the emission at once; the listener runs later, queued.
+        QTRY_VERIFY(receiverThread != nullptr);
+        QCOMPARE(fish.count(), 1);
+        QCOMPARE(show.count(), 1);
+        QCOMPARE(show[0][0].toInt(), 65);
+        QCOMPARE(show[0][1].value<long>(), long((2 << 24) | 7));
+        QCOMPARE(fish[0][0].toInt(), 65);
+        QCOMPARE(fish[0][1].value<long>(), 7L);
+        QCOMPARE(fish[0][2].toInt(), 2);
+        QCOMPARE(receiverThread, QThread::currentThread());
+    }
+
+    void deviceStatus_data()
+    {
+        QTest::addColumn<int>("event");
+        QTest::addColumn<int>("p3");
+        QTest::addColumn<int>("status");
+        QTest::newRow("connect positive") << int(DeviceControlEvent_Connect) << 5 << 1;
+        QTest::newRow("connect error") << int(DeviceControlEvent_Connect) << -7 << -7;
+        QTest::newRow("disconnect") << int(DeviceControlEvent_Disconnent) << 9 << 0;
+    }
+    void deviceStatus()
+    {
+        QFETCH(int, event);
+        QFETCH(int, p3);
+        QFETCH(int, status);
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QSignalSpy spy(g, &CGlobalLogic::updateDeviceStatus);
+        QSignalSpy disconnected(g, &CGlobalLogic::updateDeviceDisconnectStatus);
+        deliverFromLibraryThread(Msg_DeviceControl, event, 4242, 0, p3);
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].value<long>(), 4242L);
+        QCOMPARE(spy[0][1].toInt(), status);
+        // The gateway's own slot turns the status into its follow-up signals.
+        QTRY_COMPARE(disconnected.count(), 1);
+        QCOMPARE(disconnected[0][1].toInt(), status);
+    }
+
+    void savedConfigurationOrder_data()
+    {
+        QTest::addColumn<int>("configType");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("signalsSeen");
+        QTest::newRow("output mode saved") << 42 << 1 << QStringList{"outputModeConfigChanged", "deviceConfigSaved"};
+        QTest::newRow("output mode failed") << 42 << 0 << QStringList{"deviceConfigSaved"};
+        QTest::newRow("digital channels saved") << 63 << 1 << QStringList{"outputModeConfigChanged", "deviceConfigSaved"};
+        QTest::newRow("alarm output") << 343 << 1 << QStringList{"devAlarmOutResult"};
+        QTest::newRow("json by name") << 355 << 1 << QStringList{"deviceJsonConfigSaved"};
+        QTest::newRow("other type") << 7 << 1 << QStringList{"deviceConfigSaved"};
+    }
+    void savedConfigurationOrder()
+    {
+        QFETCH(int, configType);
+        QFETCH(int, result);
+        QFETCH(QStringList, signalsSeen);
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QStringList seen;
+        QObject context;
+        connect(g, &CGlobalLogic::outputModeConfigChanged, &context, [&] { seen << "outputModeConfigChanged"; });
+        connect(g, &CGlobalLogic::deviceConfigSaved, &context, [&] { seen << "deviceConfigSaved"; });
+        connect(g, &CGlobalLogic::devAlarmOutResult, &context, [&] { seen << "devAlarmOutResult"; });
+        connect(g, &CGlobalLogic::deviceJsonConfigSaved, &context, [&] { seen << "deviceJsonConfigSaved"; });
+        deliverFromLibraryThread(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, 3, 0, configType, result);
+        QTRY_COMPARE(seen.size(), signalsSeen.size());
+        QCOMPARE(seen, signalsSeen);
+    }
+
+    void alarmsFollowTheSwitches()
+    {
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QSignalSpy spy(g, &CGlobalLogic::alarmInfo);
+        CMainIni::EnableMotionDetect(false);
+        const int t = int(QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15)).toSecsSinceEpoch());
+        deliverFromLibraryThread(Msg_Alarm, AlarmType_Motion, 9, 3, t, 1);
+        deliverFromLibraryThread(Msg_Alarm, AlarmType_BlurCheckAlarm, 9, 3, t, 1);
+        CMainIni::EnableMotionDetect(true);
+        deliverFromLibraryThread(Msg_Alarm, AlarmType_Motion, 9, 3, t, 1);
+        QTRY_COMPARE(spy.count(), 1);
+        const auto info = spy[0][0].value<Kestrin_LogInfo>();
+        QCOMPARE(info.type, 1);
+        QCOMPARE(info.subType, int(AlarmType_Motion));
+        QCOMPARE(info.lDevID, 9);
+        QCOMPARE(info.nChannel, 3);
+        QCOMPARE(info.nNo, -1);
+        QCOMPARE(info.DescrType, 1);
+        QCOMPARE(info.time.year, 2026);
+        QCOMPARE(info.time.hour, 13);
+        QCOMPARE(info.time.second, 15);
+        CMainIni::EnableMotionDetect(false);
+    }
+
+    void captureWithoutPathEmitsNothing()
+    {
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QSignalSpy window(g, &CGlobalLogic::capturePicture);
+        QSignalSpy config(g, &CGlobalLogic::capturePictureByDeviceConfig);
+        QSignalSpy plate(g, &CGlobalLogic::capturePictureByPlateFunction);
+        const QByteArray path = LocalText::toLocal8(QString::fromUtf8("/tmp/抓拍.jpg"));
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5);
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5,
+                                 intptr_t(path.constData()));
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1,
+                                 intptr_t(path.constData()), 0, 0);
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1,
+                                 intptr_t(path.constData()), 0, 1);
+        QTRY_COMPARE(plate.count(), 1);
+        QCOMPARE(window.count(), 1);
+        QCOMPARE(config.count(), 1);
+        QCOMPARE(window[0][3].toString(), QString::fromUtf8("/tmp/抓拍.jpg"));
+    }
+
+    void libraryTextOutlivesTheCallback()
+    {
+        // The library frees its buffer when the callback returns; the listener
+        // runs later on the GUI thread and must still read the text.
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QByteArray seen;
+        QObject context;
+        connect(g, &CGlobalLogic::updateDownloadFileState, &context,
+                [&](long, int, const char *text, int) { seen = text ? QByteArray(text) : "null"; });
+        {
+            auto *buffer = new QByteArray("record_0001.h264");
+            std::thread t([buffer] {
+                CGlobalLogic::ClientMsgCallback(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState,
+                                                1, 2, 3, intptr_t(buffer->constData()), 0, 0, CGlobalLogic::Instance());
+                buffer->fill('X');
+                delete buffer;
+            });
+            t.join();
+        }
+        QTRY_VERIFY(!seen.isEmpty());
+        QCOMPARE(seen, QByteArray("record_0001.h264"));
+    }
+
+    void recordSearchWithoutRecordIsZeroed()
+    {
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QSignalSpy spy(g, &CGlobalLogic::recordSearched);
+        deliverFromLibraryThread(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, 5, 1, -4);
+        QTRY_COMPARE(spy.count(), 1);
+        const auto r = spy[0][2].value<Kestrin_RecordInfo>();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&r), sizeof r), QByteArray(sizeof r, '\0'));
+        QCOMPARE(spy[0][3].toInt(), -4);
+    }
+
+    void tourSplitOnlyWhileATourRuns()
+    {
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        QSignalSpy spy(g, &CGlobalLogic::tourChangeWindowMode);
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 9);
+        QWidget page;
+        g->_widgetPlayTour = &page;
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 16);
+        g->_widgetPlayTour = nullptr;
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toInt(), 16);
+    }
+
+    void playbackRowsFollowThePlaybackState()
+    {
+        CGlobalLogic *g = CGlobalLogic::Instance();
+        g->nPlayBack_DeviceID = 77;
+        g->updatePlaybackState(0, 1, 0, 1);
+        QCOMPARE(g->nPlayBack_DeviceID, 77); // device 0 writes no row
+        g->updatePlaybackState(12, 3, 0, 1);
+        QCOMPARE(g->nPlayBack_DeviceID, 12);
+        QCOMPARE(g->nPlayBack_ChannelNo, 3);
+    }
+
+    void loginRowSetsRetention_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("days");
+        QTest::newRow("absent") << QByteArray() << 30;
+        QTest::newRow("7 is raised to 30") << QByteArray("[System]\nLogSavingdays=7\n") << 30;
+        QTest::newRow("45 stays") << QByteArray("[System]\nLogSavingdays=45\n") << 45;
+    }
+    void loginRowSetsRetention()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, days);
+        const QString folder = CMainIni::userDir("admin");
+        QDir().mkpath(folder);
+        QFile::remove(folder + "/config.ini");
+        if (!file.isEmpty()) {
+            QFile f(folder + "/config.ini");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        CGlobalLogic::Instance()->updateLoginLogInfo();
+        QCOMPARE(CSqlLogManager::Instance()->logMaxSaveDays(), days);
+    }
+};
+
+ZORVIK_TEST(tst_CGlobalLogic)
+#include "tst_cgloballogic.moc"

@@ -1,0 +1,255 @@
+#include "testregistry.h"
+
+#include "core/cgloballogic.h"
+#include "core/csqllogmanager.h"
+#include "core/globaldata.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "kestrinsim.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+constexpr const char *kNvr = "10.0.0.10";
+constexpr const char *kNvrPassword = "secret";
+constexpr const char *kIpc = "10.0.0.20";
+constexpr const char *kHiddenIpc = "10.0.0.30";
+constexpr int kPort = 34567;
+constexpr int kWaitMs = 5000;
+} // namespace
+
+// The gateway's device, group, user and live-view families against the
+// simulated library and its test catalogue.
+class tst_GatewayDevices : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<QWidget>> m_panes;
+
+    CGlobalLogic *g() { return CGlobalLogic::Instance(); }
+
+    long addByAddress(long group, const char *address, const char *password = "")
+    {
+        QSignalSpy connected(g(), &CGlobalLogic::deviceConnected);
+        const int id = g()->addDevice(group, DeviceLoginType_Addr, address, kPort, {}, "admin", password,
+                                      QString("dev %1").arg(address), 0, 0, 0, 0);
+        if (id > 0 && connected.count() == 0)
+            connected.wait(kWaitMs);
+        return id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        CMainIni::setProgramDirOverride(m_dir->path());
+        KestrinSim_Reset();
+        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
+        const QByteArray catalogue =
+            QFile::encodeName(QCoreApplication::applicationDirPath() + "/simulator/testdevices.txt");
+        QVERIFY(KestrinSim_LoadCatalogue(catalogue.constData()) > 0);
+        KestrinSim_SetLatency(1);
+        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
+        QCOMPARE(g()->userLogin("admin", "", 0, nullptr), 1);
+        // Panes the library can draw into: windows 0..7.
+        for (int w = 0; w < 8; ++w) {
+            m_panes.push_back(std::make_unique<QWidget>());
+            m_panes.back()->resize(160, 90);
+            m_panes.back()->show();
+            g()->createPlayWindow(w, reinterpret_cast<void *>(m_panes.back()->winId()), 0);
+        }
+    }
+    void cleanupTestCase()
+    {
+        CGlobalLogic::Uninstance();
+        m_panes.clear();
+        CSqlLogManager::setDatabaseFolderForTest({});
+        CMainIni::setProgramDirOverride({});
+        KestrinSim_Reset();
+    }
+
+    void addDeviceAnnouncesAndConnects()
+    {
+        QSignalSpy groups(g(), &CGlobalLogic::groupAdded);
+        const int group = g()->addGroup(QString::fromUtf8("前门"));
+        QVERIFY(group > 0);
+        QCOMPARE(groups.count(), 1);
+        QCOMPARE(LocalText::readField(groups[0][0].value<Kestrin_DeviceGroupInfo>().name), QString::fromUtf8("前门"));
+        QSignalSpy added(g(), &CGlobalLogic::deviceAdded);
+        QSignalSpy status(g(), &CGlobalLogic::updateDeviceStatus);
+        const long id = addByAddress(group, kNvr, kNvrPassword);
+        QVERIFY(id > 0);
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(added[0][0].value<Kestrin_DeviceInfo>().ID, int(id));
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), kWaitMs);
+        QCOMPARE(status.last()[1].toInt(), 1);
+        g()->removeGroup(group);
+    }
+
+    void wrongPasswordIsReportedAsStatus()
+    {
+        QSignalSpy status(g(), &CGlobalLogic::updateDeviceStatus);
+        QSignalSpy disconnected(g(), &CGlobalLogic::deviceDisconected);
+        const int id = g()->addDevice(0, DeviceLoginType_Addr, kNvr, kPort, {}, "admin", "wrong", "nvr", 0, 0, 0, 0);
+        QVERIFY(id > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), kWaitMs);
+        QCOMPARE(status.last()[1].toInt(), -7);
+        QTRY_COMPARE(disconnected.count(), 1);
+        QCOMPARE(CGlobalLogic::parseError(status.last()[1].toInt()), QString("Invalid Password"));
+        g()->removeDevice(id);
+    }
+
+    void removeGroupRemovesItsDevicesFirst()
+    {
+        const int group = g()->addGroup("three");
+        QVERIFY(group > 0);
+        QList<long> ids{addByAddress(group, kNvr, kNvrPassword), addByAddress(group, kIpc),
+                        addByAddress(group, kHiddenIpc)};
+        QVERIFY(!ids.contains(0));
+        QStringList order;
+        QObject context;
+        connect(g(), &CGlobalLogic::deviceRemoved, &context, [&](Kestrin_DeviceInfo d) { order << QString::number(d.ID); });
+        connect(g(), &CGlobalLogic::groupRemoved, &context, [&](long id) { order << QString("group %1").arg(id); });
+        QVERIFY(g()->removeGroup(group) > 0);
+        QCOMPARE(order.size(), 4);
+        QCOMPARE(order.last(), QString("group %1").arg(group));
+    }
+
+    void refusedGroupRemovalEmitsNothing()
+    {
+        const int group = g()->addGroup("kept");
+        const long id = addByAddress(group, kIpc);
+        QSignalSpy removed(g(), &CGlobalLogic::deviceRemoved);
+        QSignalSpy groupRemoved(g(), &CGlobalLogic::groupRemoved);
+        KestrinSim_ForceResult("RemoveGroup", -6, 1);
+        QCOMPARE(g()->removeGroup(group), -6);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(groupRemoved.count(), 0);
+        Kestrin_DeviceInfo info;
+        QVERIFY(g()->getDeviceInfo(id, &info) > 0);
+        g()->removeGroup(group);
+    }
+
+    void updateDeviceListRebuildsGroupByGroup()
+    {
+        const int group = g()->addGroup("listed");
+        const long id = addByAddress(group, kIpc);
+        QStringList order;
+        QObject context;
+        connect(g(), &CGlobalLogic::clearAddedDevice, &context, [&] { order << "clear"; });
+        connect(g(), &CGlobalLogic::groupAdded, &context, [&](Kestrin_DeviceGroupInfo gi) { order << QString("g%1").arg(gi.ID); });
+        connect(g(), &CGlobalLogic::deviceAdded, &context, [&](Kestrin_DeviceInfo d) { order << QString("d%1").arg(d.ID); });
+        QCOMPARE(g()->updateDeviceList(), 0);
+        QCOMPARE(order.first(), QString("clear"));
+        const qsizetype gi = order.indexOf(QString("g%1").arg(group));
+        QVERIFY(gi > 0);
+        QCOMPARE(order.value(gi + 1), QString("d%1").arg(id));
+        g()->removeGroup(group);
+    }
+
+    void playDeviceFillsWindowsInOrder()
+    {
+        const int group = g()->addGroup("live");
+        const long nvr = addByAddress(group, kNvr, kNvrPassword);
+        QVERIFY(nvr > 0);
+        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        QCOMPARE(g()->playDevice(nvr, 0, 0, 4, 0, 4), 4);
+        const QList<REAL_PLAY_INFO> playing = CGlobalData::Instance()->GetRealPlayingList();
+        QCOMPARE(playing.size(), 4);
+        for (int w = 0; w < 4; ++w) {
+            QCOMPARE(playing[w].nWndNo, w);
+            QCOMPARE(playing[w].lDeviceID, nvr);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 4, kWaitMs);
+        QCOMPARE(g()->stopDevice(nvr) > 0, true);
+        QCOMPARE(CGlobalData::Instance()->GetRealPlayingList().size(), 0);
+        g()->removeGroup(group);
+    }
+
+    void lostDeviceReopensItsWindowWhenBack()
+    {
+        const int group = g()->addGroup("reconnect");
+        const long ipc = addByAddress(group, kIpc);
+        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        g()->startRealPlay(ipc, 0, 5, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, kWaitMs);
+
+        QSignalSpy disconnected(g(), &CGlobalLogic::deviceDisconected);
+        QSignalSpy connected(g(), &CGlobalLogic::deviceConnected);
+        KestrinSim_CutConnection(kIpc, kPort);
+        QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
+        int window = -1, stream = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(CGlobalData::Instance()->IsRealPlayReconnectItem(ipc, 0, &window, &stream), kWaitMs);
+        QCOMPARE(window, 5);
+        QCOMPARE(stream, 1);
+
+        KestrinSim_RestoreConnection(kIpc, kPort);
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, kWaitMs);
+        QCOMPARE(shown.last()[0].toInt(), 5);
+        QVERIFY(!CGlobalData::Instance()->IsRealPlayReconnectItem(ipc, 0, &window, &stream));
+        g()->stopRealPlayByWnd(5, 0);
+        g()->removeGroup(group);
+    }
+
+    void lanSearchAnnouncesEachDevice()
+    {
+        QStringList order;
+        QObject context;
+        connect(g(), &CGlobalLogic::searchDeviceStarted, &context, [&] { order << "start"; });
+        connect(g(), &CGlobalLogic::searchedOneDevice, &context, [&] { order << "one"; });
+        connect(g(), &CGlobalLogic::searchDeviceEnded, &context, [&] { order << "end"; });
+        g()->searchDevices(20, true, 0);
+        QVERIFY(order.size() >= 3);
+        QCOMPARE(order.first(), QString("start"));
+        QCOMPARE(order.last(), QString("end"));
+        QCOMPARE(order.count("one"), order.size() - 2);
+    }
+
+    void usersAreAnnouncedAsOperators()
+    {
+        QSignalSpy added(g(), &CGlobalLogic::userAdded);
+        const int id = g()->addUser("guard", "pw1!A", UserRight_Playback);
+        QVERIFY(id > 0);
+        QCOMPARE(added.count(), 1);
+        const auto user = added[0][0].value<Kestrin_UserInfo>();
+        QCOMPARE(user.id, id);
+        QCOMPARE(QByteArray(user.name), QByteArray("guard"));
+        QCOMPARE(user.type, int(UserType_Operator));
+        QCOMPARE(user.right, int(UserRight_Playback));
+        added.clear();
+        QCOMPARE(g()->getUserList(), 1);
+        QVERIFY(added.count() >= 2); // admin and guard
+        QVERIFY(g()->removeUser("guard"));
+    }
+
+    void nameRules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("rules"); // results of rules 0..3
+        QTest::newRow("mixed") << "Ab1!" << QList<int>{1, 1, 1, 1};
+        QTest::newRow("letters only") << "abc" << QList<int>{1, 1, 0, 0};
+        QTest::newRow("blank") << "a b" << QList<int>{0, 1, 0, 0};
+        QTest::newRow("question mark") << "a?1" << QList<int>{0, 1, 0, 1};
+        QTest::newRow("apostrophe") << "a'1" << QList<int>{0, 1, 0, 1};
+        QTest::newRow("non-ascii") << QString::fromUtf8("ab中") << QList<int>{0, 1, 0, 0};
+        QTest::newRow("empty") << "" << QList<int>{1, 0, 0, 0};
+        QTest::newRow("300 bytes") << QString(300, 'a') << QList<int>{0, 1, 0, 0};
+        QTest::newRow("299 bytes") << QString(299, 'a') << QList<int>{1, 1, 0, 0};
+    }
+    void nameRules()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, rules);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(CGlobalLogic::isNameMeetRules(text, r), rules[r]);
+        QCOMPARE(CGlobalLogic::isNameMeetRules(text, 4), 0);
+    }
+};
+
+ZORVIK_TEST(tst_GatewayDevices)
+#include "tst_gatewaydevices.moc"

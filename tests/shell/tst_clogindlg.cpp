@@ -1,0 +1,191 @@
+#include "testregistry.h"
+
+#include "core/cgloballogic.h"
+#include "core/csqllogmanager.h"
+#include "core/globaldata.h"
+#include "core/ini/cinifile.h"
+#include "core/ini/cmainini.h"
+#include "kestrinsim.h"
+#include "shell/clogindlg.h"
+#include "core/security.h"
+#include "shell/fancymessagebox.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+class tst_CLoginDlg : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    static QString notice() { return FancyMessageBox::Instance()->text(); }
+    template <typename T>
+    static T *child(QWidget *w, const char *name)
+    {
+        return w->findChild<T *>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        CMainIni::setProgramDirOverride(m_dir->path());
+        CMainIni::resetForTest();
+        KestrinSim_Reset();
+        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
+        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
+        CGlobalLogic::Instance();
+        QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr), 1);
+        QVERIFY(CGlobalLogic::Instance()->addUser("op1", "Pw-1234", 0) > 0);
+    }
+    void cleanupTestCase()
+    {
+        CGlobalLogic::Uninstance();
+        CSqlLogManager::setDatabaseFolderForTest({});
+        CMainIni::setProgramDirOverride({});
+        CMainIni::resetForTest();
+        KestrinSim_Reset();
+    }
+    void init()
+    {
+        QFile::remove(CMainIni::programIniPath());
+        CMainIni::resetForTest();
+        CGlobalData::_User = "admin";
+        FancyMessageBox::Instance()->setText(QString());
+        KestrinSim_SetCapabilities(0x3, 0x1);
+    }
+
+    void emptyUserIsRefusedLocally()
+    {
+        CLoginDlg dlg;
+        child<QLineEdit>(&dlg, "UserName")->clear();
+        QVERIFY(!dlg.onAccept());
+        QCOMPARE(notice(), QString("Identification failed: user is empty!"));
+    }
+
+    void wrongPasswordShowsTheLibraryText()
+    {
+        CLoginDlg dlg;
+        dlg.show();
+        child<QLineEdit>(&dlg, "UserName")->setText("op1");
+        child<QLineEdit>(&dlg, "Password")->setText("nope");
+        QVERIFY(!dlg.onAccept());
+        QCOMPARE(notice(), QString("Invalid Password"));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(CGlobalData::_User, QString("admin"));
+        QVERIFY(!QFile::exists(CMainIni::programIniPath()));
+    }
+
+    void rememberedPasswordIsStoredEnciphered()
+    {
+        {
+            CLoginDlg dlg;
+            dlg.show();
+            child<QLineEdit>(&dlg, "UserName")->setText("op1");
+            auto *password = child<QLineEdit>(&dlg, "Password");
+            password->setText("Pw-1234");
+            child<QCheckBox>(&dlg, "CommonCheckButton")->setChecked(true);
+            QSignalSpy accepted(&dlg, &QDialog::accepted);
+            QTest::keyClick(password, Qt::Key_Return);
+            QCOMPARE(accepted.count(), 1);
+            QVERIFY(!dlg.isVisible());
+        }
+        QCOMPARE(CGlobalData::_User, QString("op1"));
+        const CIniFile ini(CMainIni::programIniPath());
+        const QString stored = ini.stringValue("Login/password");
+        QVERIFY(!stored.isEmpty());
+        QVERIFY(stored != "Pw-1234");
+        QCOMPARE(stored, stored.toUpper());
+        QVERIFY(stored.contains(QRegularExpression("^[0-9A-F]+$")));
+        QVERIFY(ini.boolValue("Login/savepassword", false));
+
+        // The next dialog fills the fields from what was stored.
+        CMainIni::resetForTest();
+        CLoginDlg again;
+        QCOMPARE(child<QLineEdit>(&again, "UserName")->text(), QString("op1"));
+        QCOMPARE(child<QLineEdit>(&again, "Password")->text(), QString("Pw-1234"));
+    }
+
+    void forgettingThePasswordStoresNone()
+    {
+        CLoginDlg dlg;
+        dlg.show();
+        child<QLineEdit>(&dlg, "UserName")->setText("op1");
+        child<QLineEdit>(&dlg, "Password")->setText("Pw-1234");
+        child<QCheckBox>(&dlg, "CommonCheckButton")->setChecked(false);
+        QVERIFY(dlg.onAccept());
+        const CIniFile ini(CMainIni::programIniPath());
+        QCOMPARE(ini.stringValue("Login/password", "x"), QString());
+        QVERIFY(!ini.boolValue("Login/savepassword", true));
+    }
+
+    void automaticLoginStoresNothingButNamesTheOperator()
+    {
+        CMainIni::setUser("op1", *encryptPasswordText("Pw-1234"), 0);
+        CMainIni::setSavePassword(true);
+        QFile::copy(CMainIni::programIniPath(), m_dir->path() + "/before.ini");
+        CMainIni::resetForTest();
+        CLoginDlg dlg;
+        QVERIFY(dlg.onAccept()); // never shown
+        QCOMPARE(CGlobalData::_User, QString("op1"));
+        QFile a(CMainIni::programIniPath()), b(m_dir->path() + "/before.ini");
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), b.readAll());
+        QFile::remove(m_dir->path() + "/before.ini");
+    }
+
+    void accountTypesFollowThePlatform_data()
+    {
+        QTest::addColumn<int>("platformBits");
+        QTest::addColumn<int>("rememberedType");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<bool>("registerShown");
+        QTest::newRow("local only") << 0b0001 << 0 << QStringList{"Local"} << 0 << false;
+        QTest::newRow("cloud only") << 0b0010 << 0 << QStringList{"Cloud"} << 0 << true;
+        QTest::newRow("local and cloud, cloud remembered") << 0b0011 << 1 << QStringList{"Local", "Cloud"} << 1 << true;
+        QTest::newRow("position past the end") << 0b0101 << 2 << QStringList{"Local", "Platform"} << -1 << false;
+    }
+    void accountTypesFollowThePlatform()
+    {
+        QFETCH(int, platformBits);
+        QFETCH(int, rememberedType);
+        QFETCH(QStringList, items);
+        QFETCH(int, current);
+        QFETCH(bool, registerShown);
+        KestrinSim_SetCapabilities(0x3, platformBits);
+        CMainIni::setUser("admin", QString(), rememberedType);
+        CLoginDlg dlg;
+        dlg.show();
+        auto *combo = child<QComboBox>(&dlg, "comboBoxAccountType");
+        QStringList names;
+        for (int i = 0; i < combo->count(); ++i)
+            names << combo->itemText(i);
+        QCOMPARE(names, items);
+        QCOMPARE(combo->currentIndex(), current);
+        QVERIFY(!combo->isVisible());
+        QCOMPARE(child<QLabel>(&dlg, "labelRegister")->isVisible(), registerShown);
+        QCOMPARE(child<QLabel>(&dlg, "labelNoAccount")->isVisible(), registerShown);
+    }
+
+    void paintsTheSkinnedTitleBand()
+    {
+        CLoginDlg dlg;
+        dlg.resize(500, 310);
+        const QImage shot = dlg.grab().toImage();
+        QCOMPARE(shot.size(), QSize(500, 310));
+        // The band sits at the top and is not the dialog's plain background.
+        QVERIFY(shot.pixelColor(250, 20) != shot.pixelColor(250, 200));
+    }
+};
+
+ZORVIK_TEST(tst_CLoginDlg)
+#include "tst_clogindlg.moc"

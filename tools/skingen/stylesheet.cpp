@@ -1,0 +1,319 @@
+#include "stylesheet.h"
+
+#include <QRegularExpression>
+
+QStringList boxDialogNames()
+{
+    return {
+        "BoxDialog_CPointTourDialog", "BoxDialog_CFaceDetectSelectAreaConfig", "BoxDialog_PeriodSettingDlg",
+        "BoxDialog_CAreaSelect", "BoxDialog_CVellAreaSelect", "BoxDialog_RregulationPainting",
+        "BoxDialog_RegulationSettingDiagnosis", "BoxDialog_RegulationGoods", "BoxDialog_CChannelNameSet",
+        "BoxDialog_CDSTSettingDlg", "BoxDialog_COsdInfoDlg", "BoxDialog_CRemoteChannelDlg",
+        "BoxDialog_CRemoteNetSetDlg", "BoxDialog_CUserManagerAddGroup", "BoxDialog_CUserManagerAddUser",
+        "BoxDialog_CUserManagerDeleteGroup", "BoxDialog_CUserManagerModifyPassword",
+        "BoxDialog_CUserManagerModifyUser", "BoxDialog_CDiskPartitionWidget", "BoxDialog_CAddGroupDlg",
+        "BoxDialog_CChoiceGroupDlg", "BoxDialog_CDeviceEditDlg", "BoxDialog_CShowDimenCode",
+        "BoxDialog_CEditMapSources", "BoxDialog_LogStorageDlg", "BoxDialog_CAboutDialog",
+        "BoxDialog_CAddViewProjectDlg", "BoxDialog_CCaptureDlg", "BoxDialog_CLprConfigDialog",
+        "BoxDialog_CLPRRealPlayConfigWidget", "BoxDialog_CTourProjectConfig", "BoxDialog_CUserAuthorityDlg",
+        "BoxDialog_CLinkProjectConfig", "BoxDialog_CInputDialog",
+    };
+}
+
+QStringList functionPageNames()
+{
+    return {
+        "MainWidget_AlarmConfigWidget", "MainWidget_CAlarmInfoWidget", "MainWidget_CBatchUpgradeWidget",
+        "MainWidget_CDeviceConfigWidget", "MainWidget_CDeviceManagerWidget", "MainWidget_CEMapWidget",
+        "MainWidget_CLogInfoWidget", "MainWidget_CPlaybackWidget", "MainWidget_CRealPlayWidget",
+        "MainWidget_CRecordPlanWidget", "MainWidget_CRecordSettingsWidget", "MainWidget_CSystemConfigWidget",
+        "MainWidget_CTourConfigWidget", "MainWidget_UserManageWidget", "MainWidget_CBackupWidget",
+        "MainWidget_BallastConfigWidget", "MainWidget_CDecCofingPanel",
+    };
+}
+
+namespace {
+
+QString selectors(const QStringList &names, const QString &prefix, const QString &suffix = QString())
+{
+    QStringList out;
+    for (const QString &n : names)
+        out << prefix + QLatin1Char('#') + n + suffix;
+    return out.join(QStringLiteral(",\n"));
+}
+
+// "{{n}}" is n design pixels; every size of the sheet goes through it.
+const char *const kTemplate = R"SS(/* Zorvik style sheet: colours are skin keys, sizes are for this scale folder. */
+
+QWidget {
+    color: #TextColor;
+    selection-background-color: #SelectColor;
+    selection-color: #EditText;
+}
+QToolTip {
+    color: #EditText;
+    background-color: #PanelColor;
+    border: 1px solid #Border;
+    padding: {{4}}px {{6}}px;
+}
+
+/* ---- main window and function pages ---------------------------------- */
+#MainWindow, #MainTop, #HomeWidget, #CWaitingWidget,
+@FUNCTION_PAGES {
+    background-color: #MainBack;
+}
+#MainTabBar, #DlgTitleBar {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #MainTitleBackBegin, stop:1 #MainTitleBackEnd);
+    border-bottom: 1px solid #DarkBorder;
+}
+#DlgTitleBar QLabel { color: #ButtonText; }
+#MainTab { background: transparent; }
+QToolButton#MainTapButton {
+    color: #ButtonText;
+    background: transparent;
+    border: none;
+    border-bottom: {{3}}px solid transparent;
+    padding: {{4}}px {{2}}px {{2}}px {{2}}px;
+}
+QToolButton#MainTapButton:hover { background-color: rgba(255, 255, 255, 18); }
+QToolButton#MainTapButton:checked {
+    background-color: rgba(255, 255, 255, 28);
+    border-bottom: {{3}}px solid #AccentColor;
+}
+QToolButton#TabCloseButton { border: none; background: transparent; }
+QToolButton#BtnHidenTabs, QToolButton#BtnUpdate, QToolButton#BtnSkin,
+QToolButton#SysMin, QToolButton#SysMax, QToolButton#SysClose {
+    border: none;
+    border-radius: {{4}}px;
+    background: transparent;
+}
+QToolButton#BtnHidenTabs:hover, QToolButton#BtnUpdate:hover, QToolButton#BtnSkin:hover,
+QToolButton#SysMin:hover, QToolButton#SysMax:hover {
+    background-color: rgba(255, 255, 255, 30);
+}
+QToolButton#SysClose:hover { background-color: #AlarmColor; }
+QToolButton#BtnAbout, QLabel#BtnAbout {
+    color: #ButtonText;
+    background: transparent;
+    border: none;
+    padding: 0px {{6}}px;
+}
+QToolButton#BtnAbout:hover { color: #AccentColor; }
+
+/* ---- home page ---------------------------------------------------------- */
+#ButtonPanelGroup {
+    color: #TitleTextColor;
+    font-weight: bold;
+    background-color: #PanelColor;
+    border: 1px solid #Border;
+    border-radius: {{8}}px;
+    margin-top: {{14}}px;
+    padding: {{18}}px {{10}}px {{10}}px {{10}}px;
+}
+#ButtonPanelGroup::title {
+    subcontrol-origin: margin;
+    left: {{14}}px;
+    padding: 0px {{6}}px;
+}
+#ButtonPannel { background: transparent; border: none; }
+#ButtonPannelTip { color: #DimTextColor; }
+
+/* ---- dialogs ------------------------------------------------------------ */
+QDialog { background-color: #BoxDialogBack; }
+@BOX_DIALOGS {
+    background-color: #BoxDialogBack;
+    border: 1px solid #Border;
+}
+#LoginDlg { background-color: #LoginBack; }
+#LoginDlg QLabel { color: #TextColor; }
+QLabel#Licence { color: #DimTextColor; }
+#CAboutDialog QLabel { color: #TextColor; }
+#CMessageBox QLabel, QLabel#qt_msgbox_label { color: #TextColor; background: transparent; }
+
+/* ---- buttons ------------------------------------------------------------ */
+QPushButton, QToolButton#CommonToolButton, QPushButton#CommonToolButton {
+    color: #ButtonText;
+    background-color: #HoverColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    padding: {{2}}px {{10}}px;
+    min-height: {{18}}px;
+}
+QPushButton:hover, QToolButton#CommonToolButton:hover, QPushButton#CommonToolButton:hover {
+    background-color: #AccentColor;
+    border-color: #AccentColor;
+    color: #FFFFFF;
+}
+QPushButton:pressed, QToolButton#CommonToolButton:pressed, QPushButton#CommonToolButton:pressed {
+    background-color: #PressedColor;
+    border-color: #PressedColor;
+    color: #FFFFFF;
+}
+QPushButton:disabled, QToolButton#CommonToolButton:disabled, QPushButton#CommonToolButton:disabled {
+    color: #DimTextColor;
+    background-color: #PanelColor;
+    border-color: #Border;
+}
+QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentColor; }
+
+QToolButton#CheckButton {
+    color: #TextColor;
+    background-color: #InputColor;
+    border: 1px solid #Border;
+    border-radius: {{3}}px;
+}
+QToolButton#CheckButton:hover { border-color: #AccentColor; }
+QToolButton#CheckButton:checked {
+    color: #FFFFFF;
+    background-color: #AccentColor;
+    border-color: #AccentColor;
+}
+
+QCheckBox, QCheckBox#CommonCheckButton, QRadioButton { spacing: {{6}}px; color: #TextColor; background: transparent; }
+QCheckBox::indicator, QCheckBox#CommonCheckButton::indicator { width: {{16}}px; height: {{16}}px; }
+QCheckBox::indicator:unchecked { image: url(@skinpath/buttons/Check.png); }
+QCheckBox::indicator:checked { image: url(@skinpath/buttons/Checked.png); }
+QCheckBox::indicator:disabled { image: url(@skinpath/buttons/Check_dis.png); }
+QCheckBox:disabled, QRadioButton:disabled { color: #DimTextColor; }
+
+/* ---- input -------------------------------------------------------------- */
+QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateTimeEdit, QTimeEdit, QDateEdit, QComboBox {
+    color: #EditText;
+    background-color: #InputColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    padding: {{2}}px {{6}}px;
+    min-height: {{20}}px;
+}
+QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
+QDateTimeEdit:focus, QComboBox:focus {
+    border-color: #AccentColor;
+}
+QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled, QDateTimeEdit:disabled {
+    color: #DimTextColor;
+    background-color: #PanelColor;
+}
+QLineEdit#IPLineEdit { border: none; background: transparent; padding: 0px; min-height: 0px; }
+QComboBox::drop-down { border: none; width: {{18}}px; }
+QComboBox::down-arrow { image: url(@skinpath/buttons/combo_arrow.png); width: {{10}}px; height: {{10}}px; }
+QComboBox QAbstractItemView {
+    color: #EditText;
+    background-color: #PanelColor;
+    border: 1px solid #Border;
+    selection-background-color: #AccentColor;
+    selection-color: #FFFFFF;
+    outline: 0px;
+}
+
+/* ---- views -------------------------------------------------------------- */
+QTableView, QTreeView, QListView {
+    color: #TextColor;
+    background-color: #PanelColor;
+    alternate-background-color: #BoxDialogBack;
+    border: 1px solid #Border;
+    gridline-color: #Border;
+    outline: 0px;
+}
+QTableView::item:selected, QTreeView::item:selected, QListView::item:selected {
+    background-color: #SelectColor;
+    color: #EditText;
+}
+QTreeView::item:hover, QListView::item:hover { background-color: #HoverColor; }
+QHeaderView::section {
+    color: #TitleTextColor;
+    background-color: #BoxDialogBack;
+    border: none;
+    border-right: 1px solid #Border;
+    border-bottom: 1px solid #Border;
+    padding: {{4}}px {{6}}px;
+}
+QTabWidget::pane { border: 1px solid #Border; background-color: #PanelColor; top: -1px; }
+QTabBar::tab {
+    color: #DimTextColor;
+    background-color: #BoxDialogBack;
+    border: 1px solid #Border;
+    border-bottom: none;
+    padding: {{5}}px {{14}}px;
+    margin-right: {{2}}px;
+    border-top-left-radius: {{4}}px;
+    border-top-right-radius: {{4}}px;
+}
+QTabBar::tab:selected { color: #TextColor; background-color: #PanelColor; border-top: {{2}}px solid #AccentColor; }
+QTabBar::tab:hover:!selected { color: #TextColor; }
+QGroupBox {
+    color: #TitleTextColor;
+    border: 1px solid #Border;
+    border-radius: {{6}}px;
+    margin-top: {{12}}px;
+    padding-top: {{8}}px;
+}
+QGroupBox::title { subcontrol-origin: margin; left: {{10}}px; padding: 0px {{4}}px; }
+QProgressBar {
+    color: #TextColor;
+    background-color: #InputColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    text-align: center;
+    min-height: {{14}}px;
+}
+QProgressBar::chunk { background-color: #AccentColor; border-radius: {{3}}px; }
+QMenu {
+    color: #TextColor;
+    background-color: #PanelColor;
+    border: 1px solid #Border;
+    padding: {{4}}px 0px;
+}
+QMenu::item { padding: {{5}}px {{24}}px {{5}}px {{16}}px; }
+QMenu::item:selected { background-color: #AccentColor; color: #FFFFFF; }
+QMenu::separator { height: 1px; background: #Border; margin: {{4}}px {{8}}px; }
+
+/* ---- scroll bars -------------------------------------------------------- */
+QScrollBar:vertical, QScrollBar#VerticalScrollBar {
+    background: transparent;
+    width: {{10}}px;
+    margin: 0px;
+}
+QScrollBar:horizontal, QScrollBar#HorizontalScrollBar {
+    background: transparent;
+    height: {{10}}px;
+    margin: 0px;
+}
+QScrollBar::handle:vertical { background: #Border; border-radius: {{4}}px; min-height: {{28}}px; margin: {{1}}px; }
+QScrollBar::handle:horizontal { background: #Border; border-radius: {{4}}px; min-width: {{28}}px; margin: {{1}}px; }
+QScrollBar::handle:hover { background: #DimTextColor; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+
+/* ---- separator lines ------------------------------------------------------ */
+QFrame[frameShape="4"], QFrame[frameShape="5"] { border: none; background-color: #Border; }
+QFrame[frameShape="4"] { min-height: 1px; max-height: 1px; }
+QFrame[frameShape="5"] { min-width: 1px; max-width: 1px; }
+
+/* ---- overlays and small widgets ----------------------------------------- */
+QLabel#PageDisabledForwordPic, QLabel#DesktopInfoForwordMovie { background: transparent; }
+#CoverageWidget { background-color: rgba(0, 0, 0, 110); border: 1px solid #AccentColor; }
+#actionbar { background-color: #PanelColor; border-right: 1px solid #Border; }
+)SS";
+
+} // namespace
+
+QString styleSheetFor(qreal scale)
+{
+    QString sheet = QString::fromLatin1(kTemplate);
+    sheet.replace(QStringLiteral("@FUNCTION_PAGES"), selectors(functionPageNames(), QString()));
+    sheet.replace(QStringLiteral("@BOX_DIALOGS"), selectors(boxDialogNames(), QStringLiteral("QDialog")));
+
+    static const QRegularExpression size(QStringLiteral("\\{\\{(\\d+)\\}\\}"));
+    QString out;
+    qsizetype last = 0;
+    auto it = size.globalMatch(sheet);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += sheet.mid(last, m.capturedStart() - last);
+        const int design = m.captured(1).toInt();
+        out += QString::number(design == 0 ? 0 : qMax(1, int(design * scale)));
+        last = m.capturedEnd();
+    }
+    out += sheet.mid(last);
+    return out;
+}
