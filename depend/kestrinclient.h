@@ -279,6 +279,199 @@ enum tagKestrin_DeviceRemoteConfigEvent {
     DeviceRemoteConfig_Upgrade = 10,
 };
 
+// Configuration types of Get/SetDeviceConfig.  Each type fixes the size of
+// its record; the library refuses a buffer of any other size.
+enum tagKestrin_DeviceConfigType {
+    DeviceConfig_SystemFunction = 0,
+    DeviceConfig_SystemVersion = 1,
+    DeviceConfig_NetTCPIP = 2,
+    DeviceConfig_NetDAS = 3,
+    DeviceConfig_NetCloud = 4,
+    DeviceConfig_NetEmail = 5,
+    DeviceConfig_NetEmailTest = 6,
+    DeviceConfig_NetFTP = 7,
+    DeviceConfig_NetDDNS = 8,
+    DeviceConfig_NetDDNS_ADDR_INFO = 9,
+    DeviceConfig_NetDDNS_APPLY = 10,
+    DeviceConfig_NetPPOE = 11,
+    DeviceConfig_NetRTSP = 12,
+    DeviceConfig_NetIPFiliter = 13,
+    DeviceConfig_NetDHCP = 14,
+    DeviceConfig_NetMutliCast = 15,
+    DeviceConfig_NetNTP = 16,
+    DeviceConfig_NetARSP = 17,
+    DeviceConfig_Net3G = 18,
+    DeviceConfig_NetMobile = 19,
+    DeviceConfig_NetUPNP = 20,
+    DeviceConfig_NetWIFI = 21,
+    DeviceConfig_NetWIFI_SearchWifi = 22,
+    DeviceConfig_NetAlarmCenter = 23,
+    DeviceConfig_NetPMS = 24,
+    DeviceConfig_NetPMSNum = 25,
+    DeviceConfig_NetPhone = 26,
+    DeviceConfig_NetPhoneMultiMediaMsg = 27,
+    DeviceConfig_NetQeltHeartBeat = 28,
+    DeviceConfig_NetGodEye = 29,
+    DeviceConfig_NetKeyBoard = 30,
+    DeviceConfig_NetLocalSDKPlatForm = 31,
+    DeviceConfig_NetSPVMN = 32,
+    DeviceConfig_NetVPN = 33,
+    DeviceConfig_NetIPV6 = 34,
+    DeviceConfig_NetTUTKUUID = 35,
+    DeciceConfig_StorageInfo = 36,
+    DeviceConfig_RecordConfig = 37,
+    DeviceConfig_SnapConfig = 38,
+    DeviceConfig_System = 39,
+    DeviceConfig_ResumeDefault = 40,
+    DeviceConfig_EncodeConfig = 41,
+    DeviceConfig_OutputModeConfig = 42,
+    DeviceConfig_EncodeConfigSnapshot = 43,
+    DeviceConfig_PTZConfig = 44,
+    DeviceConfig_CameraParamConfig = 45,
+    DeviceConfig_ExceptionHandling = 46,
+    DeviceConfig_AlarmMotionDetect = 47,
+    DeviceConfig_AlarmBlindDetect = 48,
+    DeviceConfig_AlarmVideoLossDetect = 49,
+    DeviceConfig_AlarmInput = 50,
+    DeviceConfig_AlarmOutput = 51,
+    DeviceConfig_EncodeConfigBitRateVlaue = 52,
+    DeviceConfig_EncodeConfigFrameChange = 53,
+    DeviceConfig_UserManager = 54,
+    DeviceConfig_UserManagerAddUser = 55,
+    DeviceConfig_UserManagerAddGroup = 56,
+    DeviceConfig_UserManagerModifyUser = 57,
+    DeviceConfig_UserManagerModifyGroup = 58,
+    DeviceConfig_UserManagerModifyPassword = 59,
+    DeviceConfig_UserManagerDeleteUser = 60,
+    DeviceConfig_UserManagerDeleteGroup = 61,
+    DeviceConfig_UserManagerRefrush = 62,
+    DeviceConfig_DigitalChannel = 63,
+    DeviceConfig_DigRemoteChannel = 64,
+    DeviceConfig_DigitalChannel_SearchDevice = 65,
+    DeviceConfig_DigitalChannel_SetIP = 66,
+    DeviceConfig_UartConfig = 67,
+    DeviceConfig_OtherToolFunction = 68,
+    DeviceConfig_ImportAndExportDeviceConfig = 69,
+    DeviceConfig_DigitalChannelStatus = 70,
+    DeviceConfig_DigitalChannelMode = 71,
+    DeviceConfig_LicensePlateRecognition = 72,
+    DeviceConfig_BlurCheckAlarm = 73,
+    DeviceConfig_FaceDetectAlarm = 74,
+    DeviceConfig_UserManagerSafeQuestion = 75,
+    DeviceConfig_AlarmVideoIntelligentAnalyse = 76,
+    DeviceConfig_CHANNELTILE_DOT = 93,
+    DeviceConfig_BROWSER_LANGUAGE = 164,
+    DeviceConfig_TRANS_COMM_DATA = 188,
+    DeviceConfig_SNAP_SCHEDULE = 252,
+    DeviceConfig_PWD_SAFETY = 256,
+    DeviceConfig_QUESTION_DELIVERY = 257,
+    DeviceConfig_HUMAN_DETECTION = 302,
+    DeviceConfig_DVR_HUMAN_DETECTION = 303,
+    DeviceConfig_EBM_BALLAST = 308,
+    DeviceConfig_DURE_ZIV_ADIR = 309,
+    DeviceConfig_ENCODE_SmartH264V2 = 325,
+    DeviceConfig_ABILITY_ENCODE_264 = 326,
+    DeviceConfig_ENCODE_H264ABILITY = 327,
+    DeviceConfig_LOG_STORAGE = 340,
+    DeviceConfig_MULTICHANNEL_ENCODE = 341,
+    DeviceConfig_ABILITY_MULTICHANNEL_ENCODE = 342,
+    DeviceConfig_ALARMOUT_INFO = 343,
+    DeviceConfig_FACE_DETECTION = 344,
+    DeviceConfig_PARKING_LOT_DETECT = 345,
+    DeviceConfig_SET_FILEDATA = 346,
+    DeviceConfig_NetFTP_TEST = 347,
+    DeviceConfig_BUGINFO = 348,
+    DeviceConfig_BUGINFOSAVE = 349,
+    DeviceConfig_IPC_LOG_EXPORT = 350,
+    DeviceConfig_GET_RESTORE_PWD_INFO = 351,
+    DeviceConfig_SET_RESTORE_PWD_INFO = 352,
+    DeviceConfig_Region1 = 500,
+    DeviceConfig_Region2 = 501,
+    DeviceConfig_Region3 = 502,
+    DeviceConfig_Region4 = 503,
+    DeviceConfig_Volume1 = 504,
+    DeviceConfig_Volume2 = 505,
+    DeviceConfig_Volume3 = 506,
+    DeviceConfig_Volume4 = 507,
+};
+
+// Function types of Get/SetDeviceConfigByFunction.
+enum tagKestrin_DeviceConfigByFunctionType {
+    DeviceConfigByFunction_LPRLightControl = 0,
+    DeviceConfigByFunction_LPRLedSetConfig = 3,
+    DeviceConfigByFunction_LPRRecognizeMode = 4,
+    DeviceConfigByFunction_LPRBlackWhiteListMode = 5,
+    DeviceConfigByFunction_LPRAutoControlGateConfig = 6,
+    DeviceConfigByFunction_LPRBlackWhiteImportExportConfig = 7,
+    DeviceConfigByFunction_LPRLedShowConfig = 8,
+    DeviceConfigByFunction_LPREntryExitSetConfig = 10,
+    DeviceConfigByFunction_LPROpenGateConfig = 11,
+    DeviceConfigByFunction_LPRAreaSetConfig = 12,
+    // Decoder screen split: a 16-byte record {channel or 0, window count}.
+    DeviceConfigByFunction_ScreenDiv = 13,
+};
+
+// Results of a firmware upgrade (the result word of an upgrade report).
+enum tagKestrin_UpgradeResultType {
+    UpgradeResult_Success = 1,
+    UpgradeResult_Unknown = 0,
+    UpgradeResult_NotConnected = -1,
+    UpgradeResult_NotExisting = -2,
+    UpgradeResult_OpenFileError = -10008,
+    UpgradeResult_NoEnoughMemory = -11804,
+    UpgradeResult_InvalidFormat = -11805,
+    UpgradeResult_UpdatePartFail = -11806,
+    UpgradeResult_InvalidHardware = -11807,
+    UpgradeResult_InvalidVendor = -11808,
+    UpgradeResult_InvalidCompatible = -11809,
+    UpgradeResult_InvalidVersion = -11810,
+    UpgradeResult_InvalidWifiDrive = -11811,
+};
+
+// States of an upgrade report.
+enum tagKestrin_UpgradeState {
+    UpgradeState_Failed = 0,
+    UpgradeState_Succeeded = 1,
+    UpgradeState_Started = 2,
+    UpgradeState_Downloading = 3,
+    UpgradeState_SendingData = 4,
+    UpgradeState_Upgrading = 5,
+};
+
+// Play states of GetPlaybackStatus and play types it reports.
+enum tagKestrin_PlayState {
+    PlayState_None = 0,
+    PlayState_Playing = 1,
+    PlayState_Paused = 2,
+    PlayState_Stopped = 3,
+    PlayState_SingleFrame = 4,
+};
+enum tagKestrin_PlayType {
+    PlayType_Live = 1,
+    PlayType_DevicePlayback = 2,
+    PlayType_FilePlayback = 3,
+};
+
+// Download end states (class 3 events 12 and 13); other values are the
+// result code of a download that failed.
+constexpr int Kestrin_DownloadBusy = -1;
+constexpr int Kestrin_DownloadEnded = -2;
+
+// Record search report codes (class 1 event 12) besides a found record (1).
+constexpr int Kestrin_RecordSearchNone = -1;
+constexpr int Kestrin_RecordSearchEnd = -2;
+// A device id that tells the library that a new batch of channel queries begins.
+constexpr int Kestrin_RecordSearchBatchMark = -101;
+
+// Pages of a device log query.
+enum tagKestrin_SearchLogType {
+    SearchLogType_Search = 0,
+    SearchLogType_Previous = 1,
+    SearchLogType_Next = 2,
+};
+// Entries per page of a device log query.
+constexpr int Kestrin_DeviceLogPageSize = 64;
+
 // ---------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------
@@ -774,8 +967,29 @@ struct RecordSettings {
     QList<QByteArray> _disks;
 };
 
-// Records that only later configuration pages fill; passed by pointer here.
-struct Kestrin_AlarmArmConfig;
+// Arming of one alarm type on one channel, kept by the library per device.
+struct Kestrin_AlarmArmConfig {
+    int32_t nDevID;
+    int32_t nChannel;
+    int32_t nType;
+    bool bArmed;
+    char reserved[3];
+    int32_t nBeginTime; // seconds of the day
+    int32_t nEndTime;
+};
+static_assert(sizeof(Kestrin_AlarmArmConfig) == 24);
+
+// The request block of configuration by name: a native structure that only
+// travels inside the process, so its pointers keep their own size.  A get
+// fills pOutBuf (nOutLen bytes) with the reply text; a set sends pInData.
+struct DeviceJsonConfigRequest {
+    char *pInData;
+    char *pOutBuf;
+    int32_t nInLen;
+    int32_t nOutLen;
+    int32_t nCmdId;
+    char szName[64];
+};
 
 // ---------------------------------------------------------------------------
 // Callbacks

@@ -3,6 +3,7 @@
 
 #include "apicommon.h"
 #include "simulator/devices.h"
+#include "simulator/playback.h"
 #include "simulator/preview.h"
 #include "simulator/results.h"
 
@@ -173,6 +174,80 @@ KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStat
     const int r = lib().preview().frameStats(nWndNo, &pStats->framesPainted, &pStats->framesDropped, &playing);
     pStats->panesPlaying = playing;
     return r;
+}
+
+KESTRIN_API int KestrinSim_InjectMessage(int nType, int nEvent, int p1, int p2, int p3, const void *data, int dataSize,
+                                         intptr_t d2, intptr_t d3)
+{
+    if (data && dataSize < 0)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    const intptr_t d1 =
+        data ? intptr_t(lib().bus().keepBuffer(QByteArray(static_cast<const char *>(data), dataSize))) : dataSize;
+    lib().bus().send("Inject", p1, {Message{nType, nEvent, p1, p2, p3, d1, d2, d3}});
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetPace(const KestrinSimPace *pPace)
+{
+    if (!pPace)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    Pace &pace = lib().pace();
+    if (pPace->playbackFactor > 0)
+        pace.playbackFactor = pPace->playbackFactor;
+    if (pPace->downloadMs > 0)
+        pace.downloadMs = pPace->downloadMs;
+    if (pPace->bootMs > 0)
+        pace.bootMs = pPace->bootMs;
+    if (pPace->upgradeStepMs > 0)
+        pace.upgradeStepMs = pPace->upgradeStepMs;
+    pace.tourStepMs = qMax(0, pPace->tourStepMs);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_GetPace(KestrinSimPace *pPace)
+{
+    if (!pPace)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    const Pace &pace = lib().pace();
+    *pPace = KestrinSimPace{pace.playbackFactor, pace.downloadMs, pace.bootMs, pace.upgradeStepMs, pace.tourStepMs};
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_OfferAppUpdate(const char *szVersion, const char *szDownloadPath, const char *szTip)
+{
+    auto g = lib().lock();
+    if (!szVersion || !*szVersion)
+        lib().appUpdate().reset();
+    else
+        lib().appUpdate() = AppUpdateOffer{szVersion, textArg(szDownloadPath), textArg(szTip)};
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetDeviceRecords(long lDeviceID, int nChannel, const tagKestrin_RecordInfo *pRecords,
+                                            int nCount)
+{
+    if (nCount > 0 && !pRecords)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (!lib().initialized() || !lib().devices().exists(int(lDeviceID)))
+        return Result::DeviceNotExist;
+    QList<tagKestrin_RecordInfo> records;
+    for (int i = 0; i < nCount; ++i)
+        records << pRecords[i];
+    lib().playback().setDeviceRecords(int(lDeviceID), nChannel, records, nCount >= 0);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_FailDownloadsAt(int nPermille)
+{
+    auto g = lib().lock();
+    lib().playback().failDownloadsAt(nPermille < 0 ? -1 : nPermille);
+    return Result::Success;
 }
 
 KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs)

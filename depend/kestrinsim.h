@@ -64,6 +64,35 @@ KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunct
 // Frame counts of one window, or of all windows with nWndNo -1.
 KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats);
 
+// Posts a message through the program's message callback on the library's
+// answer thread, as a device would send it.  With `data` the library keeps a
+// copy alive and passes its address as d1; without, d1 is `dataSize` itself.
+KESTRIN_API int KestrinSim_InjectMessage(int nType, int nEvent, int p1, int p2, int p3, const void *data, int dataSize,
+                                         intptr_t d2, intptr_t d3);
+
+// How fast simulated time runs.  Values of 0 or below leave a setting as it
+// is, except tourStepMs, where 0 means each tour's own stay time.
+struct KestrinSimPace {
+    int32_t playbackFactor; // play time per real time at normal speed (1)
+    int32_t downloadMs;     // one whole download (2000)
+    int32_t bootMs;         // a reboot, disconnect to reconnect (2000)
+    int32_t upgradeStepMs;  // between two upgrade reports (150)
+    int32_t tourStepMs;     // between tour steps (0)
+};
+KESTRIN_API int KestrinSim_SetPace(const KestrinSimPace *pPace);
+KESTRIN_API int KestrinSim_GetPace(KestrinSimPace *pPace);
+
+// The update server offers this version (null version: nothing newer).
+KESTRIN_API int KestrinSim_OfferAppUpdate(const char *szVersion, const char *szDownloadPath, const char *szTip);
+
+// A device channel holds exactly these records (nCount -1: the generated ones
+// again).  Needs a logged-in library.
+KESTRIN_API int KestrinSim_SetDeviceRecords(long lDeviceID, int nChannel, const tagKestrin_RecordInfo *pRecords,
+                                            int nCount);
+
+// Downloads fail once their progress reaches this many thousandths (-1: never).
+KESTRIN_API int KestrinSim_FailDownloadsAt(int nPermille);
+
 // Waits until every answer queued so far has been delivered (or the time is
 // up); 1 when idle.
 KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs);

@@ -52,6 +52,10 @@ bool CModelManager::StopJudgeDeviceStatusThread()
     return m_statusThread->wait(QDeadlineTimer(kStopWaitMs));
 }
 
+void CModelManager::onStartSearchDevice()
+{
+}
+
 bool CModelManager::isStatusThreadRunning() const
 {
     return m_statusThread && m_statusThread->isRunning();

@@ -32,6 +32,13 @@ public:
     static constexpr int kStatusPollMs = 30'000;
     static constexpr int kStopWaitMs = 10;
 
+signals:
+    // The alarm list changed: its row count and how many rows are unprocessed.
+    void updateUnprocessedAlarmNum(int total, int unprocessed);
+
+public slots:
+    void onStartSearchDevice();
+
 private:
     CModelManager();
     ~CModelManager() override;

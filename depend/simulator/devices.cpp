@@ -2,7 +2,9 @@
 // search(), which must not hold it while it waits.
 #include "devices.h"
 
+#include "jsonstore.h"
 #include "library.h"
+#include "livecontrols.h"
 #include "localtext.h"
 #include "preview.h"
 #include "results.h"
@@ -400,7 +402,7 @@ SimDevice *DeviceService::resolveSim(const Kestrin_DeviceInfo &d) const
     }
 }
 
-void DeviceService::requestConnect(int id)
+void DeviceService::requestConnect(int id, int extraDelayMs)
 {
     const Kestrin_DeviceInfo *d = m_lib.store().device(id);
     if (!d)
@@ -413,7 +415,7 @@ void DeviceService::requestConnect(int id)
     m_lib.bus().sendLater("Connect", id, [this, id, attempt] {
         auto guard = m_lib.lock();
         return completeConnect(id, attempt);
-    });
+    }, extraDelayMs);
 }
 
 Messages DeviceService::completeConnect(int id, quint64 attempt)
@@ -654,30 +656,35 @@ QList<Kestrin_LanDeviceInfo> DeviceService::lanRecords(bool all, int kind)
             continue;
         if (kind == SearchDeviceType_IPV6 && s.ipv6.isEmpty())
             continue;
-        Kestrin_LanDeviceInfo r;
-        put(r.name, s.name);
-        put(r.IP, s.address);
-        put(r.submask, s.mask);
-        put(r.gateway, s.gateway);
-        put(r.cloudSn, s.cloudSn);
-        put(r.mac, s.mac);
-        r.TCPPort = s.port;
-        r.UDPPort = s.port + 1;
-        r.HttpPort = s.httpPort;
-        r.SSLPort = 8443;
-        r.MaxConn = 10;
-        r.MonMode = 1;
-        r.vendorType = s.vendor;
-        r.devcType = s.type;
-        r.ChannelNum = s.channelCount();
-        if (kind == SearchDeviceType_IPV6) {
-            put(r.pLocalLinkAddr, s.linkLocal);
-            put(r.pAddr, s.ipv6);
-            put(r.pGateway, s.ipv6Gateway);
-        }
-        out << r;
+        out << lanRecord(s, kind);
     }
     return out;
+}
+
+Kestrin_LanDeviceInfo DeviceService::lanRecord(const SimDevice &s, int kind) const
+{
+    Kestrin_LanDeviceInfo r;
+    put(r.name, s.name);
+    put(r.IP, s.address);
+    put(r.submask, s.mask);
+    put(r.gateway, s.gateway);
+    put(r.cloudSn, s.cloudSn);
+    put(r.mac, s.mac);
+    r.TCPPort = s.port;
+    r.UDPPort = s.port + 1;
+    r.HttpPort = s.httpPort;
+    r.SSLPort = 8443;
+    r.MaxConn = 10;
+    r.MonMode = 1;
+    r.vendorType = s.vendor;
+    r.devcType = s.type;
+    r.ChannelNum = s.channelCount();
+    if (kind == SearchDeviceType_IPV6) {
+        put(r.pLocalLinkAddr, s.linkLocal);
+        put(r.pAddr, s.ipv6);
+        put(r.pGateway, s.ipv6Gateway);
+    }
+    return r;
 }
 
 int DeviceService::search(Kestrin_LanDeviceInfo *out, int *count, bool all, int timeoutMs, int kind)
@@ -710,6 +717,225 @@ int DeviceService::lanInfo(const QByteArray &key, Kestrin_LanDeviceInfo *out) co
         return 0;
     *out = *it;
     return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Maintenance and addresses
+
+namespace {
+constexpr int kAddressRestartMs = 300; // a device takes a moment to bring its network up again
+constexpr int kDhcpHostBase = 100;
+
+bool isIPv4(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return false;
+    for (const QString &p : parts) {
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok || v < 0 || v > 255 || p.isEmpty() || p.size() > 3)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+void DeviceService::restartLink(int id, int downMs)
+{
+    Link &link = m_links[id];
+    m_lib.live().deviceGone(id);
+    m_lib.bus().send("Disconnect", id, dropLink(id));
+    link.wantOnline = true;
+    requestConnect(id, downMs);
+}
+
+int DeviceService::idByName(const QByteArray &name) const
+{
+    for (const Kestrin_DeviceInfo &d : const_cast<DeviceStore &>(m_lib.store()).devices())
+        if (bytes(d.name) == name)
+            return d.ID;
+    return 0;
+}
+
+int DeviceService::modifyAddress(int id, const tagKestrin_AddrConfig &config)
+{
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    SimDevice *sim = const_cast<SimDevice *>(simFor(id));
+    if (!sim)
+        return Result::Offline;
+    const QString address = LocalText::readField(config.lanDevInfo.IP);
+    const int port = config.lanDevInfo.TCPPort > 0 ? config.lanDevInfo.TCPPort : sim->port;
+    if (!isIPv4(address) || port > 65535)
+        return Result::InvalidParam;
+    m_lib.faults().recordSent(id, "ModifyDeviceIP", LocalText::toLocal8(address) + ':' + QByteArray::number(port));
+
+    int result = Result::Success;
+    if (LocalText::readField(config.UserName) != sim->user || LocalText::readField(config.Password) != sim->password)
+        result = Result::InvalidPassword;
+    else if (SimDevice *other = m_lib.catalogue().byAddress(address, port); other && other != sim)
+        result = Result::DeviceAddressExists;
+    m_lib.bus().send("ModifyDeviceIP", id,
+                     {Message{Msg_DeviceControl, DeviceControlEvent_UpdateModifyDeviceIPResult, id, 0, result}});
+    if (result != Result::Success)
+        return Result::Success;
+
+    // The device answers at the new address for the rest of the run; the
+    // stored record follows it, and the link comes back there.
+    sim->address = address;
+    sim->port = port;
+    const QString mask = LocalText::readField(config.lanDevInfo.submask);
+    const QString gateway = LocalText::readField(config.lanDevInfo.gateway);
+    if (!mask.isEmpty())
+        sim->mask = mask;
+    if (!gateway.isEmpty())
+        sim->gateway = gateway;
+    if (Kestrin_DeviceInfo *d = m_lib.store().device(id)) {
+        put(d->IP, address);
+        d->port = port;
+        m_lib.store().save();
+    }
+    m_lib.bus().send("ModifyDeviceIP", id, {deviceEvent(DeviceControlEvent_ModifyDevice, id)});
+    restartLink(id, kAddressRestartMs);
+    return Result::Success;
+}
+
+int DeviceService::autoAddress(int id, char *buffer)
+{
+    if (!buffer)
+        return Result::InvalidParam;
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    if (!isOnline(id))
+        return Result::Offline;
+    m_lib.faults().recordSent(id, "GetAutoGetAddress", {});
+    m_lib.bus().sendLater("GetAutoGetAddress", id, [this, id, buffer] {
+        auto guard = m_lib.lock();
+        const SimDevice *sim = simFor(id);
+        if (!sim)
+            return Messages{{Msg_DeviceControl, DeviceControlEvent_GetAutoGetAddressInfo, id, 0, Result::Offline}};
+        // What a DHCP server of the device's network would hand out: same
+        // network, a host number of its own.
+        Kestrin_LanDeviceInfo r = lanRecord(*sim, SearchDeviceType_IPV4);
+        const QStringList parts = sim->address.split(QLatin1Char('.'));
+        if (parts.size() == 4)
+            put(r.IP, QStringList{parts[0], parts[1], parts[2], QString::number(kDhcpHostBase + sim->key % 100)}
+                          .join(QLatin1Char('.')));
+        std::memcpy(buffer, &r, sizeof r);
+        return Messages{{Msg_DeviceControl, DeviceControlEvent_GetAutoGetAddressInfo, id, 0, Result::Success}};
+    });
+    return Result::Success;
+}
+
+int DeviceService::modifyWithoutLogin(const QByteArray &key, const QByteArray &address, int port,
+                                      const QByteArray &mask, const QByteArray &gateway, const QByteArray &user,
+                                      const QByteArray &password)
+{
+    const QString newAddress = LocalText::fromLocal8(address);
+    if (key.isEmpty() || !isIPv4(newAddress) || port <= 0
+        || port > 65535)
+        return Result::InvalidParam;
+    SimDevice *sim = m_lib.catalogue().byIdentifier(LocalText::fromLocal8(key));
+    if (!sim || !sim->lan || sim->cut)
+        return Result::Unreachable;
+    if (LocalText::fromLocal8(user) != sim->user || LocalText::fromLocal8(password) != sim->password)
+        return Result::InvalidPassword;
+    if (SimDevice *other = m_lib.catalogue().byAddress(newAddress, port); other && other != sim)
+        return Result::DeviceAddressExists;
+    const int simKey = sim->key;
+    // Whoever was logged in at the old address loses the device.
+    simDeviceCut(simKey);
+    sim->address = newAddress;
+    sim->port = port;
+    if (!mask.isEmpty())
+        sim->mask = LocalText::fromLocal8(mask);
+    if (!gateway.isEmpty())
+        sim->gateway = LocalText::fromLocal8(gateway);
+    m_lastSearch.remove(LocalText::toLocal8(sim->mac));
+    simDevicesAdded(); // stored records already at the new address find it
+    return Result::Success;
+}
+
+int DeviceService::testAddress(const QByteArray &host) const
+{
+    const QString h = LocalText::fromLocal8(host).trimmed();
+    if (h.isEmpty())
+        return Result::InvalidParam;
+    if (h == QLatin1String("localhost") || h.startsWith(QLatin1String("127.")) || h == QLatin1String("::1"))
+        return Result::Success;
+    for (const SimDevice &s : m_lib.catalogue().devices())
+        if (!s.cut && s.address.compare(h, Qt::CaseInsensitive) == 0)
+            return Result::Success;
+    return Result::Unreachable;
+}
+
+int DeviceService::searchWifi(int id, int channel, char *buffer)
+{
+    constexpr int kWifiListBytes = 4484;
+    if (!buffer)
+        return Result::InvalidParam;
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    m_lib.faults().recordSent(id, "SearchWifiDevices", {});
+    m_lib.bus().sendLater("SearchWifiDevices", id, [this, id, channel, buffer] {
+        auto guard = m_lib.lock();
+        const SimDevice *sim = simFor(id);
+        int result = Result::Success;
+        if (!sim)
+            result = Result::Offline;
+        else if (!sim->has(QStringLiteral("wifi")))
+            result = Result::NotSupported;
+        else
+            std::memset(buffer, 0, kWifiListBytes); // no access point around the simulated device
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, id, channel, DeviceConfig_NetWIFI_SearchWifi,
+                         intptr_t(buffer), kWifiListBytes, result}};
+    });
+    return Result::Success;
+}
+
+int DeviceService::exportStore(const QString &path) const
+{
+    if (path.isEmpty() || !m_lib.store().isOpen())
+        return Result::InvalidParam;
+    QJsonObject root = m_lib.store().toJson();
+    root.insert(QStringLiteral("format"), QStringLiteral("KestrinDevices/1"));
+    return JsonStore::save(path, root) ? Result::Success : Result::InvalidParam;
+}
+
+int DeviceService::importStore(const QString &path)
+{
+    DeviceStore &store = m_lib.store();
+    if (!store.isOpen())
+        return Result::UserNotExist;
+    bool exists = false;
+    const QJsonObject root = JsonStore::load(path, &exists);
+    if (!exists || root.value(QStringLiteral("format")).toString() != QLatin1String("KestrinDevices/1"))
+        return Result::InvalidParam;
+    DeviceStore incoming; // read only, never saved
+    incoming.open(path);
+    QHash<int, int> groupIds{{DeviceStore::kDefaultGroupId, DeviceStore::kDefaultGroupId}};
+    for (const Kestrin_DeviceGroupInfo &g : incoming.groups()) {
+        if (g.ID == DeviceStore::kDefaultGroupId)
+            continue;
+        const QByteArray name = bytes(g.name);
+        const Kestrin_DeviceGroupInfo *mine = store.groupByName(name);
+        groupIds.insert(g.ID, mine ? mine->ID : store.addGroup(name));
+    }
+    int added = 0;
+    for (Kestrin_DeviceInfo d : incoming.devices()) {
+        // Devices already in the list stay as they are.
+        if (store.deviceByName(bytes(d.name)) || store.deviceByAddress(bytes(d.IP), d.port))
+            continue;
+        d.lGroupID = groupIds.value(d.lGroupID, DeviceStore::kDefaultGroupId);
+        const int id = store.addDevice(d);
+        if (id > 0) {
+            ++added;
+            requestConnect(id);
+        }
+    }
+    incoming.close();
+    return added > 0 ? added : Result::Success;
 }
 
 } // namespace KestrinSim

@@ -68,6 +68,20 @@ public:
     int oemStatus(int id);
     const tagKestrin_OemGetInfo *resolveStatus(uint32_t handle) const;
 
+    // ---- maintenance and addresses
+    // The device goes away now and logs in again `downMs` later (a reboot).
+    void restartLink(int id, int downMs);
+    int modifyAddress(int id, const tagKestrin_AddrConfig &config);
+    int autoAddress(int id, char *buffer);
+    int modifyWithoutLogin(const QByteArray &key, const QByteArray &address, int port, const QByteArray &mask,
+                           const QByteArray &gateway, const QByteArray &user, const QByteArray &password);
+    int testAddress(const QByteArray &host) const;
+    int searchWifi(int id, int channel, char *buffer);
+    int exportStore(const QString &path) const;
+    int importStore(const QString &path);
+    // A device of the store by its name.
+    int idByName(const QByteArray &name) const;
+
     // ---- LAN search (blocks the calling thread for the time-out)
     int search(Kestrin_LanDeviceInfo *out, int *count, bool all, int timeoutMs, int kind);
     int lanInfo(const QByteArray &key, Kestrin_LanDeviceInfo *out) const;
@@ -90,7 +104,8 @@ private:
         quint64 attempt = 0;
     };
 
-    void requestConnect(int id);
+    void requestConnect(int id, int extraDelayMs = 0);
+    Kestrin_LanDeviceInfo lanRecord(const SimDevice &s, int kind) const;
     Messages completeConnect(int id, quint64 attempt);
     Messages dropLink(int id);
     SimDevice *resolveSim(const Kestrin_DeviceInfo &d) const;

@@ -128,6 +128,11 @@ bool DeviceStore::save() const
 {
     if (m_file.isEmpty())
         return false;
+    return JsonStore::save(m_file, toJson());
+}
+
+QJsonObject DeviceStore::toJson() const
+{
     QJsonArray groups;
     for (const Kestrin_DeviceGroupInfo &g : m_groups)
         if (g.ID != kDefaultGroupId)
@@ -135,10 +140,10 @@ bool DeviceStore::save() const
     QJsonArray devices;
     for (const Kestrin_DeviceInfo &d : m_devices)
         devices.append(deviceToJson(d));
-    return JsonStore::save(m_file, QJsonObject{{QStringLiteral("nextDeviceId"), m_nextDeviceId},
-                                               {QStringLiteral("nextGroupId"), m_nextGroupId},
-                                               {QStringLiteral("groups"), groups},
-                                               {QStringLiteral("devices"), devices}});
+    return QJsonObject{{QStringLiteral("nextDeviceId"), m_nextDeviceId},
+                       {QStringLiteral("nextGroupId"), m_nextGroupId},
+                       {QStringLiteral("groups"), groups},
+                       {QStringLiteral("devices"), devices}};
 }
 
 Kestrin_DeviceGroupInfo *DeviceStore::group(int id)

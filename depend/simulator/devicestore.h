@@ -5,6 +5,7 @@
 
 #include "kestrinclient.h"
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,8 @@ public:
     void close();
     bool isOpen() const { return !m_file.isEmpty(); }
     bool save() const;
+    // The whole store as saved; export files use the same form.
+    QJsonObject toJson() const;
 
     // Groups
     const QList<Kestrin_DeviceGroupInfo> &groups() const { return m_groups; }

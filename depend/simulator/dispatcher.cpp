@@ -38,6 +38,7 @@ void Dispatcher::stop()
     m_lastDue.clear();
     m_running = false;
     m_busy = false;
+    m_foreground = 0;
     m_threadId = {};
     m_idle.notify_all();
 }
@@ -54,7 +55,7 @@ bool Dispatcher::onDispatcherThread() const
     return std::this_thread::get_id() == m_threadId;
 }
 
-void Dispatcher::post(int64_t orderKey, int delayMs, Task task)
+void Dispatcher::post(int64_t orderKey, int delayMs, Task task, bool background)
 {
     {
         std::lock_guard lock(m_mutex);
@@ -67,7 +68,9 @@ void Dispatcher::post(int64_t orderKey, int delayMs, Task task)
                 due = last;
             last = due;
         }
-        m_queue.push(Entry{due, ++m_seq, std::move(task)});
+        m_queue.push(Entry{due, ++m_seq, background, std::move(task)});
+        if (!background)
+            ++m_foreground;
     }
     m_wake.notify_all();
 }
@@ -76,7 +79,7 @@ bool Dispatcher::waitIdle(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
     return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [this] { return !m_running || (m_queue.empty() && !m_busy); });
+                           [this] { return !m_running || (m_foreground == 0 && !m_busy); });
 }
 
 void Dispatcher::run()
@@ -84,6 +87,7 @@ void Dispatcher::run()
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
         if (m_queue.empty()) {
+            m_foreground = 0;
             m_idle.notify_all();
             m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
             continue;
@@ -94,14 +98,17 @@ void Dispatcher::run()
             continue;
         }
         Task task = std::move(const_cast<Entry &>(m_queue.top()).task);
+        const bool background = m_queue.top().background;
         m_queue.pop();
-        m_busy = true;
+        if (!background)
+            --m_foreground;
+        m_busy = !background;
         lock.unlock();
         task();
         task = nullptr;
         lock.lock();
         m_busy = false;
-        if (m_queue.empty())
+        if (m_foreground == 0)
             m_idle.notify_all();
     }
 }

@@ -36,15 +36,19 @@ public:
 
     // Runs `task` on the answer thread `delayMs` from now, but never before
     // an earlier task of the same ordering key (a device id; 0 for none).
-    void post(int64_t orderKey, int delayMs, Task task);
+    // Background tasks (the ticks of a running playback, download or
+    // microphone) do not count as pending work for waitIdle(): they go on
+    // for as long as the program lets them.
+    void post(int64_t orderKey, int delayMs, Task task, bool background = false);
 
-    // Waits until nothing is queued or running; false on time-out.
+    // Waits until no foreground task is queued or running; false on time-out.
     bool waitIdle(int timeoutMs);
 
 private:
     struct Entry {
         Clock::time_point due;
         uint64_t seq;
+        bool background;
         Task task;
         bool operator>(const Entry &o) const { return due != o.due ? due > o.due : seq > o.seq; }
     };
@@ -62,6 +66,7 @@ private:
     bool m_stop = false;
     bool m_running = false;
     bool m_busy = false;
+    int m_foreground = 0; // queued foreground tasks
 };
 
 } // namespace KestrinSim

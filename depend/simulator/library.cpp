@@ -1,7 +1,14 @@
 #include "library.h"
 
+#include "deviceconfig.h"
+#include "devicelog.h"
 #include "devices.h"
+#include "livecontrols.h"
+#include "localrecorder.h"
 #include "localtext.h"
+#include "maintenance.h"
+#include "playback.h"
+#include "tours.h"
 #include "panerenderer.h"
 #include "preview.h"
 #include "results.h"
@@ -22,7 +29,11 @@ Library &Library::instance()
 }
 
 Library::Library()
-    : m_devices(std::make_unique<DeviceService>(*this)), m_preview(std::make_unique<PreviewService>(*this))
+    : m_devices(std::make_unique<DeviceService>(*this)), m_preview(std::make_unique<PreviewService>(*this)),
+      m_config(std::make_unique<ConfigService>(*this)), m_deviceLog(std::make_unique<DeviceLogService>(*this)),
+      m_live(std::make_unique<LiveControls>(*this)), m_recorder(std::make_unique<LocalRecorder>(*this)),
+      m_maintenance(std::make_unique<MaintenanceService>(*this)),
+      m_playback(std::make_unique<PlaybackService>(*this)), m_tours(std::make_unique<TourRunner>(*this))
 {
 }
 
@@ -88,6 +99,10 @@ void Library::resetWorld()
     m_platformCap = kDefaultPlatformCap;
     m_capsFromTest = false;
     m_dataFolderOverride.clear();
+    m_pace = Pace{};
+    m_playback->failDownloadsAt(-1);
+    m_appUpdate.reset();
+    m_fluency = 0;
     m_catalogue.clear();
     m_catalogueLoaded = false;
     ensureCatalogue(nullptr);
@@ -101,6 +116,7 @@ int Library::init(const char *configPath, fKestrinMsgCallback callback, void *us
     ensureCatalogue(configPath);
     m_clientType = clientType;
     m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
+    m_client.close(mediaFolder());
     m_bus.start(callback, user);
     m_initialized = true;
     return Result::Success;
@@ -121,12 +137,21 @@ int Library::uninit()
     m_waitCv.notify_all();
     // Joined without our lock: a running answer may still need it.  Draw
     // callbacks go first, also without it, as a running one may call in.
+    // The microphone has a thread of its own.
+    m_live->stopAudioThread();
     m_bus.stop();
     PaneRenderer::clearDrawCallbacks();
 
     auto guard = lock();
+    m_tours->shutdown();
+    m_playback->shutdown();
+    m_recorder->shutdown();
+    m_live->shutdown();
+    m_config->shutdown();
     m_preview->shutdown();
     m_devices->shutdown();
+    m_views.close();
+    m_client.close(mediaFolder());
     m_store.close();
     m_users.close();
     m_loggedIn.reset();
@@ -157,13 +182,24 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     if (user->password != password)
         return Result::InvalidPassword;
     if (m_loggedIn) {
+        m_tours->shutdown();
+        m_recorder->shutdown();
         m_devices->closeUserStore();
         m_store.close();
     }
     m_loggedIn = name;
-    m_store.open(userFolder(name) + QLatin1String("/devices.json"));
+    const QString folder = userFolder(name);
+    m_store.open(folder + QLatin1String("/devices.json"));
+    m_views.open(folder + QLatin1String("/views.json"));
+    m_client.open(folder + QLatin1String("/client.json"), mediaFolder());
+    m_recorder->open(folder + QLatin1String("/localrecords.json"));
     m_devices->openUserStore();
     return Result::Success;
+}
+
+QString Library::currentUserFolder() const
+{
+    return m_loggedIn ? userFolder(*m_loggedIn) : QString();
 }
 
 const UserRecord *Library::loggedInUser() const

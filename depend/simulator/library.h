@@ -6,11 +6,15 @@
 #pragma once
 
 #include "catalogue.h"
+#include "clientstore.h"
 #include "devicestore.h"
 #include "faults.h"
 #include "messagebus.h"
 #include "userstore.h"
+#include "viewstore.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <condition_variable>
 #include <memory>
@@ -19,8 +23,32 @@
 
 namespace KestrinSim {
 
+class ConfigService;
+class DeviceLogService;
 class DeviceService;
+class LiveControls;
+class LocalRecorder;
+class MaintenanceService;
+class PlaybackService;
 class PreviewService;
+class TourRunner;
+
+// How fast simulated time runs where tests would otherwise wait for real
+// minutes: playback, transfers, reboots, upgrades and tours.
+struct Pace {
+    int playbackFactor = 1;  // play time per real time at normal speed
+    int downloadMs = 2000;   // a whole download, start to end
+    int bootMs = 2000;       // a reboot, disconnect to reconnect
+    int upgradeStepMs = 150; // between two upgrade reports
+    int tourStepMs = 0;      // between tour steps; 0: each tour's own stay time
+};
+
+// An update of the client that the (simulated) update server offers.
+struct AppUpdateOffer {
+    QByteArray version;
+    QByteArray downloadPath;
+    QByteArray tip;
+};
 
 class Library
 {
@@ -42,6 +70,26 @@ public:
     DeviceStore &store() { return m_store; }
     DeviceService &devices() { return *m_devices; }
     PreviewService &preview() { return *m_preview; }
+    ClientStore &client() { return m_client; }
+    ViewStore &views() { return m_views; }
+    ConfigService &config() { return *m_config; }
+    DeviceLogService &deviceLog() { return *m_deviceLog; }
+    LiveControls &live() { return *m_live; }
+    LocalRecorder &recorder() { return *m_recorder; }
+    MaintenanceService &maintenance() { return *m_maintenance; }
+    PlaybackService &playback() { return *m_playback; }
+    TourRunner &tours() { return *m_tours; }
+
+    Pace &pace() { return m_pace; }
+    std::optional<AppUpdateOffer> &appUpdate() { return m_appUpdate; }
+    // Devices given to users by name (beside the logged-in user's store).
+    QHash<QByteArray, QSet<int>> &userDevices() { return m_userDevices; }
+    int fluencyLevel() const { return m_fluency; }
+    void setFluencyLevel(int level) { m_fluency = level; }
+    // The logged-in user's data folder; empty before a login.
+    QString currentUserFolder() const;
+    // Folder under which the default capture, record and download folders lie.
+    QString mediaFolder() const { return dataFolder(); }
 
     // ---- users of the program
     int userLogin(const QByteArray &name, const QByteArray &password, int accountType);
@@ -88,6 +136,19 @@ private:
     DeviceStore m_store;
     std::unique_ptr<DeviceService> m_devices;
     std::unique_ptr<PreviewService> m_preview;
+    ClientStore m_client;
+    ViewStore m_views;
+    std::unique_ptr<ConfigService> m_config;
+    std::unique_ptr<DeviceLogService> m_deviceLog;
+    std::unique_ptr<LiveControls> m_live;
+    std::unique_ptr<LocalRecorder> m_recorder;
+    std::unique_ptr<MaintenanceService> m_maintenance;
+    std::unique_ptr<PlaybackService> m_playback;
+    std::unique_ptr<TourRunner> m_tours;
+    Pace m_pace;
+    std::optional<AppUpdateOffer> m_appUpdate;
+    int m_fluency = 0;
+    QHash<QByteArray, QSet<int>> m_userDevices;
 
     std::mutex m_waitMutex;
     std::condition_variable m_waitCv;

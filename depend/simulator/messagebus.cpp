@@ -44,6 +44,19 @@ void MessageBus::sendLater(const QByteArray &tag, int64_t orderKey, std::functio
     });
 }
 
+void MessageBus::run(const QByteArray &tag, int64_t orderKey, std::function<void()> task, int extraDelayMs)
+{
+    if (m_faults.takeDrop(tag))
+        return;
+    const int delay = m_latencyMs + m_faults.delayFor(tag) + extraDelayMs;
+    m_dispatcher.post(orderKey, delay, std::move(task));
+}
+
+void MessageBus::tick(int64_t orderKey, int delayMs, std::function<void()> task)
+{
+    m_dispatcher.post(orderKey, delayMs, std::move(task), true);
+}
+
 const char *MessageBus::keepBuffer(QByteArray bytes)
 {
     // A zero after the data so texts can be read as C strings.

@@ -47,6 +47,16 @@ public:
     // moment, e.g. a connection cut in between) and sends what it returns.
     void sendLater(const QByteArray &tag, int64_t orderKey, std::function<Messages()> compute, int extraDelayMs = 0);
 
+    // Runs `task` on the answer thread after the latency and the tag's delay;
+    // a dropped answer skips it.  For answers that call per-purpose
+    // callbacks or write the caller's files before telling the program.
+    void run(const QByteArray &tag, int64_t orderKey, std::function<void()> task, int extraDelayMs = 0);
+    // Runs `task` on the answer thread exactly `delayMs` from now, as
+    // background work (see Dispatcher::post): periodic ticks.
+    void tick(int64_t orderKey, int delayMs, std::function<void()> task);
+    // Calls the message callback now; only from the answer thread.
+    void deliver(const Messages &messages);
+
     bool waitIdle(int timeoutMs) { return m_dispatcher.waitIdle(timeoutMs); }
     bool onAnswerThread() const { return m_dispatcher.onDispatcherThread(); }
 
@@ -55,8 +65,6 @@ public:
     const char *keepBuffer(QByteArray bytes);
 
 private:
-    void deliver(const Messages &messages);
-
     static constexpr size_t kKeptBuffers = 4096;
 
     FaultTable &m_faults;

@@ -83,9 +83,6 @@ void PaneRenderer::startPane(const Pane &pane)
     stopPane(pane.wnd);
     Live &live = m_panes[pane.wnd];
     live.pane = pane;
-    // A quiet colour per channel so neighbouring panes are told apart.
-    live.background = QColor::fromHsv((pane.seed * 47) % 360, 90, 60);
-    live.accent = QColor::fromHsv((pane.seed * 47 + 180) % 360, 120, 200);
     {
         QMutexLocker lock(&g_statsMutex);
         g_stats[pane.wnd].playing = true;
@@ -122,6 +119,16 @@ void PaneRenderer::setEnabled(int wnd, bool enabled)
     detach(*it);
     it->pane.enabled = enabled;
     attach(*it);
+}
+
+void PaneRenderer::setRegion(int wnd, const QRectF &region)
+{
+    auto it = m_panes.find(wnd);
+    if (it == m_panes.end())
+        return;
+    it->pane.region = region;
+    if (it->widget)
+        it->widget->update();
 }
 
 void PaneRenderer::stopAll()
@@ -205,41 +212,65 @@ bool PaneRenderer::eventFilter(QObject *watched, QEvent *event)
     return true;
 }
 
-void PaneRenderer::paintFrame(Live &live)
+void PaneRenderer::paintPattern(QPainter &p, const QRect &r, int seed, bool extra, qint64 nowMs, const QString &label,
+                                const QFont *font)
 {
-    QWidget *w = live.widget;
-    const QRect r = w->rect();
-    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    // A quiet colour per channel so neighbouring panes are told apart.
+    const QColor background = QColor::fromHsv((seed * 47) % 360, 90, 60);
+    const QColor accent = QColor::fromHsv((seed * 47 + 180) % 360, 120, 200);
     // Each channel runs its own phase, as real cameras are never in step.
-    const qint64 phaseMs = nowMs + qint64(live.pane.seed) * 373;
-    QPainter p(w);
-    p.fillRect(r, live.background);
+    const qint64 phaseMs = nowMs + qint64(seed) * 373;
+    p.fillRect(r, background);
 
     // A bar sweeping across the picture: motion that a screenshot or a frame
     // comparison can see, for the price of two rectangle fills.
     const int barW = qMax(4, r.width() / 10);
     const int x = int((phaseMs % kSweepPeriodMs) * (r.width() + barW) / kSweepPeriodMs) - barW;
-    p.fillRect(QRect(x, 0, barW, r.height()), live.accent);
-    if (!live.pane.extra) {
+    p.fillRect(QRect(r.left() + x, r.top(), barW, r.height()), accent);
+    if (!extra) {
         // The main stream carries a little more detail than the extra one.
         const int phase = int(phaseMs % (2 * kBounceMs));
         const int travel = qMax(1, r.height() - r.height() / 8);
         const int y = (phase < kBounceMs ? phase : 2 * kBounceMs - phase) * travel / kBounceMs;
-        p.fillRect(QRect(0, y, r.width(), qMax(2, r.height() / 8)), live.accent.darker(150));
+        p.fillRect(QRect(r.left(), r.top() + y, r.width(), qMax(2, r.height() / 8)), accent.darker(150));
     }
+    // Text needs fonts, which need a GUI application.
+    if (!font)
+        return;
+    p.setFont(*font);
+    p.setPen(Qt::white);
+    const QRect text = r.adjusted(6, 4, -6, -4);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignTop, label);
+    p.drawText(text, Qt::AlignRight | Qt::AlignBottom,
+               QDateTime::fromMSecsSinceEpoch(nowMs).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
 
+void PaneRenderer::paintFrame(Live &live)
+{
+    QWidget *w = live.widget;
+    const QRect r = w->rect();
+    const qint64 nowMs = live.pane.clockMs ? live.pane.clockMs->load() : QDateTime::currentMSecsSinceEpoch();
+    QPainter p(w);
     const int fontPx = qBound(8, r.height() / 12, 28);
     if (live.fontForHeight != fontPx) {
         live.font = w->font();
         live.font.setPixelSize(fontPx);
         live.fontForHeight = fontPx;
     }
-    p.setFont(live.font);
-    p.setPen(Qt::white);
-    const QRect text = r.adjusted(6, 4, -6, -4);
-    p.drawText(text, Qt::AlignLeft | Qt::AlignTop, live.pane.label);
-    p.drawText(text, Qt::AlignRight | Qt::AlignBottom,
-               QDateTime::fromMSecsSinceEpoch(nowMs).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    QRect picture = r;
+    const QRectF &region = live.pane.region;
+    if (!region.isEmpty()) {
+        // The chosen part fills the pane: paint the whole picture enlarged
+        // and shifted so that part lands on the pane.
+        const qreal sx = 1.0 / region.width();
+        const qreal sy = 1.0 / region.height();
+        picture = QRect(int(-region.left() * sx * r.width()), int(-region.top() * sy * r.height()),
+                        int(r.width() * sx), int(r.height() * sy));
+        p.fillRect(r, Qt::black);
+        p.setClipRect(r);
+    }
+    paintPattern(p, picture, live.pane.seed, live.pane.extra, nowMs, live.pane.label, &live.font);
+    p.setClipping(false);
 
     if (live.pending) {
         live.pending = false;

@@ -13,8 +13,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QRectF>
 #include <QString>
+#include <atomic>
+#include <memory>
 
+class QPainter;
 class QWidget;
 
 namespace KestrinSim {
@@ -32,7 +36,16 @@ public:
         int bitRateKbps = 0;
         int seed = 0;
         bool enabled = true;
+        // The clock the picture shows (ms since 1970); null: the wall clock.
+        // A playback moves it; a paused playback holds it, and so the picture.
+        std::shared_ptr<std::atomic<qint64>> clockMs;
+        // Part of the picture shown enlarged (0..1 of each side); empty: all.
+        QRectF region;
     };
+
+    // The simulated camera picture: also what captures save.
+    static void paintPattern(QPainter &p, const QRect &r, int seed, bool extra, qint64 nowMs,
+                             const QString &label, const QFont *font);
 
     PaneRenderer();
     ~PaneRenderer() override;
@@ -41,6 +54,7 @@ public:
     void stopPane(int wnd);
     void moveWindow(int wnd, void *handle);
     void setEnabled(int wnd, bool enabled);
+    void setRegion(int wnd, const QRectF &region);
     void stopAll();
 
     // Draw callbacks are kept per group of 64 windows and outlive renderers.
@@ -60,8 +74,6 @@ private:
         bool pending = false;
         qint64 framesDue = 0;
         QElapsedTimer clock;
-        QColor background;
-        QColor accent;
         QFont font;
         int fontForHeight = -1;
     };

@@ -3,11 +3,14 @@
 
 #include "devices.h"
 #include "library.h"
+#include "livecontrols.h"
+#include "localrecorder.h"
 #include "panerenderer.h"
 #include "results.h"
 
 #include <QApplication>
 #include <QThread>
+#include <algorithm>
 
 namespace KestrinSim {
 
@@ -109,38 +112,111 @@ Messages PreviewService::completeStart(int wnd, quint64 session)
         return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream, 0, 0, failure}};
     }
     w.state = State::Playing;
-    if (PaneRenderer *r = renderer()) {
-        PaneRenderer::Pane pane;
-        pane.wnd = wnd;
-        pane.handle = w.handle;
+    showPicture(livePane(wnd));
+    // A window whose record plan says so records as soon as it plays.
+    Messages recording = m_lib.recorder().windowStarted(wnd);
+    Messages out{Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream},
+                 Message{Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo, w.device, w.channel, wnd}};
+    out.insert(out.end(), recording.begin(), recording.end());
+    return out;
+}
+
+PaneRenderer::Pane PreviewService::livePane(int wnd) const
+{
+    PaneRenderer::Pane pane;
+    const auto it = m_windows.constFind(wnd);
+    if (it == m_windows.constEnd())
+        return pane;
+    const Window &w = *it;
+    pane.wnd = wnd;
+    pane.handle = w.handle;
+    pane.extra = w.stream == StreamType_Extra;
+    pane.seed = w.device * 131 + w.channel;
+    pane.enabled = w.render;
+    pane.region = w.region;
+    if (const SimDevice *sim = m_lib.devices().simFor(w.device)) {
         pane.label = sim->channelName(w.channel);
-        pane.extra = w.stream == StreamType_Extra;
         pane.fps = pane.extra ? sim->extraFps : sim->mainFps;
         pane.pictureSize = pane.extra ? sim->extraSize : sim->mainSize;
-        pane.bitRateKbps = pane.extra ? kExtraBitRateKbps : kMainBitRateKbps;
-        pane.seed = w.device * 131 + w.channel;
-        pane.enabled = w.render;
-        const QPointer<PaneRenderer> guard = r;
-        QMetaObject::invokeMethod(r, [guard, pane] {
-            if (guard)
-                guard->startPane(pane);
-        });
     }
-    return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream},
-            Message{Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo, w.device, w.channel, wnd}};
+    pane.bitRateKbps = pane.extra ? kExtraBitRateKbps : kMainBitRateKbps;
+    return pane;
+}
+
+void PreviewService::showPicture(const PaneRenderer::Pane &pane)
+{
+    PaneRenderer *r = renderer();
+    if (!r)
+        return;
+    const QPointer<PaneRenderer> guard = r;
+    QMetaObject::invokeMethod(r, [guard, pane] {
+        if (guard)
+            guard->startPane(pane);
+    });
+}
+
+void PreviewService::hidePicture(int wnd)
+{
+    if (!m_renderer)
+        return;
+    const QPointer<PaneRenderer> guard = m_renderer;
+    QMetaObject::invokeMethod(m_renderer, [guard, wnd] {
+        if (guard)
+            guard->stopPane(wnd);
+    });
+}
+
+void PreviewService::setRegion(int wnd, const QRectF &region)
+{
+    const auto it = m_windows.find(wnd);
+    if (it == m_windows.end())
+        return;
+    it->region = region;
+    if (!m_renderer)
+        return;
+    const QPointer<PaneRenderer> guard = m_renderer;
+    QMetaObject::invokeMethod(m_renderer, [guard, wnd, region] {
+        if (guard)
+            guard->setRegion(wnd, region);
+    });
+}
+
+std::optional<PreviewService::WindowState> PreviewService::windowState(int wnd) const
+{
+    const auto it = m_windows.constFind(wnd);
+    if (it == m_windows.constEnd())
+        return std::nullopt;
+    WindowState s;
+    s.handle = it->handle;
+    s.playing = it->state == State::Playing;
+    s.device = it->device;
+    s.channel = it->channel;
+    s.stream = it->stream;
+    return s;
+}
+
+QList<int> PreviewService::playingWindows() const
+{
+    QList<int> out;
+    for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it)
+        if (it->state == State::Playing)
+            out << it.key();
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void PreviewService::stopWindow(int wnd, Window &w)
 {
-    if (w.state == State::Playing && m_renderer) {
-        const QPointer<PaneRenderer> guard = m_renderer;
-        QMetaObject::invokeMethod(m_renderer, [guard, wnd] {
-            if (guard)
-                guard->stopPane(wnd);
-        });
-    }
+    const bool wasPlaying = w.state == State::Playing;
+    if (wasPlaying)
+        hidePicture(wnd);
     w.state = State::Idle;
+    w.region = QRectF();
     ++w.session;
+    if (wasPlaying) {
+        m_lib.live().windowStopped(wnd);
+        m_lib.recorder().windowStopped(wnd);
+    }
 }
 
 int PreviewService::stopByWindow(int wnd, int source)

@@ -4,15 +4,16 @@
 
 #include "kestrinclient.h"
 #include "messagebus.h"
+#include "panerenderer.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 namespace KestrinSim {
 
 class Library;
-class PaneRenderer;
 
 class PreviewService
 {
@@ -39,6 +40,24 @@ public:
 
     int frameStats(int wnd, int64_t *painted, int64_t *dropped, int *playing) const;
 
+    // What a window shows, for the services that act on windows.
+    struct WindowState {
+        void *handle = nullptr;
+        bool playing = false; // a live stream is open in it
+        int device = 0;
+        int channel = -1;
+        int stream = StreamType_Main;
+    };
+    std::optional<WindowState> windowState(int wnd) const;
+    QList<int> playingWindows() const;
+
+    // Pictures that are not live streams (playbacks) in registered panes.
+    void showPicture(const PaneRenderer::Pane &pane);
+    void hidePicture(int wnd);
+    void setRegion(int wnd, const QRectF &region);
+    // The pane description of a live window, as the renderer shows it.
+    PaneRenderer::Pane livePane(int wnd) const;
+
 private:
     enum class State { Idle, Connecting, Playing };
     struct Window {
@@ -50,6 +69,7 @@ private:
         int stream = StreamType_Main;
         quint64 session = 0;
         bool render = true;
+        QRectF region;
     };
 
     Messages completeStart(int wnd, quint64 session);

@@ -1,0 +1,282 @@
+// Exported functions: device configuration, maintenance, device logs,
+// client-side alarm settings and device addresses.
+#include "kestrinclient.h"
+
+#include "apicommon.h"
+#include "localtext.h"
+#include "simulator/deviceconfig.h"
+#include "simulator/devicelog.h"
+#include "simulator/devices.h"
+#include "simulator/maintenance.h"
+#include "simulator/results.h"
+
+using namespace KestrinSim;
+
+// ---- configuration records
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfig(long lDeviceID, int nChannel, int nConfigType,
+                                                           char *pBuffer, int nSize, int nAlarmType)
+{
+    KESTRIN_ENTER("GetDeviceConfig")
+    auto g = lib().lock();
+    return lib().config().get(int(lDeviceID), nChannel, nConfigType, pBuffer, nSize, nAlarmType);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfig(long lDeviceID, int nChannel, int nConfigType,
+                                                           const char *pConfig, int nSize)
+{
+    KESTRIN_ENTER("SetDeviceConfig")
+    auto g = lib().lock();
+    return lib().config().set(int(lDeviceID), nChannel, nConfigType, pConfig, nSize);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfig_V2(long lDeviceID, int nChannel, int nConfigType,
+                                                              char *pBuffer, int nSize, int nAlarmType)
+{
+    Q_UNUSED(nAlarmType)
+    KESTRIN_ENTER("GetDeviceConfig_V2")
+    auto g = lib().lock();
+    return lib().config().getNow(int(lDeviceID), nChannel, nConfigType, pBuffer, nSize);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfig_V2(long lDeviceID, int nChannel, int nConfigType,
+                                                              const char *pConfig, int nSize)
+{
+    KESTRIN_ENTER("SetDeviceConfig_V2")
+    auto g = lib().lock();
+    return lib().config().setNow(int(lDeviceID), nChannel, nConfigType, pConfig, nSize);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfigByFunction(long lDeviceID, int nChannel, int nType,
+                                                                     char *pParam, int nSubType, int nParam1,
+                                                                     char *pParam1)
+{
+    Q_UNUSED(nSubType)
+    Q_UNUSED(pParam1)
+    KESTRIN_ENTER("GetDeviceConfigByFunction")
+    auto g = lib().lock();
+    return lib().config().getByFunction(int(lDeviceID), nChannel, nType, pParam, nParam1);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfigByFunction(long lDeviceID, int nChannel, int nType,
+                                                                     char *pParam, int nSubType, int nParam1,
+                                                                     char *pParam1)
+{
+    Q_UNUSED(nSubType)
+    Q_UNUSED(pParam1)
+    KESTRIN_ENTER("SetDeviceConfigByFunction")
+    auto g = lib().lock();
+    return lib().config().setByFunction(int(lDeviceID), nChannel, nType, pParam, nParam1);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValue(long lDeviceID, int nChannel,
+                                                                             char *pEncodeConfig, int nChannelNum,
+                                                                             int nEncodeType, int *pQualifyValue)
+{
+    Q_UNUSED(pEncodeConfig)
+    Q_UNUSED(pQualifyValue)
+    Q_UNUSED(nChannelNum)
+    KESTRIN_ENTER("GetDeviceEncodeConfigBitRateValue")
+    auto g = lib().lock();
+    return lib().config().bitRates(int(lDeviceID), nChannel, nEncodeType);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
+    long lDeviceID, int nChannel, char *pEncodeConfig, int nChannelNum, char *pFormat, int nEncodeType,
+    int *pQualifyValue)
+{
+    Q_UNUSED(pEncodeConfig)
+    Q_UNUSED(pQualifyValue)
+    Q_UNUSED(nChannelNum)
+    Q_UNUSED(pFormat)
+    KESTRIN_ENTER("GetDeviceEncodeConfigBitRateValueByFrameChanged")
+    auto g = lib().lock();
+    return lib().config().bitRates(int(lDeviceID), nChannel, nEncodeType);
+}
+
+// ---- maintenance
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_RebootDevice(long lDeviceID)
+{
+    KESTRIN_ENTER("RebootDevice")
+    auto g = lib().lock();
+    return lib().maintenance().reboot(int(lDeviceID));
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SycDeviceTime(long lDeviceID)
+{
+    KESTRIN_ENTER("SycDeviceTime")
+    auto g = lib().lock();
+    return lib().maintenance().syncTime(int(lDeviceID));
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDeviceUpgrade(long lDeviceID, char *pData, int nSize, int nType)
+{
+    KESTRIN_ENTER("StartDeviceUpgrade")
+    auto g = lib().lock();
+    return lib().maintenance().upgrade(int(lDeviceID), pData, nSize, nType);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDeviceBatchUpgrade(char *szFileName, int nSize, long *pDeviceIDs,
+                                                                   int nDeviceNum)
+{
+    KESTRIN_ENTER("StartDeviceBatchUpgrade")
+    if (!szFileName || nSize <= 0 || !pDeviceIDs || nDeviceNum <= 0)
+        return Result::InvalidParam;
+    QList<int> devices;
+    for (int i = 0; i < nDeviceNum; ++i)
+        devices << int(pDeviceIDs[i]);
+    auto g = lib().lock();
+    return lib().maintenance().batchUpgrade(QByteArray(szFileName, qstrnlen(szFileName, size_t(nSize))), devices);
+}
+
+// ---- device logs
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ClearDevLog(const char *szDeviceName)
+{
+    KESTRIN_ENTER("ClearDevLog")
+    auto g = lib().lock();
+    return lib().deviceLog().clear(textArg(szDeviceName));
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_QueryDeviceLogInfo(QString strDeviceName, int nChannel, int nType,
+                                                              int64_t tBegin, int64_t tEnd, int nSearchType)
+{
+    KESTRIN_ENTER("QueryDeviceLogInfo")
+    auto g = lib().lock();
+    return lib().deviceLog().query(LocalText::toLocal8(strDeviceName), nChannel, nType, tBegin, tEnd, nSearchType);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ExportDeviceLogInfo(QString strDeviceName, int nChannel, int nType,
+                                                               int64_t tBegin, int64_t tEnd,
+                                                               fKestrinLogExportCallback cbExport, void *pUser)
+{
+    KESTRIN_ENTER("ExportDeviceLogInfo")
+    auto g = lib().lock();
+    return lib().deviceLog().exportLog(LocalText::toLocal8(strDeviceName), nChannel, nType, tBegin, tEnd, cbExport,
+                                       pUser);
+}
+
+// ---- client-side alarm settings
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceAlarmSettingConfig(long lDeviceID, int nChannel,
+                                                                       AlarmSettings *pSettings)
+{
+    KESTRIN_ENTER("GetDeviceAlarmSettingConfig")
+    if (!pSettings)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (!lib().devices().exists(int(lDeviceID)))
+        return Result::DeviceNotExist;
+    // Never set: the defaults of the record, for this channel.
+    AlarmSettings settings = lib().client().alarmSettings(int(lDeviceID), nChannel).value_or(AlarmSettings{});
+    settings._nDevID = int(lDeviceID);
+    settings._nChannel = nChannel;
+    *pSettings = settings;
+    return Result::Success;
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceAlarmSettingConfig(long lDeviceID, int nChannel,
+                                                                       AlarmSettings *pSettings)
+{
+    KESTRIN_ENTER("SetDeviceAlarmSettingConfig")
+    if (!pSettings)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (!lib().devices().exists(int(lDeviceID)))
+        return Result::DeviceNotExist;
+    return lib().client().setAlarmSettings(int(lDeviceID), nChannel, *pSettings);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetAlarmSettings(int nWndNo, AlarmSettings *pSettings)
+{
+    KESTRIN_ENTER("SetAlarmSettings")
+    if (!pSettings || nWndNo < 0)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    return lib().client().setWindowAlarmSettings(nWndNo, *pSettings);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetAlarmArmConfig(long lDeviceID, int nChannel, int nType,
+                                                             Kestrin_AlarmArmConfig *pConfig)
+{
+    KESTRIN_ENTER("GetAlarmArmConfig")
+    if (!pConfig || nType < 0 || nType >= AlarmTypeNum)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (!lib().devices().exists(int(lDeviceID)))
+        return Result::DeviceNotExist;
+    // Unset: armed all day, as a device comes.
+    *pConfig = lib().client().armConfig(int(lDeviceID), nChannel, nType).value_or(
+        Kestrin_AlarmArmConfig{int32_t(lDeviceID), nChannel, nType, true, {}, 0, 86399});
+    return Result::Success;
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetAlarmArmConfig(long lDeviceID, int nChannel, int nType,
+                                                             Kestrin_AlarmArmConfig *pConfig)
+{
+    KESTRIN_ENTER("SetAlarmArmConfig")
+    if (!pConfig || nType < 0 || nType >= AlarmTypeNum || pConfig->nBeginTime < 0 || pConfig->nEndTime > 86399)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (!lib().devices().exists(int(lDeviceID)))
+        return Result::DeviceNotExist;
+    return lib().client().setArmConfig(int(lDeviceID), nChannel, nType, *pConfig);
+}
+
+// ---- device addresses
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EnableAutoModDeviceIP(bool bEnable)
+{
+    Q_UNUSED(bEnable)
+    KESTRIN_ENTER("EnableAutoModDeviceIP")
+    // Simulated devices keep the addresses they are given: nothing to correct.
+    return Result::Success;
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetAutoModifyIP(bool bEnable)
+{
+    Q_UNUSED(bEnable)
+    KESTRIN_ENTER("SetAutoModifyIP")
+    return Result::Success;
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ModifyIPWithoutLogin(const char *szKey, const char *szAddress, int nPort,
+                                                                const char *szMask, const char *szGateway,
+                                                                const char *szUser, const char *szPassword)
+{
+    KESTRIN_ENTER("ModifyIPWithoutLogin")
+    auto g = lib().lock();
+    return lib().devices().modifyWithoutLogin(textArg(szKey), textArg(szAddress), nPort, textArg(szMask),
+                                              textArg(szGateway), textArg(szUser), textArg(szPassword));
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_SearchWifiDevices(long lDeviceID, int nChannel, char *pBuffer)
+{
+    KESTRIN_ENTER("SearchWifiDevices")
+    auto g = lib().lock();
+    return lib().devices().searchWifi(int(lDeviceID), nChannel, pBuffer);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetAutoGetAddress(long lDeviceID, char *pBuffer)
+{
+    KESTRIN_ENTER("GetAutoGetAddress")
+    auto g = lib().lock();
+    return lib().devices().autoAddress(int(lDeviceID), pBuffer);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_ModifyDeviceIP(long lDeviceID, tagKestrin_AddrConfig *pConfig)
+{
+    KESTRIN_ENTER("ModifyDeviceIP")
+    if (!pConfig)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    return lib().devices().modifyAddress(int(lDeviceID), *pConfig);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_TestIP(const char *szHost)
+{
+    KESTRIN_ENTER("TestIP")
+    auto g = lib().lock();
+    return lib().devices().testAddress(textArg(szHost));
+}

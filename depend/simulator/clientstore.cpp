@@ -1,0 +1,327 @@
+#include "clientstore.h"
+
+#include "jsonstore.h"
+#include "localtext.h"
+#include "results.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cstring>
+
+namespace KestrinSim {
+
+namespace {
+
+template <typename T>
+QJsonValue recordToJson(const T &record)
+{
+    return JsonStore::bytesToJson(QByteArray(reinterpret_cast<const char *>(&record), sizeof record));
+}
+
+// A stored record of another size (an older build) is ignored rather than
+// read half.
+template <typename T>
+bool recordFromJson(const QJsonValue &value, T *out)
+{
+    const QByteArray bytes = JsonStore::bytesFromJson(value);
+    if (bytes.size() != qsizetype(sizeof(T)))
+        return false;
+    std::memcpy(static_cast<void *>(out), bytes.constData(), sizeof(T));
+    return true;
+}
+
+QString pathKey(int a, int b)
+{
+    return QStringLiteral("%1:%2").arg(a).arg(b);
+}
+
+} // namespace
+
+void ClientStore::resetToDefaults(const QString &defaultsFolder)
+{
+    m_defaults = defaultsFolder;
+    m_capturePath = LocalText::toLocal8(defaultsFolder + QLatin1String("/capture"));
+    m_downloadPath = LocalText::toLocal8(defaultsFolder + QLatin1String("/download"));
+    m_alarmRecordPath = LocalText::toLocal8(defaultsFolder + QLatin1String("/alarmrecord"));
+    m_recordSettings = RecordSettings{};
+    m_plans.clear();
+    m_planDevices.clear();
+    m_nextPlanDeviceId = 1;
+    m_planTimes.clear();
+    m_alarm.clear();
+    m_windowAlarm.clear();
+    m_arm.clear();
+}
+
+void ClientStore::open(const QString &file, const QString &defaultsFolder)
+{
+    resetToDefaults(defaultsFolder);
+    m_file = file;
+    const QJsonObject root = JsonStore::load(file);
+    const auto path = [&](const char *key, QByteArray *out) {
+        const QJsonValue v = root.value(QLatin1String(key));
+        if (v.isString() || v.isObject())
+            *out = JsonStore::bytesFromJson(v);
+    };
+    path("capturePath", &m_capturePath);
+    path("downloadPath", &m_downloadPath);
+    path("alarmRecordPath", &m_alarmRecordPath);
+
+    const QJsonObject rs = root.value(QLatin1String("recordSettings")).toObject();
+    if (!rs.isEmpty()) {
+        m_recordSettings._nLeaveSpace = rs.value(QLatin1String("leaveSpace")).toInt(5000);
+        m_recordSettings._nPacageTime = rs.value(QLatin1String("packageTime")).toInt(0);
+        m_recordSettings._bCover = rs.value(QLatin1String("cover")).toBool(false);
+        for (const QJsonValue &d : rs.value(QLatin1String("disks")).toArray())
+            m_recordSettings._disks << JsonStore::bytesFromJson(d);
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("recordPlans")).toArray()) {
+        RecordPlanUnit unit;
+        if (recordFromJson(v, &unit))
+            m_plans.insert(unit._nChannel, unit);
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("planDevices")).toArray()) {
+        tagKestrin_RecordPlanDevice d{};
+        if (recordFromJson(v, &d)) {
+            m_planDevices << d;
+            m_nextPlanDeviceId = qMax(m_nextPlanDeviceId, d.lID + 1);
+        }
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("planTimes")).toArray()) {
+        tagKestrin_RecordPlanTime t{};
+        if (recordFromJson(v, &t))
+            m_planTimes << t;
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("alarmSettings")).toArray()) {
+        AlarmSettings s;
+        if (recordFromJson(v, &s))
+            m_alarm.insert({s._nDevID, s._nChannel}, s);
+    }
+    const QJsonObject arm = root.value(QLatin1String("arm")).toObject();
+    for (auto it = arm.begin(); it != arm.end(); ++it) {
+        Kestrin_AlarmArmConfig c{};
+        if (recordFromJson(it.value(), &c))
+            m_arm[{c.nDevID, c.nChannel}].insert(c.nType, c);
+    }
+}
+
+void ClientStore::close(const QString &defaultsFolder)
+{
+    m_file.clear();
+    resetToDefaults(defaultsFolder);
+}
+
+bool ClientStore::save() const
+{
+    if (m_file.isEmpty())
+        return true;
+    QJsonObject root;
+    root.insert(QLatin1String("capturePath"), JsonStore::bytesToJson(m_capturePath));
+    root.insert(QLatin1String("downloadPath"), JsonStore::bytesToJson(m_downloadPath));
+    root.insert(QLatin1String("alarmRecordPath"), JsonStore::bytesToJson(m_alarmRecordPath));
+    QJsonArray disks;
+    for (const QByteArray &d : m_recordSettings._disks)
+        disks.append(JsonStore::bytesToJson(d));
+    root.insert(QLatin1String("recordSettings"),
+                QJsonObject{{QLatin1String("leaveSpace"), m_recordSettings._nLeaveSpace},
+                            {QLatin1String("packageTime"), m_recordSettings._nPacageTime},
+                            {QLatin1String("cover"), m_recordSettings._bCover},
+                            {QLatin1String("disks"), disks}});
+    QJsonArray plans;
+    for (const RecordPlanUnit &u : m_plans)
+        plans.append(recordToJson(u));
+    root.insert(QLatin1String("recordPlans"), plans);
+    QJsonArray devices;
+    for (const tagKestrin_RecordPlanDevice &d : m_planDevices)
+        devices.append(recordToJson(d));
+    root.insert(QLatin1String("planDevices"), devices);
+    QJsonArray times;
+    for (const tagKestrin_RecordPlanTime &t : m_planTimes)
+        times.append(recordToJson(t));
+    root.insert(QLatin1String("planTimes"), times);
+    QJsonArray alarm;
+    for (const AlarmSettings &s : m_alarm)
+        alarm.append(recordToJson(s));
+    root.insert(QLatin1String("alarmSettings"), alarm);
+    QJsonObject arm;
+    for (auto it = m_arm.cbegin(); it != m_arm.cend(); ++it)
+        for (const Kestrin_AlarmArmConfig &c : *it)
+            arm.insert(pathKey(c.nDevID, c.nChannel) + QLatin1Char(':') + QString::number(c.nType), recordToJson(c));
+    root.insert(QLatin1String("arm"), arm);
+    return JsonStore::save(m_file, root);
+}
+
+QByteArray ClientStore::recordPath() const
+{
+    for (const QByteArray &disk : m_recordSettings._disks)
+        if (!disk.isEmpty())
+            return disk;
+    return LocalText::toLocal8(m_defaults + QLatin1String("/record"));
+}
+
+int ClientStore::setCapturePath(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return Result::InvalidParam;
+    m_capturePath = path;
+    return save() ? Result::Success : Result::InvalidParam;
+}
+
+int ClientStore::setDownloadPath(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return Result::InvalidParam;
+    m_downloadPath = path;
+    return save() ? Result::Success : Result::InvalidParam;
+}
+
+int ClientStore::setAlarmRecordPath(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return Result::InvalidParam;
+    m_alarmRecordPath = path;
+    return save() ? Result::Success : Result::InvalidParam;
+}
+
+void ClientStore::recordSettings(RecordSettings *out) const
+{
+    *out = m_recordSettings;
+}
+
+int ClientStore::setRecordSettings(const RecordSettings &in)
+{
+    if (in._nLeaveSpace < 0 || in._nPacageTime < 0)
+        return Result::InvalidParam;
+    m_recordSettings = in;
+    return save() ? Result::Success : Result::InvalidParam;
+}
+
+std::optional<RecordPlanUnit> ClientStore::recordPlan(int wnd) const
+{
+    const auto it = m_plans.constFind(wnd);
+    if (it == m_plans.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+int ClientStore::setRecordPlan(const RecordPlanUnit &unit)
+{
+    if (unit._nChannel < 0 || unit._nBeginTime < 0 || unit._nEndTime > 86399)
+        return Result::InvalidParam;
+    m_plans.insert(unit._nChannel, unit);
+    save();
+    return Result::Success;
+}
+
+int ClientStore::addPlanDevice(tagKestrin_RecordPlanDevice device)
+{
+    for (tagKestrin_RecordPlanDevice &d : m_planDevices) {
+        if (d.lDeviceID == device.lDeviceID && d.nChannel == device.nChannel) {
+            device.lID = d.lID;
+            d = device;
+            save();
+            return device.lID;
+        }
+    }
+    device.lID = m_nextPlanDeviceId++;
+    m_planDevices << device;
+    save();
+    return device.lID;
+}
+
+int ClientStore::planDevices(tagKestrin_RecordPlanDevice *out, int capacity) const
+{
+    const int n = qMin(capacity, int(m_planDevices.size()));
+    for (int i = 0; i < n; ++i)
+        out[i] = m_planDevices.at(i);
+    return n;
+}
+
+int ClientStore::addPlanTime(const tagKestrin_RecordPlanTime &plan)
+{
+    for (tagKestrin_RecordPlanTime &t : m_planTimes) {
+        if (t.lDevID == plan.lDevID && t.nChannel == plan.nChannel) {
+            t = plan;
+            save();
+            return Result::Success;
+        }
+    }
+    m_planTimes << plan;
+    save();
+    return Result::Success;
+}
+
+int ClientStore::removePlanTime(int device, int channel)
+{
+    bool removed = false;
+    for (qsizetype i = m_planTimes.size() - 1; i >= 0; --i)
+        if (m_planTimes.at(i).lDevID == device && m_planTimes.at(i).nChannel == channel) {
+            m_planTimes.removeAt(i);
+            removed = true;
+        }
+    // The channel leaves the record plan altogether.
+    for (qsizetype i = m_planDevices.size() - 1; i >= 0; --i)
+        if (m_planDevices.at(i).lDeviceID == device && m_planDevices.at(i).nChannel == channel) {
+            m_planDevices.removeAt(i);
+            removed = true;
+        }
+    if (!removed)
+        return 0;
+    save();
+    return Result::Success;
+}
+
+int ClientStore::planTime(int device, int channel, tagKestrin_RecordPlanTime *out) const
+{
+    for (const tagKestrin_RecordPlanTime &t : m_planTimes)
+        if (t.lDevID == device && t.nChannel == channel) {
+            *out = t;
+            return Result::Success;
+        }
+    return 0;
+}
+
+std::optional<AlarmSettings> ClientStore::alarmSettings(int device, int channel) const
+{
+    const auto it = m_alarm.constFind({device, channel});
+    if (it == m_alarm.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+int ClientStore::setAlarmSettings(int device, int channel, const AlarmSettings &settings)
+{
+    AlarmSettings s = settings;
+    s._nDevID = device;
+    s._nChannel = channel;
+    m_alarm.insert({device, channel}, s);
+    save();
+    return Result::Success;
+}
+
+int ClientStore::setWindowAlarmSettings(int wnd, const AlarmSettings &settings)
+{
+    m_windowAlarm.insert(wnd, settings);
+    return Result::Success;
+}
+
+std::optional<Kestrin_AlarmArmConfig> ClientStore::armConfig(int device, int channel, int type) const
+{
+    const auto it = m_arm.constFind({device, channel});
+    if (it == m_arm.constEnd() || !it->contains(type))
+        return std::nullopt;
+    return it->value(type);
+}
+
+int ClientStore::setArmConfig(int device, int channel, int type, const Kestrin_AlarmArmConfig &config)
+{
+    Kestrin_AlarmArmConfig c = config;
+    c.nDevID = device;
+    c.nChannel = channel;
+    c.nType = type;
+    m_arm[{device, channel}].insert(type, c);
+    save();
+    return Result::Success;
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,77 @@
+// The client's own settings kept by the library for the logged-in user:
+// local folders, local record storage and per-window record plans, the
+// record plan of the separate record-plan program, and the client-side
+// alarm linkage and arming per channel.  Stored in the user's data folder;
+// before a login the defaults apply and nothing is written.
+#pragma once
+
+#include "kestrinclient.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+namespace KestrinSim {
+
+class ClientStore
+{
+public:
+    // `defaultsFolder`: where the default capture, record, download and
+    // alarm-record folders lie.
+    void open(const QString &file, const QString &defaultsFolder);
+    void close(const QString &defaultsFolder);
+
+    // ---- folders (local 8-bit paths)
+    QByteArray capturePath() const { return m_capturePath; }
+    QByteArray downloadPath() const { return m_downloadPath; }
+    QByteArray alarmRecordPath() const { return m_alarmRecordPath; }
+    // Where local recordings go: the first record disk, else the default.
+    QByteArray recordPath() const;
+    int setCapturePath(const QByteArray &path);
+    int setDownloadPath(const QByteArray &path);
+    int setAlarmRecordPath(const QByteArray &path);
+
+    // ---- local recording
+    void recordSettings(RecordSettings *out) const;
+    int setRecordSettings(const RecordSettings &in);
+    // The plan of a window, when one was stored.
+    std::optional<RecordPlanUnit> recordPlan(int wnd) const;
+    int setRecordPlan(const RecordPlanUnit &unit);
+
+    // ---- record plan of the record-plan program
+    int addPlanDevice(tagKestrin_RecordPlanDevice device);
+    int planDevices(tagKestrin_RecordPlanDevice *out, int capacity) const;
+    int addPlanTime(const tagKestrin_RecordPlanTime &plan);
+    int removePlanTime(int device, int channel);
+    int planTime(int device, int channel, tagKestrin_RecordPlanTime *out) const;
+
+    // ---- alarm linkage and arming
+    std::optional<AlarmSettings> alarmSettings(int device, int channel) const;
+    int setAlarmSettings(int device, int channel, const AlarmSettings &settings);
+    int setWindowAlarmSettings(int wnd, const AlarmSettings &settings);
+    std::optional<Kestrin_AlarmArmConfig> armConfig(int device, int channel, int type) const;
+    int setArmConfig(int device, int channel, int type, const Kestrin_AlarmArmConfig &config);
+
+private:
+    void resetToDefaults(const QString &defaultsFolder);
+    bool save() const;
+
+    QString m_file;
+    QString m_defaults;
+    QByteArray m_capturePath;
+    QByteArray m_downloadPath;
+    QByteArray m_alarmRecordPath;
+    RecordSettings m_recordSettings;
+    QMap<int, RecordPlanUnit> m_plans;
+    QList<tagKestrin_RecordPlanDevice> m_planDevices;
+    int m_nextPlanDeviceId = 1;
+    QList<tagKestrin_RecordPlanTime> m_planTimes;
+    QMap<QPair<int, int>, AlarmSettings> m_alarm;
+    QMap<int, AlarmSettings> m_windowAlarm;
+    QMap<QPair<int, int>, QMap<int, Kestrin_AlarmArmConfig>> m_arm;
+};
+
+} // namespace KestrinSim

@@ -1,0 +1,357 @@
+// Every method runs with the library lock held by its caller; answer tasks
+// take it themselves.
+#include "deviceconfig.h"
+
+#include "configtypes.h"
+#include "devices.h"
+#include "library.h"
+#include "localtext.h"
+#include "results.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstring>
+
+namespace KestrinSim {
+
+namespace {
+
+constexpr int kMaxChannel = 255;
+// Configuration by name: not one of the record types, a request block.
+constexpr int kJsonByName = 355;
+constexpr int kJsonOk = 100;
+constexpr int kJsonUnknownName = 103;
+constexpr int kQualifiedListLength = 6;
+constexpr int kMainRates[kQualifiedListLength] = {512, 1024, 2048, 3072, 4096, 6144};
+constexpr int kExtraRates[kQualifiedListLength] = {128, 256, 384, 512, 768, 1024};
+constexpr int kMainRecommended = 2048;
+constexpr int kExtraRecommended = 384;
+const QByteArray kAIBoxConnInfo = QByteArrayLiteral("NetWork.AIBoxDeviceConnInfo.[");
+
+bool isFunctionType(int type)
+{
+    switch (type) {
+    case DeviceConfigByFunction_LPRLightControl:
+    case DeviceConfigByFunction_LPRLedSetConfig:
+    case DeviceConfigByFunction_LPRRecognizeMode:
+    case DeviceConfigByFunction_LPRBlackWhiteListMode:
+    case DeviceConfigByFunction_LPRAutoControlGateConfig:
+    case DeviceConfigByFunction_LPRBlackWhiteImportExportConfig:
+    case DeviceConfigByFunction_LPRLedShowConfig:
+    case DeviceConfigByFunction_LPREntryExitSetConfig:
+    case DeviceConfigByFunction_LPROpenGateConfig:
+    case DeviceConfigByFunction_LPRAreaSetConfig:
+    case DeviceConfigByFunction_ScreenDiv:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QByteArray intList(const int *values, int n)
+{
+    QByteArray out(int((n + 1) * sizeof(int32_t)), '\0'); // ends with a 0
+    std::memcpy(out.data(), values, size_t(n) * sizeof(int32_t));
+    return out;
+}
+
+// "0x" and the address's octets in hexadecimal, last octet first.
+QString hexAddress(const QString &address)
+{
+    const QStringList parts = address.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return QStringLiteral("0x00000000");
+    QString out = QStringLiteral("0x");
+    for (int i = 3; i >= 0; --i)
+        out += QStringLiteral("%1").arg(parts[i].toInt(), 2, 16, QLatin1Char('0')).toUpper();
+    return out;
+}
+
+} // namespace
+
+ConfigService::ConfigService(Library &lib) : m_lib(lib) {}
+
+void ConfigService::shutdown()
+{
+    m_records.clear();
+    m_functions.clear();
+    m_named.clear();
+}
+
+int ConfigService::check(int device, int channel, int type, const void *buffer, int size) const
+{
+    if (!buffer || channel < -1 || channel > kMaxChannel)
+        return Result::InvalidParam;
+    const int expected = ConfigTypes::recordSize(type);
+    if (expected == ConfigTypes::kUnknown || expected == ConfigTypes::kUnsupported)
+        return Result::NotSupported;
+    if (expected == ConfigTypes::kAnySize ? size <= 0 : size != expected)
+        return Result::InvalidParam;
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    return 0;
+}
+
+QByteArray ConfigService::stored(const Key &key, int size) const
+{
+    // A record never written reads as zeros: what a device with factory
+    // settings and no extras would report field by field.
+    const QByteArray r = m_records.value(key);
+    return r.size() == size ? r : QByteArray(size, '\0');
+}
+
+void ConfigService::store(const Key &key, const QByteArray &record)
+{
+    const auto [device, channel, type] = key;
+    if (type == DeviceConfig_ResumeDefault) {
+        // Back to factory settings: every record of the device is forgotten.
+        for (auto it = m_records.begin(); it != m_records.end();)
+            it = std::get<0>(it.key()) == device ? m_records.erase(it) : std::next(it);
+        return;
+    }
+    m_records.insert(key, record);
+}
+
+int ConfigService::get(int device, int channel, int type, char *buffer, int size, int alarmType)
+{
+    Q_UNUSED(alarmType)
+    if (const int refused = check(device, channel, type, buffer, size))
+        return refused;
+    m_lib.faults().recordSent(device, "GetDeviceConfig", QStringLiteral("channel=%1;type=%2").arg(channel).arg(type).toLatin1());
+    m_lib.bus().run("GetDeviceConfig", device, [this, device, channel, type, buffer, size] {
+        Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, device, channel, type,
+                       intptr_t(buffer), size, Result::Success};
+        {
+            auto guard = m_lib.lock();
+            const SimDevice *sim = m_lib.devices().simFor(device);
+            if (!m_lib.initialized())
+                return;
+            if (!sim) {
+                answer.d3 = Result::Offline;
+            } else if (type == kJsonByName) {
+                auto *request = reinterpret_cast<DeviceJsonConfigRequest *>(buffer);
+                const QByteArray name = LocalText::readFieldBytes(request->szName, sizeof request->szName);
+                const QByteArray reply = jsonReply(device, *sim, name);
+                if (!request->pOutBuf || request->nOutLen <= reply.size()) {
+                    answer.d3 = Result::InvalidParam;
+                } else {
+                    std::memcpy(request->pOutBuf, reply.constData(), size_t(reply.size()));
+                    request->pOutBuf[reply.size()] = '\0';
+                }
+            } else {
+                // The whole record, exactly the type's size, before the answer.
+                const QByteArray record = stored({device, channel, type}, size);
+                std::memcpy(buffer, record.constData(), size_t(size));
+            }
+        }
+        m_lib.bus().deliver({answer});
+    });
+    return Result::Success;
+}
+
+int ConfigService::set(int device, int channel, int type, const char *record, int size)
+{
+    if (const int refused = check(device, channel, type, record, size))
+        return refused;
+    // Copied now: the caller may reuse its record as soon as we return.
+    const QByteArray copy(record, size);
+    QByteArray jsonName, jsonText;
+    if (type == kJsonByName) {
+        const auto *request = reinterpret_cast<const DeviceJsonConfigRequest *>(record);
+        jsonName = LocalText::readFieldBytes(request->szName, sizeof request->szName);
+        if (request->pInData && request->nInLen > 0)
+            jsonText = QByteArray(request->pInData, qstrnlen(request->pInData, size_t(request->nInLen)));
+    }
+    m_lib.faults().recordSent(device, "SetDeviceConfig", copy);
+    m_lib.bus().sendLater("SetDeviceConfig", device, [this, device, channel, type, record, size, copy, jsonName, jsonText] {
+        auto guard = m_lib.lock();
+        int result = Result::Success;
+        const SimDevice *sim = m_lib.devices().simFor(device);
+        if (!sim)
+            result = Result::Offline;
+        else if (type == DeviceConfig_ALARMOUT_INFO && sim->alarmOut == 0)
+            result = Result::NotSupported; // nothing to switch
+        else if (type == kJsonByName)
+            result = jsonSet(device, jsonName, jsonText);
+        else
+            store({device, channel, type}, copy);
+        Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, device, channel, type, result};
+        if (type == kJsonByName) {
+            // The requester tells its answers apart by the block it sent.
+            answer.d2 = intptr_t(record);
+            answer.d3 = size;
+        }
+        return Messages{answer};
+    });
+    return Result::Success;
+}
+
+int ConfigService::getNow(int device, int channel, int type, char *buffer, int size)
+{
+    if (const int refused = check(device, channel, type, buffer, size))
+        return refused;
+    if (type == kJsonByName)
+        return Result::NotSupported;
+    if (!m_lib.devices().simFor(device))
+        return Result::Offline;
+    const QByteArray record = stored({device, channel, type}, size);
+    std::memcpy(buffer, record.constData(), size_t(size));
+    return Result::Success;
+}
+
+int ConfigService::setNow(int device, int channel, int type, const char *record, int size)
+{
+    if (const int refused = check(device, channel, type, record, size))
+        return refused;
+    if (type == kJsonByName)
+        return Result::NotSupported;
+    if (!m_lib.devices().simFor(device))
+        return Result::Offline;
+    m_lib.faults().recordSent(device, "SetDeviceConfig_V2", QByteArray(record, size));
+    store({device, channel, type}, QByteArray(record, size));
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// By function
+
+int ConfigService::getByFunction(int device, int channel, int type, char *param, int length)
+{
+    if (!isFunctionType(type))
+        return Result::NotSupported;
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    m_lib.bus().sendLater("GetDeviceConfigByFunction", device, [this, device, channel, type, param, length] {
+        auto guard = m_lib.lock();
+        const SimDevice *sim = m_lib.devices().simFor(device);
+        int result = Result::Success;
+        if (!sim)
+            result = Result::Offline;
+        else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
+            result = Result::NotSupported;
+        else if (param && length > 0) {
+            const QByteArray r = m_functions.value({device, channel, type});
+            std::memset(param, 0, size_t(length));
+            std::memcpy(param, r.constData(), size_t(qMin<qsizetype>(length, r.size())));
+        }
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, device, channel, type, 0, 0,
+                         result}};
+    });
+    return Result::Success;
+}
+
+int ConfigService::setByFunction(int device, int channel, int type, const char *param, int length)
+{
+    if (!isFunctionType(type))
+        return Result::NotSupported;
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    const QByteArray copy = param && length > 0 ? QByteArray(param, length) : QByteArray();
+    m_lib.faults().recordSent(device, "SetDeviceConfigByFunction", copy);
+    m_lib.bus().sendLater("SetDeviceConfigByFunction", device, [this, device, channel, type, copy] {
+        auto guard = m_lib.lock();
+        const SimDevice *sim = m_lib.devices().simFor(device);
+        int result = Result::Success;
+        if (!sim)
+            result = Result::Offline;
+        else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
+            result = Result::NotSupported;
+        else
+            m_functions.insert({device, channel, type}, copy);
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfigByFunction, device, channel, type, 0, 0,
+                         result}};
+    });
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Bit rates
+
+int ConfigService::bitRates(int device, int channel, int encodeType)
+{
+    if (encodeType != StreamType_Main && encodeType != StreamType_Extra)
+        return Result::InvalidParam;
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    m_lib.bus().sendLater("GetDeviceEncodeConfigBitRateValue", device, [this, device, channel, encodeType] {
+        auto guard = m_lib.lock();
+        if (!m_lib.devices().simFor(device))
+            return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigEncodeBitRateValue, device, channel,
+                             encodeType, 0, 0, Result::Offline}};
+        const bool main = encodeType == StreamType_Main;
+        const char *list =
+            m_lib.bus().keepBuffer(intList(main ? kMainRates : kExtraRates, kQualifiedListLength));
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigEncodeBitRateValue, device, channel,
+                         encodeType, intptr_t(list), 0, main ? kMainRecommended : kExtraRecommended},
+                        {Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetQualifiedRate, device, channel, 0, intptr_t(list),
+                         0, encodeType}};
+    });
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// By name
+
+QByteArray ConfigService::jsonReply(int device, const SimDevice &sim, const QByteArray &name)
+{
+    QJsonObject root{{QStringLiteral("Ret"), kJsonOk}};
+    const QString key = QString::fromLatin1(name);
+    if (name == "SystemInfo") {
+        root.insert(key, QJsonObject{{QStringLiteral("DigChannel"), sim.digital}});
+    } else if (name == "SystemFunction") {
+        root.insert(key, QJsonObject{{QStringLiteral("OtherFunction"),
+                                      QJsonObject{{QStringLiteral("SupportAIBox"), sim.has(QStringLiteral("aibox"))}}}});
+    } else if (name == "NetLocalSearch") {
+        QJsonArray found;
+        for (const SimDevice &s : m_lib.catalogue().devices()) {
+            if (!s.lan || s.cut || s.key == sim.key)
+                continue;
+            found.append(QJsonObject{{QStringLiteral("HostIP"), hexAddress(s.address)},
+                                     {QStringLiteral("HostName"), s.name},
+                                     {QStringLiteral("SN"), s.cloudSn},
+                                     {QStringLiteral("MAC"), s.mac},
+                                     {QStringLiteral("MonMode"), s.vendor == DeviceVendor_Onvif ? QStringLiteral("UDP")
+                                                                                                : QStringLiteral("TCP")},
+                                     {QStringLiteral("TCPPort"), s.port}});
+        }
+        root.insert(key, found);
+    } else if (name.startsWith(kAIBoxConnInfo)) {
+        const QByteArray kept = m_named.value({device, name});
+        QJsonObject devInfo = QJsonDocument::fromJson(kept).object().value(QStringLiteral("DevInfo")).toObject();
+        if (devInfo.isEmpty())
+            devInfo.insert(QStringLiteral("Enable"), false);
+        root.insert(key, QJsonObject{{QStringLiteral("DevInfo"), devInfo}});
+    } else if (name == "NetWork.AIBoxDeviceStatus") {
+        QJsonArray status;
+        for (int ch = 0; ch < sim.digital; ++ch) {
+            const QByteArray kept = m_named.value({device, kAIBoxConnInfo + QByteArray::number(ch) + ']'});
+            const bool enabled = QJsonDocument::fromJson(kept)
+                                     .object()
+                                     .value(QStringLiteral("DevInfo"))
+                                     .toObject()
+                                     .value(QStringLiteral("Enable"))
+                                     .toBool();
+            status.append(QJsonObject{{QStringLiteral("Status"), enabled ? QStringLiteral("Connected")
+                                                                          : QStringLiteral("NoLogin")}});
+        }
+        root.insert(key, status);
+    } else {
+        root.insert(QStringLiteral("Ret"), kJsonUnknownName);
+    }
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+int ConfigService::jsonSet(int device, const QByteArray &name, const QByteArray &text)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    if (name.isEmpty() || error.error != QJsonParseError::NoError || !doc.isObject())
+        return Result::InvalidParam;
+    if (!name.startsWith(kAIBoxConnInfo))
+        return Result::NotSupported;
+    m_named.insert({device, name}, text);
+    return Result::Success;
+}
+
+} // namespace KestrinSim

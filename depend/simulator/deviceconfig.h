@@ -1,0 +1,56 @@
+// Configuration records of the devices, kept per device, channel and type
+// for the run, and the requests that travel with them: by function, by
+// name (JSON), bit-rate tables and the manual alarm output.  Reads answer
+// later: the record is written whole into the caller's buffer, then the
+// answer names it.  Writes copy the record when called.
+#pragma once
+
+#include "kestrinclient.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <tuple>
+
+namespace KestrinSim {
+
+class Library;
+struct SimDevice;
+
+class ConfigService
+{
+public:
+    explicit ConfigService(Library &lib);
+
+    int get(int device, int channel, int type, char *buffer, int size, int alarmType);
+    int set(int device, int channel, int type, const char *record, int size);
+    // The same, done before returning (no answer message).
+    int getNow(int device, int channel, int type, char *buffer, int size);
+    int setNow(int device, int channel, int type, const char *record, int size);
+
+    int getByFunction(int device, int channel, int type, char *param, int length);
+    int setByFunction(int device, int channel, int type, const char *param, int length);
+
+    int bitRates(int device, int channel, int encodeType);
+
+    void shutdown();
+
+private:
+    using Key = std::tuple<int, int, int>; // device, channel, type
+
+    // Checks a request; 0 when it may go on.
+    int check(int device, int channel, int type, const void *buffer, int size) const;
+    QByteArray stored(const Key &key, int size) const;
+    void store(const Key &key, const QByteArray &record);
+    // The reply to a by-name read.
+    QByteArray jsonReply(int device, const SimDevice &sim, const QByteArray &name);
+    int jsonSet(int device, const QByteArray &name, const QByteArray &text);
+
+    Library &m_lib;
+    QMap<Key, QByteArray> m_records;
+    QMap<Key, QByteArray> m_functions;
+    QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
+};
+
+} // namespace KestrinSim

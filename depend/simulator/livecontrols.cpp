@@ -1,0 +1,340 @@
+// Every method runs with the library lock held by its caller.
+#include "livecontrols.h"
+
+#include "devices.h"
+#include "library.h"
+#include "localtext.h"
+#include "mediafiles.h"
+#include "preview.h"
+#include "results.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRectF>
+
+namespace KestrinSim {
+
+namespace {
+
+constexpr int kLastPtzCommand = PTZControlType_Reset;
+constexpr int kMaxFishEyeMode = 15;
+constexpr int kCaptureKindWindow = 0;
+
+QString pictureSuffix(int format)
+{
+    return format == PictureFormat_JPG ? QStringLiteral(".jpg") : QStringLiteral(".bmp");
+}
+
+} // namespace
+
+LiveControls::LiveControls(Library &lib) : m_lib(lib) {}
+
+// ---------------------------------------------------------------------------
+// Sound
+
+Messages LiveControls::soundMessages(int wnd, bool open) const
+{
+    const auto w = m_lib.preview().windowState(wnd);
+    const int device = w ? w->device : 0;
+    const int channel = w ? w->channel : -1;
+    return {Message{Msg_VideoWindowControl, open ? VideoWindowControlEvent_OpenSound : VideoWindowControlEvent_CloseSound,
+                    device, channel, wnd},
+            Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetSoundState, device, channel, open ? 1 : 0,
+                    wnd}};
+}
+
+int LiveControls::openSound(int wnd)
+{
+    const auto w = m_lib.preview().windowState(wnd);
+    if (!w || !w->playing)
+        return Result::InvalidParam;
+    if (m_soundWnd == wnd)
+        return Result::Success;
+    Messages messages;
+    if (m_soundWnd >= 0) {
+        // The speakers follow one window: the one sounding before goes quiet.
+        messages = soundMessages(m_soundWnd, false);
+    }
+    m_soundWnd = wnd;
+    const Messages opened = soundMessages(wnd, true);
+    messages.insert(messages.end(), opened.begin(), opened.end());
+    m_lib.bus().send("OpenSound", w->device, std::move(messages));
+    return Result::Success;
+}
+
+int LiveControls::closeSound(int wnd)
+{
+    if (m_soundWnd < 0 || m_soundWnd != wnd)
+        return Result::InvalidParam;
+    const auto w = m_lib.preview().windowState(wnd);
+    m_lib.bus().send("CloseSound", w ? w->device : 0, soundMessages(wnd, false));
+    m_soundWnd = -1;
+    return Result::Success;
+}
+
+bool LiveControls::isSounding(int wnd) const
+{
+    return wnd >= 0 && m_soundWnd == wnd;
+}
+
+// ---------------------------------------------------------------------------
+// Picture
+
+int LiveControls::setColor(int wnd, const tagKestrin_ColorInfo &color)
+{
+    const auto w = m_lib.preview().windowState(wnd);
+    if (!w || !w->playing)
+        return Result::InvalidParam;
+    if (color.nBrightness < 0 || color.nContrast < 0 || color.nSatuation < 0 || color.nHue < 0)
+        return Result::InvalidParam;
+    m_colors.insert(wnd, color);
+    m_lib.bus().send("SetColorInfo", w->device,
+                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetVideoColor, w->device, w->channel,
+                              Result::Success}});
+    return Result::Success;
+}
+
+int LiveControls::color(int wnd, tagKestrin_ColorInfo *out) const
+{
+    const auto it = m_colors.constFind(wnd);
+    if (it == m_colors.constEnd())
+        return 0; // nothing set: the caller keeps its own values
+    *out = *it;
+    return Result::Success;
+}
+
+int LiveControls::displayRegion(int wnd, QPoint start, QPoint end, int width, int height, bool enable)
+{
+    const auto w = m_lib.preview().windowState(wnd);
+    if (!w || !w->playing)
+        return Result::InvalidParam;
+    if (!enable) {
+        m_lib.preview().setRegion(wnd, QRectF());
+        return Result::Success;
+    }
+    if (width <= 0 || height <= 0)
+        return Result::InvalidParam;
+    const QRectF whole(0, 0, 1, 1);
+    const QRectF region = QRectF(QPointF(qreal(start.x()) / width, qreal(start.y()) / height),
+                                 QPointF(qreal(end.x()) / width, qreal(end.y()) / height))
+                              .normalized()
+                              .intersected(whole);
+    if (region.width() <= 0 || region.height() <= 0)
+        return Result::InvalidParam;
+    m_lib.preview().setRegion(wnd, region);
+    return Result::Success;
+}
+
+int LiveControls::setFishEye(int device, int channel, int mode)
+{
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return Result::Offline;
+    if (!sim->has(QStringLiteral("fisheye")))
+        return Result::NotSupported;
+    if (channel < 0 || channel >= sim->channelCount() || mode < 0 || mode > kMaxFishEyeMode)
+        return Result::InvalidParam;
+    m_fishEye.insert(quint64(device) << 32 | quint32(channel), mode);
+    m_lib.faults().recordSent(device, "SetFishEyeMode", QByteArray::number(mode));
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// PTZ
+
+int LiveControls::ptzByWindow(int wnd, int command, int step, int param)
+{
+    const auto w = m_lib.preview().windowState(wnd);
+    if (!w || !w->playing)
+        return Result::InvalidParam;
+    return ptz(w->device, w->channel, command, param, step);
+}
+
+int LiveControls::ptz(int device, int channel, int command, int param, int step)
+{
+    if (command < 0 || command > kLastPtzCommand)
+        return Result::InvalidParam;
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return Result::Offline;
+    m_lib.faults().recordSent(device, "SendPTZCommand",
+                              QStringLiteral("channel=%1;command=%2;step=%3;param=%4")
+                                  .arg(channel).arg(command).arg(step).arg(param).toLatin1());
+    // The device takes the command and answers; one without a PTZ head
+    // answers that it cannot.
+    const int result = sim->has(QStringLiteral("ptz")) ? Result::Success : Result::NotSupported;
+    m_lib.bus().send("SendPTZCommand", device,
+                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetPtzControlResult, device, channel,
+                              command, result}});
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Captures
+
+int LiveControls::captureByWindow(int wnd, int format, const QByteArray &path)
+{
+    const auto w = m_lib.preview().windowState(wnd);
+    if (!w || !w->playing)
+        return Result::InvalidParam;
+    return capture(w->device, w->channel, wnd, w->stream, format, path, kCaptureKindWindow);
+}
+
+int LiveControls::captureByChannel(int device, int channel, int format, const QByteArray &path, int kind)
+{
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return Result::Offline;
+    if (channel < 0 || channel >= sim->channelCount())
+        return Result::InvalidParam;
+    return capture(device, channel, -1, StreamType_Main, format, path, kind);
+}
+
+int LiveControls::capture(int device, int channel, int wnd, int stream, int format, const QByteArray &path, int kind)
+{
+    if (format != PictureFormat_BMP && format != PictureFormat_JPG)
+        return Result::InvalidParam;
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return Result::Offline;
+    Kestrin_DeviceInfo info;
+    m_lib.devices().info(device, &info);
+
+    // Where the picture goes: the caller's file, the caller's folder, or the
+    // library's capture folder; a new name each time in a folder.
+    const QString given = LocalText::fromLocal8(path);
+    QString folder;
+    QString file;
+    if (given.isEmpty())
+        folder = LocalText::fromLocal8(m_lib.client().capturePath());
+    else if (given.endsWith(QLatin1Char('/')) || QFileInfo(given).isDir())
+        folder = given;
+    else
+        file = given;
+    const QString base = MediaFiles::fileSafe(LocalText::readField(info.name)) + QStringLiteral("_%1_").arg(channel + 1)
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
+
+    const bool extra = stream == StreamType_Extra;
+    const QString label = sim->channelName(channel);
+    const QSize size = extra ? sim->extraSize : sim->mainSize;
+    const int seed = device * 131 + channel;
+    m_lib.faults().recordSent(device, wnd >= 0 ? "CaptureByWnd" : "CaptureByChannel",
+                              QStringLiteral("channel=%1;format=%2").arg(channel).arg(format).toLatin1());
+    m_lib.bus().run(wnd >= 0 ? "CaptureByWnd" : "CaptureByChannel", device,
+                    [this, device, channel, wnd, kind, format, folder, file, base, label, size, seed, extra] {
+        // Rendered and written here, off the caller's thread and without
+        // the library lock: a picture takes a moment.
+        QString target = file;
+        if (target.isEmpty())
+            target = MediaFiles::uniqueFile(folder, base, pictureSuffix(format));
+        else
+            QFileInfo(target).dir().mkpath(QStringLiteral("."));
+        const QImage picture =
+            MediaFiles::renderPicture(label, seed, size, extra, QDateTime::currentMSecsSinceEpoch());
+        intptr_t text = 0;
+        if (!target.isEmpty() && MediaFiles::writePicture(target, picture, format))
+            text = intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(target)));
+        m_lib.bus().deliver({Message{Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, device, channel, wnd,
+                                     text, 0, wnd >= 0 ? 0 : kind}});
+    });
+    return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Talk
+
+int LiveControls::startTalk(int device, int channel)
+{
+    if (!m_lib.devices().exists(device))
+        return Result::DeviceNotExist;
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return Result::Offline;
+    Messages messages;
+    if (m_talk && (m_talk->device != device || m_talk->channel != channel)) {
+        // One talk at a time: the earlier one ends first.
+        messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_StopTalk, m_talk->device, m_talk->channel,
+                                   Result::Success});
+        m_talk.reset();
+    }
+    m_lib.faults().recordSent(device, "StartTalk", QStringLiteral("channel=%1").arg(channel).toLatin1());
+    int result = Result::Success;
+    if (sim->has(QStringLiteral("talk")))
+        m_talk = Talk{device, channel};
+    else
+        result = Result::Timeout; // the device never opens its audio channel
+    messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_StartTalk, device, channel, result});
+    m_lib.bus().send("StartTalk", device, std::move(messages));
+    return Result::Success;
+}
+
+int LiveControls::stopTalk(int device, int channel)
+{
+    if (!m_talk || m_talk->device != device || m_talk->channel != channel)
+        return Result::InvalidParam;
+    m_talk.reset();
+    m_lib.bus().send("StopTalk", device,
+                     {Message{Msg_DeviceControl, DeviceControlEvent_StopTalk, device, channel, Result::Success}});
+    return Result::Success;
+}
+
+int LiveControls::openTalk(int port, bool open)
+{
+    if (port < 0)
+        return Result::InvalidParam;
+    if (open)
+        m_talkPorts.insert(port);
+    else if (!m_talkPorts.remove(port))
+        return Result::InvalidParam;
+    return Result::Success;
+}
+
+int LiveControls::inputAudio(int port, const char *data, int size)
+{
+    if (!m_talkPorts.contains(port) || !data || size <= 0)
+        return Result::InvalidParam;
+    return Result::Success;
+}
+
+int LiveControls::openAudioRecord(fKestrinAudioDataCallback callback, int bits, int rate, int length, void *user)
+{
+    return m_audio.open(callback, bits, rate, length, user);
+}
+
+int LiveControls::closeAudioRecord()
+{
+    return m_audio.close();
+}
+
+// ---------------------------------------------------------------------------
+
+void LiveControls::windowStopped(int wnd)
+{
+    if (m_soundWnd == wnd)
+        m_soundWnd = -1;
+    m_colors.remove(wnd);
+}
+
+void LiveControls::deviceGone(int device)
+{
+    if (m_talk && m_talk->device == device)
+        m_talk.reset();
+}
+
+void LiveControls::shutdown()
+{
+    m_soundWnd = -1;
+    m_colors.clear();
+    m_fishEye.clear();
+    m_talk.reset();
+    m_talkPorts.clear();
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,318 @@
+#include "viewstore.h"
+
+#include "jsonstore.h"
+#include "localtext.h"
+#include "results.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <cstring>
+
+namespace KestrinSim {
+
+namespace {
+
+template <typename T>
+QJsonValue recordToJson(const T &record)
+{
+    return JsonStore::bytesToJson(QByteArray(reinterpret_cast<const char *>(&record), sizeof record));
+}
+
+template <typename T>
+bool recordFromJson(const QJsonValue &value, T *out)
+{
+    const QByteArray bytes = JsonStore::bytesFromJson(value);
+    if (bytes.size() != qsizetype(sizeof(T)))
+        return false;
+    std::memcpy(static_cast<void *>(out), bytes.constData(), sizeof(T));
+    return true;
+}
+
+template <std::size_t N>
+QByteArray nameOf(const char (&field)[N])
+{
+    return LocalText::readFieldBytes(field, qsizetype(N));
+}
+
+} // namespace
+
+void ViewStore::open(const QString &file)
+{
+    close();
+    m_file = file;
+    const QJsonObject root = JsonStore::load(file);
+    for (const QJsonValue &v : root.value(QLatin1String("views")).toArray()) {
+        tagKestrin_ViewProjectInfo view{};
+        if (recordFromJson(v, &view)) {
+            m_views << view;
+            m_nextViewId = qMax(m_nextViewId, view.id + 1);
+        }
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("tourGroups")).toArray()) {
+        Kestrin_TourGroupInfo g{};
+        if (recordFromJson(v, &g)) {
+            m_groups << g;
+            m_nextGroupId = qMax(m_nextGroupId, g.ID + 1);
+        }
+    }
+    for (const QJsonValue &v : root.value(QLatin1String("tours")).toArray()) {
+        tagKestrin_ProjectInfo t{};
+        if (recordFromJson(v, &t)) {
+            m_tours << t;
+            m_nextTourId = qMax(m_nextTourId, t.id + 1);
+        }
+    }
+}
+
+void ViewStore::close()
+{
+    m_file.clear();
+    m_views.clear();
+    m_groups.clear();
+    m_tours.clear();
+    m_nextViewId = m_nextGroupId = m_nextTourId = 1;
+    m_viewCursor = m_groupCursor = m_tourCursor = -1;
+}
+
+bool ViewStore::save() const
+{
+    if (m_file.isEmpty())
+        return false;
+    QJsonArray views, groups, tours;
+    for (const auto &v : m_views)
+        views.append(recordToJson(v));
+    for (const auto &g : m_groups)
+        groups.append(recordToJson(g));
+    for (const auto &t : m_tours)
+        tours.append(recordToJson(t));
+    return JsonStore::save(m_file, QJsonObject{{QLatin1String("views"), views},
+                                               {QLatin1String("tourGroups"), groups},
+                                               {QLatin1String("tours"), tours}});
+}
+
+// ---- views
+
+bool ViewStore::viewNameExists(const QByteArray &name) const
+{
+    for (const auto &v : m_views)
+        if (nameOf(v.name) == name)
+            return true;
+    return false;
+}
+
+int ViewStore::addView(tagKestrin_ViewProjectInfo view)
+{
+    if (!isOpen())
+        return Result::UserNotExist;
+    if (viewNameExists(nameOf(view.name)))
+        return kNameExists;
+    view.id = m_nextViewId++;
+    m_views << view;
+    save();
+    return view.id;
+}
+
+const tagKestrin_ViewProjectInfo *ViewStore::view(int id) const
+{
+    for (const auto &v : m_views)
+        if (v.id == id)
+            return &v;
+    return nullptr;
+}
+
+bool ViewStore::removeView(int id, tagKestrin_ViewProjectInfo *removed)
+{
+    for (qsizetype i = 0; i < m_views.size(); ++i) {
+        if (m_views.at(i).id != id)
+            continue;
+        *removed = m_views.takeAt(i);
+        if (m_viewCursor >= i)
+            --m_viewCursor;
+        save();
+        return true;
+    }
+    return false;
+}
+
+const tagKestrin_ViewProjectInfo *ViewStore::firstView()
+{
+    m_viewCursor = 0;
+    return m_views.isEmpty() ? nullptr : &m_views.first();
+}
+
+const tagKestrin_ViewProjectInfo *ViewStore::nextView()
+{
+    if (m_viewCursor < 0 || ++m_viewCursor >= m_views.size())
+        return nullptr;
+    return &m_views.at(m_viewCursor);
+}
+
+// ---- tour groups
+
+int ViewStore::appendGroup(Kestrin_TourGroupInfo *group)
+{
+    if (!isOpen())
+        return Result::UserNotExist;
+    const QByteArray name = nameOf(group->name);
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    for (const auto &g : m_groups)
+        if (nameOf(g.name) == name)
+            return kNameExists;
+    group->ID = m_nextGroupId++;
+    m_groups << *group;
+    save();
+    return group->ID;
+}
+
+int ViewStore::removeGroup(int index)
+{
+    if (index < 0 || index >= m_groups.size())
+        return Result::InvalidParam;
+    const int id = m_groups.takeAt(index).ID;
+    // Its tours go with it: no tour may point at a group that is gone.
+    for (qsizetype i = m_tours.size() - 1; i >= 0; --i)
+        if (m_tours.at(i).nGroupID == id)
+            m_tours.removeAt(i);
+    m_groupCursor = m_tourCursor = -1;
+    save();
+    return Result::Success;
+}
+
+int ViewStore::group(int index, Kestrin_TourGroupInfo *out) const
+{
+    if (index < 0 || index >= m_groups.size())
+        return Result::InvalidParam;
+    *out = m_groups.at(index);
+    return Result::Success;
+}
+
+int ViewStore::editGroup(int index, const Kestrin_TourGroupInfo &group)
+{
+    if (index < 0 || index >= m_groups.size())
+        return Result::InvalidParam;
+    const QByteArray name = nameOf(group.name);
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    for (qsizetype i = 0; i < m_groups.size(); ++i)
+        if (i != index && nameOf(m_groups.at(i).name) == name)
+            return kNameExists;
+    std::memcpy(m_groups[index].name, group.name, sizeof group.name);
+    save();
+    return Result::Success;
+}
+
+const Kestrin_TourGroupInfo *ViewStore::firstGroup()
+{
+    m_groupCursor = 0;
+    return m_groups.isEmpty() ? nullptr : &m_groups.first();
+}
+
+const Kestrin_TourGroupInfo *ViewStore::nextGroup()
+{
+    if (m_groupCursor < 0 || ++m_groupCursor >= m_groups.size())
+        return nullptr;
+    return &m_groups.at(m_groupCursor);
+}
+
+bool ViewStore::groupExists(int id) const
+{
+    for (const auto &g : m_groups)
+        if (g.ID == id)
+            return true;
+    return false;
+}
+
+// ---- tours
+
+int ViewStore::tourCount(int groupId) const
+{
+    int n = 0;
+    for (const auto &t : m_tours)
+        n += t.nGroupID == groupId ? 1 : 0;
+    return n;
+}
+
+bool ViewStore::tourNameTaken(const tagKestrin_ProjectInfo &tour, int exceptIndex) const
+{
+    const QByteArray name = nameOf(tour.name);
+    for (qsizetype i = 0; i < m_tours.size(); ++i)
+        if (i != exceptIndex && m_tours.at(i).nGroupID == tour.nGroupID && nameOf(m_tours.at(i).name) == name)
+            return true;
+    return false;
+}
+
+int ViewStore::appendTour(tagKestrin_ProjectInfo *tour)
+{
+    if (!isOpen())
+        return Result::UserNotExist;
+    if (nameOf(tour->name).isEmpty() || tour->nWindowMode < 1 || tour->nWindowMode > 64)
+        return Result::InvalidParam;
+    if (!groupExists(tour->nGroupID))
+        return Result::GroupNotExist;
+    if (tourNameTaken(*tour, -1))
+        return kNameExists;
+    tour->id = m_nextTourId++;
+    m_tours << *tour;
+    save();
+    return tour->id;
+}
+
+int ViewStore::removeTour(int index)
+{
+    if (index < 0 || index >= m_tours.size())
+        return Result::InvalidParam;
+    m_tours.removeAt(index);
+    m_tourCursor = -1;
+    save();
+    return Result::Success;
+}
+
+int ViewStore::tour(int index, tagKestrin_ProjectInfo *out) const
+{
+    if (index < 0 || index >= m_tours.size())
+        return Result::InvalidParam;
+    *out = m_tours.at(index);
+    return Result::Success;
+}
+
+int ViewStore::editTour(int index, const tagKestrin_ProjectInfo &tour)
+{
+    if (index < 0 || index >= m_tours.size())
+        return Result::InvalidParam;
+    if (nameOf(tour.name).isEmpty() || tour.nWindowMode < 1 || tour.nWindowMode > 64)
+        return Result::InvalidParam;
+    if (!groupExists(tour.nGroupID))
+        return Result::GroupNotExist;
+    if (tourNameTaken(tour, index))
+        return kNameExists;
+    const int id = m_tours.at(index).id;
+    m_tours[index] = tour;
+    m_tours[index].id = id;
+    save();
+    return Result::Success;
+}
+
+const tagKestrin_ProjectInfo *ViewStore::firstTour()
+{
+    m_tourCursor = 0;
+    return m_tours.isEmpty() ? nullptr : &m_tours.first();
+}
+
+const tagKestrin_ProjectInfo *ViewStore::nextTour()
+{
+    if (m_tourCursor < 0 || ++m_tourCursor >= m_tours.size())
+        return nullptr;
+    return &m_tours.at(m_tourCursor);
+}
+
+QList<tagKestrin_ProjectInfo> ViewStore::toursOf(int groupId) const
+{
+    QList<tagKestrin_ProjectInfo> out;
+    for (const auto &t : m_tours)
+        if (groupId < 0 || t.nGroupID == groupId)
+            out << t;
+    return out;
+}
+
+} // namespace KestrinSim

@@ -1,0 +1,71 @@
+// Saved views and tours of the logged-in user: views by id, tour groups and
+// tours by position (the order the operator made them in), both walked
+// first/next.  Stored in the user's data folder.
+#pragma once
+
+#include "kestrinclient.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace KestrinSim {
+
+class ViewStore
+{
+public:
+    static constexpr int kNameExists = -33;
+
+    void open(const QString &file);
+    void close();
+    bool isOpen() const { return !m_file.isEmpty(); }
+
+    // ---- views
+    // Takes the record as the view to keep; gives it a new id and returns it.
+    int addView(tagKestrin_ViewProjectInfo view);
+    bool viewNameExists(const QByteArray &name) const;
+    const tagKestrin_ViewProjectInfo *view(int id) const;
+    // Removes the view and returns a copy of it.
+    bool removeView(int id, tagKestrin_ViewProjectInfo *removed);
+    const tagKestrin_ViewProjectInfo *firstView();
+    const tagKestrin_ViewProjectInfo *nextView();
+
+    // ---- tour groups (by index)
+    int groupCount() const { return int(m_groups.size()); }
+    int appendGroup(Kestrin_TourGroupInfo *group);
+    int removeGroup(int index);
+    int group(int index, Kestrin_TourGroupInfo *out) const;
+    int editGroup(int index, const Kestrin_TourGroupInfo &group);
+    const Kestrin_TourGroupInfo *firstGroup();
+    const Kestrin_TourGroupInfo *nextGroup();
+    bool groupExists(int id) const;
+
+    // ---- tours (by index)
+    int tourCount() const { return int(m_tours.size()); }
+    int tourCount(int groupId) const;
+    int appendTour(tagKestrin_ProjectInfo *tour);
+    int removeTour(int index);
+    int tour(int index, tagKestrin_ProjectInfo *out) const;
+    int editTour(int index, const tagKestrin_ProjectInfo &tour);
+    const tagKestrin_ProjectInfo *firstTour();
+    const tagKestrin_ProjectInfo *nextTour();
+    // The tours of a group in order; all tours for group -1.
+    QList<tagKestrin_ProjectInfo> toursOf(int groupId) const;
+
+private:
+    bool save() const;
+    bool tourNameTaken(const tagKestrin_ProjectInfo &tour, int exceptIndex) const;
+
+    QString m_file;
+    QList<tagKestrin_ViewProjectInfo> m_views;
+    QList<Kestrin_TourGroupInfo> m_groups;
+    QList<tagKestrin_ProjectInfo> m_tours;
+    int m_nextViewId = 1;
+    int m_nextGroupId = 1;
+    int m_nextTourId = 1;
+    int m_viewCursor = -1;
+    int m_groupCursor = -1;
+    int m_tourCursor = -1;
+};
+
+} // namespace KestrinSim

@@ -1,0 +1,318 @@
+// Configuration records, device logs, maintenance and injected messages: the
+// answers the gateway's dispatch turns into signals.
+#include "kestrintestkit.h"
+#include "testregistry.h"
+
+#include <QDateTime>
+#include <QTest>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+using namespace KestrinTest;
+
+namespace {
+
+constexpr int kTypeNetTCPIP = 2;     // 3024-byte record
+constexpr int kTypeNetNTP = 16;      // 216-byte record
+constexpr int kTypeAlarmOut = 343;   // manual alarm output
+constexpr int kTypeNoRecord = 14;    // a type without a record
+constexpr int kTypeByName = 355;
+
+struct ExportProbe {
+    QMutex mutex;
+    QList<int> counts;
+    Qt::HANDLE thread = nullptr;
+
+    QList<int> seen()
+    {
+        QMutexLocker lock(&mutex);
+        return counts;
+    }
+};
+
+void KESTRIN_CALL exportCallback(tagKestrin_LogInfo *log, int count, void *user)
+{
+    auto *probe = static_cast<ExportProbe *>(user);
+    QMutexLocker lock(&probe->mutex);
+    Q_UNUSED(log)
+    probe->counts << count;
+    probe->thread = QThread::currentThreadId();
+}
+
+} // namespace
+
+class tst_KestrinConfig : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readWritesWholeRecordBeforeAnswer();
+    void writeIsCopiedWhenCalled();
+    void refusedRequest_data();
+    void refusedRequest();
+    void offlineDeviceAnswersOffline();
+    void manualAlarmOutputAnswersAsSet();
+    void jsonByNameFillsReplyBuffer();
+    void deviceLogPages();
+    void deviceLogExportEndsOnce();
+    void clearedLogStartsAgain();
+    void rebootDropsAndReconnects();
+    void upgradeWithBadFileFails();
+    void injectedMessageReachesCallback();
+
+private:
+    Fixture m_fx;
+    int m_device = 0;
+};
+
+void tst_KestrinConfig::init()
+{
+    QVERIFY(m_fx.start());
+    KestrinSimPace pace{1, 200, 150, 5, 0};
+    KestrinSim_SetPace(&pace);
+    m_device = m_fx.addNvr();
+    QVERIFY(m_device > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
+    m_fx.log.clear();
+}
+
+void tst_KestrinConfig::cleanup()
+{
+    m_fx.stop();
+}
+
+void tst_KestrinConfig::readWritesWholeRecordBeforeAnswer()
+{
+    // A written record reads back whole; the buffer holds it when the answer comes.
+    std::vector<char> written(3024);
+    for (size_t i = 0; i < written.size(); ++i)
+        written[i] = char(i * 7);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeNetTCPIP, written.data(), 3024), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device), kWaitMs);
+    const auto saved = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device);
+    QCOMPARE(saved.p3, kTypeNetTCPIP);
+    QCOMPARE(int(saved.d1), 1);
+
+    std::vector<char> read(3024 + 16, '\x55');
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypeNetTCPIP, read.data(), 3024, -1), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
+    const auto answer = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device);
+    QCOMPARE(answer.d1, intptr_t(read.data()));
+    QCOMPARE(int(answer.d2), 3024);
+    QCOMPARE(int(answer.d3), 1);
+    QVERIFY(std::memcmp(read.data(), written.data(), 3024) == 0);
+    QCOMPARE(read[3024], '\x55'); // not a byte past the record
+
+    // Another channel has its own record: never written, so zeros.
+    std::vector<char> other(3024, '\x55');
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, 0, kTypeNetTCPIP, other.data(), 3024, -1), 1);
+    QVERIFY(std::all_of(other.begin(), other.end(), [](char c) { return c == 0; }));
+}
+
+void tst_KestrinConfig::writeIsCopiedWhenCalled()
+{
+    std::vector<char> record(216, '\x11');
+    KestrinSim_SetAnswerDelay("SetDeviceConfig", 100);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeNetNTP, record.data(), 216), 1);
+    std::fill(record.begin(), record.end(), '\x22'); // reused at once
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device), kWaitMs);
+    std::vector<char> read(216);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, kTypeNetNTP, read.data(), 216, -1), 1);
+    QCOMPARE(read.front(), '\x11');
+}
+
+void tst_KestrinConfig::refusedRequest_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("result");
+    QTest::newRow("wrong size") << kTypeNetNTP << 215 << -1;
+    QTest::newRow("type without record") << kTypeNoRecord << 16 << -25;
+    QTest::newRow("unknown type") << 9999 << 16 << -25;
+}
+
+void tst_KestrinConfig::refusedRequest()
+{
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(int, result);
+    std::vector<char> buffer(size_t(size) + 8, '\x33');
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, type, buffer.data(), size, -1), result);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, type, buffer.data(), size), result);
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QVERIFY(m_fx.log.all().isEmpty());
+    QCOMPARE(buffer.front(), '\x33');
+}
+
+void tst_KestrinConfig::offlineDeviceAnswersOffline()
+{
+    KestrinSim_CutConnection(kNvrAddress, kPort);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_Disconnent, m_device), kWaitMs);
+    std::vector<char> buffer(216);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypeNetNTP, buffer.data(), 216, -1), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
+    QCOMPARE(int(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device)->d3), -3);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, kTypeNetNTP, buffer.data(), 216, -1), -3);
+}
+
+void tst_KestrinConfig::manualAlarmOutputAnswersAsSet()
+{
+    std::vector<char> record(528);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeAlarmOut, record.data(), 528), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device), kWaitMs);
+    const auto answer = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device);
+    QCOMPARE(answer.p3, kTypeAlarmOut);
+    QCOMPARE(int(answer.d1), 1);
+}
+
+void tst_KestrinConfig::jsonByNameFillsReplyBuffer()
+{
+    std::vector<char> reply(10240);
+    DeviceJsonConfigRequest get{};
+    get.pOutBuf = reply.data();
+    get.nOutLen = int(reply.size());
+    get.nCmdId = 1020;
+    std::strcpy(get.szName, "SystemInfo");
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypeByName, reinterpret_cast<char *>(&get), sizeof get, -1), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device)->d1, intptr_t(&get));
+    QCOMPARE(QByteArray(reply.data()), QByteArray(R"({"Ret":100,"SystemInfo":{"DigChannel":8}})"));
+
+    QByteArray text = R"({"DevInfo":{"Enable":true}})";
+    DeviceJsonConfigRequest set{};
+    set.pInData = text.data();
+    set.nInLen = int(text.size() + 1);
+    set.nCmdId = 1040;
+    std::strcpy(set.szName, "NetWork.AIBoxDeviceConnInfo.[0]");
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeByName, reinterpret_cast<char *>(&set), sizeof set), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device), kWaitMs);
+    const auto saved = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device);
+    QCOMPARE(int(saved.d1), 1);
+    QCOMPARE(saved.d2, intptr_t(&set));
+    QCOMPARE(int(saved.d3), int(sizeof set));
+}
+
+void tst_KestrinConfig::deviceLogPages()
+{
+    const qint64 end = QDateTime::currentSecsSinceEpoch();
+    const qint64 begin = end - 3 * 24 * 3600; // about 144 entries: three pages
+    QCOMPARE(Kestrin_Client_QueryDeviceLogInfo(kNvrAddress, 0, 0, begin, end, SearchLogType_Search), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState), kWaitMs);
+    const QList<Received> first = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, m_device);
+    QCOMPARE(first.size(), Kestrin_DeviceLogPageSize);
+    tagKestrin_LogInfo entry;
+    std::memcpy(&entry, reinterpret_cast<const void *>(first.first().d1), sizeof entry);
+    QCOMPARE(entry.lDevID, m_device);
+    QVERIFY(entry.subType >= 1 && entry.subType <= 7);
+    auto buttons = *m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState);
+    QCOMPARE(buttons.p2, 0); // no previous page
+    QCOMPARE(buttons.p3, 1); // a next page
+
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_QueryDeviceLogInfo(kNvrAddress, 0, 0, begin, end, SearchLogType_Next), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState), kWaitMs);
+    buttons = *m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState);
+    QCOMPARE(buttons.p2, 1);
+
+    QCOMPARE(Kestrin_Client_QueryDeviceLogInfo("No Such Device", 0, 0, begin, end, SearchLogType_Search), -2);
+}
+
+void tst_KestrinConfig::deviceLogExportEndsOnce()
+{
+    ExportProbe probe;
+    const qint64 end = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(Kestrin_Client_ExportDeviceLogInfo(kNvrAddress, 0, 0, end - 6 * 3600, end, &exportCallback, &probe), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.seen().contains(-200), kWaitMs);
+    const QList<int> counts = probe.seen();
+    QVERIFY(counts.size() > 2);
+    QCOMPARE(counts.count(-200), 1);
+    QCOMPARE(counts.last(), -200);
+    QCOMPARE(counts.first(), 0);
+    QVERIFY(probe.thread != QThread::currentThreadId());
+
+    // An empty period says so before the end.
+    {
+        QMutexLocker lock(&probe.mutex);
+        probe.counts.clear();
+    }
+    QCOMPARE(Kestrin_Client_ExportDeviceLogInfo(kNvrAddress, 0, 0, end + 3600, end + 7200, &exportCallback, &probe), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.seen().contains(-200), kWaitMs);
+    QCOMPARE(probe.seen(), (QList<int>{-100, -200}));
+}
+
+void tst_KestrinConfig::clearedLogStartsAgain()
+{
+    QCOMPARE(Kestrin_Client_ClearDevLog(kNvrAddress), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_ClearLog, m_device), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_ClearLog, m_device)->p3, 1);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_QueryDeviceLogInfo(kNvrAddress, 0, 0, now - 24 * 3600, now + 5, SearchLogType_Search), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState), kWaitMs);
+    const QList<Received> entries = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, m_device);
+    QCOMPARE(entries.size(), 1); // only the clearing itself
+    tagKestrin_LogInfo entry;
+    std::memcpy(&entry, reinterpret_cast<const void *>(entries.first().d1), sizeof entry);
+    QCOMPARE(entry.DescrType, 5);
+}
+
+void tst_KestrinConfig::rebootDropsAndReconnects()
+{
+    QCOMPARE(Kestrin_Client_RebootDevice(m_device), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_Connect, m_device), kWaitMs);
+    const QList<Received> all = m_fx.log.all();
+    const auto index = [&](int event) {
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].type == Msg_DeviceControl && all[i].event == event)
+                return i;
+        return -1;
+    };
+    QVERIFY(index(DeviceControlEvent_Reboot) >= 0);
+    QCOMPARE(all[index(DeviceControlEvent_Reboot)].p3, 1);
+    QVERIFY(index(DeviceControlEvent_Reboot) < index(DeviceControlEvent_Disconnent));
+    QVERIFY(index(DeviceControlEvent_Disconnent) < index(DeviceControlEvent_Connect));
+    QCOMPARE(all[index(DeviceControlEvent_Connect)].p3, 1);
+}
+
+void tst_KestrinConfig::upgradeWithBadFileFails()
+{
+    QByteArray missing = "/nonexistent/firmware.bin";
+    QCOMPARE(Kestrin_Client_StartDeviceUpgrade(m_device, missing.data(), int(missing.size()), 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const Received &r : m_fx.log.matching(Msg_DeviceRemoteConfig, DeviceRemoteConfig_Upgrade, m_device))
+                if (int(r.d1) == UpgradeState_Failed)
+                    return true;
+            return false;
+        }(),
+        kWaitMs);
+    const QList<Received> reports = m_fx.log.matching(Msg_DeviceRemoteConfig, DeviceRemoteConfig_Upgrade, m_device);
+    QCOMPARE(int(reports.first().d1), int(UpgradeState_Started));
+    QCOMPARE(int(reports.last().d2), int(UpgradeResult_OpenFileError));
+    QCOMPARE(reports.last().p2, int(UpgradeType_LocalUpgrade));
+}
+
+void tst_KestrinConfig::injectedMessageReachesCallback()
+{
+    const char path[] = "/tmp/picture.jpg";
+    QCOMPARE(KestrinSim_InjectMessage(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 7, 2, 65, path,
+                                      int(sizeof path), 0, 0),
+             1);
+    QCOMPARE(KestrinSim_InjectMessage(Msg_DeviceControl, DeviceControlEvent_Connect, 7, 0, -7, nullptr, 42, 5, 6), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.log.all().size(), 2, kWaitMs);
+    const Received capture = m_fx.log.all().at(0);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(capture.d1)), QByteArray(path));
+    QVERIFY(capture.thread != QThread::currentThreadId());
+    const Received connect = m_fx.log.all().at(1);
+    QCOMPARE(connect.p3, -7);
+    QCOMPARE(int(connect.d1), 42);
+    QCOMPARE(int(connect.d2), 5);
+    QCOMPARE(int(connect.d3), 6);
+}
+
+ZORVIK_TEST(tst_KestrinConfig)
+#include "tst_kestrinconfig.moc"

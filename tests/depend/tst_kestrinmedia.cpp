@@ -1,0 +1,374 @@
+// Live window extras, local recording, record search, playback, downloads,
+// views and tours: the files the library writes and the answers it sends.
+#include "kestrintestkit.h"
+#include "testregistry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTest>
+#include <QWidget>
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+using namespace KestrinTest;
+
+namespace {
+
+constexpr int kWindow = 3;
+constexpr int kPlaybackWindow = 256;
+constexpr int kChannel = 1;
+
+struct PositionProbe {
+    QMutex mutex;
+    QList<long> positions;
+    QList<long> all()
+    {
+        QMutexLocker lock(&mutex);
+        return positions;
+    }
+};
+
+void KESTRIN_CALL positionCallback(long, long pos, long, long, void *user)
+{
+    auto *probe = static_cast<PositionProbe *>(user);
+    QMutexLocker lock(&probe->mutex);
+    probe->positions << pos;
+}
+
+QByteArray textAt(intptr_t d)
+{
+    return d ? QByteArray(reinterpret_cast<const char *>(d)) : QByteArray();
+}
+
+} // namespace
+
+class tst_KestrinMedia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captureWritesNewFileEachTime_data();
+    void captureWritesNewFileEachTime();
+    void soundFollowsOneWindow();
+    void talkAndPtzNeedTheirCapability();
+    void recordPlanRecordsIntoFile();
+    void deviceSearchEndsWithMark();
+    void deviceSearchOfCameraFindsNothing();
+    void downloadWritesFileWithProgress();
+    void failedDownloadReportsError();
+    void playbackReportsPositionsToTheEnd();
+    void viewsAndTours();
+
+private:
+    bool startPreview(int wnd, int channel);
+    QString folder(const char *name) const { return m_fx.dataFolder() + QLatin1Char('/') + QLatin1String(name); }
+
+    Fixture m_fx;
+    int m_device = 0;
+    std::unique_ptr<QWidget> m_pane;
+    std::unique_ptr<QWidget> m_playbackPane;
+    std::unique_ptr<QWidget> m_secondPane;
+};
+
+void tst_KestrinMedia::init()
+{
+    QVERIFY(m_fx.start());
+    KestrinSimPace pace{1, 200, 150, 5, 0};
+    KestrinSim_SetPace(&pace);
+    m_device = m_fx.addNvr();
+    QVERIFY(m_device > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
+    m_pane = std::make_unique<QWidget>();
+    m_playbackPane = std::make_unique<QWidget>();
+    m_secondPane = std::make_unique<QWidget>();
+    QCOMPARE(Kestrin_Client_CreatePlayWindow(kWindow + 1, reinterpret_cast<void *>(m_secondPane->winId()), 0), 1);
+    QCOMPARE(Kestrin_Client_CreatePlayWindow(kWindow, reinterpret_cast<void *>(m_pane->winId()), 0), 1);
+    QCOMPARE(Kestrin_Client_CreatePlayWindow(kPlaybackWindow, reinterpret_cast<void *>(m_playbackPane->winId()), 1), 1);
+    m_fx.log.clear();
+}
+
+void tst_KestrinMedia::cleanup()
+{
+    m_fx.stop();
+    m_pane.reset();
+    m_playbackPane.reset();
+    m_secondPane.reset();
+}
+
+bool tst_KestrinMedia::startPreview(int wnd, int channel)
+{
+    if (Kestrin_Client_StartPreview(m_device, wnd, channel, StreamType_Main, false) != 1)
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!Kestrin_Client_IsWindowPlaying(wnd) && t.elapsed() < kWaitMs)
+        QTest::qWait(5);
+    return KestrinSim_WaitIdle(kWaitMs) == 1;
+}
+
+void tst_KestrinMedia::captureWritesNewFileEachTime_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("imageFormat");
+    QTest::newRow("bmp") << int(PictureFormat_BMP) << QByteArray("bmp");
+    QTest::newRow("jpeg") << int(PictureFormat_JPG) << QByteArray("jpeg");
+}
+
+void tst_KestrinMedia::captureWritesNewFileEachTime()
+{
+    QFETCH(int, format);
+    QFETCH(QByteArray, imageFormat);
+    QVERIFY(startPreview(kWindow, kChannel));
+    QCOMPARE(Kestrin_Client_CaptureByWnd(kWindow, format, nullptr), 1);
+    QCOMPARE(Kestrin_Client_CaptureByWnd(kWindow, format, nullptr), 1);
+    QCOMPARE(Kestrin_Client_CaptureByChannel(m_device, kChannel, format, nullptr, 2), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure).size(), 3,
+                              kWaitMs);
+    const QList<Received> answers = m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure);
+    QCOMPARE(answers[0].p3, kWindow);
+    QCOMPARE(answers[2].p3, -1);
+    QCOMPARE(int(answers[2].d3), 2);
+    QSet<QByteArray> paths;
+    for (const Received &a : answers) {
+        const QByteArray path = textAt(a.d1);
+        QVERIFY2(path.startsWith(QFile::encodeName(folder("capture"))), path.constData());
+        QCOMPARE(QImageReader(QString::fromLocal8Bit(path)).format(), imageFormat);
+        paths.insert(path);
+    }
+    QCOMPARE(paths.size(), 3);
+}
+
+void tst_KestrinMedia::soundFollowsOneWindow()
+{
+    QVERIFY(startPreview(kWindow, kChannel));
+    QVERIFY(startPreview(kWindow + 1, kChannel + 1));
+    QCOMPARE(Kestrin_Client_OpenSound(kWindow), 1);
+    QCOMPARE(Kestrin_Client_OpenSound(kWindow + 1), 1);
+    QVERIFY(!Kestrin_Client_isSounding(kWindow));
+    QVERIFY(Kestrin_Client_isSounding(kWindow + 1));
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetSoundState).size(), 3,
+                              kWaitMs);
+    const QList<Received> states = m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetSoundState);
+    QCOMPARE(states[0].p3, 1);
+    QCOMPARE(states[1].p3, 0); // the first window went quiet
+    QCOMPARE(states[2].p3, 1);
+    QCOMPARE(states[2].p2, kChannel + 1);
+    QCOMPARE(Kestrin_Client_CloseSound(kWindow), -1);
+}
+
+void tst_KestrinMedia::talkAndPtzNeedTheirCapability()
+{
+    QVERIFY(startPreview(kWindow, kChannel));
+    QCOMPARE(Kestrin_Client_StartTalk(m_device, 0), 1);
+    QCOMPARE(Kestrin_Client_SendPTZCommand(kWindow, PTZControlType_Up, 4, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetPtzControlResult),
+                             kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_StartTalk, m_device)->p3, -4);
+    const auto ptz = *m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetPtzControlResult);
+    QCOMPARE(ptz.p3, int(PTZControlType_Up));
+    QCOMPARE(int(ptz.d1), -25);
+    QCOMPARE(Kestrin_Client_SendPTZCommand(kWindow + 9, PTZControlType_Up, 4, 0), -1); // nothing plays there
+}
+
+void tst_KestrinMedia::recordPlanRecordsIntoFile()
+{
+    RecordSettings settings;
+    settings._disks << QFile::encodeName(folder("disk"));
+    QCOMPARE(Kestrin_Client_SetRecordSettings(&settings), 1);
+    QVERIFY(startPreview(kWindow, kChannel));
+
+    RecordPlanUnit unit;
+    QCOMPARE(Kestrin_Client_GetRecordPlan(kWindow, &unit), 0); // none stored yet
+    unit._nChannel = kWindow;
+    unit._bEnabled = true;
+    QCOMPARE(Kestrin_Client_SetRecordPlan(&unit), 1);
+    QVERIFY(Kestrin_Client_isRecording(kWindow));
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_GetStartRecordLogInfo), kWaitMs);
+    const auto started = *m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_RecordStart);
+    QCOMPARE(started.p3, kWindow);
+    QVERIFY(started.d1 != 0);
+
+    QCOMPARE(Kestrin_Client_StopAllRecord(), 1);
+    QVERIFY(!Kestrin_Client_isRecording(kWindow));
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_GetStopRecordLogInfo), kWaitMs);
+    QCOMPARE(QDir(folder("disk")).entryList(QDir::Files).size(), 1);
+
+    tagKestrin_RecordInfo found[4]{};
+    int count = 4;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(Kestrin_Client_QureyLocalRecordByChannel(m_device, kChannel, now - 60, now + 60, 0, found, &count), 1);
+    QCOMPARE(count, 1);
+    QCOMPARE(found[0].nSource, int(FileSource_Local));
+    QVERIFY(QFileInfo(QString::fromLocal8Bit(found[0].sFileName)).size() > 0);
+    count = 4;
+    QCOMPARE(Kestrin_Client_QureyLocalRecordByChannel(m_device, kChannel + 1, now - 60, now + 60, 0, found, &count), 0);
+    QCOMPARE(count, 0);
+}
+
+void tst_KestrinMedia::deviceSearchEndsWithMark()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 24 * 3600, now, 0, 0, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QList<Received> r = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+            return !r.isEmpty() && r.last().p3 <= 0;
+        }(),
+        kWaitMs);
+    const QList<Received> reports = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+    QVERIFY(reports.size() > 10);   // most hours hold a record
+    QVERIFY(reports.size() <= 26);  // some hours are gaps
+    QCOMPARE(reports.last().p3, Kestrin_RecordSearchEnd);
+    QCOMPARE(reports.last().d1, reports.first().d1);
+    tagKestrin_RecordInfo first;
+    std::memcpy(&first, reinterpret_cast<const void *>(reports.first().d1), sizeof first);
+    QCOMPARE(first.lDevID, m_device);
+    QCOMPARE(first.nChannelNo, kChannel);
+    QCOMPARE(first.nSource, int(FileSource_Device));
+    QVERIFY(first.stEndTime > first.stBeginTime);
+
+    // The same search gives the same records.
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 24 * 3600, now, 0, 0, 0), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord).size(),
+                              int(reports.size()), kWaitMs);
+}
+
+void tst_KestrinMedia::deviceSearchOfCameraFindsNothing()
+{
+    QCOMPARE(KestrinSim_SetDeviceRecords(m_device, kChannel, nullptr, 0), 1);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 3600, now, 0, 0, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord), kWaitMs);
+    const auto none = *m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+    QCOMPARE(none.p3, Kestrin_RecordSearchNone);
+    QCOMPARE(none.d1, intptr_t(0));
+}
+
+void tst_KestrinMedia::downloadWritesFileWithProgress()
+{
+    const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
+    tagKestrin_RecordInfo record{};
+    record.lDevID = m_device;
+    record.nChannelNo = kChannel;
+    record.nSource = FileSource_Device;
+    record.stBeginTime = begin;
+    record.stEndTime = begin + 59;
+    std::strcpy(record.sFileName, "/disk1/ch1.h264");
+    const int id = Kestrin_Client_StartDownloadRecordFile(&record, nullptr, nullptr);
+    QVERIFY(id > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState),
+                             kWaitMs);
+    const QList<Received> progress = m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetDownloadFilePos);
+    QVERIFY(progress.size() >= 2);
+    QCOMPARE(int(progress.last().d3), 1000);
+    QVERIFY(progress.first().d3 < progress.last().d3);
+    QCOMPARE(progress.last().p3, id);
+    QCOMPARE(textAt(progress.last().d1), QByteArray("/disk1/ch1.h264"));
+    const QString local = QString::fromLocal8Bit(textAt(progress.last().d2));
+    QVERIFY(local.startsWith(folder("download")));
+    QVERIFY(QFileInfo(local).size() >= 60 * 2048);
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState)->p3,
+             Kestrin_DownloadEnded);
+}
+
+void tst_KestrinMedia::failedDownloadReportsError()
+{
+    KestrinSim_FailDownloadsAt(500);
+    tagKestrin_TimeRecordInfo range{};
+    range.lDevID = m_device;
+    range.nChannelNo = kChannel;
+    range.stBeginTime = QDateTime::currentSecsSinceEpoch() - 7200;
+    range.stEndTime = range.stBeginTime + 600;
+    QVERIFY(Kestrin_Client_DownloadByTime(&range, nullptr, nullptr) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimeState),
+                             kWaitMs);
+    const int state = m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimeState)->p3;
+    QVERIFY(state < 0 && state != Kestrin_DownloadEnded && state != Kestrin_DownloadBusy);
+    for (const Received &r : m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimePos))
+        QVERIFY(r.d3 < 500);
+}
+
+void tst_KestrinMedia::playbackReportsPositionsToTheEnd()
+{
+    PositionProbe probe;
+    tagKestrin_TimeRecordInfo range{};
+    range.lDevID = m_device;
+    range.nChannelNo = kChannel;
+    range.stBeginTime = QDateTime::currentSecsSinceEpoch() - 7200;
+    range.stEndTime = range.stBeginTime + 600;
+    KestrinSimPace pace{300, 0, 0, 0, 0}; // ten minutes in about two seconds
+    KestrinSim_SetPace(&pace);
+    QCOMPARE(Kestrin_Client_PlaybackByTime(kPlaybackWindow, &range, 1, 0, &positionCallback, &probe), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_OpenPlayBackVideo), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_OpenPlayBackVideo)->p3, kPlaybackWindow);
+    int type = 0;
+    QCOMPARE(Kestrin_Client_GetPlaybackStatus(kPlaybackWindow, &type), int(PlayState_Playing));
+    QCOMPARE(type, int(PlayType_DevicePlayback));
+
+    QCOMPARE(Kestrin_Client_FastPlayback(kPlaybackWindow), 1);
+    QCOMPARE(Kestrin_Client_GetPlaySpeed(kPlaybackWindow), 2048);
+    QTRY_VERIFY_WITH_TIMEOUT(probe.all().contains(-1), 3 * kWaitMs);
+    const QList<long> positions = probe.all();
+    QCOMPARE(positions.count(-1), 1);
+    for (int i = 1; i + 1 < positions.size(); ++i)
+        QVERIFY(positions[i] >= positions[i - 1]);
+    QCOMPARE(Kestrin_Client_GetPlaybackStatus(kPlaybackWindow, &type), int(PlayState_Stopped));
+
+    QCOMPARE(Kestrin_Client_StopPlayback(kPlaybackWindow), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ClosePlayBackVideo), kWaitMs);
+    QCOMPARE(Kestrin_Client_GetPlaybackStatus(kPlaybackWindow, &type), int(PlayState_None));
+}
+
+void tst_KestrinMedia::viewsAndTours()
+{
+    QCOMPARE(Kestrin_Client_CreateViewProject("Empty", 0, 4), -23); // nothing plays yet
+    QVERIFY(startPreview(kWindow, kChannel));
+    const int view = Kestrin_Client_CreateViewProject("Hall", 0, 4);
+    QVERIFY(view > 0);
+    QCOMPARE(Kestrin_Client_CreateViewProject("Hall", 0, 4), -33);
+    tagKestrin_ViewProjectInfo info{};
+    QCOMPARE(Kestrin_Client_GetViewProject(view, &info), 1);
+    QVERIFY(info.videoList[kWindow].bValid);
+    QCOMPARE(info.videoList[kWindow].nChannel, kChannel);
+    QCOMPARE(Kestrin_Client_RemoveViewProject(view), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetRemoveViewLogInfo),
+                             kWaitMs);
+    const auto removed = *m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetRemoveViewLogInfo);
+    QCOMPARE(QByteArray(reinterpret_cast<const tagKestrin_ViewProjectInfo *>(removed.d1)->name), QByteArray("Hall"));
+
+    Kestrin_TourGroupInfo group{};
+    std::strcpy(group.name, "Night");
+    const int groupId = Kestrin_Client_AppendTourGroup(&group);
+    QVERIFY(groupId > 0);
+    QCOMPARE(group.ID, groupId);
+    tagKestrin_ProjectInfo tour{};
+    tour.nGroupID = groupId;
+    std::strcpy(tour.name, "Round");
+    tour.nWindowMode = 4;
+    tour.nStayTime = 1;
+    tour.videoList[1] = tagKestrin_ProjectVideoInfo{true, {}, m_device, 5, StreamType_Extra};
+    QVERIFY(Kestrin_Client_AppendTourProject(&tour) > 0);
+    QCOMPARE(Kestrin_Client_AppendTourProject(&tour), -33); // names are unique in a group
+    QCOMPARE(Kestrin_Client_GetTourProjectsCountByGroupID(groupId), 1);
+
+    QCOMPARE(Kestrin_Client_CreatePlayWindow(1, reinterpret_cast<void *>(m_pane->winId()), 0), 1);
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_StartTour(0, groupId), 1);
+    QCOMPARE(Kestrin_Client_IsTouring(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit)->p3, 4);
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo)->p3, 1);
+    QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow)); // the tour left it empty
+    QCOMPARE(Kestrin_Client_StopTour(), 1);
+    QCOMPARE(Kestrin_Client_IsTouring(), 0);
+}
+
+ZORVIK_TEST(tst_KestrinMedia)
+#include "tst_kestrinmedia.moc"
