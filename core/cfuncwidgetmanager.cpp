@@ -1,19 +1,302 @@
 #include "cfuncwidgetmanager.h"
 
-CFuncWidgetManager *CFuncWidgetManager::s_instance = nullptr;
+#include "core/cappversioninfo.h"
+#include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "devices/cmodelmanager.h"
+#include "devices/csearchdevicethread.h"
+#include "liveview/ccapturedialog.h"
+#include "shell/cdesktopinfotipwidget.h"
+#include "shell/cmycloudwidget.h"
+#include "shell/cplaceholderpage.h"
+#include "shell/cstylemanager.h"
+#include "shell/czorvikmainwidget.h"
+#include "shell/fancymessagebox.h"
+#include "shell/maintabbar.h"
 
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+
+CFuncWidgetManager *CFuncWidgetManager::s_this = nullptr;
+
+namespace {
+constexpr int kFirstLivePage = Widget_Monitor1;
+constexpr int kLastLivePage = Widget_Monitor4;
+constexpr int kRightEmap = 7; // the map right sits between alarm config and client config
+
+bool isLivePage(int id)
+{
+    return id >= kFirstLivePage && id <= kLastLivePage;
+}
+
+// Titles of the pages that stand in for subsystems not in this build.
+QString placeholderTitle(int id)
+{
+    switch (id) {
+    case Widget_Monitor1:
+    case Widget_Monitor2:
+    case Widget_Monitor3:
+    case Widget_Monitor4:
+        return CFuncWidgetManager::tr("Monitor") + QStringLiteral("(%1)").arg(id - kFirstLivePage + 1);
+    case Widget_DeviceManager: return CFuncWidgetManager::tr("Device Manager");
+    case Widget_Playback: return CFuncWidgetManager::tr("Playback");
+    case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
+    case Widget_LogManager: return CFuncWidgetManager::tr("Log");
+    case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
+    case Widget_SystemConfig: return CFuncWidgetManager::tr("System Config");
+    case Widget_AlarmInfo: return CFuncWidgetManager::tr("Alarm Info");
+    case Widget_DeviceConfig: return CFuncWidgetManager::tr("Device Config");
+    case Widget_AlarmConfig: return CFuncWidgetManager::tr("Alarm Config");
+    case Widget_UserManager: return CFuncWidgetManager::tr("User Manager");
+    case Widget_Backup: return CFuncWidgetManager::tr("Backup");
+    case Widget_DecodeTVWall: return CFuncWidgetManager::tr("Decoder");
+    case Widget_BatchUpgrade: return CFuncWidgetManager::tr("Batch Upgrade");
+    case Widget_RecordPlan: return CFuncWidgetManager::tr("Record Plan");
+    case Widget_Map: return CFuncWidgetManager::tr("Map");
+    case Widget_AlarmPreviewFrame: return CFuncWidgetManager::tr("Alarm Preview");
+    default: return {};
+    }
+}
+} // namespace
+
+// ===========================================================================
+// Life
+// ===========================================================================
 CFuncWidgetManager *CFuncWidgetManager::Instance()
 {
-    if (!s_instance)
-        s_instance = new CFuncWidgetManager;
-    return s_instance;
+    if (!s_this)
+        s_this = new CFuncWidgetManager;
+    return s_this;
 }
 
 void CFuncWidgetManager::Uninstance()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_this;
+    s_this = nullptr;
 }
 
-CFuncWidgetManager::CFuncWidgetManager() = default;
-CFuncWidgetManager::~CFuncWidgetManager() = default;
+CFuncWidgetManager::CFuncWidgetManager()
+{
+    _captureDialog = new CCaptureDialog(nullptr);
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    connect(gateway, &CGlobalLogic::capturePicture, this, &CFuncWidgetManager::onPictureCaptured);
+    connect(gateway, &CGlobalLogic::showVideoPicture, this, &CFuncWidgetManager::onShowVideoPicture);
+
+    m_trayIcon = new QSystemTrayIcon(this);
+    m_trayIcon->setIcon(QIcon(CStyleManager::styleDir + QLatin1String("/icons/zorvik.png")));
+    m_trayIcon->setToolTip(CAppVersionInfo::Instance()->versionInfo().strAppName);
+    m_trayMenu = new QMenu;
+    if (CMainIni::isShowAlarmTips()) {
+        m_actionHideAlarmTip = m_trayMenu->addAction(tr("Hide alarm tip"));
+        connect(m_actionHideAlarmTip, &QAction::triggered, this, &CFuncWidgetManager::setAlarmTipWidget);
+    }
+    QAction *quit = m_trayMenu->addAction(tr("Quit"));
+    connect(quit, &QAction::triggered, this, &CFuncWidgetManager::closeAllWidget);
+    m_trayIcon->setContextMenu(m_trayMenu);
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_trayIcon->show();
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &CFuncWidgetManager::activated);
+
+    // The tab bar closes and resets pages through the manager.
+    MainTabBar::PageHooks hooks;
+    hooks.resetFuncWidget = [](int id) { CFuncWidgetManager::Instance()->resetFuncWidget(id); };
+    hooks.isRealPlayWidgetShowed = [](int page) { return CFuncWidgetManager::Instance()->IsRealPlayWidgetShowed(page); };
+    hooks.closeAlarmPreviewFrame = [] { CFuncWidgetManager::Instance()->closeAlarmPreviewFrame(); };
+    hooks.closeAllSubZorvikMainWidget = [] { CFuncWidgetManager::Instance()->closeAllSubZorvikMainWidget(); };
+    MainTabBar::setPageHooks(std::move(hooks));
+}
+
+CFuncWidgetManager::~CFuncWidgetManager()
+{
+    MainTabBar::setPageHooks({});
+    stopSearchThread();
+    qDeleteAll(m_subMainWidgetList);
+    m_subMainWidgetList.clear();
+    // The pages belong to the windows that showed them.  The capture dialog
+    // and the menu have no parent.
+    delete _captureDialog;
+    delete m_trayMenu;
+}
+
+// ===========================================================================
+// Pages
+// ===========================================================================
+QWidget *CFuncWidgetManager::createPage(int id)
+{
+    switch (id) {
+    case Widget_MyCloud:
+        return new CMyCloudWidget(nullptr);
+    case Widget_DesktopAlarmTip: {
+        auto *tip = new CDesktopInfoTipWidget(nullptr);
+        connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
+                &CDesktopInfoTipWidget::onUpdateUnprocessedInfoNum);
+        return tip;
+    }
+    default: {
+        const QString title = placeholderTitle(id);
+        if (title.isEmpty())
+            return nullptr;
+        return new CPlaceholderPage(id, title, nullptr);
+    }
+    }
+}
+
+QWidget *CFuncWidgetManager::getFuncWidget(int functionId)
+{
+    if (isLivePage(functionId))
+        _bRealPlayWidgetShown[size_t(functionId - kFirstLivePage)] = true;
+    QPointer<QWidget> &page = m_pages[functionId];
+    if (!page) {
+        page = createPage(functionId);
+        if (!page) {
+            m_pages.remove(functionId);
+            return nullptr;
+        }
+        page->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The desktop tip needs the alarm list behind it.
+        if (functionId == Widget_DesktopAlarmTip && !m_pages.value(Widget_AlarmInfo)) {
+            if (QWidget *alarms = getFuncWidget(Widget_AlarmInfo))
+                alarms->hide();
+        }
+    }
+    return page;
+}
+
+QWidget *CFuncWidgetManager::existingFuncWidget(int functionId) const
+{
+    return m_pages.value(functionId);
+}
+
+int CFuncWidgetManager::getUserfulFuncWidget(int functionId)
+{
+    if (functionId != Widget_Monitor)
+        return -1;
+    for (int i = 0; i < kLivePages; ++i)
+        if (!_bRealPlayWidgetShown[size_t(i)]) {
+            _bRealPlayWidgetShown[size_t(i)] = true;
+            return i;
+        }
+    return -1;
+}
+
+int CFuncWidgetManager::resetFuncWidget(int functionId)
+{
+    if (isLivePage(functionId))
+        _bRealPlayWidgetShown[size_t(functionId - kFirstLivePage)] = false;
+    return functionId;
+}
+
+void CFuncWidgetManager::SetRealPlayWidgetShowed(int page, bool shown)
+{
+    if (page >= 0 && page < kLivePages)
+        _bRealPlayWidgetShown[size_t(page)] = shown;
+}
+
+bool CFuncWidgetManager::IsRealPlayWidgetShowed(int page) const
+{
+    return page >= 0 && page < kLivePages && _bRealPlayWidgetShown[size_t(page)];
+}
+
+int CFuncWidgetManager::requiredRight(int functionId)
+{
+    if (functionId >= Widget_Monitor && functionId <= kLastLivePage)
+        return UserRight_MonitorProj;
+    switch (functionId) {
+    case Widget_DeviceManager: return UserRight_DeviceManger;
+    case Widget_Playback: return UserRight_Playback;
+    case Widget_RecordSettings: return UserRight_Record;
+    case Widget_LogManager: return UserRight_ClientLog;
+    case Widget_SystemConfig: return UserRight_ClientConfig;
+    case Widget_DeviceConfig: return UserRight_DeviceConfig;
+    case Widget_AlarmConfig: return UserRight_AlarmConfig;
+    case Widget_Map: return kRightEmap;
+    default: return -1;
+    }
+}
+
+bool CFuncWidgetManager::GetUserPower(int functionId)
+{
+    const int right = requiredRight(functionId);
+    return right < 0 || CGlobalLogic::Instance()->getUserPower(right);
+}
+
+// ===========================================================================
+// Windows
+// ===========================================================================
+bool CFuncWidgetManager::addZorvikMainWidget(CZorvikMainWidget *window)
+{
+    m_subMainWidgetList.append(window);
+    return true;
+}
+
+bool CFuncWidgetManager::closeAllSubZorvikMainWidget()
+{
+    for (CZorvikMainWidget *w : std::as_const(m_subMainWidgetList))
+        if (w && w->getCurrentWidgetType() == Zorvik_MainWidgetType_Sub)
+            delete w;
+    m_subMainWidgetList.clear();
+    return true;
+}
+
+bool CFuncWidgetManager::closeAlarmPreviewFrame()
+{
+    // The alarm preview and the map's pop-ups are closed by their pages once
+    // those exist; a stand-in page has nothing open.
+    if (QWidget *preview = existingFuncWidget(Widget_AlarmPreviewFrame); preview && preview->isVisible())
+        preview->close();
+    return true;
+}
+
+// ===========================================================================
+// LAN search
+// ===========================================================================
+CSearchDeviceThread *CFuncWidgetManager::getSearchThread()
+{
+    if (!m_threadSearchDevice)
+        m_threadSearchDevice = new CSearchDeviceThread(this);
+    return m_threadSearchDevice;
+}
+
+bool CFuncWidgetManager::startSearchDevicesThread(int timeoutMs, int searchType)
+{
+    CSearchDeviceThread *thread = getSearchThread();
+    thread->exit(0);
+    thread->setTimeOut(timeoutMs);
+    thread->setSearchType(static_cast<tagKestrin_SearchDeviceType>(searchType));
+    thread->start(QThread::InheritPriority);
+    return true;
+}
+
+void CFuncWidgetManager::stopSearchThread()
+{
+    if (m_threadSearchDevice)
+        m_threadSearchDevice->wait();
+}
+
+// ===========================================================================
+// Snapshots
+// ===========================================================================
+void CFuncWidgetManager::onPictureCaptured(long deviceId, int channel, int value, const QString &path)
+{
+    // A snapshot arriving while the dialog is already open for another one is
+    // kept without asking; asking again would throw it away.
+    if (_captureDialog->isVisible())
+        return;
+    if (_captureDialog->setImage(deviceId, channel, value, path) < 0) {
+        FancyMessageBox::showMessage(tr("load picture failed"));
+        if (!path.isEmpty())
+            QFile::remove(path);
+        return;
+    }
+    if (_captureDialog->exec() != QDialog::Accepted && !path.isEmpty())
+        QFile::remove(path);
+}
+
+void CFuncWidgetManager::onShowVideoPicture(int, char *, ulong, int, int, int) {}
+
+void CFuncWidgetManager::onSetActionText(const QString &text)
+{
+    if (m_actionHideAlarmTip)
+        m_actionHideAlarmTip->setText(text);
+}

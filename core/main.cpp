@@ -1,5 +1,6 @@
 // Zorvik: start-up, the event loop and the shutdown in their fixed order.
 #include "core/autocapture.h"
+#include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
@@ -7,6 +8,7 @@
 #include "core/localtext.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
+#include "core/platform/crashhandler.h"
 #include "core/platform/fontalias.h"
 #include "core/singleinstance.h"
 #include "core/startup.h"
@@ -16,6 +18,7 @@
 #include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
 #include "shell/czorvikmainwidget.h"
+#include "shell/fancymessagebox.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -57,6 +60,9 @@ int main(int argc, char *argv[])
     std::signal(SIGPIPE, SIG_IGN);
     PlatformFonts::installFontAliases();
     QApplication app(argc, argv);
+    // First: from here on a crash on any thread writes a dump and starts the
+    // crash reporter.
+    NSDumpFile::InstallForProgram();
 
     // Settings and names.  The first CMainIni getter loads the program file.
     const QString appDir = QCoreApplication::applicationDirPath();
@@ -82,7 +88,7 @@ int main(int argc, char *argv[])
         QFile styleFile(CStyleManager::styleDir + QLatin1String("/style.ss"));
         QString styleSheet;
         if (styleFile.open(QIODevice::ReadOnly))
-            styleSheet = QString::fromUtf8(styleFile.readAll());
+            styleSheet = QString::fromLatin1(styleFile.readAll());
         app.setStyleSheet(CStyleManager::transStyles(styleSheet));
     }
     {
@@ -101,6 +107,9 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // Library threads raise notices from the start; the notice itself is
+    // made here, on the GUI thread.
+    FancyMessageBox::Instance();
     CModelManager::Instance();
 
     int exitCode = 0;
@@ -130,8 +139,8 @@ int main(int argc, char *argv[])
         QObject::connect(pages, &CFuncWidgetManager::closeAllWidget, &app, &QApplication::closeAllWindows);
 
         const bool hasFrame = CMainIni::isHasFrame();
-        CZorvikMainWidget mainWidget(nullptr, Zorvik_MainWidget,
-                                     hasFrame ? Qt::WindowFlags() : Qt::WindowFlags(Qt::FramelessWindowHint));
+        CZorvikMainWidget mainWidget(nullptr, hasFrame ? Qt::WindowFlags() : Qt::WindowFlags(Qt::FramelessWindowHint),
+                                     Zorvik_MainWidgetType_Main);
         CGlobalLogic::Instance()->updateDeviceList();
         CGlobalLogic::Instance()->updateViewProjectList();
         mainWidget.setWindowTitle(appName);
@@ -187,6 +196,11 @@ int main(int argc, char *argv[])
             save_resume_preview(userDir);
     }
     CAutoCapture::UnInstance();
+    // Threads that call the gateway end before it goes: a late update check
+    // would bring it back, a running LAN search would emit from it.
+    CAppVersionInfo::StopUpdateCheck();
+    if (CFuncWidgetManager *pages = CFuncWidgetManager::existing())
+        pages->stopSearchThread();
     CGlobalLogic::Uninstance();
     qDebug() << "CMainIni::saveData before";
     CMainIni::saveData();

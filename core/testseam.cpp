@@ -9,8 +9,8 @@ namespace TestSeam {
 
 bool autoAnswerModals()
 {
-    static const bool on = qEnvironmentVariableIntValue("ZORVIK_TEST_AUTOANSWER") != 0;
-    return on;
+    // Read each time: tests switch it on and off within one process.
+    return qEnvironmentVariableIntValue("ZORVIK_TEST_AUTOANSWER") != 0;
 }
 
 void reportModal(const char *kind, const QString &title, const QString &text)
@@ -46,6 +46,22 @@ bool takeExitPlan(int &exitCode)
         log.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' + step + '\n');
     }
     return ok;
+}
+
+bool takeCrashRequest()
+{
+    const QString flag = qEnvironmentVariable("ZORVIK_TEST_CRASH");
+    if (flag.isEmpty() || !QFile::exists(flag))
+        return false;
+    return QFile::remove(flag);
+}
+
+void crashWithInvalidWrite()
+{
+    // Read through a volatile so the compiler cannot see the null address
+    // and replace the write with a trap instruction.
+    static volatile quintptr invalidAddress = 0;
+    *reinterpret_cast<volatile int *>(invalidAddress) = 1;
 }
 
 } // namespace TestSeam

@@ -20,4 +20,11 @@ void reportModal(const char *kind, const QString &title, const QString &text);
 // an exit code was taken.
 bool takeExitPlan(int &exitCode);
 
+// ZORVIK_TEST_CRASH=<file>: when that file exists it is removed and the
+// answer is true: the program is to crash.  Removing it first means the
+// program the crash reporter restarts runs normally.
+bool takeCrashRequest();
+// Writes through an invalid address, as a real fault would.
+void crashWithInvalidWrite();
+
 } // namespace TestSeam

@@ -10,6 +10,7 @@
 #include "shell/fancymessagebox.h"
 #include "shell/framelesswidget.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -78,34 +79,22 @@ CLoginDlg::CLoginDlg(QWidget *parent)
     connect(ui->Password, &QLineEdit::returnPressed, this, &CLoginDlg::onAccept);
     ui->AcceptBtn->setShortcut(QKeySequence(Qt::Key_Enter));
 
-    sUserinfo remembered;
-    CMainIni::currentUser(remembered);
-    ui->UserName->setText(remembered.username);
-    const bool savePassword = CMainIni::isSavePassword();
-    ui->isSaveBtn->setChecked(savePassword);
-    if (savePassword) {
-        // A stored text that does not decipher leaves the field empty.
-        ui->Password->setText(decryptPasswordText(remembered.password).value_or(QString()));
-    }
+    const LoginFlow::Fields fields{ui->UserName, ui->Password, ui->isSaveBtn};
+    const int rememberedType = LoginFlow::fillRemembered(fields);
 
     const int platforms = CGlobalLogic::Instance()->getPlatformCap();
     for (int n = 0; n < kAccountTypes; ++n)
         if (platforms & (1 << n))
             ui->comboBoxAccountType->addItem(accountTypeNames().at(n), n);
     if (ui->comboBoxAccountType->count() > 1)
-        ui->comboBoxAccountType->setCurrentIndex(remembered.accountType);
+        ui->comboBoxAccountType->setCurrentIndex(rememberedType);
     else
         ui->comboBoxAccountType->setCurrentIndex(0);
     // The account type follows from the platform and the remembered login.
     ui->comboBoxAccountType->hide();
     ui->labelAccountType->hide();
 
-    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
-    fade->setDuration(kFadeInMs);
-    fade->setStartValue(kFadeInFrom);
-    fade->setEndValue(1.0);
-    fade->start();
-
+    LoginFlow::startFadeIn(this);
     BoxDialog::enableCaptionDrag(this);
 }
 
@@ -123,27 +112,13 @@ void CLoginDlg::setDialogTitle(const QString &title)
 
 bool CLoginDlg::onAccept()
 {
-    const QString user = ui->UserName->text();
-    const QString password = ui->Password->text();
-    if (user.isEmpty()) {
-        FancyMessageBox::showMessage(tr("Identification failed: user is empty!"));
-        return false;
-    }
     const QVariant data = ui->comboBoxAccountType->currentData(Qt::UserRole);
     const int accountType = data.isValid() ? data.toInt() : 0;
-    QByteArray cloud = LocalText::toLocal8(accountType == kAccountTypeCloud ? CMainIni::CloudUrl() : QString());
-    const int result = CGlobalLogic::Instance()->userLogin(user, password, accountType, cloud.data());
-    if (result != 1) {
-        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+    const QString user = ui->UserName->text();
+    if (!LoginFlow::login(this, {ui->UserName, ui->Password, ui->isSaveBtn}, accountType,
+                          accountType == kAccountTypeCloud ? CMainIni::CloudUrl() : QString(),
+                          tr("Identification failed: user is empty!")))
         return false;
-    }
-    if (isVisible()) {
-        const bool save = ui->isSaveBtn->isChecked();
-        CMainIni::setUser(user, save ? encryptPasswordText(password).value_or(QString()) : QString(), accountType);
-        CMainIni::setSavePassword(save);
-        hide();
-        accept();
-    }
     // Every successful login names the operator of the log rows, automatic
     // ones too (they store no settings).
     CGlobalData::_User = user;
@@ -184,6 +159,58 @@ void CLoginDlg::resizeEvent(QResizeEvent *event)
 void CLoginDlg::showEvent(QShowEvent *)
 {
 }
+
+namespace LoginFlow {
+
+int fillRemembered(const Fields &fields)
+{
+    sUserinfo remembered;
+    CMainIni::currentUser(remembered);
+    fields.user->setText(remembered.username);
+    const bool savePassword = CMainIni::isSavePassword();
+    fields.savePassword->setChecked(savePassword);
+    if (savePassword) {
+        // A stored text that does not decipher leaves the field empty.
+        fields.password->setText(decryptPasswordText(remembered.password).value_or(QString()));
+    }
+    return remembered.accountType;
+}
+
+bool login(QDialog *dialog, const Fields &fields, int accountType, const QString &cloudAddress,
+           const QString &emptyUserNotice)
+{
+    const QString user = fields.user->text();
+    const QString password = fields.password->text();
+    if (user.isEmpty()) {
+        FancyMessageBox::showMessage(emptyUserNotice);
+        return false;
+    }
+    QByteArray cloud = LocalText::toLocal8(cloudAddress);
+    const int result = CGlobalLogic::Instance()->userLogin(user, password, accountType, cloud.data());
+    if (result != 1) {
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+        return false;
+    }
+    if (dialog->isVisible()) {
+        const bool save = fields.savePassword->isChecked();
+        CMainIni::setUser(user, save ? encryptPasswordText(password).value_or(QString()) : QString(), accountType);
+        CMainIni::setSavePassword(save);
+        dialog->hide();
+        dialog->accept();
+    }
+    return true;
+}
+
+void startFadeIn(QDialog *dialog)
+{
+    auto *fade = new QPropertyAnimation(dialog, "windowOpacity", dialog);
+    fade->setDuration(kFadeInMs);
+    fade->setStartValue(kFadeInFrom);
+    fade->setEndValue(1.0);
+    fade->start();
+}
+
+} // namespace LoginFlow
 
 QPngLineEdit::QPngLineEdit(QLineEdit *edit, const QString &iconName, bool rightButton, const QString &rightIconName)
     : QToolButton(edit)

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QToolButton>
 
+class QCheckBox;
 class QLineEdit;
 class QPropertyAnimation;
 namespace Ui {
@@ -40,6 +41,35 @@ protected:
 private:
     std::unique_ptr<Ui::CLoginDlg> ui;
 };
+
+// The steps both login dialogs share: filling the remembered login, the
+// login itself with storing what is to be remembered, and the fade-in.
+namespace LoginFlow {
+
+struct Fields
+{
+    QLineEdit *user = nullptr;
+    QLineEdit *password = nullptr;
+    QCheckBox *savePassword = nullptr;
+};
+
+// Puts the remembered user name into the form, ticks "Remember Password" as
+// stored and, when it is on, the deciphered password; returns the remembered
+// account type.
+int fillRemembered(const Fields &fields);
+
+// Logs in with the form's texts.  An empty user name shows emptyUserNotice
+// (each dialog words it in its own translation context); a refusal shows
+// its reason.  Both answer false.  On success, and only while the dialog is shown (automatic
+// login never shows it), the login is remembered as the check box says and
+// the dialog is accepted.
+bool login(QDialog *dialog, const Fields &fields, int accountType, const QString &cloudAddress,
+           const QString &emptyUserNotice);
+
+// Fades the dialog in from 0.7 to full opacity over 500 ms.
+void startFadeIn(QDialog *dialog);
+
+} // namespace LoginFlow
 
 // A picture button laid into a line edit, with an optional checkable button
 // at the edit's right end.

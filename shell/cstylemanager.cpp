@@ -2,16 +2,13 @@
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "shell/stylehelper.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
 #include <tinyxml.h>
 
-// Qt's own blur, exported by QtWidgets; the shadowed icons use the same one
-// as the fancy tool buttons' style helper.
-Q_DECL_IMPORT void qt_blurImage(QPainter *p, QImage &blurImage, qreal radius, bool quality, bool alphaOnly,
-                                int transposed = 0);
 
 QMap<QString, QString> CStyleManager::m_styleMap;
 QMap<int, QColor> CStyleManager::m_colorMap;
@@ -180,59 +177,5 @@ QColor CStyleManager::titleTextColor()
 void CStyleManager::drawIconWithShadow(const QIcon &icon, const QRect &rect, QPainter *painter, QIcon::Mode mode,
                                        int radius, const QColor &shadowColor, const QPoint &offset)
 {
-    if (!painter)
-        return;
-    const QString key = QStringLiteral("icon %0 %1 %2").arg(icon.cacheKey()).arg(uint(mode)).arg(rect.height());
-    QPixmap cache;
-    if (!QPixmapCache::find(key, &cache)) {
-        QPixmap px = icon.pixmap(rect.size());
-        cache = QPixmap(px.size() + QSize(radius * 2, radius * 2));
-        cache.fill(Qt::transparent);
-
-        if (mode == QIcon::Disabled) {
-            QImage im = px.toImage().convertToFormat(QImage::Format_ARGB32);
-            for (int y = 0; y < im.height(); ++y) {
-                auto *scanLine = reinterpret_cast<QRgb *>(im.scanLine(y));
-                for (int x = 0; x < im.width(); ++x) {
-                    const QRgb pixel = scanLine[x];
-                    const int gray = qGray(pixel);
-                    scanLine[x] = qRgba(gray, gray, gray, qAlpha(pixel));
-                }
-            }
-            px = QPixmap::fromImage(im);
-        }
-
-        QImage tmp(px.size() + QSize(radius * 2, radius * 2 + 1), QImage::Format_ARGB32_Premultiplied);
-        tmp.fill(Qt::transparent);
-        {
-            QPainter tmpPainter(&tmp);
-            tmpPainter.setCompositionMode(QPainter::CompositionMode_Source);
-            tmpPainter.drawPixmap(QPoint(radius, radius), px);
-        }
-
-        QImage blurred(tmp.size(), QImage::Format_ARGB32_Premultiplied);
-        blurred.fill(Qt::transparent);
-        {
-            QPainter blurPainter(&blurred);
-            qt_blurImage(&blurPainter, tmp, radius, false, true);
-        }
-        tmp = blurred;
-
-        {
-            QPainter tmpPainter(&tmp);
-            tmpPainter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tmpPainter.fillRect(tmp.rect(), shadowColor);
-            tmpPainter.fillRect(tmp.rect(), shadowColor);
-        }
-
-        QPainter cachePainter(&cache);
-        cachePainter.drawImage(cache.rect(), tmp);
-        cachePainter.drawPixmap(QPoint(radius, radius) + offset, px);
-        cachePainter.end();
-        QPixmapCache::insert(key, cache);
-    }
-
-    QRect target(QPoint(), cache.size());
-    target.moveCenter(rect.center());
-    painter->drawPixmap(target.topLeft() - offset, cache);
+    Utils::StyleHelper::drawIconWithShadow(icon, rect, painter, mode, radius, shadowColor, offset);
 }

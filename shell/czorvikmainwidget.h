@@ -1,30 +1,74 @@
-// The main window: function pages as tabs below the main tab bar.
+// The client's top-level window: the main tab bar on top and a stack of
+// function pages below it.  The one main window is built after the login;
+// sub windows appear when a tab is dragged out where no tab bar takes it.
+// The pages themselves exist once (the page manager keeps them) and move
+// between windows.
 #pragma once
 
+#include "shell/czorvikmainbackwidget.h"
+#include "shell/maintabbar.h"
+
+#include <QMap>
 #include <QSystemTrayIcon>
-#include <QWidget>
+
+class CHomeWidget;
+class QStackedLayout;
 
 enum Zorvik_MainWidgetType {
-    Zorvik_MainWidget = 0,    // the main window
-    Zorvik_SubMainWidget = 1, // a window made by dragging a tab out
+    Zorvik_MainWidgetType_Main = 0,
+    Zorvik_MainWidgetType_Sub = 1,
 };
 
-class CZorvikMainWidget : public QWidget
+class CZorvikMainWidget : public CZorvikMainBackWidget
 {
     Q_OBJECT
 public:
-    CZorvikMainWidget(QWidget *parent, Zorvik_MainWidgetType type, Qt::WindowFlags flags = {});
+    enum Direction { UP = 0, DOWN, LEFT, RIGHT, LEFTTOP, LEFTBOTTOM, RIGHTBOTTOM, RIGHTTOP, NONE };
+    static constexpr int kFirstLivePageFunction = 2;
+    static constexpr int kStartupSearchMs = 4000;
+
+    CZorvikMainWidget(QWidget *parent, Qt::WindowFlags flags, Zorvik_MainWidgetType type);
     ~CZorvikMainWidget() override;
 
-    void showWndStatus(int status);
-    Zorvik_MainWidgetType type() const { return m_type; }
+    int addFunction(int id, const QString &name, const QIcon &icon, bool addTabNow, bool canClose);
+    int addFunctionWidget(QWidget *page, const QString &name, const QIcon &icon, bool addTabNow, bool canClose,
+                          int id);
 
-    static constexpr int kFirstLivePageFunction = 2;
+    Zorvik_MainWidgetType getCurrentWidgetType() const { return m_nMainWidgetType; }
+    // 0: a sub window (no question); 1: the operator declined; 2: confirmed.
+    int isMainWidgetAndNeedClose();
+    void showWndStatus(int state);
+    void region(const QPoint &globalPos);
+    Direction direction() const { return dir; }
+    void setuiByOEM() {}
+
+    CMainTabBar *tabBar() const { return m_tabBar; }
+    CHomeWidget *homeWidget() const { return m_homeWidget; }
+    QStackedLayout *pageStack() const { return m_centerLayout; }
+    bool isRegistered(int id) const { return m_mapTabInfo.contains(id); }
+    QWidget *currentPage() const;
 
 public slots:
+    void onSelectedFuction(int id);
+    void onDropWidget(sTabInfo tab, int type);
+    void onWidgetRemoved(int position);
+    void onConfig(long deviceId);
     void OnSystemTrayClicked(QSystemTrayIcon::ActivationReason reason);
-    void onSelectedFuction(int functionId);
+    void onCommand(int value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    Zorvik_MainWidgetType m_type;
+    void registerFunctions();
+
+    CMainTabBar *m_tabBar = nullptr;
+    QStackedLayout *m_centerLayout = nullptr;
+    QMap<int, sTabInfo> m_mapTabInfo;
+    CHomeWidget *m_homeWidget = nullptr;
+    QMap<int, int> m_mapWidgetTransfer;
+    Direction dir = NONE;
+    Zorvik_MainWidgetType m_nMainWidgetType;
 };

@@ -293,6 +293,11 @@ QFrame[frameShape="5"] { min-width: 1px; max-width: 1px; }
 QLabel#PageDisabledForwordPic, QLabel#DesktopInfoForwordMovie { background: transparent; }
 #CoverageWidget { background-color: rgba(0, 0, 0, 110); border: 1px solid #AccentColor; }
 #actionbar { background-color: #PanelColor; border-right: 1px solid #Border; }
+QToolButton#DeviceTreeTitleButton, QToolButton#DrawerBoxItem { color: #TextColor; }
+#CDrawerBox { background-color: #PanelColor; border: none; }
+#ItemOperationWidget { background: transparent; }
+#ItemOperationWidget QToolButton { border: none; background: transparent; padding: {{1}}px; }
+#ItemOperationWidget QToolButton:hover { background-color: #HoverColor; border-radius: {{3}}px; }
 )SS";
 
 } // namespace

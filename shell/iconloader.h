@@ -1,0 +1,11 @@
+// Icon look-ups in the program's compiled-in resources.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The first of ":/Resources/images/<name>" and ":/Resources/images/win/<name>"
+// that exists, or an empty icon.
+QIcon createIconSet(const QString &name);
+// An icon from a designer resource the program does not carry: empty here.
+QIcon emptyIcon();
