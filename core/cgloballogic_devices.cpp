@@ -240,8 +240,9 @@ int CGlobalLogic::removeDevice(long deviceId)
     const int read = getDeviceInfo(deviceId, &info);
     if (read <= 0)
         return read;
+    // 0 is an error code like the negatives: only a positive result removed it.
     const int result = Kestrin_Client_RemoveDevice(deviceId);
-    if (result >= 0)
+    if (result > 0)
         emit deviceRemoved(info);
     return result;
 }

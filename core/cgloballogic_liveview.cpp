@@ -203,14 +203,17 @@ void CGlobalLogic::onOpenTalkFail(long deviceId, int, int result)
     FancyMessageBox::showMessage(result == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
 }
 
-void CGlobalLogic::onUpdatePtzCtrResult(int command, int)
+void CGlobalLogic::onUpdatePtzCtrResult(int command, int result)
 {
+    QString success;
     switch (command) {
-    case kPtzAddPoint: FancyMessageBox::showMessage(tr("Add Point Success")); break;
-    case kPtzDelPoint: FancyMessageBox::showMessage(tr("Delete Point Success")); break;
-    case kPtzDelLoop: FancyMessageBox::showMessage(tr("Delete Tour Success")); break;
-    default: break;
+    case kPtzAddPoint: success = tr("Add Point Success"); break;
+    case kPtzDelPoint: success = tr("Delete Point Success"); break;
+    case kPtzDelLoop: success = tr("Delete Tour Success"); break;
+    default: return;
     }
+    // A refused command must not be reported as done.
+    FancyMessageBox::showMessage(result > 0 ? success : parseError(result));
 }
 
 void CGlobalLogic::onRemoveConverFile(QString path)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <functional>
 #include <cstring>
 #include <tinyxml.h>
@@ -292,22 +293,36 @@ namespace {
 // for every page in range.  False when the file does not load.
 bool readPreviewXml(const QString &userDir, const std::function<void(int, int)> &openPage)
 {
+    const QString path = userDir + QLatin1String("/preview.xml");
+    if (!QFileInfo::exists(path))
+        return false;
     TiXmlDocument doc;
-    if (!doc.LoadFile(LocalText::toLocal8(userDir + QLatin1String("/preview.xml")).constData()))
+    if (!doc.LoadFile(LocalText::toLocal8(path).constData())) {
+        qWarning() << "preview.xml not restored:" << path << doc.ErrorDesc();
         return false;
+    }
     const TiXmlElement *root = doc.FirstChildElement("preview");
-    if (!root)
+    if (!root) {
+        qWarning() << "preview.xml not restored, no preview element:" << path;
         return false;
+    }
     CGlobalData *data = CGlobalData::Instance();
     for (const TiXmlElement *page = root->FirstChildElement("page"); page; page = page->NextSiblingElement("page")) {
         const int pageNo = intAttribute(page, "PageNo");
         if (pageNo < 0 || pageNo >= CGlobalData::kLivePages)
             continue;
         openPage(pageNo, intAttribute(page, "WndCount"));
-        for (const TiXmlElement *m = page->FirstChildElement("Monitor"); m; m = m->NextSiblingElement("Monitor"))
-            data->InsertNeedResumePreviewInfo(long(quint32(intAttribute(m, "DeviceID"))), intAttribute(m, "Channel"),
+        for (const TiXmlElement *m = page->FirstChildElement("Monitor"); m; m = m->NextSiblingElement("Monitor")) {
+            // A window outside its page would open video in another page.
+            const int window = intAttribute(m, "WndNo");
+            if (window / CGlobalData::kWindowsPerPage != pageNo || window < 0) {
+                qWarning() << "preview.xml: window" << window << "is not on page" << pageNo << "- skipped";
+                continue;
+            }
+            data->InsertNeedResumePreviewInfo(long(intAttribute(m, "DeviceID")), intAttribute(m, "Channel"),
                                               intAttribute(m, "WndNo"), intAttribute(m, "Stream"),
                                               intAttribute(m, "Record") != 0, intAttribute(m, "Audio") != 0);
+        }
     }
     return true;
 }

@@ -194,6 +194,8 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     m_client.open(folder + QLatin1String("/client.json"), mediaFolder());
     m_recorder->open(folder + QLatin1String("/localrecords.json"));
     m_devices->openUserStore();
+    // The program writes its login row when the library reports the login.
+    m_bus.send("UserLogin", 0, {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo}});
     return Result::Success;
 }
 

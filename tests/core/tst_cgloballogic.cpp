@@ -16,14 +16,21 @@
 #include <thread>
 
 namespace {
-// Calls the real message callback from a thread of its own, as the library does.
+// The simulated library sends the message through the real callback on its
+// own thread; waiting for it keeps the order of the steps of a test.
 void deliverFromLibraryThread(int type, int event, int p1, int p2, int p3, intptr_t d1 = 0, intptr_t d2 = 0,
                               intptr_t d3 = 0)
 {
-    std::thread t([=] {
-        CGlobalLogic::ClientMsgCallback(type, event, p1, p2, p3, d1, d2, d3, CGlobalLogic::Instance());
-    });
-    t.join();
+    QVERIFY(KestrinSim_InjectMessage(type, event, p1, p2, p3, nullptr, int(d1), d2, d3) >= 0);
+    QVERIFY(KestrinSim_WaitIdle(5000) == 1);
+}
+
+// The same with bytes the library owns (a text, a record) as d1.
+void deliverData(int type, int event, int p1, int p2, int p3, const QByteArray &data, intptr_t d2 = 0,
+                 intptr_t d3 = 0)
+{
+    QVERIFY(KestrinSim_InjectMessage(type, event, p1, p2, p3, data.constData(), int(data.size() + 1), d2, d3) >= 0);
+    QVERIFY(KestrinSim_WaitIdle(5000) == 1);
 }
 } // namespace
 
@@ -41,6 +48,9 @@ private slots:
         KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
         CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
         CGlobalLogic::Instance();
+        // As start-up does: the log writer is made on the GUI thread before
+        // the library reports the login.
+        CSqlLogManager::Instance();
         QCOMPARE(Kestrin_Client_UserLogin("admin", "", 0, nullptr), 1);
     }
     void cleanupTestCase()
@@ -232,12 +242,9 @@ private slots:
         QSignalSpy plate(g, &CGlobalLogic::capturePictureByPlateFunction);
         const QByteArray path = LocalText::toLocal8(QString::fromUtf8("/tmp/抓拍.jpg"));
         deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5);
-        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5,
-                                 intptr_t(path.constData()));
-        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1,
-                                 intptr_t(path.constData()), 0, 0);
-        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1,
-                                 intptr_t(path.constData()), 0, 1);
+        deliverData(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5, path);
+        deliverData(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1, path, 0, 0);
+        deliverData(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1, path, 0, 1);
         QTRY_COMPARE(plate.count(), 1);
         QCOMPARE(window.count(), 1);
         QCOMPARE(config.count(), 1);
@@ -289,6 +296,28 @@ private slots:
         g->_widgetPlayTour = nullptr;
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy[0][0].toInt(), 16);
+    }
+
+    void loginIsLogged()
+    {
+        // The login above was reported by the library and written as a row.
+        CSqlLogManager *log = CSqlLogManager::Instance();
+        QTRY_VERIFY_WITH_TIMEOUT(log->isDatabaseOpen(), 5000);
+        QSignalSpy rows(log, &CSqlLogManager::queryLogInfoResult);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                rows.clear();
+                log->queryLogInfo(128, QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime().addDays(1),
+                                  0, 1, -1, CSqlLogManager::kSearchFirst);
+                return rows.count() >= 1;
+            }(),
+            5000);
+        const auto row = rows.first()[0].value<Kestrin_LogInfo>();
+        QCOMPARE(row.type, 0);
+        QCOMPARE(row.subType, 1);
+        QCOMPARE(row.lDevID, -1);
+        QCOMPARE(row.nChannel, -1);
+        QCOMPARE(QByteArray(row.UserName), QByteArray("admin"));
     }
 
     void playbackRowsFollowThePlaybackState()

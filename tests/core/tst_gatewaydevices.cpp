@@ -5,7 +5,12 @@
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "core/security.h"
 #include "kestrinsim.h"
+#include "shell/fancymessagebox.h"
+
+#include <QRegularExpression>
+#include <tinyxml.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -194,6 +199,62 @@ private slots:
         QVERIFY(!CGlobalData::Instance()->IsRealPlayReconnectItem(ipc, 0, &window, &stream));
         g()->stopRealPlayByWnd(5, 0);
         g()->removeGroup(group);
+    }
+
+    void backupListsDevicesWithEncipheredPasswords()
+    {
+        const int group = g()->addGroup("backup");
+        const long nvr = addByAddress(group, kNvr, kNvrPassword);
+        CGlobalData::Instance()->AddDevice({0, nvr, false});
+        const QString path = m_dir->path() + "/backup.xml";
+        QVERIFY(CGlobalData::Instance()->BackupDeviceInfo(path));
+        TiXmlDocument doc;
+        QVERIFY(doc.LoadFile(QFile::encodeName(path).constData()));
+        const TiXmlElement *device = doc.FirstChildElement("DeviceManager")->FirstChildElement("Device");
+        QVERIFY(device);
+        QStringList names;
+        for (const TiXmlAttribute *a = device->FirstAttribute(); a; a = a->Next())
+            names << a->Name();
+        QCOMPARE(names, (QStringList{"GroupName", "Name", "IP", "SN", "Port", "UserName", "GroupID", "Password",
+                                     "LoginType", "Vendor", "DevcType", "ChanNum"}));
+        QCOMPARE(QByteArray(device->Attribute("IP")), QByteArray(kNvr));
+        QCOMPARE(QByteArray(device->Attribute("GroupName")), QByteArray("backup"));
+        const QString password = QString::fromLatin1(device->Attribute("Password"));
+        QVERIFY(password.contains(QRegularExpression("^[0-9A-F]+$")));
+        QCOMPARE(decryptPasswordText(password).value_or(QString()), QString(kNvrPassword));
+        CGlobalData::Instance()->RemoveDevice(nvr);
+        g()->removeGroup(group);
+    }
+
+    void failedRemovalKeepsTheDevice()
+    {
+        const long ipc = addByAddress(0, kIpc);
+        QSignalSpy removed(g(), &CGlobalLogic::deviceRemoved);
+        KestrinSim_ForceResult("RemoveDevice", 0, 1);
+        QCOMPARE(g()->removeDevice(ipc), 0);
+        QCOMPARE(removed.count(), 0);
+        QVERIFY(g()->removeDevice(ipc) > 0);
+        QCOMPARE(removed.count(), 1);
+    }
+
+    void ptzNoticesFollowTheResult_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("preset added") << 17 << 1 << "Add Point Success";
+        QTest::newRow("preset refused") << 17 << -25 << "Function is not supported";
+        QTest::newRow("tour deleted") << 30 << 1 << "Delete Tour Success";
+        QTest::newRow("other command") << 3 << 1 << "";
+    }
+    void ptzNoticesFollowTheResult()
+    {
+        QFETCH(int, command);
+        QFETCH(int, result);
+        QFETCH(QString, notice);
+        FancyMessageBox::Instance()->setText({});
+        g()->onUpdatePtzCtrResult(command, result);
+        QCOMPARE(FancyMessageBox::Instance()->text(), notice);
     }
 
     void lanSearchAnnouncesEachDevice()

@@ -134,6 +134,21 @@ private slots:
         QFile f(dir.path() + "/preview.xml");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.readAll().contains("DeviceID=\"4294967295\""));
+        clearAll();
+        parse_resume_preview(dir.path(), nullptr);
+        int w = -1, s = -1;
+        QVERIFY(d()->NeedResumePreview(-1, 2, &w, &s, nullptr, nullptr));
+        QCOMPARE(w, 1);
+    }
+
+    void backupOfAnUnwritablePathFails()
+    {
+        QVERIFY(!d()->BackupDeviceInfo("/nonexistent-folder/x/devices.xml"));
+        QTemporaryDir dir;
+        QVERIFY(d()->BackupDeviceInfo(dir.path() + "/empty.xml"));
+        QFile f(dir.path() + "/empty.xml");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("<DeviceManager />"));
     }
 
     void brokenPreviewRestoresNothing_data()
@@ -143,6 +158,11 @@ private slots:
         QTest::newRow("no preview element") << QByteArray("<?xml version=\"1.0\"?><other/>");
         QTest::newRow("page out of range") << QByteArray(
             "<preview><page PageNo=\"7\" WndCount=\"4\"><Monitor WndNo=\"1\" DeviceID=\"7\" Channel=\"1\"/></page></preview>");
+        QTest::newRow("window of another page") << QByteArray(
+            "<preview><page PageNo=\"0\" WndCount=\"4\"><Monitor WndNo=\"70\" DeviceID=\"7\" Channel=\"1\"/></page></preview>");
+        QTest::newRow("negative window") << QByteArray(
+            "<preview><page PageNo=\"0\" WndCount=\"4\"><Monitor WndNo=\"-3\" DeviceID=\"7\" Channel=\"1\"/></page></preview>");
+        QTest::newRow("truncated") << QByteArray("<preview><page PageNo=\"0\" WndCount=\"4\"><Monitor WndNo=\"1\" Dev");
     }
     void brokenPreviewRestoresNothing()
     {
