@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QSoundEffect>
+#include "core/alarmsound.h"
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -43,12 +43,10 @@ CGlobalLogic::CGlobalLogic()
 
 CGlobalLogic::~CGlobalLogic()
 {
-    for (QSoundEffect *&sound : _alarmSound) {
-        if (!sound)
-            continue;
-        sound->stop();
-        delete sound;
-        sound = nullptr;
+    for (std::unique_ptr<CAlarmSound> &sound : _alarmSound) {
+        if (sound && !sound->isFinished())
+            sound->stop();
+        sound.reset();
     }
     // No callback runs after UnInit returns, so nothing can reach this object
     // once it is gone.

@@ -15,13 +15,15 @@
 #include "core/kestrinmetatypes.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QPoint>
 #include <QObject>
 #include <QString>
 #include <array>
+#include <memory>
 
 class QWidget;
-class QSoundEffect;
+class CAlarmSound;
 
 class CGlobalLogic : public QObject
 {
@@ -159,7 +161,91 @@ public:
     // --- alarms ------------------------------------------------------------------
     int startDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nSeconds, int nWndNo);
     int stopDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nWndNo);
+    int startAlarmRecord(long lDeviceID, int nChannel, int nAlarmType);
+    int stopAlarmRecord(long lDeviceID, int nChannel, int nAlarmType);
     int getDeviceAlarmSettingConfig(long lDeviceID, int nChannel, AlarmSettings *settings);
+    int setDeviceAlarmSettingConfig(long lDeviceID, int nChannel, AlarmSettings *settings);
+    int settingAlarmConfig(int nWndNo, AlarmSettings *settings);
+    int getAlarmArmConfig(long lDeviceID, int nChannel, int type, Kestrin_AlarmArmConfig *config);
+    int setAlarmArmConfig(long lDeviceID, int nChannel, int type, Kestrin_AlarmArmConfig *config);
+    int deviceAlarmOut(long lDeviceID, int nState);
+    int setAlarmRecordPath(const QString &path);
+    QString getDevAlarmRecordPath();
+    // The sound of an alarm type, made on its first alarm; null before.
+    const CAlarmSound *alarmSound(int alarmType) const;
+
+    // --- record search, playback and downloads ------------------------------------
+    int queryLocalRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin, const QDateTime &end, int type);
+    int queryDeviceRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin, const QDateTime &end,
+                                   int type, int nSearchNum, int nStreamType);
+    int queryLocalRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type);
+    int queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type);
+    int startPlayback(int nWndNo, const QList<tagKestrin_RecordInfo> &files, const QDateTime &seek);
+    int startPlayback(int nWndNo, const QList<tagKestrin_TimeRecordInfo> &ranges, const QDateTime &seek);
+    int stopPlaybackByWnd(int nWndNo);
+    int pausePlaybackByWnd(int nWndNo);
+    int fastPlaybackByWnd(int nWndNo);
+    int slowPlaybackByWnd(int nWndNo);
+    int seekPlaybackByWnd(int nWndNo, unsigned long lPos);
+    int playbackNextFrame(int nVWndNo);
+    int playbackPreFrame(int nVWndNo);
+    int getPlaybackStaus(int nVWndNo, int *nPlayType);
+    int getPlayStatus(int nVWndNo, int *nPlayType);
+    int getPlaySpeed(int nVWndNo);
+    int startDownloadRecordFile(tagKestrin_RecordInfo *file);
+    int downloadRecordByTime(tagKestrin_TimeRecordInfo *range);
+    int stopDownloadRecordFile(int nPlayID);
+    int stopDownLoadRecordByTime(int nPlayID);
+    int setDownloadPath(const QString &path);
+    QString getDownloadPath();
+    int ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource);
+    static constexpr int kRecordSearchBuffer = 1024;
+
+    // --- device configuration and maintenance -------------------------------------
+    int getDeviceConfig(long lDevID, int nChannel, int nConfigType, char *config, int size, int nAlarmType);
+    int saveDeviceConfig(long lDevID, int nChannel, int nConfigType, char *config, int size);
+    int getDeviceConfig_By_Sync(long lDevID, int nChannel, int nConfigType, char *config, int size, int nAlarmType);
+    int saveDeviceConfig_By_Sync(long lDevID, int nChannel, int nConfigType, char *config, int size);
+    int getDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType, int nParam1,
+                                  char *pParam1);
+    int setDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType, int nParam1,
+                                  char *pParam1);
+    int getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum, int nEncodeType,
+                           int *pQualifyValue);
+    int getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
+                                         char *strFormat, int nEncodeType, int *pQualifyValue);
+    int setDevScreenDiv(long lDeviceID, int nWndCount, char *record, int nChannel);
+    // Window count of a decoder screen split for a requested count.
+    static int screenDivision(int windowCount);
+    int clearDevLog(const QString &deviceName);
+    int synDeviceTime(long lDeviceID);
+    int startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType);
+    int startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum);
+
+    // --- view projects and tours ----------------------------------------------------
+    int getTourGroupCount();
+    int getTourGroupList();
+    bool getTourGroupFirst(Kestrin_TourGroupInfo *group);
+    bool getTourGroupNext(Kestrin_TourGroupInfo *group);
+    bool isExistTourGroupName(const QString &name);
+    int appendTourGroup(Kestrin_TourGroupInfo *group);
+    int removeTourGroup(int index);
+    int getTourGroupInfo(int index, Kestrin_TourGroupInfo *group);
+    int editTourGroupInfo(int index, Kestrin_TourGroupInfo *group);
+    int getTourProjectCount();
+    int getTourProjectCountByGroupID(int nGroupID);
+    int getTourProjectList(int nGroupID);
+    bool isExistTourProjectName(const QString &name, int nGroupID);
+    int appendTourProject(tagKestrin_ProjectInfo *project);
+    int removeTourProject(int index);
+    int getTourProjectInfo(int index, tagKestrin_ProjectInfo *project);
+    int editTourProjectInfo(int index, tagKestrin_ProjectInfo *project);
+    int startTour(int nBaseVWndNo, int nGroupID);
+    int stopTour();
+    bool isTouring();
+    int createViewProject(const char *name, int nBaseIndex, int nCount);
+    int getViewProjectInfo(int id, tagKestrin_ViewProjectInfo *view);
+    int removeViewProject(int id);
 
     // --- record plan and local paths --------------------------------------------
     int addRecordPlanDevice(tagKestrin_RecordPlanDevice device);
@@ -335,6 +421,7 @@ public slots:
     void onAlarmCapture(Kestrin_LogInfo info);
     void onDevAlarmOutResult(int result);
     // configuration and maintenance
+    int rebootDevice(long lDeviceID);
     void onNotifyRebootResult(long deviceId, int result);
     void onNotifyClearLogResult(long deviceId, int result);
     void onGetChannelName(long deviceId, char *buffer);
@@ -358,7 +445,7 @@ private:
     void advancePlaybackLogState(int d3);
 
     static CGlobalLogic *s_this;
-    std::array<QSoundEffect *, kAlarmSoundSlots> _alarmSound{};
+    std::array<std::unique_ptr<CAlarmSound>, kAlarmSoundSlots> _alarmSound;
     QByteArray _manualAlarmOut;
     bool m_autoModDeviceIP = false;
 };

@@ -1,10 +1,11 @@
-// Device configuration, maintenance and alarm results.
+// Device configuration and maintenance.
 #include "cgloballogic.h"
 
-#include "core/ini/cmainini.h"
+#include "core/globaldata.h"
+#include "core/localtext.h"
 #include "shell/fancymessagebox.h"
 
-#include <QDateTime>
+#include <cstring>
 
 namespace {
 QString resultText(int result, const QString &success, const QString &failure)
@@ -24,11 +25,6 @@ void CGlobalLogic::onNotifyClearLogResult(long, int result)
         resultText(result, tr("Clear device log success"), tr("Clear device log error")));
 }
 
-void CGlobalLogic::onDevAlarmOutResult(int result)
-{
-    FancyMessageBox::showMessage(resultText(result, tr("Manual alarm success"), tr("Manual alarm failed")));
-}
-
 void CGlobalLogic::onGetChannelName(long deviceId, char *buffer)
 {
     Kestrin_Client_GetChannelName(deviceId, buffer);
@@ -39,26 +35,129 @@ void CGlobalLogic::onGetDecoderStatus(long deviceId, char *buffer)
     Kestrin_Client_GetDecoderStatus(deviceId, buffer);
 }
 
-void CGlobalLogic::onAlarmInfo(Kestrin_LogInfo) {}
-
-void CGlobalLogic::onAlarmCapture(Kestrin_LogInfo) {}
-
 // ---------------------------------------------------------------------------
-// Alarm recording and linkage
+// Configuration records
 // ---------------------------------------------------------------------------
-int CGlobalLogic::startDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nSeconds, int nWndNo)
+int CGlobalLogic::getDeviceConfig(long lDevID, int nChannel, int nConfigType, char *config, int size, int nAlarmType)
 {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return Kestrin_Client_StartDevAlarmRecord(lDeviceID, nChannel, nAlarmType, now - CMainIni::GetPreRecordTime(),
-                                              now + nSeconds, nWndNo);
+    return Kestrin_Client_GetDeviceConfig(lDevID, nChannel, nConfigType, config, size, nAlarmType);
 }
 
-int CGlobalLogic::stopDevAlarmRecord(long lDeviceID, int nChannel, int nAlarmType, int nWndNo)
+int CGlobalLogic::saveDeviceConfig(long lDevID, int nChannel, int nConfigType, char *config, int size)
 {
-    return Kestrin_Client_StopDevAlarmRecord(lDeviceID, nChannel, nAlarmType, nWndNo);
+    emit deviceConnected(lDevID);
+    return Kestrin_Client_SetDeviceConfig(lDevID, nChannel, nConfigType, config, size);
 }
 
-int CGlobalLogic::getDeviceAlarmSettingConfig(long lDeviceID, int nChannel, AlarmSettings *settings)
+int CGlobalLogic::getDeviceConfig_By_Sync(long lDevID, int nChannel, int nConfigType, char *config, int size,
+                                          int nAlarmType)
 {
-    return Kestrin_Client_GetDeviceAlarmSettingConfig(lDeviceID, nChannel, settings);
+    return Kestrin_Client_GetDeviceConfig_V2(lDevID, nChannel, nConfigType, config, size, nAlarmType);
+}
+
+int CGlobalLogic::saveDeviceConfig_By_Sync(long lDevID, int nChannel, int nConfigType, char *config, int size)
+{
+    return Kestrin_Client_SetDeviceConfig_V2(lDevID, nChannel, nConfigType, config, size);
+}
+
+int CGlobalLogic::getDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType,
+                                            int nParam1, char *pParam1)
+{
+    return Kestrin_Client_GetDeviceConfigByFunction(lDeviceID, nChannel, nType, pParam, nSubType, nParam1, pParam1);
+}
+
+int CGlobalLogic::setDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType,
+                                            int nParam1, char *pParam1)
+{
+    return Kestrin_Client_SetDeviceConfigByFunction(lDeviceID, nChannel, nType, pParam, nSubType, nParam1, pParam1);
+}
+
+int CGlobalLogic::getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
+                                     int nEncodeType, int *pQualifyValue)
+{
+    return Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lDeviceID, nChannel, encodeConfig, nChannelNum,
+                                                            nEncodeType, pQualifyValue);
+}
+
+int CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
+                                                   char *strFormat, int nEncodeType, int *pQualifyValue)
+{
+    return Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(lDeviceID, nChannel, encodeConfig,
+                                                                          nChannelNum, strFormat, nEncodeType,
+                                                                          pQualifyValue);
+}
+
+int CGlobalLogic::screenDivision(int windowCount)
+{
+    if (windowCount > 36)
+        return 64;
+    if (windowCount >= 26)
+        return 36;
+    if (windowCount >= 17)
+        return 25;
+    if (windowCount >= 10)
+        return 16;
+    if (windowCount == 9)
+        return 9;
+    if (windowCount >= 5)
+        return 8;
+    if (windowCount >= 2)
+        return 4;
+    return 1;
+}
+
+int CGlobalLogic::setDevScreenDiv(long lDeviceID, int nWndCount, char *record, int nChannel)
+{
+    constexpr int kSplitRecordBytes = 16;
+    constexpr int kFunctionScreenSplit = 13;
+    if (!record)
+        return -1;
+    std::memset(record, 0, kSplitRecordBytes);
+    const int32_t fields[2] = {nChannel >= 0 ? nChannel : 0, nChannel >= 0 ? 1 : screenDivision(nWndCount)};
+    std::memcpy(record, fields, sizeof fields);
+    char none[] = "";
+    return Kestrin_Client_SetDeviceConfigByFunction(lDeviceID, 0, kFunctionScreenSplit, record, 0, kSplitRecordBytes,
+                                                    none);
+}
+
+// ---------------------------------------------------------------------------
+// Maintenance
+// ---------------------------------------------------------------------------
+int CGlobalLogic::rebootDevice(long lDeviceID)
+{
+    Kestrin_DeviceInfo info;
+    if (getDeviceInfo(lDeviceID, &info) > 0) {
+        CGlobalData *data = CGlobalData::Instance();
+        for (int ch = 0; ch < info.analogChanNum + info.digtalChanNum; ++ch) {
+            REAL_PLAY_INFO playing;
+            if (!data->GetRealPlayingDeviceInfo(lDeviceID, ch, playing))
+                continue;
+            stopRealPlayByWnd(playing.nWndNo, 0);
+            data->AddRealPlayReconnectItem(REAL_PLAY_INFO{lDeviceID, ch, playing.nWndNo, playing.nStream, false, false});
+        }
+    }
+    const int result = Kestrin_Client_RebootDevice(lDeviceID);
+    // Offline at once: the device is gone until it has booted again.
+    emit updateDeviceStatus(lDeviceID, 0);
+    return result;
+}
+
+int CGlobalLogic::clearDevLog(const QString &deviceName)
+{
+    return Kestrin_Client_ClearDevLog(LocalText::toLocal8(deviceName).constData());
+}
+
+int CGlobalLogic::synDeviceTime(long lDeviceID)
+{
+    return Kestrin_Client_SycDeviceTime(lDeviceID);
+}
+
+int CGlobalLogic::startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType)
+{
+    return Kestrin_Client_StartDeviceUpgrade(lDeviceID, filename, nSize, nType);
+}
+
+int CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum)
+{
+    return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum);
 }

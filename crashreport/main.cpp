@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QSaveFile>
 #include <QIcon>
 #include <QTimer>
 #include <QTranslator>
@@ -20,8 +21,12 @@ void runTestSeams(Crashvane &window)
     if (grabPath.isEmpty() && click.isEmpty())
         return;
     QTimer::singleShot(0, &window, [&window, grabPath, click] {
-        if (!grabPath.isEmpty())
-            window.grab().save(grabPath);
+        if (!grabPath.isEmpty()) {
+            // Whole or not at all: a test may be waiting for the file.
+            QSaveFile file(grabPath);
+            if (file.open(QIODevice::WriteOnly) && window.grab().save(&file, "PNG"))
+                file.commit();
+        }
         const QString buttonName = click == QLatin1String("restart") ? QStringLiteral("pushButtonRestartApp")
                                    : click == QLatin1String("cancel") ? QStringLiteral("pushButtonCancel")
                                                                       : QString();

@@ -898,6 +898,14 @@ static_assert(sizeof(AlarmUnit) == 304);
 static_assert(offsetof(AlarmUnit, _nShowTime) == 12);
 static_assert(offsetof(AlarmUnit, _soundFile) == 48);
 
+// Manual alarm output of a device, sent as configuration type 343: the
+// state the operator chose; the rest is reserved.
+struct tagKestrin_AlarmOutputConfig {
+    int32_t nAlarmOutCount;
+    char reserved[524];
+};
+static_assert(sizeof(tagKestrin_AlarmOutputConfig) == 528);
+
 struct AlarmSettings {
     int32_t _nDevID;
     int32_t _nChannel;

@@ -1,3 +1,4 @@
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -37,28 +38,16 @@ void deliverData(int type, int event, int p1, int p2, int p3, const QByteArray &
 class tst_CGlobalLogic : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ZorvikTest::SimWorld m_world;
 
 private slots:
     void initTestCase()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        CMainIni::setProgramDirOverride(m_dir->path());
-        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
-        CGlobalLogic::Instance();
-        // As start-up does: the log writer is made on the GUI thread before
-        // the library reports the login.
-        CSqlLogManager::Instance();
-        QCOMPARE(Kestrin_Client_UserLogin("admin", "", 0, nullptr), 1);
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
     }
     void cleanupTestCase()
     {
-        CGlobalLogic::Uninstance();
-        CSqlLogManager::setDatabaseFolderForTest({});
-        CMainIni::setProgramDirOverride({});
-        KestrinSim_Reset();
+        m_world.tearDown();
     }
 
     void parseError_data()

@@ -1,3 +1,4 @@
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -31,7 +32,7 @@ constexpr int kWaitMs = 5000;
 class tst_GatewayDevices : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ZorvikTest::SimWorld m_world;
     std::vector<std::unique_ptr<QWidget>> m_panes;
 
     CGlobalLogic *g() { return CGlobalLogic::Instance(); }
@@ -49,17 +50,7 @@ class tst_GatewayDevices : public QObject
 private slots:
     void initTestCase()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        CMainIni::setProgramDirOverride(m_dir->path());
-        KestrinSim_Reset();
-        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
-        const QByteArray catalogue =
-            QFile::encodeName(QCoreApplication::applicationDirPath() + "/simulator/testdevices.txt");
-        QVERIFY(KestrinSim_LoadCatalogue(catalogue.constData()) > 0);
-        KestrinSim_SetLatency(1);
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
-        QCOMPARE(g()->userLogin("admin", "", 0, nullptr), 1);
+        QVERIFY(m_world.setUp());
         // Panes the library can draw into: windows 0..7.
         for (int w = 0; w < 8; ++w) {
             m_panes.push_back(std::make_unique<QWidget>());
@@ -70,11 +61,8 @@ private slots:
     }
     void cleanupTestCase()
     {
-        CGlobalLogic::Uninstance();
+        m_world.tearDown();
         m_panes.clear();
-        CSqlLogManager::setDatabaseFolderForTest({});
-        CMainIni::setProgramDirOverride({});
-        KestrinSim_Reset();
     }
 
     void addDeviceAnnouncesAndConnects()
@@ -206,7 +194,7 @@ private slots:
         const int group = g()->addGroup("backup");
         const long nvr = addByAddress(group, kNvr, kNvrPassword);
         CGlobalData::Instance()->AddDevice({0, nvr, false});
-        const QString path = m_dir->path() + "/backup.xml";
+        const QString path = m_world.path() + "/backup.xml";
         QVERIFY(CGlobalData::Instance()->BackupDeviceInfo(path));
         TiXmlDocument doc;
         QVERIFY(doc.LoadFile(QFile::encodeName(path).constData()));

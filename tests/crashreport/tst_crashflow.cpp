@@ -151,9 +151,9 @@ private slots:
         QVERIFY(!QFile::exists(crashFlag));
 
         // The reporter showed its window, then pressed "Restart The App".
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(grab), 30000);
+        // The file appears before it is complete: wait until it reads whole.
+        QTRY_VERIFY_WITH_TIMEOUT(!QImage(grab).isNull(), 30000);
         const QImage window(grab);
-        QVERIFY(!window.isNull());
         QVERIFY(window.width() >= 300 && window.height() >= 300);
 
         // A new client process took a step of the plan.

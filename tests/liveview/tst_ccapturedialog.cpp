@@ -1,3 +1,4 @@
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -36,14 +37,14 @@ int scaled(int px)
 class tst_CCaptureDialog : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ZorvikTest::SimWorld m_world;
     std::unique_ptr<CCaptureDialog> m_dialog;
 
     // A picture whose left half and right half differ, so scaling and
     // painting can be checked.
     QString writePicture(const QString &relativePath, QSize size, const char *format)
     {
-        const QString path = m_dir->path() + "/" + relativePath;
+        const QString path = m_world.path() + "/" + relativePath;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QImage image(size, QImage::Format_RGB32);
         QPainter painter(&image);
@@ -83,26 +84,13 @@ class tst_CCaptureDialog : public QObject
 private slots:
     void initTestCase()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        CMainIni::setProgramDirOverride(m_dir->path());
-        KestrinSim_Reset();
-        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
-        const QByteArray catalogue =
-            QFile::encodeName(QCoreApplication::applicationDirPath() + "/simulator/testdevices.txt");
-        QVERIFY(KestrinSim_LoadCatalogue(catalogue.constData()) > 0);
-        KestrinSim_SetLatency(1);
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
-        QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr), 1);
+        QVERIFY(m_world.setUp());
     }
     void init() { m_dialog = std::make_unique<CCaptureDialog>(); }
     void cleanup() { m_dialog.reset(); }
     void cleanupTestCase()
     {
-        CGlobalLogic::Uninstance();
-        CSqlLogManager::setDatabaseFolderForTest({});
-        CMainIni::setProgramDirOverride({});
-        KestrinSim_Reset();
+        m_world.tearDown();
     }
 
     void builtAsABoxedDialog()
@@ -180,7 +168,7 @@ private slots:
     {
         const QString saved = QDir::currentPath();
         QVERIFY(!writePicture("plain.bmp", QSize(8, 8), "BMP").isEmpty());
-        QDir::setCurrent(m_dir->path());
+        QDir::setCurrent(m_world.path());
         const int result = m_dialog->setImage(-1, 0, 0, "plain.bmp");
         QDir::setCurrent(saved);
         QCOMPARE(result, 0);
@@ -223,7 +211,7 @@ private slots:
 
         QString path;
         if (!file.isEmpty()) {
-            path = m_dir->path() + "/" + file;
+            path = m_world.path() + "/" + file;
             if (!content.isEmpty()) {
                 QFile f(path);
                 QVERIFY(f.open(QIODevice::WriteOnly));

@@ -1,3 +1,4 @@
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -24,7 +25,7 @@
 class tst_CLoginDlg : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ZorvikTest::SimWorld m_world;
 
     static QString notice() { return FancyMessageBox::Instance()->text(); }
     template <typename T>
@@ -36,23 +37,14 @@ class tst_CLoginDlg : public QObject
 private slots:
     void initTestCase()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        CMainIni::setProgramDirOverride(m_dir->path());
         CMainIni::resetForTest();
-        KestrinSim_Reset();
-        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
-        CGlobalLogic::Instance();
-        QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr), 1);
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(CGlobalLogic::Instance()->addUser("op1", "Pw-1234", 0) > 0);
     }
     void cleanupTestCase()
     {
-        CGlobalLogic::Uninstance();
-        CSqlLogManager::setDatabaseFolderForTest({});
-        CMainIni::setProgramDirOverride({});
+        m_world.tearDown();
         CMainIni::resetForTest();
-        KestrinSim_Reset();
     }
     void init()
     {
@@ -131,15 +123,15 @@ private slots:
     {
         CMainIni::setUser("op1", *encryptPasswordText("Pw-1234"), 0);
         CMainIni::setSavePassword(true);
-        QFile::copy(CMainIni::programIniPath(), m_dir->path() + "/before.ini");
+        QFile::copy(CMainIni::programIniPath(), m_world.path() + "/before.ini");
         CMainIni::resetForTest();
         CLoginDlg dlg;
         QVERIFY(dlg.onAccept()); // never shown
         QCOMPARE(CGlobalData::_User, QString("op1"));
-        QFile a(CMainIni::programIniPath()), b(m_dir->path() + "/before.ini");
+        QFile a(CMainIni::programIniPath()), b(m_world.path() + "/before.ini");
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), b.readAll());
-        QFile::remove(m_dir->path() + "/before.ini");
+        QFile::remove(m_world.path() + "/before.ini");
     }
 
     void accountTypesFollowThePlatform_data()

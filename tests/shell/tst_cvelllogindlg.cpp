@@ -1,3 +1,4 @@
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -23,7 +24,7 @@
 class tst_CVellLoginDlg : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ZorvikTest::SimWorld m_world;
 
     static QString notice() { return FancyMessageBox::Instance()->text(); }
     template <typename T>
@@ -38,23 +39,14 @@ class tst_CVellLoginDlg : public QObject
 private slots:
     void initTestCase()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        CMainIni::setProgramDirOverride(m_dir->path());
         CMainIni::resetForTest();
-        KestrinSim_Reset();
-        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
-        CGlobalLogic::Instance();
-        QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr), 1);
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(CGlobalLogic::Instance()->addUser("op2", "Pw-5678", 0) > 0);
     }
     void cleanupTestCase()
     {
-        CGlobalLogic::Uninstance();
-        CSqlLogManager::setDatabaseFolderForTest({});
-        CMainIni::setProgramDirOverride({});
+        m_world.tearDown();
         CMainIni::resetForTest();
-        KestrinSim_Reset();
     }
     void init()
     {

@@ -1,3 +1,4 @@
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "core/cfuncwidgetmanager.h"
@@ -24,7 +25,7 @@
 class tst_CZorvikMainWidget : public QObject
 {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
+    ZorvikTest::SimWorld m_world;
 
     static void loginAs(const char *user, const char *password)
     {
@@ -43,23 +44,14 @@ private slots:
     void initTestCase()
     {
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
-        m_dir = std::make_unique<QTemporaryDir>();
-        CMainIni::setProgramDirOverride(m_dir->path());
-        KestrinSim_Reset();
-        KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
-        CGlobalLogic::Instance();
-        loginAs("admin", "");
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         // An operator who may watch live video but not play back.
         QVERIFY(CGlobalLogic::Instance()->addUser("watcher", "pw", 1 << UserRight_MonitorProj) > 0);
     }
     void cleanupTestCase()
     {
         CFuncWidgetManager::Uninstance();
-        CGlobalLogic::Uninstance();
-        CSqlLogManager::setDatabaseFolderForTest({});
-        CMainIni::setProgramDirOverride({});
-        KestrinSim_Reset();
+        m_world.tearDown();
         qunsetenv("ZORVIK_TEST_AUTOANSWER");
     }
     void init() { loginAs("admin", ""); }
