@@ -7,6 +7,7 @@
 #include "core/oplogrow.h"
 #include "shell/fancymessagebox.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -55,7 +56,7 @@ class tst_GatewayFamilies : public QObject
     CGlobalLogic *g() { return CGlobalLogic::Instance(); }
 
     // Operation rows of one sub-type written so far (waits for the writer).
-    QList<Kestrin_LogInfo> rowsOf(int subType, int expected)
+    QList<Kestrin_LogInfo> rowsOf(int subType, int expected, int channel = -2)
     {
         CSqlLogManager *log = CSqlLogManager::Instance();
         QList<Kestrin_LogInfo> rows;
@@ -67,6 +68,8 @@ class tst_GatewayFamilies : public QObject
                 log->queryLogInfo(128, QDateTime::currentDateTime().addYears(-30),
                                   QDateTime::currentDateTime().addYears(1), 0, subType, -1,
                                   CSqlLogManager::kSearchFirst);
+                if (channel != -2)
+                    rows.removeIf([channel](const Kestrin_LogInfo &r) { return r.nChannel != channel; });
                 return rows.size() >= expected;
             },
             5000);
@@ -123,6 +126,62 @@ private slots:
         g()->removeDevice(nvr);
     }
 
+    void localRecordingsAreFoundWithAnEndMark()
+    {
+        const long nvr = addDevice("10.0.0.10", "secret");
+        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        g()->startRealPlay(nvr, 0, 2, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
+        const QDateTime from = QDateTime::currentDateTime().addSecs(-60);
+        QSignalSpy recording(g(), &CGlobalLogic::updateRecordStatus);
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(g()->startRecordByWnd(2) > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(g()->isRecording(2), 5000);
+            QVERIFY(g()->stopRecordByWnd(2) > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!g()->isRecording(2), 5000);
+        }
+        QSignalSpy found(g(), &CGlobalLogic::recordSearched);
+        QVERIFY(g()->queryLocalRecordByChannel(nvr, 0, from, QDateTime::currentDateTime().addSecs(60), 0) > 0);
+        QCOMPARE(found.count(), 4);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(found[i][3].toInt(), 1);
+        QCOMPARE(found[3][3].toInt(), -2);
+        const auto first = found[0][2].value<Kestrin_RecordInfo>();
+        const auto mark = found[3][2].value<Kestrin_RecordInfo>();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&mark), sizeof mark),
+                 QByteArray(reinterpret_cast<const char *>(&first), sizeof first));
+        g()->stopRealPlayByWnd(2, 0);
+        g()->removeDevice(nvr);
+    }
+
+    void downloadWritesAFile()
+    {
+        const long nvr = addDevice("10.0.0.10", "secret");
+        const QString folder = m_world.path() + "/downloads";
+        QDir().mkpath(folder);
+        QVERIFY(g()->setDownloadPath(folder) > 0);
+        QCOMPARE(g()->getDownloadPath(), folder);
+        KestrinSimPace pace{};
+        KestrinSim_GetPace(&pace);
+        const KestrinSimPace saved = pace;
+        pace.downloadMs = 100;
+        KestrinSim_SetPace(&pace);
+        tagKestrin_TimeRecordInfo range;
+        std::memset(&range, 0, sizeof range);
+        range.lDevID = int32_t(nvr);
+        range.stBeginTime = QDateTime::currentDateTime().addDays(-1).toSecsSinceEpoch();
+        range.stEndTime = range.stBeginTime + 600;
+        QSignalSpy progress(g(), &CGlobalLogic::downloadByTimePosChanged);
+        QSignalSpy ended(g(), &CGlobalLogic::downloadByTimeState);
+        QVERIFY(g()->downloadRecordByTime(&range) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 5000);
+        QVERIFY(!progress.isEmpty());
+        QCOMPARE(progress.last()[5].value<long>(), 1000L);
+        QVERIFY(!QDir(folder).entryList(QDir::Files).isEmpty());
+        KestrinSim_SetPace(&saved);
+        g()->removeDevice(nvr);
+    }
+
     void failedPauseShowsStopStyleOnly()
     {
         QSignalSpy paused(g(), &CGlobalLogic::emitChangedPausedStyle);
@@ -145,7 +204,7 @@ private slots:
         range.stBeginTime = QDateTime(day, QTime(9, 0, 0)).toSecsSinceEpoch();
         range.stEndTime = QDateTime(day, QTime(9, 30, 0)).toSecsSinceEpoch();
         QVERIFY(g()->downloadRecordByTime(&range) > 0);
-        const QList<Kestrin_LogInfo> rows = rowsOf(11, 1);
+        const QList<Kestrin_LogInfo> rows = rowsOf(11, 1, 2);
         QVERIFY(!rows.isEmpty());
         QCOMPARE(LocalText::readField(rows.last().DescrInfo),
                  day.toString("yyyy-MM-dd") + QString(" 09:00:00-09:30:00"));
@@ -154,7 +213,7 @@ private slots:
         // A refused download writes nothing.
         KestrinSim_ForceResult("DownloadByTime", -2, 1);
         QCOMPARE(g()->downloadRecordByTime(&range), -2);
-        QCOMPARE(rowsOf(11, 1).size(), rows.size());
+        QCOMPARE(rowsOf(11, 1, 2).size(), rows.size());
         g()->removeDevice(nvr);
     }
 
@@ -210,6 +269,35 @@ private slots:
         CGlobalData::Instance()->RemoveRealPlayReconnectItem(nvr, 0);
         CGlobalData::Instance()->RemoveRealPlayReconnectItem(nvr, 1);
         g()->removeDevice(nvr);
+    }
+
+    void rebootedCameraReopensItsWindow()
+    {
+        KestrinSimPace pace{};
+        KestrinSim_GetPace(&pace);
+        const KestrinSimPace saved = pace;
+        pace.bootMs = 50;
+        KestrinSim_SetPace(&pace);
+        const long ipc = addDevice("10.0.0.20", "");
+        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        g()->startRealPlay(ipc, 0, 3, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 5000);
+        g()->rebootDevice(ipc);
+        // Back from its boot, the camera shows the same window again.
+        QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 2, 5000);
+        QCOMPARE(shown.last()[0].toInt(), 3);
+        int window = -1, stream = -1;
+        QVERIFY(!CGlobalData::Instance()->IsRealPlayReconnectItem(ipc, 0, &window, &stream));
+        g()->stopRealPlayByWnd(3, 0);
+        g()->removeDevice(ipc);
+        KestrinSim_SetPace(&saved);
+    }
+
+    void refusedRebootNotice()
+    {
+        FancyMessageBox::Instance()->setText({});
+        g()->onNotifyRebootResult(1, 0);
+        QCOMPARE(FancyMessageBox::Instance()->text(), QString("Reboot error,Unknow Error"));
     }
 
     void alarmSounds_data()
@@ -319,6 +407,14 @@ private slots:
         const QByteArray stored = LocalText::readFieldBytes(rows.last().DescrInfo, sizeof rows.last().DescrInfo);
         QCOMPARE(stored.size(), 64);
         QVERIFY(stored.startsWith("View Name : 100% lobby %1 "));
+        // A name in the local code page is cut on a character boundary.
+        const QString cjk = QString::fromUtf8("大门口的摄像机视图") + QString(30, QChar(0x4e2d));
+        const QByteArray cjkName = LocalText::toLocal8(cjk);
+        QVERIFY(g()->createViewProject(cjkName.constData(), 0, 4) > 0);
+        const QList<Kestrin_LogInfo> cjkRows = rowsOf(18, 2);
+        const QString cut = LocalText::readField(cjkRows.last().DescrInfo);
+        QVERIFY(QString("View Name : " + cjk).startsWith(cut));
+        QVERIFY(LocalText::toLocal8(cut).size() >= 63);
         g()->stopRealPlayByWnd(0, 0);
         g()->removeDevice(nvr);
     }
