@@ -11,7 +11,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWidget>
+#include <vector>
 #include <memory>
 
 namespace ZorvikTest {
@@ -48,6 +51,7 @@ public:
     void tearDown()
     {
         CGlobalLogic::Uninstance(); // ends the log writer too
+        m_panes.clear();
         CSqlLogManager::setDatabaseFolderForTest({});
         CMainIni::setProgramDirOverride({});
         KestrinSim_Reset();
@@ -56,8 +60,37 @@ public:
 
     QString path() const { return m_dir ? m_dir->path() : QString(); }
 
+    // Adds a catalogue device by address to a group and waits for its
+    // connect answer; the new id, or the library's refusal.
+    static long addDevice(long group, const char *address, const char *password = "", int waitMs = 5000)
+    {
+        QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        const int id = CGlobalLogic::Instance()->addDevice(group, DeviceLoginType_Addr, QString::fromLatin1(address),
+                                                           kPort, {}, QStringLiteral("admin"),
+                                                           QString::fromLatin1(password),
+                                                           QStringLiteral("dev %1").arg(QLatin1String(address)), 0, 0,
+                                                           0, 0);
+        if (id > 0 && connected.isEmpty())
+            connected.wait(waitMs);
+        return id;
+    }
+
+    // Panes the library can draw into, registered as windows first..first+n-1.
+    void addPanes(int first, int count)
+    {
+        for (int w = first; w < first + count; ++w) {
+            m_panes.push_back(std::make_unique<QWidget>());
+            m_panes.back()->resize(160, 90);
+            m_panes.back()->show();
+            CGlobalLogic::Instance()->createPlayWindow(w, reinterpret_cast<void *>(m_panes.back()->winId()), 0);
+        }
+    }
+
+    static constexpr int kPort = 34567;
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::vector<std::unique_ptr<QWidget>> m_panes;
 };
 
 } // namespace ZorvikTest

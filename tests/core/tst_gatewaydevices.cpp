@@ -33,36 +33,23 @@ class tst_GatewayDevices : public QObject
 {
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
-    std::vector<std::unique_ptr<QWidget>> m_panes;
 
     CGlobalLogic *g() { return CGlobalLogic::Instance(); }
 
-    long addByAddress(long group, const char *address, const char *password = "")
+    static long addByAddress(long group, const char *address, const char *password = "")
     {
-        QSignalSpy connected(g(), &CGlobalLogic::deviceConnected);
-        const int id = g()->addDevice(group, DeviceLoginType_Addr, address, kPort, {}, "admin", password,
-                                      QString("dev %1").arg(address), 0, 0, 0, 0);
-        if (id > 0 && connected.count() == 0)
-            connected.wait(kWaitMs);
-        return id;
+        return ZorvikTest::SimWorld::addDevice(group, address, password, kWaitMs);
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_world.setUp());
-        // Panes the library can draw into: windows 0..7.
-        for (int w = 0; w < 8; ++w) {
-            m_panes.push_back(std::make_unique<QWidget>());
-            m_panes.back()->resize(160, 90);
-            m_panes.back()->show();
-            g()->createPlayWindow(w, reinterpret_cast<void *>(m_panes.back()->winId()), 0);
-        }
+        m_world.addPanes(0, 8);
     }
     void cleanupTestCase()
     {
         m_world.tearDown();
-        m_panes.clear();
     }
 
     void addDeviceAnnouncesAndConnects()

@@ -51,7 +51,6 @@ class tst_GatewayFamilies : public QObject
 {
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
-    std::vector<std::unique_ptr<QWidget>> m_panes;
 
     CGlobalLogic *g() { return CGlobalLogic::Instance(); }
 
@@ -76,13 +75,9 @@ class tst_GatewayFamilies : public QObject
         return rows;
     }
 
-    long addDevice(const char *address, const char *password)
+    static long addDevice(const char *address, const char *password)
     {
-        QSignalSpy connected(g(), &CGlobalLogic::deviceConnected);
-        const int id = g()->addDevice(0, DeviceLoginType_Addr, address, 34567, {}, "admin", password, address, 0, 0, 0, 0);
-        if (id > 0 && connected.isEmpty())
-            connected.wait(5000);
-        return id;
+        return ZorvikTest::SimWorld::addDevice(0, address, password);
     }
 
 private slots:
@@ -91,18 +86,12 @@ private slots:
         QVERIFY(m_world.setUp());
         CAlarmSound::setFactory([](const QString &path) { return std::make_unique<SilentSound>(path); });
         CGlobalData::Instance()->SetSoundPath("/sounds/");
-        for (int w = 0; w < 4; ++w) {
-            m_panes.push_back(std::make_unique<QWidget>());
-            m_panes.back()->resize(160, 90);
-            m_panes.back()->show();
-            g()->createPlayWindow(w, reinterpret_cast<void *>(m_panes.back()->winId()), 0);
-        }
+        m_world.addPanes(0, 4);
     }
     void cleanupTestCase()
     {
         m_world.tearDown();
         CAlarmSound::setFactory({});
-        m_panes.clear();
     }
 
     void emptyLocalSearchReportsOnce()
