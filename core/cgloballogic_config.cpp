@@ -25,14 +25,18 @@ void CGlobalLogic::onNotifyClearLogResult(long, int result)
         resultText(result, tr("Clear device log success"), tr("Clear device log error")));
 }
 
+// The device models hand over a buffer that the answer signal gives back;
+// a request the library refuses gets no answer, so the buffer ends here.
 void CGlobalLogic::onGetChannelName(long deviceId, char *buffer)
 {
-    Kestrin_Client_GetChannelName(deviceId, buffer);
+    if (Kestrin_Client_GetChannelName(deviceId, buffer) <= 0)
+        delete[] buffer;
 }
 
 void CGlobalLogic::onGetDecoderStatus(long deviceId, char *buffer)
 {
-    Kestrin_Client_GetDecoderStatus(deviceId, buffer);
+    if (Kestrin_Client_GetDecoderStatus(deviceId, buffer) <= 0)
+        delete[] buffer;
 }
 
 // ---------------------------------------------------------------------------

@@ -190,6 +190,8 @@ int main(int argc, char *argv[])
     }
 
     CModelManager::Instance()->StopJudgeDeviceStatusThread();
+    // The status job calls the gateway: it must have ended before the gateway goes.
+    CModelManager::Instance()->WaitJudgeDeviceStatusThread();
     if (loggedIn) {
         const QString userDir = currentUserDir();
         if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))

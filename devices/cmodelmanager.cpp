@@ -1,92 +1,425 @@
 #include "cmodelmanager.h"
 
 #include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "core/kestrinmetatypes.h"
+#include "core/localtext.h"
+#include "core/mythread.h"
+#include "shell/cstylemanager.h"
 
+#include <QDebug>
 #include <QDeadlineTimer>
-#include <QThread>
+#include <QStandardItemModel>
 
-CModelManager *CModelManager::s_instance = nullptr;
+CModelManager *CModelManager::s_this = nullptr;
+int CModelManager::m_nOnlineDevicesNum = 0;
+int CModelManager::m_nAllDevicesNum = 0;
+int CModelManager::m_nOnlineNum = 0;
+
+namespace {
+bool isTreeModel(int type)
+{
+    return type >= ModelType_DeviceTreeNormal && type <= ModelType_DeviceTreeNoChannel;
+}
+} // namespace
 
 CModelManager *CModelManager::Instance()
 {
-    if (!s_instance)
-        s_instance = new CModelManager;
-    return s_instance;
+    if (!s_this)
+        s_this = new CModelManager;
+    return s_this;
 }
 
 void CModelManager::Uninstance()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete s_this;
+    s_this = nullptr;
 }
 
 CModelManager::CModelManager()
 {
-    CGlobalLogic::Instance();
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    KestrinMetaTypes::registerAll();
+    qRegisterMetaType<char *>("char*");
+
+    m_strAlarmType = {tr("Video Loss"),    tr("Exteranl"),    tr("Motion Detect"), tr("VideoAnalyse"),
+                      tr("Video Blind"),   tr("Disk  Full"),  tr("Disk Error"),    tr("Blur Check"),
+                      tr("Human Detect"),  tr("Face Detect"), QString()};
+    m_strEventType = {tr("Happen "), tr("Stop"), tr("Stop"), tr("Happen")};
+
+    _modelDeviceTreeNormal = new QStandardItemModel(this);
+    _modelDeviceTreeSelect = new QStandardItemModel(this);
+    _modelDeviceTreeNVR = new QStandardItemModel(this);
+    _modelDeviceTreeIPC = new QStandardItemModel(this);
+    _modelDeviceListSearched = new QStandardItemModel(this);
+    _modelDeviceListAdded = new QStandardItemModel(this);
+    _modelViewProjectList = new QStandardItemModel(this);
+    _modelDeviceTreeNoChannel = new QStandardItemModel(this);
+    _modelAlarmInfo = new QStandardItemModel(this);
+    _modelEmap = new QStandardItemModel(this);
+    _modelTourScheme = new QStandardItemModel(this);
+    _modelBatchUpgrade = new QStandardItemModel(this);
+
+    const QString cloudTitle = CMainIni::_CloudName.isEmpty() ? tr("CloudID") : CMainIni::_CloudName;
+    QStringList searched{QString(), tr("Name"), cloudTitle, tr("IP/Port")};
+    if (quint32(gateway->getVendorCap()) > 1)
+        searched << tr("Vendor");
+    searched << tr("Group");
+    _modelDeviceListSearched->setHorizontalHeaderLabels(searched);
+    _modelDeviceListAdded->setHorizontalHeaderLabels({QString(), tr("Name"), cloudTitle, tr("IP/Port"), tr("Version"),
+                                                      tr("Group"), tr("Connect"), tr("Pswd Status"),
+                                                      tr("Record Status"), tr("Connections"), tr("Operation")});
+    _modelAlarmInfo->setHorizontalHeaderLabels(
+        {tr("No."), tr("Processing Status"), tr("Alarm Type"), tr("Time"), tr("Device"), tr("Channel")});
+    _modelTourScheme->setHorizontalHeaderLabels({tr("Plan Name"), tr("Plan Description"), tr("Operation")});
+    _modelBatchUpgrade->setHorizontalHeaderLabels({QString(), tr("Device Name"), tr("Device Status"),
+                                                   tr("Device Type"), tr("Group"), tr("Upgrade Progress"),
+                                                   tr("Result")});
+
+    m_judgeDeviceStatus = std::make_unique<CZorvikThread>();
+    m_judgeDeviceStatus->setObjectName(QStringLiteral("DeviceStatus"));
+    m_judgeDeviceStatus->SetThreadProcess(&CModelManager::JudgeDeviceStatusThread, this);
+
+    // Only a change of a check box propagates: text, icon and role updates
+    // of the selection tree (channel names every 30 s, connections) must not
+    // overwrite what the operator ticked.
+    connect(_modelDeviceTreeSelect, &QStandardItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
+                    onTreeItemChanged(_modelDeviceTreeSelect->itemFromIndex(topLeft));
+            });
+    connect(this, &CModelManager::getChannelName, gateway, &CGlobalLogic::onGetChannelName);
+    connect(this, &CModelManager::getDecoderStatus, gateway, &CGlobalLogic::onGetDecoderStatus);
+    connect(this, &CModelManager::rebootDevice, gateway, &CGlobalLogic::rebootDevice);
+
+    connect(gateway, &CGlobalLogic::updateChannelNames, this, &CModelManager::onUpdateChannelName);
+    connect(gateway, &CGlobalLogic::updateDecoderStatus, this, &CModelManager::onUpdateDecoderStatus);
+    connect(gateway, &CGlobalLogic::updateFishEyeEnable, this, &CModelManager::onUpdateFishEyeEnable);
+    connect(gateway, &CGlobalLogic::updateOemDeviceStatusInfo, this, &CModelManager::onUpdateOemDeviceStatusInfo);
+    connect(gateway, &CGlobalLogic::outputModeConfigChanged, this, &CModelManager::onOutputModeConfigChanged);
+    connect(gateway, &CGlobalLogic::groupAdded, this, &CModelManager::onGroupAdded);
+    connect(gateway, &CGlobalLogic::deviceAdded, this, &CModelManager::onDeviceAdded);
+    connect(gateway, &CGlobalLogic::deviceRemoved, this, &CModelManager::onDeviceRemoved);
+    connect(gateway, &CGlobalLogic::groupRemoved, this, &CModelManager::onGroupRemoved);
+    connect(gateway, &CGlobalLogic::deviceConnected, this, &CModelManager::onDeviceConnected);
+    connect(gateway, &CGlobalLogic::deviceDisconected, this, &CModelManager::onDeviceDisconnected);
+    connect(gateway, &CGlobalLogic::realPlayStarted, this, &CModelManager::onRealPlayStarted);
+    connect(gateway, &CGlobalLogic::realPlayStoped, this, &CModelManager::onRealPlayStoped);
+    connect(gateway, &CGlobalLogic::viewProjectAdded, this, &CModelManager::onViewProjectAdded);
+    connect(gateway, &CGlobalLogic::searchedOneDevice, this, &CModelManager::onDeviceSearched);
+    connect(gateway, &CGlobalLogic::updateDeviceStatus, this, &CModelManager::onDeviceStatusChanged);
+    connect(gateway, &CGlobalLogic::updateDeviceInfo, this, &CModelManager::onUpdateDeviceInfo);
+    connect(gateway, &CGlobalLogic::alarmInfo, this, &CModelManager::onAlarmInfo);
 }
 
 CModelManager::~CModelManager()
 {
-    // The status job uses the models: it must have ended before they go.
-    if (m_statusThread) {
-        wakeStatusThread();
-        m_statusThread->wait();
+    // The job reads this object; it must have ended before the object goes.
+    StopJudgeDeviceStatusThread();
+    WaitJudgeDeviceStatusThread();
+    m_judgeDeviceStatus.reset();
+}
+
+QStandardItemModel *CModelManager::getModel(int type) const
+{
+    switch (type) {
+    case ModelType_DeviceTreeNormal: return _modelDeviceTreeNormal;
+    case ModelType_DeviceTreeSelect: return _modelDeviceTreeSelect;
+    case ModelType_DeviceTreeNVR: return _modelDeviceTreeNVR;
+    case ModelType_DeviceTreeIPCAndDVR: return _modelDeviceTreeIPC;
+    case ModelType_DeviceTreeNoChannel: return _modelDeviceTreeNoChannel;
+    case ModelType_DeviceListSearched: return _modelDeviceListSearched;
+    case ModelType_DeviceListAdded: return _modelDeviceListAdded;
+    case ModelType_ViewProjectList: return _modelViewProjectList;
+    case ModelType_AlarmInfo: return _modelAlarmInfo;
+    case ModelType_EMap: return _modelEmap;
+    case ModelType_TourScheme: return _modelTourScheme;
+    case ModelType_BatchUpgrade: return _modelBatchUpgrade;
+    default: return nullptr;
     }
 }
 
-void CModelManager::StartJudgeDeviceStatusThread()
+QIcon CModelManager::stateIcon(const QString &relativePath)
 {
-    if (m_statusThread && m_statusThread->isRunning())
-        return;
-    m_stop = false;
-    m_statusThread.reset(QThread::create([this] { judgeDeviceStatusLoop(); }));
-    m_statusThread->setObjectName(QStringLiteral("DeviceStatus"));
-    m_statusThread->start(QThread::InheritPriority);
+    const QString path = CStyleManager::styleDir() + relativePath;
+    auto it = m_icons.constFind(path);
+    if (it == m_icons.constEnd())
+        it = m_icons.insert(path, QIcon(path));
+    return it.value();
 }
 
-bool CModelManager::StopJudgeDeviceStatusThread()
-{
-    if (!m_statusThread)
-        return true;
-    wakeStatusThread();
-    return m_statusThread->wait(QDeadlineTimer(kStopWaitMs));
-}
+// --- lookups -----------------------------------------------------------------
 
-void CModelManager::onStartSearchDevice()
+QStandardItem *CModelManager::findGroupItem(int type, long groupId) const
 {
-}
-
-bool CModelManager::isStatusThreadRunning() const
-{
-    return m_statusThread && m_statusThread->isRunning();
-}
-
-void CModelManager::wakeStatusThread()
-{
-    std::lock_guard<std::mutex> lock(m_wakeMutex);
-    m_stop = true;
-    m_wake.notify_all();
-}
-
-void CModelManager::judgeDeviceStatusLoop()
-{
-    std::unique_lock<std::mutex> lock(m_wakeMutex);
-    while (!m_stop) {
-        // The status refresh itself comes with the device models.
-        m_wake.wait_for(lock, std::chrono::milliseconds(kStatusPollMs), [this] { return m_stop.load(); });
+    if (!isTreeModel(type))
+        return nullptr;
+    QStandardItemModel *model = getModel(type);
+    for (int r = 0; r < model->rowCount(); ++r) {
+        QStandardItem *item = model->item(r);
+        if (item && item->data(NodeTypeRole).toInt() == NodeType_Group && item->data(NIDRole).toLongLong() == groupId)
+            return item;
     }
+    return nullptr;
+}
+
+QStandardItem *CModelManager::findDeviceItem(int type, long deviceId) const
+{
+    QStandardItemModel *model = getModel(type);
+    if (!model)
+        return nullptr;
+    if (isTreeModel(type)) {
+        for (int g = 0; g < model->rowCount(); ++g) {
+            QStandardItem *group = model->item(g);
+            if (!group)
+                continue;
+            for (int r = 0; r < group->rowCount(); ++r) {
+                QStandardItem *item = group->child(r);
+                if (item && item->data(NodeTypeRole).toInt() == NodeType_Device
+                    && item->data(NIDRole).toLongLong() == deviceId)
+                    return item;
+            }
+        }
+        return nullptr;
+    }
+    if (type == ModelType_DeviceListAdded || type == ModelType_BatchUpgrade) {
+        for (int r = 0; r < model->rowCount(); ++r) {
+            QStandardItem *item = model->item(r, 0);
+            if (item && item->data(NIDRole).toLongLong() == deviceId)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+QStandardItem *CModelManager::findChannelItem(int type, long deviceId, int channel, int nodeType) const
+{
+    QStandardItem *device = findDeviceItem(type, deviceId);
+    if (!device)
+        return nullptr;
+    if (device->rowCount() == 0 && device->data(NodeSubTypeRole).toInt() == 1)
+        return device;
+    for (int r = 0; r < device->rowCount(); ++r) {
+        QStandardItem *item = device->child(r);
+        if (item && item->data(NodeTypeRole).toInt() == nodeType && item->data(NIDRole).toInt() == channel)
+            return item;
+    }
+    return nullptr;
+}
+
+QString CModelManager::GetChannelNameByIDAndChannelNo(long deviceId, int channel)
+{
+    const QString fallback = QStringLiteral("%1%2").arg(tr("Channel")).arg(channel + 1);
+    Kestrin_DeviceInfo info;
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) < 0 || info.devcType == DeviceType_IPC)
+        return fallback;
+    QStandardItem *device = findDeviceItem(ModelType_DeviceTreeSelect, deviceId);
+    if (!device || channel < 0 || channel >= info.analogChanNum + info.digtalChanNum || channel >= device->rowCount())
+        return fallback;
+    return device->child(channel)->text();
+}
+
+int CModelManager::getDecoderStatusByDevice(long deviceId)
+{
+    emit getDecoderStatus(deviceId, new char[kDecoderStatusBytes]{});
+    return 1;
 }
 
 int CModelManager::getDecoderStatusByIDAndChannelNo(long deviceId, int channel)
 {
     Kestrin_DeviceInfo info;
-    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) <= 0)
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) < 0)
         return 0;
-    if (channel < 0 || channel >= info.analogChanNum + info.digtalChanNum)
-        return 0;
-    if (info.devcType == DeviceType_IPC || channel < info.analogChanNum)
+    if (info.devcType == DeviceType_IPC)
         return 1;
-    // Until the device tree keeps per-channel connection states, a digital
-    // channel of a known device counts as available.
+    if (channel >= 0 && channel < info.analogChanNum)
+        return 1;
+    QStandardItem *device = findDeviceItem(ModelType_DeviceTreeSelect, deviceId);
+    if (!device || channel < 0 || channel >= info.analogChanNum + info.digtalChanNum || channel >= device->rowCount())
+        return 0;
+    return device->child(channel)->data(MyDataRoleChannelStatus).toInt();
+}
+
+int CModelManager::removeModelRow(QStandardItemModel *model, int row)
+{
+    if (!model)
+        return 0;
+    if (row < 0)
+        model->removeRows(0, model->rowCount());
+    else if (row < model->rowCount())
+        model->removeRow(row);
     return 1;
+}
+
+int CModelManager::removeModelRow(QStandardItem *parent, int row)
+{
+    if (!parent)
+        return 0;
+    if (row < 0)
+        parent->removeRows(0, parent->rowCount());
+    else if (row < parent->rowCount())
+        parent->removeRow(row);
+    return 1;
+}
+
+void CModelManager::setTheDeviceNum(int type, int delta)
+{
+    int *counter = nullptr;
+    switch (type) {
+    case DeviceNum_Type_OnlineDevices: counter = &m_nOnlineDevicesNum; break;
+    case DeviceNum_Type_AllDevices: counter = &m_nAllDevicesNum; break;
+    case DeviceNum_Type_Online: counter = &m_nOnlineNum; break;
+    default: break;
+    }
+    if (counter)
+        *counter = delta == 0 ? 0 : *counter + delta;
+    emit updateAllDevicesNum();
+}
+
+// --- check-state propagation of the selection tree ---------------------------
+
+void CModelManager::onTreeItemChanged(QStandardItem *item)
+{
+    if (!item || !item->isCheckable())
+        return;
+    const Qt::CheckState state = item->checkState();
+    if (item->data(NodeTypeRole).toInt() != NodeType_Channel) {
+        treeItem_checkAllChild(item, state == Qt::Checked);
+        return;
+    }
+    onTreeCheckChildChanged(item);
+}
+
+void CModelManager::treeItem_checkAllChild(QStandardItem *item, bool checked)
+{
+    if (!item)
+        return;
+    for (int r = 0; r < item->rowCount(); ++r)
+        treeItem_checkAllChild_recursion(item->child(r), checked);
+    if (item->isCheckable())
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CModelManager::treeItem_checkAllChild_recursion(QStandardItem *item, bool checked)
+{
+    treeItem_checkAllChild(item, checked);
+}
+
+Qt::CheckState CModelManager::checkSibling(QStandardItem *item)
+{
+    QStandardItem *parent = item ? item->parent() : nullptr;
+    if (!parent)
+        return item ? item->checkState() : Qt::Unchecked;
+    int checked = 0;
+    int unchecked = 0;
+    for (int r = 0; r < parent->rowCount(); ++r) {
+        const Qt::CheckState s = parent->child(r)->checkState();
+        if (s == Qt::PartiallyChecked)
+            return Qt::PartiallyChecked;
+        (s == Qt::Checked ? checked : unchecked) += 1;
+        if (checked > 0 && unchecked > 0)
+            return Qt::PartiallyChecked;
+    }
+    return unchecked == 0 ? Qt::Checked : Qt::Unchecked;
+}
+
+void CModelManager::onTreeCheckChildChanged(QStandardItem *item)
+{
+    if (!item || !item->parent())
+        return;
+    QStandardItem *parent = item->parent();
+    const Qt::CheckState s = checkSibling(item);
+    if (s == Qt::PartiallyChecked) {
+        if (parent->isCheckable() && parent->isUserTristate())
+            parent->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    if (parent->isCheckable() && parent->checkState() != s)
+        parent->setCheckState(s);
+}
+
+// --- device-status thread ----------------------------------------------------
+
+void CModelManager::StartJudgeDeviceStatusThread()
+{
+    if (m_judgeDeviceStatus->isRunning()) {
+        if (!m_bDevideExitThread)
+            return;
+        m_judgeDeviceStatus->wait(); // a stopped job is on its way out
+    }
+    m_bDevideExitThread = false;
+    m_judgeDeviceStatus->start(QThread::InheritPriority);
+}
+
+bool CModelManager::StopJudgeDeviceStatusThread()
+{
+    m_bDevideExitThread = true;
+    m_judgeDeviceStatus->requestStop();
+    return m_judgeDeviceStatus->wait(QDeadlineTimer(kStopWaitMs));
+}
+
+bool CModelManager::WaitJudgeDeviceStatusThread(int timeoutMs)
+{
+    return m_judgeDeviceStatus->wait(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                                   : QDeadlineTimer(timeoutMs));
+}
+
+bool CModelManager::isStatusThreadRunning() const
+{
+    return m_judgeDeviceStatus && m_judgeDeviceStatus->isRunning();
+}
+
+void CModelManager::setJudgeDeviceStatusTiming(int tickMs, int ticksPerCycle)
+{
+    m_statusTickMs = qMax(1, tickMs);
+    m_statusTicksPerCycle = qMax(1, ticksPerCycle);
+}
+
+int CModelManager::JudgeDeviceStatusThread(void *param)
+{
+    if (auto *self = static_cast<CModelManager *>(param))
+        self->JudgeDeviceStatus();
+    return 0;
+}
+
+bool CModelManager::judgeStopRequested() const
+{
+    return m_bDevideExitThread || CZorvikThread::isStopRequested();
+}
+
+void CModelManager::JudgeDeviceStatus()
+{
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    int tick = 0;
+    while (!judgeStopRequested()) {
+        if (tick == 0) {
+            auto groups = std::make_unique<Kestrin_DeviceGroupInfo[]>(CGlobalLogic::kGroupRecords);
+            int groupCount = CGlobalLogic::kGroupRecords;
+            gateway->getGroupList(groups.get(), &groupCount);
+            groupCount = qBound(0, groupCount, int(CGlobalLogic::kGroupRecords));
+            for (int g = 0; g < groupCount && !judgeStopRequested(); ++g) {
+                auto devices = std::make_unique<Kestrin_DeviceInfo[]>(CGlobalLogic::kGroupDeviceRecords);
+                int deviceCount = CGlobalLogic::kGroupDeviceRecords;
+                gateway->GetLocalDeviceList(groups[g].ID, devices.get(), &deviceCount);
+                deviceCount = qBound(0, deviceCount, int(CGlobalLogic::kGroupDeviceRecords));
+                for (int d = 0; d < deviceCount && !judgeStopRequested(); ++d) {
+                    const Kestrin_DeviceInfo &dev = devices[d];
+                    if (dev.loginHandle <= 0)
+                        continue;
+                    const bool yuShi = dev.vendorType == DeviceVendor_YuShi;
+                    const bool decoder = yuShi ? dev.analogChanNum + dev.digtalChanNum > 0 : dev.digtalChanNum > 0;
+                    if (decoder)
+                        emit getDecoderStatus(dev.ID, new char[kDecoderStatusBytes]{});
+                    if (!yuShi && dev.devcType != DeviceType_IPC)
+                        emit getChannelName(dev.ID, new char[kChannelNamesBytes]{});
+                    if (!yuShi)
+                        gateway->getOemDeviceStatusInfo(dev.ID);
+                }
+            }
+        }
+        CZorvikThread::mySleep(ulong(m_statusTickMs.load()));
+        if (++tick >= m_statusTicksPerCycle)
+            tick = 0;
+    }
+    qDebug() << "JudgeDeviceStatus Thread Exit";
 }
