@@ -9,6 +9,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <cstddef>
+#include <cstring>
 
 namespace KestrinSim::JsonStore {
 
@@ -36,6 +37,23 @@ template <std::size_t N>
 void setField(char (&f)[N], const QJsonValue &value)
 {
     fieldFromJson(f, qsizetype(N), value);
+}
+
+// A whole record as bytes.  A stored record of another size (an older build)
+// is ignored rather than read half.
+template <typename T>
+QJsonValue recordToJson(const T &record)
+{
+    return bytesToJson(QByteArray(reinterpret_cast<const char *>(&record), sizeof record));
+}
+template <typename T>
+bool recordFromJson(const QJsonValue &value, T *out)
+{
+    const QByteArray bytes = bytesFromJson(value);
+    if (bytes.size() != qsizetype(sizeof(T)))
+        return false;
+    std::memcpy(static_cast<void *>(out), bytes.constData(), sizeof(T));
+    return true;
 }
 
 } // namespace KestrinSim::JsonStore

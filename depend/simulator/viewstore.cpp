@@ -12,21 +12,8 @@ namespace KestrinSim {
 
 namespace {
 
-template <typename T>
-QJsonValue recordToJson(const T &record)
-{
-    return JsonStore::bytesToJson(QByteArray(reinterpret_cast<const char *>(&record), sizeof record));
-}
-
-template <typename T>
-bool recordFromJson(const QJsonValue &value, T *out)
-{
-    const QByteArray bytes = JsonStore::bytesFromJson(value);
-    if (bytes.size() != qsizetype(sizeof(T)))
-        return false;
-    std::memcpy(static_cast<void *>(out), bytes.constData(), sizeof(T));
-    return true;
-}
+using JsonStore::recordFromJson;
+using JsonStore::recordToJson;
 
 template <std::size_t N>
 QByteArray nameOf(const char (&field)[N])
