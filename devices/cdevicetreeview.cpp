@@ -4,6 +4,8 @@
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
 
+#include "shell/checkzone.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -93,19 +95,12 @@ void CDeviceTreeView::mousePressEvent(QMouseEvent *event)
 void CDeviceTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    if (index.isValid() && index.data(Qt::CheckStateRole).isValid()) {
-        QRect zone = visualRect(index);
-        zone.setWidth(kCheckZonePx);
-        if (zone.contains(pos)) {
-            const int state = index.data(Qt::CheckStateRole).toInt();
-            model()->setData(index, int(state == Qt::Unchecked ? Qt::Checked : Qt::Unchecked), Qt::CheckStateRole);
-            emit checkChanged(index);
-            return;
-        }
-    } else if (!index.isValid() && event->button() == Qt::RightButton) {
-        emit triggerBackContext();
+    if (const QModelIndex toggled = CheckZone::toggleAt(this, pos); toggled.isValid()) {
+        emit checkChanged(toggled);
+        return;
     }
+    if (!indexAt(pos).isValid() && event->button() == Qt::RightButton)
+        emit triggerBackContext();
     QTreeView::mouseReleaseEvent(event);
 }
 

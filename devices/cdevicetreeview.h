@@ -4,6 +4,7 @@
 // owner acts on them.  Items are read through the roles of devicemodelroles.h.
 #pragma once
 
+
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
@@ -12,7 +13,6 @@ class CDeviceTreeView : public QTreeView
     Q_OBJECT
 public:
     // Width of the check-box zone at the left of a row, in pixels.
-    static constexpr int kCheckZonePx = 25;
 
     CDeviceTreeView(QWidget *parent, int type);
 

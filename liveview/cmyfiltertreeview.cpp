@@ -2,6 +2,8 @@
 
 #include "core/ini/cmainini.h"
 
+#include "shell/checkzone.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -127,16 +129,9 @@ void CMyFilterTreeView::mousePressEvent(QMouseEvent *event)
 void CMyFilterTreeView::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    if (index.isValid() && index.data(Qt::CheckStateRole).isValid()) {
-        QRect zone = visualRect(index);
-        zone.setWidth(kCheckZonePx);
-        if (zone.contains(pos)) {
-            const int state = index.data(Qt::CheckStateRole).toInt();
-            model()->setData(index, int(state == Qt::Unchecked ? Qt::Checked : Qt::Unchecked), Qt::CheckStateRole);
-            emit checkChanged(index);
-            return;
-        }
+    if (const QModelIndex toggled = CheckZone::toggleAt(this, pos); toggled.isValid()) {
+        emit checkChanged(toggled);
+        return;
     }
     QTreeView::mouseReleaseEvent(event);
 }

@@ -4,6 +4,7 @@
 // literally and regardless of case; a row is shown only when its parent is.
 #pragma once
 
+
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 
@@ -45,7 +46,6 @@ class CMyFilterTreeView : public QTreeView
     Q_OBJECT
 public:
     // Width of the check-box zone at the left of a row, in pixels.
-    static constexpr int kCheckZonePx = 25;
     static constexpr int kHintWidthPx = 200;
 
     explicit CMyFilterTreeView(QWidget *parent = nullptr);
