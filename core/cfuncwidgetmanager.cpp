@@ -3,6 +3,7 @@
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "liveview/ccapturedialog.h"
@@ -46,7 +47,6 @@ QString placeholderTitle(int id)
     case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
     case Widget_SystemConfig: return CFuncWidgetManager::tr("System Config");
     case Widget_AlarmInfo: return CFuncWidgetManager::tr("Alarm Info");
-    case Widget_DeviceConfig: return CFuncWidgetManager::tr("Device Config");
     case Widget_AlarmConfig: return CFuncWidgetManager::tr("Alarm Config");
     case Widget_UserManager: return CFuncWidgetManager::tr("User Manager");
     case Widget_Backup: return CFuncWidgetManager::tr("Backup");
@@ -127,6 +127,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
     switch (id) {
     case Widget_MyCloud:
         return new CMyCloudWidget(nullptr);
+    case Widget_DeviceConfig:
+        return new CDeviceConfigWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

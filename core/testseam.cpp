@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <cstdio>
 
@@ -17,6 +18,7 @@ void reportModal(const char *kind, const QString &title, const QString &text)
 {
     std::fprintf(stderr, "%s: [%s] %s\n", kind, qPrintable(title), qPrintable(text));
     std::fflush(stderr);
+    noteNotice(QStringLiteral("%1: [%2] %3").arg(QLatin1String(kind), title, text));
 }
 
 bool takeExitPlan(int &exitCode)
@@ -62,6 +64,81 @@ void crashWithInvalidWrite()
     // and replace the write with a trap instruction.
     static volatile quintptr invalidAddress = 0;
     *reinterpret_cast<volatile int *>(invalidAddress) = 1;
+}
+
+namespace {
+
+// Tests fill these on the GUI thread; notices may be raised from library
+// threads, so everything goes through one lock.
+struct Queues {
+    QMutex mutex;
+    QList<int> answers;
+    bool recording = false;
+    QStringList notices;
+    QStringList files;
+};
+
+Queues &queues()
+{
+    static Queues q;
+    return q;
+}
+
+} // namespace
+
+void queueQuestionAnswers(const QList<int> &answers)
+{
+    QMutexLocker lock(&queues().mutex);
+    queues().answers += answers;
+}
+
+int takeQuestionAnswer()
+{
+    QMutexLocker lock(&queues().mutex);
+    return queues().answers.isEmpty() ? 0 : queues().answers.takeFirst();
+}
+
+void recordNotices(bool on)
+{
+    QMutexLocker lock(&queues().mutex);
+    queues().recording = on;
+    queues().notices.clear();
+}
+
+void noteNotice(const QString &text)
+{
+    QMutexLocker lock(&queues().mutex);
+    if (queues().recording)
+        queues().notices << text;
+}
+
+QStringList recordedNotices()
+{
+    QMutexLocker lock(&queues().mutex);
+    return queues().notices;
+}
+
+void queueFileChoices(const QStringList &paths)
+{
+    QMutexLocker lock(&queues().mutex);
+    queues().files += paths;
+}
+
+std::optional<QString> takeFileChoice()
+{
+    QMutexLocker lock(&queues().mutex);
+    if (queues().files.isEmpty())
+        return std::nullopt;
+    return queues().files.takeFirst();
+}
+
+void clearQueues()
+{
+    QMutexLocker lock(&queues().mutex);
+    queues().answers.clear();
+    queues().recording = false;
+    queues().notices.clear();
+    queues().files.clear();
 }
 
 } // namespace TestSeam

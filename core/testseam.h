@@ -3,7 +3,10 @@
 // harness sets, never by anything an operator does.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace TestSeam {
 
@@ -26,5 +29,28 @@ bool takeExitPlan(int &exitCode);
 bool takeCrashRequest();
 // Writes through an invalid address, as a real fault would.
 void crashWithInvalidWrite();
+
+// Answers for modal questions, taken in order while modal boxes answer by
+// themselves: a box takes the first queued answer (the number of the button
+// to press) and answers 0 once the queue is empty.
+void queueQuestionAnswers(const QList<int> &answers);
+int takeQuestionAnswer();
+
+// Notices (the fading notice label) are recorded in the order they are shown
+// while recording is on, and so are the modal boxes that answered by
+// themselves, as "<kind>: [<title>] <text>"; switching it on starts an empty
+// record.
+void recordNotices(bool on);
+void noteNotice(const QString &text);
+QStringList recordedNotices();
+
+// File choices for file dialogs, taken in order: a page asks
+// takeFileChoice() before opening a dialog and uses a queued choice in its
+// place (an empty choice stands for a cancelled dialog).
+void queueFileChoices(const QStringList &paths);
+std::optional<QString> takeFileChoice();
+
+// Back to no queued answers, no recording and no queued choices.
+void clearQueues();
 
 } // namespace TestSeam

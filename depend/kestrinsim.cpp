@@ -2,6 +2,8 @@
 #include "kestrinsim.h"
 
 #include "apicommon.h"
+#include "simulator/configtypes.h"
+#include "simulator/deviceconfig.h"
 #include "simulator/devices.h"
 #include "simulator/playback.h"
 #include "simulator/preview.h"
@@ -248,6 +250,35 @@ KESTRIN_API int KestrinSim_FailDownloadsAt(int nPermille)
     auto g = lib().lock();
     lib().playback().failDownloadsAt(nPermille < 0 ? -1 : nPermille);
     return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetConfigResult(int nConfigType, int nWrite, int nCode)
+{
+    auto g = lib().lock();
+    lib().config().setResult(nConfigType, nWrite != 0, nCode);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SeedConfigRecord(long lDeviceID, int nChannel, int nConfigType, const char *pRecord,
+                                            int nSize)
+{
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    return lib().config().seed(int(lDeviceID), nChannel, nConfigType, pRecord, nSize);
+}
+
+KESTRIN_API int KestrinSim_ReadConfigRecord(long lDeviceID, int nChannel, int nConfigType, char *pRecord, int nSize)
+{
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    return lib().config().peek(int(lDeviceID), nChannel, nConfigType, pRecord, nSize);
+}
+
+KESTRIN_API int KestrinSim_ConfigRecordSize(int nConfigType)
+{
+    return ConfigTypes::recordSize(nConfigType);
 }
 
 KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs)

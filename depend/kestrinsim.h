@@ -93,6 +93,21 @@ KESTRIN_API int KestrinSim_SetDeviceRecords(long lDeviceID, int nChannel, const 
 // Downloads fail once their progress reaches this many thousandths (-1: never).
 KESTRIN_API int KestrinSim_FailDownloadsAt(int nPermille);
 
+// Configuration records of the devices.  Every read (nWrite 0) or write
+// (nWrite 1) of a type answers with nCode from now on (1 restores success):
+// a failed read leaves the caller's buffer alone, a failed write stores
+// nothing, -100 stores and answers -100.  Cleared by KestrinSim_Reset.
+KESTRIN_API int KestrinSim_SetConfigResult(int nConfigType, int nWrite, int nCode);
+// Puts a record on a device channel as if it had been saved there, or reads
+// what the device holds (its default record when nothing was saved).  The
+// size must be the type's; a logged-in library is needed.
+KESTRIN_API int KestrinSim_SeedConfigRecord(long lDeviceID, int nChannel, int nConfigType, const char *pRecord,
+                                            int nSize);
+KESTRIN_API int KestrinSim_ReadConfigRecord(long lDeviceID, int nChannel, int nConfigType, char *pRecord, int nSize);
+// The record size a type fixes: 0 for a text of any length, -1 for a number
+// that is no configuration type, -2 for a type no device carries out.
+KESTRIN_API int KestrinSim_ConfigRecordSize(int nConfigType);
+
 // Waits until every answer queued so far has been delivered (or the time is
 // up); 1 when idle.
 KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs);

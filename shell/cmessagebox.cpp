@@ -160,7 +160,7 @@ int CMessageBox::showOldMessageBox(QWidget *parent, Icon icon, const QString &ti
 {
     if (TestSeam::autoAnswerModals()) {
         TestSeam::reportModal(kindName(icon), title, text);
-        return 0;
+        return TestSeam::takeQuestionAnswer();
     }
 
     CMessageBox box(icon, title, text, NoButton, parent, center);

@@ -2,6 +2,7 @@
 
 #include "core/ini/cmainini.h"
 #include "core/platform/platformmetrics.h"
+#include "core/testseam.h"
 #include "shell/cstylemanager.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,7 @@ void FancyMessageBox::emit_message(const QString &text)
 
 void FancyMessageBox::slot_message(QString text)
 {
+    TestSeam::noteNotice(text);
     setText(text);
     const float scale = CMainIni::GetGuiScale();
     const QFontMetrics metrics(noticeFont());

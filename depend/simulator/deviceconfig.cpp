@@ -2,6 +2,7 @@
 // take it themselves.
 #include "deviceconfig.h"
 
+#include "configdefaults.h"
 #include "configtypes.h"
 #include "devices.h"
 #include "library.h"
@@ -18,6 +19,11 @@ namespace KestrinSim {
 namespace {
 
 constexpr int kMaxChannel = 255;
+// The live view's reset of a device's settings names no channel.
+constexpr int kWholeDeviceReset = -100;
+// The digital channel dialog also searches with a smaller list of results.
+constexpr int kShortSearchListSize = 72000;
+constexpr int kSaveTakesEffectAfterReboot = -100;
 // Configuration by name: not one of the record types, a request block.
 constexpr int kJsonByName = 355;
 constexpr int kJsonOk = 100;
@@ -74,6 +80,7 @@ ConfigService::ConfigService(Library &lib) : m_lib(lib) {}
 
 void ConfigService::shutdown()
 {
+    m_results.clear();
     m_records.clear();
     m_functions.clear();
     m_named.clear();
@@ -81,24 +88,65 @@ void ConfigService::shutdown()
 
 int ConfigService::check(int device, int channel, int type, const void *buffer, int size) const
 {
-    if (!buffer || channel < -1 || channel > kMaxChannel)
+    const bool resetChannel = type == DeviceConfig_ResumeDefault && channel == kWholeDeviceReset;
+    if (!buffer || (channel < -1 && !resetChannel) || channel > kMaxChannel)
         return Result::InvalidParam;
     const int expected = ConfigTypes::recordSize(type);
     if (expected == ConfigTypes::kUnknown || expected == ConfigTypes::kUnsupported)
         return Result::NotSupported;
-    if (expected == ConfigTypes::kAnySize ? size <= 0 : size != expected)
+    const bool shortSearch = type == DeviceConfig_DigitalChannel_SearchDevice && size == kShortSearchListSize;
+    if (expected == ConfigTypes::kAnySize ? size <= 0 : (size != expected && !shortSearch))
         return Result::InvalidParam;
     if (!m_lib.devices().exists(device))
         return Result::DeviceNotExist;
     return 0;
 }
 
-QByteArray ConfigService::stored(const Key &key, int size) const
+QByteArray ConfigService::stored(const Key &key, int size, const SimDevice *sim) const
 {
-    // A record never written reads as zeros: what a device with factory
-    // settings and no extras would report field by field.
+    // A record never written reads as the type's factory record (zeros for
+    // a type that registered none).
     const QByteArray r = m_records.value(key);
-    return r.size() == size ? r : QByteArray(size, '\0');
+    if (r.size() == size)
+        return r;
+    if (!sim)
+        return QByteArray(size, '\0');
+    return ConfigDefaults::make(std::get<2>(key), *sim, std::get<1>(key), size);
+}
+
+int ConfigService::resultFor(int type, bool write) const
+{
+    return m_results.value({type, write}, Result::Success);
+}
+
+void ConfigService::setResult(int type, bool write, int code)
+{
+    if (code == Result::Success)
+        m_results.remove({type, write});
+    else
+        m_results.insert({type, write}, code);
+}
+
+void ConfigService::clearResults()
+{
+    m_results.clear();
+}
+
+int ConfigService::seed(int device, int channel, int type, const char *record, int size)
+{
+    if (const int refused = check(device, channel, type, record, size))
+        return refused;
+    store({device, channel, type}, QByteArray(record, size));
+    return Result::Success;
+}
+
+int ConfigService::peek(int device, int channel, int type, char *record, int size) const
+{
+    if (const int refused = check(device, channel, type, record, size))
+        return refused;
+    const QByteArray r = stored({device, channel, type}, size, m_lib.devices().simFor(device));
+    std::memcpy(record, r.constData(), size_t(size));
+    return Result::Success;
 }
 
 void ConfigService::store(const Key &key, const QByteArray &record)
@@ -115,10 +163,15 @@ void ConfigService::store(const Key &key, const QByteArray &record)
 
 int ConfigService::get(int device, int channel, int type, char *buffer, int size, int alarmType)
 {
-    Q_UNUSED(alarmType)
     if (const int refused = check(device, channel, type, buffer, size))
         return refused;
-    m_lib.faults().recordSent(device, "GetDeviceConfig", QStringLiteral("channel=%1;type=%2").arg(channel).arg(type).toLatin1());
+    m_lib.faults().recordSent(device, "GetDeviceConfig",
+                              QStringLiteral("channel=%1;type=%2;subtype=%3;size=%4")
+                                  .arg(channel)
+                                  .arg(type)
+                                  .arg(alarmType)
+                                  .arg(size)
+                                  .toLatin1());
     m_lib.bus().run("GetDeviceConfig", device, [this, device, channel, type, buffer, size] {
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, device, channel, type,
                        intptr_t(buffer), size, Result::Success};
@@ -127,8 +180,11 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
             const SimDevice *sim = m_lib.devices().simFor(device);
             if (!m_lib.initialized())
                 return;
+            const int forced = resultFor(type, false);
             if (!sim) {
                 answer.d3 = Result::Offline;
+            } else if (forced <= 0) {
+                answer.d3 = forced; // the buffer keeps what it held
             } else if (type == kJsonByName) {
                 auto *request = reinterpret_cast<DeviceJsonConfigRequest *>(buffer);
                 const QByteArray name = LocalText::readFieldBytes(request->szName, sizeof request->szName);
@@ -141,8 +197,9 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 }
             } else {
                 // The whole record, exactly the type's size, before the answer.
-                const QByteArray record = stored({device, channel, type}, size);
+                const QByteArray record = stored({device, channel, type}, size, sim);
                 std::memcpy(buffer, record.constData(), size_t(size));
+                answer.d3 = forced;
             }
         }
         m_lib.bus().deliver({answer});
@@ -168,14 +225,19 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
         auto guard = m_lib.lock();
         int result = Result::Success;
         const SimDevice *sim = m_lib.devices().simFor(device);
+        const int forced = resultFor(type, true);
         if (!sim)
             result = Result::Offline;
+        else if (forced <= 0 && forced != kSaveTakesEffectAfterReboot)
+            result = forced; // refused: nothing is stored
         else if (type == DeviceConfig_ALARMOUT_INFO && sim->alarmOut == 0)
             result = Result::NotSupported; // nothing to switch
         else if (type == kJsonByName)
             result = jsonSet(device, jsonName, jsonText);
-        else
+        else {
             store({device, channel, type}, copy);
+            result = forced;
+        }
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, device, channel, type, result};
         if (type == kJsonByName) {
             // The requester tells its answers apart by the block it sent.
@@ -193,11 +255,15 @@ int ConfigService::getNow(int device, int channel, int type, char *buffer, int s
         return refused;
     if (type == kJsonByName)
         return Result::NotSupported;
-    if (!m_lib.devices().simFor(device))
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
         return Result::Offline;
-    const QByteArray record = stored({device, channel, type}, size);
+    const int forced = resultFor(type, false);
+    if (forced <= 0)
+        return forced;
+    const QByteArray record = stored({device, channel, type}, size, sim);
     std::memcpy(buffer, record.constData(), size_t(size));
-    return Result::Success;
+    return forced;
 }
 
 int ConfigService::setNow(int device, int channel, int type, const char *record, int size)
@@ -209,8 +275,11 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
     if (!m_lib.devices().simFor(device))
         return Result::Offline;
     m_lib.faults().recordSent(device, "SetDeviceConfig_V2", QByteArray(record, size));
+    const int forced = resultFor(type, true);
+    if (forced <= 0 && forced != kSaveTakesEffectAfterReboot)
+        return forced;
     store({device, channel, type}, QByteArray(record, size));
-    return Result::Success;
+    return forced;
 }
 
 // ---------------------------------------------------------------------------

@@ -34,6 +34,18 @@ public:
 
     int bitRates(int device, int channel, int encodeType);
 
+    // Test control: the result every read (write false) or write (true) of a
+    // type answers with; 1 restores plain success.  A failed read leaves the
+    // caller's buffer alone, a failed write stores nothing, and -100 (saved,
+    // takes effect after a reboot) stores like a success.
+    void setResult(int type, bool write, int code);
+    void clearResults();
+    // Test control: puts a record on a device as if it had been saved there,
+    // and reads what the device holds (its default record when nothing was
+    // saved).  The size must be the type's.
+    int seed(int device, int channel, int type, const char *record, int size);
+    int peek(int device, int channel, int type, char *record, int size) const;
+
     void shutdown();
 
 private:
@@ -41,7 +53,8 @@ private:
 
     // Checks a request; 0 when it may go on.
     int check(int device, int channel, int type, const void *buffer, int size) const;
-    QByteArray stored(const Key &key, int size) const;
+    QByteArray stored(const Key &key, int size, const SimDevice *sim) const;
+    int resultFor(int type, bool write) const;
     void store(const Key &key, const QByteArray &record);
     // The reply to a by-name read.
     QByteArray jsonReply(int device, const SimDevice &sim, const QByteArray &name);
@@ -51,6 +64,7 @@ private:
     QMap<Key, QByteArray> m_records;
     QMap<Key, QByteArray> m_functions;
     QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
+    QHash<QPair<int, bool>, int> m_results;            // type, write -> result
 };
 
 } // namespace KestrinSim

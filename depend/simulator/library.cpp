@@ -94,6 +94,7 @@ void Library::resetWorld()
 {
     auto guard = lock();
     m_faults.clear();
+    m_config->clearResults();
     m_bus.setLatency(20);
     m_vendorCap = kDefaultVendorCap;
     m_platformCap = kDefaultPlatformCap;

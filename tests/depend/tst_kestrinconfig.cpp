@@ -55,6 +55,10 @@ private slots:
     void refusedRequest_data();
     void refusedRequest();
     void offlineDeviceAnswersOffline();
+    void resultCodePerTypeAndDirection_data();
+    void resultCodePerTypeAndDirection();
+    void seededRecordReadsBackAndRequestIsLogged();
+    void otherCallersRequestShapes();
     void manualAlarmOutputAnswersAsSet();
     void jsonByNameFillsReplyBuffer();
     void deviceLogPages();
@@ -157,6 +161,104 @@ void tst_KestrinConfig::offlineDeviceAnswersOffline()
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
     QCOMPARE(int(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device)->d3), -3);
     QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, kTypeNetNTP, buffer.data(), 216, -1), -3);
+}
+
+void tst_KestrinConfig::resultCodePerTypeAndDirection_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("changesRecord"); // the buffer on a read, the device's record on a write
+    QTest::newRow("read fails") << 0 << -3 << false;
+    QTest::newRow("read succeeds") << 0 << 1 << true;
+    QTest::newRow("write refused") << 1 << -15 << false;
+    QTest::newRow("write after reboot") << 1 << -100 << true;
+}
+
+void tst_KestrinConfig::resultCodePerTypeAndDirection()
+{
+    QFETCH(int, write);
+    QFETCH(int, code);
+    QFETCH(bool, changesRecord);
+    const std::vector<char> held(216, '\x11');
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, -1, kTypeNetNTP, held.data(), 216), 1);
+    QCOMPARE(KestrinSim_SetConfigResult(kTypeNetNTP, write, code), 1);
+    // The other direction and other types are not touched.
+    QCOMPARE(KestrinSim_SetConfigResult(kTypeNetTCPIP, write, -4), 1);
+
+    std::vector<char> buffer(216, '\x22');
+    const int event = write ? DeviceRemoteConfig_SetConfig : DeviceRemoteConfig_GetConfig;
+    if (write)
+        QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeNetNTP, buffer.data(), 216), 1);
+    else
+        QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypeNetNTP, buffer.data(), 216, -1), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, event, m_device), kWaitMs);
+    const auto answer = *m_fx.log.first(Msg_DeviceRemoteConfig, event, m_device);
+    QCOMPARE(int(write ? answer.d1 : answer.d3), code);
+
+    std::vector<char> onDevice(216);
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, kTypeNetNTP, onDevice.data(), 216), 1);
+    if (write)
+        QCOMPARE(onDevice.front(), changesRecord ? '\x22' : '\x11');
+    else
+        QCOMPARE(buffer.front(), changesRecord ? '\x11' : '\x22');
+
+    // The opposite direction still succeeds.
+    m_fx.log.clear();
+    std::vector<char> other(216);
+    if (write)
+        QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, kTypeNetNTP, other.data(), 216, -1), 1);
+    else
+        QCOMPARE(Kestrin_Client_SetDeviceConfig_V2(m_device, -1, kTypeNetNTP, other.data(), 216), 1);
+    // 1 restores plain success.
+    QCOMPARE(KestrinSim_SetConfigResult(kTypeNetNTP, write, 1), 1);
+    if (write)
+        QCOMPARE(Kestrin_Client_SetDeviceConfig_V2(m_device, -1, kTypeNetNTP, other.data(), 216), 1);
+    else
+        QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, kTypeNetNTP, other.data(), 216, -1), 1);
+}
+
+void tst_KestrinConfig::seededRecordReadsBackAndRequestIsLogged()
+{
+    std::vector<char> seeded(88224);
+    for (size_t i = 0; i < seeded.size(); ++i)
+        seeded[i] = char(i % 251);
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, 3, 47, seeded.data(), 88224), 1);
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, 3, 47, seeded.data(), 88223), -1); // not the type's size
+
+    std::vector<char> read(88224);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, 3, 47, read.data(), 88224, 0), 1);
+    QByteArray function(64, '\0'), payload(256, '\0');
+    const int n = KestrinSim_LastSent(m_device, function.data(), 64, payload.data(), 256);
+    QVERIFY(n > 0);
+    QCOMPARE(QByteArray(function.constData()), QByteArray("GetDeviceConfig"));
+    QCOMPARE(payload.left(n), QByteArray("channel=3;type=47;subtype=0;size=88224"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
+    QVERIFY(read == seeded);
+
+    // Another channel holds the default record: zeros for a type without one.
+    std::vector<char> other(88224, '\x7f');
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, 2, 47, other.data(), 88224), 1);
+    QVERIFY(std::all_of(other.begin(), other.end(), [](char c) { return c == 0; }));
+}
+
+void tst_KestrinConfig::otherCallersRequestShapes()
+{
+    // The digital channel dialog's short device search, and the live view's
+    // reset of the whole device.
+    std::vector<char> shortList(72000);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, 2, 65, shortList.data(), 72000, -1), 1);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, 2, 65, shortList.data(), 71999, -1), -1);
+    std::vector<char> saved(216, '\x11');
+    QCOMPARE(Kestrin_Client_SetDeviceConfig_V2(m_device, -1, kTypeNetNTP, saved.data(), 216), 1);
+    std::vector<char> reset(14);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -100, 40, reset.data(), 14), 1);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -100, kTypeNetNTP, saved.data(), 216), -1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.matching(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device).size() == 1,
+                             kWaitMs);
+    QCOMPARE(int(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device)->d1), 1);
+    std::vector<char> after(216, '\x55');
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, kTypeNetNTP, after.data(), 216), 1);
+    QCOMPARE(after.front(), '\0'); // back to factory settings
 }
 
 void tst_KestrinConfig::manualAlarmOutputAnswersAsSet()

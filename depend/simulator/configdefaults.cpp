@@ -1,0 +1,58 @@
+#include "configdefaults.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace KestrinSim::ConfigDefaults {
+
+namespace {
+
+// Filled while the library loads (static registration) and read under the
+// library lock afterwards; the mutex keeps late registrations safe too.
+struct Table {
+    QMutex mutex;
+    QHash<int, Maker> makers;
+};
+
+Table &table()
+{
+    static Table t;
+    return t;
+}
+
+} // namespace
+
+bool add(int type, Maker maker)
+{
+    if (!maker)
+        return false;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.makers.contains(type))
+        return false;
+    t.makers.insert(type, maker);
+    return true;
+}
+
+bool has(int type)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    return t.makers.contains(type);
+}
+
+QByteArray make(int type, const SimDevice &device, int channel, int size)
+{
+    QByteArray record(qMax(0, size), '\0');
+    Maker maker = nullptr;
+    {
+        Table &t = table();
+        QMutexLocker lock(&t.mutex);
+        maker = t.makers.value(type);
+    }
+    if (maker && size > 0)
+        maker(device, channel, record.data(), size);
+    return record;
+}
+
+} // namespace KestrinSim::ConfigDefaults

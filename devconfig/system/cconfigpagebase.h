@@ -1,0 +1,173 @@
+// Base of every device configuration page.  A page edits one record of one
+// configuration type: the base owns the record buffer, asks the
+// configuration window for the record each time the page is shown, sends it
+// back when the page saves, keeps the page disabled (loading overlay) while a
+// request is outstanding and turns read and save results into notices.
+//
+// A page never calls the gateway: its requests go to the configuration
+// window (function page 13), which adds the bound device and channel; the
+// window's answers reach every shown page, and each page keeps only what is
+// addressed to its type, device and channel.
+//
+// A page:
+//   1. calls init(type, &m_record, size) in its constructor;
+//   2. in onUpdateConfig returns unless acceptsReply(...), fills its controls
+//      from its record (or the reply copy, which lives only during the call)
+//      and enables itself;
+//   3. in onSaveConfig fills its record from its controls, checks its input
+//      and ends with CConfigPageBase::onSaveConfig().
+//
+// Saving is refused until the page's record has been read successfully for
+// the bound device and channel, so a failed or missing read can never send a
+// stale or zeroed record.
+#pragma once
+
+#include "shell/cloadingwidget.h"
+
+#include <QComboBox>
+#include <QList>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QtGlobal>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class CDeviceConfigWidget;
+struct tagKestrin_SystemFunction;
+
+// Which device and channel every page is configuring.  Written only when the
+// configuration window binds a device or channel; pages read it.
+struct DeviceConfigCommonInfo {
+    long lDeviceID = 0;      // 0 before the first binding
+    char szCloudID[64] = {}; // the device's cloud serial number
+    int nDeviceType = 0;
+    int nChannelNo = 0;      // 0-based; -1 for the device as a whole
+    int nByChanNum = 0;      // analog channels
+    int nDigChanNum = 0;     // digital (IP) channels
+    int nAlarmInNum = 0;
+    int nAlarmOutNum = 0;
+    int nAudioInNum = 0;     // never filled
+    tagKestrin_SystemFunction *deviceFunction = nullptr; // the capability record
+    char sHardWare[64] = {};
+};
+
+// The value with its four bytes in network order (most significant first),
+// as address fields of the records hold it.
+int Local2Net(int value);
+quint32 Local2Net(quint32 value);
+
+class CConfigPageBase : public CLoadingWidget
+{
+    Q_OBJECT
+public:
+    explicit CConfigPageBase(QWidget *parent = nullptr);
+    ~CConfigPageBase() override;
+
+    // Allocates the zeroed record buffer of `size` bytes, which the base owns,
+    // and points the page's typed record pointer at it.  A null pointer
+    // address does nothing at all.
+    template <typename T>
+    void init(int type, T **config, int size)
+    {
+        if (!config || size <= 0)
+            return;
+        delete[] _pConfig;
+        _pConfig = new char[size_t(size)];
+        std::memset(_pConfig, 0, size_t(size));
+        _nConfigSize = size;
+        _type = type;
+        *config = reinterpret_cast<T *>(_pConfig);
+    }
+
+    int configType() const { return _type; }
+    char *configBuffer() const { return _pConfig; }
+    int configSize() const { return _nConfigSize; }
+
+    static DeviceConfigCommonInfo _commonInfo;
+
+    // ORs each item's user-role data (at most 128 items) into a zeroed
+    // 128-byte flag array; true when a flag is greater than zero.
+    static bool getPower(char *flags, QComboBox *box);
+    // Selects the first item whose user-role data equals the value and
+    // returns its index; selects item 0 and returns -1 when none does.
+    static int setComboIndexByData(int value, QComboBox *box);
+    static int comboCurrentData(QComboBox *box);
+    static int setComboIndexByText(const QString &value, QComboBox *box);
+
+    // A list that keeps what was read: shows the item carrying `value`, or
+    // no item at all when none carries it, and comboValue then gives the read
+    // value back, so saving a page never replaces a value the list cannot
+    // show by the first item's.
+    static void setComboValue(QComboBox *box, int value);
+    static int comboValue(QComboBox *box);
+
+    // Whether a reply is addressed to this page: its type and the bound
+    // device, and for a page of one channel also the bound channel.
+    bool acceptsReply(int nType, long lDeviceID, int nChannel, bool perChannel = true) const;
+    // Whether the record was read for the bound device and channel.
+    bool canSave() const;
+
+    // A design size in pixels at the program's GUI scale.
+    static int scaled(int px);
+    // Object names the style sheet styles pages by: the page itself, its
+    // group boxes and the given buttons.
+    void applyStyleNames(const QList<QAbstractButton *> &buttons);
+    // OK saves and goes back to the panel, Apply saves, Cancel goes back;
+    // any of them may be null.  Saving goes through requestSave.
+    void connectButtons(QAbstractButton *ok, QAbstractButton *apply, QAbstractButton *cancel);
+
+    // Runs `fill` with the signals of the given controls blocked.  Pages
+    // whose change handlers must run while they fill (interlocks, default
+    // values, first selections) fill without it.
+    template <typename Fill>
+    static void fillBlocked(std::initializer_list<QObject *> controls, Fill &&fill)
+    {
+        std::vector<std::unique_ptr<QSignalBlocker>> blockers;
+        blockers.reserve(controls.size());
+        for (QObject *control : controls)
+            if (control)
+                blockers.push_back(std::make_unique<QSignalBlocker>(control));
+        fill();
+    }
+
+public slots:
+    virtual void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
+    virtual void onSaveConfig();
+    virtual void onNotifyUpdateResult(int nType, int nResult);
+    virtual void onNotifySavedResult(int nType, int nResult);
+    // Enables or disables every control of the page but the Cancel button.
+    void onEnableAllControl(bool enable);
+    // Apply: saves unless the record has not been read for the bound device
+    // and channel; true when the record went out (a page that finds its input
+    // wrong sends nothing).  Tab containers call it for their current tab.
+    bool requestSave();
+
+signals:
+    void getConfig(int nType, char *pConfig, int nSize);
+    void saveConfig(int nType, char *pConfig, int nSize);
+    void returnToMainPanel();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+    int _type = 0;
+    char *_pConfig = nullptr;
+    int _nConfigSize = 0;
+
+private slots:
+    // The window's updateConfig: notes a good read, then hands it to the page.
+    void takeUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
+
+private:
+    void connectToWindow(CDeviceConfigWidget *window);
+
+    struct ReadState {
+        bool ok = false;
+        long device = 0;
+        int channel = 0;
+    } m_read;
+    QPointer<QAbstractButton> m_cancel;
+    bool m_saveSent = false;
+};

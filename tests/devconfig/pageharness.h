@@ -1,0 +1,154 @@
+// Drives configuration pages end to end on the simulated library: a device
+// is added and bound in the real configuration window (function page 13), a
+// page is shown in the window's stack and answers arrive through the
+// gateway.  Page tests seed a record on the device, show the page, check its
+// controls, save, and read back what the device stored.
+#pragma once
+
+#include "simworld.h"
+
+#include "core/cfuncwidgetmanager.h"
+#include "core/testseam.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "kestrinsim.h"
+
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTest>
+#include <climits>
+#include <vector>
+
+namespace ZorvikTest {
+
+// The smallest page there is: its record and nothing else.  It writes the
+// bytes queued in `writes` when it saves, so a test can see that a save sends
+// the read record with only those bytes changed.
+class ProbePage : public CConfigPageBase
+{
+public:
+    ProbePage(int type, int size, bool perChannel = true, QWidget *parent = nullptr)
+        : CConfigPageBase(parent), m_perChannel(perChannel)
+    {
+        init(type, &record, size);
+    }
+
+    void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override
+    {
+        ++calls;
+        if (!acceptsReply(nType, lDeviceID, nChannel, m_perChannel))
+            return;
+        ++taken;
+        lastResult = nResult;
+        CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+    }
+    void onSaveConfig() override
+    {
+        for (const auto &[offset, value] : writes)
+            record[offset] = value;
+        CConfigPageBase::onSaveConfig();
+    }
+    int receiverCount(const char *signal) const { return receivers(signal); }
+
+    char *record = nullptr;
+    int calls = 0; // every updateConfig that reached the page
+    int taken = 0; // those addressed to it
+    int lastResult = 0;
+    std::vector<std::pair<int, char>> writes;
+
+private:
+    bool m_perChannel;
+};
+
+class PageHarness
+{
+public:
+    static constexpr int kWaitMs = 5000;
+    static constexpr int kNoAnswer = INT_MIN;
+
+    bool setUp(const char *address = "10.0.0.10", const char *password = "secret")
+    {
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+        TestSeam::clearQueues();
+        CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
+        if (!m_world.setUp())
+            return false;
+        m_device = SimWorld::addDevice(0, address, password);
+        return m_device > 0 && window();
+    }
+
+    void tearDown()
+    {
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        m_world.tearDown();
+        CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
+        TestSeam::clearQueues();
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+    }
+
+    long device() const { return m_device; }
+
+    static CDeviceConfigWidget *window()
+    {
+        return qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+    }
+
+    void bind(int channel) { window()->onBindDeviceChannel(m_device, channel); }
+
+    // Shows the page in the window (showing it again when it is on screen)
+    // and waits until its answer has enabled it.
+    static bool show(CConfigPageBase *page, int waitMs = kWaitMs)
+    {
+        CDeviceConfigWidget *w = window();
+        if (w->stack()->indexOf(page) < 0)
+            w->addConfigPage(page);
+        if (page->isVisible())
+            page->hide();
+        w->showConfigPage(page);
+        page->show();
+        w->show();
+        return QTest::qWaitFor([page] { return page->isEnabled(); }, waitMs);
+    }
+
+    // Applies the page and waits for the save result of its type; the result,
+    // or kNoAnswer when nothing was sent or nothing came back.
+    static int save(CConfigPageBase *page, int waitMs = kWaitMs)
+    {
+        QSignalSpy results(window(), &CDeviceConfigWidget::notifySaveConfigResult);
+        if (!page->requestSave())
+            return kNoAnswer;
+        const auto mine = [&] {
+            for (const QList<QVariant> &r : results)
+                if (r.at(0).toInt() == page->configType())
+                    return true;
+            return false;
+        };
+        if (!QTest::qWaitFor(mine, waitMs))
+            return kNoAnswer;
+        for (const QList<QVariant> &r : results)
+            if (r.at(0).toInt() == page->configType())
+                return r.at(1).toInt();
+        return kNoAnswer;
+    }
+
+    QByteArray stored(int type, int channel, int size) const
+    {
+        QByteArray out(size, '\0');
+        if (KestrinSim_ReadConfigRecord(m_device, channel, type, out.data(), size) != 1)
+            return {};
+        return out;
+    }
+
+    bool seed(int type, int channel, const QByteArray &record) const
+    {
+        return KestrinSim_SeedConfigRecord(m_device, channel, type, record.constData(), int(record.size())) == 1;
+    }
+
+private:
+    SimWorld m_world;
+    long m_device = 0;
+};
+
+} // namespace ZorvikTest

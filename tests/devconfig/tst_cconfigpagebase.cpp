@@ -1,0 +1,334 @@
+#include "pageharness.h"
+#include "testregistry.h"
+
+#include "core/testseam.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "kestrinsim.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstring>
+
+using ZorvikTest::PageHarness;
+using ZorvikTest::ProbePage;
+
+namespace {
+
+constexpr int kSystem = 39;
+constexpr int kSystemSize = 8812;
+
+// A page with controls and buttons, as the pages of the configuration
+// window have them.
+class FormPage : public CConfigPageBase
+{
+    Q_OBJECT
+public:
+    FormPage() : CConfigPageBase(nullptr)
+    {
+        init(kSystem, &record, kSystemSize);
+        group = new QGroupBox(this);
+        edit = new QLineEdit(group);
+        combo = new QComboBox(this);
+        ok = new QPushButton(QStringLiteral("OK"), this);
+        apply = new QPushButton(QStringLiteral("Apply"), this);
+        cancel = new QPushButton(QStringLiteral("Cancel"), this);
+        connectButtons(ok, apply, cancel);
+    }
+    char *record = nullptr;
+    QGroupBox *group;
+    QLineEdit *edit;
+    QComboBox *combo;
+    QPushButton *ok;
+    QPushButton *apply;
+    QPushButton *cancel;
+};
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray out(size, '\0');
+    for (int i = 0; i < size; ++i)
+        out[i] = char((i * 13 + seed) % 251);
+    return out;
+}
+
+QString lastSentFunction(long device, QByteArray *payload = nullptr)
+{
+    QByteArray function(64, '\0'), data(256, '\0');
+    const int n = KestrinSim_LastSent(device, function.data(), 64, data.data(), 256);
+    if (payload)
+        *payload = n > 0 ? data.left(n) : QByteArray();
+    return n >= 0 ? QString::fromLatin1(function.constData()) : QString();
+}
+
+} // namespace
+
+class tst_CConfigPageBase : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+
+private slots:
+    void init() { QVERIFY(m_h.setUp()); }
+    void cleanup() { m_h.tearDown(); }
+
+    void showingTwiceRequestsTwiceOverOneConnectionEach()
+    {
+        m_h.bind(-1);
+        auto *page = new ProbePage(kSystem, kSystemSize, false);
+        QSignalSpy asked(page, &CConfigPageBase::getConfig);
+        QVERIFY(PageHarness::show(page));
+        QByteArray payload;
+        QCOMPARE(lastSentFunction(m_h.device(), &payload), QString("GetDeviceConfig"));
+        QCOMPARE(payload, QByteArray("channel=-1;type=39;subtype=-1;size=8812"));
+        page->hide();
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(asked.count(), 2);
+        for (const QList<QVariant> &a : asked) {
+            QCOMPARE(a.at(0).toInt(), kSystem);
+            QCOMPARE(static_cast<void *>(a.at(1).value<char *>()), static_cast<void *>(page->record));
+            QCOMPARE(a.at(2).toInt(), kSystemSize);
+        }
+        QCOMPARE(page->receiverCount(SIGNAL(getConfig(int, char *, int))), 2); // the window and the spy
+        QCOMPARE(page->receiverCount(SIGNAL(saveConfig(int, char *, int))), 1);
+
+        // Each of the window's signals reaches the page once.
+        CDeviceConfigWidget *w = PageHarness::window();
+        const int before = page->calls;
+        char record[1] = {};
+        emit w->updateConfig(kSystem, m_h.device(), -1, record, 0);
+        QCOMPARE(page->calls, before + 1);
+        TestSeam::recordNotices(true);
+        emit w->notifySaveConfigResult(kSystem, 1);
+        emit w->notifyUpdateConfigResult(kSystem, -3);
+        QCOMPARE(TestSeam::recordedNotices(),
+                 QStringList({"System Save Config Success", "System Get Config Offline"}));
+    }
+
+    void loadingAnimation_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("capability panel") << 0 << 229 << false;
+        QTest::newRow("security questions") << 75 << 4016 << false;
+        QTest::newRow("ordinary page") << kSystem << kSystemSize << true;
+    }
+    void loadingAnimation()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(bool, animated);
+        // Nothing is bound, so no answer comes and the page keeps waiting.
+        auto *page = new ProbePage(type, size);
+        QVERIFY(!PageHarness::show(page, 50));
+        QVERIFY(!page->isEnabled());
+        auto *animation = page->findChild<QLabel *>("PageDisabledForwordPic");
+        QVERIFY(animation);
+        QCOMPARE(animation->isVisible(), animated);
+        QVERIFY(lastSentFunction(m_h.device()) != QString("GetDeviceConfig")); // no request went out
+    }
+
+    void notices_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("encode read, whole device") << 41 << -1 << false << -3 << "Channel 1 Encode Get Config Offline";
+        QTest::newRow("encode read, third channel") << 41 << 2 << false << -4 << "Channel 3 Encode Get Config Timeout";
+        QTest::newRow("encode save") << 41 << 2 << true << 1 << "Encode Save Config Success";
+        QTest::newRow("tcp/ip timeout saved") << 2 << -1 << true << -4 << "TCP/IP Save Config Success";
+        QTest::newRow("tcp/ip read timeout") << 2 << -1 << false << -4 << "TCP/IP Get Config Timeout";
+        QTest::newRow("record time") << 37 << 0 << true << -40 << "this time  must be greater than 0 seconds";
+        QTest::newRow("other bad value") << kSystem << -1 << true << -40 << "System Save Config Unknow Error";
+        QTest::newRow("nameless type") << 50 << 0 << true << 1 << " Save Config Success";
+        QTest::newRow("read name only") << 54 << -1 << true << -15 << " Save Config No power";
+        QTest::newRow("two names") << 68 << -1 << false << -2 << "Config Get Config Device Not Exist";
+        QTest::newRow("saved until reboot") << kSystem << -1 << true << -100
+                                            << "System Save Config Success,Take effect affter reboot device";
+    }
+    void notices()
+    {
+        QFETCH(int, type);
+        QFETCH(int, channel);
+        QFETCH(bool, save);
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        CConfigPageBase::_commonInfo.nChannelNo = channel;
+        ProbePage page(type, 16);
+        page.setEnabled(false);
+        TestSeam::recordNotices(true);
+        // A result of another type is not this page's.
+        save ? page.onNotifySavedResult(type + 1, result) : page.onNotifyUpdateResult(type + 1, result);
+        QVERIFY(!page.isEnabled());
+        save ? page.onNotifySavedResult(type, result) : page.onNotifyUpdateResult(type, result);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{text});
+        QVERIFY(page.isEnabled());
+    }
+
+    void seededRecordIsReadAndSavedWithOnlyWrittenBytesChanged()
+    {
+        m_h.bind(3);
+        const QByteArray seeded = pattern(kSystemSize, 7);
+        QVERIFY(m_h.seed(kSystem, 3, seeded));
+        auto *page = new ProbePage(kSystem, kSystemSize);
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(QByteArray(page->record, kSystemSize), seeded);
+        page->writes = {{0, '\x01'}, {4000, '\x02'}, {kSystemSize - 1, '\x03'}};
+        QCOMPARE(PageHarness::save(page), 1);
+        QByteArray expected = seeded;
+        expected[0] = '\x01';
+        expected[4000] = '\x02';
+        expected[kSystemSize - 1] = '\x03';
+        QCOMPARE(m_h.stored(kSystem, 3, kSystemSize), expected);
+        QVERIFY(page->isEnabled());
+        // Other channels keep theirs.
+        QCOMPARE(m_h.stored(kSystem, 2, kSystemSize), QByteArray(kSystemSize, '\0'));
+    }
+
+    void noSaveBeforeAGoodRead()
+    {
+        m_h.bind(-1);
+        auto *page = new ProbePage(kSystem, kSystemSize, false);
+        QSignalSpy sent(page, &CConfigPageBase::saveConfig);
+        // Never read: nothing goes out.
+        QVERIFY(!page->requestSave());
+        page->onSaveConfig();
+        QCOMPARE(sent.count(), 0);
+
+        // A failed read enables the page, but saving stays refused.
+        KestrinSim_SetConfigResult(kSystem, 0, -3);
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(page->lastResult, 0);
+        QCOMPARE(PageHarness::save(page), PageHarness::kNoAnswer);
+        QCOMPARE(sent.count(), 0);
+
+        KestrinSim_SetConfigResult(kSystem, 0, 1);
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(PageHarness::save(page), 1);
+        QCOMPARE(sent.count(), 1);
+
+        // Another channel bound: its record was not read yet.
+        m_h.bind(1);
+        QVERIFY(!page->requestSave());
+        QCOMPARE(sent.count(), 1);
+    }
+
+    void buttonsAndControls()
+    {
+        FormPage page;
+        QSignalSpy back(&page, &CConfigPageBase::returnToMainPanel);
+        QSignalSpy sent(&page, &CConfigPageBase::saveConfig);
+        QTest::mouseClick(page.apply, Qt::LeftButton);
+        QTest::mouseClick(page.ok, Qt::LeftButton);
+        QCOMPARE(sent.count(), 0); // no read yet
+        QCOMPARE(back.count(), 0);
+        QTest::mouseClick(page.cancel, Qt::LeftButton);
+        QCOMPARE(back.count(), 1);
+
+        page.onEnableAllControl(false);
+        QVERIFY(!page.edit->isEnabled());
+        QVERIFY(!page.combo->isEnabled());
+        QVERIFY(!page.ok->isEnabled());
+        QVERIFY(!page.apply->isEnabled());
+        QVERIFY(page.cancel->isEnabled());
+        page.onEnableAllControl(true);
+        QVERIFY(page.edit->isEnabled());
+
+        page.applyStyleNames({page.ok, page.apply, page.cancel});
+        QCOMPARE(page.objectName(), QString("DeviceConfigWidget_FormPage"));
+        QCOMPARE(page.group->objectName(), QString("ButtonPanelGroup"));
+        QCOMPARE(page.cancel->objectName(), QString("CommonToolButton"));
+    }
+
+    void local2Net()
+    {
+        const int one = Local2Net(1);
+        unsigned char bytes[4];
+        std::memcpy(bytes, &one, 4);
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(bytes), 4), QByteArray("\x00\x00\x00\x01", 4));
+        const quint32 address = Local2Net(quint32(0xC0A80001u)); // 192.168.0.1
+        std::memcpy(bytes, &address, 4);
+        QCOMPARE(QByteArray(reinterpret_cast<char *>(bytes), 4), QByteArray("\xC0\xA8\x00\x01", 4));
+    }
+
+    void comboHelpers()
+    {
+        QComboBox box;
+        QCOMPARE(CConfigPageBase::setComboIndexByData(3, &box), -1);
+        QCOMPARE(CConfigPageBase::comboCurrentData(&box), 0);
+        box.addItem("a", 10);
+        box.addItem("b", 20);
+        box.addItem("c", 20);
+        box.setCurrentIndex(2);
+        QCOMPARE(CConfigPageBase::setComboIndexByData(99, &box), -1);
+        QCOMPARE(box.currentIndex(), 0);
+        QCOMPARE(CConfigPageBase::setComboIndexByData(20, &box), 1);
+        QCOMPARE(CConfigPageBase::comboCurrentData(&box), 20);
+        QCOMPARE(CConfigPageBase::setComboIndexByText("10", &box), 0);
+        QCOMPARE(CConfigPageBase::setComboIndexByText("x", &box), -1);
+
+        // A read value no item carries is kept, not replaced by an item's.
+        CConfigPageBase::setComboValue(&box, 7);
+        QCOMPARE(box.currentIndex(), -1);
+        QCOMPARE(CConfigPageBase::comboValue(&box), 7);
+        CConfigPageBase::setComboValue(&box, 20);
+        QCOMPARE(box.currentIndex(), 1);
+        box.setCurrentIndex(0);
+        QCOMPARE(CConfigPageBase::comboValue(&box), 10);
+
+        int changes = 0;
+        connect(&box, &QComboBox::currentIndexChanged, &box, [&] { ++changes; });
+        CConfigPageBase::fillBlocked({&box, nullptr}, [&] { box.setCurrentIndex(2); });
+        QCOMPARE(box.currentIndex(), 2);
+        QCOMPARE(changes, 0);
+    }
+
+    void getPower_data()
+    {
+        QTest::addColumn<QList<int>>("items");
+        QTest::addColumn<QList<int>>("set");
+        QTest::addColumn<bool>("any");
+        QTest::newRow("one of three") << QList<int>{0, 1, 0} << QList<int>{1} << true;
+        QTest::newRow("none") << QList<int>{0, 0} << QList<int>{} << false;
+        QList<int> many(130, 1), first128;
+        for (int i = 0; i < 128; ++i)
+            first128 << i;
+        QTest::newRow("more items than flags") << many << first128 << true;
+    }
+    void getPower()
+    {
+        QFETCH(QList<int>, items);
+        QFETCH(QList<int>, set);
+        QFETCH(bool, any);
+        QComboBox box;
+        for (int v : items)
+            box.addItem(QString::number(v), v);
+        QByteArray flags(256, '\x5a');
+        QCOMPARE(CConfigPageBase::getPower(flags.data(), &box), any);
+        for (int i = 0; i < 128; ++i)
+            QCOMPARE(int(flags[i]), set.contains(i) ? 1 : 0);
+        QCOMPARE(flags.mid(128), QByteArray(128, '\x5a')); // nothing past the mask
+        QVERIFY(!CConfigPageBase::getPower(flags.data(), nullptr));
+        QCOMPARE(flags.left(128), QByteArray(128, '\0'));
+    }
+
+    void initWithoutPointerLeavesNoRecord()
+    {
+        struct Bare : CConfigPageBase {
+            Bare() { init<char>(kSystem, nullptr, kSystemSize); }
+        } bare;
+        QCOMPARE(bare.configType(), 0);
+        QCOMPARE(bare.configBuffer(), nullptr);
+        QCOMPARE(bare.configSize(), 0);
+    }
+};
+
+ZORVIK_TEST(tst_CConfigPageBase)
+#include "tst_cconfigpagebase.moc"

@@ -1,0 +1,90 @@
+#include "testregistry.h"
+
+#include "devconfig/system/configtypetable.h"
+#include "kestrinclient.h"
+#include "kestrinsim.h"
+
+#include <QTest>
+
+using namespace ConfigTypeTable;
+
+class tst_ConfigTypeTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The program and the library must agree on every record size, or a
+    // request is refused and the page waits for ever.
+    void sizesMatchTheLibrary()
+    {
+        QVERIFY(rows().size() > 100);
+        for (const Row &row : rows()) {
+            const int library = KestrinSim_ConfigRecordSize(row.type);
+            if (row.size > 0)
+                QVERIFY2(library == row.size,
+                         qPrintable(QStringLiteral("type %1: %2 here, %3 in the library")
+                                        .arg(row.type)
+                                        .arg(row.size)
+                                        .arg(library)));
+            else
+                QVERIFY2(library == 0 || library == -2, qPrintable(QStringLiteral("type %1").arg(row.type)));
+            if (row.check == ReplyCheck::Size)
+                QVERIFY(row.size > 0);
+        }
+        QCOMPARE(find(DeviceConfig_System)->size, 8812);
+        QCOMPARE(QByteArray(find(DeviceConfig_System)->enumerator), QByteArray("System"));
+        QCOMPARE(find(12345), nullptr);
+    }
+
+    void replySize_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("capability record") << 0 << 229 << true;
+        QTest::newRow("older capability record") << 0 << 222 << false;
+        QTest::newRow("older capability record 223") << 0 << 223 << false;
+        QTest::newRow("wifi search") << 22 << 4484 << true;
+        QTest::newRow("mail test, no check") << 6 << 1 << true;
+        QTest::newRow("channel mode, no check") << 71 << 12 << true;
+        QTest::newRow("between the tables") << 150 << 9 << true;
+        QTest::newRow("snapshot schedule") << 252 << 591111 << false;
+        QTest::newRow("human detection") << 302 << 164628 << true;
+        QTest::newRow("human detection short") << 302 << 164627 << false;
+        QTest::newRow("face detection") << 344 << 3 << true;
+        QTest::newRow("volume") << 507 << 1 << true;
+    }
+    void replySize()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QFETCH(bool, accepted);
+        QCOMPARE(replySizeAccepted(type, size), accepted);
+    }
+
+    void noticeNames_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("tcp/ip") << 2 << "TCP/IP" << "TCP/IP";
+        QTest::newRow("record settings") << 37 << "" << "Record Config";
+        QTest::newRow("maintenance") << 68 << "Config" << "Auto Maintain";
+        QTest::newRow("users") << 54 << "User Manager" << "";
+        QTest::newRow("export") << 353 << "Export Config" << "";
+        QTest::newRow("import") << 354 << "" << "Import Config";
+        QTest::newRow("human motion") << 303 << "Human Motion Detect" << "Human Motion Detect";
+        QTest::newRow("nameless") << 50 << "" << "";
+    }
+    void noticeNames()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, read);
+        QFETCH(QString, save);
+        QCOMPARE(readNoticeName(type, 0), read);
+        QCOMPARE(saveNoticeName(type), save);
+    }
+};
+
+ZORVIK_TEST(tst_ConfigTypeTable)
+#include "tst_configtypetable.moc"
