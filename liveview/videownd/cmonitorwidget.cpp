@@ -1,0 +1,201 @@
+#include "cmonitorwidget.h"
+
+#include "panebuttons.h"
+#include "panescale.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+constexpr int kButtonPx = 20;
+constexpr int kFishMinWidth = 20;
+constexpr int kFishMaxWidth = 80;
+constexpr int kProportionMinPx = 30;
+constexpr int kProportionMaxPx = 100;
+constexpr int kWallMode = 4;
+constexpr int kLastCeilingMode = 3;
+const char *const kComboStyle = "QComboBox{background-color:transparent;color:rgb(0,255,0);}";
+const char *const kCeilingModes[] = {"1O+3R", "4R", "2P", "1O"};
+
+void prepareCombo(QComboBox *box, const QString &tip)
+{
+    box->setToolTip(tip);
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    box->setStyleSheet(QLatin1String(kComboStyle));
+    box->setFocusPolicy(Qt::NoFocus);
+}
+} // namespace
+
+CMonitorWidget::CMonitorWidget(QWidget *parent, int index, int sysVersion)
+    : CVideoWidget(parent, index, sysVersion, Monitor_Wnd)
+{
+    m_bHide = false;
+
+    m_labelStereoMatch = PaneButtons::makeInfoLabel(m_TitleWidget);
+    m_hLayout->addWidget(m_labelStereoMatch);
+
+    m_cmbFishMode = new QComboBox(m_TitleWidget);
+    prepareCombo(m_cmbFishMode, tr("Fish Mode"));
+    m_cmbFishMode->setMinimumWidth(kFishMinWidth);
+    m_cmbFishMode->setMaximumWidth(kFishMaxWidth);
+    m_cmbFishMode->view()->setFixedWidth(kFishMaxWidth);
+    m_cmbFishMode->setCurrentIndex(0);
+    m_cmbFishMode->hide();
+    m_hLayout->addWidget(m_cmbFishMode);
+
+    m_bChangeProportionByOpen = false;
+
+    m_cmbProportion = new QComboBox(m_TitleWidget);
+    prepareCombo(m_cmbProportion, tr("Video Proportion"));
+    m_cmbProportion->addItems({tr("Auto"), tr("Original"), tr("4:3"), tr("16:9")});
+    m_cmbProportion->setMinimumWidth(PaneScale::px(kProportionMinPx));
+    m_cmbProportion->setMaximumWidth(PaneScale::px(kProportionMaxPx));
+    m_cmbProportion->view()->setFixedWidth(PaneScale::px(kProportionMaxPx));
+    m_cmbProportion->setCurrentIndex(0);
+    m_hLayout->addWidget(m_cmbProportion);
+
+    using PaneButtons::Look;
+    m_btnRecord = PaneButtons::make(m_TitleWidget, Look{"Record_Btn", "unrecord.png", "record.png", "record.png"},
+                                    tr("Record"), kButtonPx, true);
+    m_btnRecord->setCheckable(true);
+    m_btnSnap = PaneButtons::make(m_TitleWidget, Look{"Snapshot_Btn", "snapshot.png", "snapshot2.png", "snapshot2.png"},
+                                  tr("Snapshot"), kButtonPx, true);
+    m_btnAudio = PaneButtons::make(m_TitleWidget, Look{"Audio_Btn", "unaudio.png", "audio.png", "audio.png"},
+                                   tr("Audio"), kButtonPx, true);
+    m_btnAudio->setCheckable(true);
+    m_btnPtz = PaneButtons::make(m_TitleWidget, Look{"PTZ_Btn", "ptz.png", "ptz2.png", "ptz2.png"}, tr("PTZ"),
+                                 kButtonPx, true);
+    m_btnColor = PaneButtons::make(m_TitleWidget, Look{"Color_Btn", "color.png", "color2.png", "color2.png"},
+                                   tr("Video Color"), kButtonPx, true);
+    m_btnColor->setFixedSize(PaneScale::px(kButtonPx), PaneScale::px(kButtonPx));
+    m_btnStop = PaneButtons::make(m_TitleWidget, Look{"Close_Btn", "close.png", "close.png", "close.png"},
+                                  tr("Close"), kButtonPx, false);
+    for (QToolButton *button : {m_btnRecord, m_btnSnap, m_btnAudio, m_btnPtz, m_btnColor, m_btnStop})
+        m_hLayout->addWidget(button);
+
+    m_TitleWidget->setFixedHeight(PaneScale::px(QSubWidget::kTitleHeightPx));
+    m_TitleWidget->raise();
+    m_TitleWidget->hide();
+    m_frame->setSizePolicy(QSizePolicy::Expanding, m_frame->sizePolicy().verticalPolicy());
+
+    connect(m_cmbFishMode, &QComboBox::currentIndexChanged, this, &CVideoWidget::slot_OnChangeFishMode);
+    connect(m_cmbProportion, &QComboBox::currentIndexChanged, this, &CVideoWidget::slot_OnChangeProtortion);
+    connect(m_btnRecord, &QToolButton::clicked, this, &CMonitorWidget::slot_onRecordClick);
+    connect(m_btnSnap, &QToolButton::clicked, this, &CMonitorWidget::slot_onCaptureClick);
+    connect(m_btnAudio, &QToolButton::clicked, this, &CMonitorWidget::slot_onAudioClick);
+    connect(m_btnPtz, &QToolButton::clicked, this, &CMonitorWidget::onPtzClick);
+    connect(m_btnColor, &QToolButton::clicked, this, &CMonitorWidget::onColorClick);
+    connect(m_btnStop, &QToolButton::clicked, this, &CMonitorWidget::slot_onStopClick);
+    connect(this, &CVideoWidget::hideFunction, this, &CMonitorWidget::hideWndTitle);
+    connect(m_frame, &QSubWidget::sig_setText, m_labelStereoMatch, &QLabel::setText);
+}
+
+void CMonitorWidget::hideWndTitle(bool hide)
+{
+    m_bHide = hide;
+    m_TitleWidget->setVisible(!hide);
+}
+
+void CMonitorWidget::clicked(Btn_Type_EX button)
+{
+    // Active first, so the owner acts on this pane.
+    emit sig_activWnd(m_hWnd);
+    emit sig_OnBtnClick(m_hWnd, button);
+}
+
+void CMonitorWidget::slot_onRecordClick()
+{
+    clicked(Btn_Record_EX);
+}
+
+void CMonitorWidget::slot_onCaptureClick()
+{
+    clicked(Btn_Capture_EX);
+}
+
+void CMonitorWidget::slot_onAudioClick()
+{
+    clicked(Btn_Audio_EX);
+}
+
+void CMonitorWidget::slot_onStopClick()
+{
+    clicked(Btn_Stop_EX);
+}
+
+void CMonitorWidget::onPtzClick()
+{
+    emit sig_activWnd(m_hWnd);
+    emit sig_onPtzClicked();
+}
+
+void CMonitorWidget::onShowPtzWidget(bool show)
+{
+    if (show)
+        emit sig_ptzBtnClicked();
+}
+
+void CMonitorWidget::onColorClick()
+{
+    emit sig_activWnd(m_hWnd);
+    emit sig_colorBtnClicked();
+}
+
+void CMonitorWidget::slot_setBtnCheck(Btn_Type_EX type, bool check)
+{
+    if (type == Btn_Audio_EX)
+        m_btnAudio->setChecked(check);
+    else if (type == Btn_Record_EX)
+        m_btnRecord->setChecked(check);
+}
+
+void CMonitorWidget::slot_resetWnd()
+{
+    m_btnAudio->setChecked(false);
+    CVideoWidget::slot_resetWnd();
+}
+
+void CMonitorWidget::OnActive(bool active, bool)
+{
+    CVideoWidget::OnActive(active, false);
+}
+
+void CMonitorWidget::OnChangeProportion(int index)
+{
+    m_bChangeProportionByOpen = true;
+    m_cmbProportion->setCurrentIndex(index);
+}
+
+void CMonitorWidget::SetFishEyeEnable(bool visible, int type)
+{
+    m_cmbFishMode->setVisible(visible);
+    // Filling the list is no choice of the user's.
+    disconnect(m_cmbFishMode, &QComboBox::currentIndexChanged, this, &CVideoWidget::slot_OnChangeFishMode);
+    m_cmbFishMode->clear();
+    if (type == -1) {
+        m_cmbFishMode->hide();
+    } else if (type >= 0 && type <= kLastCeilingMode) {
+        for (const char *mode : kCeilingModes)
+            m_cmbFishMode->addItem(tr("Ceil") + QLatin1Char('_') + QLatin1String(mode));
+        m_cmbFishMode->setCurrentIndex(type);
+    } else if (type == kWallMode) {
+        m_cmbFishMode->addItem(tr("Wall") + QStringLiteral("_P180"));
+        m_cmbFishMode->setCurrentIndex(0);
+    }
+    connect(m_cmbFishMode, &QComboBox::currentIndexChanged, this, &CVideoWidget::slot_OnChangeFishMode);
+}
+
+void CMonitorWidget::showEvent(QShowEvent *)
+{
+    if (m_frame->GetWndStatus())
+        m_TitleWidget->setVisible(!m_bHide);
+}
+
+void CMonitorWidget::hideEvent(QHideEvent *) {}
+
+void CMonitorWidget::enterEvent(QEnterEvent *) {}
+
+void CMonitorWidget::leaveEvent(QEvent *) {}
