@@ -6,6 +6,7 @@
 // the size they are shown in that scale, so nothing is scaled at run time.
 #include "gifwriter.h"
 #include "glyphs.h"
+#include "playbackicons.h"
 #include "stylesheet.h"
 #include "themes.h"
 
@@ -495,6 +496,7 @@ int main(int argc, char *argv[])
         writeIcons(dir, scale.factor);
         writeLogos(dir, scale.factor);
         writeAnimations(dir, scale.factor);
+        g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
     }
     return g_failed ? 1 : 0;
 }
