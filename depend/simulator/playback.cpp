@@ -27,6 +27,10 @@ constexpr int kDownloadSteps = 10;
 constexpr int kFaceSearchType = 16;
 constexpr int kRecordTypeAlarm = 1;
 constexpr int kRecordTypeMotion = 2;
+constexpr int kPictureTypeAll = 7;   // picture searches: types 7..14
+constexpr int kPictureTypeLast = 14;
+constexpr int kPictureKb = 48;
+const QSize kPictureSize(704, 576);
 constexpr int64_t kWindowKeys = int64_t(1) << 32;
 constexpr int64_t kDownloadKeys = int64_t(2) << 32;
 
@@ -41,6 +45,22 @@ quint32 mix(int a, int b, int64_t c)
 QByteArray recordText(const tagKestrin_RecordInfo &r)
 {
     return LocalText::readFieldBytes(r.sFileName, sizeof r.sFileName);
+}
+
+bool isPictureType(int type)
+{
+    return type >= kPictureTypeAll && type <= kPictureTypeLast;
+}
+
+// A download keeps the suffix of the record's name (".h264", ".h265x",
+// ".jpg"); a name without one is a plain stream.
+QString suffixOf(const QByteArray &recordName)
+{
+    const QString name = LocalText::fromLocal8(recordName);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || dot < name.lastIndexOf(QLatin1Char('/')) || dot + 1 == name.size())
+        return QStringLiteral(".h264");
+    return name.mid(dot);
 }
 
 const char *keep(Library &lib, const QByteArray &bytes)
@@ -78,7 +98,7 @@ QList<tagKestrin_RecordInfo> PlaybackService::deviceRecords(int device, int chan
                                                            int type) const
 {
     QList<tagKestrin_RecordInfo> out;
-    const bool filter = type == kRecordTypeAlarm || type == kRecordTypeMotion;
+    const bool filter = type == kRecordTypeAlarm || type == kRecordTypeMotion || isPictureType(type);
     const auto given = m_records.constFind({device, channel});
     if (given != m_records.constEnd()) {
         for (const tagKestrin_RecordInfo &r : *given)
@@ -96,6 +116,28 @@ QList<tagKestrin_RecordInfo> PlaybackService::deviceRecords(int device, int chan
         const quint32 hash = mix(sim->key, channel, h);
         if (hash % kGapEvery == 0)
             continue;
+        if (isPictureType(type)) {
+            // One snapshot an hour, of a kind the hour decides.
+            tagKestrin_RecordInfo r{};
+            r.lDevID = device;
+            r.nChannelNo = channel;
+            r.nIndex = int(out.size());
+            r.nSource = FileSource_Device;
+            r.nType = kPictureTypeAll + 1 + int(hash % (kPictureTypeLast - kPictureTypeAll));
+            r.stBeginTime = h * kHourS + int64_t(hash % kHourS);
+            r.stEndTime = r.stBeginTime;
+            if (r.stBeginTime < begin || r.stBeginTime > qMin(end, now) || (type != kPictureTypeAll && r.nType != type))
+                continue;
+            r.nFileSize = kPictureKb;
+            const QDateTime at = QDateTime::fromSecsSinceEpoch(r.stBeginTime);
+            LocalText::writeField(r.sFileName, sizeof r.sFileName,
+                                  QStringLiteral("/disk1/%1/%2/%3[P].jpg")
+                                      .arg(at.toString(QStringLiteral("yyyy-MM-dd")))
+                                      .arg(channel, 3, 10, QLatin1Char('0'))
+                                      .arg(at.toString(QStringLiteral("hh.mm.ss"))));
+            out << r;
+            continue;
+        }
         tagKestrin_RecordInfo r{};
         r.lDevID = device;
         r.nChannelNo = channel;
@@ -437,6 +479,7 @@ int PlaybackService::downloadFile(const tagKestrin_RecordInfo &record)
     d.recordName = recordText(record);
     d.begin = record.stBeginTime;
     d.end = record.stEndTime;
+    d.picture = isPictureType(record.nType);
     return startDownload(std::move(d));
 }
 
@@ -496,13 +539,16 @@ int PlaybackService::startDownload(Download d)
                          + QDateTime::fromSecsSinceEpoch(d.begin).toString(QStringLiteral("yyyyMMddhhmmss")) + QLatin1Char('-')
                          + QDateTime::fromSecsSinceEpoch(d.end).toString(QStringLiteral("hhmmss"));
     d.target = MediaFiles::uniqueFile(LocalText::fromLocal8(m_lib.client().downloadPath()), base,
-                                      QStringLiteral(".h264"));
-    d.writer = std::make_shared<MediaFiles::RecordingWriter>();
+                                      suffixOf(d.recordName));
     const SimDevice *sim = m_lib.devices().simFor(d.device);
-    if (d.target.isEmpty()
-        || !d.writer->open(d.target, MediaFiles::RecordingMeta{d.device, d.channel, d.begin, d.end,
-                                                              sim ? sim->channelName(d.channel) : QString()}))
+    d.label = sim ? sim->channelName(d.channel) : QString();
+    if (d.target.isEmpty())
         return Result::InvalidParam;
+    if (!d.picture) {
+        d.writer = std::make_shared<MediaFiles::RecordingWriter>();
+        if (!d.writer->open(d.target, MediaFiles::RecordingMeta{d.device, d.channel, d.begin, d.end, d.label}))
+            return Result::InvalidParam;
+    }
     d.token = m_nextToken++;
     m_lib.faults().recordSent(d.device, d.byTime ? "DownloadByTime" : "StartDownloadRecordFile", d.recordName);
     const int id = d.id;
@@ -522,20 +568,31 @@ void PlaybackService::downloadStep(int id, quint64 token)
     const int next = qMin(1000, d.permille + 1000 / kDownloadSteps);
     const bool failing = (m_failAt >= 0 && next >= m_failAt) || !m_lib.devices().isOnline(d.device);
     if (failing) {
-        // What came so far stays on disk; the list learns why it stopped.
-        d.writer->abort();
-        const Messages failed{downloadState(d, m_lib.devices().isOnline(d.device) ? Result::Timeout : Result::Offline)};
+        // What came so far stays on disk; a download cut off ends as any
+        // other does, without its 1000.
+        if (d.writer)
+            d.writer->abort();
+        const Messages failed{downloadState(d, Kestrin_DownloadEnded)};
         m_downloads.erase(it);
         guard.unlock();
         m_lib.bus().deliver(failed);
         return;
     }
-    const int64_t totalBytes = qMax<int64_t>(1, d.end - d.begin + 1) * MediaFiles::kBytesPerSecond;
-    d.writer->append(totalBytes * (next - d.permille) / 1000);
+    if (d.writer) {
+        const int64_t totalBytes = qMax<int64_t>(1, d.end - d.begin + 1) * MediaFiles::kBytesPerSecond;
+        d.writer->append(totalBytes * (next - d.permille) / 1000);
+    } else if (next >= 1000) {
+        // A picture arrives whole.
+        MediaFiles::writePicture(d.target,
+                                 MediaFiles::renderPicture(d.label, d.device * 131 + d.channel, kPictureSize, false,
+                                                           d.begin * 1000),
+                                 1);
+    }
     d.permille = next;
     Messages messages{downloadProgress(d)};
     if (next >= 1000) {
-        d.writer->finish(d.end);
+        if (d.writer)
+            d.writer->finish(d.end);
         messages.push_back(downloadState(d, Kestrin_DownloadEnded));
         m_downloads.erase(it);
     } else {
@@ -551,7 +608,8 @@ int PlaybackService::stopDownload(int id)
     auto it = m_downloads.find(id);
     if (it == m_downloads.end())
         return Result::InvalidParam;
-    it->writer->abort();
+    if (it->writer)
+        it->writer->abort();
     m_lib.bus().send("StopDownloadRecordFile", kDownloadKeys + id, {downloadState(*it, Kestrin_DownloadEnded)});
     m_downloads.erase(it);
     return Result::Success;

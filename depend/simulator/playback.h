@@ -90,7 +90,9 @@ private:
         int64_t end = 0;
         int permille = 0;
         quint64 token = 0;
-        std::shared_ptr<MediaFiles::RecordingWriter> writer;
+        bool picture = false;
+        QString label;
+        std::shared_ptr<MediaFiles::RecordingWriter> writer; // none for a picture
     };
 
     int startSession(Session session, int64_t seek);

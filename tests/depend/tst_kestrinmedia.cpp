@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -61,7 +62,10 @@ private slots:
     void deviceSearchEndsWithMark();
     void deviceSearchOfCameraFindsNothing();
     void downloadWritesFileWithProgress();
-    void failedDownloadReportsError();
+    void cutOffDownloadEndsAsAnyOther();
+    void downloadKeepsRecordSuffix_data();
+    void downloadKeepsRecordSuffix();
+    void pictureSearchAnswersPictures();
     void playbackReportsPositionsToTheEnd();
     void viewsAndTours();
 
@@ -278,7 +282,7 @@ void tst_KestrinMedia::downloadWritesFileWithProgress()
              Kestrin_DownloadEnded);
 }
 
-void tst_KestrinMedia::failedDownloadReportsError()
+void tst_KestrinMedia::cutOffDownloadEndsAsAnyOther()
 {
     KestrinSim_FailDownloadsAt(500);
     tagKestrin_TimeRecordInfo range{};
@@ -289,10 +293,86 @@ void tst_KestrinMedia::failedDownloadReportsError()
     QVERIFY(Kestrin_Client_DownloadByTime(&range, nullptr, nullptr) > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimeState),
                              kWaitMs);
-    const int state = m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimeState)->p3;
-    QVERIFY(state < 0 && state != Kestrin_DownloadEnded && state != Kestrin_DownloadBusy);
+    // The program tells a cut-off download from a complete one by the
+    // missing 1000, not by the end state.
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimeState)->p3,
+             Kestrin_DownloadEnded);
     for (const Received &r : m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_DownloadByTimePos))
         QVERIFY(r.d3 < 500);
+}
+
+void tst_KestrinMedia::downloadKeepsRecordSuffix_data()
+{
+    QTest::addColumn<QByteArray>("recordName");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("h264") << QByteArray("/disk1/ch1.h264") << QString(".h264");
+    QTest::newRow("h265x") << QByteArray("/disk1/ch1.h265x") << QString(".h265x");
+    QTest::newRow("no suffix") << QByteArray("/disk1.d/ch1") << QString(".h264");
+}
+
+void tst_KestrinMedia::downloadKeepsRecordSuffix()
+{
+    QFETCH(QByteArray, recordName);
+    QFETCH(QString, suffix);
+    const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
+    tagKestrin_RecordInfo record{};
+    record.lDevID = m_device;
+    record.nChannelNo = kChannel;
+    record.nSource = FileSource_Device;
+    record.stBeginTime = begin;
+    record.stEndTime = begin + 9;
+    std::strcpy(record.sFileName, recordName.constData());
+    QVERIFY(Kestrin_Client_StartDownloadRecordFile(&record, nullptr, nullptr) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState),
+                             kWaitMs);
+    const QList<Received> progress = m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetDownloadFilePos);
+    QVERIFY(!progress.isEmpty());
+    const QString local = QString::fromLocal8Bit(textAt(progress.last().d2));
+    QVERIFY2(local.endsWith(suffix) && !local.endsWith(".h264" + suffix), qPrintable(local));
+    QVERIFY(QFileInfo::exists(local));
+}
+
+void tst_KestrinMedia::pictureSearchAnswersPictures()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 86400, now, 7, 0, 0), 1);
+    const auto ended = [this] {
+        const QList<Received> all = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+        return std::any_of(all.begin(), all.end(), [](const Received &r) { return r.p3 == Kestrin_RecordSearchEnd; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), kWaitMs);
+    QList<tagKestrin_RecordInfo> found;
+    for (const Received &r : m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord))
+        if (r.p3 == 1)
+            found << *reinterpret_cast<const tagKestrin_RecordInfo *>(r.d1);
+    QVERIFY(!found.isEmpty());
+    for (const tagKestrin_RecordInfo &r : found) {
+        QVERIFY2(r.nType >= 8 && r.nType <= 14, qPrintable(QString::number(r.nType)));
+        QVERIFY(QByteArray(r.sFileName).endsWith(".jpg"));
+        QVERIFY(r.nFileSize > 0);
+    }
+
+    // A narrower search answers only its own kind.
+    const int kind = found.first().nType;
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 86400, now, kind, 0, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(), kWaitMs);
+    for (const Received &r : m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord))
+        if (r.p3 == 1)
+            QCOMPARE(reinterpret_cast<const tagKestrin_RecordInfo *>(r.d1)->nType, kind);
+
+    m_fx.log.clear();
+    tagKestrin_RecordInfo picture = found.first();
+    QVERIFY(Kestrin_Client_StartDownloadRecordFile(&picture, nullptr, nullptr) > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState),
+                             kWaitMs);
+    const QList<Received> progress = m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetDownloadFilePos);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(int(progress.last().d3), 1000);
+    const QString local = QString::fromLocal8Bit(textAt(progress.last().d2));
+    QImageReader reader(local);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QVERIFY(!reader.read().isNull());
 }
 
 void tst_KestrinMedia::playbackReportsPositionsToTheEnd()

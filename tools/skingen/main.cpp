@@ -7,6 +7,7 @@
 #include "gifwriter.h"
 #include "glyphs.h"
 #include "panepictures.h"
+#include "playbackicons.h"
 #include "stylesheet.h"
 #include "themes.h"
 
@@ -497,6 +498,7 @@ int main(int argc, char *argv[])
         writeLogos(dir, scale.factor);
         writeAnimations(dir, scale.factor);
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
+        g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
     }
     return g_failed ? 1 : 0;
 }

@@ -1,0 +1,253 @@
+// Downloads of whole record files and of pictures.
+#include "cplaybackrecordlist.h"
+
+#include "playbackprompts.h"
+#include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "core/platform/filemanager.h"
+#include "devices/devicemodelroles.h"
+#include "shell/cloadingtableview.h"
+#include "shell/fancymessagebox.h"
+
+#include <QButtonGroup>
+#include <QStandardItemModel>
+
+namespace {
+const QString kIdleIcon = QStringLiteral("/icons/download.png");
+const QString kRunningIcon = QStringLiteral("/icons/delete.png");
+const QString kFinishedIcon = QStringLiteral("/icons/flag.png");
+const QString kAviSource = QStringLiteral(".h265x");
+} // namespace
+
+int CPlaybackRecordList::fileStateOf(const QStandardItem *item) const
+{
+    return item->data(MyDataRoleDownloadStatus).toInt();
+}
+
+int CPlaybackRecordList::progressOf(const QStandardItem *item) const
+{
+    return item->data(Qt::UserRole).toInt();
+}
+
+void CPlaybackRecordList::setFileState(QStandardItem *item, int state)
+{
+    item->setData(state, MyDataRoleDownloadStatus);
+    QAbstractButton *button = buttonOfItem(m_editBtnGroup, item);
+    switch (state) {
+    case DownloadByFile_State_Downloading:
+        setButtonLook(button, kRunningIcon, tr("Cancel Download"));
+        break;
+    case DownloadByFile_State_Finished:
+        setButtonLook(button, kFinishedIcon, tr("Go to File"));
+        break;
+    default:
+        setButtonLook(button, kIdleIcon, tr("Download"));
+        break;
+    }
+}
+
+void CPlaybackRecordList::setProgress(QStandardItem *item, int pos)
+{
+    item->setData(pos, Qt::UserRole);
+    if (QStandardItem *length = m_searchedRecordModel->item(item->row(), Column_Length))
+        length->setData(pos, Qt::UserRole);
+    SearchRecords->viewport()->update();
+}
+
+bool CPlaybackRecordList::confirmCancel()
+{
+    return PlaybackPrompts::question(tr("Prompt"), tr("Sure to cancel download?"), tr("Yes"), tr("No")) == 0;
+}
+
+bool CPlaybackRecordList::startFileDownload(QStandardItem *item)
+{
+    tagKestrin_RecordInfo record;
+    GetRecordInfoFromRecordModel(item, &record);
+    m_bOpenPic = false;
+    if (CGlobalLogic::Instance()->startDownloadRecordFile(&record) <= 0)
+        return false;
+    setFileState(item, DownloadByFile_State_Downloading);
+    m_bDownload = true;
+    m_fileRunning = keyOf(item);
+    m_cancelPending = false;
+    return true;
+}
+
+void CPlaybackRecordList::onOpenFile(int id)
+{
+    QStandardItem *item = itemOfButton(m_editBtnGroup, id);
+    if (!item)
+        return;
+    if (item->data(MyDataRoleFileSource).toInt() == FileSource_Local) {
+        FileManager::showFile(item->data(MyDataRoleFileName).toString());
+        return;
+    }
+    const int progress = progressOf(item);
+    if (progress >= 1000) {
+        FileManager::showFile(item->data(MyDataRoleDownloadName).toString());
+        return;
+    }
+    if (progress >= 1) {
+        if (confirmCancel())
+            CGlobalLogic::Instance()->stopDownloadRecordFile(item->data(MyDataRoleDownloadPlayID).toInt());
+        return; // the row changes when the library reports the end
+    }
+    const int buttonId = item->data(MyDataRolePort).toInt();
+    if (fileStateOf(item) == DownloadByFile_State_None) {
+        if (!m_bDownload) {
+            startFileDownload(item);
+        } else if (!m_downLoadList.contains(buttonId)) {
+            setFileState(item, DownloadByFile_State_Downloading);
+            m_downLoadList.append(buttonId);
+        }
+        return;
+    }
+    // Queued, or started without a report yet.
+    if (!confirmCancel())
+        return;
+    setFileState(item, DownloadByFile_State_None);
+    if (m_downLoadList.removeOne(buttonId))
+        return;
+    if (m_fileRunning.is(keyOf(item).device, keyOf(item).channel, keyOf(item).file)) {
+        // The library has given no id yet to stop it with: the flag stays
+        // until its end report, and its first report stops it.
+        m_cancelPending = true;
+    }
+}
+
+void CPlaybackRecordList::onDownloadBySelect()
+{
+    bool anyChecked = false;
+    for (int row = 0; row < m_searchedRecordModel->rowCount(); ++row) {
+        QStandardItem *item = m_searchedRecordModel->item(row, Column_Device);
+        if (!item || item->checkState() != Qt::Checked)
+            continue;
+        anyChecked = true;
+        if (progressOf(item) >= 1 || fileStateOf(item) != DownloadByFile_State_None)
+            continue;
+        const int buttonId = item->data(MyDataRolePort).toInt();
+        if (!m_bDownload) {
+            startFileDownload(item);
+        } else if (!m_downLoadList.contains(buttonId)) {
+            setFileState(item, DownloadByFile_State_Downloading);
+            m_downLoadList.append(buttonId);
+        }
+    }
+    if (!anyChecked)
+        FancyMessageBox::showMessage(tr("Please select a record file!"));
+}
+
+void CPlaybackRecordList::onSelectAllChanged(int state)
+{
+    for (int row = 0; row < m_searchedRecordModel->rowCount(); ++row)
+        if (QStandardItem *item = m_searchedRecordModel->item(row, Column_Device))
+            item->setCheckState(Qt::CheckState(state));
+}
+
+void CPlaybackRecordList::onIsDownloading(bool &downloading)
+{
+    downloading = false;
+    for (int row = 0; row < m_searchedRecordModel->rowCount() && !downloading; ++row) {
+        const QStandardItem *item = m_searchedRecordModel->item(row, Column_Device);
+        downloading = item
+                      && (item->data(MyDataRoleDownloadStatus).toInt() == DownloadByFile_State_Downloading
+                          || item->data(MyDataRoleDownloadByTimeStatus).toInt() == Download_By_Time_State_Downloading);
+    }
+}
+
+void CPlaybackRecordList::onUpdateDownloadFilesPos(long deviceId, int channel, int downloadId, char *recordFile,
+                                                   char *localFile, long pos)
+{
+    const QString record = LocalText::fromLocal8(recordFile);
+    // Only the download the list started reports here.
+    if (!m_fileRunning.is(deviceId, channel, record))
+        return;
+    if (m_cancelPending) {
+        // Cancelled before it could be named: now it can be stopped.
+        m_cancelPending = false;
+        CGlobalLogic::Instance()->stopDownloadRecordFile(downloadId);
+        return;
+    }
+    QStandardItem *item = nullptr;
+    if (FindRecordStandardItem(deviceId, channel, record, &item) < 0)
+        return;
+    const QString local = LocalText::fromLocal8(localFile);
+    if (!(fileStateOf(item) == DownloadByFile_State_Finished && !m_bOpenPic))
+        item->setData(local, MyDataRoleDownloadName);
+    item->setData(downloadId, MyDataRoleDownloadPlayID);
+    if (fileStateOf(item) != DownloadByFile_State_Downloading)
+        return;
+    setProgress(item, int(pos));
+    if (pos < 1000 || m_bOpenPic)
+        return;
+    // Complete; the flag stays until the end report.
+    if (CMainIni::GetPlaybackDownloadFormat() != 0 && local.endsWith(kAviSource)) {
+        const QString avi = local.chopped(kAviSource.size()) + QStringLiteral(".avi");
+        CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(local, avi, 1);
+        item->setData(avi, MyDataRoleDownloadName);
+    }
+    setFileState(item, DownloadByFile_State_Finished);
+}
+
+void CPlaybackRecordList::onUpdateDownloadFileState(long deviceId, int channel, const char *fileName, int state)
+{
+    const QString name = LocalText::fromLocal8(fileName);
+    // Only the download the list started ends here; the row may be gone
+    // with its page, the download and the queue are not.
+    if (!m_fileRunning.is(deviceId, channel, name))
+        return;
+    m_fileRunning = {};
+    m_cancelPending = false;
+    QStandardItem *item = nullptr;
+    FindRecordStandardItem(deviceId, channel, name, &item);
+    if (state == Kestrin_DownloadBusy) {
+        // The channel gives one download at a time.
+        if (item)
+            setFileState(item, DownloadByFile_State_None);
+        startNextQueued();
+        FancyMessageBox::showMessage(tr("The current channel is being downloaded, please waiting!"));
+        return;
+    }
+    // Every other state ends the download, complete or not.
+    if (m_bOpenPic) {
+        m_bDownload = false;
+        m_bOpenPic = false;
+        if (item) {
+            QByteArray path = LocalText::toLocal8(item->data(MyDataRoleDownloadName).toString());
+            emit playPicture(path.data());
+        }
+        return;
+    }
+    const int finishedState = item ? fileStateOf(item) : DownloadByFile_State_None;
+    startNextQueued();
+    if (finishedState == DownloadByFile_State_Finished) {
+        if (!m_bDownload)
+            FancyMessageBox::showMessage(tr("Download Finished"));
+        return;
+    }
+    FancyMessageBox::showMessage(tr("Download Failed"));
+    if (item) {
+        setFileState(item, DownloadByFile_State_None);
+        setProgress(item, 0);
+    }
+}
+
+void CPlaybackRecordList::startNextQueued()
+{
+    m_bDownload = false;
+    if (m_downLoadList.isEmpty())
+        return;
+    for (qsizetype i = 0; i < m_downLoadList.size(); ++i) {
+        QStandardItem *item = itemOfButton(m_editBtnGroup, m_downLoadList.at(i));
+        if (item && startFileDownload(item)) {
+            m_downLoadList.removeAt(i);
+            return;
+        }
+    }
+    // None could start: nothing runs, and nothing waits any more.
+    for (int id : std::as_const(m_downLoadList))
+        if (QStandardItem *item = itemOfButton(m_editBtnGroup, id))
+            setFileState(item, DownloadByFile_State_None);
+    m_downLoadList.clear();
+}

@@ -1,0 +1,113 @@
+#include "playbackicons.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QFileInfo>
+#include <QtMath>
+#include <functional>
+#include <cstdio>
+
+namespace {
+
+constexpr int kDesign = 18; // the buttons' icon size before scaling
+constexpr int kSteps = 16;
+const QColor kInk(0xEE, 0xF2, 0xF7);
+const QColor kAccent(0x2F, 0x9B, 0xFF);
+const QColor kDone(0x4C, 0xD9, 0x64);
+const QColor kCancel(0xFF, 0x5A, 0x4E);
+const QColor kTrack(0x8A, 0x94, 0xA3);
+
+// Paints in an 18-unit box, whatever the picture's size.
+QImage picture(double scale, const std::function<void(QPainter &)> &draw)
+{
+    const int size = qMax(1, int(kDesign * scale));
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / double(kDesign), size / double(kDesign));
+    draw(p);
+    return image;
+}
+
+QPen stroke(const QColor &colour, double width = 1.8)
+{
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void downloadArrow(QPainter &p, const QColor &colour)
+{
+    p.setPen(stroke(colour));
+    p.drawLine(QPointF(9, 2.5), QPointF(9, 11));
+    p.drawPolyline(QPolygonF{QPointF(5.5, 7.5), QPointF(9, 11), QPointF(12.5, 7.5)});
+    p.drawPolyline(QPolygonF{QPointF(3, 12), QPointF(3, 15.5), QPointF(15, 15.5), QPointF(15, 12)});
+}
+
+void cross(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCancel);
+    p.drawEllipse(QPointF(9, 9), 7.5, 7.5);
+    p.setPen(stroke(Qt::white, 2.0));
+    p.drawLine(QPointF(6, 6), QPointF(12, 12));
+    p.drawLine(QPointF(12, 6), QPointF(6, 12));
+}
+
+void flag(QPainter &p)
+{
+    p.setPen(stroke(kInk, 1.6));
+    p.drawLine(QPointF(4, 2), QPointF(4, 16.5));
+    QPainterPath cloth(QPointF(4.8, 2.8));
+    cloth.cubicTo(QPointF(8, 1.2), QPointF(10, 5), QPointF(14.5, 3.2));
+    cloth.lineTo(QPointF(14.5, 9.8));
+    cloth.cubicTo(QPointF(10, 11.6), QPointF(8, 7.8), QPointF(4.8, 9.4));
+    cloth.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDone);
+    p.drawPath(cloth);
+}
+
+// A clock face with a small download arrow; `steps` of sixteen filled
+// around it (none for the idle button).
+void timeDownload(QPainter &p, int steps)
+{
+    const QRectF ring(1.5, 1.5, 15, 15);
+    p.setPen(stroke(kTrack, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(ring);
+    if (steps > 0) {
+        p.setPen(stroke(kAccent, 2.2));
+        p.drawArc(ring, 90 * 16, -steps * 360 * 16 / kSteps);
+    }
+    p.setPen(stroke(kInk, 1.4));
+    p.drawLine(QPointF(9, 4.8), QPointF(9, 9));
+    p.drawLine(QPointF(9, 9), QPointF(12, 10.5));
+    p.drawPolyline(QPolygonF{QPointF(6.2, 11.6), QPointF(9, 14.2), QPointF(11.8, 11.6)});
+}
+
+bool save(const QImage &image, const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+bool writePlaybackIcons(const QString &dir, double scale)
+{
+    const QString icons = dir + QStringLiteral("/icons/");
+    bool ok = save(picture(scale, [](QPainter &p) { downloadArrow(p, kInk); }), icons + QStringLiteral("download.png"));
+    ok = save(picture(scale, cross), icons + QStringLiteral("delete.png")) && ok;
+    ok = save(picture(scale, flag), icons + QStringLiteral("flag.png")) && ok;
+    ok = save(picture(scale, [](QPainter &p) { timeDownload(p, 0); }), icons + QStringLiteral("TimeDownload.png")) && ok;
+    for (int step = 1; step <= kSteps; ++step)
+        ok = save(picture(scale, [step](QPainter &p) { timeDownload(p, step); }),
+                  icons + QStringLiteral("TimeDownload%1.png").arg(step))
+             && ok;
+    return ok;
+}
