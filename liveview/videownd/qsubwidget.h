@@ -45,6 +45,8 @@ public:
 
     static int ConfirmDirectOfMouse(int dx, int dy);
 
+    int heightForWidth(int w) const override { return w * 3 / 4; }
+
     void RectangleOrSimulate(int n);
     void Refresh();
     bool GetAVWndSimulateInfo() const { return m_bEnableSimulatePTZ; }

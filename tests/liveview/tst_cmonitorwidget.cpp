@@ -3,9 +3,12 @@
 
 #include "core/ini/cmainini.h"
 #include "liveview/videownd/cmonitorwidget.h"
+#include "liveview/videownd/cvideoframe.h"
 #include "shell/cstylemanager.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -202,6 +205,29 @@ private slots:
         QVERIFY2(normal != checked, "the checked state shows the checked picture");
         QImage picture(CStyleManager::styleDir + "/VideoWnd/record.png");
         QVERIFY(!picture.isNull());
+    }
+
+    // The program runs under the shipped style sheet; the pane's own sheets
+    // still decide its strip.
+    void underTheShippedStyleSheet()
+    {
+        QFile file(CStyleManager::styleDir + "/style.ss");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(CStyleManager::transStyles(QString::fromUtf8(file.readAll())));
+        auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CMonitorWidget pane(nullptr, 0, 6);
+        pane.resize(400, 300);
+        pane.show();
+        pane.SetWndStatus(1);
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QCOMPARE(pane.titleWidget()->height(), int(22 * CMainIni::GetGuiScale()));
+        QToolButton *record = pane.titleWidget()->findChild<QToolButton *>("Record_Btn");
+        QVERIFY(record->width() > 0 && record->width() <= int(20 * CMainIni::GetGuiScale()));
+        const QImage normal = record->grab().toImage();
+        record->setChecked(true);
+        QVERIFY(record->grab().toImage() != normal);
+        QCOMPARE(pane.GetWndFrame()->geometry(), QRect(0, pane.titleWidget()->height(), 398,
+                                                       298 - pane.titleWidget()->height()));
     }
 };
 

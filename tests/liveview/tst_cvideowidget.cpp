@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include "liveview/videownd/cvideoframe.h"
+#include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/cvideowidget.h"
 #include "shell/cstylemanager.h"
 
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 // Counts the paint events a widget receives.
@@ -39,6 +41,33 @@ QString writePicture(const QString &path, const QColor &colour)
 }
 } // namespace
 
+// Stands in for the pane grid: what a pane joined to its grid reaches.
+class FakeGrid : public QWidget
+{
+    Q_OBJECT
+
+public:
+    QStringList calls;
+
+signals:
+    void sig_RectanglePoint(void *, QPoint, QPoint);
+    void sig_SelectRegion(void *, QPoint, QPoint, int, int);
+    void sig_SendPtzCommand(void *, int, int);
+    void hideFunction(bool);
+
+public slots:
+    void slot_setActiveWnd(void *) { calls << QStringLiteral("active"); }
+    void slot_OnWndBtnClicked(void *, Btn_Type_EX b) { calls << QStringLiteral("button %1").arg(int(b)); }
+    void slot_OnWndBtnClicked(Btn_Type_EX) { calls << QStringLiteral("active pane button"); }
+    void slot_dbWndClick(void *) { calls << QStringLiteral("double"); }
+    void slot_OnRightMouseClick(void *) { calls << QStringLiteral("right"); }
+    void slot_ColorBtnClicked() { calls << QStringLiteral("colour"); }
+    void slot_PtzBtnClicked() { calls << QStringLiteral("ptz"); }
+    void slot_OnOpenVideoByDrag(void *, long d, int c) { calls << QStringLiteral("open %1 %2").arg(d).arg(c); }
+    void slot_OnChangeVideoByDrag(void *, int w) { calls << QStringLiteral("exchange %1").arg(w); }
+    void slot_OnStartDragFrame(void *) { calls << QStringLiteral("drag"); }
+};
+
 class tst_CVideoWidget : public QObject
 {
     Q_OBJECT
@@ -46,11 +75,13 @@ class tst_CVideoWidget : public QObject
     std::unique_ptr<CVideoWidget> m_pane;
     QTemporaryDir m_dir;
 
-    void drop(const QString &format, const QByteArray &payload)
+    void drop(const QString &format, const QByteArray &payload) { drop(m_pane.get(), format, payload); }
+
+    static void drop(CVideoWidget *pane, const QString &format, const QByteArray &payload)
     {
         auto *data = new QMimeData;
         data->setData(format, payload);
-        CVideoFrame *frame = m_pane->GetWndFrame();
+        CVideoFrame *frame = pane->GetWndFrame();
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, {});
         QApplication::sendEvent(frame, &enter);
         QVERIFY(enter.isAccepted());
@@ -309,6 +340,28 @@ private slots:
         m_pane->slot_OnChangeProtortion(3);
         QCOMPARE(active.count(), 1);
         QCOMPARE(proportion.first().at(1).toInt(), 3);
+    }
+
+    void paneJoinsItsGrid()
+    {
+        FakeGrid grid;
+        auto *pane = new CMonitorWidget(&grid, 0, 6);
+        pane->connectToGrid(&grid);
+        pane->titleWidget()->findChild<QToolButton *>("Close_Btn")->click();
+        QCOMPARE(grid.calls, (QStringList{"active", "button 0"}));
+        grid.calls.clear();
+        drop(pane, CVideoFrame::kChannelFormat, "12_3");
+        drop(pane, CVideoFrame::kExchangeFormat, "5");
+        QCOMPARE(grid.calls, (QStringList{"active", "open 12 3", "exchange 5"}));
+        grid.calls.clear();
+        QTest::mouseDClick(pane->GetSubWidget(), Qt::LeftButton, {}, QPoint(30, 30));
+        QVERIFY(grid.calls.contains(QStringLiteral("double")));
+        QSignalSpy region(&grid, &FakeGrid::sig_SelectRegion);
+        emit pane->GetSubWidget()->sig_selectRegion(pane->GetFrameHWND(), QPoint(1, 1), QPoint(9, 9), 10, 10);
+        QCOMPARE(region.count(), 1);
+        pane->SetWndStatus(1);
+        emit grid.hideFunction(true);
+        QVERIFY(pane->titleWidget()->isHidden());
     }
 
     void closingTheFloatingSurfaceDocksIt()
