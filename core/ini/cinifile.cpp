@@ -2,7 +2,9 @@
 
 #include "../privatefile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <utility>
@@ -358,9 +360,17 @@ void CIniFile::sync()
         }
     }
 
+    const QDateTime before = QFileInfo(m_path).lastModified();
     if (!PrivateFile::write(m_path, text)) {
         qWarning("Settings file %s cannot be written", qPrintable(m_path));
         return;
+    }
+    // Parsed settings files are cached by their time and size: a rewrite
+    // within the same millisecond must still look changed.
+    if (before.isValid() && QFileInfo(m_path).lastModified() <= before) {
+        QFile written(m_path);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
     }
     // Later reads through this object see the file as written.
     m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
