@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <utility>
 
 namespace KestrinSim {
 
@@ -121,6 +122,7 @@ int Library::init(const char *configPath, fKestrinMsgCallback callback, void *us
     PrivateFile::makeFolder(dataFolder());
     Secrets::setKeyFile(dataFolder() + QLatin1String("/store.key"));
     const bool damaged = m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
+    m_usersDamageToTell = damaged;
     m_client.close(mediaFolder());
     m_bus.start(callback, user);
     m_initialized = true;
@@ -197,6 +199,8 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     const QString folder = userFolder(name);
     PrivateFile::makeFolder(folder);
     QStringList damaged;
+    if (std::exchange(m_usersDamageToTell, false))
+        damaged << QStringLiteral("clientusers.json");
     const auto openStore = [&](const QString &file, auto &&opener) {
         if (opener(folder + QLatin1Char('/') + file))
             damaged << file;

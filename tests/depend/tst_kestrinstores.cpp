@@ -150,12 +150,15 @@ void tst_KestrinStores::damagedStoreKeptAsideAndReportedOnce()
         QCOMPARE(Kestrin_Client_UserLogin("admin", "adm1n", Account_Local, nullptr), -7);
     }
     QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-    if (!userStore) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_AppError, 1).has_value(), kWaitMs);
-        QCOMPARE(m_fx.log.first(Msg_AppError, 1)->p1, -9);
-        QVERIFY(QByteArray(reinterpret_cast<const char *>(m_fx.log.first(Msg_AppError, 1)->d1))
-                    .contains(QFileInfo(file).fileName().toLatin1()));
-    }
+    // The operator is told at the login, once, with the file's name.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_AppError, 1).has_value(), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_AppError, 1)->p1, -9);
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(m_fx.log.first(Msg_AppError, 1)->d1))
+                .contains(QFileInfo(file).fileName().toLatin1()));
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).size(), 2, kWaitMs);
+    QCOMPARE(m_fx.log.matching(Msg_AppError, 1).size(), 1);
 
     // The damaged bytes are kept, once, under a name of their own; the store
     // in use is a readable file again.
