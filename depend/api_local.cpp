@@ -4,6 +4,7 @@
 #include "kestrinclient.h"
 
 #include "apicommon.h"
+#include "privatefile.h"
 #include "localtext.h"
 #include "simulator/devices.h"
 #include "simulator/preview.h"
@@ -382,10 +383,11 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_WriteLocalLogInfo(tagKestrin_LogInfo
     const QString folder = lib().currentUserFolder();
     if (folder.isEmpty())
         return Result::UserNotExist;
-    QDir().mkpath(folder);
+    PrivateFile::makeFolder(folder);
     QFile file(folder + QStringLiteral("/locallog.txt"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return Result::InvalidParam;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString line = QStringLiteral("%1-%2-%3 %4:%5:%6\t%7\t%8\t%9\t%10\t")
                              .arg(log.time.year, 4, 10, QLatin1Char('0'))
                              .arg(log.time.month, 2, 10, QLatin1Char('0'))

@@ -10,6 +10,7 @@ PACKAGES=(
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
   libtinyxml-dev libjsoncpp-dev libqrencode-dev
+  libssl-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth
 )

@@ -1,7 +1,13 @@
 #include "cinifile.h"
 
+#include "../privatefile.h"
+
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
+#include <utility>
 
 namespace {
 // Groups created from scratch get the spelling most of the program uses, so a
@@ -33,10 +39,33 @@ CIniFile::CIniFile(const QString &path)
 {
 }
 
-CIniFile::~CIniFile() = default;
+CIniFile::~CIniFile()
+{
+    sync();
+}
+
+const CIniFile::Change *CIniFile::pending(const QString &key) const
+{
+    for (const Change &c : m_changes)
+        if (c.key.compare(key, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void CIniFile::queue(const QString &key, std::optional<QVariant> value)
+{
+    for (Change &c : m_changes)
+        if (c.key.compare(key, Qt::CaseInsensitive) == 0) {
+            c.value = std::move(value);
+            return;
+        }
+    m_changes.append(Change{key, std::move(value)});
+}
 
 QString CIniFile::existingKey(const QString &key) const
 {
+    if (const Change *c = pending(key))
+        return c->value ? c->key : QString();
     if (m_settings->contains(key))
         return key;
     const QStringList keys = m_settings->allKeys();
@@ -76,6 +105,8 @@ QVariant CIniFile::value(const QString &key, const QVariant &defaultValue) const
     const QString k = existingKey(key);
     if (k.isEmpty())
         return defaultValue;
+    if (const Change *c = pending(k))
+        return *c->value;
     return m_settings->value(k, defaultValue);
 }
 
@@ -152,17 +183,195 @@ QByteArray CIniFile::rawBytes(const QString &key) const
 
 void CIniFile::setValue(const QString &key, const QVariant &value)
 {
-    m_settings->setValue(resolvedKey(key), value);
+    queue(resolvedKey(key), value);
 }
 
 void CIniFile::remove(const QString &key)
 {
     const QString k = existingKey(key);
     if (!k.isEmpty())
-        m_settings->remove(k);
+        queue(k, std::nullopt);
 }
+
+namespace {
+
+// One key line of an INI text (with the lines a trailing backslash joins to
+// it), or a section header.
+struct IniLine {
+    qsizetype begin = 0; // offset of the first byte
+    qsizetype end = 0;   // offset after the line ending of the last line
+    QByteArray section;  // for headers: the name; for keys: their section
+    QByteArray key;      // empty for headers
+    bool header = false;
+};
+
+// Reads the structure of an INI text the way QSettings does: "[name]"
+// headers, "key=value" lines, ';' and '#' comments; anything else is kept as
+// it is and never touched.
+QList<IniLine> scanIni(const QByteArray &text)
+{
+    QList<IniLine> out;
+    QByteArray section = "General";
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype begin = pos;
+        qsizetype nl = text.indexOf('\n', pos);
+        qsizetype end = nl < 0 ? text.size() : nl + 1;
+        QByteArray line = text.mid(begin, end - begin).trimmed();
+        pos = end;
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            if (close > 0) {
+                section = line.mid(1, close - 1).trimmed();
+                out.append(IniLine{begin, end, section, {}, true});
+            }
+            continue;
+        }
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq <= 0)
+            continue;
+        // A value ending in a backslash goes on on the next line.
+        while (line.endsWith('\\') && pos < text.size()) {
+            nl = text.indexOf('\n', pos);
+            end = nl < 0 ? text.size() : nl + 1;
+            line = text.mid(pos, end - pos).trimmed();
+            pos = end;
+        }
+        out.append(IniLine{begin, end, section, text.mid(begin, end - begin).trimmed().left(eq).trimmed(), false});
+    }
+    return out;
+}
+
+bool sameName(const QByteArray &a, const QByteArray &b)
+{
+    return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+}
+
+// The key as it stands in the file: its section and the rest of its path,
+// in QSettings' spelling ("a/b/c" is key "b\\c" of section "a").
+void fileKey(const QString &key, QByteArray &section, QByteArray &name)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    section = slash < 0 ? QByteArray("General") : key.left(slash).toUtf8();
+    name = (slash < 0 ? key : key.mid(slash + 1)).toUtf8().replace('/', '\\');
+}
+
+} // namespace
 
 void CIniFile::sync()
 {
-    m_settings->sync();
+    if (m_changes.isEmpty())
+        return;
+    const QList<Change> changes = std::exchange(m_changes, {});
+
+    QByteArray text;
+    QFile file(m_path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            qWarning("Settings file %s cannot be read (%s); it is left as it is", qPrintable(m_path),
+                     qPrintable(file.errorString()));
+            return;
+        }
+        text = file.readAll();
+        if (file.error() != QFileDevice::NoError || text.size() != file.size()) {
+            qWarning("Settings file %s cannot be read whole; it is left as it is", qPrintable(m_path));
+            return;
+        }
+        file.close();
+    }
+
+    // The new lines in QSettings' own form: it writes them into a scratch
+    // file, from which they are taken as they are.
+    QList<IniLine> fresh;
+    QByteArray freshText;
+    {
+        QTemporaryDir scratchDir;
+        if (!scratchDir.isValid())
+            return;
+        const QString scratchPath = scratchDir.filePath(QStringLiteral("scratch.ini"));
+        {
+            QSettings scratch(scratchPath, QSettings::IniFormat);
+            for (const Change &c : changes)
+                if (c.value)
+                    scratch.setValue(c.key, *c.value);
+        }
+        QFile scratchFile(scratchPath);
+        if (scratchFile.open(QIODevice::ReadOnly))
+            freshText = scratchFile.readAll();
+        fresh = scanIni(freshText);
+    }
+
+    const QByteArray eol = text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    const auto lastKey = [](const QList<IniLine> &lines, const QByteArray &section, const QByteArray &key) {
+        for (qsizetype i = lines.size() - 1; i >= 0; --i)
+            if (!lines.at(i).header && sameName(lines.at(i).section, section) && sameName(lines.at(i).key, key))
+                return i;
+        return qsizetype(-1);
+    };
+
+    // Removals first, then each written key: replaced where it stands, else
+    // added at the end of its section, else in a new section at the end.
+    for (const Change &c : changes) {
+        if (c.value)
+            continue;
+        QByteArray section, name;
+        fileKey(c.key, section, name);
+        const QList<IniLine> lines = scanIni(text);
+        const qsizetype at = lastKey(lines, section, name);
+        if (at >= 0)
+            text.remove(lines.at(at).begin, lines.at(at).end - lines.at(at).begin);
+    }
+    for (const IniLine &entry : std::as_const(fresh)) {
+        if (entry.header)
+            continue;
+        QByteArray line = freshText.mid(entry.begin, entry.end - entry.begin).trimmed();
+        const QByteArray value = line.mid(line.indexOf('=') + 1);
+        const QList<IniLine> lines = scanIni(text);
+        const qsizetype at = lastKey(lines, entry.section, entry.key);
+        if (at >= 0) {
+            const IniLine &old = lines.at(at);
+            // The key keeps its spelling and its line ending.
+            const QByteArray oldText = text.mid(old.begin, old.end - old.begin);
+            const QByteArray ending = oldText.endsWith("\r\n") ? QByteArray("\r\n")
+                                      : oldText.endsWith('\n') ? QByteArray("\n")
+                                                               : QByteArray();
+            const QByteArray keyText = oldText.left(oldText.indexOf('='));
+            text.replace(old.begin, old.end - old.begin, keyText + '=' + value + ending);
+            continue;
+        }
+        if (!text.isEmpty() && !text.endsWith('\n'))
+            text += eol;
+        qsizetype insertAt = -1;
+        for (qsizetype i = lines.size() - 1; i >= 0 && insertAt < 0; --i)
+            if (sameName(lines.at(i).section, entry.section))
+                insertAt = lines.at(i).end;
+        if (insertAt >= 0) {
+            if (insertAt > 0 && text.at(insertAt - 1) != '\n') {
+                text.insert(insertAt, eol);
+                insertAt += eol.size();
+            }
+            text.insert(insertAt, line + eol);
+        } else {
+            if (!text.isEmpty())
+                text += eol;
+            text += '[' + entry.section + ']' + eol + line + eol;
+        }
+    }
+
+    const QDateTime before = QFileInfo(m_path).lastModified();
+    if (!PrivateFile::write(m_path, text)) {
+        qWarning("Settings file %s cannot be written", qPrintable(m_path));
+        return;
+    }
+    // Parsed settings files are cached by their time and size: a rewrite
+    // within the same millisecond must still look changed.
+    if (before.isValid() && QFileInfo(m_path).lastModified() <= before) {
+        QFile written(m_path);
+        if (written.open(QIODevice::ReadWrite))
+            written.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
+    }
+    // Later reads through this object see the file as written.
+    m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
 }

@@ -1,14 +1,19 @@
 // An INI file whose group and key names match without regard to case, as the
 // settings files always have: "GUI/THEME" written by hand is found as
 // "GUI/theme", and a write keeps the spelling the file already has, so a file
-// never ends up with two spellings of one key.  Values are read and written
-// through QSettings in INI format.
+// never ends up with two spellings of one key.  Values are read through
+// QSettings in INI format and written in its form; a write changes only the
+// lines of the keys written, so every other byte of the file (comments, lines
+// no parser understands, values in a legacy 8-bit code page, the order)
+// stays as it was.  The file is replaced atomically and is its owner's only.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -35,15 +40,24 @@ public:
 
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
-    // Writes pending changes; also done by the destructor.
+    // Writes pending changes; also done by the destructor.  A file that
+    // exists but cannot be read whole is left untouched.
     void sync();
 
     // The spelling a write of `key` would use.
     QString resolvedKey(const QString &key) const;
 
 private:
+    struct Change {
+        QString key;                   // as resolvedKey spells it
+        std::optional<QVariant> value; // none: remove
+    };
+
     QString existingKey(const QString &key) const;
+    const Change *pending(const QString &key) const;
+    void queue(const QString &key, std::optional<QVariant> value);
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
+    QList<Change> m_changes;
 };

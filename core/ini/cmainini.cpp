@@ -3,12 +3,14 @@
 #include "cinifile.h"
 #include "localtext.h"
 #include "platform/platformmetrics.h"
+#include "privatefile.h"
 #include "userpath.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 // Defaults of absent keys.
@@ -216,7 +218,7 @@ QString CMainIni::userIniPath()
 QString CMainIni::GetINCConfigPath()
 {
     const QString path = userDir() + QLatin1String("/incConfig");
-    QDir().mkpath(path);
+    PrivateFile::makeFolder(path);
     return path;
 }
 
@@ -229,7 +231,7 @@ void CMainIni::setProgramValue(const QString &k, const QVariant &value)
 void CMainIni::setUserValue(const QString &k, const QVariant &value)
 {
     // Writing creates the user's folder when it is not there yet.
-    QDir().mkpath(userDir());
+    PrivateFile::makeFolder(userDir());
     CIniFile ini(userIniPath());
     ini.setValue(k, value);
 }
@@ -316,37 +318,19 @@ void CMainIni::ensureLoaded()
 
 QString CMainIni::decodeFontFamily(const QString &stored, const QByteArray &raw)
 {
-    // A family written in the local code page by an older tool is not valid
-    // UTF-8; take its bytes from the file and decode them once, here.  The
-    // cached family is then final: decoding it again would mangle it.
-    QByteArray bytes;
-    if (stored.contains(QChar::ReplacementCharacter) && !raw.isEmpty())
-        bytes = raw;
-    else {
-        bool latin1 = true;
-        for (const QChar c : stored)
-            if (c.unicode() > 0xFF) {
-                latin1 = false;
-                break;
-            }
-        if (!latin1)
-            return stored;
-        bytes = stored.toLatin1();
-        // Plain ASCII and proper Latin-1 names stay as they are.
-        bool ascii = true;
-        for (const char c : bytes)
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        if (ascii)
-            return stored;
-        const QString local = LocalText::fromLocal8(bytes);
-        if (local.contains(QChar::ReplacementCharacter))
-            return stored;
-        bytes = bytes.left(kMaxFontFamilyBytes);
-    }
-    return LocalText::fromLocal8(bytes.left(kMaxFontFamilyBytes));
+    // The file's own bytes decide.  Valid UTF-8 (ASCII names, names with
+    // accents, any name this program wrote) was read right by the settings
+    // layer.  Anything else was written in the local code page by an older
+    // tool (a Chinese family name, say) and is decoded from that, once, here;
+    // the cached family is then final, as decoding it again would mangle it.
+    if (raw.isEmpty())
+        return stored;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(raw);
+    Q_UNUSED(asUtf8)
+    if (!utf8.hasError())
+        return stored;
+    return LocalText::fromLocal8(raw.left(kMaxFontFamilyBytes));
 }
 
 void CMainIni::loadGuiScale(float screenW, float screenH)
@@ -750,8 +734,13 @@ void CMainIni::SetMaxAlarmInfoNum(int count)
 QString CMainIni::userPathWithDefault(const QString &iniKey, const QString &subFolder)
 {
     QString path = CIniFile(userIniPath()).stringValue(iniKey);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        // Our own folder inside the user's: the user's alone.
         path = userDir() + QLatin1Char('/') + subFolder;
+        if (!QFileInfo(path).isDir())
+            PrivateFile::makeFolder(path);
+        return path;
+    }
     if (!QFileInfo(path).isDir())
         QDir().mkpath(path);
     return path;

@@ -3,6 +3,7 @@
 #include "jsonstore.h"
 #include "localtext.h"
 #include "results.h"
+#include "secrets.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,21 +13,33 @@ namespace KestrinSim {
 
 namespace {
 
-template <typename T>
-QJsonValue recordToJson(const T &record)
+using JsonStore::recordFromJson;
+using JsonStore::recordToJson;
+
+// The device password of a record-plan entry is sealed apart from the rest
+// of the record, which is kept as its bytes.
+QJsonValue planDeviceToJson(const tagKestrin_RecordPlanDevice &device)
 {
-    return JsonStore::bytesToJson(QByteArray(reinterpret_cast<const char *>(&record), sizeof record));
+    tagKestrin_RecordPlanDevice bare = device;
+    std::memset(bare.szPassWord, 0, sizeof bare.szPassWord);
+    QJsonObject o{{QLatin1String("record"), recordToJson(bare)}};
+    const QJsonValue sealed = Secrets::seal(LocalText::readFieldBytes(device.szPassWord, sizeof device.szPassWord));
+    if (!sealed.isNull())
+        o.insert(QLatin1String("password"), sealed);
+    return o;
 }
 
-// A stored record of another size (an older build) is ignored rather than
-// read half.
-template <typename T>
-bool recordFromJson(const QJsonValue &value, T *out)
+// Older stores hold the whole record, password included, as its bytes.
+bool planDeviceFromJson(const QJsonValue &value, tagKestrin_RecordPlanDevice *out)
 {
-    const QByteArray bytes = JsonStore::bytesFromJson(value);
-    if (bytes.size() != qsizetype(sizeof(T)))
+    if (!value.isObject() || !value.toObject().contains(QLatin1String("record")))
+        return recordFromJson(value, out);
+    const QJsonObject o = value.toObject();
+    if (!recordFromJson(o.value(QLatin1String("record")), out))
         return false;
-    std::memcpy(static_cast<void *>(out), bytes.constData(), sizeof(T));
+    const QJsonValue secret = o.value(QLatin1String("password"));
+    if (!secret.isUndefined())
+        LocalText::writeField(out->szPassWord, sizeof out->szPassWord, Secrets::secretFromJson(secret), false);
     return true;
 }
 
@@ -53,67 +66,83 @@ void ClientStore::resetToDefaults(const QString &defaultsFolder)
     m_arm.clear();
 }
 
-void ClientStore::open(const QString &file, const QString &defaultsFolder)
+bool ClientStore::open(const QString &file, const QString &defaultsFolder)
 {
     resetToDefaults(defaultsFolder);
-    m_file = file;
-    const QJsonObject root = JsonStore::load(file);
+    const QJsonObject root = m_file.open(file);
+    const auto unusable = [this] { m_file.markDamaged(QStringLiteral("unusable entry")); };
     const auto path = [&](const char *key, QByteArray *out) {
         const QJsonValue v = root.value(QLatin1String(key));
         if (v.isString() || v.isObject())
             *out = JsonStore::bytesFromJson(v);
+        else if (!v.isUndefined())
+            unusable();
     };
     path("capturePath", &m_capturePath);
     path("downloadPath", &m_downloadPath);
     path("alarmRecordPath", &m_alarmRecordPath);
 
-    const QJsonObject rs = root.value(QLatin1String("recordSettings")).toObject();
+    const QJsonObject rs = m_file.object(root, QLatin1String("recordSettings"));
     if (!rs.isEmpty()) {
         m_recordSettings._nLeaveSpace = rs.value(QLatin1String("leaveSpace")).toInt(5000);
         m_recordSettings._nPacageTime = rs.value(QLatin1String("packageTime")).toInt(0);
         m_recordSettings._bCover = rs.value(QLatin1String("cover")).toBool(false);
-        for (const QJsonValue &d : rs.value(QLatin1String("disks")).toArray())
+        for (const QJsonValue &d : m_file.array(rs, QLatin1String("disks")))
             m_recordSettings._disks << JsonStore::bytesFromJson(d);
     }
-    for (const QJsonValue &v : root.value(QLatin1String("recordPlans")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("recordPlans"))) {
         RecordPlanUnit unit;
         if (recordFromJson(v, &unit))
             m_plans.insert(unit._nChannel, unit);
+        else
+            unusable();
     }
-    for (const QJsonValue &v : root.value(QLatin1String("planDevices")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("planDevices"))) {
         tagKestrin_RecordPlanDevice d{};
-        if (recordFromJson(v, &d)) {
-            m_planDevices << d;
-            m_nextPlanDeviceId = qMax(m_nextPlanDeviceId, d.lID + 1);
+        if (!planDeviceFromJson(v, &d)) {
+            unusable();
+            continue;
         }
+        m_planDevices << d;
+        m_nextPlanDeviceId = qMax(m_nextPlanDeviceId, d.lID + 1);
     }
-    for (const QJsonValue &v : root.value(QLatin1String("planTimes")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("planTimes"))) {
         tagKestrin_RecordPlanTime t{};
         if (recordFromJson(v, &t))
             m_planTimes << t;
+        else
+            unusable();
     }
-    for (const QJsonValue &v : root.value(QLatin1String("alarmSettings")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("alarmSettings"))) {
         AlarmSettings s;
         if (recordFromJson(v, &s))
             m_alarm.insert({s._nDevID, s._nChannel}, s);
+        else
+            unusable();
     }
-    const QJsonObject arm = root.value(QLatin1String("arm")).toObject();
+    const QJsonObject arm = m_file.object(root, QLatin1String("arm"));
     for (auto it = arm.begin(); it != arm.end(); ++it) {
         Kestrin_AlarmArmConfig c{};
         if (recordFromJson(it.value(), &c))
             m_arm[{c.nDevID, c.nChannel}].insert(c.nType, c);
+        else
+            unusable();
     }
+    // What could be read is written at once: the damaged file is aside now.
+    if (m_file.damaged())
+        save();
+    return m_file.damaged();
 }
 
 void ClientStore::close(const QString &defaultsFolder)
 {
-    m_file.clear();
+    m_file.close();
     resetToDefaults(defaultsFolder);
 }
 
 bool ClientStore::save() const
 {
-    if (m_file.isEmpty())
+    if (!m_file.isOpen())
         return true;
     QJsonObject root;
     root.insert(QLatin1String("capturePath"), JsonStore::bytesToJson(m_capturePath));
@@ -133,7 +162,7 @@ bool ClientStore::save() const
     root.insert(QLatin1String("recordPlans"), plans);
     QJsonArray devices;
     for (const tagKestrin_RecordPlanDevice &d : m_planDevices)
-        devices.append(recordToJson(d));
+        devices.append(planDeviceToJson(d));
     root.insert(QLatin1String("planDevices"), devices);
     QJsonArray times;
     for (const tagKestrin_RecordPlanTime &t : m_planTimes)
@@ -148,7 +177,7 @@ bool ClientStore::save() const
         for (const Kestrin_AlarmArmConfig &c : *it)
             arm.insert(pathKey(c.nDevID, c.nChannel) + QLatin1Char(':') + QString::number(c.nType), recordToJson(c));
     root.insert(QLatin1String("arm"), arm);
-    return JsonStore::save(m_file, root);
+    return m_file.save(root);
 }
 
 QByteArray ClientStore::recordPath() const

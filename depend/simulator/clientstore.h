@@ -5,6 +5,7 @@
 // before a login the defaults apply and nothing is written.
 #pragma once
 
+#include "jsonstore.h"
 #include "kestrinclient.h"
 
 #include <QByteArray>
@@ -21,7 +22,8 @@ class ClientStore
 public:
     // `defaultsFolder`: where the default capture, record, download and
     // alarm-record folders lie.
-    void open(const QString &file, const QString &defaultsFolder);
+    // True when the file was damaged (it is then kept aside).
+    bool open(const QString &file, const QString &defaultsFolder);
     void close(const QString &defaultsFolder);
 
     // ---- folders (local 8-bit paths)
@@ -59,7 +61,7 @@ private:
     void resetToDefaults(const QString &defaultsFolder);
     bool save() const;
 
-    QString m_file;
+    JsonStore::StoreFile m_file;
     QString m_defaults;
     QByteArray m_capturePath;
     QByteArray m_downloadPath;

@@ -913,7 +913,7 @@ int DeviceService::importStore(const QString &path)
     if (!exists || root.value(QStringLiteral("format")).toString() != QLatin1String("KestrinDevices/1"))
         return Result::InvalidParam;
     DeviceStore incoming; // read only, never saved
-    incoming.open(path);
+    incoming.openExport(root);
     QHash<int, int> groupIds{{DeviceStore::kDefaultGroupId, DeviceStore::kDefaultGroupId}};
     for (const Kestrin_DeviceGroupInfo &g : incoming.groups()) {
         if (g.ID == DeviceStore::kDefaultGroupId)

@@ -3,6 +3,7 @@
 #include "jsonstore.h"
 #include "localtext.h"
 #include "results.h"
+#include "secrets.h"
 
 #include <QJsonArray>
 #include <cstring>
@@ -28,7 +29,6 @@ QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
                        {QStringLiteral("name"), field(d.name)},
                        {QStringLiteral("address"), field(d.IP)},
                        {QStringLiteral("user"), field(d.username)},
-                       {QStringLiteral("password"), field(d.password)},
                        {QStringLiteral("mac"), field(d.mac)},
                        {QStringLiteral("cloudSn"), field(d.cloudSn)},
                        {QStringLiteral("cloudType"), d.cloudType},
@@ -45,7 +45,8 @@ QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
                        {QStringLiteral("hardware"), field(d.sHardWare)}};
 }
 
-Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o)
+// `unopened`: set to the stored value when it is sealed with another key.
+Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o, QJsonValue *unopened)
 {
     using JsonStore::setField;
     Kestrin_DeviceInfo d;
@@ -54,7 +55,11 @@ Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o)
     setField(d.name, o.value(QStringLiteral("name")));
     setField(d.IP, o.value(QStringLiteral("address")));
     setField(d.username, o.value(QStringLiteral("user")));
-    setField(d.password, o.value(QStringLiteral("password")));
+    const QJsonValue secret = o.value(QStringLiteral("password"));
+    bool opened = true;
+    LocalText::writeField(d.password, sizeof d.password, Secrets::secretFromJson(secret, &opened), false);
+    if (!opened)
+        *unopened = secret;
     setField(d.mac, o.value(QStringLiteral("mac")));
     setField(d.cloudSn, o.value(QStringLiteral("cloudSn")));
     d.cloudType = o.value(QStringLiteral("cloudType")).toInt();
@@ -82,33 +87,54 @@ Kestrin_DeviceGroupInfo makeGroup(int id, const QByteArray &name)
 
 } // namespace
 
-void DeviceStore::open(const QString &file)
+bool DeviceStore::open(const QString &file)
 {
-    m_file = file;
+    read(m_file.open(file));
+    // What could be read is written at once: the damaged file is aside now.
+    if (m_file.damaged())
+        save();
+    return m_file.damaged();
+}
+
+void DeviceStore::openExport(const QJsonObject &root)
+{
+    m_file.close();
+    read(root);
+}
+
+void DeviceStore::read(const QJsonObject &root)
+{
     m_groups.clear();
     m_devices.clear();
+    m_unopened.clear();
     m_nextDeviceId = 1;
     m_nextGroupId = 1;
     m_cursor = -1;
-    const QJsonObject root = JsonStore::load(file);
     // The default group always exists; the program shows its name translated.
     m_groups.append(makeGroup(kDefaultGroupId, QByteArrayLiteral("Default Group")));
-    for (const QJsonValue &v : root.value(QStringLiteral("groups")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QStringLiteral("groups"))) {
         const QJsonObject o = v.toObject();
         const int id = o.value(QStringLiteral("id")).toInt();
-        if (id <= 0 || group(id))
+        if (!v.isObject() || id <= 0 || group(id)) {
+            m_file.markDamaged(QStringLiteral("unusable group entry"));
             continue;
+        }
         m_groups.append(makeGroup(id, JsonStore::bytesFromJson(o.value(QStringLiteral("name")))));
         m_nextGroupId = qMax(m_nextGroupId, id + 1);
     }
-    for (const QJsonValue &v : root.value(QStringLiteral("devices")).toArray()) {
-        Kestrin_DeviceInfo d = deviceFromJson(v.toObject());
-        if (d.ID <= 0 || d.ID > kMaxDeviceId || device(d.ID))
+    for (const QJsonValue &v : m_file.array(root, QStringLiteral("devices"))) {
+        QJsonValue unopened;
+        Kestrin_DeviceInfo d = deviceFromJson(v.toObject(), &unopened);
+        if (!v.isObject() || d.ID <= 0 || d.ID > kMaxDeviceId || device(d.ID)) {
+            m_file.markDamaged(QStringLiteral("unusable device entry"));
             continue;
+        }
         // A device whose group went away (its removal was cut short) falls
         // back to the default group instead of disappearing from every list.
         if (!group(d.lGroupID))
             d.lGroupID = kDefaultGroupId;
+        if (!unopened.isUndefined() && !unopened.isNull())
+            m_unopened.insert(d.ID, unopened);
         m_devices.append(d);
         m_nextDeviceId = qMax(m_nextDeviceId, d.ID + 1);
     }
@@ -118,17 +144,18 @@ void DeviceStore::open(const QString &file)
 
 void DeviceStore::close()
 {
-    m_file.clear();
+    m_file.close();
     m_groups.clear();
     m_devices.clear();
+    m_unopened.clear();
     m_cursor = -1;
 }
 
 bool DeviceStore::save() const
 {
-    if (m_file.isEmpty())
+    if (!m_file.isOpen())
         return false;
-    return JsonStore::save(m_file, toJson());
+    return m_file.save(toJson());
 }
 
 QJsonObject DeviceStore::toJson() const
@@ -138,8 +165,16 @@ QJsonObject DeviceStore::toJson() const
         if (g.ID != kDefaultGroupId)
             groups.append(QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
     QJsonArray devices;
-    for (const Kestrin_DeviceInfo &d : m_devices)
-        devices.append(deviceToJson(d));
+    for (const Kestrin_DeviceInfo &d : m_devices) {
+        QJsonObject o = deviceToJson(d);
+        const QByteArray password = fieldBytes(d.password, sizeof d.password);
+        const auto unopened = m_unopened.constFind(d.ID);
+        const QJsonValue sealed =
+            password.isEmpty() && unopened != m_unopened.constEnd() ? *unopened : Secrets::seal(password);
+        if (!sealed.isNull())
+            o.insert(QStringLiteral("password"), sealed);
+        devices.append(o);
+    }
     return QJsonObject{{QStringLiteral("nextDeviceId"), m_nextDeviceId},
                        {QStringLiteral("nextGroupId"), m_nextGroupId},
                        {QStringLiteral("groups"), groups},

@@ -3,8 +3,10 @@
 // itself) is stored; connection state lives in Connections.
 #pragma once
 
+#include "jsonstore.h"
 #include "kestrinclient.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -16,11 +18,15 @@ class DeviceStore
 public:
     static constexpr int kDefaultGroupId = 0;
 
-    void open(const QString &file);
+    // True when the file was damaged (it is then kept aside).
+    bool open(const QString &file);
+    // Takes the contents of an exported store, never to be saved.
+    void openExport(const QJsonObject &root);
     void close();
-    bool isOpen() const { return !m_file.isEmpty(); }
+    bool isOpen() const { return m_file.isOpen(); }
     bool save() const;
-    // The whole store as saved; export files use the same form.
+    // The whole store as saved, device passwords sealed; export files use
+    // the same form.
     QJsonObject toJson() const;
 
     // Groups
@@ -45,7 +51,12 @@ public:
     Kestrin_DeviceInfo *nextDevice();
 
 private:
-    QString m_file;
+    void read(const QJsonObject &root);
+
+    JsonStore::StoreFile m_file;
+    // Sealed device passwords this installation's key cannot open, by device
+    // id: written back unchanged while the device keeps an empty password.
+    QHash<int, QJsonValue> m_unopened;
     QList<Kestrin_DeviceGroupInfo> m_groups;
     QList<Kestrin_DeviceInfo> m_devices;
     int m_nextDeviceId = 1;

@@ -1,12 +1,12 @@
 #include "jsonstore.h"
 
 #include "localtext.h"
+#include "privatefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 namespace KestrinSim::JsonStore {
 
@@ -16,12 +16,7 @@ const QString kHexKey = QStringLiteral("hex");
 
 bool save(const QString &path, const QJsonObject &object)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
-    return file.commit();
+    return PrivateFile::write(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
 QJsonObject load(const QString &path, bool *exists)
@@ -34,11 +29,93 @@ QJsonObject load(const QString &path, bool *exists)
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qWarning("KestrinClient: store %s is damaged (%s); starting empty", qPrintable(path),
-                 qPrintable(error.errorString()));
+        qWarning("KestrinClient: %s is not a store file (%s)", qPrintable(path), qPrintable(error.errorString()));
         return {};
     }
     return doc.object();
+}
+
+QJsonObject StoreFile::open(const QString &path)
+{
+    m_path = path;
+    m_damaged = false;
+    m_blocked = false;
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    PrivateFile::restrict(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        markDamaged(file.errorString());
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    const bool readWhole = file.error() == QFileDevice::NoError && bytes.size() == file.size();
+    file.close();
+    if (!readWhole) {
+        markDamaged(QStringLiteral("cannot be read whole"));
+        return {};
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        markDamaged(error.errorString());
+        return {};
+    }
+    if (!doc.isObject()) {
+        markDamaged(QStringLiteral("no object"));
+        return {};
+    }
+    return doc.object();
+}
+
+void StoreFile::close()
+{
+    m_path.clear();
+    m_damaged = false;
+    m_blocked = false;
+}
+
+void StoreFile::markDamaged(const QString &why)
+{
+    if (m_damaged)
+        return;
+    m_damaged = true;
+    if (m_path.isEmpty())
+        return; // contents that never came from a store file
+    const QString aside = PrivateFile::keepAside(m_path);
+    if (aside.isEmpty()) {
+        m_blocked = true;
+        qWarning("KestrinClient: store %s is damaged (%s) and cannot be moved aside; it is left as it is",
+                 qPrintable(m_path), qPrintable(why));
+        return;
+    }
+    qWarning("KestrinClient: store %s is damaged (%s); kept as %s", qPrintable(m_path), qPrintable(why),
+             qPrintable(aside));
+}
+
+QJsonArray StoreFile::array(const QJsonObject &root, const QString &key)
+{
+    const QJsonValue v = root.value(key);
+    if (v.isUndefined() || v.isArray())
+        return v.toArray();
+    markDamaged(key + QLatin1String(" is no list"));
+    return {};
+}
+
+QJsonObject StoreFile::object(const QJsonObject &root, const QString &key)
+{
+    const QJsonValue v = root.value(key);
+    if (v.isUndefined() || v.isObject())
+        return v.toObject();
+    markDamaged(key + QLatin1String(" is no object"));
+    return {};
+}
+
+bool StoreFile::save(const QJsonObject &root) const
+{
+    if (m_path.isEmpty() || m_blocked)
+        return false;
+    return JsonStore::save(m_path, root);
 }
 
 QJsonValue bytesToJson(const QByteArray &bytes)

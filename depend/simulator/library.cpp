@@ -12,11 +12,15 @@
 #include "panerenderer.h"
 #include "preview.h"
 #include "results.h"
+#include "secrets.h"
+#include "privatefile.h"
 #include "userpath.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+#include <utility>
 
 namespace KestrinSim {
 
@@ -116,11 +120,15 @@ int Library::init(const char *configPath, fKestrinMsgCallback callback, void *us
         return Result::Success;
     ensureCatalogue(configPath);
     m_clientType = clientType;
-    m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
+    PrivateFile::makeFolder(dataFolder());
+    Secrets::setKeyFile(dataFolder() + QLatin1String("/store.key"));
+    const bool damaged = m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
+    m_usersDamageToTell = damaged;
     m_client.close(mediaFolder());
     m_bus.start(callback, user);
     m_initialized = true;
-    return Result::Success;
+    // The library works all the same, with the users it could read.
+    return damaged ? Result::StoreDamaged : Result::Success;
 }
 
 int Library::uninit()
@@ -180,7 +188,7 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     const UserRecord *user = m_users.find(name);
     if (!user)
         return Result::UserNotExist;
-    if (user->password != password)
+    if (!UserStore::passwordMatches(*user, password))
         return Result::InvalidPassword;
     if (m_loggedIn) {
         m_tours->shutdown();
@@ -190,13 +198,30 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     }
     m_loggedIn = name;
     const QString folder = userFolder(name);
-    m_store.open(folder + QLatin1String("/devices.json"));
-    m_views.open(folder + QLatin1String("/views.json"));
-    m_client.open(folder + QLatin1String("/client.json"), mediaFolder());
-    m_recorder->open(folder + QLatin1String("/localrecords.json"));
+    PrivateFile::makeFolder(folder);
+    QStringList damaged;
+    if (std::exchange(m_usersDamageToTell, false))
+        damaged << QStringLiteral("clientusers.json");
+    const auto openStore = [&](const QString &file, auto &&opener) {
+        if (opener(folder + QLatin1Char('/') + file))
+            damaged << file;
+    };
+    openStore(QStringLiteral("devices.json"), [&](const QString &f) { return m_store.open(f); });
+    openStore(QStringLiteral("views.json"), [&](const QString &f) { return m_views.open(f); });
+    openStore(QStringLiteral("client.json"), [&](const QString &f) { return m_client.open(f, mediaFolder()); });
+    openStore(QStringLiteral("localrecords.json"), [&](const QString &f) { return m_recorder->open(f); });
     m_devices->openUserStore();
     // The program writes its login row when the library reports the login.
-    m_bus.send("UserLogin", 0, {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo}});
+    Messages messages{Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo}};
+    // The login itself succeeded; a damaged store is told once, as an
+    // application error carrying the code and a text for the operator.
+    if (!damaged.isEmpty()) {
+        const QString text = QStringLiteral("Damaged local data was kept aside and not used: %1")
+                                 .arg(damaged.join(QLatin1String(", ")));
+        messages.push_back(Message{Msg_AppError, 1, Result::StoreDamaged, 0, 0,
+                                   intptr_t(m_bus.keepBuffer(LocalText::toLocal8(text)))});
+    }
+    m_bus.send("UserLogin", 0, std::move(messages));
     return Result::Success;
 }
 

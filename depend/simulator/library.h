@@ -133,6 +133,9 @@ private:
 
     UserStore m_users;
     std::optional<QByteArray> m_loggedIn;
+    // The user list was damaged at Init; the operator hears of it at the
+    // first login, which is the first moment the program can show it.
+    bool m_usersDamageToTell = false;
     DeviceStore m_store;
     std::unique_ptr<DeviceService> m_devices;
     std::unique_ptr<PreviewService> m_preview;

@@ -34,12 +34,15 @@ bool dayAllowed(const RecordPlanUnit &u, const QDate &date)
 
 LocalRecorder::LocalRecorder(Library &lib) : m_lib(lib) {}
 
-void LocalRecorder::open(const QString &indexFile)
+bool LocalRecorder::open(const QString &indexFile)
 {
-    m_indexFile = indexFile;
     m_entries.clear();
-    const QJsonObject root = JsonStore::load(indexFile);
-    for (const QJsonValue &v : root.value(QLatin1String("records")).toArray()) {
+    const QJsonObject root = m_indexFile.open(indexFile);
+    for (const QJsonValue &v : m_indexFile.array(root, QLatin1String("records"))) {
+        if (!v.isObject()) {
+            m_indexFile.markDamaged(QStringLiteral("unusable entry"));
+            continue;
+        }
         const QJsonObject o = v.toObject();
         Entry e;
         e.device = o.value(QLatin1String("device")).toInt();
@@ -54,11 +57,15 @@ void LocalRecorder::open(const QString &indexFile)
         if (QFileInfo::exists(e.path))
             m_entries << e;
     }
+    // What could be read is written at once: the damaged file is aside now.
+    if (m_indexFile.damaged())
+        saveIndex();
+    return m_indexFile.damaged();
 }
 
 void LocalRecorder::saveIndex() const
 {
-    if (m_indexFile.isEmpty())
+    if (!m_indexFile.isOpen())
         return;
     QJsonArray records;
     for (const Entry &e : m_entries)
@@ -70,7 +77,7 @@ void LocalRecorder::saveIndex() const
                                    {QLatin1String("end"), double(e.end)},
                                    {QLatin1String("path"), e.path},
                                    {QLatin1String("size"), double(e.size)}});
-    JsonStore::save(m_indexFile, QJsonObject{{QLatin1String("records"), records}});
+    m_indexFile.save(QJsonObject{{QLatin1String("records"), records}});
 }
 
 void LocalRecorder::shutdown()
@@ -81,7 +88,7 @@ void LocalRecorder::shutdown()
     for (const std::shared_ptr<Active> &a : std::as_const(m_alarmActive))
         a->writer.finish(qMax(a->entry.begin, QDateTime::currentSecsSinceEpoch()));
     m_alarmActive.clear();
-    m_indexFile.clear();
+    m_indexFile.close();
     m_entries.clear();
 }
 

@@ -3,6 +3,7 @@
 // finished files are kept in an index for the local record search.
 #pragma once
 
+#include "jsonstore.h"
 #include "kestrinclient.h"
 #include "mediafiles.h"
 #include "messagebus.h"
@@ -22,7 +23,8 @@ class LocalRecorder
 public:
     explicit LocalRecorder(Library &lib);
 
-    void open(const QString &indexFile);
+    // True when the index file was damaged (it is then kept aside).
+    bool open(const QString &indexFile);
     void shutdown(); // ends every recording, quietly
 
     int plan(int wnd, RecordPlanUnit *out) const;
@@ -67,7 +69,7 @@ private:
     int fill(const QList<Entry> &entries, tagKestrin_RecordInfo *out, int *count) const;
 
     Library &m_lib;
-    QString m_indexFile;
+    JsonStore::StoreFile m_indexFile;
     QList<Entry> m_entries;
     QHash<int, std::shared_ptr<Active>> m_active;
     QHash<QString, std::shared_ptr<Active>> m_alarmActive; // "device:channel:type"

@@ -18,6 +18,9 @@ constexpr int GroupExists = -14;
 constexpr int NoPower = -15;
 constexpr int NotSupported = -25;
 constexpr int UserExists = -38;
+// A local store could not be read whole; it was kept aside and the library
+// goes on with what it could read.
+constexpr int StoreDamaged = -9;
 
 // A device that does not answer at all looks like a time-out to the caller.
 constexpr int Unreachable = Timeout;

@@ -3,6 +3,7 @@
 #include "jsonstore.h"
 #include "localtext.h"
 #include "results.h"
+#include "secrets.h"
 
 #include <QJsonArray>
 #include <algorithm>
@@ -10,25 +11,38 @@
 
 namespace KestrinSim {
 
-void UserStore::open(const QString &file)
+bool UserStore::open(const QString &file)
 {
-    m_file = file;
     m_users.clear();
     m_nextId = 1;
     m_cursor = -1;
-    bool exists = false;
-    const QJsonObject root = JsonStore::load(file, &exists);
-    for (const QJsonValue &v : root.value(QStringLiteral("users")).toArray()) {
+    const QJsonObject root = m_file.open(file);
+    for (const QJsonValue &v : m_file.array(root, QStringLiteral("users"))) {
         const QJsonObject o = v.toObject();
         UserRecord u;
         u.id = o.value(QStringLiteral("id")).toInt();
         u.name = JsonStore::bytesFromJson(o.value(QStringLiteral("name")));
-        u.password = JsonStore::bytesFromJson(o.value(QStringLiteral("password")));
+        bool opened = true;
+        const QJsonValue secret = o.value(QStringLiteral("password"));
+        u.password = Secrets::secretFromJson(secret, &opened);
+        if (!opened)
+            u.unopenedSecret = secret;
+        const QJsonValue hash = o.value(QStringLiteral("passwordHash"));
+        if (Secrets::isHash(hash))
+            u.hash = hash.toObject();
         u.accountType = o.value(QStringLiteral("accountType")).toInt();
         u.type = o.value(QStringLiteral("type")).toInt(UserType_Operator);
         u.right = o.value(QStringLiteral("right")).toInt();
-        if (u.id <= 0 || u.name.isEmpty() || find(u.name))
+        const bool known = std::any_of(m_users.cbegin(), m_users.cend(),
+                                       [&](const UserRecord &r) { return r.id == u.id || r.name == u.name; });
+        // A user whose password is neither readable nor checkable could never
+        // log in; one that is both hashed and sealed needs only the hash.
+        const bool passwordUsable = opened || !u.hash.isEmpty();
+        if (!v.isObject() || u.id <= 0 || u.name.isEmpty() || known || !passwordUsable
+            || (!hash.isUndefined() && u.hash.isEmpty())) {
+            m_file.markDamaged(QStringLiteral("unusable user entry"));
             continue;
+        }
         m_users.append(u);
         m_nextId = qMax(m_nextId, u.id + 1);
     }
@@ -43,13 +57,16 @@ void UserStore::open(const QString &file)
         admin.type = UserType_Admin;
         admin.right = kAllRights;
         m_users.prepend(admin);
-        save();
     }
+    // What could be read is written at once: the damaged file is aside now.
+    if (!hasAdmin || m_file.damaged())
+        save();
+    return m_file.damaged();
 }
 
 void UserStore::close()
 {
-    m_file.clear();
+    m_file.close();
     m_users.clear();
     m_cursor = -1;
 }
@@ -67,6 +84,22 @@ UserRecord *UserStore::findMutable(const QByteArray &name)
     return const_cast<UserRecord *>(find(name));
 }
 
+bool UserStore::passwordMatches(const UserRecord &user, const QByteArray &password)
+{
+    if (!user.hash.isEmpty())
+        return Secrets::verifyPassword(user.hash, password);
+    return user.password == password;
+}
+
+void UserStore::setPassword(UserRecord &user, const QByteArray &password)
+{
+    if (user.unopenedSecret.isUndefined() && !user.hash.isEmpty() && user.password == password)
+        return;
+    user.password = password;
+    user.hash = Secrets::hashPassword(password);
+    user.unopenedSecret = QJsonValue(QJsonValue::Undefined);
+}
+
 int UserStore::add(const QByteArray &name, const QByteArray &password, int right)
 {
     if (name.isEmpty())
@@ -76,7 +109,7 @@ int UserStore::add(const QByteArray &name, const QByteArray &password, int right
     UserRecord u;
     u.id = m_nextId++;
     u.name = name;
-    u.password = password;
+    setPassword(u, password);
     u.right = right;
     m_users.append(u);
     save();
@@ -93,7 +126,7 @@ int UserStore::edit(const QByteArray &oldName, const QByteArray &newName, const 
     if (newName != oldName && find(newName))
         return Result::UserExists;
     u->name = newName;
-    u->password = password;
+    setPassword(*u, password);
     // The administrator keeps every right whatever a page sends.
     u->right = u->type == UserType_Admin ? kAllRights : right;
     save();
@@ -138,19 +171,27 @@ void UserStore::toRecord(const UserRecord &user, Kestrin_UserInfo *out)
     out->right = user.right;
 }
 
-bool UserStore::save() const
+bool UserStore::save()
 {
-    if (m_file.isEmpty())
+    if (!m_file.isOpen())
         return false;
     QJsonArray users;
-    for (const UserRecord &u : m_users)
-        users.append(QJsonObject{{QStringLiteral("id"), u.id},
-                                 {QStringLiteral("name"), JsonStore::bytesToJson(u.name)},
-                                 {QStringLiteral("password"), JsonStore::bytesToJson(u.password)},
-                                 {QStringLiteral("accountType"), u.accountType},
-                                 {QStringLiteral("type"), u.type},
-                                 {QStringLiteral("right"), u.right}});
-    return JsonStore::save(m_file, QJsonObject{{QStringLiteral("nextId"), m_nextId}, {QStringLiteral("users"), users}});
+    for (UserRecord &u : m_users) {
+        // A password read in clear from an older store gets its hash now.
+        if (u.hash.isEmpty())
+            u.hash = Secrets::hashPassword(u.password);
+        QJsonObject o{{QStringLiteral("id"), u.id},
+                      {QStringLiteral("name"), JsonStore::bytesToJson(u.name)},
+                      {QStringLiteral("passwordHash"), u.hash},
+                      {QStringLiteral("accountType"), u.accountType},
+                      {QStringLiteral("type"), u.type},
+                      {QStringLiteral("right"), u.right}};
+        const QJsonValue sealed = u.unopenedSecret.isUndefined() ? Secrets::seal(u.password) : u.unopenedSecret;
+        if (!sealed.isNull())
+            o.insert(QStringLiteral("password"), sealed);
+        users.append(o);
+    }
+    return m_file.save(QJsonObject{{QStringLiteral("nextId"), m_nextId}, {QStringLiteral("users"), users}});
 }
 
 } // namespace KestrinSim

@@ -23,37 +23,47 @@ QByteArray nameOf(const char (&field)[N])
 
 } // namespace
 
-void ViewStore::open(const QString &file)
+bool ViewStore::open(const QString &file)
 {
     close();
-    m_file = file;
-    const QJsonObject root = JsonStore::load(file);
-    for (const QJsonValue &v : root.value(QLatin1String("views")).toArray()) {
+    const QJsonObject root = m_file.open(file);
+    const auto unusable = [this] { m_file.markDamaged(QStringLiteral("unusable entry")); };
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("views"))) {
         tagKestrin_ViewProjectInfo view{};
-        if (recordFromJson(v, &view)) {
-            m_views << view;
-            m_nextViewId = qMax(m_nextViewId, view.id + 1);
+        if (!recordFromJson(v, &view)) {
+            unusable();
+            continue;
         }
+        m_views << view;
+        m_nextViewId = qMax(m_nextViewId, view.id + 1);
     }
-    for (const QJsonValue &v : root.value(QLatin1String("tourGroups")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("tourGroups"))) {
         Kestrin_TourGroupInfo g{};
-        if (recordFromJson(v, &g)) {
-            m_groups << g;
-            m_nextGroupId = qMax(m_nextGroupId, g.ID + 1);
+        if (!recordFromJson(v, &g)) {
+            unusable();
+            continue;
         }
+        m_groups << g;
+        m_nextGroupId = qMax(m_nextGroupId, g.ID + 1);
     }
-    for (const QJsonValue &v : root.value(QLatin1String("tours")).toArray()) {
+    for (const QJsonValue &v : m_file.array(root, QLatin1String("tours"))) {
         tagKestrin_ProjectInfo t{};
-        if (recordFromJson(v, &t)) {
-            m_tours << t;
-            m_nextTourId = qMax(m_nextTourId, t.id + 1);
+        if (!recordFromJson(v, &t)) {
+            unusable();
+            continue;
         }
+        m_tours << t;
+        m_nextTourId = qMax(m_nextTourId, t.id + 1);
     }
+    // What could be read is written at once: the damaged file is aside now.
+    if (m_file.damaged())
+        save();
+    return m_file.damaged();
 }
 
 void ViewStore::close()
 {
-    m_file.clear();
+    m_file.close();
     m_views.clear();
     m_groups.clear();
     m_tours.clear();
@@ -63,7 +73,7 @@ void ViewStore::close()
 
 bool ViewStore::save() const
 {
-    if (m_file.isEmpty())
+    if (!m_file.isOpen())
         return false;
     QJsonArray views, groups, tours;
     for (const auto &v : m_views)
@@ -72,7 +82,7 @@ bool ViewStore::save() const
         groups.append(recordToJson(g));
     for (const auto &t : m_tours)
         tours.append(recordToJson(t));
-    return JsonStore::save(m_file, QJsonObject{{QLatin1String("views"), views},
+    return m_file.save(QJsonObject{{QLatin1String("views"), views},
                                                {QLatin1String("tourGroups"), groups},
                                                {QLatin1String("tours"), tours}});
 }

@@ -3,6 +3,7 @@
 // first/next.  Stored in the user's data folder.
 #pragma once
 
+#include "jsonstore.h"
 #include "kestrinclient.h"
 
 #include <QByteArray>
@@ -16,9 +17,10 @@ class ViewStore
 public:
     static constexpr int kNameExists = -33;
 
-    void open(const QString &file);
+    // True when the file was damaged (it is then kept aside).
+    bool open(const QString &file);
     void close();
-    bool isOpen() const { return !m_file.isEmpty(); }
+    bool isOpen() const { return m_file.isOpen(); }
 
     // ---- views
     // Takes the record as the view to keep; gives it a new id and returns it.
@@ -56,7 +58,7 @@ private:
     bool save() const;
     bool tourNameTaken(const tagKestrin_ProjectInfo &tour, int exceptIndex) const;
 
-    QString m_file;
+    JsonStore::StoreFile m_file;
     QList<tagKestrin_ViewProjectInfo> m_views;
     QList<Kestrin_TourGroupInfo> m_groups;
     QList<tagKestrin_ProjectInfo> m_tours;

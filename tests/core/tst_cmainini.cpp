@@ -387,6 +387,106 @@ private slots:
         // Asking again must not decode a second time.
         QCOMPARE(CMainIni::currentGUIFont(), family);
     }
+
+    void writesChangeOnlyTheWrittenKeys_data()
+    {
+        QTest::addColumn<QByteArray>("eol");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CRLF") << QByteArray("\r\n");
+    }
+    void writesChangeOnlyTheWrittenKeys()
+    {
+        QFETCH(QByteArray, eol);
+        const QByteArray legacyFont = LocalText::toLocal8(QString::fromUtf8("宋体"));
+        const QList<QByteArray> lines{"; desk settings, kept by hand",
+                                      "[GUI]",
+                                      "Font=" + legacyFont,
+                                      "theme=night",
+                                      "this line means nothing to the parser",
+                                      "# another comment",
+                                      "",
+                                      "[Login]",
+                                      "username=old",
+                                      "autologin=true",
+                                      "",
+                                      "[Custom]",
+                                      "Odd Key = spaced value"};
+        writeFile(lines.join(eol) + eol);
+        CMainIni::initData();
+        // A login that remembers its password, then a normal close.
+        CMainIni::setUser("op1", "A1B2C3", 0);
+        CMainIni::setSavePassword(true);
+        CMainIni::saveData();
+        const QByteArray after = readFile();
+
+        // Every line the program did not write is still there, byte for
+        // byte and in its order; new keys only come in between.
+        qsizetype from = 0;
+        for (const QByteArray &line : lines) {
+            if (line == "username=old")
+                continue;
+            const qsizetype at = after.indexOf(line + eol, from);
+            QVERIFY2(at >= 0, line.constData());
+            from = at + line.size() + eol.size();
+        }
+        QCOMPARE(after.count(eol + "theme="), 1);
+        QCOMPARE(after.count("[GUI]"), 1);
+        QVERIFY(!after.contains("\n\n\n"));
+        if (eol == "\r\n")
+            QCOMPARE(after.count("\n"), after.count("\r\n"));
+        CIniFile ini(iniPath());
+        QCOMPARE(ini.stringValue("Login/username"), QString("op1"));
+        QCOMPARE(ini.stringValue("Login/password"), QString("A1B2C3"));
+        QVERIFY(ini.boolValue("Login/savepassword", false));
+        QCOMPARE(ini.intValue("AlarmGlobal/PreRecordTime", -1), CMainIni::GetPreRecordTime());
+        CMainIni::initData();
+        QCOMPARE(CMainIni::currentGUIFont(), QString::fromUtf8("宋体"));
+
+        // Saving again with nothing changed changes nothing.
+        CMainIni::saveData();
+        QCOMPARE(readFile(), after);
+    }
+
+    void fontFamilyFromFile_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("UTF-8 with accents") << QString::fromUtf8("Liberation Sérif").toUtf8()
+                                            << QString::fromUtf8("Liberation Sérif");
+        QTest::newRow("UTF-8 Chinese") << QString::fromUtf8("微软雅黑").toUtf8() << QString::fromUtf8("微软雅黑");
+        QTest::newRow("legacy 8-bit Chinese") << LocalText::toLocal8(QString::fromUtf8("宋体"))
+                                              << QString::fromUtf8("宋体");
+        QTest::newRow("ASCII") << QByteArray("DejaVu Sans") << QString("DejaVu Sans");
+    }
+    void fontFamilyFromFile()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(QString, family);
+        writeFile("[GUI]\nFont=" + raw + "\n");
+        CMainIni::initData();
+        QCOMPARE(CMainIni::currentGUIFont(), family);
+        QCOMPARE(CMainIni::currentGUIFont(), family);
+    }
+
+    void settingsFilesAndUserFolderAreOwnerOnly()
+    {
+        writeFile("[GUI]\ntheme=night\n");
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                      | QFile::ReadOther));
+        CMainIni::setThemeName("day");
+        CMainIni::SetMaxAlarmInfoNum(100);
+        const QString userFolder = m_dir->path() + "/data/users/admin";
+        const auto ownerOnly = [](const QString &path) {
+            return QFileInfo(path).permissions()
+                   & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        };
+        QCOMPARE(ownerOnly(iniPath()), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(ownerOnly(userFolder + "/config.ini"), QFile::ReadOwner | QFile::WriteOwner);
+        for (const QString &folder : {m_dir->path() + "/data", m_dir->path() + "/data/users", userFolder,
+                                      CMainIni::GetLogExportPath()})
+            QCOMPARE(ownerOnly(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(CMainIni::currentThemeName(), QString("day"));
+    }
 };
 
 ZORVIK_TEST(tst_CMainIni)

@@ -1,0 +1,206 @@
+#include "secrets.h"
+
+#include "jsonstore.h"
+#include "privatefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace KestrinSim::Secrets {
+
+namespace {
+
+constexpr int kKeyBytes = 32;
+constexpr int kNonceBytes = 12;
+constexpr int kTagBytes = 16;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+// About 50 ms on a current desktop core: slow for a guesser, quick enough
+// for one login.
+constexpr int kHashRounds = 120000;
+
+const QString kSealedKey = QStringLiteral("sealed");
+const QString kSaltKey = QStringLiteral("salt");
+const QString kRoundsKey = QStringLiteral("rounds");
+const QString kHashKey = QStringLiteral("pbkdf2-sha256");
+
+QMutex g_mutex;
+QString g_keyFile;
+QByteArray g_key; // empty until loaded for g_keyFile
+
+QByteArray randomBytes(int n)
+{
+    QByteArray out(n, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), n) != 1)
+        qFatal("KestrinClient: no random source");
+    return out;
+}
+
+// With g_mutex held.
+const QByteArray &key()
+{
+    if (!g_key.isEmpty() || g_keyFile.isEmpty())
+        return g_key;
+    QFile file(g_keyFile);
+    if (file.exists()) {
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (bytes.size() == kKeyBytes) {
+                PrivateFile::restrict(g_keyFile);
+                g_key = bytes;
+                return g_key;
+            }
+        }
+        file.close();
+        // Never overwritten: what it sealed might still be opened with it.
+        const QString aside = PrivateFile::keepAside(g_keyFile);
+        qWarning("KestrinClient: key file %s is damaged; kept as %s, a new key is made", qPrintable(g_keyFile),
+                 qPrintable(aside));
+    }
+    const QByteArray fresh = randomBytes(kKeyBytes);
+    if (!PrivateFile::write(g_keyFile, fresh))
+        qWarning("KestrinClient: cannot write key file %s", qPrintable(g_keyFile));
+    g_key = fresh;
+    return g_key;
+}
+
+} // namespace
+
+void setKeyFile(const QString &path)
+{
+    QMutexLocker lock(&g_mutex);
+    // Read again on first use: the file may have changed since.
+    g_keyFile = path;
+    g_key.clear();
+}
+
+bool isSealed(const QJsonValue &value)
+{
+    return value.isObject() && value.toObject().value(kSealedKey).isString();
+}
+
+QJsonValue seal(const QByteArray &plain)
+{
+    QMutexLocker lock(&g_mutex);
+    const QByteArray &k = key();
+    if (k.size() != kKeyBytes)
+        return QJsonValue(); // no key file configured: nothing is written in clear
+    const QByteArray nonce = randomBytes(kNonceBytes);
+    QByteArray out(plain.size() + kTagBytes, Qt::Uninitialized);
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    int total = 0;
+    bool ok = ctx && EVP_EncryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+              && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1
+              && EVP_EncryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(k.constData()),
+                                    reinterpret_cast<const unsigned char *>(nonce.constData())) == 1;
+    ok = ok
+         && EVP_EncryptUpdate(ctx, reinterpret_cast<unsigned char *>(out.data()), &len,
+                              reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size())) == 1;
+    total = len;
+    ok = ok && EVP_EncryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(out.data()) + total, &len) == 1;
+    total += len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagBytes, out.data() + total) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return QJsonValue();
+    out.resize(total + kTagBytes);
+    return QJsonObject{{kSealedKey, QString::fromLatin1((nonce + out).toBase64())}};
+}
+
+std::optional<QByteArray> open(const QJsonValue &sealed)
+{
+    if (!isSealed(sealed))
+        return std::nullopt;
+    const QByteArray blob = QByteArray::fromBase64(sealed.toObject().value(kSealedKey).toString().toLatin1());
+    if (blob.size() < kNonceBytes + kTagBytes)
+        return std::nullopt;
+    QMutexLocker lock(&g_mutex);
+    const QByteArray &k = key();
+    if (k.size() != kKeyBytes)
+        return std::nullopt;
+    const qsizetype cipherBytes = blob.size() - kNonceBytes - kTagBytes;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
+    const auto *cipher = nonce + kNonceBytes;
+    QByteArray tag = blob.right(kTagBytes);
+    QByteArray plain(cipherBytes + 16, Qt::Uninitialized);
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    int total = 0;
+    bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+              && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1
+              && EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(k.constData()),
+                                    nonce) == 1;
+    ok = ok
+         && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len, cipher,
+                              int(cipherBytes)) == 1;
+    total = len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1;
+    ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len) == 1;
+    total += len;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return std::nullopt;
+    plain.resize(total);
+    return plain;
+}
+
+QByteArray secretFromJson(const QJsonValue &value, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (isSealed(value)) {
+        const std::optional<QByteArray> plain = open(value);
+        if (ok)
+            *ok = plain.has_value();
+        return plain.value_or(QByteArray());
+    }
+    return JsonStore::bytesFromJson(value);
+}
+
+namespace {
+QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int rounds)
+{
+    QByteArray out(kHashBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), rounds,
+                          EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char *>(out.data()))
+        != 1)
+        return {};
+    return out;
+}
+} // namespace
+
+QJsonObject hashPassword(const QByteArray &password)
+{
+    const QByteArray salt = randomBytes(kSaltBytes);
+    return QJsonObject{{kSaltKey, QString::fromLatin1(salt.toBase64())},
+                       {kRoundsKey, kHashRounds},
+                       {kHashKey, QString::fromLatin1(pbkdf2(password, salt, kHashRounds).toBase64())}};
+}
+
+bool isHash(const QJsonValue &value)
+{
+    const QJsonObject o = value.toObject();
+    return o.value(kSaltKey).isString() && o.value(kHashKey).isString() && o.value(kRoundsKey).toInt() > 0;
+}
+
+bool verifyPassword(const QJsonObject &hash, const QByteArray &password)
+{
+    if (!isHash(hash))
+        return false;
+    const QByteArray salt = QByteArray::fromBase64(hash.value(kSaltKey).toString().toLatin1());
+    const QByteArray want = QByteArray::fromBase64(hash.value(kHashKey).toString().toLatin1());
+    // A stored figure far beyond ours is not ours: refuse rather than spin.
+    const int rounds = hash.value(kRoundsKey).toInt();
+    if (want.size() != kHashBytes || rounds > 100 * kHashRounds)
+        return false;
+    const QByteArray got = pbkdf2(password, salt, rounds);
+    return got.size() == want.size() && CRYPTO_memcmp(got.constData(), want.constData(), size_t(got.size())) == 0;
+}
+
+} // namespace KestrinSim::Secrets

@@ -1,0 +1,343 @@
+// The library's local stores on disk: damaged files are kept aside and
+// reported once, what is readable is never lost, passwords are never stored
+// in clear, and every file and folder is its owner's only.
+#include "kestrintestkit.h"
+#include "testregistry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTest>
+#include <cstring>
+
+using namespace KestrinTest;
+
+namespace {
+
+constexpr const char *kUserPassword = "s3cret!";
+constexpr const char *kDevicePassword = "dev-pass";
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList asideCopies(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.dir().entryList({info.fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
+}
+
+QList<QByteArray> userNames()
+{
+    QList<QByteArray> names;
+    Kestrin_UserInfo u{};
+    for (int r = Kestrin_Client_GetFirstUser(&u); r > 0; r = Kestrin_Client_GetNextUser(&u))
+        names << QByteArray(u.name);
+    return names;
+}
+
+int deviceCount()
+{
+    int n = 0;
+    Kestrin_DeviceInfo d;
+    for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class tst_KestrinStores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_fx.start()); }
+    void cleanup() { m_fx.stop(); }
+
+    void damagedStoreKeptAsideAndReportedOnce_data();
+    void damagedStoreKeptAsideAndReportedOnce();
+    void readableEntriesOfADamagedStoreStay_data();
+    void readableEntriesOfADamagedStoreStay();
+    void noPasswordInClearAndOwnerOnlyModes();
+    void clearStoresOfAnOlderBuildLoadAndAreUpgraded();
+    void lostKeyKeepsLoginsAndSealedValues();
+
+private:
+    QString path(const QString &relative) const { return m_fx.dataFolder() + QLatin1Char('/') + relative; }
+    // Users, a group, a device, a folder setting: something in every store.
+    void fillStores();
+    // Ends the library and starts it again; returns Init's result.
+    int restart()
+    {
+        Kestrin_Client_UnInit();
+        m_fx.log.clear();
+        return Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0);
+    }
+    Fixture m_fx;
+};
+
+void tst_KestrinStores::fillStores()
+{
+    QVERIFY(Kestrin_Client_AddUser("op1", kUserPassword, 1 << UserRight_Playback) > 0);
+    QVERIFY(Kestrin_Client_AddGroup("lobby") > 0);
+    QVERIFY(m_fx.addNvr(kDevicePassword) > 0);
+    QCOMPARE(Kestrin_Client_SetCapturePath(QByteArray(m_fx.dataFolder().toLocal8Bit() + "/shots").constData()), 1);
+}
+
+void tst_KestrinStores::damagedStoreKeptAsideAndReportedOnce_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("member"); // a list every form of the store has
+    QTest::addColumn<QString>("damage");
+    const QList<QPair<QString, QString>> stores{{"clientusers.json", "users"},
+                                                {"users/admin/devices.json", "devices"},
+                                                {"users/admin/views.json", "views"},
+                                                {"users/admin/client.json", "recordPlans"},
+                                                {"users/admin/localrecords.json", "records"}};
+    for (const auto &[file, member] : stores)
+        for (const char *damage : {"cut short", "random bytes", "empty", "not an object", "wrong member type"})
+            QTest::addRow("%s %s", qPrintable(file), damage) << file << member << QString::fromLatin1(damage);
+}
+
+void tst_KestrinStores::damagedStoreKeptAsideAndReportedOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, member);
+    QFETCH(QString, damage);
+    fillStores();
+    const bool userStore = file == QLatin1String("clientusers.json");
+    if (userStore)
+        QCOMPARE(Kestrin_Client_EditUser("admin", "admin", "adm1n", UserRight_DeviceManger), 1);
+    Kestrin_Client_UnInit();
+
+    QByteArray original = readAll(path(file));
+    if (original.isEmpty())
+        original = QJsonDocument(QJsonObject{{member, QJsonArray{}}}).toJson();
+    QByteArray damaged;
+    if (damage == QLatin1String("cut short"))
+        damaged = original.trimmed().chopped(1);
+    else if (damage == QLatin1String("random bytes")) {
+        damaged.resize(512);
+        QRandomGenerator rng(17);
+        rng.fillRange(reinterpret_cast<quint32 *>(damaged.data()), damaged.size() / 4);
+    } else if (damage == QLatin1String("not an object"))
+        damaged = "[1, 2, 3]";
+    else if (damage == QLatin1String("wrong member type"))
+        damaged = QJsonDocument(QJsonObject{{member, 5}}).toJson();
+    writeAll(path(file), damaged);
+
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0), userStore ? -9 : 1);
+    if (userStore) {
+        // The program starts; the damaged list gives no way in with an old
+        // password, and a wrong one still fails.
+        QCOMPARE(Kestrin_Client_UserLogin("admin", "wrong", Account_Local, nullptr), -7);
+        QCOMPARE(Kestrin_Client_UserLogin("admin", "adm1n", Account_Local, nullptr), -7);
+    }
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    // The operator is told at the login, once, with the file's name.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_AppError, 1).has_value(), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_AppError, 1)->p1, -9);
+    QVERIFY(QByteArray(reinterpret_cast<const char *>(m_fx.log.first(Msg_AppError, 1)->d1))
+                .contains(QFileInfo(file).fileName().toLatin1()));
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).size(), 2, kWaitMs);
+    QCOMPARE(m_fx.log.matching(Msg_AppError, 1).size(), 1);
+
+    // The damaged bytes are kept, once, under a name of their own; the store
+    // in use is a readable file again.
+    const QStringList aside = asideCopies(path(file));
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readAll(QFileInfo(path(file)).dir().filePath(aside.first())), damaged);
+    QJsonParseError error{};
+    QVERIFY(QJsonDocument::fromJson(readAll(path(file)), &error).isObject());
+
+    // Reported once: the next start finds nothing to report.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    // A report would come in one batch with the login's own message.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
+    QVERIFY(m_fx.log.matching(Msg_AppError, 1).isEmpty());
+    QCOMPARE(asideCopies(path(file)).size(), 1);
+}
+
+void tst_KestrinStores::readableEntriesOfADamagedStoreStay_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("member");
+    QTest::addRow("a user entry that is no object") << "clientusers.json"
+                                                    << "users";
+    QTest::addRow("a device entry that is no object") << "users/admin/devices.json"
+                                                      << "devices";
+    QTest::addRow("a group entry that is no object") << "users/admin/devices.json"
+                                                     << "groups";
+}
+
+void tst_KestrinStores::readableEntriesOfADamagedStoreStay()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, member);
+    fillStores();
+    Kestrin_Client_UnInit();
+    QJsonObject root = QJsonDocument::fromJson(readAll(path(file))).object();
+    QJsonArray list = root.value(member).toArray();
+    list.append(QStringLiteral("garbage"));
+    root.insert(member, list);
+    const QByteArray damaged = QJsonDocument(root).toJson();
+    writeAll(path(file), damaged);
+
+    QCOMPARE(restart(), file == QLatin1String("clientusers.json") ? -9 : 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(userNames(), (QList<QByteArray>{"admin", "op1"}));
+    QCOMPARE(deviceCount(), 1);
+    Kestrin_DeviceGroupInfo group{};
+    QVERIFY(Kestrin_Client_GetGroupInfoByName("lobby", &group) > 0);
+    QCOMPARE(asideCopies(path(file)).size(), 1);
+
+    // What was read is in the new file at once: a second start keeps it all
+    // without reading the damaged copy.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(deviceCount(), 1);
+    QVERIFY(Kestrin_Client_GetGroupInfoByName("lobby", &group) > 0);
+}
+
+void tst_KestrinStores::noPasswordInClearAndOwnerOnlyModes()
+{
+    fillStores();
+    tagKestrin_RecordPlanDevice planned{};
+    planned.lDeviceID = 1;
+    std::strcpy(planned.szPassWord, kDevicePassword);
+    QVERIFY(Kestrin_Client_AddRecordPlanDevice(planned) > 0);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
+    QVERIFY(m_fx.addNvr(kDevicePassword) > 0);
+    QCOMPARE(restart(), 1);
+
+    int files = 0;
+    QDirIterator it(m_fx.dataFolder(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        if (info.isDir()) {
+            QCOMPARE(info.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     owner | QFile::ExeOwner);
+            continue;
+        }
+        ++files;
+        QVERIFY2((info.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser)) == owner,
+                 qPrintable(info.filePath()));
+        const QByteArray bytes = readAll(info.filePath());
+        for (const QByteArray secret : {QByteArray(kUserPassword), QByteArray(kDevicePassword)})
+            QVERIFY2(!bytes.contains(secret) && !bytes.contains(secret.toHex()) && !bytes.contains(secret.toBase64()),
+                     qPrintable(info.filePath()));
+    }
+    QVERIFY(files >= 5);
+
+    // What must be read back still is.
+    QCOMPARE(Kestrin_Client_UserLogin("op1", "wrong", Account_Local, nullptr), -7);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    Kestrin_UserInfo user{};
+    QVERIFY(Kestrin_Client_GetFirstUser(&user) > 0);
+    QVERIFY(Kestrin_Client_GetNextUser(&user) > 0);
+    QCOMPARE(QByteArray(user.password), QByteArray(kUserPassword));
+    Kestrin_DeviceInfo device;
+    QVERIFY(Kestrin_Client_GetFirstDevice(&device, -1) > 0);
+    QCOMPARE(QByteArray(device.password), QByteArray(kDevicePassword));
+    tagKestrin_RecordPlanDevice back{};
+    QCOMPARE(Kestrin_Client_GetAllRecordPlanDevices(&back, 1), 1);
+    QCOMPARE(QByteArray(back.szPassWord), QByteArray(kDevicePassword));
+}
+
+void tst_KestrinStores::clearStoresOfAnOlderBuildLoadAndAreUpgraded()
+{
+    Kestrin_Client_UnInit();
+    QDir(m_fx.dataFolder()).removeRecursively();
+    writeAll(path("clientusers.json"),
+             R"({"nextId": 3, "users": [
+                 {"id": 1, "name": "admin", "password": "adm1n", "type": 0, "right": 1023},
+                 {"id": 2, "name": "op1", "password": "s3cret!", "type": 1, "right": 0}]})");
+    writeAll(path("users/admin/devices.json"),
+             R"({"nextDeviceId": 2, "nextGroupId": 1, "groups": [], "devices": [
+                 {"id": 1, "group": 0, "name": "old", "address": "10.0.0.10", "user": "admin",
+                  "password": "dev-pass", "port": 34567, "deviceType": 1}]})");
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), -7);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "adm1n", Account_Local, nullptr), 1);
+    Kestrin_DeviceInfo device;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(1, &device), 1);
+    QCOMPARE(QByteArray(device.password), QByteArray(kDevicePassword));
+    QVERIFY(asideCopies(path("clientusers.json")).isEmpty());
+
+    // The next write of each store leaves no clear password behind.
+    QVERIFY(Kestrin_Client_AddUser("op2", "x", 0) > 0);
+    QVERIFY(Kestrin_Client_AddGroup("lobby") > 0);
+    QVERIFY(!readAll(path("clientusers.json")).contains(kUserPassword));
+    QVERIFY(!readAll(path("clientusers.json")).contains("adm1n"));
+    QVERIFY(!readAll(path("users/admin/devices.json")).contains(kDevicePassword));
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "adm1n", Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(1, &device), 1);
+    QCOMPARE(QByteArray(device.password), QByteArray(kDevicePassword));
+}
+
+void tst_KestrinStores::lostKeyKeepsLoginsAndSealedValues()
+{
+    fillStores();
+    Kestrin_Client_UnInit();
+    const QString keyFile = path("store.key");
+    QVERIFY(QFile::exists(keyFile));
+    const QByteArray key = readAll(keyFile);
+    QVERIFY(QFile::remove(keyFile));
+    const QByteArray sealedDevice =
+        QJsonDocument::fromJson(readAll(path("users/admin/devices.json"))).object().value("devices")[0]["password"]
+            .toObject().value("sealed").toString().toLatin1();
+    QVERIFY(!sealedDevice.isEmpty());
+
+    // Logins are decided by the hashes; what only the old key opens reads as
+    // nothing and is written back as it was.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", "wrong", Account_Local, nullptr), -7);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    Kestrin_DeviceInfo device;
+    QVERIFY(Kestrin_Client_GetFirstDevice(&device, -1) > 0);
+    QCOMPARE(QByteArray(device.password), QByteArray());
+    QVERIFY(Kestrin_Client_AddGroup("hall") > 0);
+    QVERIFY(Kestrin_Client_AddUser("op2", "x", 0) > 0);
+    QVERIFY(readAll(path("users/admin/devices.json")).contains(sealedDevice));
+
+    // With the old key back, the old secrets open again.
+    writeAll(keyFile, key);
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QVERIFY(Kestrin_Client_GetFirstDevice(&device, -1) > 0);
+    QCOMPARE(QByteArray(device.password), QByteArray(kDevicePassword));
+    Kestrin_UserInfo user{};
+    QVERIFY(Kestrin_Client_GetFirstUser(&user) > 0);
+    QVERIFY(Kestrin_Client_GetNextUser(&user) > 0);
+    QCOMPARE(QByteArray(user.name), QByteArray("op1"));
+    QCOMPARE(QByteArray(user.password), QByteArray(kUserPassword));
+}
+
+ZORVIK_TEST(tst_KestrinStores)
+#include "tst_kestrinstores.moc"
