@@ -141,6 +141,17 @@ public:
         return out;
     }
 
+    // The last request the device received: its function name, and what it
+    // carried in `payload` (for a read "channel=..;type=..;subtype=..;size=..").
+    static QString lastSent(long device, QByteArray *payload = nullptr)
+    {
+        QByteArray function(64, '\0'), data(256, '\0');
+        const int n = KestrinSim_LastSent(device, function.data(), 64, data.data(), 256);
+        if (payload)
+            *payload = n > 0 ? data.left(n) : QByteArray();
+        return n >= 0 ? QString::fromLatin1(function.constData()) : QString();
+    }
+
     bool seed(int type, int channel, const QByteArray &record) const
     {
         return KestrinSim_SeedConfigRecord(m_device, channel, type, record.constData(), int(record.size())) == 1;

@@ -56,15 +56,6 @@ QByteArray pattern(int size, int seed)
     return out;
 }
 
-QString lastSentFunction(long device, QByteArray *payload = nullptr)
-{
-    QByteArray function(64, '\0'), data(256, '\0');
-    const int n = KestrinSim_LastSent(device, function.data(), 64, data.data(), 256);
-    if (payload)
-        *payload = n > 0 ? data.left(n) : QByteArray();
-    return n >= 0 ? QString::fromLatin1(function.constData()) : QString();
-}
-
 } // namespace
 
 class tst_CConfigPageBase : public QObject
@@ -83,7 +74,7 @@ private slots:
         QSignalSpy asked(page, &CConfigPageBase::getConfig);
         QVERIFY(PageHarness::show(page));
         QByteArray payload;
-        QCOMPARE(lastSentFunction(m_h.device(), &payload), QString("GetDeviceConfig"));
+        QCOMPARE(PageHarness::lastSent(m_h.device(), &payload), QString("GetDeviceConfig"));
         QCOMPARE(payload, QByteArray("channel=-1;type=39;subtype=-1;size=8812"));
         page->hide();
         QVERIFY(PageHarness::show(page));
@@ -130,7 +121,7 @@ private slots:
         auto *animation = page->findChild<QLabel *>("PageDisabledForwordPic");
         QVERIFY(animation);
         QCOMPARE(animation->isVisible(), animated);
-        QVERIFY(lastSentFunction(m_h.device()) != QString("GetDeviceConfig")); // no request went out
+        QVERIFY(PageHarness::lastSent(m_h.device()) != QString("GetDeviceConfig")); // no request went out
     }
 
     void notices_data()

@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -262,16 +263,23 @@ private slots:
         KestrinSim_SetConfigResult(39, 1, -100);
         TestSeam::queueQuestionAnswers({answer});
         TestSeam::recordNotices(true);
-        QSignalSpy status(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        // A reboot takes the device offline at once, on this thread; the
+        // library's own report of the lost connection comes on its thread.
+        int offline = 0;
+        const long device = m_h.device();
+        const QMetaObject::Connection counting = connect(
+            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
+            [&](long d, int s) {
+                if (d == device && s == 0 && QThread::currentThread() == qApp->thread())
+                    ++offline;
+            },
+            Qt::DirectConnection);
         QCOMPARE(PageHarness::save(page), -100);
+        disconnect(counting);
         QCOMPARE(TestSeam::recordedNotices(),
                  QStringList({"System Save Config Success,Take effect affter reboot device",
                               "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
                               "Whether to restart immediately?"}));
-        int offline = 0;
-        for (const QList<QVariant> &s : status)
-            if (s.at(0).toLongLong() == m_h.device() && s.at(1).toInt() == 0)
-                ++offline;
         QCOMPARE(offline, reboots);
     }
 
@@ -300,15 +308,13 @@ private slots:
         // Unbound, nothing is sent.
         w->onBindDeviceChannel(0, 0);
         w->onGetDeviceConfig(50, record.data(), int(record.size()));
-        QByteArray function(64, '\0'), payload(256, '\0');
-        KestrinSim_LastSent(device, function.data(), 64, payload.data(), 256);
-        QVERIFY(QByteArray(function.constData()) != "GetDeviceConfig");
+        QVERIFY(PageHarness::lastSent(device) != "GetDeviceConfig");
 
         w->onBindDeviceChannel(device, channel);
         w->onGetDeviceConfig(50, record.data(), int(record.size()));
-        const int n = KestrinSim_LastSent(device, function.data(), 64, payload.data(), 256);
-        QCOMPARE(QByteArray(function.constData()), QByteArray("GetDeviceConfig"));
-        QCOMPARE(payload.left(n), QStringLiteral("channel=%1;type=50;subtype=%2;size=166952")
+        QByteArray payload;
+        QCOMPARE(PageHarness::lastSent(device, &payload), QString("GetDeviceConfig"));
+        QCOMPARE(payload, QStringLiteral("channel=%1;type=50;subtype=%2;size=166952")
                                       .arg(channel)
                                       .arg(subType)
                                       .toLatin1());
