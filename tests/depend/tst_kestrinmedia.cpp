@@ -71,6 +71,19 @@ private slots:
 
 private:
     bool startPreview(int wnd, int channel);
+    // A file of the recorder's channel, two hours ago.
+    tagKestrin_RecordInfo deviceFile(const char *name, int seconds) const
+    {
+        const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
+        tagKestrin_RecordInfo record{};
+        record.lDevID = m_device;
+        record.nChannelNo = kChannel;
+        record.nSource = FileSource_Device;
+        record.stBeginTime = begin;
+        record.stEndTime = begin + seconds;
+        std::strncpy(record.sFileName, name, sizeof record.sFileName - 1);
+        return record;
+    }
     QString folder(const char *name) const { return m_fx.dataFolder() + QLatin1Char('/') + QLatin1String(name); }
 
     Fixture m_fx;
@@ -257,14 +270,7 @@ void tst_KestrinMedia::deviceSearchOfCameraFindsNothing()
 
 void tst_KestrinMedia::downloadWritesFileWithProgress()
 {
-    const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
-    tagKestrin_RecordInfo record{};
-    record.lDevID = m_device;
-    record.nChannelNo = kChannel;
-    record.nSource = FileSource_Device;
-    record.stBeginTime = begin;
-    record.stEndTime = begin + 59;
-    std::strcpy(record.sFileName, "/disk1/ch1.h264");
+    tagKestrin_RecordInfo record = deviceFile("/disk1/ch1.h264", 59);
     const int id = Kestrin_Client_StartDownloadRecordFile(&record, nullptr, nullptr);
     QVERIFY(id > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState),
@@ -314,14 +320,7 @@ void tst_KestrinMedia::downloadKeepsRecordSuffix()
 {
     QFETCH(QByteArray, recordName);
     QFETCH(QString, suffix);
-    const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
-    tagKestrin_RecordInfo record{};
-    record.lDevID = m_device;
-    record.nChannelNo = kChannel;
-    record.nSource = FileSource_Device;
-    record.stBeginTime = begin;
-    record.stEndTime = begin + 9;
-    std::strcpy(record.sFileName, recordName.constData());
+    tagKestrin_RecordInfo record = deviceFile(recordName.constData(), 9);
     QVERIFY(Kestrin_Client_StartDownloadRecordFile(&record, nullptr, nullptr) > 0);
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState),
                              kWaitMs);

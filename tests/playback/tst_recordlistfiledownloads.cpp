@@ -270,6 +270,10 @@ private slots:
         QCOMPARE(m_s.fileState(2), int(DownloadByFile_State_None));        // r0 failed
         QVERIFY(m_s.list->isDownloading());
         QVERIFY(m_s.list->downloadQueue().isEmpty());
+        // The download that runs is r2's: its end frees the list.
+        m_s.list->onUpdateDownloadFileState(m_s.nvr(), 0, "/disk1/r2.h264", Kestrin_DownloadEnded);
+        QVERIFY(!m_s.list->isDownloading());
+        QCOMPARE(m_s.fileState(0), int(DownloadByFile_State_None));
     }
 
     void isDownloadingWhileARowRuns_data()
