@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QStandardItemModel>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -90,6 +91,13 @@ void setTextAndTip(QStandardItem *item, const QString &text)
         item->setText(text);
     if (item->toolTip() != text)
         item->setToolTip(text);
+}
+
+// The answer starts with the bytes that were applied last time.
+bool sameAsLast(const QHash<long, QByteArray> &last, long deviceId, const char *answer)
+{
+    const auto it = last.constFind(deviceId);
+    return it != last.constEnd() && std::memcmp(it.value().constData(), answer, size_t(it.value().size())) == 0;
 }
 
 bool readDevice(long deviceId, Kestrin_DeviceInfo *info)
@@ -496,16 +504,16 @@ void CModelManager::onUpdateChannelName(long deviceId, char *names, int result)
 {
     const std::unique_ptr<char[]> owned(names);
     m_requests.finish(deviceId, CDeviceRequestLedger::ChannelNames);
+    // The last answer is kept only while the device's record and channel
+    // items stay as they were when it was applied.
+    if (!names || result < 1 || sameAsLast(m_lastNames, deviceId, names))
+        return;
     Kestrin_DeviceInfo device;
-    if (!names || result < 1 || CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
         return;
     // The answer holds at most 64 names of 64 bytes, whatever the device has.
     const int count = qMin(channelCount(device), int(Kestrin_MaxChannelNames));
-    const QByteArray answer(names, qsizetype(count) * Kestrin_ChannelNameSize);
-    const auto last = m_lastNames.constFind(deviceId);
-    if (last != m_lastNames.constEnd() && last.value() == answer)
-        return;
-    m_lastNames.insert(deviceId, answer);
+    m_lastNames.insert(deviceId, QByteArray(names, qsizetype(count) * Kestrin_ChannelNameSize));
     QStringList texts;
     texts.reserve(count);
     for (int ch = 0; ch < count; ++ch)
@@ -527,17 +535,16 @@ void CModelManager::onUpdateDecoderStatus(long deviceId, char *status, int resul
 {
     const std::unique_ptr<char[]> owned(status);
     m_requests.finish(deviceId, CDeviceRequestLedger::DecoderStatus);
+    if (!status || result < 1 || sameAsLast(m_lastDecoder, deviceId, status))
+        return;
     Kestrin_DeviceInfo device;
-    if (!status || result < 1 || CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
         return;
     const auto *all = reinterpret_cast<const tagKestrin_NetDecorderChnStatusAll *>(status);
     const int analog = qMax(0, device.analogChanNum);
     const int count = qMin(channelCount(device), analog + int(std::size(all->ChnStatusAll)));
-    const QByteArray answer(status, qsizetype(qMax(0, count - analog)) * qsizetype(sizeof all->ChnStatusAll[0]));
-    const auto last = m_lastDecoder.constFind(deviceId);
-    if (last != m_lastDecoder.constEnd() && last.value() == answer)
-        return;
-    m_lastDecoder.insert(deviceId, answer);
+    m_lastDecoder.insert(deviceId,
+                         QByteArray(status, qsizetype(qMax(0, count - analog)) * qsizetype(sizeof all->ChnStatusAll[0])));
     for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect, ModelType_DeviceTreeNVR,
                      ModelType_DeviceTreeIPCAndDVR}) {
         QStandardItem *item = findDeviceItem(type, deviceId);

@@ -3,8 +3,8 @@
 // Prints:
 //   - build: GUI-thread time to take in the device list at start-up (groups
 //     and devices announced) and the devices' connections (channel items);
-//   - refresh: GUI-thread time spent in the models' answer slots and in the
-//     gateway's request slots for one cycle (first cycle: every channel gets
+//   - refresh: GUI-thread CPU time spent in the models' answer slots and in
+//     the gateway's request slots for one cycle (first cycle: every channel gets
 //     its device's name; steady cycle: nothing changed);
 //   - memory: resident set growth for the models.
 #include "core/cgloballogic.h"
@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <time.h>
 
 namespace {
 using namespace BenchDevices;
@@ -43,17 +44,24 @@ long rssKiB()
     return 0;
 }
 
-// GUI-thread time of the slots a measured connection calls.
+// GUI-thread time of the slots a measured connection calls: the thread's own
+// CPU time, so other processes on the machine do not count.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 struct SlotClock
 {
     qint64 ns = 0;
     int calls = 0;
     template <typename F> void run(F &&f)
     {
-        QElapsedTimer t;
-        t.start();
+        const qint64 start = threadCpuNs();
         f();
-        ns += t.nsecsElapsed();
+        ns += threadCpuNs() - start;
         ++calls;
     }
     double ms() const { return double(ns) / 1e6; }
