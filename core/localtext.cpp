@@ -30,11 +30,35 @@ qsizetype charLengthAt(const QByteArray &b, qsizetype i)
     }
     return 2;
 }
+
+// One converter per thread, made on its first use and reset before each
+// text: opening a converter costs far more than converting a device name.
+QStringEncoder &localEncoder()
+{
+    thread_local QStringEncoder encoder(kLocalCodec);
+    encoder.resetState();
+    return encoder;
+}
+
+QStringDecoder &localDecoder()
+{
+    thread_local QStringDecoder decoder(kLocalCodec);
+    decoder.resetState();
+    return decoder;
+}
+
+bool isAscii(const char *bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    return true;
+}
 } // namespace
 
 QByteArray toLocal8(const QString &text)
 {
-    QStringEncoder enc(kLocalCodec);
+    QStringEncoder &enc = localEncoder();
     if (!enc.isValid())
         return text.toLocal8Bit();
     return enc.encode(text);
@@ -50,17 +74,20 @@ QString fromLocal8(const char *bytes, qsizetype maxBytes)
     else
         while (n < maxBytes && bytes[n] != '\0')
             ++n;
-    return fromLocal8(QByteArray(bytes, n));
+    return fromLocal8(QByteArray::fromRawData(bytes, n));
 }
 
 QString fromLocal8(const QByteArray &bytes)
 {
     const qsizetype nul = bytes.indexOf('\0');
-    const QByteArray b = nul >= 0 ? bytes.left(nul) : bytes;
-    QStringDecoder dec(kLocalCodec);
+    const qsizetype size = nul >= 0 ? nul : bytes.size();
+    // GB18030 keeps single bytes below 0x80 as they are.
+    if (isAscii(bytes.constData(), size))
+        return QString::fromLatin1(bytes.constData(), size);
+    QStringDecoder &dec = localDecoder();
     if (!dec.isValid())
-        return QString::fromLocal8Bit(b);
-    return dec.decode(b);
+        return QString::fromLocal8Bit(bytes.constData(), size);
+    return dec.decode(QByteArrayView(bytes.constData(), size));
 }
 
 QString decode(const QByteArray &bytes, const char *codecName)
@@ -124,7 +151,9 @@ QByteArray readFieldBytes(const char *field, qsizetype fieldSize)
 
 QString readField(const char *field, qsizetype fieldSize)
 {
-    return fromLocal8(readFieldBytes(field, fieldSize));
+    if (!field || fieldSize <= 0)
+        return {};
+    return fromLocal8(field, fieldSize);
 }
 
 } // namespace LocalText

@@ -12,6 +12,7 @@
 #include "core/platform/fontalias.h"
 #include "core/singleinstance.h"
 #include "core/startup.h"
+#include "core/startupprobe.h"
 #include "core/testseam.h"
 #include "devices/cmodelmanager.h"
 #include "shell/clogindlg.h"
@@ -123,6 +124,7 @@ int main(int argc, char *argv[])
     }
 
     if (loggedIn) {
+        CStartupProbe::startFromEnvironment();
         // The log writer opens the logged-in user's database when it starts;
         // make it here, on the GUI thread, before any library thread writes.
         CSqlLogManager::Instance();

@@ -5,6 +5,7 @@
 #include "core/kestrinmetatypes.h"
 #include "core/localtext.h"
 #include "core/mythread.h"
+#include "devices/cmodelidindex.h"
 #include "shell/cstylemanager.h"
 
 #include <QDebug>
@@ -75,6 +76,14 @@ CModelManager::CModelManager()
     _modelBatchUpgrade->setHorizontalHeaderLabels({QString(), tr("Device Name"), tr("Device Status"),
                                                    tr("Device Type"), tr("Group"), tr("Upgrade Progress"),
                                                    tr("Result")});
+
+    for (int type = ModelType_DeviceTreeNormal; type <= ModelType_DeviceTreeNoChannel; ++type) {
+        m_treeIndex[type] = new CModelIdIndex(getModel(type), CModelIdIndex::Tree, this);
+        connect(m_treeIndex[type], &CModelIdIndex::deviceChildrenChanged, this,
+                [this](qlonglong id) { forgetAnswers(long(id)); });
+    }
+    m_addedIndex = new CModelIdIndex(_modelDeviceListAdded, CModelIdIndex::List, this);
+    m_upgradeIndex = new CModelIdIndex(_modelBatchUpgrade, CModelIdIndex::List, this);
 
     m_judgeDeviceStatus = std::make_unique<CZorvikThread>();
     m_judgeDeviceStatus->setObjectName(QStringLiteral("DeviceStatus"));
@@ -150,46 +159,32 @@ QIcon CModelManager::stateIcon(const QString &relativePath)
 
 // --- lookups -----------------------------------------------------------------
 
+CModelIdIndex *CModelManager::indexOf(int type) const
+{
+    if (isTreeModel(type))
+        return m_treeIndex[type];
+    if (type == ModelType_DeviceListAdded)
+        return m_addedIndex;
+    if (type == ModelType_BatchUpgrade)
+        return m_upgradeIndex;
+    return nullptr;
+}
+
 QStandardItem *CModelManager::findGroupItem(int type, long groupId) const
 {
-    if (!isTreeModel(type))
-        return nullptr;
-    QStandardItemModel *model = getModel(type);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        QStandardItem *item = model->item(r);
-        if (item && item->data(NodeTypeRole).toInt() == NodeType_Group && item->data(NIDRole).toLongLong() == groupId)
-            return item;
-    }
-    return nullptr;
+    return isTreeModel(type) ? m_treeIndex[type]->group(groupId) : nullptr;
 }
 
 QStandardItem *CModelManager::findDeviceItem(int type, long deviceId) const
 {
-    QStandardItemModel *model = getModel(type);
-    if (!model)
-        return nullptr;
-    if (isTreeModel(type)) {
-        for (int g = 0; g < model->rowCount(); ++g) {
-            QStandardItem *group = model->item(g);
-            if (!group)
-                continue;
-            for (int r = 0; r < group->rowCount(); ++r) {
-                QStandardItem *item = group->child(r);
-                if (item && item->data(NodeTypeRole).toInt() == NodeType_Device
-                    && item->data(NIDRole).toLongLong() == deviceId)
-                    return item;
-            }
-        }
-        return nullptr;
-    }
-    if (type == ModelType_DeviceListAdded || type == ModelType_BatchUpgrade) {
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QStandardItem *item = model->item(r, 0);
-            if (item && item->data(NIDRole).toLongLong() == deviceId)
-                return item;
-        }
-    }
-    return nullptr;
+    const CModelIdIndex *index = indexOf(type);
+    return index ? index->device(deviceId) : nullptr;
+}
+
+int CModelManager::listRowOf(int type, long deviceId) const
+{
+    const QStandardItem *item = findDeviceItem(type, deviceId);
+    return item ? item->row() : -1;
 }
 
 QStandardItem *CModelManager::findChannelItem(int type, long deviceId, int channel, int nodeType) const
@@ -199,6 +194,12 @@ QStandardItem *CModelManager::findChannelItem(int type, long deviceId, int chann
         return nullptr;
     if (device->rowCount() == 0 && device->data(NodeSubTypeRole).toInt() == 1)
         return device;
+    // Channels sit in channel order: the row of the channel is the first guess.
+    if (channel >= 0 && channel < device->rowCount()) {
+        QStandardItem *item = device->child(channel);
+        if (item && item->data(NodeTypeRole).toInt() == nodeType && item->data(NIDRole).toInt() == channel)
+            return item;
+    }
     for (int r = 0; r < device->rowCount(); ++r) {
         QStandardItem *item = device->child(r);
         if (item && item->data(NodeTypeRole).toInt() == nodeType && item->data(NIDRole).toInt() == channel)
@@ -408,9 +409,12 @@ void CModelManager::JudgeDeviceStatus()
                         continue;
                     const bool yuShi = dev.vendorType == DeviceVendor_YuShi;
                     const bool decoder = yuShi ? dev.analogChanNum + dev.digtalChanNum > 0 : dev.digtalChanNum > 0;
-                    if (decoder)
+                    // A device that connected a moment ago has these answers on their way.
+                    const qint64 now = CDeviceRequestLedger::nowMs();
+                    if (decoder && m_requests.begin(dev.ID, CDeviceRequestLedger::DecoderStatus, now))
                         emit getDecoderStatus(dev.ID, new char[kDecoderStatusBytes]{});
-                    if (!yuShi && dev.devcType != DeviceType_IPC)
+                    if (!yuShi && dev.devcType != DeviceType_IPC
+                        && m_requests.begin(dev.ID, CDeviceRequestLedger::ChannelNames, now))
                         emit getChannelName(dev.ID, new char[kChannelNamesBytes]{});
                     if (!yuShi)
                         gateway->getOemDeviceStatusInfo(dev.ID);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "devices/devicemodelroles.h"
+#include "devices/devicerequestledger.h"
 #include "kestrinclient.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@
 
 class QStandardItem;
 class QStandardItemModel;
+class CModelIdIndex;
 class CZorvikThread;
 
 class CModelManager : public QObject
@@ -138,11 +140,21 @@ private:
     QStandardItem *makeGroupItem(int type, long groupId, const QString &name);
     QStandardItem *makeDeviceItem(int type, const Kestrin_DeviceInfo &device, const QString &icon);
     QStandardItem *makeChannelItem(int type, long deviceId, int channel, int vendor, bool withStreamType);
+    QList<QStandardItem *> makeChannelItems(int type, long deviceId, int count, int vendor, bool atConnection);
     void appendAddedRow(const Kestrin_DeviceInfo &device);
     void appendUpgradeRow(const Kestrin_DeviceInfo &device);
     bool setVersionCells(long deviceId, const QString &version, int connections);
     QString groupText(long groupId);
     bool judgeStopRequested() const;
+    CModelIdIndex *indexOf(int type) const;
+    int listRowOf(int type, long deviceId) const;
+    // The channel items of a device as connection makes them, or false when
+    // the children are not the untouched ones that adding the device made.
+    bool reuseAddedChannels(QStandardItem *device, int count, int vendor);
+    // What the last applied channel-name and decoder answers of a device held;
+    // an identical answer changes nothing.  Anything that changes the
+    // device's channel items forgets them.
+    void forgetAnswers(long deviceId);
 
     static CModelManager *s_this;
 
@@ -169,4 +181,11 @@ private:
     std::atomic_int m_statusTicksPerCycle{kStatusTicksPerCycle};
 
     QHash<QString, QIcon> m_icons;
+
+    CModelIdIndex *m_treeIndex[ModelType_DeviceTreeNoChannel + 1] = {};
+    CModelIdIndex *m_addedIndex = nullptr;
+    CModelIdIndex *m_upgradeIndex = nullptr;
+    CDeviceRequestLedger m_requests;
+    QHash<long, QByteArray> m_lastNames;
+    QHash<long, QByteArray> m_lastDecoder;
 };

@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QStandardItemModel>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -92,15 +93,11 @@ void setTextAndTip(QStandardItem *item, const QString &text)
         item->setToolTip(text);
 }
 
-// The device's row in a list (column 0 carries the id).
-int rowOf(QStandardItemModel *model, long deviceId)
+// The answer starts with the bytes that were applied last time.
+bool sameAsLast(const QHash<long, QByteArray> &last, long deviceId, const char *answer)
 {
-    for (int r = 0; r < model->rowCount(); ++r) {
-        const QStandardItem *item = model->item(r, 0);
-        if (item && item->data(NIDRole).toLongLong() == deviceId)
-            return r;
-    }
-    return -1;
+    const auto it = last.constFind(deviceId);
+    return it != last.constEnd() && std::memcmp(it.value().constData(), answer, size_t(it.value().size())) == 0;
 }
 
 bool readDevice(long deviceId, Kestrin_DeviceInfo *info)
@@ -168,6 +165,30 @@ QStandardItem *CModelManager::makeChannelItem(int type, long deviceId, int chann
     return item;
 }
 
+// The channels of one device in one model differ only in their number: the
+// first is made role by role, the others copy its roles in one go and get
+// their own text and number.
+QList<QStandardItem *> CModelManager::makeChannelItems(int type, long deviceId, int count, int vendor,
+                                                       bool atConnection)
+{
+    QList<QStandardItem *> items;
+    if (count <= 0)
+        return items;
+    items.reserve(count);
+    QStandardItem *first = makeChannelItem(type, deviceId, 0, vendor, atConnection);
+    items << first;
+    const QString prefix = tr("Channel");
+    for (int ch = 1; ch < count; ++ch) {
+        QStandardItem *item = first->clone();
+        const QString text = prefix + QString::number(ch + 1);
+        item->setText(text);
+        item->setToolTip(text);
+        item->setData(ch, NIDRole);
+        items << item;
+    }
+    return items;
+}
+
 void CModelManager::onGroupAdded(Kestrin_DeviceGroupInfo group)
 {
     const QString name = LocalText::readField(group.name);
@@ -197,12 +218,8 @@ void CModelManager::onDeviceAdded(Kestrin_DeviceInfo device)
         if (!group)
             continue;
         QStandardItem *item = makeDeviceItem(type, device, icon);
-        if (type == ModelType_DeviceTreeSelect && !ipc) {
-            QList<QStandardItem *> channels;
-            for (int ch = 0; ch < channelCount(device); ++ch)
-                channels << makeChannelItem(type, device.ID, ch, device.vendorType, false);
-            item->appendRows(channels);
-        }
+        if (type == ModelType_DeviceTreeSelect && !ipc)
+            item->appendRows(makeChannelItems(type, device.ID, channelCount(device), device.vendorType, false));
         group->appendRow(item);
     }
 
@@ -276,31 +293,28 @@ void CModelManager::onDeviceRemoved(Kestrin_DeviceInfo device)
     setTheDeviceNum(DeviceNum_Type_AllDevices, -1);
     for (int type : kTreeModels) {
         QStandardItem *group = findGroupItem(type, device.lGroupID);
-        if (!group)
-            continue;
-        for (int r = 0; r < group->rowCount(); ++r) {
-            const QStandardItem *item = group->child(r);
-            if (item->data(NodeTypeRole).toInt() == NodeType_Device && item->data(NIDRole).toLongLong() == device.ID) {
-                group->removeRow(r);
-                break;
-            }
-        }
+        QStandardItem *item = group ? findDeviceItem(type, device.ID) : nullptr;
+        if (item && item->parent() == group)
+            group->removeRow(item->row());
     }
-    const int added = rowOf(_modelDeviceListAdded, device.ID);
+    const int added = listRowOf(ModelType_DeviceListAdded, device.ID);
     if (added >= 0) {
         if (_modelDeviceListAdded->item(added, 0)->data(MyDataRoleStatus).toInt() > 0)
             setTheDeviceNum(DeviceNum_Type_Online, -1);
         _modelDeviceListAdded->removeRow(added);
     }
     emit removeDevice(device.ID);
-    const int upgrade = rowOf(_modelBatchUpgrade, device.ID);
+    const int upgrade = listRowOf(ModelType_BatchUpgrade, device.ID);
     if (upgrade >= 0)
         _modelBatchUpgrade->removeRow(upgrade);
     CGlobalData::Instance()->RemoveDevice(device.ID);
+    m_requests.forget(device.ID);
+    forgetAnswers(device.ID);
 }
 
 void CModelManager::onUpdateDeviceInfo(Kestrin_DeviceInfo device)
 {
+    forgetAnswers(device.ID);
     const QString name = LocalText::readField(device.name);
     for (int type : kTreeModels) {
         QStandardItem *item = findDeviceItem(type, device.ID);
@@ -325,7 +339,7 @@ void CModelManager::onUpdateDeviceInfo(Kestrin_DeviceInfo device)
         item->setData(type, TreeTypeRole);
     }
 
-    const int added = rowOf(_modelDeviceListAdded, device.ID);
+    const int added = listRowOf(ModelType_DeviceListAdded, device.ID);
     if (added >= 0) {
         const QString ip = LocalText::readField(device.IP);
         const QString serial = LocalText::readField(device.cloudSn);
@@ -353,7 +367,7 @@ void CModelManager::onUpdateDeviceInfo(Kestrin_DeviceInfo device)
         first->setData(LocalText::readField(device.password), MyDataRolePassword);
     }
 
-    const int upgrade = rowOf(_modelBatchUpgrade, device.ID);
+    const int upgrade = listRowOf(ModelType_BatchUpgrade, device.ID);
     if (upgrade >= 0) {
         _modelBatchUpgrade->item(upgrade, UpgradeColumn_Name)->setText(name);
         _modelBatchUpgrade->item(upgrade, UpgradeColumn_Type)->setText(deviceTypeText(device.devcType));
@@ -406,16 +420,16 @@ void CModelManager::onDeviceConnected(long deviceId)
             continue;
         }
         const int count = type == ModelType_DeviceTreeIPCAndDVR ? qMax(0, device.analogChanNum) : channelCount(device);
-        QList<QStandardItem *> channels;
-        channels.reserve(count);
-        for (int ch = 0; ch < count; ++ch)
-            channels << makeChannelItem(type, deviceId, ch, device.vendorType, true);
-        item->appendRows(channels);
+        item->appendRows(makeChannelItems(type, deviceId, count, device.vendorType, true));
     }
 
+    forgetAnswers(deviceId);
     if (!ipc) {
-        emit getChannelName(deviceId, new char[kChannelNamesBytes]{});
-        getDecoderStatusByDevice(deviceId);
+        const qint64 now = CDeviceRequestLedger::nowMs();
+        if (m_requests.begin(deviceId, CDeviceRequestLedger::ChannelNames, now))
+            emit getChannelName(deviceId, new char[kChannelNamesBytes]{});
+        if (m_requests.begin(deviceId, CDeviceRequestLedger::DecoderStatus, now))
+            getDecoderStatusByDevice(deviceId);
     }
     if (showsCloudSerial(device.vendorType))
         CGlobalLogic::Instance()->getOemDeviceStatusInfo(deviceId);
@@ -426,6 +440,7 @@ void CModelManager::onDeviceDisconnected(long deviceId)
     Kestrin_DeviceInfo device;
     if (!readDevice(deviceId, &device))
         return;
+    forgetAnswers(deviceId);
     for (int type : kTreeModels) {
         QStandardItem *item = findDeviceItem(type, deviceId);
         if (!item)
@@ -442,10 +457,8 @@ void CModelManager::onDeviceStatusChanged(long deviceId, int status)
     const QString text = status >= 1 ? tr("Connected") : status == 0 ? tr("Offline") : CGlobalLogic::parseError(status);
     const QColor colour = status < 1 ? kOfflineColor : kOnlineColor;
 
-    for (int r = 0; r < _modelDeviceListAdded->rowCount(); ++r) {
-        QStandardItem *first = _modelDeviceListAdded->item(r, 0);
-        if (first->data(NIDRole).toLongLong() != deviceId)
-            continue;
+    if (QStandardItem *first = findDeviceItem(ModelType_DeviceListAdded, deviceId)) {
+        const int r = first->row();
         const int previous = first->data(MyDataRoleStatus).toInt();
         if (previous > 0 && status < 1)
             setTheDeviceNum(DeviceNum_Type_Online, -1);
@@ -468,10 +481,8 @@ void CModelManager::onDeviceStatusChanged(long deviceId, int status)
         }
     }
 
-    for (int r = 0; r < _modelBatchUpgrade->rowCount(); ++r) {
-        QStandardItem *first = _modelBatchUpgrade->item(r, 0);
-        if (first->data(NIDRole).toLongLong() != deviceId)
-            continue;
+    if (QStandardItem *first = findDeviceItem(ModelType_BatchUpgrade, deviceId)) {
+        const int r = first->row();
         QStandardItem *cell = _modelBatchUpgrade->item(r, UpgradeColumn_Status);
         cell->setText(text);
         cell->setForeground(colour);
@@ -481,7 +492,7 @@ void CModelManager::onDeviceStatusChanged(long deviceId, int status)
 
 bool CModelManager::setVersionCells(long deviceId, const QString &version, int connections)
 {
-    const int row = rowOf(_modelDeviceListAdded, deviceId);
+    const int row = listRowOf(ModelType_DeviceListAdded, deviceId);
     if (row < 0)
         return false;
     setTextAndTip(_modelDeviceListAdded->item(row, AddedColumn_Version), version);
@@ -492,11 +503,17 @@ bool CModelManager::setVersionCells(long deviceId, const QString &version, int c
 void CModelManager::onUpdateChannelName(long deviceId, char *names, int result)
 {
     const std::unique_ptr<char[]> owned(names);
+    m_requests.finish(deviceId, CDeviceRequestLedger::ChannelNames);
+    // The last answer is kept only while the device's record and channel
+    // items stay as they were when it was applied.
+    if (!names || result < 1 || sameAsLast(m_lastNames, deviceId, names))
+        return;
     Kestrin_DeviceInfo device;
-    if (!names || result < 1 || CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
         return;
     // The answer holds at most 64 names of 64 bytes, whatever the device has.
     const int count = qMin(channelCount(device), int(Kestrin_MaxChannelNames));
+    m_lastNames.insert(deviceId, QByteArray(names, qsizetype(count) * Kestrin_ChannelNameSize));
     QStringList texts;
     texts.reserve(count);
     for (int ch = 0; ch < count; ++ch)
@@ -517,12 +534,17 @@ void CModelManager::onUpdateChannelName(long deviceId, char *names, int result)
 void CModelManager::onUpdateDecoderStatus(long deviceId, char *status, int result)
 {
     const std::unique_ptr<char[]> owned(status);
+    m_requests.finish(deviceId, CDeviceRequestLedger::DecoderStatus);
+    if (!status || result < 1 || sameAsLast(m_lastDecoder, deviceId, status))
+        return;
     Kestrin_DeviceInfo device;
-    if (!status || result < 1 || CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || isIpc(device))
         return;
     const auto *all = reinterpret_cast<const tagKestrin_NetDecorderChnStatusAll *>(status);
     const int analog = qMax(0, device.analogChanNum);
     const int count = qMin(channelCount(device), analog + int(std::size(all->ChnStatusAll)));
+    m_lastDecoder.insert(deviceId,
+                         QByteArray(status, qsizetype(qMax(0, count - analog)) * qsizetype(sizeof all->ChnStatusAll[0])));
     for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect, ModelType_DeviceTreeNVR,
                      ModelType_DeviceTreeIPCAndDVR}) {
         QStandardItem *item = findDeviceItem(type, deviceId);
@@ -542,6 +564,12 @@ void CModelManager::onUpdateDecoderStatus(long deviceId, char *status, int resul
                 child->setData(connected ? 1 : 0, MyDataRoleChannelStatus);
         }
     }
+}
+
+void CModelManager::forgetAnswers(long deviceId)
+{
+    m_lastNames.remove(deviceId);
+    m_lastDecoder.remove(deviceId);
 }
 
 void CModelManager::onUpdateOemDeviceStatusInfo(long deviceId)
@@ -586,6 +614,7 @@ void CModelManager::onRealPlayStarted(long deviceId, int channel, int stream)
     Kestrin_DeviceInfo device;
     if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0)
         return;
+    m_lastDecoder.remove(deviceId);
     for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect}) {
         QStandardItem *item = findDeviceItem(type, deviceId);
         if (!item)
@@ -611,6 +640,7 @@ void CModelManager::onRealPlayStoped(long deviceId, int channel)
     Kestrin_DeviceInfo device;
     if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device) < 0 || device.loginHandle <= 0)
         return;
+    m_lastDecoder.remove(deviceId);
     for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect}) {
         QStandardItem *item = findDeviceItem(type, deviceId);
         if (!item)

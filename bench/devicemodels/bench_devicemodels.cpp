@@ -3,8 +3,8 @@
 // Prints:
 //   - build: GUI-thread time to take in the device list at start-up (groups
 //     and devices announced) and the devices' connections (channel items);
-//   - refresh: GUI-thread time spent in the models' answer slots and in the
-//     gateway's request slots for one cycle (first cycle: every channel gets
+//   - refresh: GUI-thread CPU time spent in the models' answer slots and in
+//     the gateway's request slots for one cycle (first cycle: every channel gets
 //     its device's name; steady cycle: nothing changed);
 //   - memory: resident set growth for the models.
 #include "core/cgloballogic.h"
@@ -12,6 +12,7 @@
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
+#include "../common/simdevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,13 +22,16 @@
 #include <QTemporaryDir>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <cstdio>
+#include <time.h>
 
 namespace {
-constexpr int kDefaultDevices = 1000;
-constexpr int kDevicesPerGroup = 250; // a group list holds at most 512 devices
+using namespace BenchDevices;
 constexpr int kTimeoutMs = 120000;
+constexpr double kSteadyTargetMs = 20.0;
+constexpr int kSteadyRuns = 3;
 
 long rssKiB()
 {
@@ -40,27 +44,24 @@ long rssKiB()
     return 0;
 }
 
-QString address(int i)
+// GUI-thread time of the slots a measured connection calls: the thread's own
+// CPU time, so other processes on the machine do not count.
+qint64 threadCpuNs()
 {
-    return QStringLiteral("10.50.%1.%2").arg(i / 250).arg(i % 250 + 1);
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-int channelsOf(int i)
-{
-    return 16 + (i * 37) % 49; // 16..64
-}
-
-// GUI-thread time of the slots a measured connection calls.
 struct SlotClock
 {
     qint64 ns = 0;
     int calls = 0;
     template <typename F> void run(F &&f)
     {
-        QElapsedTimer t;
-        t.start();
+        const qint64 start = threadCpuNs();
         f();
-        ns += t.nsecsElapsed();
+        ns += threadCpuNs() - start;
         ++calls;
     }
     double ms() const { return double(ns) / 1e6; }
@@ -104,17 +105,8 @@ int main(int argc, char *argv[])
     KestrinSim_Reset();
     KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + "/data").constData());
     KestrinSim_ClearDevices();
-    QByteArray catalogue;
     long long channelTotal = 0;
-    for (int i = 0; i < deviceCount; ++i) {
-        catalogue += QStringLiteral("[device]\nname = Bench %1\naddress = %2\ntype = NVS\ndigital = %3\n")
-                         .arg(i)
-                         .arg(address(i))
-                         .arg(channelsOf(i))
-                         .toLatin1();
-        channelTotal += channelsOf(i);
-    }
-    if (KestrinSim_AddDevices(catalogue.constData()) != deviceCount) {
+    if (KestrinSim_AddDevices(catalogue(deviceCount, &channelTotal).constData()) != deviceCount) {
         std::fprintf(stderr, "the simulated devices were not taken\n");
         return 1;
     }
@@ -136,8 +128,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < deviceCount; ++i) {
         if (i % kDevicesPerGroup == 0)
             group = gateway->addGroup(QStringLiteral("Site %1").arg(i / kDevicesPerGroup));
-        ids << gateway->addDevice(group, DeviceLoginType_Addr, address(i), 34567, {}, "admin", "",
-                                  QStringLiteral("Bench %1").arg(i), 0, 0, 0, 0);
+        ids << gateway->addDevice(group, DeviceLoginType_Addr, address(i), 34567, {}, "admin", "", name(i), 0, 0, 0,
+                                  0);
     }
     const bool connected = waitFor([&] {
         for (long id : std::as_const(ids)) {
@@ -199,6 +191,7 @@ int main(int argc, char *argv[])
                      [&](long id, char *b) { requests.run([&] { gateway->onGetDecoderStatus(id, b); }); });
 
     auto cycle = [&](const char *label) {
+        settle(); // answers of earlier requests are not this cycle's
         names = decoder = summaries = requests = SlotClock();
         QElapsedTimer wall;
         wall.start();
@@ -215,11 +208,13 @@ int main(int argc, char *argv[])
                     "for %d/%d/%d answers; wall %.0f ms%s\n",
                     label, total, names.ms(), decoder.ms(), summaries.ms(), requests.ms(), names.calls, decoder.calls,
                     summaries.calls, double(wall.elapsed()), done ? "" : " (timed out)");
+        return total;
     };
 
     std::printf("devices %d, channels %lld, tree items (models 0-4) %lld\n", deviceCount, channelTotal, items);
-    std::printf("build: device list %.1f ms, connections %.1f ms, total %.1f ms\n", listMs, connectMs,
-                listMs + connectMs);
+    std::printf("build: device list %.1f ms, connections %.1f ms, total %.1f ms (no target; start-up as a whole: "
+                "bench_startup)\n",
+                listMs, connectMs, listMs + connectMs);
     std::printf("memory: RSS +%.1f MiB for the models (%ld -> %ld KiB)\n", double(rssAfter - rssBefore) / 1024.0,
                 rssBefore, rssAfter);
     // The connections' own requests were answered already, so both cycles
@@ -227,7 +222,14 @@ int main(int argc, char *argv[])
     for (long id : std::as_const(ids))
         models->onDeviceConnected(id); // channels back to "ChannelN"
     cycle("refresh (names new):");
-    cycle("refresh (steady):");
+    QList<double> steady;
+    for (int run = 0; run < kSteadyRuns; ++run)
+        steady << cycle("refresh (steady):");
+    std::sort(steady.begin(), steady.end());
+    std::printf("steady refresh of %d devices, GUI-thread time: min/median/max %.1f / %.1f / %.1f ms "
+                "(target < %.0f ms) %s\n",
+                deviceCount, steady.first(), steady.at(steady.size() / 2), steady.last(), kSteadyTargetMs,
+                steady.at(steady.size() / 2) < kSteadyTargetMs ? "met" : "NOT met");
 
     CModelManager::Uninstance();
     CGlobalLogic::Uninstance();

@@ -4,6 +4,8 @@
 #include "core/userpath.h"
 
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 class tst_LocalText : public QObject
 {
@@ -62,6 +64,51 @@ private slots:
     {
         const char field[4] = {'a', 'b', 'c', 'd'};
         QCOMPARE(LocalText::readField(field), QString("abcd"));
+    }
+
+    // The converters are kept per thread and reused: a text that ends in the
+    // middle of a character must not leave anything behind for the next one.
+    void textsOneAfterAnother_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        const QByteArray zhong("\xd6\xd0"); // U+4E2D in GB18030
+        QTest::newRow("after a cut two-byte character") << QByteArray("a\xd6") << zhong << QString::fromUtf8("中");
+        QTest::newRow("after a cut four-byte character")
+            << QByteArray("\x95\x32\x82") << zhong + "b" << QString::fromUtf8("中b");
+        QTest::newRow("ascii after cjk") << zhong << QByteArray("Cam 1") << QString("Cam 1");
+    }
+    void textsOneAfterAnother()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        (void)LocalText::fromLocal8(before);
+        QCOMPARE(LocalText::readField(text.constData(), text.size()), expected);
+        QCOMPARE(LocalText::toLocal8(QString::fromUtf8("中")), QByteArray("\xd6\xd0"));
+    }
+
+    void textsOnSeveralThreads()
+    {
+        const QString name = QString::fromUtf8("前门摄像机 %1");
+        std::atomic_int wrong{0};
+        QList<QThread *> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads << QThread::create([&, t] {
+                for (int i = 0; i < 2000; ++i) {
+                    const QString text = name.arg(t * 10000 + i);
+                    if (LocalText::fromLocal8(LocalText::toLocal8(text)) != text)
+                        ++wrong;
+                }
+            });
+            threads.last()->start();
+        }
+        for (QThread *thread : threads) {
+            QVERIFY(thread->wait(30000));
+            delete thread;
+        }
+        QCOMPARE(wrong.load(), 0);
     }
 
     void namedCodecs()
