@@ -7,6 +7,7 @@
 #include "core/localtext.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -772,6 +773,20 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(file.count(kOperation), 1, kWaitMs); // the library's login row
         }
 
+        // Another connection holds the write lock, so the rows are still
+        // queued when the shutdown begins; it lets go shortly after.
+        QSemaphore locked, release;
+        std::unique_ptr<QThread> holder(QThread::create([&path, &locked, &release] {
+            FileView file(path);
+            QSqlQuery lock(file.db());
+            lock.exec("BEGIN IMMEDIATE");
+            locked.release();
+            release.acquire();
+            QThread::msleep(200);
+            lock.exec("COMMIT");
+        }));
+        holder->start();
+        QVERIFY(locked.tryAcquire(1, kWaitMs));
         std::unique_ptr<QThread> writer(QThread::create([m] {
             for (int i = 0; i < kRows / 2; ++i)
                 m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 1, i));
@@ -782,7 +797,9 @@ private slots:
             refused += m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 2, i)) != 1;
         QVERIFY(writer->wait(kWaitMs));
         QCOMPARE(refused, 0);
+        release.release();
         CGlobalLogic::Uninstance();
+        QVERIFY(holder->wait(kWaitMs));
 
         FileView file(path);
         QCOMPARE(file.count(kOperation), kRows + 1);
