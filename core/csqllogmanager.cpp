@@ -27,8 +27,8 @@ constexpr int kLogTypeAlarm = 1;
 constexpr int kAccountCloud = 1;
 constexpr unsigned long kIdlePollMs = 200;
 constexpr unsigned long kStopNoticeMs = 2000;
-// How long a caller waits for the writer to try the file, or for room in a
-// full queue, before it is told the row will not be stored.
+// How long a caller waits for the writer to try the file, or for the writer
+// to take rows from a full queue, before it is told the row will not be stored.
 constexpr int kCallerWaitMs = 5000;
 // A writer or reader that meets a lock waits this long before it gives up.
 constexpr int kBusyTimeoutMs = 30'000;
@@ -368,9 +368,16 @@ int CSqlLogManager::writeLog(Kestrin_LogInfo log)
     // Whether the row can be stored is known once the writer has tried the
     // file; until somebody is logged in the row waits in the queue.
     settleOpenLocked(deadline);
+    // A full queue: wait for room as long as the writer keeps taking rows;
+    // only a writer that takes nothing for the whole wait gets the row refused.
+    QDeadlineTimer roomDeadline = deadline;
     while (m_logList.size() >= kMaxQueuedRows && !m_bExit && m_state != OpenState::Failed
-           && !deadline.hasExpired())
-        m_stateChanged.wait(&m_mutexLog, deadline);
+           && !roomDeadline.hasExpired()) {
+        const quint64 taken = m_batchesTaken;
+        m_stateChanged.wait(&m_mutexLog, roomDeadline);
+        if (m_batchesTaken != taken)
+            roomDeadline.setRemainingTime(kCallerWaitMs);
+    }
     if (m_bExit || m_state == OpenState::Failed)
         return -1; // nobody would write it
     if (m_logList.size() >= kMaxQueuedRows) {
@@ -604,6 +611,7 @@ void CSqlLogManager::run()
                 }
                 if (m_state == OpenState::Open && pending) {
                     batch.swap(m_logList);
+                    ++m_batchesTaken;
                     m_stateChanged.wakeAll(); // room in the queue again
                     break;
                 }

@@ -70,7 +70,7 @@ public:
 
     // 1: the row is queued and the file is open or waits for the login;
     // -1: the row will not be stored (the file cannot be opened, the manager
-    // is stopping, or the queue stayed full).
+    // is stopping, or the writer took no rows from a full queue for seconds).
     int writeLog(Kestrin_LogInfo log);
     void queryLogInfo(int nMax, const QDateTime &begin, const QDateTime &end, int logType, int subType,
                       int reserved, int searchType);
@@ -128,6 +128,7 @@ private:
     OpenState m_state = OpenState::Closed;   // guarded by m_mutexLog
     bool m_openWanted = true;                // guarded by m_mutexLog: try to open at the next turn
     quint64 m_openTries = 0;                 // guarded by m_mutexLog: open tries ended so far
+    quint64 m_batchesTaken = 0;              // guarded by m_mutexLog: batches the writer took
     int m_generation = 0;                    // guarded by m_mutexLog: bumped when a new file is opened
     QString m_dbPath;                        // guarded by m_mutexLog
     std::unique_ptr<Statements> m_statements; // writer thread only

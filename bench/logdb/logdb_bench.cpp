@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,15 @@ Kestrin_LogInfo makeRow(int subType, int dev, int channel)
 }
 
 double msSince(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// Processor time of the whole process, all threads: on a busy machine the
+// rows per processor second say what the code costs, whatever the load.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
 
 // Every figure of every run, by name, in the order first seen.
 struct Figures {
@@ -152,7 +162,7 @@ private:
 
 // Plain SQLite: rows inserted in transactions of kBaselineBatch with one
 // prepared statement, the same values the writer binds.
-double plainInsertRate(const QString &folder, int rows)
+double plainInsertRate(const QString &folder, int rows, double &perCpuSecond)
 {
     QDir().mkpath(folder);
     Plain plain(folder + QStringLiteral("/plain.db"));
@@ -162,6 +172,7 @@ double plainInsertRate(const QString &folder, int rows)
     q.prepare(QStringLiteral("INSERT INTO operateLogInfo(time,DeviceID,ChannelID,LogType,SubLogType,"
                              "DeviceName,Info,Status) VALUES (?,?,?,?,?,?,?,?)"));
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.000"));
+    const double cpu0 = cpuSeconds();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < rows;) {
@@ -180,6 +191,7 @@ double plainInsertRate(const QString &folder, int rows)
         plain.db().commit();
     }
     const double secs = msSince(t) / 1000.0;
+    perCpuSecond = rows / (cpuSeconds() - cpu0);
     if (plain.count() != rows)
         std::fprintf(stderr, "plain insert stored %lld of %d rows\n", static_cast<long long>(plain.count()), rows);
     return rows / secs;
@@ -197,7 +209,7 @@ CSqlLogManager *openManager(const QString &folder)
 }
 
 // writeLog from four threads until stop() has stored every row.
-double managerInsertRate(const QString &folder, int rows, bool &allStored)
+double managerInsertRate(const QString &folder, int rows, bool &allStored, double &perCpuSecond)
 {
     CSqlLogManager *m = openManager(folder);
     allStored = false;
@@ -225,6 +237,7 @@ double managerInsertRate(const QString &folder, int rows, bool &allStored)
     }
     while (ready.load() < kWriterThreads)
         QThread::yieldCurrentThread();
+    const double cpu0 = cpuSeconds();
     QElapsedTimer t;
     t.start();
     go = true;
@@ -232,6 +245,7 @@ double managerInsertRate(const QString &folder, int rows, bool &allStored)
         w->wait();
     m->stop();
     const double secs = msSince(t) / 1000.0;
+    perCpuSecond = perThread * kWriterThreads / (cpuSeconds() - cpu0);
     CSqlLogManager::Uninstance();
 
     Plain check(path);
@@ -462,13 +476,16 @@ int main(int argc, char *argv[])
 
     for (int run = 0; run < runs; ++run) {
         const QString runDir = dir.path() + QStringLiteral("/run%1").arg(run);
-        const double plainRate = plainInsertRate(runDir + QStringLiteral("/plain"), rows);
+        double plainPerCpu = 0, perCpu = 0;
+        const double plainRate = plainInsertRate(runDir + QStringLiteral("/plain"), rows, plainPerCpu);
         bool allStored = false;
-        const double rate = managerInsertRate(runDir + QStringLiteral("/writer"), rows, allStored);
+        const double rate = managerInsertRate(runDir + QStringLiteral("/writer"), rows, allStored, perCpu);
         everyRowStored = everyRowStored && allStored;
         f.add("rows stored per second (writer)", rate, ">= 100000 and >= plain / 2");
         f.add("rows stored per second (plain SQLite)", plainRate);
         f.add("writer / plain", rate / plainRate, ">= 0.5");
+        f.add("rows per processor second (writer, all threads)", perCpu);
+        f.add("rows per processor second (plain SQLite)", plainPerCpu);
 
         double maxMs = 0, p99Ms = 0;
         steadyLatency(runDir + QStringLiteral("/steady"), maxMs, p99Ms);

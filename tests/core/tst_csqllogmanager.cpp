@@ -56,6 +56,34 @@ Kestrin_LogInfo makeRow(int type, int subType, const QDateTime &t, const QString
 
 const char *tableOf(int logType) { return logType == kAlarm ? "alarmLogInfo" : "operateLogInfo"; }
 
+// A search case: the log type and sub-type asked for, the window in seconds
+// from kT0, and the ids of the rows delivered, in order.
+struct FilterCase {
+    int logType;
+    int subType;
+    int fromSecs;
+    int toSecs;
+    QList<int> ids;
+
+    static void addColumns()
+    {
+        QTest::addColumn<int>("logType");
+        QTest::addColumn<int>("subType");
+        QTest::addColumn<int>("fromSecs");
+        QTest::addColumn<int>("toSecs");
+        QTest::addColumn<QList<int>>("ids");
+    }
+    static FilterCase fetch()
+    {
+        QFETCH(int, logType);
+        QFETCH(int, subType);
+        QFETCH(int, fromSecs);
+        QFETCH(int, toSecs);
+        QFETCH(QList<int>, ids);
+        return {logType, subType, fromSecs, toSecs, ids};
+    }
+};
+
 // The permission bits of a file or folder; -1 when it does not exist.
 int modeOf(const QString &path)
 {
@@ -586,11 +614,7 @@ private slots:
     // 5, 7; the alarm table ids 1..4 at kT0 + 0..3 s with sub-types 0, 1, 3, 3.
     void exportRows_data()
     {
-        QTest::addColumn<int>("logType");
-        QTest::addColumn<int>("subType");
-        QTest::addColumn<int>("fromSecs");
-        QTest::addColumn<int>("toSecs");
-        QTest::addColumn<QList<int>>("ids");
+        FilterCase::addColumns();
         QTest::newRow("operation, all") << kOperation << 0 << 0 << 3 << QList<int>{2, 3, 4, 5};
         QTest::newRow("operation, sub-type 5") << kOperation << 5 << 0 << 3 << QList<int>{3, 4};
         QTest::newRow("operation, from the day before") << kOperation << 5 << -86400 << 3 << QList<int>{1, 3, 4};
@@ -603,11 +627,7 @@ private slots:
     }
     void exportRows()
     {
-        QFETCH(int, logType);
-        QFETCH(int, subType);
-        QFETCH(int, fromSecs);
-        QFETCH(int, toSecs);
-        QFETCH(QList<int>, ids);
+        const auto [logType, subType, fromSecs, toSecs, ids] = FilterCase::fetch();
 
         CSqlLogManager *m = openManager();
         QVERIFY(m);
@@ -810,11 +830,7 @@ private slots:
     // table (ids 1..6) and the alarm table (ids 1..3).
     void queryFilters_data()
     {
-        QTest::addColumn<int>("logType");
-        QTest::addColumn<int>("subType");
-        QTest::addColumn<int>("fromSecs");
-        QTest::addColumn<int>("toSecs");
-        QTest::addColumn<QList<int>>("ids");
+        FilterCase::addColumns();
         // Operation rows: 1 at -1 s sub 5; 2 at 0 s sub 5; 3 at 1 s sub 7;
         // 4 at 2 s sub 5 with LogType 1; 5 at 2 s sub 5 stored without
         // milliseconds; 6 at 3 s sub 5.
@@ -830,11 +846,7 @@ private slots:
     }
     void queryFilters()
     {
-        QFETCH(int, logType);
-        QFETCH(int, subType);
-        QFETCH(int, fromSecs);
-        QFETCH(int, toSecs);
-        QFETCH(QList<int>, ids);
+        const auto [logType, subType, fromSecs, toSecs, ids] = FilterCase::fetch();
         CSqlLogManager *m = openManager();
         QVERIFY(m);
         FileView file(dbPath());
