@@ -156,6 +156,15 @@ public:
         return d.commit();
     }
 
+    // A table as the program makes it, before the program opens the file.
+    bool createTable(int logType)
+    {
+        QSqlQuery q(db());
+        return q.exec(QStringLiteral("create table %1(id INTEGER primary key AUTOINCREMENT,time DateTime,"
+                                     "DeviceID int,ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),"
+                                     "Info varchar(256),Status int)")
+                          .arg(QLatin1String(tableOf(logType))));
+    }
     // One row with the time column exactly as given and a LogType of choice.
     bool insertRaw(int table, const QString &timeText, int logType, int subType)
     {
@@ -469,13 +478,7 @@ private slots:
         {
             // A file with rows, as an earlier run leaves it.
             FileView file(dbPath());
-            QSqlQuery q(file.db());
-            QVERIFY(q.exec("create table operateLogInfo(id INTEGER primary key AUTOINCREMENT,time DateTime,"
-                           "DeviceID int,ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),"
-                           "Info varchar(256),Status int)"));
-            QVERIFY(q.exec("create table alarmLogInfo(id INTEGER primary key AUTOINCREMENT, time DateTime,"
-                           "DeviceID int,ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),"
-                           "Info varchar(256),Status int)"));
+            QVERIFY(file.createTable(kOperation) && file.createTable(kAlarm));
             QList<Kestrin_LogInfo> rows;
             for (int i = 0; i < 500; ++i)
                 rows << makeRow(kOperation, 1, kT0.addSecs(i), QString(200, 'x'));
@@ -667,9 +670,7 @@ private slots:
         {
             FileView file(dbPath());
             QSqlQuery q(file.db());
-            QVERIFY(q.exec("create table operateLogInfo(id INTEGER primary key AUTOINCREMENT,time DateTime,"
-                           "DeviceID int,ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),"
-                           "Info varchar(256),Status int)"));
+            QVERIFY(file.createTable(kOperation));
             QVERIFY(q.exec("create trigger refuse before insert on operateLogInfo when NEW.Info = 'refused' "
                            "begin select raise(abort, 'refused row'); end"));
         }
