@@ -6,11 +6,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,9 +27,15 @@ constexpr int kLogTypeAlarm = 1;
 constexpr int kAccountCloud = 1;
 constexpr unsigned long kIdlePollMs = 200;
 constexpr unsigned long kStopNoticeMs = 2000;
-// A long export on the reader's connection holds a read lock for its whole
-// walk; the writer waits that long rather than dropping the row.
-constexpr int kWriterBusyTimeoutMs = 30'000;
+// How long a caller waits for the writer to try the file, or for the writer
+// to take rows from a full queue, before it is told the row will not be stored.
+constexpr int kCallerWaitMs = 5000;
+// A writer or reader that meets a lock waits this long before it gives up.
+constexpr int kBusyTimeoutMs = 30'000;
+
+// SQLite's result codes for a file it cannot use as a database.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
 
 const char *const kCreateOperateTable =
     "create table operateLogInfo(id INTEGER primary key AUTOINCREMENT,time DateTime,DeviceID int,"
@@ -34,57 +43,88 @@ const char *const kCreateOperateTable =
 const char *const kCreateAlarmTable =
     "create table alarmLogInfo(id INTEGER primary key AUTOINCREMENT, time DateTime,DeviceID int,"
     "ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),Info varchar(256),Status int)";
+// The page and export searches walk one type and sub-type in id order.
+const char *const kIndexOperate =
+    "CREATE INDEX IF NOT EXISTS operateLogInfo_type ON operateLogInfo(LogType,SubLogType,id)";
+const char *const kIndexAlarm = "CREATE INDEX IF NOT EXISTS alarmLogInfo_type ON alarmLogInfo(LogType,SubLogType,id)";
 const char *const kInsertOperate =
     "INSERT INTO operateLogInfo(time,DeviceID,ChannelID,LogType,SubLogType, DeviceName,Info,Status)"
     "VALUES (:time,:DeviceID,:ChannelID,:LogType,:SubLogType, :DeviceName,:Info,:Status)";
 const char *const kInsertAlarm =
     "INSERT INTO alarmLogInfo(time,DeviceID,ChannelID,LogType,SubLogType, DeviceName,Info,Status)"
     "VALUES (:time,:DeviceID,:ChannelID,:LogType,:SubLogType,:DeviceName,:Info,:Status)";
-const char *const kSelectOperate = "select * from operateLogInfo ";
-const char *const kSelectAlarm = "select * from alarmLogInfo ";
 const char *const kDeleteOperate = "DELETE FROM operateLogInfo WHERE time < :time";
 const char *const kDeleteAlarm = "DELETE FROM alarmLogInfo WHERE time < :time";
 
 // Columns by position: readers of the file rely on this order.
 enum Column { ColId, ColTime, ColDeviceId, ColChannelId, ColLogType, ColSubLogType, ColDeviceName, ColInfo, ColStatus };
 
-const char *selectFor(int logType)
+QString tableFor(int logType)
 {
     switch (logType) {
-    case kLogTypeOperation: return kSelectOperate;
-    case kLogTypeAlarm: return kSelectAlarm;
-    default: return nullptr;
+    case kLogTypeOperation: return QStringLiteral("operateLogInfo");
+    case kLogTypeAlarm: return QStringLiteral("alarmLogInfo");
+    default: return {};
     }
 }
 
-// The driver binds a null QString as NULL; the columns hold text, even when empty.
-QString textOrEmpty(const QString &text)
+bool isDamage(const QSqlError &error)
 {
-    return text.isNull() ? QStringLiteral("") : text;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
 }
 
-QDateTime recordTime(const tagKestrin_Time &t)
+// A fixed text field as the driver should store it: plain ASCII, the common
+// case, skips the code-page decoder.
+QString fieldText(const char *field, qsizetype size)
 {
-    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, 0));
+    qsizetype n = 0;
+    bool ascii = true;
+    while (n < size && field[n] != '\0') {
+        ascii = ascii && static_cast<unsigned char>(field[n]) < 0x80;
+        ++n;
+    }
+    if (n == 0)
+        return QStringLiteral(""); // the columns hold text, even when empty: never NULL
+    return ascii ? QString::fromLatin1(field, n) : LocalText::readField(field, size);
 }
 
-// A row's local wall-clock time, compared in whole seconds.
+template <std::size_t N>
+QString fieldText(const char (&field)[N])
+{
+    return fieldText(field, qsizetype(N));
+}
+
+// The record's time as the driver stores a local date-time of second
+// precision: "yyyy-MM-ddTHH:mm:ss.000".  Built by hand, as the writer does
+// this for every row; a time that is no valid date and time goes through the
+// driver's own conversion.
+QVariant recordTime(const tagKestrin_Time &t)
+{
+    if (t.year < 1000 || t.year > 9999 || !QDate::isValid(t.year, t.month, t.day)
+        || !QTime::isValid(t.hour, t.minute, t.second))
+        return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, 0));
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.000", int(t.year), int(t.month), int(t.day),
+                  int(t.hour), int(t.minute), int(t.second));
+    return QString::fromLatin1(text, 23);
+}
+
+// A row's local wall-clock time.
 struct RowTime {
     QDate date;
     QTime time;
 
     bool isValid() const { return date.isValid() && time.isValid(); }
-    qint64 seconds() const { return date.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000; }
     QDateTime toDateTime() const { return QDateTime(date, time); }
 };
 
-// Rows hold the driver's text of a local date-time, "yyyy-MM-ddTHH:mm:ss.zzz".
-// A search walks whole tables, so that text is read by position rather than
-// through QDateTime's parser and time-zone lookup; other spellings still go
-// through the parser.
-RowTime rowTime(const QSqlQuery &q)
+// Rows hold the driver's text of a local date-time, "yyyy-MM-ddTHH:mm:ss.zzz";
+// other spellings go through the parser.
+RowTime rowTime(const QVariant &value)
 {
-    const QString text = q.value(ColTime).toString();
+    const QString text = value.toString();
     const QStringView s(text);
     if (s.size() >= 19 && s[4] == u'-' && s[7] == u'-' && (s[10] == u'T' || s[10] == u' ') && s[13] == u':'
         && s[16] == u':') {
@@ -97,28 +137,32 @@ RowTime rowTime(const QSqlQuery &q)
     return {t.date(), t.time()};
 }
 
-// begin <= row time <= end in whole seconds of the local clock.
-class TimeWindow
-{
-public:
-    TimeWindow(const QDateTime &begin, const QDateTime &end)
-        : m_valid(begin.isValid() && end.isValid()),
-          m_from(m_valid ? RowTime{begin.toLocalTime().date(), begin.toLocalTime().time()}.seconds() : 0),
-          m_to(m_valid ? RowTime{end.toLocalTime().date(), end.toLocalTime().time()}.seconds() : 0)
-    {
-    }
-    bool contains(const RowTime &t) const
-    {
-        if (!m_valid || !t.isValid())
-            return false;
-        const qint64 s = t.seconds();
-        return m_from <= s && s <= m_to;
-    }
+// begin <= row time <= end in whole seconds of the local clock, as bounds on
+// the stored text: time >= from and time < the second after end.
+struct TimeWindow {
+    bool valid = false;
+    QString from;
+    QString toNext;
 
-private:
-    bool m_valid;
-    qint64 m_from;
-    qint64 m_to;
+    TimeWindow(const QDateTime &begin, const QDateTime &end)
+    {
+        if (!begin.isValid() || !end.isValid())
+            return;
+        // Wall-clock arithmetic: the local fields stepped as if no zone applied.
+        const auto wallClock = [](const QDateTime &t) {
+            const QDateTime local = t.toLocalTime();
+            return QDateTime(local.date(), QTime(local.time().hour(), local.time().minute(), local.time().second()),
+                             Qt::UTC);
+        };
+        const QDateTime a = wallClock(begin);
+        const QDateTime b = wallClock(end).addSecs(1);
+        if (a.date().year() < 1000 || b.date().year() > 9999 || a >= b)
+            return;
+        const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+        from = a.toString(format);
+        toNext = b.toString(format);
+        valid = true;
+    }
 };
 
 Kestrin_LogInfo readRow(const QSqlQuery &q)
@@ -126,7 +170,7 @@ Kestrin_LogInfo readRow(const QSqlQuery &q)
     Kestrin_LogInfo log;
     std::memset(&log, 0, sizeof log);
     log.nNo = q.value(ColId).toInt();
-    const RowTime t = rowTime(q);
+    const RowTime t = rowTime(q.value(ColTime));
     if (t.isValid()) {
         log.time.year = t.date.year();
         log.time.month = t.date.month();
@@ -169,7 +213,61 @@ QMutex &instanceMutex()
     return m;
 }
 
+constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Makes the folder; folders made here are the owner's alone.
+bool makeFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir())
+        return true;
+    if (info.exists())
+        return false;
+    const QString parent = info.absolutePath();
+    if (parent != info.absoluteFilePath() && !makeFolder(parent))
+        return false;
+    return QDir().mkdir(folder, kOwnerFolder) || QFileInfo(folder).isDir();
+}
+
+// logs.db and the journal files SQLite keeps beside it are the owner's alone.
+// SQLite gives its side files the mode of the database file, so making the
+// file first with that mode covers them too.
+bool restrictFile(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        file.close();
+    }
+    return QFile::setPermissions(path, kOwnerFile);
+}
+
+// Moves a damaged file (and its journal) to "<file>.damaged-<time>", keeping
+// whatever was there before.
+QString moveAside(const QString &path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (!QFile::rename(path, target))
+        return {};
+    if (QFileInfo::exists(path + QStringLiteral("-wal")))
+        QFile::rename(path + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    return target;
+}
+
 } // namespace
+
+// The writer's prepared inserts, one per table.
+struct CSqlLogManager::Statements {
+    explicit Statements(const QSqlDatabase &db) : operate(db), alarm(db) {}
+    QSqlQuery operate;
+    QSqlQuery alarm;
+};
 
 std::atomic<CSqlLogManager *> CSqlLogManager::s_this{nullptr};
 
@@ -179,7 +277,7 @@ CSqlLogManager *CSqlLogManager::Instance()
 {
     if (CSqlLogManager *p = s_this.load(std::memory_order_acquire))
         return p;
-    // Meant to be first called on the GUI thread after the login; the lock
+    // Meant to be first called on the GUI thread by the start-up; the lock
     // only keeps a stray early call from another thread from making two.
     QMutexLocker lock(&instanceMutex());
     if (!s_this.load(std::memory_order_relaxed))
@@ -237,6 +335,7 @@ void CSqlLogManager::stop()
         QMutexLocker lock(&m_mutexLog);
         m_bExit = true;
         m_logQueued.wakeAll();
+        m_stateChanged.wakeAll();
     }
     if (!wait(QDeadlineTimer(kStopNoticeMs))) {
         QMutexLocker lock(&m_mutexLog);
@@ -249,16 +348,42 @@ void CSqlLogManager::stop()
 
 // --- writing ----------------------------------------------------------------
 
+void CSqlLogManager::settleOpenLocked(QDeadlineTimer deadline)
+{
+    if (m_bExit || (m_state != OpenState::Closed && m_state != OpenState::Opening))
+        return;
+    if (m_state == OpenState::Closed) {
+        m_openWanted = true;
+        m_logQueued.wakeOne();
+    }
+    const quint64 tries = m_openTries;
+    while (m_openTries == tries && !m_bExit && !deadline.hasExpired())
+        m_stateChanged.wait(&m_mutexLog, deadline);
+}
+
 int CSqlLogManager::writeLog(Kestrin_LogInfo log)
 {
-    // The first row (the login row) may arrive before the thread has opened the
-    // file; every later one needs the open file.
-    const bool first = m_bFirstLogin.load(std::memory_order_relaxed) && m_bFirstLogin.exchange(false);
-    if (!first && !m_bInit.load())
-        return -1;
+    const QDeadlineTimer deadline(kCallerWaitMs);
     QMutexLocker lock(&m_mutexLog);
-    if (m_bExit)
-        return -1; // nobody would write it any more
+    // Whether the row can be stored is known once the writer has tried the
+    // file; until somebody is logged in the row waits in the queue.
+    settleOpenLocked(deadline);
+    // A full queue: wait for room as long as the writer keeps taking rows;
+    // only a writer that takes nothing for the whole wait gets the row refused.
+    QDeadlineTimer roomDeadline = deadline;
+    while (m_logList.size() >= kMaxQueuedRows && !m_bExit && m_state != OpenState::Failed
+           && !roomDeadline.hasExpired()) {
+        const quint64 taken = m_batchesTaken;
+        m_stateChanged.wait(&m_mutexLog, roomDeadline);
+        if (m_batchesTaken != taken)
+            roomDeadline.setRemainingTime(kCallerWaitMs);
+    }
+    if (m_bExit || m_state == OpenState::Failed)
+        return -1; // nobody would write it
+    if (m_logList.size() >= kMaxQueuedRows) {
+        qWarning() << "CSqlLogManager: the log queue stayed full; a row of type" << log.type << "is not stored";
+        return -1;
+    }
     m_logList.append(log);
     // The writer only waits on an empty list; while rows are pending it needs no wake.
     if (m_logList.size() == 1)
@@ -270,7 +395,7 @@ void CSqlLogManager::instertLog(Kestrin_LogInfo)
 {
 }
 
-int CSqlLogManager::initDB()
+CSqlLogManager::OpenState CSqlLogManager::initDB()
 {
     QString folder;
     UserProvider provider;
@@ -283,97 +408,244 @@ int CSqlLogManager::initDB()
         Kestrin_UserInfo user;
         std::memset(&user, 0, sizeof user);
         const bool known = provider ? provider(user) : loggedInUser(user);
-        if (!known) {
-            qWarning() << "CSqlLogManager: no logged-in user; the log database stays closed";
-            return -2;
-        }
+        if (!known)
+            return OpenState::Closed; // opened once somebody has logged in
         folder = userFolder(user);
     }
-    if (!QDir().mkpath(folder))
-        qWarning() << "CSqlLogManager: cannot create" << folder;
+    if (!makeFolder(folder)) {
+        qWarning() << "CSqlLogManager: cannot create" << folder << "; log rows are not stored";
+        return OpenState::Failed;
+    }
 
     const QString path = folder + QLatin1Char('/') + kFileName;
-    _db = QSqlDatabase::addDatabase(kDriver, kWriterConnection);
-    _db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriterBusyTimeoutMs));
-    _db.setDatabaseName(path);
-    if (!_db.open()) {
-        qWarning() << "CSqlLogManager: cannot open" << path << _db.lastError().text();
-        return -2;
+    QString damage;
+    if (!openFile(path) || (!prepareFile(damage) && damage.isEmpty())) {
+        closeFile();
+        return OpenState::Failed;
     }
-    // An existing table makes these fail; that is expected and harmless.
-    QSqlQuery create(_db);
-    create.exec(QString::fromLatin1(kCreateOperateTable));
-    create.exec(QString::fromLatin1(kCreateAlarmTable));
+    if (!damage.isEmpty()) {
+        // Keep the damaged file for whoever wants to look at it; rows go to a new one.
+        closeFile();
+        const QString aside = moveAside(path);
+        qWarning() << "CSqlLogManager:" << path << "is damaged (" << damage << "); kept as" << aside
+                   << "and a new log database made";
+        if (aside.isEmpty() || !openFile(path) || !prepareFile(damage)) {
+            qWarning() << "CSqlLogManager: cannot make a new" << path << "; log rows are not stored";
+            closeFile();
+            return OpenState::Failed;
+        }
+    }
     {
         QMutexLocker lock(&m_mutexLog);
         m_dbPath = path;
+        ++m_generation;
     }
     m_bInit = true;
-    return 1;
+    return OpenState::Open;
 }
 
-bool CSqlLogManager::insertRecord(const Kestrin_LogInfo &log)
+bool CSqlLogManager::openFile(const QString &path)
 {
-    const char *statement = nullptr;
-    if (log.type == kLogTypeOperation)
-        statement = kInsertOperate;
-    else if (log.type == kLogTypeAlarm)
-        statement = kInsertAlarm;
-    else {
-        qDebug() << "CSqlLogManager: dropped a log row of unknown type" << log.type;
-        return true;
-    }
-    if (!_db.isOpen()) {
-        qWarning() << "CSqlLogManager: log database not open; dropped a row of type" << log.type;
-        return false;
-    }
-
-    const bool alarm = log.type == kLogTypeAlarm;
-    QSqlQuery q(_db);
-    if (!q.prepare(QString::fromLatin1(statement))) {
-        qWarning() << "CSqlLogManager: cannot prepare insert:" << q.lastError().text();
-        return false;
-    }
-    q.bindValue(QStringLiteral(":time"), recordTime(log.time));
-    q.bindValue(QStringLiteral(":DeviceID"), log.lDevID);
-    q.bindValue(QStringLiteral(":ChannelID"), log.nChannel);
-    q.bindValue(QStringLiteral(":LogType"), log.type);
-    q.bindValue(QStringLiteral(":SubLogType"), log.subType);
-    q.bindValue(QStringLiteral(":DeviceName"), textOrEmpty(LocalText::readField(log.UserName)));
-    q.bindValue(QStringLiteral(":Info"), alarm ? QStringLiteral("") : textOrEmpty(LocalText::readField(log.DescrInfo)));
-    q.bindValue(QStringLiteral(":Status"), alarm ? log.DescrType : 0);
-    if (!q.exec()) {
-        qWarning() << "CSqlLogManager: dropped a log row of type" << log.type << "sub-type" << log.subType << ":"
-                   << q.lastError().text();
+    if (!restrictFile(path))
+        qWarning() << "CSqlLogManager: cannot make" << path << "private to its owner";
+    if (!QSqlDatabase::contains(kWriterConnection))
+        _db = QSqlDatabase::addDatabase(kDriver, kWriterConnection);
+    else
+        _db = QSqlDatabase::database(kWriterConnection, false);
+    _db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    _db.setDatabaseName(path);
+    if (!_db.open()) {
+        qWarning() << "CSqlLogManager: cannot open" << path << _db.lastError().text();
         return false;
     }
     return true;
 }
 
-void CSqlLogManager::run()
+// Journal mode, tables and indexes.  False with `damage` set when SQLite
+// calls the file damaged; false with it empty on any other failure.
+bool CSqlLogManager::prepareFile(QString &damage)
 {
-    if (!m_bInit.load())
-        initDB();
-
-    for (;;) {
-        Kestrin_LogInfo log;
-        {
-            QMutexLocker lock(&m_mutexLog);
-            while (m_logList.isEmpty() && !m_bExit)
-                m_logQueued.wait(&m_mutexLog, kIdlePollMs);
-            // writeLog refuses rows once m_bExit is set, so an empty list here
-            // means every accepted row has been written.
-            if (m_logList.isEmpty())
-                break;
-            log = m_logList.takeFirst();
+    damage.clear();
+    QSqlQuery q(_db);
+    const auto failed = [&] {
+        if (isDamage(q.lastError()))
+            damage = q.lastError().text();
+        else
+            qWarning() << "CSqlLogManager: cannot use" << _db.databaseName() << q.lastError().text();
+        return false;
+    };
+    // The schema is read first, and nothing is written before the tables
+    // have been read whole for their indexes: a damaged file is set aside as
+    // it was found.
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        return failed();
+    q.finish();
+    // An existing table makes these fail; that is expected and harmless.
+    q.exec(QString::fromLatin1(kCreateOperateTable));
+    q.exec(QString::fromLatin1(kCreateAlarmTable));
+    for (const char *index : {kIndexOperate, kIndexAlarm}) {
+        if (!q.exec(QString::fromLatin1(index))) {
+            if (isDamage(q.lastError()))
+                return failed();
+            // The searches still answer, only slower.
+            qWarning() << "CSqlLogManager: cannot index the log tables:" << q.lastError().text();
         }
-        // A row that cannot be written is dropped (insertRecord says why);
-        // the rows behind it still go in.
-        insertRecord(log);
     }
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL")))
+        return failed();
+    q.finish();
+    m_statements = std::make_unique<Statements>(_db);
+    if (!m_statements->operate.prepare(QString::fromLatin1(kInsertOperate))
+        || !m_statements->alarm.prepare(QString::fromLatin1(kInsertAlarm))) {
+        const QSqlError error = m_statements->operate.lastError().isValid() ? m_statements->operate.lastError()
+                                                                            : m_statements->alarm.lastError();
+        m_statements.reset();
+        if (isDamage(error))
+            damage = error.text();
+        else
+            qWarning() << "CSqlLogManager: cannot prepare the inserts:" << error.text();
+        return false;
+    }
+    return true;
+}
 
+void CSqlLogManager::closeFile()
+{
+    m_statements.reset();
     if (_db.isOpen())
         _db.close();
+}
+
+CSqlLogManager::BatchResult CSqlLogManager::writeBatch(const QList<Kestrin_LogInfo> &batch)
+{
+    const bool inTransaction = _db.transaction();
+    if (!inTransaction && isDamage(_db.lastError()))
+        return BatchResult::Damaged;
+    int dropped = 0;
+    for (const Kestrin_LogInfo &log : batch) {
+        QSqlQuery *q = nullptr;
+        if (log.type == kLogTypeOperation)
+            q = &m_statements->operate;
+        else if (log.type == kLogTypeAlarm)
+            q = &m_statements->alarm;
+        else {
+            qDebug() << "CSqlLogManager: dropped a log row of unknown type" << log.type;
+            continue;
+        }
+        const bool alarm = log.type == kLogTypeAlarm;
+        q->bindValue(0, recordTime(log.time));
+        q->bindValue(1, log.lDevID);
+        q->bindValue(2, log.nChannel);
+        q->bindValue(3, log.type);
+        q->bindValue(4, log.subType);
+        q->bindValue(5, fieldText(log.UserName));
+        q->bindValue(6, alarm ? QStringLiteral("") : fieldText(log.DescrInfo));
+        q->bindValue(7, alarm ? log.DescrType : 0);
+        if (!q->exec()) {
+            const QSqlError error = q->lastError();
+            if (isDamage(error)) {
+                if (inTransaction)
+                    _db.rollback();
+                return BatchResult::Damaged;
+            }
+            ++dropped;
+            qWarning() << "CSqlLogManager: dropped a log row of type" << log.type << "sub-type" << log.subType
+                       << ":" << error.text();
+        }
+    }
+    if (inTransaction && !_db.commit()) {
+        const QSqlError error = _db.lastError();
+        _db.rollback();
+        if (isDamage(error))
+            return BatchResult::Damaged;
+        qWarning() << "CSqlLogManager:" << batch.size() - dropped << "log rows were not stored:" << error.text();
+    }
+    return BatchResult::Written;
+}
+
+void CSqlLogManager::storeBatch(const QList<Kestrin_LogInfo> &batch)
+{
+    if (writeBatch(batch) == BatchResult::Written)
+        return;
+    // The file went bad under us: set it aside and write the rows to a new one.
+    const QString path = _db.databaseName();
+    closeFile();
+    m_bInit = false;
+    const QString aside = moveAside(path);
+    qWarning() << "CSqlLogManager:" << path << "is damaged; kept as" << aside << "and a new log database made";
+    QString damage;
+    if (!aside.isEmpty() && openFile(path) && prepareFile(damage)) {
+        {
+            QMutexLocker lock(&m_mutexLog);
+            ++m_generation;
+        }
+        m_bInit = true;
+        if (writeBatch(batch) == BatchResult::Written)
+            return;
+    }
+    closeFile();
+    qWarning() << "CSqlLogManager: cannot make a new" << path << ";" << batch.size() << "log rows are not stored";
+    QMutexLocker lock(&m_mutexLog);
+    m_state = OpenState::Failed;
+    m_stateChanged.wakeAll();
+}
+
+void CSqlLogManager::run()
+{
+    bool lastTry = false;
+    for (;;) {
+        QList<Kestrin_LogInfo> batch;
+        bool tryOpen = false;
+        {
+            QMutexLocker lock(&m_mutexLog);
+            for (;;) {
+                const bool pending = !m_logList.isEmpty();
+                if (m_state == OpenState::Closed && !lastTry
+                    && (m_openWanted || pending || (m_bExit && pending))) {
+                    // Once stopping, the file gets one last try for the rows that wait for it.
+                    lastTry = m_bExit;
+                    tryOpen = true;
+                    m_openWanted = false;
+                    m_state = OpenState::Opening;
+                    break;
+                }
+                if (m_state == OpenState::Open && pending) {
+                    batch.swap(m_logList);
+                    ++m_batchesTaken;
+                    m_stateChanged.wakeAll(); // room in the queue again
+                    break;
+                }
+                if (m_bExit)
+                    break;
+                m_logQueued.wait(&m_mutexLog, kIdlePollMs);
+            }
+        }
+        if (tryOpen) {
+            const OpenState result = initDB();
+            QMutexLocker lock(&m_mutexLog);
+            m_state = result;
+            ++m_openTries;
+            m_stateChanged.wakeAll();
+            if (result == OpenState::Closed && !m_logList.isEmpty() && !m_bExit) {
+                // Rows wait for the login; look again after a while.
+                m_logQueued.wait(&m_mutexLog, kIdlePollMs);
+            }
+            continue;
+        }
+        if (batch.isEmpty())
+            break;
+        storeBatch(batch);
+    }
+
+    {
+        QMutexLocker lock(&m_mutexLog);
+        if (!m_logList.isEmpty()) {
+            qWarning() << "CSqlLogManager:" << m_logList.size()
+                       << "log rows are not stored: the log database never opened";
+            m_logList.clear();
+        }
+    }
+    closeFile();
     // The connection belongs to this thread, which ends here; a later manager
     // (only tests make one) adds its own under the same name.
     _db = QSqlDatabase();
@@ -389,17 +661,27 @@ QString CSqlLogManager::databasePath() const
     return m_dbPath;
 }
 
-bool CSqlLogManager::openReader(QSqlDatabase &reader) const
+bool CSqlLogManager::openReader(QSqlDatabase &reader)
 {
-    if (!m_bInit.load())
-        return false;
-    const QString path = databasePath();
+    QString path;
+    int generation = 0;
+    {
+        QMutexLocker lock(&m_mutexLog);
+        settleOpenLocked(QDeadlineTimer(kCallerWaitMs));
+        if (m_state != OpenState::Open)
+            return false;
+        path = m_dbPath;
+        generation = m_generation;
+    }
     QSqlDatabase db = QSqlDatabase::contains(kReaderConnection)
                           ? QSqlDatabase::database(kReaderConnection, false)
                           : QSqlDatabase::addDatabase(kDriver, kReaderConnection);
-    if (db.databaseName() != path) {
+    if (generation != m_readerGeneration) {
+        // A new file (another manager, or a damaged one set aside): start over.
         db.close();
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
         db.setDatabaseName(path);
+        m_readerGeneration = generation;
     }
     if (!db.isOpen() && !db.open()) {
         qWarning() << "CSqlLogManager: cannot open" << path << "for reading:" << db.lastError().text();
@@ -419,6 +701,7 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
         m_bPastLastSlot = false;
     };
 
+    bool positioned = true;
     if (logType != nLastType) {
         clearPages();
         nLastType = logType;
@@ -443,75 +726,94 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
             nLogBeginNum[nNowPage + 1] = 0;
             nLogEndNum[nNowPage + 1] = 0;
         }
+    } else {
+        positioned = false;
     }
 
-    int k = 1;
-    const TimeWindow window(begin, end);
+    // The page starts after the previous page's last row (Next) or at this
+    // page's first row (Previous); it holds the next nMax matching rows in id
+    // order.  A count of nMax + 1 tells the caller that the table goes on
+    // after the page's last row, whether or not a further row matches.
+    qint64 firstId = 0;
+    if (positioned && searchType == CSqlLogManager::kSearchNext)
+        firstId = qint64(nLogEndNum[nNowPage]) + 1;
+    else if (positioned && searchType == CSqlLogManager::kSearchPrevious)
+        firstId = nLogBeginNum[nNowPage];
+    const int limit = std::max(nMax, 0);
+    int kept = 0;
+    bool more = false;
+    const QString table = tableFor(logType);
     QSqlDatabase reader;
-    const char *select = selectFor(logType);
-    if (select && openReader(reader)) {
-        QSqlQuery q(reader);
-        q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(select))) {
-            qWarning() << "CSqlLogManager: log query failed:" << q.lastError().text();
-        } else {
+    if (!table.isEmpty() && openReader(reader)) {
+        const TimeWindow window(begin, end);
+        qint64 lastKept = 0;
+        if (window.valid && limit > 0) {
+            // Alarm rows store the library's alarm type, which the viewer's
+            // list does not match one to one; the page shows them all.
+            const bool bySubType = logType == kLogTypeOperation && subType != 0;
+            // With a sub-type the index walks the matching rows in id order;
+            // without one the table itself is walked by id ("+" keeps the
+            // index out, which would have to be sorted).
+            const QString sql =
+                QStringLiteral("select * from %1 where %2 and id >= ? and time >= ? and time < ? order by id limit ?")
+                    .arg(table, bySubType ? QStringLiteral("LogType = ? and SubLogType = ?")
+                                          : QStringLiteral("+LogType = ?"));
+            QSqlQuery q(reader);
+            q.setForwardOnly(true);
+            q.prepare(sql);
+            q.addBindValue(logType);
+            if (bySubType)
+                q.addBindValue(subType);
+            q.addBindValue(firstId);
+            q.addBindValue(window.from);
+            q.addBindValue(window.toNext);
+            q.addBindValue(limit);
+            if (!q.exec())
+                qWarning() << "CSqlLogManager: log query failed:" << q.lastError().text();
             while (q.next()) {
-                // One row beyond a full page is enough to tell the caller that more follow.
-                if (k > nMax) {
-                    ++k;
-                    break;
-                }
                 const int id = q.value(ColId).toInt();
-                if (searchType == CSqlLogManager::kSearchNext && id <= nLogEndNum[nNowPage])
-                    continue;
-                if (searchType == CSqlLogManager::kSearchPrevious && id < nLogBeginNum[nNowPage])
-                    continue;
-                // The cheap column tests come first; a row is read only when it is kept.
-                if (q.value(ColLogType).toInt() != logType)
-                    continue;
-                // Alarm rows store the library's alarm type, which the viewer's
-                // list does not match one to one; the page shows them all.
-                if (logType == kLogTypeOperation && subType != 0 && q.value(ColSubLogType).toInt() != subType)
-                    continue;
-                if (!window.contains(rowTime(q)))
-                    continue;
-                const Kestrin_LogInfo log = readRow(q);
-                if (k == 1)
+                if (kept == 0)
                     nLogBeginNum[nNowPage] = id;
                 nLogEndNum[nNowPage] = id;
-                emit queryLogInfoResult(log);
-                ++k;
+                lastKept = id;
+                emit queryLogInfoResult(readRow(q));
+                ++kept;
             }
         }
+        if (kept >= limit) {
+            QSqlQuery last(reader);
+            if (last.exec(QStringLiteral("select max(id) from %1").arg(table)) && last.next())
+                more = last.value(0).toLongLong() > lastKept;
+        }
     }
-    emit getQueryLogInfoNumResult(nNowPage, k - 1, nLogBeginNum[nNowPage], nLogEndNum[nNowPage]);
+    emit getQueryLogInfoNumResult(nNowPage, kept + (more ? 1 : 0), nLogBeginNum[nNowPage], nLogEndNum[nNowPage]);
 }
 
 void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType,
                                    int /*reserved*/)
 {
     QSqlDatabase reader;
-    const char *select = selectFor(logType);
-    if (select && openReader(reader)) {
+    const QString table = tableFor(logType);
+    const TimeWindow window(begin, end);
+    if (!table.isEmpty() && window.valid && openReader(reader)) {
+        // Rows are read one at a time as they are delivered, never the whole table at once.
         QSqlQuery q(reader);
         q.setForwardOnly(true);
-        if (!q.exec(QString::fromLatin1(select))) {
+        q.prepare(QStringLiteral("select * from %1 where %2 time >= ? and time < ? order by id")
+                      .arg(table, subType != 0 ? QStringLiteral("LogType = ? and SubLogType = ? and")
+                                               : QStringLiteral("+LogType = ? and")));
+        q.addBindValue(logType);
+        // The viewer's alarm list starts one above the library's alarm types.
+        if (subType != 0)
+            q.addBindValue(logType == kLogTypeAlarm ? subType - 1 : subType);
+        q.addBindValue(window.from);
+        q.addBindValue(window.toNext);
+        if (!q.exec()) {
             qWarning() << "CSqlLogManager: log export failed:" << q.lastError().text();
         } else {
-            // The viewer's alarm list starts one above the library's alarm types.
-            const int wantedSubType = logType == kLogTypeAlarm ? subType - 1 : subType;
-            const TimeWindow window(begin, end);
             int n = 0;
-            while (q.next()) {
-                if (q.value(ColLogType).toInt() != logType)
-                    continue;
-                if (subType != 0 && q.value(ColSubLogType).toInt() != wantedSubType)
-                    continue;
-                if (!window.contains(rowTime(q)))
-                    continue;
-                const Kestrin_LogInfo log = readRow(q);
-                emit emitGetBackupLogInfo(log, ++n);
-            }
+            while (q.next())
+                emit emitGetBackupLogInfo(readRow(q), ++n);
         }
     }
     emit emitBackupFinish();
@@ -528,23 +830,22 @@ void CSqlLogManager::DeleteLogInfo()
     if (!openReader(reader))
         return;
     const int keepDays = m_nSaveDay.load();
-    const struct { const char *select; const char *remove; } tables[] = {
-        {kSelectOperate, kDeleteOperate},
-        {kSelectAlarm, kDeleteAlarm},
+    const struct { const char *table; const char *remove; } tables[] = {
+        {"operateLogInfo", kDeleteOperate},
+        {"alarmLogInfo", kDeleteAlarm},
     };
     for (const auto &table : tables) {
-        RowTime first, last;
-        {
+        // The first and the last row by id carry the oldest and the newest time.
+        const auto timeOf = [&](const char *which) {
             QSqlQuery q(reader);
-            q.setForwardOnly(true);
-            if (q.exec(QString::fromLatin1(table.select)) && q.next()) {
-                first = last = rowTime(q);
-                while (q.next())
-                    last = rowTime(q);
-            }
-        }
-        const QDateTime oldest = first.toDateTime();
-        const QDateTime newest = last.toDateTime();
+            if (q.exec(QStringLiteral("select time from %1 where id = (select %2(id) from %1)")
+                           .arg(QLatin1String(table.table), QLatin1String(which)))
+                && q.next())
+                return rowTime(q.value(0)).toDateTime();
+            return QDateTime();
+        };
+        const QDateTime oldest = timeOf("min");
+        const QDateTime newest = timeOf("max");
         // Without a dated first and last operation row nothing is removed at all.
         if (!oldest.isValid() || !newest.isValid())
             return;

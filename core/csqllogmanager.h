@@ -1,10 +1,19 @@
 // The operation and alarm journal of the logged-in user: <user folder>/logs.db.
 //
 // Any thread hands a finished record to writeLog(), which only queues it; the
-// manager's own thread inserts the queued records one by one.  Reads
-// (queryLogInfo, BackupLogInfo, DeleteLogInfo) run on the caller's thread (the
-// GUI thread) over a connection of their own, so they never share the
-// writer's connection; call them from one thread only.  Results of reads come
+// manager's own thread takes the whole queue at a time and writes it in one
+// transaction with one prepared statement per table (the file is in WAL mode,
+// so readers never wait for the writer).  The queue is bounded: a caller that
+// finds it full waits briefly for room; rows are never dropped silently.
+//
+// The manager may exist before anybody has logged in: the file belongs to the
+// logged-in user, so the writer opens it once a user is known, and rows
+// written until then wait in the queue.  A file SQLite calls damaged is moved
+// aside ("logs.db.damaged-<time>") and a new one is made.
+//
+// Reads (queryLogInfo, BackupLogInfo, DeleteLogInfo) run on the caller's
+// thread over a connection of their own, with the filters, the order and the
+// page bounds in SQL; call them from one thread only.  Results of reads come
 // back as signals emitted before the call returns.  The search type of
 // queryLogInfo is a tagKestrin_SearchLogType.
 #pragma once
@@ -12,6 +21,7 @@
 #include "core/kestrinmetatypes.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -22,6 +32,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 
 class CSqlLogManager : public QThread
@@ -35,6 +46,8 @@ public:
     static constexpr int kSearchPrevious = 1;
     static constexpr int kSearchNext = 2;
     static constexpr int kDescrReadBytes = 64; // bytes of Info a reader gets back
+    // Rows waiting for the writer at most; a writer of a further row waits for room.
+    static constexpr int kMaxQueuedRows = 10'000;
 
     // Fills the logged-in user; false when nobody is logged in.
     using UserProvider = std::function<bool(Kestrin_UserInfo &)>;
@@ -46,15 +59,18 @@ public:
     static void setUserProvider(UserProvider provider);
     // Puts the file in `folder` instead of the user's folder; empty undoes it.
     static void setDatabaseFolderForTest(const QString &folder);
-    // The folder of the user's logs.db (not created here).
+    // The folder of the user's logs.db.
     static QString userFolder(const Kestrin_UserInfo &user);
 
     ~CSqlLogManager() override;
 
-    // Writes every queued record, then ends the writer thread.  Later records
-    // are refused.
+    // Writes every queued row, then ends the writer thread.  Later rows are
+    // refused.
     void stop();
 
+    // 1: the row is queued and the file is open or waits for the login;
+    // -1: the row will not be stored (the file cannot be opened, the manager
+    // is stopping, or the writer took no rows from a full queue for seconds).
     int writeLog(Kestrin_LogInfo log);
     void queryLogInfo(int nMax, const QDateTime &begin, const QDateTime &end, int logType, int subType,
                       int reserved, int searchType);
@@ -79,11 +95,22 @@ protected:
     void run() override;
 
 private:
+    enum class OpenState { Closed, Opening, Open, Failed };
+    enum class BatchResult { Written, Damaged };
+    struct Statements;
+
     CSqlLogManager();
 
-    int initDB();
-    bool insertRecord(const Kestrin_LogInfo &log);
-    bool openReader(QSqlDatabase &reader) const;
+    OpenState initDB();
+    bool openFile(const QString &path);
+    bool prepareFile(QString &damage);
+    void closeFile();
+    BatchResult writeBatch(const QList<Kestrin_LogInfo> &batch);
+    void storeBatch(const QList<Kestrin_LogInfo> &batch);
+    // With m_mutexLog held: asks the writer to try to open the file when it
+    // is not open yet, and waits for that try to end.
+    void settleOpenLocked(QDeadlineTimer deadline);
+    bool openReader(QSqlDatabase &reader);
 
     int nLogBeginNum[kPageSlots];
     int nLogEndNum[kPageSlots];
@@ -92,16 +119,24 @@ private:
     std::atomic<bool> m_bInit{false};
     QSqlDatabase _db;
     bool m_bExit = false;                    // guarded by m_mutexLog
-    std::atomic<bool> m_bFirstLogin{true};
     QList<Kestrin_LogInfo> m_logList;        // guarded by m_mutexLog
     mutable QMutex m_mutexLog;
     std::atomic<int> m_nSaveDay{30};
 
-    QWaitCondition m_logQueued;              // with m_mutexLog: a record came or stop was asked
+    QWaitCondition m_logQueued;              // writer waits: a row came, an open or stop was asked
+    QWaitCondition m_stateChanged;           // callers wait: an open try ended, the queue has room
+    OpenState m_state = OpenState::Closed;   // guarded by m_mutexLog
+    bool m_openWanted = true;                // guarded by m_mutexLog: try to open at the next turn
+    quint64 m_openTries = 0;                 // guarded by m_mutexLog: open tries ended so far
+    quint64 m_batchesTaken = 0;              // guarded by m_mutexLog: batches the writer took
+    int m_generation = 0;                    // guarded by m_mutexLog: bumped when a new file is opened
+    QString m_dbPath;                        // guarded by m_mutexLog
+    std::unique_ptr<Statements> m_statements; // writer thread only
+
     // Next was asked on the last page slot: the caller sees an empty page
     // after it, and Previous brings it back to that last slot.
     bool m_bPastLastSlot = false;
-    QString m_dbPath;                        // guarded by m_mutexLog
+    int m_readerGeneration = -1;             // reading thread only
 
     static std::atomic<CSqlLogManager *> s_this;
 };

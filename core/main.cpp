@@ -111,6 +111,10 @@ int main(int argc, char *argv[])
     // Library threads raise notices from the start; the notice itself is
     // made here, on the GUI thread.
     FancyMessageBox::Instance();
+    // So is the log writer: the library posts its login row from its own
+    // thread as soon as a login succeeds.  Until then the writer has no user
+    // and keeps rows queued; it opens the user's logs.db once one is known.
+    CSqlLogManager::Instance();
     CModelManager::Instance();
 
     int exitCode = 0;
@@ -125,9 +129,6 @@ int main(int argc, char *argv[])
 
     if (loggedIn) {
         CStartupProbe::startFromEnvironment();
-        // The log writer opens the logged-in user's database when it starts;
-        // make it here, on the GUI thread, before any library thread writes.
-        CSqlLogManager::Instance();
         QApplication::setQuitOnLastWindowClosed(true);
 
         QPixmap splashPicture(CStyleManager::styleDir + QLatin1String("/logos/logo.png"));
@@ -213,6 +214,10 @@ int main(int argc, char *argv[])
     qDebug() << "CModelManager::UnInstance before";
     CModelManager::Uninstance();
     qDebug() << "CModelManager::UnInstance after";
+    // The gateway ended the log writer, which writes every queued row before
+    // it ends; a row written during the teardown after that made a new writer,
+    // which must not be cut off at exit either.
+    CSqlLogManager::Uninstance();
     if (logoutSplash)
         logoutSplash->finish(nullptr);
 

@@ -22,7 +22,9 @@ namespace ZorvikTest {
 class SimWorld
 {
 public:
-    enum Option { NoCatalogue = 0x0, TestCatalogue = 0x1, NoLogin = 0x2 };
+    // UserLogFolder: the log writer finds logs.db in the logged-in user's
+    // folder, as the program does, instead of in path().
+    enum Option { NoCatalogue = 0x0, TestCatalogue = 0x1, NoLogin = 0x2, UserLogFolder = 0x4 };
 
     // False when something could not be set up; the caller fails the test.
     bool setUp(int options = TestCatalogue)
@@ -40,7 +42,7 @@ public:
                 return false;
         }
         KestrinSim_SetLatency(1);
-        CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
+        CSqlLogManager::setDatabaseFolderForTest((options & UserLogFolder) ? QString() : m_dir->path());
         CSqlLogManager::Instance();
         CGlobalLogic::Instance();
         if (!(options & NoLogin) && CGlobalLogic::Instance()->userLogin(QStringLiteral("admin"), QString(), 0, nullptr) != 1)

@@ -1,18 +1,24 @@
 #include "testregistry.h"
+#include "simworld.h"
 
+#include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRandomGenerator>
+
 #include <atomic>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +55,43 @@ Kestrin_LogInfo makeRow(int type, int subType, const QDateTime &t, const QString
 }
 
 const char *tableOf(int logType) { return logType == kAlarm ? "alarmLogInfo" : "operateLogInfo"; }
+
+// A search case: the log type and sub-type asked for, the window in seconds
+// from kT0, and the ids of the rows delivered, in order.
+struct FilterCase {
+    int logType;
+    int subType;
+    int fromSecs;
+    int toSecs;
+    QList<int> ids;
+
+    static void addColumns()
+    {
+        QTest::addColumn<int>("logType");
+        QTest::addColumn<int>("subType");
+        QTest::addColumn<int>("fromSecs");
+        QTest::addColumn<int>("toSecs");
+        QTest::addColumn<QList<int>>("ids");
+    }
+    static FilterCase fetch()
+    {
+        QFETCH(int, logType);
+        QFETCH(int, subType);
+        QFETCH(int, fromSecs);
+        QFETCH(int, toSecs);
+        QFETCH(QList<int>, ids);
+        return {logType, subType, fromSecs, toSecs, ids};
+    }
+};
+
+// The permission bits of a file or folder; -1 when it does not exist.
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
 
 // A connection of the test's own to the manager's file, for looking at what
 // was written and for filling tables faster than the writer does.
@@ -111,6 +154,28 @@ public:
             }
         }
         return d.commit();
+    }
+
+    // A table as the program makes it, before the program opens the file.
+    bool createTable(int logType)
+    {
+        QSqlQuery q(db());
+        return q.exec(QStringLiteral("create table %1(id INTEGER primary key AUTOINCREMENT,time DateTime,"
+                                     "DeviceID int,ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),"
+                                     "Info varchar(256),Status int)")
+                          .arg(QLatin1String(tableOf(logType))));
+    }
+    // One row with the time column exactly as given and a LogType of choice.
+    bool insertRaw(int table, const QString &timeText, int logType, int subType)
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("INSERT INTO %1(time,DeviceID,ChannelID,LogType,SubLogType,DeviceName,Info,Status)"
+                                 " VALUES (?,1,1,?,?,'admin','row',0)")
+                      .arg(QLatin1String(tableOf(table))));
+        q.addBindValue(timeText);
+        q.addBindValue(logType);
+        q.addBindValue(subType);
+        return q.exec();
     }
 
 private:
@@ -249,6 +314,15 @@ private slots:
         const QString expected = m_dir->path() + QLatin1Char('/') + folder + QStringLiteral("/logs.db");
         QCOMPARE(m->databasePath(), expected);
         QVERIFY(QFileInfo::exists(expected));
+        // Other local users read neither the journal nor the folder made for it.
+        QCOMPARE(modeOf(expected), 0600);
+        QCOMPARE(modeOf(QFileInfo(expected).path()), 0700);
+        QCOMPARE(m->writeLog(makeRow(kOperation, 1, kT0)), 1);
+        m->stop();
+        for (const char *side : {"-wal", "-shm"}) {
+            const int mode = modeOf(expected + side);
+            QVERIFY2(mode == -1 || mode == 0600, side);
+        }
     }
 
     void operationAndAlarmRowsReadBack()
@@ -327,27 +401,26 @@ private slots:
             QCOMPARE(log.DescrInfo[i], '\0');
     }
 
-    // Until the file is open only the first row is taken; reads answer with nothing.
-    void onlyFirstRowAcceptedWhenDatabaseCannotOpen_data()
+    // A file that cannot be opened stores nothing, so no row is reported as
+    // stored, not even the first; reads answer with nothing.
+    void rowsRefusedWhenDatabaseCannotOpen_data()
     {
-        QTest::addColumn<bool>("userKnown");
+        QTest::addColumn<bool>("folderIsFile");
         QTest::newRow("folder cannot be made") << true;
-        QTest::newRow("nobody logged in") << false;
+        QTest::newRow("logs.db is a folder") << false;
     }
-    void onlyFirstRowAcceptedWhenDatabaseCannotOpen()
+    void rowsRefusedWhenDatabaseCannotOpen()
     {
-        QFETCH(bool, userKnown);
-        if (userKnown) {
+        QFETCH(bool, folderIsFile);
+        if (folderIsFile) {
             QFile blocker(m_dir->path() + QStringLiteral("/file"));
             QVERIFY(blocker.open(QIODevice::WriteOnly));
             CSqlLogManager::setDatabaseFolderForTest(blocker.fileName() + QStringLiteral("/db"));
         } else {
-            CSqlLogManager::setDatabaseFolderForTest({});
-            CMainIni::setProgramDirOverride(m_dir->path());
-            CSqlLogManager::setUserProvider([](Kestrin_UserInfo &) { return false; });
+            QVERIFY(QDir().mkpath(dbPath()));
         }
         CSqlLogManager *m = CSqlLogManager::Instance();
-        QCOMPARE(m->writeLog(makeRow(kOperation, 1, kT0)), 1);
+        QCOMPARE(m->writeLog(makeRow(kOperation, 1, kT0)), -1);
         QCOMPARE(m->writeLog(makeRow(kOperation, 2, kT0)), -1);
         QVERIFY(!m->isDatabaseOpen());
 
@@ -357,9 +430,88 @@ private slots:
         QSignalSpy finished(m, &CSqlLogManager::emitBackupFinish);
         m->BackupLogInfo(kT0.addDays(-1), kT0.addDays(1), kOperation, 0, -1);
         QCOMPARE(finished.size(), 1);
-        // The refused first row must not keep the writer from ending.
         m->stop();
         QVERIFY(m->isFinished());
+    }
+
+    // The writer exists before the login; rows written until somebody has
+    // logged in wait in the queue and go to that user's file.
+    void rowsBeforeLoginWaitForTheUser()
+    {
+        CSqlLogManager::setDatabaseFolderForTest({});
+        CMainIni::setProgramDirOverride(m_dir->path());
+        auto loggedIn = std::make_shared<std::atomic<bool>>(false);
+        CSqlLogManager::setUserProvider([loggedIn](Kestrin_UserInfo &user) {
+            if (!loggedIn->load())
+                return false;
+            LocalText::writeField(user.name, QStringLiteral("op1"));
+            return true;
+        });
+        CSqlLogManager *m = CSqlLogManager::Instance();
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(m->writeLog(makeRow(kOperation, 1, kT0, QString::number(i))), 1);
+        QVERIFY(!m->isDatabaseOpen());
+        QCOMPARE(query(m, kPageRows, kOperation, 0, CSqlLogManager::kSearchFirst).result, QList<int>({0, 0, 0, 0}));
+
+        loggedIn->store(true);
+        QCOMPARE(m->writeLog(makeRow(kOperation, 1, kT0, "3")), 1);
+        m->stop();
+        const QString path = m_dir->path() + QStringLiteral("/data/users/op1/logs.db");
+        QCOMPARE(m->databasePath(), path);
+        FileView file(path);
+        QCOMPARE(file.column(kOperation, "Info"), QVariantList({"0", "1", "2", "3"}));
+    }
+
+    // What SQLite finds wrong with a logs.db: it is set aside whole and the
+    // rows go to a new file.
+    void damagedFileIsSetAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("random bytes") << "random";
+        QTest::newRow("header kept, pages overwritten") << "pages";
+        QTest::newRow("schema page overwritten") << "schema";
+    }
+    void damagedFileIsSetAside()
+    {
+        QFETCH(QString, damage);
+        QVERIFY(QDir().mkpath(dbFolder()));
+        {
+            // A file with rows, as an earlier run leaves it.
+            FileView file(dbPath());
+            QVERIFY(file.createTable(kOperation) && file.createTable(kAlarm));
+            QList<Kestrin_LogInfo> rows;
+            for (int i = 0; i < 500; ++i)
+                rows << makeRow(kOperation, 1, kT0.addSecs(i), QString(200, 'x'));
+            QVERIFY(file.insert(kOperation, rows));
+        }
+        QFile raw(dbPath());
+        QVERIFY(raw.open(QIODevice::ReadWrite));
+        QByteArray bytes = raw.readAll();
+        QVERIFY(bytes.size() > 8192);
+        QRandomGenerator rng(42);
+        // The first page (4096 bytes) holds the header and the schema.
+        const qsizetype from = damage == "random" ? 0 : damage == "pages" ? 4096 : 100;
+        const qsizetype to = damage == "schema" ? 1024 : bytes.size();
+        for (qsizetype i = from; i < to; ++i)
+            bytes[i] = char(rng.bounded(256));
+        QVERIFY(raw.seek(0));
+        QCOMPARE(raw.write(bytes), bytes.size());
+        raw.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged.*kept as"));
+        CSqlLogManager *m = openManager();
+        QVERIFY(m);
+        const QStringList aside = QDir(dbFolder()).entryList({"logs.db.damaged-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dbFolder() + QLatin1Char('/') + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes);
+
+        QCOMPARE(m->writeLog(makeRow(kOperation, 4, kT0, "new")), 1);
+        m->stop();
+        FileView file(dbPath());
+        QCOMPARE(file.column(kOperation, "Info"), QVariantList({"new"}));
+        QCOMPARE(modeOf(dbPath()), 0600);
     }
 
     // steps: step(logType, searchType); per step the reported page, count and
@@ -465,11 +617,7 @@ private slots:
     // 5, 7; the alarm table ids 1..4 at kT0 + 0..3 s with sub-types 0, 1, 3, 3.
     void exportRows_data()
     {
-        QTest::addColumn<int>("logType");
-        QTest::addColumn<int>("subType");
-        QTest::addColumn<int>("fromSecs");
-        QTest::addColumn<int>("toSecs");
-        QTest::addColumn<QList<int>>("ids");
+        FilterCase::addColumns();
         QTest::newRow("operation, all") << kOperation << 0 << 0 << 3 << QList<int>{2, 3, 4, 5};
         QTest::newRow("operation, sub-type 5") << kOperation << 5 << 0 << 3 << QList<int>{3, 4};
         QTest::newRow("operation, from the day before") << kOperation << 5 << -86400 << 3 << QList<int>{1, 3, 4};
@@ -482,11 +630,7 @@ private slots:
     }
     void exportRows()
     {
-        QFETCH(int, logType);
-        QFETCH(int, subType);
-        QFETCH(int, fromSecs);
-        QFETCH(int, toSecs);
-        QFETCH(QList<int>, ids);
+        const auto [logType, subType, fromSecs, toSecs, ids] = FilterCase::fetch();
 
         CSqlLogManager *m = openManager();
         QVERIFY(m);
@@ -526,9 +670,7 @@ private slots:
         {
             FileView file(dbPath());
             QSqlQuery q(file.db());
-            QVERIFY(q.exec("create table operateLogInfo(id INTEGER primary key AUTOINCREMENT,time DateTime,"
-                           "DeviceID int,ChannelID int,LogType int,SubLogType int, DeviceName varchar(64),"
-                           "Info varchar(256),Status int)"));
+            QVERIFY(file.createTable(kOperation));
             QVERIFY(q.exec("create trigger refuse before insert on operateLogInfo when NEW.Info = 'refused' "
                            "begin select raise(abort, 'refused row'); end"));
         }
@@ -598,6 +740,136 @@ private slots:
             QCOMPARE(channels[i].toInt(), next[t]++);
         }
         QCOMPARE(next, QList<int>(kThreads, kRowsEach));
+    }
+
+    // A full queue makes writers wait for the writer; no row is refused or lost.
+    void fullQueueMakesWritersWait()
+    {
+        CSqlLogManager *m = openManager();
+        QVERIFY(m);
+        FileView file(dbPath());
+        QSqlQuery lock(file.db());
+        // Holding the write lock keeps the writer busy with its first batch.
+        QVERIFY(lock.exec("BEGIN IMMEDIATE"));
+
+        constexpr int kRows = 2 * CSqlLogManager::kMaxQueuedRows + 1;
+        std::atomic<int> returned{0};
+        std::atomic<int> refused{0};
+        std::unique_ptr<QThread> writer(QThread::create([m, &returned, &refused] {
+            for (int i = 0; i < kRows; ++i) {
+                if (m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 1, i)) != 1)
+                    ++refused;
+                ++returned;
+            }
+        }));
+        writer->start();
+        // The queue fills up and the writing thread waits for room.
+        QTRY_VERIFY_WITH_TIMEOUT(returned.load() >= CSqlLogManager::kMaxQueuedRows, kWaitMs);
+        QVERIFY(!writer->wait(100));
+        QVERIFY(returned.load() < kRows);
+
+        QVERIFY(lock.exec("COMMIT"));
+        QVERIFY(writer->wait(kWaitMs));
+        QCOMPARE(refused.load(), 0);
+        m->stop();
+        QCOMPARE(file.count(kOperation), kRows);
+    }
+
+    // The program's own order: the writer made before the gateway and the
+    // login, rows written up to the shutdown, then the gateway's teardown
+    // ends the writer.  Every row is in the user's logs.db, the login row first.
+    void shutdownStoresEveryQueuedRow()
+    {
+        constexpr int kRows = 10'000;
+        constexpr int kLoginSubType = 1;
+        ZorvikTest::SimWorld world;
+        const std::shared_ptr<void> tearDown(nullptr, [&world](void *) { world.tearDown(); });
+        QVERIFY(world.setUp(ZorvikTest::SimWorld::NoCatalogue | ZorvikTest::SimWorld::UserLogFolder));
+        CSqlLogManager *m = CSqlLogManager::Instance();
+        const QString path = world.path() + QStringLiteral("/data/users/admin/logs.db");
+        QTRY_COMPARE_WITH_TIMEOUT(m->databasePath(), path, kWaitMs); // opened for the user the login named
+        QCOMPARE(m->thread(), QThread::currentThread());
+        {
+            FileView file(path);
+            QTRY_COMPARE_WITH_TIMEOUT(file.count(kOperation), 1, kWaitMs); // the library's login row
+        }
+
+        // Another connection holds the write lock, so the rows are still
+        // queued when the shutdown begins; it lets go shortly after.
+        QSemaphore locked, release;
+        std::unique_ptr<QThread> holder(QThread::create([&path, &locked, &release] {
+            FileView file(path);
+            QSqlQuery lock(file.db());
+            lock.exec("BEGIN IMMEDIATE");
+            locked.release();
+            release.acquire();
+            QThread::msleep(200);
+            lock.exec("COMMIT");
+        }));
+        holder->start();
+        QVERIFY(locked.tryAcquire(1, kWaitMs));
+        std::unique_ptr<QThread> writer(QThread::create([m] {
+            for (int i = 0; i < kRows / 2; ++i)
+                m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 1, i));
+        }));
+        writer->start();
+        int refused = 0;
+        for (int i = 0; i < kRows / 2; ++i)
+            refused += m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 2, i)) != 1;
+        QVERIFY(writer->wait(kWaitMs));
+        QCOMPARE(refused, 0);
+        release.release();
+        CGlobalLogic::Uninstance();
+        QVERIFY(holder->wait(kWaitMs));
+
+        FileView file(path);
+        QCOMPARE(file.count(kOperation), kRows + 1);
+        QCOMPARE(file.column(kOperation, "SubLogType").first().toInt(), kLoginSubType);
+    }
+
+    // The page search's filters: ids delivered for rows of the operation
+    // table (ids 1..6) and the alarm table (ids 1..3).
+    void queryFilters_data()
+    {
+        FilterCase::addColumns();
+        // Operation rows: 1 at -1 s sub 5; 2 at 0 s sub 5; 3 at 1 s sub 7;
+        // 4 at 2 s sub 5 with LogType 1; 5 at 2 s sub 5 stored without
+        // milliseconds; 6 at 3 s sub 5.
+        QTest::newRow("operation, all in the window") << kOperation << 0 << 0 << 3 << QList<int>{2, 3, 5, 6};
+        QTest::newRow("operation, sub-type 5") << kOperation << 5 << 0 << 3 << QList<int>{2, 5, 6};
+        QTest::newRow("operation, both ends inclusive") << kOperation << 0 << -1 << 2 << QList<int>{1, 2, 3, 5};
+        QTest::newRow("operation, one second") << kOperation << 0 << 2 << 2 << QList<int>{5};
+        QTest::newRow("operation, end before begin") << kOperation << 0 << 3 << 0 << QList<int>{};
+        // Alarm rows 1..3 at 0..2 s with sub-types 0, 3, 8: the sub-type is not applied.
+        QTest::newRow("alarm, sub-type ignored") << kAlarm << 4 << 0 << 2 << QList<int>{1, 2, 3};
+        QTest::newRow("alarm, window") << kAlarm << 0 << 1 << 5 << QList<int>{2, 3};
+        QTest::newRow("unknown log type") << 2 << 0 << 0 << 3 << QList<int>{};
+    }
+    void queryFilters()
+    {
+        const auto [logType, subType, fromSecs, toSecs, ids] = FilterCase::fetch();
+        CSqlLogManager *m = openManager();
+        QVERIFY(m);
+        FileView file(dbPath());
+        QVERIFY(file.insert(kOperation, {makeRow(kOperation, 5, kT0.addSecs(-1)), makeRow(kOperation, 5, kT0),
+                                         makeRow(kOperation, 7, kT0.addSecs(1))}));
+        QVERIFY(file.insert(kOperation, {makeRow(kAlarm, 5, kT0.addSecs(2))}));
+        QVERIFY(file.insertRaw(kOperation, kT0.addSecs(2).toString("yyyy-MM-ddTHH:mm:ss"), kOperation, 5));
+        QVERIFY(file.insert(kOperation, {makeRow(kOperation, 5, kT0.addSecs(3))}));
+        QVERIFY(file.insert(kAlarm, {makeRow(kAlarm, 0, kT0), makeRow(kAlarm, 3, kT0.addSecs(1)),
+                                     makeRow(kAlarm, 8, kT0.addSecs(2))}));
+
+        const Page page = query(m, kPageRows, logType, subType, CSqlLogManager::kSearchFirst, kT0.addSecs(fromSecs),
+                                kT0.addSecs(toSecs));
+        QList<int> delivered;
+        for (const Kestrin_LogInfo &log : page.rows)
+            delivered << log.nNo;
+        QCOMPARE(delivered, ids);
+        QCOMPARE(page.result.value(1), int(ids.size()));
+        // The row stored without milliseconds reads back with its time.
+        const qsizetype stored = logType == kOperation ? ids.indexOf(5) : -1;
+        if (stored >= 0)
+            QCOMPARE(page.rows.at(stored).time.second, kT0.addSecs(2).time().second());
     }
 
     // days: offsets from kT0 of the rows of each table.
