@@ -3,6 +3,8 @@
 // code.
 #include "treeicons.h"
 
+#include "glyphs.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -38,13 +40,6 @@ void outlined(QPainter &p, const QPainterPath &path, const QColor &fill)
     p.drawPath(path);
 }
 
-QPainterPath rounded(qreal x, qreal y, qreal w, qreal h, qreal r)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(x, y, w, h), r, r);
-    return path;
-}
-
 void dot(QPainter &p, qreal x, qreal y, qreal r, const QColor &c)
 {
     p.setPen(QPen(kOutline, 0.8));
@@ -69,7 +64,7 @@ void group(QPainter &p)
 // A recorder: a flat box with a status lamp and a drive slot.
 void recorder(QPainter &p, const QColor &lamp)
 {
-    outlined(p, rounded(1, 5, 14, 7, 1.5), QColor(0x5B, 0x67, 0x78));
+    outlined(p, Glyphs::roundRect(1, 5, 14, 7, 1.5), QColor(0x5B, 0x67, 0x78));
     p.setPen(QPen(QColor(0xC8, 0xD0, 0xDA), 1.0));
     p.drawLine(QPointF(3.5, 8.5), QPointF(8.5, 8.5));
     dot(p, 12, 8.5, 1.6, lamp);
@@ -81,7 +76,7 @@ void recorder(QPainter &p, const QColor &lamp)
 // A bullet camera on its bracket.
 void camera(QPainter &p, const QColor &body)
 {
-    QPainterPath shell = rounded(1, 3.5, 11, 6, 1.5);
+    QPainterPath shell = Glyphs::roundRect(1, 3.5, 11, 6, 1.5);
     QPainterPath hood(QPointF(12, 4.5));
     hood.lineTo(15, 3.5);
     hood.lineTo(15, 9.5);
@@ -97,7 +92,7 @@ void camera(QPainter &p, const QColor &body)
 // A channel: a small screen.
 void screen(QPainter &p, const QColor &face)
 {
-    outlined(p, rounded(1.5, 2.5, 13, 9, 1.2), face);
+    outlined(p, Glyphs::roundRect(1.5, 2.5, 13, 9, 1.2), face);
     p.setPen(QPen(kOutline, 1.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(8, 11.5), QPointF(8, 13.5));
     p.drawLine(QPointF(5, 13.8), QPointF(11, 13.8));
@@ -141,7 +136,7 @@ const Icon kTreeIcons[] = {
      [](QPainter &p) {
          for (int r = 0; r < 2; ++r)
              for (int c = 0; c < 2; ++c)
-                 outlined(p, rounded(1.5 + c * 7, 2 + r * 6.5, 6, 5.5, 1), c == r ? kPlaying : kOffline);
+                 outlined(p, Glyphs::roundRect(1.5 + c * 7, 2 + r * 6.5, 6, 5.5, 1), c == r ? kPlaying : kOffline);
      }},
 };
 
