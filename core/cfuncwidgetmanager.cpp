@@ -84,7 +84,7 @@ CFuncWidgetManager::CFuncWidgetManager()
     connect(gateway, &CGlobalLogic::showVideoPicture, this, &CFuncWidgetManager::onShowVideoPicture);
 
     m_trayIcon = new QSystemTrayIcon(this);
-    m_trayIcon->setIcon(QIcon(CStyleManager::styleDir + QLatin1String("/icons/zorvik.png")));
+    m_trayIcon->setIcon(QIcon(CStyleManager::picturePath(QStringLiteral("/icons/zorvik.png"))));
     m_trayIcon->setToolTip(CAppVersionInfo::Instance()->versionInfo().strAppName);
     m_trayMenu = new QMenu;
     if (CMainIni::isShowAlarmTips()) {

@@ -80,18 +80,12 @@ int main(int argc, char *argv[])
     (void)qtTranslator.load(appDir + QLatin1String("/translations/") + language + QLatin1String("_Qt.qm"));
     QCoreApplication::installTranslator(&qtTranslator);
 
-    CGlobalData::Instance()->SetSoundPath(appDir + QLatin1String("/sound/") + language + QLatin1Char('/'));
+    CGlobalData::Instance()->SetSoundPath(Startup::soundFolder(appDir, language));
     QCoreApplication::addLibraryPath(appDir + QLatin1String("/plugins"));
 
     CStyleManager::loadStyles();
-    QApplication::setWindowIcon(QIcon(QPixmap(CStyleManager::styleDir + QLatin1String("/icons/zorvik.png"))));
-    {
-        QFile styleFile(CStyleManager::styleDir + QLatin1String("/style.ss"));
-        QString styleSheet;
-        if (styleFile.open(QIODevice::ReadOnly))
-            styleSheet = QString::fromLatin1(styleFile.readAll());
-        app.setStyleSheet(CStyleManager::transStyles(styleSheet));
-    }
+    QApplication::setWindowIcon(QIcon(QPixmap(CStyleManager::picturePath(QStringLiteral("/icons/zorvik.png")))));
+    app.setStyleSheet(CStyleManager::applicationStyleSheet());
     {
         QFont font = QApplication::font();
         if (CMainIni::currentGUIFontSize() > 0)
@@ -131,7 +125,7 @@ int main(int argc, char *argv[])
         CStartupProbe::startFromEnvironment();
         QApplication::setQuitOnLastWindowClosed(true);
 
-        QPixmap splashPicture(CStyleManager::styleDir + QLatin1String("/logos/logo.png"));
+        QPixmap splashPicture(CStyleManager::picturePath(QStringLiteral("/logos/logo.png")));
         std::unique_ptr<QSplashScreen> splash;
         if (!splashPicture.isNull()) {
             splash = std::make_unique<QSplashScreen>(splashPicture);
@@ -185,7 +179,7 @@ int main(int argc, char *argv[])
     }
 
     // Shutdown (the main window and the first splash are gone by now).
-    QPixmap logoutPicture(CStyleManager::styleDir + QLatin1String("/logos/logoout.png"));
+    QPixmap logoutPicture(CStyleManager::picturePath(QStringLiteral("/logos/logoout.png")));
     std::unique_ptr<QSplashScreen> logoutSplash;
     if (!logoutPicture.isNull()) {
         logoutSplash = std::make_unique<QSplashScreen>(logoutPicture);

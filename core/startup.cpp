@@ -12,6 +12,11 @@ QString applicationNameFromPath(const QString &programPath)
     return programPath.mid(start, exe - start);
 }
 
+QString soundFolder(const QString &appDir, const QString &language)
+{
+    return appDir + QLatin1String("/sound/") + language + QLatin1Char('/');
+}
+
 WindowPlacement placeMainWindow(const QSize &lastSize, const QSize &minimumSize, const QSize &available)
 {
     WindowPlacement p;

@@ -11,6 +11,10 @@ namespace Startup {
 // everything after the last "/" when there is no ".exe".
 QString applicationNameFromPath(const QString &programPath);
 
+// The alarm sound folder of a language, with its closing "/":
+// <program folder>/sound/<language>/.
+QString soundFolder(const QString &appDir, const QString &language);
+
 struct WindowPlacement
 {
     QSize minimum;

@@ -153,7 +153,7 @@ QIcon CModelManager::stateIcon(const QString &relativePath)
     const QString path = CStyleManager::styleDir() + relativePath;
     auto it = m_icons.constFind(path);
     if (it == m_icons.constEnd())
-        it = m_icons.insert(path, QIcon(path));
+        it = m_icons.insert(path, QIcon(CStyleManager::picturePath(relativePath)));
     return it.value();
 }
 

@@ -47,7 +47,7 @@ void CAboutDialog::build(const VersionInfo &info)
     ui->labelName->setText(info.strAppName);
     setWindowTitle(QCoreApplication::applicationName());
 
-    const QPixmap logo(CStyleManager::styleDir + QLatin1String("/icons/zorvik.png"));
+    const QPixmap logo(CStyleManager::picturePath(QStringLiteral("/icons/zorvik.png")));
     if (!logo.isNull())
         ui->labelLogo->setPixmap(logo.scaled(ui->labelLogo->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else
@@ -80,7 +80,7 @@ void CAboutDialog::build(const VersionInfo &info)
 
     m_close = new QToolButton(this);
     m_close->setFixedSize(scaled(kCloseButtonPx), scaled(kCloseButtonPx));
-    m_close->setIcon(QIcon(CStyleManager::styleDir + QLatin1String("/buttons/sys_cls.png")));
+    m_close->setIcon(QIcon(CStyleManager::picturePath(QStringLiteral("/buttons/sys_cls.png"))));
     m_close->setObjectName(QStringLiteral("SysClose"));
     m_close->setToolTip(tr("Close"));
     const float s = CMainIni::GetGuiScale();

@@ -37,7 +37,7 @@ CDesktopInfoTipWidget::CDesktopInfoTipWidget(QWidget *parent)
     ui->horizontalLayout->setSpacing(int(float(kInnerSpacingPx) * scale()));
     ui->horizontalLayout->setContentsMargins(0, 0, 0, 0);
 
-    m_movie = new QMovie(CStyleManager::styleDir + QLatin1String("/image/alarmtip.gif"), QByteArray(), this);
+    m_movie = new QMovie(CStyleManager::picturePath(QStringLiteral("/image/alarmtip.gif")), QByteArray(), this);
     m_movie->start();
     m_movieSize = m_movie->currentPixmap().size();
     m_movie->stop();

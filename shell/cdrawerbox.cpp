@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +38,17 @@ void CDrawerBoxItem::init()
 
 void CDrawerBoxItem::paintEvent(QPaintEvent *)
 {
+    const QRect textRect(kTextLeftPx, 0, width() - kTextLeftPx - kTextRightPx, height());
+    if (style()->inherits("QStyleSheetStyle")) {
+        // Under a style sheet the skin dresses the header, hover and
+        // pressed looks included.
+        QPainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+        style()->drawItemText(&painter, textRect, int(m_align), palette(), isEnabled(), text(), QPalette::ButtonText);
+        return;
+    }
     QColor base = kHeaderBase;
     const QBrush button = palette().button();
     if (!button.gradient() && button.texture().isNull())
@@ -55,7 +67,6 @@ void CDrawerBoxItem::paintEvent(QPaintEvent *)
     painter.setPen(base.darker(150));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
 
-    const QRect textRect(r.x() + kTextLeftPx, r.y(), r.width() - kTextLeftPx - kTextRightPx, r.height());
     style()->drawItemText(&painter, textRect, int(m_align), palette(), isEnabled(), text());
 }
 

@@ -22,6 +22,7 @@ CFunToolButton::CFunToolButton(QWidget *parent, QSize size) : QToolButton(parent
     // The caption belongs to the panel, not to the button, so it can reach
     // below the button's own rectangle.
     m_labelText = new QLabel(parent);
+    m_labelText->setObjectName(QStringLiteral("FunButtonCaption")); // the skin colours it for the tile
     m_labelText->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_labelText->setFixedSize(size.width(), scaled(kCaptionHeightPx));
     m_labelText->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

@@ -26,7 +26,7 @@ CLoadingTableView::CLoadingTableView(QWidget *parent, int, bool large)
     layout->addWidget(picture, 0, Qt::AlignCenter);
 
     const QString file = large ? QStringLiteral("/image/loading_64_64.gif") : QStringLiteral("/image/loading_32_32.gif");
-    auto *movie = new QMovie(CStyleManager::styleDir + file, QByteArray(), picture);
+    auto *movie = new QMovie(CStyleManager::picturePath(file), QByteArray(), picture);
     // A missing file leaves the label empty; the overlay still covers the rows.
     if (movie->isValid()) {
         picture->setMovie(movie);

@@ -38,7 +38,7 @@ CLoadingWidget::CLoadingWidget(QWidget *parent) : QWidget(parent)
     const int side = int(float(kAnimationPx) * CMainIni::GetStyleScale());
     m_labelAnimation->setFixedSize(side, side);
     m_labelAnimation->setBaseSize(side, side);
-    m_movie = new QMovie(CStyleManager::styleDir + QLatin1String("/image/loading_124_124.gif"), QByteArray(), this);
+    m_movie = new QMovie(CStyleManager::picturePath(QStringLiteral("/image/loading_124_124.gif")), QByteArray(), this);
     if (m_movie->isValid()) {
         m_labelAnimation->setMovie(m_movie);
         m_movie->start();

@@ -46,7 +46,7 @@ CLoginDlg::CLoginDlg(QWidget *parent)
     ui->labelRegister->setOpenExternalLinks(true);
     ui->labelRegister->setText(QStringLiteral("<a href=\"%1\">%2").arg(CMainIni::CloudRegisterUrl(), tr("Register")));
 
-    const QPixmap logo(CStyleManager::styleDir + QLatin1String("/logos/logo_top_login.png"));
+    const QPixmap logo(CStyleManager::picturePath(QStringLiteral("/logos/logo_top_login.png")));
     auto *logoFrame = new QFrame(this);
     logoFrame->move(0, 0);
     logoFrame->setFixedSize(logo.size());

@@ -209,7 +209,7 @@ void CMessageBox::setIcon(Icon newIcon)
     case NoIcon:
     case Critical: break;
     }
-    setIconPixmap(name.isEmpty() ? QPixmap() : QPixmap(CStyleManager::styleDir() + name));
+    setIconPixmap(name.isEmpty() ? QPixmap() : QPixmap(CStyleManager::picturePath(name)));
 }
 
 void CMessageBox::setIconPixmap(const QPixmap &pixmap)

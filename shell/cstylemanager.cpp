@@ -4,7 +4,11 @@
 #include "core/localtext.h"
 #include "shell/stylehelper.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QSet>
 #include <QPainter>
 #include <QPixmapCache>
 #include <tinyxml.h>
@@ -152,6 +156,28 @@ void CStyleManager::parseRGB(QString value, QColor &color)
             // later answers with the fallback.
             color = QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(), parts[2].trimmed().toInt(), 255);
     }
+}
+
+QString CStyleManager::applicationStyleSheet()
+{
+    QFile file(_styleDir + QLatin1String("/style.ss"));
+    QString sheet;
+    if (file.open(QIODevice::ReadOnly))
+        sheet = QString::fromLatin1(file.readAll());
+    return transStyles(sheet);
+}
+
+QString CStyleManager::picturePath(const QString &relative)
+{
+    const QString path = _styleDir + relative;
+    // Each path is looked at once: callers may ask per row or per paint.
+    static QSet<QString> checked;
+    if (!checked.contains(path)) {
+        checked.insert(path);
+        if (!QFileInfo::exists(path))
+            qWarning().noquote() << "Skin picture missing:" << path;
+    }
+    return path;
 }
 
 void CStyleManager::resetForTest()

@@ -50,6 +50,16 @@ public:
     };
     static const SkinFolder styleDir;
 
+    // The skin folder's style.ss, read whole as Latin-1 text with the keys
+    // put in place (transStyles); empty when the file cannot be read.
+    static QString applicationStyleSheet();
+
+    // The full path of a picture below the skin folder ("/icons/Group.png").
+    // A picture that is not there is named once in a warning of the debug
+    // log, so an empty button never goes unnoticed; the path is returned
+    // all the same.  GUI thread only.
+    static QString picturePath(const QString &relative);
+
     // Folder suffix of a zoom step: 1 "_1.25", 2 "_1.5", 3 "_1.75",
     // 4 "_2.0", anything else none.
     static QString scaleSuffix(int zoomStep);

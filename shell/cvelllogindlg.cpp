@@ -4,15 +4,17 @@
 #include "shell/clogindlg.h"
 #include "shell/cstylemanager.h"
 #include "shell/framelesswidget.h"
+#include "shell/iconloader.h"
 
 CVellLoginDlg::CVellLoginDlg(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::CVellLoginDlg>())
 {
     setMinimumSize(kSidePx, kMinHeightPx);
     resize(kSidePx, kMinHeightPx);
+    initCompiledPictures(); // the close button's picture
     ui->setupUi(this);
 
-    const QPixmap logo(CStyleManager::styleDir + QLatin1String("/logos/logo_top_login.png"));
+    const QPixmap logo(CStyleManager::picturePath(QStringLiteral("/logos/logo_top_login.png")));
     ui->logoBtn->setIcon(QIcon(logo));
     ui->logoBtn->setIconSize(logo.size());
     ui->logoBtn->setAutoFillBackground(true);

@@ -61,7 +61,7 @@ const Registration kRegistrations[] = {
 
 QIcon skinIcon(const char *path)
 {
-    return QIcon(CStyleManager::styleDir + QLatin1String(path));
+    return QIcon(CStyleManager::picturePath(QLatin1String(path)));
 }
 
 bool isLive(int id)

@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QString>
 
+// Registers the pictures compiled into the program (":/Resources/images/",
+// ":/resources/images-Vell/"); every user of such a name calls it first.
+void initCompiledPictures();
 // The first of ":/Resources/images/<name>" and ":/Resources/images/win/<name>"
 // that exists, or an empty icon.
 QIcon createIconSet(const QString &name);

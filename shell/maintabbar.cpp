@@ -78,7 +78,7 @@ QSize scaledSquare(int designPx)
 
 QString skinPicture(const char *relative)
 {
-    return CStyleManager::styleDir() + QLatin1String(relative);
+    return CStyleManager::picturePath(QLatin1String(relative));
 }
 
 MainTabBar::PageHooks &hooks()

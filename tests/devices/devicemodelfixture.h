@@ -6,8 +6,11 @@
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
+#include "shell/cstylemanager.h"
 #include "kestrinsim.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -46,6 +49,11 @@ public:
         if (!m_dir->isValid())
             return false;
         CMainIni::setProgramDirOverride(m_dir->path());
+        // The built skins, so the state icons are real pictures.
+        if (!QFile::link(QCoreApplication::applicationDirPath() + "/skin", m_dir->path() + "/skin"))
+            return false;
+        CStyleManager::resetForTest();
+        CStyleManager::loadStyles();
         KestrinSim_Reset();
         KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
         KestrinSim_ClearDevices();
@@ -68,6 +76,7 @@ public:
         CSqlLogManager::Uninstance();
         CSqlLogManager::setDatabaseFolderForTest({});
         CMainIni::setProgramDirOverride({});
+        CStyleManager::resetForTest();
         KestrinSim_Reset();
     }
 
@@ -113,13 +122,16 @@ inline void removeAllDevices()
     QCoreApplication::processEvents();
 }
 
+// The key of a state icon; -1 when its picture does not draw, so that a
+// comparison with an item's icon fails when the picture is missing.
 inline qint64 iconKey(const char *relative)
 {
-    return models()->stateIcon(QLatin1String(relative)).cacheKey();
+    const QIcon icon = models()->stateIcon(QLatin1String(relative));
+    return icon.pixmap(QSize(16, 16)).isNull() ? -1 : icon.cacheKey();
 }
 inline qint64 iconKey(const QStandardItem *item)
 {
-    return item ? item->icon().cacheKey() : 0;
+    return item && !item->icon().pixmap(QSize(16, 16)).isNull() ? item->icon().cacheKey() : 0;
 }
 
 } // namespace DeviceModelFixture

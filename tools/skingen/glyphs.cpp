@@ -8,6 +8,13 @@
 
 namespace Glyphs {
 
+QPainterPath roundRect(qreal x, qreal y, qreal w, qreal h, qreal r)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(x, y, w, h), r, r);
+    return path;
+}
+
 namespace {
 
 constexpr qreal kStroke = 3.0;
@@ -31,13 +38,6 @@ struct Pen
         p.drawPath(path);
     }
 };
-
-QPainterPath roundRect(qreal x, qreal y, qreal w, qreal h, qreal r)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(x, y, w, h), r, r);
-    return path;
-}
 
 QPainterPath circle(qreal cx, qreal cy, qreal r)
 {

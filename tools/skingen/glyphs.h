@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@ class QPainter;
 
 namespace Glyphs {
 
+// A rounded rectangle as a path.
+QPainterPath roundRect(qreal x, qreal y, qreal w, qreal h, qreal r);
 // Every name drawGlyph knows.
 QStringList names();
 // Draws the glyph into box (any size; the 48-unit design is scaled to it).

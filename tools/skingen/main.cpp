@@ -1,15 +1,18 @@
-// zorvik_skingen <skin folder>
+// zorvik_skingen <skin folder> [<compiled pictures folder>]
 //
 // Writes every shipped skin: <skin folder>/<theme>/skin.xml for each theme,
 // and <skin folder>/default<suffix>/ for each of the five scales with style.ss
 // and the pictures (buttons/, icons/, logos/, image/).  Pictures are drawn at
 // the size they are shown in that scale, so nothing is scaled at run time.
+// With a second folder it also draws the pictures the program compiles in,
+// with their resource list "pictures.qrc".
 #include "gifwriter.h"
 #include "glyphs.h"
 #include "panepictures.h"
 #include "playbackicons.h"
 #include "stylesheet.h"
 #include "themes.h"
+#include "treeicons.h"
 
 #include <QDir>
 #include <QFile>
@@ -478,8 +481,8 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: zorvik_skingen <skin folder>\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: zorvik_skingen <skin folder> [<compiled pictures folder>]\n");
         return 2;
     }
     const QString root = args.at(1);
@@ -499,6 +502,10 @@ int main(int argc, char *argv[])
         writeAnimations(dir, scale.factor);
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
+        if (!writeTreeIcons(dir, scale.factor))
+            fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
+    if (args.size() == 3 && !writeCompiledPictures(args.at(2), QStringLiteral("pictures")))
+        fail(QStringLiteral("cannot write the compiled pictures into %1").arg(args.at(2)));
     return g_failed ? 1 : 0;
 }

@@ -66,10 +66,10 @@ QToolTip {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #MainTitleBackBegin, stop:1 #MainTitleBackEnd);
     border-bottom: 1px solid #DarkBorder;
 }
-#DlgTitleBar QLabel { color: #ButtonText; }
+#DlgTitleBar QLabel { color: #BandText; }
 #MainTab { background: transparent; }
 QToolButton#MainTapButton {
-    color: #ButtonText;
+    color: #BandText;
     background: transparent;
     border: none;
     border-bottom: {{3}}px solid transparent;
@@ -93,12 +93,26 @@ QToolButton#SysMin:hover, QToolButton#SysMax:hover {
 }
 QToolButton#SysClose:hover { background-color: #AlarmColor; }
 QToolButton#BtnAbout, QLabel#BtnAbout {
-    color: #ButtonText;
+    color: #BandText;
     background: transparent;
     border: none;
     padding: 0px {{6}}px;
 }
 QToolButton#BtnAbout:hover { color: #AccentColor; }
+/* The desktop alarm tip: its group box is only a backdrop (transparent when
+   idle, a grey pill when alerting), so none of the group-box frame applies;
+   the count is dark on the grey pill. */
+#CDesktopInfoTipWidget QGroupBox {
+    margin: 0px;
+    padding: 0px;
+    border: none;
+}
+#CDesktopInfoTipWidget QLabel#BtnAbout {
+    color: #10151B;
+    font-weight: bold;
+    padding: 0px;
+    background: transparent;
+}
 
 /* ---- home page ---------------------------------------------------------- */
 #ButtonPanelGroup {
@@ -116,6 +130,8 @@ QToolButton#BtnAbout:hover { color: #AccentColor; }
     padding: 0px {{6}}px;
 }
 #ButtonPannel { background: transparent; border: none; }
+/* Tile captions sit on the lower part of the (blue) tile pictures. */
+QLabel#FunButtonCaption { color: #FFFFFF; background: transparent; }
 #ButtonPannelTip { color: #DimTextColor; }
 
 /* ---- dialogs ------------------------------------------------------------ */
@@ -155,6 +171,9 @@ QPushButton:disabled, QToolButton#CommonToolButton:disabled, QPushButton#CommonT
     border-color: #Border;
 }
 QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentColor; }
+/* Message-box buttons have a fixed height: no minimum that would push the
+   bottom border out of it. */
+#msgbox_buttonbox QPushButton { min-height: 0px; padding: 0px {{6}}px; }
 
 QToolButton#CheckButton {
     color: #TextColor;
@@ -293,7 +312,38 @@ QFrame[frameShape="5"] { min-width: 1px; max-width: 1px; }
 QLabel#PageDisabledForwordPic, QLabel#DesktopInfoForwordMovie { background: transparent; }
 #CoverageWidget { background-color: rgba(0, 0, 0, 110); border: 1px solid #AccentColor; }
 #actionbar { background-color: #PanelColor; border-right: 1px solid #Border; }
-QToolButton#DeviceTreeTitleButton, QToolButton#DrawerBoxItem { color: #TextColor; }
+/* Device panel: title buttons and drawer-box headers share one look. */
+#DeviceTreeWidget, #DeviceTreeFrame, #DeviceProjectTable { background-color: #PanelColor; border: none; }
+QToolButton#DeviceTreeTitleButton, QToolButton#DrawerBoxItem {
+    color: #TextColor;
+    font-weight: bold;
+    background-color: #BoxDialogBack;
+    border: none;
+    border-top: 1px solid #Border;
+    border-bottom: 1px solid #Border;
+    padding: 0px {{8}}px;
+}
+QToolButton#DeviceTreeTitleButton:hover, QToolButton#DrawerBoxItem:hover { background-color: #HoverColor; }
+QToolButton#DeviceTreeTitleButton:pressed, QToolButton#DrawerBoxItem:pressed,
+QToolButton#DrawerBoxItem:checked {
+    background-color: #SelectColor;
+    border-bottom: {{2}}px solid #AccentColor;
+}
+#DeviceProjectTable QTreeView, QListView#ViewProjectTable, QTreeView#FileterTreeView {
+    color: #TextColor;
+    background-color: #PanelColor;
+    border: none;
+    show-decoration-selected: 1;
+}
+QListView#ViewProjectTable::item, QTreeView#FileterTreeView::item { min-height: {{22}}px; }
+#FileterWidget QLineEdit {
+    border: none;
+    border-bottom: 1px solid #Border;
+    border-radius: 0px;
+    background-color: #InputColor;
+}
+#FileterWidget QLineEdit:focus { border-bottom: 1px solid #AccentColor; }
+QTableView#TableFrozen { border: none; }
 #CDrawerBox { background-color: #PanelColor; border: none; }
 #ItemOperationWidget { background: transparent; }
 #ItemOperationWidget QToolButton { border: none; background: transparent; padding: {{1}}px; }

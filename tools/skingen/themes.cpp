@@ -19,6 +19,8 @@ const char *const kIdNames[] = {
     // Style-sheet only.
     "#EditText", "#VideoBack", "#AlarmColor", "#AccentColor", "#HoverColor", "#PressedColor", "#PanelColor",
     "#TextColor", "#DimTextColor", "#InputColor", "#SelectColor",
+    // Text on the title bands, which are dark in every skin.
+    "#BandText",
 };
 
 Theme makeTheme(const QString &name, const QStringList &values, const QStringList &omit = {})
@@ -55,6 +57,7 @@ QList<Theme> shippedThemes()
         "#2F9BFF", "#1B6FD1",
         "#E8EDF3", "#0C0F13", "#EB5757", "#2F9BFF", "#343E4C", "#1E6FCC", "#222933",
         "#D5DCE6", "#7E8896", "#151A20", "#1F4E7A",
+        "#E8EDF3",
     });
     // Deep navy; this list also leaves out the custom record colour, which
     // then follows the key record colour.
@@ -69,6 +72,7 @@ QList<Theme> shippedThemes()
         "#3FA9F5", "#1F7BD0",
         "#EAF2FC", "#070D18", "#F06262", "#3FA9F5", "#244268", "#1F6FC0", "#15243A",
         "#D3E1F2", "#7F95B3", "#0C182A", "#1F4C7F",
+        "#EAF2FC",
     }, {QStringLiteral("#RecordCustom")});
     // Light pages under deep blue bands.
     const Theme light = makeTheme(QStringLiteral("light"), {
@@ -82,6 +86,7 @@ QList<Theme> shippedThemes()
         "#1F6FD1", "#1758A8",
         "#1F2933", "#10151B", "#D64545", "#1F6FD1", "#E1E8F0", "#1B5FAF", "#FFFFFF",
         "#1F2933", "#6B7785", "#FFFFFF", "#CFE2FA",
+        "#FFFFFF",
     });
     return {slate, navy, light};
 }

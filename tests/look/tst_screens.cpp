@@ -1,0 +1,308 @@
+#include "pixelmeasure.h"
+#include "simworld.h"
+#include "testregistry.h"
+
+#include "core/cappversioninfo.h"
+#include "core/ini/cmainini.h"
+#include "core/platform/platformmetrics.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "shell/cdesktopinfotipwidget.h"
+#include "shell/cdrawerbox.h"
+#include "shell/chomewidget.h"
+#include "shell/cmessagebox.h"
+#include "shell/cstylemanager.h"
+#include "shell/maintabbar.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
+
+// Classes whose tests need a real window system register here; CMake runs
+// them under a virtual X server of their own.
+#define ZORVIK_XTEST(Class)                                                         \
+    static ZorvikTest::Registrar zorvikRegistrar_##Class(                           \
+        #Class, [] { return std::unique_ptr<QObject>(new Class); });
+
+using namespace PixelMeasure;
+
+// Screenshots of the shell under the shipped style sheet, in every skin,
+// judged by pixel measures.
+class tst_Screens : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+    long m_recorder = 0;
+
+    static QString binDir() { return QCoreApplication::applicationDirPath(); }
+
+    // The world's program folder with the built skins, the theme chosen and
+    // the style sheet applied to the application, as start-up does.
+    void applySkin(const QString &theme)
+    {
+        const QString dir = m_world.path();
+        QFile config(dir + QStringLiteral("/config.ini"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[GUI]\ntheme=" + theme.toLatin1() + "\n[Local]\nlanguage=English\n");
+        config.close();
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(dir);
+        PlatformMetrics::setPrimaryScreenSizeOverride(QSize(1440, 900));
+        CStyleManager::resetForTest();
+        CStyleManager::loadStyles();
+        QCOMPARE(CStyleManager::styleDir(), dir + QStringLiteral("/skin/default"));
+        const QString sheet = CStyleManager::applicationStyleSheet();
+        QVERIFY(!sheet.isEmpty());
+        qApp->setStyleSheet(sheet);
+    }
+
+    static QImage shot(QWidget *w)
+    {
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w->window()))
+            return {};
+        return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    static void addThemes()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"default", "blue", "light"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.setUp());
+        QVERIFY(QFile::link(binDir() + QStringLiteral("/skin"), m_world.path() + QStringLiteral("/skin")));
+        QFile version(m_world.path() + QStringLiteral("/version.txt"));
+        QVERIFY(version.open(QIODevice::WriteOnly));
+        version.write("[info]\nappname=Zorvik\nversion=V1.0.0\n");
+        version.close();
+        applySkin(QStringLiteral("default")); // the models take their icons from the skin
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList(); // announces the default group
+        m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        QVERIFY(m_recorder > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                QStandardItem *d =
+                    CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, m_recorder);
+                return d && d->rowCount() > 0;
+            }(),
+            5000);
+    }
+    void cleanupTestCase()
+    {
+        qApp->setStyleSheet(QString());
+        CAppVersionInfo::Uninstance();
+        CModelManager::Uninstance();
+        m_world.tearDown();
+        CStyleManager::resetForTest();
+        CMainIni::resetForTest();
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+    }
+    void cleanup() { qApp->setStyleSheet(QString()); }
+
+    // The tile captions of the home page read against their tiles.
+    void homeCaptionsReadable_data() { addThemes(); }
+    void homeCaptionsReadable()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        CHomeWidget home;
+        home.resize(1000, 700);
+        home.appendButton(0, QStringLiteral("Monitor"), QStringLiteral("Monitor"), QIcon(), 1,
+                          QStringLiteral("Monitor"));
+        home.appendButton(1, QStringLiteral("Device Config"), QStringLiteral("Device Config"), QIcon(), 13,
+                          QStringLiteral("DeviceConfig"));
+        home.appendButton(2, QStringLiteral("Map"), QStringLiteral("Map"), QIcon(), 50, QStringLiteral("Map"));
+        const QImage image = shot(&home);
+        QVERIFY(!image.isNull());
+        const QList<QLabel *> captions = home.findChildren<QLabel *>(QStringLiteral("FunButtonCaption"));
+        QCOMPARE(captions.size(), 3);
+        for (QLabel *caption : captions) {
+            // The caption's part over its tile, clear of the tile's rounded edge.
+            QToolButton *tile = nullptr;
+            for (QToolButton *b : caption->parentWidget()->findChildren<QToolButton *>())
+                if (b->geometry().intersects(caption->geometry()))
+                    tile = b;
+            QVERIFY(tile);
+            const QRect tileRect(tile->mapTo(&home, QPoint(0, 0)), tile->size());
+            const QRect captionRect(caption->mapTo(&home, QPoint(0, 0)), caption->size());
+            const QRect region = tileRect.intersected(captionRect).adjusted(8, 2, -8, -6);
+            QVERIFY(region.height() > 10);
+            const Text text = textIn(image, region);
+            QVERIFY2(text.pixels > 20, qPrintable(caption->text()));
+            QVERIFY2(text.contrast >= 3.0,
+                     qPrintable(QStringLiteral("%1: caption contrast %2").arg(caption->text()).arg(text.contrast)));
+        }
+    }
+
+    // "About" on the tab bar's band, and the alarm tip in it with seven
+    // alarms waiting: a grey pill of the picture's height with the count
+    // inside it, readable.
+    void tabBarTextsReadable_data() { addThemes(); }
+    void tabBarTextsReadable()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        CAppVersionInfo::Uninstance();
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        auto *bar = new CMainTabBar(&window);
+        bar->setGeometry(0, 0, bar->unUserItemLength() + 600, 80);
+        window.resize(bar->width(), 120);
+        QVERIFY(bar->aboutButton()->isVisibleTo(&window));
+        auto *tip = bar->findChild<CDesktopInfoTipWidget *>();
+        QVERIFY(tip);
+        tip->onUpdateUnprocessedInfoNum(7, 7);
+        QImage image = shot(&window);
+        QVERIFY(!image.isNull());
+
+        QToolButton *about = bar->aboutButton();
+        const QRect aboutRect(about->mapTo(&window, QPoint(0, 0)), about->size());
+        const Text aboutText = textIn(image, aboutRect.adjusted(1, 1, -1, -1));
+        QVERIFY(aboutText.pixels > 20);
+        QVERIFY2(aboutText.contrast >= 3.0, qPrintable(QStringLiteral("About contrast %1").arg(aboutText.contrast)));
+
+        // The tip alone, as it is drawn (the window's opacity aside).
+        const int h = tip->movieSize().height();
+        QVERIFY(h > 0);
+        auto *pill = tip->findChild<QGroupBox *>();
+        QVERIFY(pill);
+        QCOMPARE(pill->objectName(), QStringLiteral("ColorGroup"));
+        QCOMPARE(pill->contentsRect().height(), h);
+        // Drawn over magenta, so that what the tip leaves transparent is known.
+        const QRgb kBackdrop = qRgb(255, 0, 255);
+        QImage tipImage(tip->size(), QImage::Format_RGB32);
+        tipImage.fill(kBackdrop);
+        tip->render(&tipImage);
+        QRect grey;
+        for (int y = 0; y < tipImage.height(); ++y)
+            for (int x = 0; x < tipImage.width(); ++x)
+                if (tipImage.pixel(x, y) == qRgb(150, 150, 150))
+                    grey = grey.united(QRect(x, y, 1, 1));
+        QVERIFY2(grey.height() >= h - 1, qPrintable(QStringLiteral("pill %1 high, picture %2").arg(grey.height()).arg(h)));
+        auto *count = tip->findChild<QLabel *>(QStringLiteral("BtnAbout"));
+        QVERIFY(count);
+        QCOMPARE(count->text(), QStringLiteral("7"));
+        // The digits: what is neither pill nor backdrop where the label is.
+        const QRect countRect = QRect(count->mapTo(tip, QPoint(0, 0)), count->size()).intersected(tipImage.rect());
+        QVERIFY(!countRect.isEmpty());
+        Text digits;
+        for (int y = countRect.top(); y <= countRect.bottom(); ++y)
+            for (int x = countRect.left(); x <= countRect.right(); ++x) {
+                const QRgb c = tipImage.pixel(x, y);
+                if (c == kBackdrop || PixelMeasure::contrast(c, qRgb(150, 150, 150)) <= 1.5)
+                    continue;
+                ++digits.pixels;
+                digits.bounds = digits.bounds.united(QRect(x, y, 1, 1));
+                digits.contrast = qMax(digits.contrast, PixelMeasure::contrast(c, qRgb(150, 150, 150)));
+            }
+        QVERIFY2(digits.pixels > 10, qPrintable(QStringLiteral("%1 count pixels").arg(digits.pixels)));
+        QVERIFY2(grey.contains(digits.bounds),
+                 qPrintable(QStringLiteral("count at %1,%2 %3x%4 outside the pill")
+                                .arg(digits.bounds.x()).arg(digits.bounds.y())
+                                .arg(digits.bounds.width()).arg(digits.bounds.height())));
+        QVERIFY2(digits.contrast >= 3.0, qPrintable(QStringLiteral("count contrast %1").arg(digits.contrast)));
+    }
+
+    // The device panel: state icons drawn in the rows, title buttons readable
+    // in their normal and hover looks.
+    void devicePanel_data() { addThemes(); }
+    void devicePanel()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        CDeviceTreeWidget panel(nullptr, DeviceTreeType_RealPlay);
+        panel.resize(260, 500);
+        const QImage image = shot(&panel);
+        QVERIFY(!image.isNull());
+
+        QToolButton *title = panel.devicesButton();
+        const QRect titleRect(title->mapTo(&panel, QPoint(0, 0)), title->size());
+        const Text titleText = textIn(image, titleRect.adjusted(2, 2, -2, -2));
+        QVERIFY(titleText.pixels > 20);
+        QVERIFY2(titleText.contrast >= 3.0, qPrintable(QStringLiteral("title contrast %1").arg(titleText.contrast)));
+
+        CDeviceTreeView *view = panel.deviceTree()->treeView();
+        auto *model = qobject_cast<QStandardItemModel *>(view->model());
+        QVERIFY(model);
+        QStandardItem *device = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, m_recorder);
+        QVERIFY(device);
+        QStandardItem *channel = device->child(0);
+        QVERIFY(channel);
+        // Each row looks different with its icon than without: the icon is
+        // drawn, not an empty picture.
+        for (QStandardItem *item : {device->parent(), device, channel}) {
+            QVERIFY(item);
+            QVERIFY2(!item->icon().pixmap(QSize(16, 16)).isNull(), qPrintable(item->text()));
+            const QRect row = view->visualRect(item->index());
+            QVERIFY2(row.isValid(), qPrintable(item->text()));
+            const QRect area = QRect(view->viewport()->mapTo(&panel, row.topLeft()), row.size()).intersected(image.rect());
+            const QIcon icon = item->icon();
+            item->setIcon(QIcon());
+            const QImage bare = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            item->setIcon(icon);
+            int differing = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    differing += contrast(image.pixel(x, y), bare.pixel(x, y)) > 1.5 ? 1 : 0;
+            QVERIFY2(differing >= 20, qPrintable(QStringLiteral("%1: %2 icon pixels").arg(item->text()).arg(differing)));
+        }
+    }
+
+    // A drawer-box header changes its look when the pointer is over it.
+    void drawerHeaderHovers()
+    {
+        applySkin(QStringLiteral("default"));
+        CDrawerBox box;
+        box.addItem(QStringLiteral("Scheme"), new QWidget);
+        box.resize(200, 200);
+        auto *header = box.findChild<CDrawerBoxItem *>();
+        QVERIFY(header);
+        QVERIFY(!shot(&box).isNull());
+        const QImage before = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QHoverEvent enter(QEvent::HoverEnter, QPointF(5, 5), QPointF(header->mapToGlobal(QPoint(5, 5))),
+                          QPointF(-1, -1));
+        QApplication::sendEvent(header, &enter);
+        header->setAttribute(Qt::WA_UnderMouse, true);
+        const QImage hovered = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!before.isNull());
+        const QPoint back(header->width() - 3, header->height() / 2);
+        QVERIFY2(before.pixel(back) != hovered.pixel(back), "no hover look");
+        const Text text = textIn(before, before.rect().adjusted(1, 2, -1, -2));
+        QVERIFY2(text.contrast >= 3.0, qPrintable(QStringLiteral("header contrast %1").arg(text.contrast)));
+    }
+
+    // Message-box buttons are drawn whole, their bottom border included.
+    void messageBoxButtonsKeepTheirBorder_data() { addThemes(); }
+    void messageBoxButtonsKeepTheirBorder()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        CMessageBox box(CMessageBox::Information, QString(), QStringLiteral("Saved."), CMessageBox::NoButton);
+        QPushButton *ok = box.addButton(QStringLiteral("OK"), CMessageBox::ActionRole);
+        box.box()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.box()));
+        const QImage image = ok->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int x = image.width() / 2;
+        const QRgb top = image.pixel(x, 0);
+        const QRgb bottom = image.pixel(x, image.height() - 1);
+        const QRgb inside = image.pixel(x, image.height() / 2 + 3);
+        QVERIFY2(top != inside, "no top border");
+        QVERIFY2(qAbs(qRed(top) - qRed(bottom)) + qAbs(qGreen(top) - qGreen(bottom)) + qAbs(qBlue(top) - qBlue(bottom)) < 24,
+                 qPrintable(QStringLiteral("bottom row %1, top border %2").arg(QColor(bottom).name(), QColor(top).name())));
+    }
+};
+
+ZORVIK_XTEST(tst_Screens)
+#include "tst_screens.moc"
