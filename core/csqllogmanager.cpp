@@ -1,4 +1,5 @@
 #include "csqllogmanager.h"
+#include "privatefile.h"
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -214,21 +215,6 @@ QMutex &instanceMutex()
 }
 
 constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
-constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-
-// Makes the folder; folders made here are the owner's alone.
-bool makeFolder(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (info.isDir())
-        return true;
-    if (info.exists())
-        return false;
-    const QString parent = info.absolutePath();
-    if (parent != info.absoluteFilePath() && !makeFolder(parent))
-        return false;
-    return QDir().mkdir(folder, kOwnerFolder) || QFileInfo(folder).isDir();
-}
 
 // logs.db and the journal files SQLite keeps beside it are the owner's alone.
 // SQLite gives its side files the mode of the database file, so making the
@@ -248,11 +234,8 @@ bool restrictFile(const QString &path)
 // whatever was there before.
 QString moveAside(const QString &path)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString target = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
-    if (!QFile::rename(path, target))
+    const QString target = PrivateFile::keepAside(path);
+    if (target.isEmpty())
         return {};
     if (QFileInfo::exists(path + QStringLiteral("-wal")))
         QFile::rename(path + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
@@ -412,7 +395,7 @@ CSqlLogManager::OpenState CSqlLogManager::initDB()
             return OpenState::Closed; // opened once somebody has logged in
         folder = userFolder(user);
     }
-    if (!makeFolder(folder)) {
+    if (!PrivateFile::makeFolder(folder)) {
         qWarning() << "CSqlLogManager: cannot create" << folder << "; log rows are not stored";
         return OpenState::Failed;
     }
