@@ -26,8 +26,10 @@ struct PositionProbe {
     QList<long> positions;
     QList<long> all()
     {
+        // A copy of its own: it shares no data with the list the library's
+        // thread appends to.
         QMutexLocker lock(&mutex);
-        return positions;
+        return QList<long>(positions.cbegin(), positions.cend());
     }
 };
 
