@@ -1,10 +1,22 @@
 # The two commands: `make run` and `make test`.  Both install what is missing,
-# configure and build first.
+# configure and build first.  `make test` runs the suite twice: in the plain
+# build, then in an address/undefined-behaviour sanitizer build of its own
+# (build-asan) with leak detection on.  `make test-tsan` runs the library,
+# core and device tests under the thread sanitizer (not part of CI).
 BUILD_DIR ?= build
+ASAN_BUILD_DIR ?= build-asan
+TSAN_BUILD_DIR ?= build-tsan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test clean
+SANITIZER_DIR := $(CURDIR)/scripts/sanitizers
+# Reports fail the test that caused them; leaks are reported at exit.
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0 \
+	LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/tsan.supp:halt_on_error=0:second_deadlock_stack=1:exitcode=66
+
+.PHONY: all deps configure build run test test-plain test-asan test-tsan clean
 
 all: build
 
@@ -22,9 +34,28 @@ build: configure
 run: build
 	@bash scripts/run-demo.sh $(BUILD_DIR)
 
-test: build
+test: test-plain test-asan
+
+test-plain: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The deliberate-crash tests (label "crash") run only in the plain build:
+# their own signal handlers and the sanitizer's stand in each other's way.
+test-asan: deps
+	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DZORVIK_SANITIZE=address,undefined $(CMAKE_FLAGS); \
+	fi
+	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS) -LE crash
+
+test-tsan: deps
+	@if [ ! -f $(TSAN_BUILD_DIR)/build.ninja ]; then \
+	  cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DZORVIK_SANITIZE=thread $(CMAKE_FLAGS); \
+	fi
+	@TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target tst_depend tst_core tst_devices Zorvik
+	@cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen \
+	  ctest --output-on-failure -j $(JOBS) -R '^(depend|core|devices)\.' -E '\.x11$$'
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR)

@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <QProcess>
 #include <QStringList>
+#include <limits>
 
 namespace AppVersion {
 
@@ -21,9 +22,10 @@ constexpr int kVersionParts = 5;
 
 int unsignedPart(const QString &text)
 {
+    // A number beyond the int range reads as unreadable, as text does.
     bool ok = false;
     const uint value = text.toUInt(&ok);
-    return ok ? int(value) : 0;
+    return ok && value <= uint(std::numeric_limits<int>::max()) ? int(value) : 0;
 }
 
 QDateTime releaseDate(const QString &text)
@@ -80,7 +82,7 @@ VersionFile readVersionFile(const QString &path)
 QByteArray updateRequestVersion(const VersionInfo &current)
 {
     return QStringLiteral("%1.%2.%3.%4")
-        .arg(current.nOEMValue - 1)
+        .arg(qint64(current.nOEMValue) - 1)
         .arg(kFixedProductType)
         .arg(current.nPrimaryVer)
         .arg(current.nSecondaryVer)

@@ -51,6 +51,7 @@ CGlobalLogic::~CGlobalLogic()
     // No callback runs after UnInit returns, so nothing can reach this object
     // once it is gone.
     Kestrin_Client_UnInit();
+    freeUnansweredBuffers();
     CSqlLogManager::Uninstance();
 }
 
@@ -71,16 +72,18 @@ void CGlobalLogic::connectOwnSignals()
     connect(this, &CGlobalLogic::updatePtzCtrResult, this, &CGlobalLogic::onUpdatePtzCtrResult);
 }
 
-const char *CGlobalLogic::holdUntilDelivered(const QByteArray &bytes)
+CGlobalLogic::HeldBytes::HeldBytes(CGlobalLogic *owner, QByteArray bytes) : m_owner(owner), m_bytes(std::move(bytes))
 {
-    // Queued slot calls are delivered in the order they were posted, so a
-    // release posted after the signal runs after every slot that reads the
-    // pointer.  Listeners all live on the GUI thread.
-    QByteArray copy = bytes;
-    copy.append('\0'); // texts stay terminated
-    const char *data = copy.constData();
-    QMetaObject::invokeMethod(this, [keep = std::move(copy)] { (void)keep; }, Qt::QueuedConnection);
-    return data;
+    m_bytes.append('\0'); // texts stay terminated
+}
+
+CGlobalLogic::HeldBytes::~HeldBytes()
+{
+    // Queued slot calls are delivered in the order they were posted.  The
+    // signal carrying the pointer was emitted before this runs, so a release
+    // posted now runs after every slot that reads it.  Listeners all live on
+    // the GUI thread, as this object does.
+    QMetaObject::invokeMethod(m_owner, [keep = std::move(m_bytes)] { (void)keep; }, Qt::QueuedConnection);
 }
 
 // ===========================================================================

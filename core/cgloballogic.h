@@ -21,6 +21,8 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <mutex>
+#include <unordered_set>
 
 class QWidget;
 class CAlarmSound;
@@ -432,9 +434,21 @@ private:
     ~CGlobalLogic() override;
 
     // Library-owned bytes handed on with a queued signal must outlive its
-    // delivery; this keeps a copy until the GUI thread has run every slot
-    // queued before it (see holdUntilDelivered).
-    const char *holdUntilDelivered(const QByteArray &bytes);
+    // delivery.  A HeldBytes keeps a copy; emit with data() while it is in
+    // scope, and its end queues the release behind the slots just queued.
+    class HeldBytes
+    {
+    public:
+        HeldBytes(CGlobalLogic *owner, QByteArray bytes);
+        ~HeldBytes();
+        HeldBytes(const HeldBytes &) = delete;
+        HeldBytes &operator=(const HeldBytes &) = delete;
+        char *data() { return m_bytes.data(); }
+
+    private:
+        CGlobalLogic *m_owner;
+        QByteArray m_bytes;
+    };
 
     void connectOwnSignals();
     void dispatchDeviceControl(int event, int p1, int p2, int p3, intptr_t d1);
@@ -448,4 +462,18 @@ private:
     std::array<std::unique_ptr<CAlarmSound>, kAlarmSoundSlots> _alarmSound;
     QByteArray _manualAlarmOut;
     bool m_autoModDeviceIP = false;
+
+    // Answer buffers of channel-name and decoder-status requests the library
+    // holds: an answer hands its buffer on to the listeners (who free it);
+    // what is still here when the library has stopped never got an answer
+    // and is freed with this object.
+    bool holdAnswerBuffer(char *buffer);
+    bool takeAnswerBuffer(char *buffer);
+    void freeUnansweredBuffers();
+    std::mutex m_answerMutex;
+    std::unordered_set<char *> m_answerBuffers;
+
+public:
+    // Request buffers the library holds and has not answered yet.
+    int unansweredBufferCount();
 };

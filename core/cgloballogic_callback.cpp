@@ -9,6 +9,7 @@
 #include "shell/fancymessagebox.h"
 
 #include <QDateTime>
+#include <QMetaMethod>
 #include <cstring>
 
 namespace {
@@ -218,8 +219,12 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
                              long(d3));
         break;
     case VideoWindowControlEvent_UpdateDownloadState: {
-        const char *text = d1 ? holdUntilDelivered(QByteArray(reinterpret_cast<const char *>(d1))) : nullptr;
-        emit updateDownloadFileState(p1, p2, text, p3);
+        if (!d1) {
+            emit updateDownloadFileState(p1, p2, nullptr, p3);
+            break;
+        }
+        HeldBytes text(this, QByteArray(reinterpret_cast<const char *>(d1)));
+        emit updateDownloadFileState(p1, p2, text.data(), p3);
         break;
     }
     case VideoWindowControlEvent_DownloadByTimeState:
@@ -264,10 +269,12 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         break;
     case VideoWindowControlEvent_ShowVideoPicture: {
         const auto size = ulong(d3);
-        char *picture = nullptr;
-        if (d1 && size > 0)
-            picture = const_cast<char *>(holdUntilDelivered(QByteArray(reinterpret_cast<const char *>(d1), qsizetype(size))));
-        emit showVideoPicture(p1, picture, size, p2, int(d2), p3);
+        if (!d1 || size == 0) {
+            emit showVideoPicture(p1, nullptr, size, p2, int(d2), p3);
+            break;
+        }
+        HeldBytes picture(this, QByteArray(reinterpret_cast<const char *>(d1), qsizetype(size)));
+        emit showVideoPicture(p1, picture.data(), size, p2, int(d2), p3);
         break;
     }
     case VideoWindowControlEvent_ShowPlateVideoPicture: {
@@ -280,9 +287,12 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
                 break;
             }
         }
-        char *data = d2 ? const_cast<char *>(holdUntilDelivered(QByteArray(reinterpret_cast<const char *>(d2))))
-                        : nullptr;
-        emit showPlatePicture(p1, p2, window, textAt(d1), data, textAt(d3));
+        if (!d2) {
+            emit showPlatePicture(p1, p2, window, textAt(d1), nullptr, textAt(d3));
+            break;
+        }
+        HeldBytes data(this, QByteArray(reinterpret_cast<const char *>(d2)));
+        emit showPlatePicture(p1, p2, window, textAt(d1), data.data(), textAt(d3));
         break;
     }
     case VideoWindowControlEvent_ConverFinish: {
@@ -333,11 +343,24 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, reinterpret_cast<char *>(d1), int(d3));
         break;
     case DeviceRemoteConfig_GetChannelNameByDevice:
-        emit updateChannelNames(p1, reinterpret_cast<char *>(d1), p3);
+    case DeviceRemoteConfig_GetDecoderStatusByDevice: {
+        // The answer hands the buffer to the listeners, who free it; with
+        // none listening it is freed here.
+        auto *buffer = reinterpret_cast<char *>(d1);
+        const bool ours = takeAnswerBuffer(buffer);
+        const bool names = event == DeviceRemoteConfig_GetChannelNameByDevice;
+        const bool heard = names ? isSignalConnected(QMetaMethod::fromSignal(&CGlobalLogic::updateChannelNames))
+                                 : isSignalConnected(QMetaMethod::fromSignal(&CGlobalLogic::updateDecoderStatus));
+        if (ours && !heard) {
+            delete[] buffer;
+            break;
+        }
+        if (names)
+            emit updateChannelNames(p1, buffer, p3);
+        else
+            emit updateDecoderStatus(p1, buffer, p3);
         break;
-    case DeviceRemoteConfig_GetDecoderStatusByDevice:
-        emit updateDecoderStatus(p1, reinterpret_cast<char *>(d1), p3);
-        break;
+    }
     case DeviceRemoteConfig_GetFishEyeEnableByDevice:
         emit updateFishEyeEnable(p1, int(d3) != 0, p2, p3);
         break;

@@ -29,14 +29,47 @@ void CGlobalLogic::onNotifyClearLogResult(long, int result)
 // a request the library refuses gets no answer, so the buffer ends here.
 void CGlobalLogic::onGetChannelName(long deviceId, char *buffer)
 {
-    if (Kestrin_Client_GetChannelName(deviceId, buffer) <= 0)
+    // Held before the call: the answer may come before it returns.
+    if (!holdAnswerBuffer(buffer))
+        return;
+    if (Kestrin_Client_GetChannelName(deviceId, buffer) <= 0 && takeAnswerBuffer(buffer))
         delete[] buffer;
 }
 
 void CGlobalLogic::onGetDecoderStatus(long deviceId, char *buffer)
 {
-    if (Kestrin_Client_GetDecoderStatus(deviceId, buffer) <= 0)
+    if (!holdAnswerBuffer(buffer))
+        return;
+    if (Kestrin_Client_GetDecoderStatus(deviceId, buffer) <= 0 && takeAnswerBuffer(buffer))
         delete[] buffer;
+}
+
+bool CGlobalLogic::holdAnswerBuffer(char *buffer)
+{
+    if (!buffer)
+        return false;
+    std::lock_guard lock(m_answerMutex);
+    return m_answerBuffers.insert(buffer).second;
+}
+
+bool CGlobalLogic::takeAnswerBuffer(char *buffer)
+{
+    std::lock_guard lock(m_answerMutex);
+    return m_answerBuffers.erase(buffer) > 0;
+}
+
+void CGlobalLogic::freeUnansweredBuffers()
+{
+    std::lock_guard lock(m_answerMutex);
+    for (char *buffer : m_answerBuffers)
+        delete[] buffer;
+    m_answerBuffers.clear();
+}
+
+int CGlobalLogic::unansweredBufferCount()
+{
+    std::lock_guard lock(m_answerMutex);
+    return int(m_answerBuffers.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -132,7 +165,7 @@ int CGlobalLogic::rebootDevice(long lDeviceID)
     Kestrin_DeviceInfo info;
     if (getDeviceInfo(lDeviceID, &info) > 0) {
         CGlobalData *data = CGlobalData::Instance();
-        for (int ch = 0; ch < info.analogChanNum + info.digtalChanNum; ++ch) {
+        for (int ch = 0; ch < info.channelCount(); ++ch) {
             REAL_PLAY_INFO playing;
             if (!data->GetRealPlayingDeviceInfo(lDeviceID, ch, playing))
                 continue;

@@ -132,7 +132,7 @@ int CGlobalLogic::getDevChannelOnLineNum(long deviceId)
     if (getDeviceInfo(deviceId, &info) <= 0)
         return 0;
     int online = 0;
-    for (int i = 0; i < info.analogChanNum + info.digtalChanNum; ++i)
+    for (int i = 0; i < info.channelCount(); ++i)
         if (CModelManager::Instance()->getDecoderStatusByIDAndChannelNo(deviceId, i))
             ++online;
     return online;

@@ -29,7 +29,7 @@ constexpr int kConvertedFileRemoveDelayMs = 2000;
 
 int channelCount(const Kestrin_DeviceInfo &info)
 {
-    return info.analogChanNum + info.digtalChanNum;
+    return info.channelCount();
 }
 
 bool channelAvailable(long deviceId, int channel)

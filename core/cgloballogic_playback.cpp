@@ -19,9 +19,9 @@ void CGlobalLogic::setDownloadPos(long id, int a, int b, const char *name1, cons
             std::strncpy(b.data(), name, kNameBytes - 1);
         return QByteArray(b.constData());
     };
-    char *first = const_cast<char *>(holdUntilDelivered(bounded(name1)));
-    char *second = const_cast<char *>(holdUntilDelivered(bounded(name2)));
-    emit updateDownloadFilesPos(id, a, b, first, second, value);
+    HeldBytes first(this, bounded(name1));
+    HeldBytes second(this, bounded(name2));
+    emit updateDownloadFilesPos(id, a, b, first.data(), second.data(), value);
 }
 
 void CGlobalLogic::setDownloadByTimePos(long id, int a, int b, const char *name1, const char *name2, long value)

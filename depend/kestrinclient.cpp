@@ -43,10 +43,16 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_RegisterAllCallback(int nType, int n
     return lib().preview().registerDraw(nType, nIndex, cbDraw, pUser);
 }
 
-KESTRIN_API const tagKestrin_OemGetInfo *KESTRIN_CALL Kestrin_ResolveDevStatusInfo(uint32_t handle)
+KESTRIN_API int KESTRIN_CALL Kestrin_CopyDevStatusInfo(uint32_t handle, tagKestrin_OemGetInfo *pOut)
 {
+    if (!pOut)
+        return 0;
     auto g = lib().lock();
-    return lib().devices().resolveStatus(handle);
+    const tagKestrin_OemGetInfo *info = lib().devices().resolveStatus(handle);
+    if (!info)
+        return 0;
+    *pOut = *info;
+    return 1;
 }
 
 // ---- users

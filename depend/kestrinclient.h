@@ -22,6 +22,7 @@
 #include <QList>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class QPainter;
 
@@ -497,9 +498,10 @@ static_assert(offsetof(tagKestrin_OemGetInfo, cHardDisk) == 8);
 static_assert(offsetof(tagKestrin_OemGetInfo, cRecordState) == 104);
 static_assert(offsetof(tagKestrin_OemGetInfo, cVersion) == 168);
 
-// Resolves the status-summary handle of a device record (0 gives null).  The
-// summary stays valid until Kestrin_Client_UnInit.
-KESTRIN_API const tagKestrin_OemGetInfo *KESTRIN_CALL Kestrin_ResolveDevStatusInfo(uint32_t handle);
+// Copies the status summary a device record's handle refers to, taken whole
+// under the library's lock (its threads rewrite it); 1 when there is one, 0
+// (and *pOut untouched) when there is none (handle 0).
+KESTRIN_API int KESTRIN_CALL Kestrin_CopyDevStatusInfo(uint32_t handle, tagKestrin_OemGetInfo *pOut);
 
 struct Kestrin_DeviceInfo {
     int32_t ID;
@@ -527,7 +529,7 @@ struct Kestrin_DeviceInfo {
     int32_t loginHandleForMap;
     int32_t loginHandleForUpgrade;
     // A 32-bit handle in place of a pointer so the record keeps its size on
-    // 64-bit builds; devStatusInfo() resolves it.
+    // 64-bit builds; devStatusInfo() copies what it refers to.
     uint32_t pDevStatusInfo;
     char sHardWare[64];
     int32_t atomicInt;
@@ -535,7 +537,22 @@ struct Kestrin_DeviceInfo {
     char reserved[3];
 
     Kestrin_DeviceInfo();
-    const tagKestrin_OemGetInfo *devStatusInfo() const { return Kestrin_ResolveDevStatusInfo(pDevStatusInfo); }
+    // Channels 0 .. channelCount() - 1: the two counts as the device gives
+    // them, a negative one read as none and each taken to at most 65535, so
+    // the sum never overflows.
+    int channelCount() const
+    {
+        const auto bounded = [](int32_t n) { return n < 0 ? 0 : (n > 0xFFFF ? 0xFFFF : int(n)); };
+        return bounded(analogChanNum) + bounded(digtalChanNum);
+    }
+    // A copy of the status summary, or none.
+    std::optional<tagKestrin_OemGetInfo> devStatusInfo() const
+    {
+        tagKestrin_OemGetInfo copy;
+        if (Kestrin_CopyDevStatusInfo(pDevStatusInfo, &copy) != 1)
+            return std::nullopt;
+        return copy;
+    }
 };
 static_assert(sizeof(Kestrin_DeviceInfo) == 500);
 static_assert(offsetof(Kestrin_DeviceInfo, name) == 8);

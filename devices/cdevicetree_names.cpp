@@ -76,8 +76,9 @@ void CDeviceTree::editGroupName(QStandardItem *item)
         return;
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     Kestrin_DeviceGroupInfo record{};
-    gateway->getGroupInfo(m_lGroupID, &record);
-    const QString oldName = LocalText::readField(record.name);
+    // A record that cannot be read leaves the name the editor started from.
+    const QString oldName =
+        gateway->getGroupInfo(m_lGroupID, &record) > 0 ? LocalText::readField(record.name) : m_strLastGroupName;
     const QString newName = item->text();
 
     QString refusal;

@@ -106,6 +106,7 @@ CModelManager::CModelManager()
     connect(gateway, &CGlobalLogic::updateFishEyeEnable, this, &CModelManager::onUpdateFishEyeEnable);
     connect(gateway, &CGlobalLogic::updateOemDeviceStatusInfo, this, &CModelManager::onUpdateOemDeviceStatusInfo);
     connect(gateway, &CGlobalLogic::outputModeConfigChanged, this, &CModelManager::onOutputModeConfigChanged);
+    connect(gateway, &CGlobalLogic::clearAddedDevice, this, &CModelManager::onClearAddedDevice);
     connect(gateway, &CGlobalLogic::groupAdded, this, &CModelManager::onGroupAdded);
     connect(gateway, &CGlobalLogic::deviceAdded, this, &CModelManager::onDeviceAdded);
     connect(gateway, &CGlobalLogic::deviceRemoved, this, &CModelManager::onDeviceRemoved);
@@ -215,7 +216,7 @@ QString CModelManager::GetChannelNameByIDAndChannelNo(long deviceId, int channel
     if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) < 0 || info.devcType == DeviceType_IPC)
         return fallback;
     QStandardItem *device = findDeviceItem(ModelType_DeviceTreeSelect, deviceId);
-    if (!device || channel < 0 || channel >= info.analogChanNum + info.digtalChanNum || channel >= device->rowCount())
+    if (!device || channel < 0 || channel >= info.channelCount() || channel >= device->rowCount())
         return fallback;
     return device->child(channel)->text();
 }
@@ -236,7 +237,7 @@ int CModelManager::getDecoderStatusByIDAndChannelNo(long deviceId, int channel)
     if (channel >= 0 && channel < info.analogChanNum)
         return 1;
     QStandardItem *device = findDeviceItem(ModelType_DeviceTreeSelect, deviceId);
-    if (!device || channel < 0 || channel >= info.analogChanNum + info.digtalChanNum || channel >= device->rowCount())
+    if (!device || channel < 0 || channel >= info.channelCount() || channel >= device->rowCount())
         return 0;
     return device->child(channel)->data(MyDataRoleChannelStatus).toInt();
 }
@@ -284,11 +285,25 @@ void CModelManager::onTreeItemChanged(QStandardItem *item)
     if (!item || !item->isCheckable())
         return;
     const Qt::CheckState state = item->checkState();
-    if (item->data(NodeTypeRole).toInt() != NodeType_Channel) {
-        treeItem_checkAllChild(item, state == Qt::Checked);
+    const int node = item->data(NodeTypeRole).toInt();
+    if (node == NodeType_Channel) {
+        onTreeCheckChildChanged(item);
         return;
     }
-    onTreeCheckChildChanged(item);
+    if (node == NodeType_Group && m_groupFollowsDevices)
+        return;
+    treeItem_checkAllChild(item, state == Qt::Checked);
+    // A group's box follows its devices as a device's follows its channels:
+    // all checked or all unchecked set it, a mix leaves it as it was.
+    QStandardItem *group = item->parent();
+    if (node != NodeType_Device || !group || !group->isCheckable())
+        return;
+    const Qt::CheckState devices = checkSibling(item);
+    if (devices == Qt::PartiallyChecked || group->checkState() == devices)
+        return;
+    m_groupFollowsDevices = true;
+    group->setCheckState(devices);
+    m_groupFollowsDevices = false;
 }
 
 void CModelManager::treeItem_checkAllChild(QStandardItem *item, bool checked)
@@ -408,7 +423,7 @@ void CModelManager::JudgeDeviceStatus()
                     if (dev.loginHandle <= 0)
                         continue;
                     const bool yuShi = dev.vendorType == DeviceVendor_YuShi;
-                    const bool decoder = yuShi ? dev.analogChanNum + dev.digtalChanNum > 0 : dev.digtalChanNum > 0;
+                    const bool decoder = yuShi ? dev.channelCount() > 0 : dev.digtalChanNum > 0;
                     // A device that connected a moment ago has these answers on their way.
                     const qint64 now = CDeviceRequestLedger::nowMs();
                     if (decoder && m_requests.begin(dev.ID, CDeviceRequestLedger::DecoderStatus, now))

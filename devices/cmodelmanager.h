@@ -110,6 +110,8 @@ public slots:
     void onTreeCheckChildChanged(QStandardItem *item);
 
     void onGroupAdded(Kestrin_DeviceGroupInfo group);
+    // The device list is announced anew: groups, devices and their counts go.
+    void onClearAddedDevice();
     void onGroupRemoved(long groupId);
     void onDeviceAdded(Kestrin_DeviceInfo device);
     void onDeviceRemoved(Kestrin_DeviceInfo device);
@@ -136,6 +138,10 @@ public slots:
 private:
     CModelManager();
     ~CModelManager() override;
+
+    // True while a group's box is set from its devices: that change does not
+    // push down to them again.
+    bool m_groupFollowsDevices = false;
 
     QStandardItem *makeGroupItem(int type, long groupId, const QString &name);
     QStandardItem *makeDeviceItem(int type, const Kestrin_DeviceInfo &device, const QString &icon);

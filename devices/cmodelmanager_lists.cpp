@@ -2,6 +2,7 @@
 #include "cmodelmanager.h"
 
 #include "core/cgloballogic.h"
+#include "core/globaldata.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 
@@ -203,4 +204,18 @@ void CModelManager::onProcessSatusChanged(int row, bool processed)
         }
     }
     emit updateUnprocessedAlarmNum(_modelAlarmInfo->rowCount(), _unprocessedAlarmNum);
+}
+
+void CModelManager::onClearAddedDevice()
+{
+    // Once per reload of the whole list, never per device event.
+    for (int r = 0; r < _modelDeviceListAdded->rowCount(); ++r)
+        CGlobalData::Instance()->RemoveDevice(long(_modelDeviceListAdded->item(r, 0)->data(NIDRole).toLongLong()));
+    for (QStandardItemModel *m : {_modelDeviceTreeNormal, _modelDeviceTreeSelect, _modelDeviceTreeNVR,
+                                  _modelDeviceTreeIPC, _modelDeviceTreeNoChannel, _modelDeviceListAdded,
+                                  _modelBatchUpgrade})
+        m->removeRows(0, m->rowCount());
+    m_nAllDevicesNum = 0;
+    m_nOnlineNum = 0;
+    emit updateAllDevicesNum();
 }

@@ -35,7 +35,7 @@ bool isIpc(const Kestrin_DeviceInfo &d)
 
 int channelCount(const Kestrin_DeviceInfo &d)
 {
-    return qMax(0, d.analogChanNum) + qMax(0, d.digtalChanNum);
+    return d.channelCount();
 }
 
 bool showsCloudSerial(int vendor)
@@ -60,7 +60,7 @@ struct StatusSummary
 StatusSummary summaryOf(const Kestrin_DeviceInfo &d)
 {
     StatusSummary s;
-    if (const tagKestrin_OemGetInfo *info = d.devStatusInfo()) {
+    if (const auto info = d.devStatusInfo()) {
         s.version = LocalText::readField(info->cVersion);
         s.connections = info->iConnectNum;
     }

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 // --- CMyFilterProxyModel ----------------------------------------------------
@@ -81,8 +82,10 @@ void CMyFilterTreeView::setModel(QAbstractItemModel *model)
 
 void CMyFilterTreeView::patternChanged(QString pattern)
 {
-    // Operators type names, not expressions: "1.2" must not match "1x2".
-    m_FilterModel->setFilterFixedString(pattern);
+    // A dot in an address matches only a dot ("1.2" never matches "1x2");
+    // every other character keeps its regular-expression meaning.
+    pattern.replace(QLatin1Char('.'), QLatin1String("\\."));
+    m_FilterModel->setFilterRegularExpression(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
 }
 
 void CMyFilterTreeView::searchActived(QString text)

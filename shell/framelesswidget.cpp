@@ -203,6 +203,10 @@ constexpr int kTitleTextColorId = 33;
 // (no window manager, offscreen) the window follows the pointer by hand.
 class CaptionDragFilter : public QObject
 {
+    // The meta-object lets findChild tell this filter from the window's
+    // other children (its layout above all).
+    Q_OBJECT
+
 public:
     explicit CaptionDragFilter(QWidget *window) : QObject(window), m_window(window) {}
 
@@ -389,3 +393,5 @@ void CBoxDialog::resizeEvent(QResizeEvent *event)
         BoxDialog::applyRoundedMask(this, m_maskRadius);
     QDialog::resizeEvent(event);
 }
+
+#include "framelesswidget.moc"

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QString>
 #include <condition_variable>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,7 +61,7 @@ public:
     // ---- lifecycle
     int init(const char *configPath, fKestrinMsgCallback callback, void *user, int clientType);
     int uninit();
-    bool initialized() const { return m_initialized; }
+    bool initialized() const { return m_initialized.load(); }
 
     // ---- parts
     FaultTable &faults() { return m_faults; }
@@ -119,7 +120,7 @@ private:
     QString userFolder(const QByteArray &name) const;
 
     std::recursive_mutex m_mutex;
-    bool m_initialized = false;
+    std::atomic<bool> m_initialized{false};
     int m_clientType = 0;
 
     FaultTable m_faults;

@@ -49,10 +49,13 @@ bool LocalRecorder::open(const QString &indexFile)
         e.channel = o.value(QLatin1String("channel")).toInt();
         e.wnd = o.value(QLatin1String("window")).toInt(-1);
         e.stream = o.value(QLatin1String("stream")).toInt();
-        e.begin = int64_t(o.value(QLatin1String("begin")).toDouble());
-        e.end = int64_t(o.value(QLatin1String("end")).toDouble());
+        // An entry whose numbers are out of range is no record.
+        if (!MediaFiles::secondsFromJson(o.value(QLatin1String("begin")), &e.begin)
+            || !MediaFiles::secondsFromJson(o.value(QLatin1String("end")), &e.end)
+            || (o.contains(QLatin1String("size"))
+                && !MediaFiles::byteCountFromJson(o.value(QLatin1String("size")), &e.size)))
+            continue;
         e.path = o.value(QLatin1String("path")).toString();
-        e.size = qint64(o.value(QLatin1String("size")).toDouble());
         // A file the operator deleted is no record any more.
         if (QFileInfo::exists(e.path))
             m_entries << e;

@@ -92,7 +92,9 @@ int MaintenanceService::runUpgrade(int device, int reportKind, int firmwareCheck
     auto failed = std::make_shared<bool>(false);
     int at = startMs;
     for (const auto &[progress, state] : steps) {
-        m_lib.bus().sendLater("StartDeviceUpgrade", device, [this, device, reportKind, progress, state, failed] {
+        // Copied by name: not every compiler captures structured bindings.
+        m_lib.bus().sendLater("StartDeviceUpgrade", device, [this, device, reportKind, progress = progress,
+                                                             state = state, failed] {
             auto guard = m_lib.lock();
             if (*failed)
                 return Messages{};

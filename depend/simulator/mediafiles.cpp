@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSaveFile>
 #include <QtEndian>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace KestrinSim::MediaFiles {
@@ -151,6 +153,36 @@ void RecordingWriter::abort()
     m_file.close();
 }
 
+namespace {
+// A JSON number that is whole and within [0, limit], converted without
+// undefined behaviour.
+std::optional<qint64> wholeNumber(const QJsonValue &value, double limit)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double d = value.toDouble();
+    if (!(d >= 0.0 && d <= limit) || std::floor(d) != d)
+        return std::nullopt;
+    return qint64(d);
+}
+} // namespace
+
+bool secondsFromJson(const QJsonValue &value, int64_t *seconds)
+{
+    const auto n = wholeNumber(value, double(std::numeric_limits<quint32>::max()));
+    if (n)
+        *seconds = *n;
+    return n.has_value();
+}
+
+bool byteCountFromJson(const QJsonValue &value, qint64 *bytes)
+{
+    const auto n = wholeNumber(value, 9007199254740992.0);
+    if (n)
+        *bytes = *n;
+    return n.has_value();
+}
+
 bool readMeta(const QString &path, RecordingMeta *meta)
 {
     QFile file(path);
@@ -162,11 +194,14 @@ bool readMeta(const QString &path, RecordingMeta *meta)
     const QJsonObject o = QJsonDocument::fromJson(h.mid(int(sizeof kMagic) - 1).trimmed()).object();
     if (o.isEmpty())
         return false;
-    meta->device = o.value(QLatin1String("device")).toInt();
-    meta->channel = o.value(QLatin1String("channel")).toInt();
-    meta->begin = int64_t(o.value(QLatin1String("begin")).toDouble());
-    meta->end = int64_t(o.value(QLatin1String("end")).toDouble());
-    meta->label = o.value(QLatin1String("label")).toString();
+    RecordingMeta read;
+    if (!secondsFromJson(o.value(QLatin1String("begin")), &read.begin)
+        || !secondsFromJson(o.value(QLatin1String("end")), &read.end))
+        return false;
+    read.device = o.value(QLatin1String("device")).toInt();
+    read.channel = o.value(QLatin1String("channel")).toInt();
+    read.label = o.value(QLatin1String("label")).toString();
+    *meta = read;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
+#include <QJsonValue>
 #include <QString>
 #include <cstdint>
 
@@ -56,7 +57,15 @@ private:
     int m_frame = 0;
 };
 
-// Reads the header of a recording; false for anything else.
+// A time in seconds since 1970 read from a JSON number: false for anything
+// that is no whole number of the 32-bit range the library's times use.
+bool secondsFromJson(const QJsonValue &value, int64_t *seconds);
+// A byte count read from a JSON number: false for anything negative, not whole
+// or beyond 2^53.
+bool byteCountFromJson(const QJsonValue &value, qint64 *bytes);
+
+// Reads the header of a recording; false for anything else, times out of
+// range included.
 bool readMeta(const QString &path, RecordingMeta *meta);
 // A whole recording of `meta` at once.
 bool writeRecording(const QString &path, const RecordingMeta &meta);

@@ -114,6 +114,8 @@ private slots:
         QTest::newRow("not a number gives 0") << "V2.x.1..45" << QList<int>{2, 0, 1, 0, 45};
         QTest::newRow("lower-case v is no prefix") << "v2.20.1.3.45" << QList<int>{0, 20, 1, 3, 45};
         QTest::newRow("negative is not unsigned") << "V-2.20.1.3.45" << QList<int>{0, 20, 1, 3, 45};
+        QTest::newRow("beyond int reads as 0") << "V2147483648.20.1.4294967295.45" << QList<int>{0, 20, 1, 0, 45};
+        QTest::newRow("largest int kept") << "V2147483647.20.1.3.45" << QList<int>{2147483647, 20, 1, 3, 45};
     }
     void versionNumbers()
     {
@@ -182,6 +184,8 @@ private slots:
         QTest::addColumn<QByteArray>("request");
         QTest::newRow("first lowered, product fixed") << "V2.31.1.3.45" << QByteArray("1.20.1.3");
         QTest::newRow("build number not sent") << "5.20.10.11.999" << QByteArray("4.20.10.11");
+        QTest::newRow("largest first number") << "V2147483647.20.1.3.4" << QByteArray("2147483646.20.1.3");
+        QTest::newRow("first number beyond int") << "V2147483648.20.1.3.4" << QByteArray("-1.20.1.3");
     }
     void updateRequest()
     {

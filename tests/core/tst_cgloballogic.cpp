@@ -240,27 +240,56 @@ private slots:
         QCOMPARE(window[0][3].toString(), QString::fromUtf8("/tmp/抓拍.jpg"));
     }
 
-    void libraryTextOutlivesTheCallback()
+    void libraryBytesOutliveTheCallback_data()
+    {
+        // Sizes above the allocator's per-thread caches, so a freed copy is
+        // overwritten at once under MALLOC_PERTURB_ (and reported by the
+        // address sanitizer).
+        QTest::addColumn<int>("event");
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray picture(8192, '\0');
+        for (int i = 0; i < picture.size(); ++i)
+            picture[i] = char(i * 7 + 1);
+        QTest::newRow("download state") << int(VideoWindowControlEvent_UpdateDownloadState)
+                                        << QByteArray("record_0001.h264").repeated(200);
+        QTest::newRow("video picture") << int(VideoWindowControlEvent_ShowVideoPicture) << picture;
+        QTest::newRow("plate picture") << int(VideoWindowControlEvent_ShowPlateVideoPicture)
+                                       << QByteArray("plate-jpeg-").repeated(300);
+        QTest::newRow("download position") << int(VideoWindowControlEvent_GetDownloadFilePos)
+                                           << QByteArray("record_0002.h264");
+    }
+    void libraryBytesOutliveTheCallback()
     {
         // The library frees its buffer when the callback returns; the listener
-        // runs later on the GUI thread and must still read the text.
+        // runs later on the GUI thread and must still read the bytes.
+        QFETCH(int, event);
+        QFETCH(QByteArray, bytes);
         CGlobalLogic *g = CGlobalLogic::Instance();
         QByteArray seen;
         QObject context;
         connect(g, &CGlobalLogic::updateDownloadFileState, &context,
                 [&](long, int, const char *text, int) { seen = text ? QByteArray(text) : "null"; });
+        connect(g, &CGlobalLogic::showVideoPicture, &context,
+                [&](int, char *picture, ulong size, int, int, int) { seen = QByteArray(picture, qsizetype(size)); });
+        connect(g, &CGlobalLogic::showPlatePicture, &context,
+                [&](long, int, int, QString, char *data, QString) { seen = data ? QByteArray(data) : "null"; });
+        connect(g, &CGlobalLogic::updateDownloadFilesPos, &context,
+                [&](long, int, int, char *first, char *) { seen = first ? QByteArray(first) : "null"; });
         {
-            auto *buffer = new QByteArray("record_0001.h264");
-            std::thread t([buffer] {
-                CGlobalLogic::ClientMsgCallback(Msg_VideoWindowControl, VideoWindowControlEvent_UpdateDownloadState,
-                                                1, 2, 3, intptr_t(buffer->constData()), 0, 0, CGlobalLogic::Instance());
+            auto *buffer = new QByteArray(bytes);
+            std::thread t([buffer, event] {
+                const auto data = intptr_t(buffer->constData());
+                const bool plate = event == VideoWindowControlEvent_ShowPlateVideoPicture;
+                CGlobalLogic::ClientMsgCallback(Msg_VideoWindowControl, event, 1, 2, 3, plate ? 0 : data,
+                                                plate ? data : 0, plate ? 0 : intptr_t(buffer->size()),
+                                                CGlobalLogic::Instance());
                 buffer->fill('X');
                 delete buffer;
             });
             t.join();
         }
         QTRY_VERIFY(!seen.isEmpty());
-        QCOMPARE(seen, QByteArray("record_0001.h264"));
+        QCOMPARE(seen, bytes);
     }
 
     void recordSearchWithoutRecordIsZeroed()

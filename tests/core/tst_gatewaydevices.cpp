@@ -212,6 +212,54 @@ private slots:
         QCOMPARE(removed.count(), 1);
     }
 
+    void requestBuffersAreNotLost_data()
+    {
+        QTest::addColumn<QString>("fate");
+        QTest::addColumn<bool>("decoder");
+        QTest::addColumn<int>("heldAfter"); // buffers still held once the library is idle
+        for (const bool decoder : {false, true}) {
+            const char *kind = decoder ? "decoder status" : "channel names";
+            QTest::addRow("%s answered", kind) << "answered" << decoder << 0;
+            QTest::addRow("%s refused", kind) << "refused" << decoder << 0;
+            QTest::addRow("%s device removed", kind) << "removed" << decoder << 0;
+            // Never answered: held until the library stops, then freed.
+            QTest::addRow("%s answer lost", kind) << "dropped" << decoder << 1;
+        }
+    }
+    void requestBuffersAreNotLost()
+    {
+        QFETCH(QString, fate);
+        QFETCH(bool, decoder);
+        QFETCH(int, heldAfter);
+        const int before = g()->unansweredBufferCount();
+        const long id = addByAddress(0, kNvr, kNvrPassword);
+        QVERIFY(id > 0);
+        const char *tag = decoder ? "GetDecoderStatus" : "GetChannelName";
+        if (fate == "refused")
+            KestrinSim_ForceResult(tag, -3, 1);
+        if (fate == "dropped")
+            KestrinSim_DropAnswers(tag, 1);
+        if (fate == "removed")
+            KestrinSim_SetAnswerDelay(tag, 200);
+        auto *buffer = new char[std::max<size_t>(sizeof(tagKestrin_NetDecorderChnStatusAll),
+                                                 Kestrin_ChannelNameSize * Kestrin_MaxChannelNames)]{};
+        if (decoder)
+            g()->onGetDecoderStatus(id, buffer);
+        else
+            g()->onGetChannelName(id, buffer);
+        if (fate == "removed") {
+            // Held while the answer is on its way (the models may have asked
+            // for the new device's names too).
+            QVERIFY(g()->unansweredBufferCount() >= before + 1);
+            QVERIFY(g()->removeDevice(id) > 0);
+        }
+        QVERIFY(KestrinSim_WaitIdle(kWaitMs) == 1);
+        KestrinSim_SetAnswerDelay(tag, 0);
+        QCOMPARE(g()->unansweredBufferCount(), before + heldAfter);
+        if (fate != "removed")
+            QVERIFY(g()->removeDevice(id) > 0);
+    }
+
     void ptzNoticesFollowTheResult_data()
     {
         QTest::addColumn<int>("command");

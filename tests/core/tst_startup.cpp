@@ -5,6 +5,8 @@
 
 #include <QTest>
 #include <QUuid>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 class tst_Startup : public QObject
 {
@@ -54,15 +56,26 @@ private slots:
         QCOMPARE(p.minimum, minimum);
     }
 
-    void guardRefusesSecondHolder()
+    void guardIsPerUser()
     {
+        // Each runtime folder stands for one user's session.
+        QTemporaryDir userA;
+        QTemporaryDir userB;
+        QVERIFY(userA.isValid() && userB.isValid());
         const QString name = "ZorvikTest_" + QUuid::createUuid().toString(QUuid::Id128);
-        CSingleInstanceGuard first(name);
+        CSingleInstanceGuard first(name, userA.path());
         QVERIFY(first.acquire());
-        CSingleInstanceGuard second(name);
-        QVERIFY(!second.acquire());
+        QCOMPARE(first.lockPath(), userA.path() + "/SystemObject_" + name);
+        QCOMPARE(QFileInfo(first.lockPath()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+
+        CSingleInstanceGuard sameUser(name, userA.path());
+        QVERIFY(!sameUser.acquire());
+        CSingleInstanceGuard otherUser(name, userB.path());
+        QVERIFY(otherUser.acquire());
+
         first.release();
-        QVERIFY(second.acquire());
+        QVERIFY(sameUser.acquire());
         QCOMPARE(CSingleInstanceGuard::segmentKey("Zorvik"), QString("SystemObject_Zorvik"));
     }
 };

@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@ class tst_ZorvikProcess : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_program;
     QString m_plan;
+    QString m_runtime;
 
     void writePlan(const QByteArray &plan)
     {
@@ -32,10 +34,13 @@ class tst_ZorvikProcess : public QObject
         lines.removeAll(QByteArray());
         return lines;
     }
-    std::unique_ptr<QProcess> start()
+    // runtime: the user's runtime folder (one per user session); the test's
+    // own unless given.
+    std::unique_ptr<QProcess> start(const QString &runtime = QString())
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", runtime.isEmpty() ? m_runtime : runtime);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ZORVIK_TEST_AUTOANSWER", "1");
         env.insert("ZORVIK_TEST_EXIT_PLAN", m_plan);
@@ -56,6 +61,9 @@ private slots:
         QVERIFY(QFile::copy(bin + "/libKestrinClient.so", m_dir->path() + "/libKestrinClient.so"));
         QFile::setPermissions(m_program, QFile::permissions(m_program) | QFile::ExeOwner);
         m_plan = m_dir->path() + "/plan";
+        m_runtime = m_dir->path() + "/run-user";
+        QVERIFY(QDir().mkdir(m_runtime));
+        QFile::setPermissions(m_runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // Log in with the saved login ("admin", no password on a fresh store)
         // so no dialog waits for a person.
         QFile ini(m_dir->path() + "/config.ini");
@@ -79,6 +87,17 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
         QCOMPARE(planLog().size(), 1); // the second never got past the guard
 
+        // Another user's session on the same machine runs beside the first.
+        const QString otherUser = m_dir->path() + "/run-other";
+        QVERIFY(QDir().mkdir(otherUser));
+        QFile::setPermissions(otherUser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writePlan("0\n");
+        auto other = start(otherUser);
+        QVERIFY(other->waitForFinished(20000));
+        QCOMPARE(planLog().size(), 2); // it got past the guard and ran
+        QVERIFY(!other->readAllStandardError().contains("is running"));
+        QCOMPARE(first->state(), QProcess::Running);
+
         // Kill the first without any clean-up, as a crash would.
         ::kill(pid_t(first->processId()), SIGKILL);
         QVERIFY(first->waitForFinished(10000));
@@ -86,7 +105,7 @@ private slots:
         writePlan("0\n");
         auto third = start();
         QVERIFY(third->waitForFinished(20000));
-        QCOMPARE(planLog().size(), 2);
+        QCOMPARE(planLog().size(), 3);
         QCOMPARE(planLog().last().split(' ').value(1), QByteArray("0"));
     }
 

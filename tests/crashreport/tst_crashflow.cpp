@@ -119,8 +119,8 @@ private slots:
         env.insert("QT_QPA_PLATFORM", platform);
         if (platform == "xcb") {
             const QString display = startXvfb();
-            if (display.isEmpty())
-                QSKIP("no X server for tests (Xvfb) on this machine");
+            // Xvfb comes with scripts/install-deps.sh.
+            QVERIFY2(!display.isEmpty(), "no virtual X server (Xvfb) could be started");
             env.insert("DISPLAY", display);
         }
         const QString crashFlag = m_dir->path() + "/crash-once";
@@ -144,8 +144,8 @@ private slots:
         QVERIFY(client.waitForStarted(30000));
         const qint64 crashedPid = client.processId();
         QVERIFY(client.waitForFinished(30000));
-        if (client.exitCode() == 0 && !QFile::exists(m_dir->path() + "/CrashDumpFile.dmp"))
-            QSKIP("the client does not install its crash handler yet");
+        // A client that ends without a dump did not crash through its handler.
+        QVERIFY2(QFile::exists(m_dir->path() + "/CrashDumpFile.dmp"), "the client left no crash dump");
         QCOMPARE(client.exitCode(), 255);
         QVERIFY(QFile::exists(m_dir->path() + "/CrashDumpFile.dmp"));
         QVERIFY(!QFile::exists(crashFlag));

@@ -48,10 +48,12 @@ public:
         log->m_received.append(Received{type, event, p1, p2, p3, d1, d2, d3, QThread::currentThreadId()});
     }
 
+    // A copy of its own, made under the lock: it shares no data with the list
+    // the library's threads keep appending to.
     QList<Received> all() const
     {
         QMutexLocker lock(&m_mutex);
-        return m_received;
+        return QList<Received>(m_received.cbegin(), m_received.cend());
     }
     QList<Received> matching(int type, int event, std::optional<int> p1 = std::nullopt) const
     {

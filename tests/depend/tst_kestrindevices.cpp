@@ -72,7 +72,7 @@ void tst_KestrinDevices::addByAddressConnectsOnLibraryThread()
     QCOMPARE(d.alarmInputNum, 4);
     QCOMPARE(d.devcType, int(DeviceType_NVS));
     QCOMPARE(QByteArray(d.IP), QByteArray(kNvrAddress));
-    QVERIFY(d.devStatusInfo() != nullptr);
+    QVERIFY(d.devStatusInfo().has_value());
 }
 
 void tst_KestrinDevices::loginFailure_data()
@@ -308,7 +308,7 @@ void tst_KestrinDevices::channelNamesAndStatus()
         m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetOemDeviceStatusInfo, id).has_value(), kWaitMs);
     Kestrin_DeviceInfo d;
     Kestrin_Client_GetDeviceInfo(id, &d);
-    const tagKestrin_OemGetInfo *summary = d.devStatusInfo();
+    const auto summary = d.devStatusInfo();
     QVERIFY(summary);
     QCOMPARE(QByteArray(summary->cVersion), QByteArray("V9.9.9.TEST"));
     QCOMPARE(summary->iDisk, 2);

@@ -27,8 +27,10 @@ struct PositionProbe {
     QList<long> positions;
     QList<long> all()
     {
+        // A copy of its own: it shares no data with the list the library's
+        // thread appends to.
         QMutexLocker lock(&mutex);
-        return positions;
+        return QList<long>(positions.cbegin(), positions.cend());
     }
 };
 
@@ -68,6 +70,8 @@ private slots:
     void pictureSearchAnswersPictures();
     void playbackReportsPositionsToTheEnd();
     void viewsAndTours();
+    void recordingHeaderNumbersAreChecked_data();
+    void recordingHeaderNumbersAreChecked();
 
 private:
     bool startPreview(int wnd, int channel);
@@ -450,4 +454,38 @@ void tst_KestrinMedia::viewsAndTours()
 }
 
 ZORVIK_TEST(tst_KestrinMedia)
+void tst_KestrinMedia::recordingHeaderNumbersAreChecked_data()
+{
+    QTest::addColumn<QByteArray>("times");
+    QTest::addColumn<int>("result");
+    QTest::newRow("sound") << QByteArray(R"("begin":1700000000,"end":1700000060)") << 1;
+    QTest::newRow("begin far too large") << QByteArray(R"("begin":1e30,"end":1700000060)") << -1;
+    QTest::newRow("end far too large") << QByteArray(R"("begin":1700000000,"end":1e30)") << -1;
+    QTest::newRow("span overflows") << QByteArray(R"("begin":-9.2e18,"end":9.2e18)") << -1;
+    QTest::newRow("negative") << QByteArray(R"("begin":-5,"end":60)") << -1;
+    QTest::newRow("not whole") << QByteArray(R"("begin":1.5,"end":60)") << -1;
+    QTest::newRow("beyond 32 bits") << QByteArray(R"("begin":0,"end":4294967296)") << -1;
+    QTest::newRow("text") << QByteArray(R"("begin":"0","end":60)") << -1;
+}
+
+void tst_KestrinMedia::recordingHeaderNumbersAreChecked()
+{
+    // A recording is its fixed 256-byte header, then the stream.
+    QFETCH(QByteArray, times);
+    QFETCH(int, result);
+    QByteArray header = "KSIMSTREAM1 {\"device\":1,\"channel\":0," + times + ",\"label\":\"x\"}";
+    header = header.leftJustified(256, ' ') + QByteArray(4096, '\0');
+    const QString source = m_fx.dataFolder() + "/odd.h264";
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(header);
+    f.close();
+    const QByteArray target = QFile::encodeName(m_fx.dataFolder() + "/odd.avi");
+    QCOMPARE(Kestrin_Client_ChangedRecordFormatFromH264ToAVI(QFile::encodeName(source).constData(), target.constData(),
+                                                              0),
+             result);
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QCOMPARE(QFile::exists(QString::fromLocal8Bit(target)), result == 1);
+}
+
 #include "tst_kestrinmedia.moc"

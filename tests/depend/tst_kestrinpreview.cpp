@@ -212,8 +212,9 @@ void tst_KestrinPreview::motionAlarmArrivesAsClassEight()
 
 void tst_KestrinPreview::screenshotUnderX11()
 {
+    // CTest runs this once more under a virtual X server (the ".x11" entry).
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real display (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+        QSKIP("needs a real display: the .x11 test entry runs it under xvfb-run");
     QVERIFY(startPreview());
     QTRY_VERIFY_WITH_TIMEOUT(m_probe.calls >= 3, kWaitMs);
     const QPoint origin = m_pane->mapToGlobal(QPoint(0, 0));
@@ -223,6 +224,37 @@ void tst_KestrinPreview::screenshotUnderX11()
     const QImage first = shot();
     QVERIFY2(distinctColours(first) > 3, "the screen shows a flat pane");
     QTRY_VERIFY_WITH_TIMEOUT(shot() != first, kWaitMs);
+
+    // The channel's name stands in white in the top left corner: the pixels
+    // a white rendering of the name fills fully are white on the screen too.
+    const auto textMatch = [&](const QImage &screen, const QString &label) {
+        QImage reference(m_pane->size(), QImage::Format_RGB32);
+        reference.fill(Qt::black);
+        {
+            QPainter p(&reference);
+            QFont font = m_pane->font();
+            font.setPixelSize(qBound(8, m_pane->height() / 12, 28));
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(reference.rect().adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop, label);
+        }
+        const QImage on = screen.convertToFormat(QImage::Format_RGB32);
+        int inked = 0;
+        int white = 0;
+        for (int y = 0; y < reference.height() / 3; ++y)
+            for (int x = 0; x < reference.width(); ++x) {
+                if (reference.pixel(x, y) != qRgb(255, 255, 255))
+                    continue;
+                ++inked;
+                const QColor c = on.pixelColor(x, y);
+                white += (c.red() > 230 && c.green() > 230 && c.blue() > 230) ? 1 : 0;
+            }
+        return inked > 0 ? double(white) / inked : 0.0;
+    };
+    const QImage screen = shot();
+    const QString name = QStringLiteral("CAM%1").arg(kChannel + 1, 2, 10, QLatin1Char('0'));
+    QVERIFY2(textMatch(screen, name) > 0.9, "the channel name is not on the pane");
+    QVERIFY2(textMatch(screen, QStringLiteral("WXYZ88")) < 0.6, "any text would match");
 }
 
 ZORVIK_TEST(tst_KestrinPreview)

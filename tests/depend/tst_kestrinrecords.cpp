@@ -83,7 +83,7 @@ void tst_KestrinRecords::deviceInfoDefaults()
     QCOMPARE(d.devcType, int(DeviceType_IPC));
     QCOMPARE(d.atomicInt, 1);
     QCOMPARE(d.pDevStatusInfo, 0u);
-    QVERIFY(d.devStatusInfo() == nullptr);
+    QVERIFY(!d.devStatusInfo());
 
     // Every byte but the defaults is zero: the record goes to the library as is.
     Kestrin_DeviceInfo expected;

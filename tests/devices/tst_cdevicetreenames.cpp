@@ -128,6 +128,7 @@ private slots:
         KestrinSim_ForceResult("EditGroup", 0, 0);
         KestrinSim_ForceResult("EditDevice", 0, 0);
         KestrinSim_ForceResult("GetDeviceInfo", 0, 0);
+        KestrinSim_ForceResult("GetGroupInfo", 0, 0);
     }
 
     void groupName_data()
@@ -164,13 +165,18 @@ private slots:
     void groupNameRefusedByLibrary_data()
     {
         QTest::addColumn<int>("code");
-        QTest::newRow("zero") << 0;
-        QTest::newRow("negative") << -2;
+        QTest::addColumn<bool>("recordUnreadable");
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("negative") << -2 << false;
+        QTest::newRow("record unreadable too") << -2 << true;
     }
     void groupNameRefusedByLibrary()
     {
         QFETCH(int, code);
+        QFETCH(bool, recordUnreadable);
         KestrinSim_ForceResult("EditGroup", code, 1);
+        if (recordUnreadable)
+            KestrinSim_ForceResult("GetGroupInfo", -6, 1);
         rename(groupItem(), "Edit Group Name", "Parking");
         QCOMPARE(notice(), QString("Group name edit failed"));
         QCOMPARE(groupItem()->text(), QString(kGroupName));

@@ -71,6 +71,23 @@ private slots:
         QVERIFY(!models()->findGroupItem(ModelType_DeviceListAdded, 0));
     }
 
+    void reloadingTheListKeepsEachDeviceOnce()
+    {
+        const long a = addDevice(0, "10.1.0.1");
+        const long b = addDevice(0, "10.1.0.2");
+        QVERIFY(a > 0 && b > 0);
+        for (int reload = 0; reload < 2; ++reload) {
+            CGlobalLogic::Instance()->updateDeviceList();
+            QCoreApplication::processEvents();
+            QCOMPARE(model(ModelType_DeviceListAdded)->rowCount(), 2);
+            QCOMPARE(CModelManager::m_nAllDevicesNum, 2);
+            for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect, ModelType_DeviceTreeNoChannel}) {
+                QCOMPARE(model(type)->rowCount(), 1); // the default group, once
+                QCOMPARE(models()->findGroupItem(type, 0)->rowCount(), 2);
+            }
+        }
+    }
+
     void recorderChannelsBeforeAndAfterItsConnection()
     {
         // Hold the names and decoder answers back so the connection alone is seen.
@@ -351,9 +368,28 @@ private slots:
         groupItem->setCheckState(Qt::Checked);
         QCOMPARE(device->checkState(), Qt::Checked);
         QCOMPARE(device->child(3)->checkState(), Qt::Checked);
-        // Devices do not push up to their group.
+        // The group's box follows its devices, without pushing back down.
         device->setCheckState(Qt::Unchecked);
+        QCOMPARE(groupItem->checkState(), Qt::Unchecked);
+        device->child(2)->setCheckState(Qt::Checked);
+        QCOMPARE(device->checkState(), Qt::Unchecked); // one of four channels: a mix
+        for (int r : {0, 1, 3})
+            device->child(r)->setCheckState(Qt::Checked);
+        QCOMPARE(device->checkState(), Qt::Checked);
         QCOMPARE(groupItem->checkState(), Qt::Checked);
+        const long second = addDevice(group, "10.1.0.1", 0, DeviceType_HVR, 8);
+        QVERIFY(second > 0);
+        QStandardItem *other = models()->findDeviceItem(ModelType_DeviceTreeSelect, second);
+        QVERIFY(other);
+        other->setCheckState(Qt::Unchecked); // devices mixed: the group stays
+        QCOMPARE(groupItem->checkState(), Qt::Checked);
+        QCOMPARE(device->child(0)->checkState(), Qt::Checked);
+        other->setCheckState(Qt::Checked);
+        device->setCheckState(Qt::Unchecked);
+        other->setCheckState(Qt::Unchecked);
+        QCOMPARE(groupItem->checkState(), Qt::Unchecked);
+        QCOMPARE(other->child(0)->checkState(), Qt::Unchecked);
+        CGlobalLogic::Instance()->removeDevice(second);
 
         // Moving the device to the default group takes its channels along.
         Kestrin_DeviceInfo info;

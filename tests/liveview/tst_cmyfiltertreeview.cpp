@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(m_view->filterModel()->sourceModel(), m_model.get());
     }
 
-    void patternIsLiteralText_data()
+    void patternEscapesOnlyDots_data()
     {
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("pattern");
@@ -92,10 +92,12 @@ private slots:
         QTest::newRow("empty shows all") << dotted << "" << dotted;
         QTest::newRow("letter case ignored") << QStringList{"Camera 1", "IPCAM", "Door"} << "cam"
                                              << QStringList{"Camera 1", "IPCAM"};
-        QTest::newRow("plus is a plus") << QStringList{"a+b", "aab"} << "a+b" << QStringList{"a+b"};
-        QTest::newRow("brackets are text") << QStringList{"[1]", "1"} << "[1]" << QStringList{"[1]"};
+        QTest::newRow("plus repeats") << QStringList{"a+b", "aab", "b"} << "a+b" << QStringList{"aab"};
+        QTest::newRow("brackets are a class") << QStringList{"[1]", "1", "2"} << "[1]" << QStringList{"[1]", "1"};
+        QTest::newRow("anchors and alternatives") << QStringList{"Door 1", "Yard", "Back door"} << "^door|yard"
+                                                   << QStringList{"Door 1", "Yard"};
     }
-    void patternIsLiteralText()
+    void patternEscapesOnlyDots()
     {
         QFETCH(QStringList, rows);
         QFETCH(QString, pattern);

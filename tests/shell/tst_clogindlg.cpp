@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +178,34 @@ private slots:
         QCOMPARE(shot.size(), QSize(500, 310));
         // The band sits at the top and is not the dialog's plain background.
         QVERIFY(shot.pixelColor(250, 20) != shot.pixelColor(250, 200));
+    }
+
+    void dragsByItsCaption()
+    {
+        CLoginDlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        // A spot of the title band that no child covers.
+        QPoint spot(-1, -1);
+        for (int y = 2; y < 40 && spot.x() < 0; y += 2)
+            for (int x = 2; x < dlg.width() - 2; x += 4)
+                if (!dlg.childAt(QPoint(x, y))) {
+                    spot = QPoint(x, y);
+                    break;
+                }
+        QVERIFY(spot.x() >= 0);
+        const QPoint start = dlg.pos();
+        const QPoint from = dlg.mapToGlobal(spot);
+        const QPoint to = from + QPoint(40, 25);
+        const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
+            QMouseEvent event(type, QPointF(dlg.mapFromGlobal(global)), QPointF(global), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&dlg, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(dlg.pos(), start + QPoint(40, 25));
     }
 };
 
