@@ -37,6 +37,7 @@ CGlobalLogic::CGlobalLogic()
     // Messages can arrive from here on; the meta-types must be known before
     // the first queued signal, so they are registered first.
     KestrinMetaTypes::registerAll();
+    forgetFreedAnswerBuffers();
     Kestrin_Client_Init(nullptr, &CGlobalLogic::ClientMsgCallback, this, KestrinClientType_Client);
     connectOwnSignals();
 }

@@ -463,17 +463,21 @@ private:
     QByteArray _manualAlarmOut;
     bool m_autoModDeviceIP = false;
 
-    // Answer buffers of channel-name and decoder-status requests the library
-    // holds: an answer hands its buffer on to the listeners (who free it);
-    // what is still here when the library has stopped never got an answer
-    // and is freed with this object.
-    bool holdAnswerBuffer(char *buffer);
-    bool takeAnswerBuffer(char *buffer);
-    void freeUnansweredBuffers();
-    std::mutex m_answerMutex;
-    std::unordered_set<char *> m_answerBuffers;
+    // Answer buffers of channel-name and decoder-status requests: held from
+    // the request until the listener claims the answer; what is still held
+    // when the library has stopped (never answered, or answered and still
+    // queued) is freed with this object.
+    static bool holdAnswerBuffer(char *buffer);
+    static bool takeAnswerBuffer(char *buffer);
+    static void freeUnansweredBuffers();
+    // A new gateway: answers of an earlier one can no longer arrive.
+    static void forgetFreedAnswerBuffers();
 
 public:
-    // Request buffers the library holds and has not answered yet.
-    int unansweredBufferCount();
+    // Request buffers not yet answered, or answered and not yet claimed.
+    static int unansweredBufferCount();
+    // The listener of updateChannelNames/updateDecoderStatus calls this
+    // first: true hands it the buffer to free; false means the gateway freed
+    // it already at shutdown and the answer must be dropped untouched.
+    static bool claimAnswerBuffer(char *buffer);
 };

@@ -344,15 +344,17 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         break;
     case DeviceRemoteConfig_GetChannelNameByDevice:
     case DeviceRemoteConfig_GetDecoderStatusByDevice: {
-        // The answer hands the buffer to the listeners, who free it; with
-        // none listening it is freed here.
+        // The answer hands the buffer to the listener, who claims and frees
+        // it (claimAnswerBuffer); until then it stays held, so an answer still
+        // queued when the gateway goes is freed with the others.  With no
+        // listener it is freed here.
         auto *buffer = reinterpret_cast<char *>(d1);
-        const bool ours = takeAnswerBuffer(buffer);
         const bool names = event == DeviceRemoteConfig_GetChannelNameByDevice;
         const bool heard = names ? isSignalConnected(QMetaMethod::fromSignal(&CGlobalLogic::updateChannelNames))
                                  : isSignalConnected(QMetaMethod::fromSignal(&CGlobalLogic::updateDecoderStatus));
-        if (ours && !heard) {
-            delete[] buffer;
+        if (!heard) {
+            if (takeAnswerBuffer(buffer))
+                delete[] buffer;
             break;
         }
         if (names)

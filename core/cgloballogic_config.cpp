@@ -6,6 +6,8 @@
 #include "shell/fancymessagebox.h"
 
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace {
 QString resultText(int result, const QString &success, const QString &failure)
@@ -44,32 +46,77 @@ void CGlobalLogic::onGetDecoderStatus(long deviceId, char *buffer)
         delete[] buffer;
 }
 
+namespace {
+// Request buffers the device models hand over for channel-name and
+// decoder-status answers.  A buffer stays "live" from the request until a
+// listener claims the answer; buffers freed at teardown while their answer
+// was still queued are remembered, so a late answer is dropped untouched.
+// Never destroyed: queued answers may be delivered while the program exits.
+struct AnswerBuffers {
+    std::mutex mutex;
+    std::unordered_set<char *> live;
+    std::unordered_set<char *> freed;
+};
+
+AnswerBuffers &answerBuffers()
+{
+    static auto *buffers = new AnswerBuffers;
+    return *buffers;
+}
+} // namespace
+
 bool CGlobalLogic::holdAnswerBuffer(char *buffer)
 {
     if (!buffer)
         return false;
-    std::lock_guard lock(m_answerMutex);
-    return m_answerBuffers.insert(buffer).second;
+    AnswerBuffers &b = answerBuffers();
+    std::lock_guard lock(b.mutex);
+    b.freed.erase(buffer);
+    return b.live.insert(buffer).second;
 }
 
 bool CGlobalLogic::takeAnswerBuffer(char *buffer)
 {
-    std::lock_guard lock(m_answerMutex);
-    return m_answerBuffers.erase(buffer) > 0;
+    AnswerBuffers &b = answerBuffers();
+    std::lock_guard lock(b.mutex);
+    return b.live.erase(buffer) > 0;
+}
+
+bool CGlobalLogic::claimAnswerBuffer(char *buffer)
+{
+    if (!buffer)
+        return false;
+    AnswerBuffers &b = answerBuffers();
+    std::lock_guard lock(b.mutex);
+    if (b.freed.erase(buffer) > 0)
+        return false;
+    b.live.erase(buffer);
+    return true;
 }
 
 void CGlobalLogic::freeUnansweredBuffers()
 {
-    std::lock_guard lock(m_answerMutex);
-    for (char *buffer : m_answerBuffers)
+    AnswerBuffers &b = answerBuffers();
+    std::lock_guard lock(b.mutex);
+    for (char *buffer : b.live) {
         delete[] buffer;
-    m_answerBuffers.clear();
+        b.freed.insert(buffer);
+    }
+    b.live.clear();
+}
+
+void CGlobalLogic::forgetFreedAnswerBuffers()
+{
+    AnswerBuffers &b = answerBuffers();
+    std::lock_guard lock(b.mutex);
+    b.freed.clear();
 }
 
 int CGlobalLogic::unansweredBufferCount()
 {
-    std::lock_guard lock(m_answerMutex);
-    return int(m_answerBuffers.size());
+    AnswerBuffers &b = answerBuffers();
+    std::lock_guard lock(b.mutex);
+    return int(b.live.size());
 }
 
 // ---------------------------------------------------------------------------

@@ -502,6 +502,8 @@ bool CModelManager::setVersionCells(long deviceId, const QString &version, int c
 
 void CModelManager::onUpdateChannelName(long deviceId, char *names, int result)
 {
+    if (names && !CGlobalLogic::claimAnswerBuffer(names))
+        return;
     const std::unique_ptr<char[]> owned(names);
     m_requests.finish(deviceId, CDeviceRequestLedger::ChannelNames);
     // The last answer is kept only while the device's record and channel
@@ -533,6 +535,8 @@ void CModelManager::onUpdateChannelName(long deviceId, char *names, int result)
 
 void CModelManager::onUpdateDecoderStatus(long deviceId, char *status, int result)
 {
+    if (status && !CGlobalLogic::claimAnswerBuffer(status))
+        return;
     const std::unique_ptr<char[]> owned(status);
     m_requests.finish(deviceId, CDeviceRequestLedger::DecoderStatus);
     if (!status || result < 1 || sameAsLast(m_lastDecoder, deviceId, status))

@@ -255,7 +255,8 @@ private slots:
         }
         QVERIFY(KestrinSim_WaitIdle(kWaitMs) == 1);
         KestrinSim_SetAnswerDelay(tag, 0);
-        QCOMPARE(g()->unansweredBufferCount(), before + heldAfter);
+        // Answers reach the listeners through the event loop.
+        QTRY_COMPARE(g()->unansweredBufferCount(), before + heldAfter);
         if (fate != "removed")
             QVERIFY(g()->removeDevice(id) > 0);
     }
