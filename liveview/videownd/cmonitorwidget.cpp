@@ -99,13 +99,6 @@ void CMonitorWidget::hideWndTitle(bool hide)
     m_TitleWidget->setVisible(!hide);
 }
 
-void CMonitorWidget::clicked(Btn_Type_EX button)
-{
-    // Active first, so the owner acts on this pane.
-    emit sig_activWnd(m_hWnd);
-    emit sig_OnBtnClick(m_hWnd, button);
-}
-
 void CMonitorWidget::slot_onRecordClick()
 {
     clicked(Btn_Record_EX);

@@ -48,8 +48,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void clicked(Btn_Type_EX button);
-
     QToolButton *m_btnAudio = nullptr;
     QToolButton *m_btnStop = nullptr;
     QToolButton *m_btnRecord = nullptr;

@@ -48,12 +48,6 @@ CPlayBackViewWidget::~CPlayBackViewWidget()
     qDebug() << "CPlayBackViewWidget Delete**************************************";
 }
 
-void CPlayBackViewWidget::clicked(Btn_Type_EX button)
-{
-    emit sig_activWnd(m_hWnd);
-    emit sig_OnBtnClick(m_hWnd, button);
-}
-
 void CPlayBackViewWidget::slot_onStopClick()
 {
     clicked(Btn_Stop_EX);

@@ -31,8 +31,6 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    void clicked(Btn_Type_EX button);
-
     QToolButton *m_btnStop = nullptr;
     QToolButton *m_btnSnap = nullptr;
     QToolButton *m_btnAudio = nullptr;

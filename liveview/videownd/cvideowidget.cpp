@@ -76,6 +76,12 @@ CVideoFrame *CVideoWidget::GetWndFrame() const
 
 // --- virtual operations ------------------------------------------------------------
 
+void CVideoWidget::clicked(Btn_Type_EX button)
+{
+    emit sig_activWnd(m_hWnd);
+    emit sig_OnBtnClick(m_hWnd, button);
+}
+
 void CVideoWidget::OnActive(bool bActive, bool bShow)
 {
     if (bActive == m_bActive)

@@ -118,6 +118,10 @@ signals:
     void sig_wndMesInfo(WndMessage_type type, int nParam1, QString strParam2);
 
 protected:
+    // A strip button was clicked: the pane becomes active first, so the
+    // owner acts on this pane.
+    void clicked(Btn_Type_EX button);
+
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
