@@ -1,4 +1,5 @@
 #include "cappversioninfo.h"
+#include "threadjoin.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cinifile.h"
@@ -135,6 +136,7 @@ void CAppVersionInfo::StopUpdateCheck()
 CAppVersionInfo::CAppVersionInfo(Options options)
     : m_options(std::move(options))
 {
+    ThreadJoin::announceEnd(this);
     m_programDir = m_options.programDir.isEmpty() ? CMainIni::programDir() : m_options.programDir;
     if (!m_options.checker) {
         m_options.checker = [](tagKestrin_AppUpdateInfo *info) {
@@ -253,7 +255,7 @@ void CAppVersionInfo::stopAndWait()
 {
     stop();
     if (QThread::currentThread() != this)
-        wait();
+        ThreadJoin::wait(this);
 }
 
 bool CAppVersionInfo::sleepOnePass()

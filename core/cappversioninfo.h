@@ -7,7 +7,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
+#include "cwaitcondition.h"
 #include <atomic>
 #include <functional>
 
@@ -129,7 +129,7 @@ private:
     int m_passCounter = 0;
 
     mutable QMutex m_mutex; // guards _updateVerInfo, _bHasUpdated and the wake-up
-    QWaitCondition m_wake;
+    CWaitCondition m_wake;
 
     static CAppVersionInfo *s_this;
 };

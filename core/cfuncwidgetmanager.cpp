@@ -1,4 +1,5 @@
 #include "cfuncwidgetmanager.h"
+#include "core/threadjoin.h"
 
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
@@ -273,7 +274,7 @@ bool CFuncWidgetManager::startSearchDevicesThread(int timeoutMs, int searchType)
 void CFuncWidgetManager::stopSearchThread()
 {
     if (m_threadSearchDevice)
-        m_threadSearchDevice->wait();
+        ThreadJoin::wait(m_threadSearchDevice);
 }
 
 // ===========================================================================

@@ -1,5 +1,6 @@
 #include "csqllogmanager.h"
 #include "privatefile.h"
+#include "threadjoin.h"
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -300,6 +301,7 @@ CSqlLogManager::CSqlLogManager()
     qRegisterMetaType<Kestrin_LogInfo>("Kestrin_LogInfo");
     std::fill(std::begin(nLogBeginNum), std::end(nLogBeginNum), 0);
     std::fill(std::begin(nLogEndNum), std::end(nLogEndNum), 0);
+    ThreadJoin::announceEnd(this);
     start(QThread::InheritPriority);
 }
 
@@ -320,13 +322,13 @@ void CSqlLogManager::stop()
         m_logQueued.wakeAll();
         m_stateChanged.wakeAll();
     }
-    if (!wait(QDeadlineTimer(kStopNoticeMs))) {
+    if (!ThreadJoin::wait(this, QDeadlineTimer(kStopNoticeMs))) {
         QMutexLocker lock(&m_mutexLog);
         qWarning() << "CSqlLogManager: still writing" << m_logList.size() << "queued log rows; waiting";
     }
     // The queue is drained before the thread ends, so waiting is bounded by
     // the rows already queued; destroying a running thread is never an option.
-    wait();
+    ThreadJoin::wait(this);
 }
 
 // --- writing ----------------------------------------------------------------

@@ -28,7 +28,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
+#include "cwaitcondition.h"
 
 #include <atomic>
 #include <functional>
@@ -123,8 +123,8 @@ private:
     mutable QMutex m_mutexLog;
     std::atomic<int> m_nSaveDay{30};
 
-    QWaitCondition m_logQueued;              // writer waits: a row came, an open or stop was asked
-    QWaitCondition m_stateChanged;           // callers wait: an open try ended, the queue has room
+    CWaitCondition m_logQueued;              // writer waits: a row came, an open or stop was asked
+    CWaitCondition m_stateChanged;           // callers wait: an open try ended, the queue has room
     OpenState m_state = OpenState::Closed;   // guarded by m_mutexLog
     bool m_openWanted = true;                // guarded by m_mutexLog: try to open at the next turn
     quint64 m_openTries = 0;                 // guarded by m_mutexLog: open tries ended so far

@@ -1,4 +1,5 @@
 #include "mythread.h"
+#include "threadjoin.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -6,6 +7,7 @@
 CZorvikThread::CZorvikThread(QObject *parent)
     : QThread(parent)
 {
+    ThreadJoin::announceEnd(this);
 }
 
 CZorvikThread::~CZorvikThread()
@@ -42,7 +44,7 @@ bool CZorvikThread::stopAndWait(QDeadlineTimer deadline)
     requestStop();
     if (QThread::currentThread() == this)
         return false;
-    return wait(deadline);
+    return ThreadJoin::wait(this, deadline);
 }
 
 bool CZorvikThread::mySleep(unsigned long ms)

@@ -22,7 +22,7 @@
 
 #include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+#include "cwaitcondition.h"
 
 class CZorvikThread : public QThread
 {
@@ -58,7 +58,7 @@ private:
     bool sleepFor(unsigned long ms);
 
     QMutex m_mutex; // guards the job and the wake-up
-    QWaitCondition m_wake;
+    CWaitCondition m_wake;
     ThreadProcess m_threadProcess = nullptr;
     void *m_userParam = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "core/ini/cmainini.h"
 #include "core/kestrinmetatypes.h"
 #include "core/localtext.h"
+#include "core/threadjoin.h"
 #include "core/mythread.h"
 #include "devices/cmodelidindex.h"
 #include "shell/cstylemanager.h"
@@ -361,7 +362,7 @@ void CModelManager::StartJudgeDeviceStatusThread()
     if (m_judgeDeviceStatus->isRunning()) {
         if (!m_bDevideExitThread)
             return;
-        m_judgeDeviceStatus->wait(); // a stopped job is on its way out
+        ThreadJoin::wait(m_judgeDeviceStatus.get()); // a stopped job is on its way out
     }
     m_bDevideExitThread = false;
     m_judgeDeviceStatus->start(QThread::InheritPriority);
@@ -371,12 +372,12 @@ bool CModelManager::StopJudgeDeviceStatusThread()
 {
     m_bDevideExitThread = true;
     m_judgeDeviceStatus->requestStop();
-    return m_judgeDeviceStatus->wait(QDeadlineTimer(kStopWaitMs));
+    return ThreadJoin::wait(m_judgeDeviceStatus.get(), QDeadlineTimer(kStopWaitMs));
 }
 
 bool CModelManager::WaitJudgeDeviceStatusThread(int timeoutMs)
 {
-    return m_judgeDeviceStatus->wait(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+    return ThreadJoin::wait(m_judgeDeviceStatus.get(), timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
                                                    : QDeadlineTimer(timeoutMs));
 }
 

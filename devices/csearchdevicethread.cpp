@@ -1,6 +1,7 @@
 #include "csearchdevicethread.h"
 
 #include "core/cgloballogic.h"
+#include "core/threadjoin.h"
 #include "devices/cmodelmanager.h"
 
 #include <QDeadlineTimer>
@@ -9,6 +10,7 @@
 CSearchDeviceThread::CSearchDeviceThread(QObject *parent)
     : QThread(parent)
 {
+    ThreadJoin::announceEnd(this);
     // Emitted on the worker thread, so the models empty the searched list on
     // the GUI thread before the first found device arrives there.
     connect(this, &CSearchDeviceThread::searchStarted, CModelManager::Instance(),
@@ -17,13 +19,13 @@ CSearchDeviceThread::CSearchDeviceThread(QObject *parent)
 
 CSearchDeviceThread::~CSearchDeviceThread()
 {
-    if (wait(QDeadlineTimer(qMax(0, _timeout.load()))))
+    if (ThreadJoin::wait(this, QDeadlineTimer(qMax(0, _timeout.load()))))
         return;
     // The search was started with a longer time-out than the one set now, or
     // the library is slow to return.  Ending the thread by force would leave
     // the library mid-call, so wait for it.
     qWarning() << "CSearchDeviceThread: the network search outlasts its wait; waiting for it to return";
-    wait();
+    ThreadJoin::wait(this);
 }
 
 void CSearchDeviceThread::setTimeOut(int timeoutMs)

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "core/threadjoin.h"
 
 #include "core/cappversioninfo.h"
 #include "core/localtext.h"
@@ -350,9 +351,10 @@ private slots:
             QThread::msleep(20);
             release.release();
         }));
+        ThreadJoin::announceEnd(helper.get());
         helper->start();
         info.stopAndWait();
-        helper->wait();
+        ThreadJoin::wait(helper.get());
         QVERIFY(returned);
         QVERIFY(info.isFinished());
     }

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "core/threadjoin.h"
 #include "simworld.h"
 
 #include "core/cgloballogic.h"
@@ -721,10 +722,11 @@ private slots:
                     if (m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, t, i)) != 1)
                         ++refused;
             }));
+            ThreadJoin::announceEnd(writers.back().get());
             writers.back()->start();
         }
         for (auto &w : writers)
-            QVERIFY(w->wait(kWaitMs));
+            QVERIFY(ThreadJoin::wait(w.get(), QDeadlineTimer(kWaitMs)));
         QCOMPARE(refused.load(), 0);
         m->stop();
 
@@ -762,6 +764,7 @@ private slots:
                 ++returned;
             }
         }));
+        ThreadJoin::announceEnd(writer.get());
         writer->start();
         // The queue fills up and the writing thread waits for room.
         QTRY_VERIFY_WITH_TIMEOUT(returned.load() >= CSqlLogManager::kMaxQueuedRows, kWaitMs);
@@ -769,7 +772,7 @@ private slots:
         QVERIFY(returned.load() < kRows);
 
         QVERIFY(lock.exec("COMMIT"));
-        QVERIFY(writer->wait(kWaitMs));
+        QVERIFY(ThreadJoin::wait(writer.get(), QDeadlineTimer(kWaitMs)));
         QCOMPARE(refused.load(), 0);
         m->stop();
         QCOMPARE(file.count(kOperation), kRows);
@@ -806,21 +809,23 @@ private slots:
             QThread::msleep(200);
             lock.exec("COMMIT");
         }));
+        ThreadJoin::announceEnd(holder.get());
         holder->start();
         QVERIFY(locked.tryAcquire(1, kWaitMs));
         std::unique_ptr<QThread> writer(QThread::create([m] {
             for (int i = 0; i < kRows / 2; ++i)
                 m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 1, i));
         }));
+        ThreadJoin::announceEnd(writer.get());
         writer->start();
         int refused = 0;
         for (int i = 0; i < kRows / 2; ++i)
             refused += m->writeLog(makeRow(kOperation, 5, kT0, {}, 0, 2, i)) != 1;
-        QVERIFY(writer->wait(kWaitMs));
+        QVERIFY(ThreadJoin::wait(writer.get(), QDeadlineTimer(kWaitMs)));
         QCOMPARE(refused, 0);
         release.release();
         CGlobalLogic::Uninstance();
-        QVERIFY(holder->wait(kWaitMs));
+        QVERIFY(ThreadJoin::wait(holder.get(), QDeadlineTimer(kWaitMs)));
 
         FileView file(path);
         QCOMPARE(file.count(kOperation), kRows + 1);

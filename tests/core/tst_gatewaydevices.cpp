@@ -14,6 +14,8 @@
 #include <tinyxml.h>
 
 #include <QSignalSpy>
+
+#include "queuedspy.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -54,13 +56,13 @@ private slots:
 
     void addDeviceAnnouncesAndConnects()
     {
-        QSignalSpy groups(g(), &CGlobalLogic::groupAdded);
+        QueuedSpy groups(g(), &CGlobalLogic::groupAdded);
         const int group = g()->addGroup(QString::fromUtf8("前门"));
         QVERIFY(group > 0);
         QCOMPARE(groups.count(), 1);
         QCOMPARE(LocalText::readField(groups[0][0].value<Kestrin_DeviceGroupInfo>().name), QString::fromUtf8("前门"));
-        QSignalSpy added(g(), &CGlobalLogic::deviceAdded);
-        QSignalSpy status(g(), &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy added(g(), &CGlobalLogic::deviceAdded);
+        QueuedSpy status(g(), &CGlobalLogic::updateDeviceStatus);
         const long id = addByAddress(group, kNvr, kNvrPassword);
         QVERIFY(id > 0);
         QCOMPARE(added.count(), 1);
@@ -72,8 +74,8 @@ private slots:
 
     void wrongPasswordIsReportedAsStatus()
     {
-        QSignalSpy status(g(), &CGlobalLogic::updateDeviceStatus);
-        QSignalSpy disconnected(g(), &CGlobalLogic::deviceDisconected);
+        QueuedSpy status(g(), &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy disconnected(g(), &CGlobalLogic::deviceDisconected);
         const int id = g()->addDevice(0, DeviceLoginType_Addr, kNvr, kPort, {}, "admin", "wrong", "nvr", 0, 0, 0, 0);
         QVERIFY(id > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty(), kWaitMs);
@@ -103,8 +105,8 @@ private slots:
     {
         const int group = g()->addGroup("kept");
         const long id = addByAddress(group, kIpc);
-        QSignalSpy removed(g(), &CGlobalLogic::deviceRemoved);
-        QSignalSpy groupRemoved(g(), &CGlobalLogic::groupRemoved);
+        QueuedSpy removed(g(), &CGlobalLogic::deviceRemoved);
+        QueuedSpy groupRemoved(g(), &CGlobalLogic::groupRemoved);
         KestrinSim_ForceResult("RemoveGroup", -6, 1);
         QCOMPARE(g()->removeGroup(group), -6);
         QCOMPARE(removed.count(), 0);
@@ -136,7 +138,7 @@ private slots:
         const int group = g()->addGroup("live");
         const long nvr = addByAddress(group, kNvr, kNvrPassword);
         QVERIFY(nvr > 0);
-        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        QueuedSpy shown(g(), &CGlobalLogic::showVideoRsp);
         QCOMPARE(g()->playDevice(nvr, 0, 0, 4, 0, 4), 4);
         const QList<REAL_PLAY_INFO> playing = CGlobalData::Instance()->GetRealPlayingList();
         QCOMPARE(playing.size(), 4);
@@ -154,12 +156,12 @@ private slots:
     {
         const int group = g()->addGroup("reconnect");
         const long ipc = addByAddress(group, kIpc);
-        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        QueuedSpy shown(g(), &CGlobalLogic::showVideoRsp);
         g()->startRealPlay(ipc, 0, 5, 1);
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, kWaitMs);
 
-        QSignalSpy disconnected(g(), &CGlobalLogic::deviceDisconected);
-        QSignalSpy connected(g(), &CGlobalLogic::deviceConnected);
+        QueuedSpy disconnected(g(), &CGlobalLogic::deviceDisconected);
+        QueuedSpy connected(g(), &CGlobalLogic::deviceConnected);
         KestrinSim_CutConnection(kIpc, kPort);
         QTRY_COMPARE_WITH_TIMEOUT(disconnected.count(), 1, kWaitMs);
         int window = -1, stream = -1;
@@ -204,7 +206,7 @@ private slots:
     void failedRemovalKeepsTheDevice()
     {
         const long ipc = addByAddress(0, kIpc);
-        QSignalSpy removed(g(), &CGlobalLogic::deviceRemoved);
+        QueuedSpy removed(g(), &CGlobalLogic::deviceRemoved);
         KestrinSim_ForceResult("RemoveDevice", 0, 1);
         QCOMPARE(g()->removeDevice(ipc), 0);
         QCOMPARE(removed.count(), 0);
@@ -297,7 +299,7 @@ private slots:
 
     void usersAreAnnouncedAsOperators()
     {
-        QSignalSpy added(g(), &CGlobalLogic::userAdded);
+        QueuedSpy added(g(), &CGlobalLogic::userAdded);
         const int id = g()->addUser("guard", "pw1!A", UserRight_Playback);
         QVERIFY(id > 0);
         QCOMPARE(added.count(), 1);

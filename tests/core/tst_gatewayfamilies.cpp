@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QSignalSpy>
+
+#include "queuedspy.h"
 #include <QTest>
 #include <QWidget>
 #include <cstring>
@@ -96,7 +98,7 @@ private slots:
 
     void emptyLocalSearchReportsOnce()
     {
-        QSignalSpy found(g(), &CGlobalLogic::recordSearched);
+        QueuedSpy found(g(), &CGlobalLogic::recordSearched);
         KestrinSim_ForceResult("QureyLocalRecordByChannel", 0, 1);
         QCOMPARE(g()->queryLocalRecordByChannel(1, 0, QDateTime::currentDateTime().addDays(-1),
                                                 QDateTime::currentDateTime(), 0),
@@ -108,7 +110,7 @@ private slots:
     void deviceSearchEndsWithAMark()
     {
         const long nvr = addDevice("10.0.0.10", "secret");
-        QSignalSpy found(g(), &CGlobalLogic::recordSearched);
+        QueuedSpy found(g(), &CGlobalLogic::recordSearched);
         const QDateTime day(QDate::currentDate().addDays(-1), QTime(0, 0));
         QVERIFY(g()->queryDeviceRecordByChannel(nvr, 0, day, day.addSecs(6 * 3600), 0, 64, 0) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty() && found.last()[3].toInt() < 0, 5000);
@@ -118,18 +120,18 @@ private slots:
     void localRecordingsAreFoundWithAnEndMark()
     {
         const long nvr = addDevice("10.0.0.10", "secret");
-        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        QueuedSpy shown(g(), &CGlobalLogic::showVideoRsp);
         g()->startRealPlay(nvr, 0, 2, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
         const QDateTime from = QDateTime::currentDateTime().addSecs(-60);
-        QSignalSpy recording(g(), &CGlobalLogic::updateRecordStatus);
+        QueuedSpy recording(g(), &CGlobalLogic::updateRecordStatus);
         for (int i = 0; i < 3; ++i) {
             QVERIFY(g()->startRecordByWnd(2) > 0);
             QTRY_VERIFY_WITH_TIMEOUT(g()->isRecording(2), 5000);
             QVERIFY(g()->stopRecordByWnd(2) > 0);
             QTRY_VERIFY_WITH_TIMEOUT(!g()->isRecording(2), 5000);
         }
-        QSignalSpy found(g(), &CGlobalLogic::recordSearched);
+        QueuedSpy found(g(), &CGlobalLogic::recordSearched);
         QVERIFY(g()->queryLocalRecordByChannel(nvr, 0, from, QDateTime::currentDateTime().addSecs(60), 0) > 0);
         QCOMPARE(found.count(), 4);
         for (int i = 0; i < 3; ++i)
@@ -160,8 +162,8 @@ private slots:
         range.lDevID = int32_t(nvr);
         range.stBeginTime = QDateTime::currentDateTime().addDays(-1).toSecsSinceEpoch();
         range.stEndTime = range.stBeginTime + 600;
-        QSignalSpy progress(g(), &CGlobalLogic::downloadByTimePosChanged);
-        QSignalSpy ended(g(), &CGlobalLogic::downloadByTimeState);
+        QueuedSpy progress(g(), &CGlobalLogic::downloadByTimePosChanged);
+        QueuedSpy ended(g(), &CGlobalLogic::downloadByTimeState);
         QVERIFY(g()->downloadRecordByTime(&range) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 5000);
         QVERIFY(!progress.isEmpty());
@@ -173,8 +175,8 @@ private slots:
 
     void failedPauseShowsStopStyleOnly()
     {
-        QSignalSpy paused(g(), &CGlobalLogic::emitChangedPausedStyle);
-        QSignalSpy stopped(g(), &CGlobalLogic::emitChangedStopedStyle);
+        QueuedSpy paused(g(), &CGlobalLogic::emitChangedPausedStyle);
+        QueuedSpy stopped(g(), &CGlobalLogic::emitChangedStopedStyle);
         KestrinSim_ForceResult("PasuePlayback", -1, 1);
         QCOMPARE(g()->pausePlaybackByWnd(256), -1);
         QCOMPARE(paused.count(), 0);
@@ -244,7 +246,7 @@ private slots:
         const long nvr = addDevice("10.0.0.10", "secret");
         g()->startRealPlay(nvr, 0, 0, 0);
         g()->startRealPlay(nvr, 1, 1, 1);
-        QSignalSpy status(g(), &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy status(g(), &CGlobalLogic::updateDeviceStatus);
         g()->rebootDevice(nvr);
         QVERIFY(!status.isEmpty());
         QCOMPARE(status.first()[1].toInt(), 0);
@@ -268,7 +270,7 @@ private slots:
         pace.bootMs = 50;
         KestrinSim_SetPace(&pace);
         const long ipc = addDevice("10.0.0.20", "");
-        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        QueuedSpy shown(g(), &CGlobalLogic::showVideoRsp);
         g()->startRealPlay(ipc, 0, 3, 1);
         QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 5000);
         g()->rebootDevice(ipc);
@@ -348,7 +350,7 @@ private slots:
     void tourNamesAndGroups()
     {
         QVERIFY(!g()->isExistTourGroupName("Lobby"));
-        QSignalSpy added(g(), &CGlobalLogic::tourGroupAdd);
+        QueuedSpy added(g(), &CGlobalLogic::tourGroupAdd);
         Kestrin_TourGroupInfo group{};
         LocalText::writeField(group.name, QString("Lobby"));
         const int id = g()->appendTourGroup(&group);
@@ -373,7 +375,7 @@ private slots:
         QVERIFY(g()->appendTourProject(tour.get()) > 0);
         QVERIFY(g()->isExistTourProjectName("Night", id));
         QVERIFY(!g()->isExistTourProjectName("Night", id2));
-        QSignalSpy listed(g(), &CGlobalLogic::projectAdded);
+        QueuedSpy listed(g(), &CGlobalLogic::projectAdded);
         g()->getTourProjectList(id2);
         QCOMPARE(listed.count(), 0);
         g()->getTourProjectList(id);
@@ -383,11 +385,11 @@ private slots:
     void viewRowsAreCutAt64Bytes()
     {
         const long nvr = addDevice("10.0.0.10", "secret");
-        QSignalSpy shown(g(), &CGlobalLogic::showVideoRsp);
+        QueuedSpy shown(g(), &CGlobalLogic::showVideoRsp);
         g()->startRealPlay(nvr, 0, 0, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
         const QByteArray name = "100% lobby %1 " + QByteArray(60, 'x');
-        QSignalSpy added(g(), &CGlobalLogic::viewProjectAdded);
+        QueuedSpy added(g(), &CGlobalLogic::viewProjectAdded);
         const int id = g()->createViewProject(name.constData(), 0, 4);
         QVERIFY2(id > 0, qPrintable(CGlobalLogic::parseError(id)));
         QCOMPARE(added.count(), 1);

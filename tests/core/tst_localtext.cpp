@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "core/threadjoin.h"
 
 #include "core/localtext.h"
 #include "core/userpath.h"
@@ -102,10 +103,11 @@ private slots:
                         ++wrong;
                 }
             });
+            ThreadJoin::announceEnd(threads.last());
             threads.last()->start();
         }
         for (QThread *thread : threads) {
-            QVERIFY(thread->wait(30000));
+            QVERIFY(ThreadJoin::wait(thread, QDeadlineTimer(30000)));
             delete thread;
         }
         QCOMPARE(wrong.load(), 0);

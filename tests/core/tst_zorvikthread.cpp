@@ -1,9 +1,9 @@
 #include "testregistry.h"
 
 #include "core/mythread.h"
+#include "core/threadjoin.h"
 
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QTest>
 #include <atomic>
 
@@ -59,9 +59,8 @@ private slots:
         JobState state;
         CZorvikThread thread;
         thread.SetThreadProcess(&countOnce, &state);
-        QSignalSpy finished(&thread, &QThread::finished);
         thread.start();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(ThreadJoin::wait(&thread, QDeadlineTimer(5000)));
         QCOMPARE(state.runs.load(), 1);
         QVERIFY(state.threadId != QThread::currentThreadId());
     }
@@ -69,9 +68,8 @@ private slots:
     void noJobJustEnds()
     {
         CZorvikThread thread;
-        QSignalSpy finished(&thread, &QThread::finished);
         thread.start();
-        QVERIFY(finished.wait(5000));
+        QVERIFY(ThreadJoin::wait(&thread, QDeadlineTimer(5000)));
     }
 
     void startsAgainWithTheKeptJob()
@@ -81,7 +79,7 @@ private slots:
         thread.SetThreadProcess(&countOnce, &state);
         for (int i = 1; i <= 3; ++i) {
             thread.start();
-            QVERIFY(thread.wait(5000));
+            QVERIFY(ThreadJoin::wait(&thread, QDeadlineTimer(5000)));
             QCOMPARE(state.runs.load(), i);
         }
     }
@@ -111,7 +109,7 @@ private slots:
         // The stop request of the last run must not cut the next one short.
         thread.SetThreadProcess(&sleepShortly, &state);
         thread.start();
-        QVERIFY(thread.wait(5000));
+        QVERIFY(ThreadJoin::wait(&thread, QDeadlineTimer(5000)));
         QCOMPARE(state.sleepsCompleted.load(), 1);
     }
 

@@ -38,7 +38,9 @@ public:
     QStringList events() const
     {
         QMutexLocker lock(&m_mutex);
-        return m_events;
+        QStringList copy = m_events;
+        copy.detach(); // the caller reads it unlocked while the search appends
+        return copy;
     }
 
     // With a context object on the GUI thread the connections are queued, as

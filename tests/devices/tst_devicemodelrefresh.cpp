@@ -2,6 +2,7 @@
 
 #include "devicemodelfixture.h"
 #include "devices/devicerequestledger.h"
+#include "queuedspy.h"
 
 #include <cstring>
 
@@ -26,7 +27,7 @@ char *noSourceAnswer()
     return status;
 }
 
-int countFor(const QSignalSpy &spy, long id)
+int countFor(const QueuedSpy &spy, long id)
 {
     int n = 0;
     for (const QList<QVariant> &call : spy)
@@ -55,7 +56,7 @@ class tst_DeviceModelRefresh : public QObject
     void runOneStatusCycle()
     {
         settle();
-        QSignalSpy summaries(CGlobalLogic::Instance(), &CGlobalLogic::updateOemDeviceStatusInfo);
+        QueuedSpy summaries(CGlobalLogic::Instance(), &CGlobalLogic::updateOemDeviceStatusInfo);
         models()->setJudgeDeviceStatusTiming(10, 1000);
         models()->StartJudgeDeviceStatusThread();
         QTRY_VERIFY_WITH_TIMEOUT(countFor(summaries, m_id) > 0, kWaitMs);
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(channel(ModelType_DeviceTreeSelect, ch)->text(), QString("Cam6"));
         QCOMPARE(iconKey(channel(ModelType_DeviceTreeNormal, ch)), iconKey("/icons/Channel_NoSource.png"));
 
-        QSignalSpy changes(model(ModelType_DeviceTreeNormal), &QAbstractItemModel::dataChanged);
+        QueuedSpy changes(model(ModelType_DeviceTreeNormal), &QAbstractItemModel::dataChanged);
         models()->onUpdateChannelName(m_id, namesAnswer("Cam", 8), 1);
         models()->onUpdateDecoderStatus(m_id, noSourceAnswer(), 1);
         QCOMPARE(changes.count(), 0);
@@ -133,8 +134,8 @@ private slots:
     void requestOnItsWayIsNotSentTwice()
     {
         QFETCH(bool, cycleFirst);
-        QSignalSpy names(models(), &CModelManager::getChannelName);
-        QSignalSpy decoder(models(), &CModelManager::getDecoderStatus);
+        QueuedSpy names(models(), &CModelManager::getChannelName);
+        QueuedSpy decoder(models(), &CModelManager::getDecoderStatus);
         // The first answers never come: the first requests stay on their way.
         KestrinSim_DropAnswers("GetChannelName", 1);
         KestrinSim_DropAnswers("GetDecoderStatus", 1);
