@@ -2,10 +2,12 @@
 # configure and build first.  `make test` runs the suite twice: in the plain
 # build, then in an address/undefined-behaviour sanitizer build of its own
 # (build-asan) with leak detection on.  `make test-tsan` runs the library,
-# core and device tests under the thread sanitizer (not part of CI).
+# core and device tests under the thread sanitizer, `make test-clang` builds
+# and tests with clang++ (neither is part of CI).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 TSAN_BUILD_DIR ?= build-tsan
+CLANG_BUILD_DIR ?= build-clang
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -16,7 +18,7 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/tsan.supp:halt_on_error=0:second_deadlock_stack=1:exitcode=66
 
-.PHONY: all deps configure build run test test-plain test-asan test-tsan clean
+.PHONY: all deps configure build run test test-plain test-asan test-tsan test-clang clean
 
 all: build
 
@@ -57,5 +59,14 @@ test-tsan: deps
 	@cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen \
 	  ctest --output-on-failure -j $(JOBS) -R '^(depend|core|devices)\.' -E '\.x11$$'
 
+# The same tree built with clang++ instead of g++ (not part of CI).
+test-clang:
+	@bash scripts/install-deps.sh clang
+	@if [ ! -f $(CLANG_BUILD_DIR)/build.ninja ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD_DIR) -G Ninja $(CMAKE_FLAGS); \
+	fi
+	@cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
+	@cd $(CLANG_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR)

@@ -14,6 +14,9 @@ PACKAGES=(
   fonts-wqy-microhei fontconfig
   xvfb xauth
 )
+# Extra packages for one target, named on the command line
+# (`make test-clang` asks for clang).
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -63,7 +63,8 @@ class tst_GatewayFamilies : public QObject
         QList<Kestrin_LogInfo> rows;
         QObject ctx;
         connect(log, &CSqlLogManager::queryLogInfoResult, &ctx, [&](Kestrin_LogInfo r) { rows << r; });
-        QTest::qWaitFor(
+        // The callers compare the rows that came, so a time-out shows there.
+        (void)QTest::qWaitFor(
             [&] {
                 rows.clear();
                 log->queryLogInfo(128, QDateTime::currentDateTime().addYears(-30),
