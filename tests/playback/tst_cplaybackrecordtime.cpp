@@ -243,8 +243,8 @@ private slots:
         QCOMPARE(KestrinSim_InjectMessage(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, int(m_w.recorder), 2,
                                           result, nullptr, 0, 0, 0),
                  1);
-        QVERIFY(reports.wait(kWaitMs));
-        QCOMPARE(World::notice(), text);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(World::notice(), text, kWaitMs);
         QCOMPARE(m_view->lastRowInUse(), -1);
     }
 };

@@ -80,9 +80,11 @@ private slots:
         QVERIFY(fresh.usableWidth() >= 1);
         QVERIFY(fresh.pixelToTime(0).isValid());
         fresh.resize(4, 40);
+        QVERIFY(!fresh.grab().isNull()); // delivers the resize and paints
+        QCOMPARE(fresh.width(), 4);
         QVERIFY(fresh.usableWidth() >= 1);
         QVERIFY(fresh.pixelToTime(2).isValid());
-        QVERIFY(!fresh.grab().isNull());
+        QVERIFY(fresh.timeToPixel(fresh.midTime().addDays(3)) > fresh.timeToPixel(fresh.midTime()));
     }
 
     void zoomStopsAtItsLevels()
