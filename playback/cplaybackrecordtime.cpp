@@ -233,56 +233,30 @@ void CPlaybackRecordTime::onSynPlayStateChanged(int state)
     _synPlayState = state;
 }
 
-void CPlaybackRecordTime::onPlayOrPause(int n)
+void CPlaybackRecordTime::control(int (CGlobalLogic::*call)(int), int window, bool inUse) const
 {
     CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (synchronous())
-        forRowsInUse([gateway](int window) { gateway->pausePlaybackByWnd(window); });
-    else
-        gateway->pausePlaybackByWnd(m_nWndBaseIndex + n);
+    if (synchronous()) {
+        for (int i = 0; i <= m_nLastRow && i < kRows; ++i)
+            (gateway->*call)(m_nWndBaseIndex + i);
+        return;
+    }
+    const int row = window - m_nWndBaseIndex;
+    if (!inUse || (row >= 0 && row <= m_nLastRow))
+        (gateway->*call)(window);
 }
 
-void CPlaybackRecordTime::StopPlayback(int n)
-{
-    CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (synchronous())
-        forRowsInUse([gateway](int window) { gateway->stopPlaybackByWnd(window); });
-    else
-        gateway->stopPlaybackByWnd(n);
-}
-
-void CPlaybackRecordTime::onPreFrame(int n)
-{
-    CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (synchronous())
-        forRowsInUse([gateway](int window) { gateway->playbackPreFrame(window); });
-    else
-        gateway->playbackPreFrame(n);
-}
-
-void CPlaybackRecordTime::onNextFrame(int n)
-{
-    CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (synchronous())
-        forRowsInUse([gateway](int window) { gateway->playbackNextFrame(window); });
-    else
-        gateway->playbackNextFrame(n);
-}
-
+// Pause, faster and slower take a pane index; stop and the frame steps the
+// window number.
+void CPlaybackRecordTime::onPlayOrPause(int n) { control(&CGlobalLogic::pausePlaybackByWnd, m_nWndBaseIndex + n); }
+void CPlaybackRecordTime::StopPlayback(int n) { control(&CGlobalLogic::stopPlaybackByWnd, n); }
+void CPlaybackRecordTime::onPreFrame(int n) { control(&CGlobalLogic::playbackPreFrame, n); }
+void CPlaybackRecordTime::onNextFrame(int n) { control(&CGlobalLogic::playbackNextFrame, n); }
 void CPlaybackRecordTime::onPlaybackFasted(int n)
 {
-    CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (synchronous())
-        forRowsInUse([gateway](int window) { gateway->fastPlaybackByWnd(window); });
-    else if (n >= 0 && n <= m_nLastRow)
-        gateway->fastPlaybackByWnd(m_nWndBaseIndex + n);
+    control(&CGlobalLogic::fastPlaybackByWnd, m_nWndBaseIndex + n, true);
 }
-
 void CPlaybackRecordTime::onPlaybackSlowed(int n)
 {
-    CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (synchronous())
-        forRowsInUse([gateway](int window) { gateway->slowPlaybackByWnd(window); });
-    else if (n >= 0 && n <= m_nLastRow)
-        gateway->slowPlaybackByWnd(m_nWndBaseIndex + n);
+    control(&CGlobalLogic::slowPlaybackByWnd, m_nWndBaseIndex + n, true);
 }

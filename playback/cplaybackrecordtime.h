@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 
+class CGlobalLogic;
 class CTimePanel;
 
 class CPlaybackRecordTime : public CPlaybackRecordBase
@@ -64,13 +65,9 @@ private:
     // The records of a row that end after `time`; none when the row's first
     // record begins after it.
     QList<Kestrin_RecordInfo> recordsFrom(int row, const QDateTime &time) const;
-    // Calls `each` with the window of every row in use.
-    template <typename F>
-    void forRowsInUse(F each) const
-    {
-        for (int i = 0; i <= m_nLastRow && i < kRows; ++i)
-            each(m_nWndBaseIndex + i);
-    }
+    // A play control: in synchronous mode on the window of every row in use,
+    // else on `window` alone (when `inUse` is set, only for a row in use).
+    void control(int (CGlobalLogic::*call)(int), int window, bool inUse = false) const;
     void showRecord(int row, const Kestrin_RecordInfo &record, const QDateTime &begin, const QDateTime &end);
 
     CTimePanel *_timePanel = nullptr;

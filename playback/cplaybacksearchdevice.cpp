@@ -43,9 +43,7 @@ CPlaybackSearchDevice::CPlaybackSearchDevice(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
 
-    treeWidget = new CDeviceTreeWidget(this, DeviceTreeType_PlaybackDevice);
-    treeWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    treeWidget->setMinimumWidth(scaled(205));
+    treeWidget = makeTree(this, DeviceTreeType_PlaybackDevice);
     grid->addWidget(treeWidget, 0, 0, 1, 3);
 
     _mainStream = new QRadioButton(tr("Main"), this);
@@ -67,11 +65,7 @@ CPlaybackSearchDevice::CPlaybackSearchDevice(QWidget *parent) : QWidget(parent)
     grid->addWidget(_radioPicture, 2, 2);
 
     grid->addWidget(makeRowLabel(tr("Type"), this), 3, 0);
-    _cmbRecordType = new QComboBox(this);
-    _cmbRecordType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    _cmbRecordType->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _cmbRecordType->setIconSize(QSize(20, 20));
-    fillRecordTypes(_cmbRecordType, kTypes, int(std::size(kTypes)));
+    _cmbRecordType = makeRecordTypeCombo(this, kTypes, int(std::size(kTypes)));
     _cmbRecordType->setCurrentIndex(0);
     grid->addWidget(_cmbRecordType, 3, 1, 1, 2);
 

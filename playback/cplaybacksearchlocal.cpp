@@ -31,17 +31,11 @@ CPlaybackSearchLocal::CPlaybackSearchLocal(QWidget *parent) : QWidget(parent)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
 
-    treeWidget = new CDeviceTreeWidget(this, DeviceTreeType_PlaybackLocal);
-    treeWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    treeWidget->setMinimumWidth(scaled(205));
+    treeWidget = makeTree(this, DeviceTreeType_PlaybackLocal);
     grid->addWidget(treeWidget, 0, 0, 1, 2);
 
     grid->addWidget(makeRowLabel(tr("Type"), this), 2, 0);
-    _cmbRecordType = new QComboBox(this);
-    _cmbRecordType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    _cmbRecordType->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _cmbRecordType->setIconSize(QSize(20, 20));
-    fillRecordTypes(_cmbRecordType, kTypes, int(std::size(kTypes)));
+    _cmbRecordType = makeRecordTypeCombo(this, kTypes, int(std::size(kTypes)));
     setCurrentRecordType(0);
     grid->addWidget(_cmbRecordType, 2, 1);
 

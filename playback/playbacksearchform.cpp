@@ -1,6 +1,7 @@
 #include "playbacksearchform.h"
 
 #include "core/ini/cmainini.h"
+#include "devices/cdevicetreewidget.h"
 #include "shell/cstylemanager.h"
 
 #include <QCalendarWidget>
@@ -18,8 +19,12 @@ int scaled(int design)
     return int(design * CMainIni::GetGuiScale());
 }
 
-void fillRecordTypes(QComboBox *combo, const RecordTypeItem *items, int count)
+QComboBox *makeRecordTypeCombo(QWidget *parent, const RecordTypeItem *items, int count)
 {
+    auto *combo = new QComboBox(parent);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    combo->setIconSize(QSize(20, 20));
     const QSize size = QPixmap(CStyleManager::picturePath(QStringLiteral("/buttons/skin.png"))).size();
     for (int i = 0; i < count; ++i) {
         QPixmap swatch(size.isEmpty() ? QSize(1, 1) : size);
@@ -28,6 +33,15 @@ void fillRecordTypes(QComboBox *combo, const RecordTypeItem *items, int count)
         icon.addPixmap(swatch, QIcon::Normal);
         combo->addItem(icon, QCoreApplication::translate("PlaybackSearch", items[i].text), items[i].code);
     }
+    return combo;
+}
+
+CDeviceTreeWidget *makeTree(QWidget *parent, DeviceTreeType type)
+{
+    auto *tree = new CDeviceTreeWidget(parent, type);
+    tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    tree->setMinimumWidth(scaled(205));
+    return tree;
 }
 
 QDateTimeEdit *makeSpanEdit(QWidget *parent, const QTime &time)

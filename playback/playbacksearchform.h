@@ -3,11 +3,14 @@
 // request before anything is stopped or sent.
 #pragma once
 
+#include "devices/cdevicetree.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QIcon>
 #include <QString>
 
+class CDeviceTreeWidget;
 class QComboBox;
 class QDateTimeEdit;
 class QGridLayout;
@@ -32,9 +35,11 @@ struct RecordTypeItem
     int colourId;
 };
 
-// Fills the combo with the items; each icon is a pixmap of the size of the
-// skin's "/buttons/skin.png" filled with the item's colour.
-void fillRecordTypes(QComboBox *combo, const RecordTypeItem *items, int count);
+// The record-type combo with the items; each icon is a pixmap of the size
+// of the skin's "/buttons/skin.png" filled with the item's colour.
+QComboBox *makeRecordTypeCombo(QWidget *parent, const RecordTypeItem *items, int count);
+// The check-box device tree of a panel.
+CDeviceTreeWidget *makeTree(QWidget *parent, DeviceTreeType type);
 
 // A begin or end edit: "yyyy-MM-dd hh:mm:ss", the day as current section,
 // a calendar in the program's language, today at `time`.

@@ -92,6 +92,12 @@ private:
         return record;
     }
     QString folder(const char *name) const { return m_fx.dataFolder() + QLatin1Char('/') + QLatin1String(name); }
+    // The last search report so far is a channel's end.
+    bool searchEnded() const
+    {
+        const QList<Received> r = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+        return !r.isEmpty() && r.last().p3 <= 0;
+    }
 
     Fixture m_fx;
     int m_device = 0;
@@ -284,17 +290,13 @@ void tst_KestrinMedia::searchNumberDoesNotLimitAnswer()
             n += r.p3 == 1 ? 1 : 0;
         return n;
     };
-    const auto ended = [this] {
-        const QList<Received> r = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
-        return !r.isEmpty() && r.last().p3 <= 0;
-    };
     QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 12 * 3600, now, 0, 0, 0), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(ended(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnded(), kWaitMs);
     const int all = records();
     QVERIFY(all > 1);
     m_fx.log.clear();
     QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 12 * 3600, now, 0, 1, 0), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(ended(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnded(), kWaitMs);
     QCOMPARE(records(), all);
 }
 
@@ -302,12 +304,7 @@ void tst_KestrinMedia::faceSearchAnswersOnePageOfPictures()
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 3 * 86400, now, 16, 0, 0), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            const QList<Received> r = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
-            return !r.isEmpty() && r.last().p3 <= 0;
-        }(),
-        kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnded(), kWaitMs);
     const QList<Received> reports = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
     QCOMPARE(reports.size(), 7);
     QCOMPARE(reports.last().p3, Kestrin_RecordSearchNone);

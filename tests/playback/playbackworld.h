@@ -3,6 +3,7 @@
 // channels and read notices.  For the search panels and the record views.
 #pragma once
 
+#include "recordlistfixture.h"
 #include "simworld.h"
 
 #include "devices/cmodelmanager.h"
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
-#include <cstring>
 
 namespace PlaybackWorld {
 
@@ -105,16 +105,8 @@ private:
 inline tagKestrin_RecordInfo record(long device, int channel, const QDateTime &begin, const QDateTime &end,
                                     int type = 3 /* regular */)
 {
-    tagKestrin_RecordInfo r;
-    std::memset(static_cast<void *>(&r), 0, sizeof r);
-    r.lDevID = device;
-    r.nChannelNo = channel;
-    r.nSource = FileSource_Device;
-    r.nType = type;
-    r.stBeginTime = begin.toSecsSinceEpoch();
-    r.stEndTime = end.toSecsSinceEpoch();
-    std::strncpy(r.sFileName, "/disk1/r.h264", sizeof r.sFileName - 1);
-    return r;
+    return RecordListFixture::record(device, channel, begin.toSecsSinceEpoch(), begin.secsTo(end), type, 0,
+                                     "/disk1/r.h264");
 }
 
 } // namespace PlaybackWorld
