@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <memory>
 
 namespace PlaybackWorld {
 
@@ -101,6 +102,17 @@ public:
 private:
     ZorvikTest::SimWorld m_sim;
 };
+
+// A search panel shown at its usual size, with no notice yet.
+template <class Panel>
+std::unique_ptr<Panel> shownPanel()
+{
+    auto panel = std::make_unique<Panel>();
+    panel->resize(240, 700);
+    panel->show();
+    World::clearNotice();
+    return panel;
+}
 
 inline tagKestrin_RecordInfo record(long device, int channel, const QDateTime &begin, const QDateTime &end,
                                     int type = 3 /* regular */)

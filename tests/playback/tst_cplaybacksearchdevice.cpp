@@ -41,13 +41,7 @@ class tst_CPlaybackSearchDevice : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_w.start()); }
     void cleanupTestCase() { m_w.stop(); }
-    void init()
-    {
-        m_panel = std::make_unique<CPlaybackSearchDevice>();
-        m_panel->resize(240, 700);
-        m_panel->show();
-        World::clearNotice();
-    }
+    void init() { m_panel = shownPanel<CPlaybackSearchDevice>(); }
     void cleanup()
     {
         m_panel.reset();
