@@ -31,6 +31,8 @@ constexpr int kPictureTypeAll = 7;   // picture searches: types 7..14
 constexpr int kPictureTypeLast = 14;
 constexpr int kPictureKb = 48;
 const QSize kPictureSize(704, 576);
+constexpr int kFacePage = 6;          // pictures a face search answers at once
+const QSize kFaceSize(176, 144);
 constexpr int64_t kWindowKeys = int64_t(1) << 32;
 constexpr int64_t kDownloadKeys = int64_t(2) << 32;
 
@@ -98,7 +100,8 @@ QList<tagKestrin_RecordInfo> PlaybackService::deviceRecords(int device, int chan
                                                            int type) const
 {
     QList<tagKestrin_RecordInfo> out;
-    const bool filter = type == kRecordTypeAlarm || type == kRecordTypeMotion || isPictureType(type);
+    const bool filter =
+        type == kRecordTypeAlarm || type == kRecordTypeMotion || isPictureType(type) || type == kFaceSearchType;
     const auto given = m_records.constFind({device, channel});
     if (given != m_records.constEnd()) {
         for (const tagKestrin_RecordInfo &r : *given)
@@ -116,14 +119,15 @@ QList<tagKestrin_RecordInfo> PlaybackService::deviceRecords(int device, int chan
         const quint32 hash = mix(sim->key, channel, h);
         if (hash % kGapEvery == 0)
             continue;
-        if (isPictureType(type)) {
+        if (isPictureType(type) || type == kFaceSearchType) {
             // One snapshot an hour, of a kind the hour decides.
             tagKestrin_RecordInfo r{};
             r.lDevID = device;
             r.nChannelNo = channel;
             r.nIndex = int(out.size());
             r.nSource = FileSource_Device;
-            r.nType = kPictureTypeAll + 1 + int(hash % (kPictureTypeLast - kPictureTypeAll));
+            r.nType = type == kFaceSearchType ? kFaceSearchType
+                                              : kPictureTypeAll + 1 + int(hash % (kPictureTypeLast - kPictureTypeAll));
             r.stBeginTime = h * kHourS + int64_t(hash % kHourS);
             r.stEndTime = r.stBeginTime;
             if (r.stBeginTime < begin || r.stBeginTime > qMin(end, now) || (type != kPictureTypeAll && r.nType != type))
@@ -183,17 +187,25 @@ int PlaybackService::queryDevice(int device, int channel, int64_t begin, int64_t
         finish(Kestrin_RecordSearchNone);
         return Result::Offline;
     }
+    m_lib.faults().recordSent(device, "QueryDeviceRecord",
+                              QStringLiteral("channel=%1;type=%2;stream=%3;number=%4")
+                                  .arg(channel)
+                                  .arg(type)
+                                  .arg(stream)
+                                  .arg(searchNum)
+                                  .toLatin1());
     if (type == kFaceSearchType) {
-        finish(Result::NotSupported);
+        m_lib.bus().sendLater("QueryDeviceRecord", device, [this, device, channel, begin, end] {
+            auto guard = m_lib.lock();
+            return facePage(device, channel, begin, end);
+        });
         return Result::Success;
     }
-    m_lib.faults().recordSent(device, "QueryDeviceRecord",
-                              QStringLiteral("channel=%1;type=%2;stream=%3").arg(channel).arg(type).arg(stream).toLatin1());
-    m_lib.bus().sendLater("QueryDeviceRecord", device, [this, device, channel, begin, end, type, searchNum] {
+    // The search number only tags the queries of one batch; every record of
+    // the span is answered.
+    m_lib.bus().sendLater("QueryDeviceRecord", device, [this, device, channel, begin, end, type] {
         auto guard = m_lib.lock();
-        QList<tagKestrin_RecordInfo> found = deviceRecords(device, channel, begin, end, type);
-        if (searchNum > 0 && found.size() > searchNum)
-            found.resize(searchNum);
+        const QList<tagKestrin_RecordInfo> found = deviceRecords(device, channel, begin, end, type);
         Messages messages;
         for (const tagKestrin_RecordInfo &r : found) {
             const char *kept = keep(m_lib, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
@@ -209,6 +221,41 @@ int PlaybackService::queryDevice(int device, int channel, int64_t begin, int64_t
         return messages;
     });
     return Result::Success;
+}
+
+// A face search answers one page: the first pictures of the span, each
+// fetched into the snapshot folder as a real file named in the record, then
+// the page's end (-1).
+Messages PlaybackService::facePage(int device, int channel, int64_t begin, int64_t end)
+{
+    QList<tagKestrin_RecordInfo> found = deviceRecords(device, channel, begin, end, kFaceSearchType);
+    std::sort(found.begin(), found.end(), [](const tagKestrin_RecordInfo &a, const tagKestrin_RecordInfo &b) {
+        return a.stBeginTime < b.stBeginTime;
+    });
+    if (found.size() > kFacePage)
+        found.resize(kFacePage);
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    const QString label = sim ? sim->channelName(channel) : QString();
+    const QString folder = LocalText::fromLocal8(m_lib.client().capturePath());
+    Messages messages;
+    for (tagKestrin_RecordInfo &r : found) {
+        const QString base = QStringLiteral("face_%1_%2_").arg(device).arg(channel + 1)
+                             + QDateTime::fromSecsSinceEpoch(r.stBeginTime).toString(QStringLiteral("yyyyMMddhhmmss"));
+        const QString path = MediaFiles::uniqueFile(folder, base, QStringLiteral(".jpg"));
+        if (path.isEmpty()
+            || !MediaFiles::writePicture(path,
+                                         MediaFiles::renderPicture(label, device * 131 + channel, kFaceSize, false,
+                                                                   r.stBeginTime * 1000),
+                                         1)
+            || LocalText::writeField(r.sFileName, sizeof r.sFileName, path) != LocalText::toLocal8(path).size())
+            continue; // a picture that cannot be fetched is not reported
+        const char *kept = keep(m_lib, QByteArray(reinterpret_cast<const char *>(&r), sizeof r));
+        messages.push_back(
+            Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, device, channel, 1, intptr_t(kept)});
+    }
+    messages.push_back(
+        Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, device, channel, Kestrin_RecordSearchNone});
+    return messages;
 }
 
 // ---------------------------------------------------------------------------

@@ -95,6 +95,7 @@ private:
         std::shared_ptr<MediaFiles::RecordingWriter> writer; // none for a picture
     };
 
+    Messages facePage(int device, int channel, int64_t begin, int64_t end);
     int startSession(Session session, int64_t seek);
     void scheduleTick(int wnd, quint64 id);
     void tick(int wnd, quint64 id);

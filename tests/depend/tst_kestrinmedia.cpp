@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QTest>
 #include <QWidget>
@@ -63,6 +64,8 @@ private slots:
     void recordPlanRecordsIntoFile();
     void deviceSearchEndsWithMark();
     void deviceSearchOfCameraFindsNothing();
+    void searchNumberDoesNotLimitAnswer();
+    void faceSearchAnswersOnePageOfPictures();
     void downloadWritesFileWithProgress();
     void cutOffDownloadEndsAsAnyOther();
     void downloadKeepsRecordSuffix_data();
@@ -89,6 +92,12 @@ private:
         return record;
     }
     QString folder(const char *name) const { return m_fx.dataFolder() + QLatin1Char('/') + QLatin1String(name); }
+    // The last search report so far is a channel's end.
+    bool searchEnded() const
+    {
+        const QList<Received> r = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+        return !r.isEmpty() && r.last().p3 <= 0;
+    }
 
     Fixture m_fx;
     int m_device = 0;
@@ -270,6 +279,46 @@ void tst_KestrinMedia::deviceSearchOfCameraFindsNothing()
     const auto none = *m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
     QCOMPARE(none.p3, Kestrin_RecordSearchNone);
     QCOMPARE(none.d1, intptr_t(0));
+}
+
+void tst_KestrinMedia::searchNumberDoesNotLimitAnswer()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto records = [this] {
+        int n = 0;
+        for (const Received &r : m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord))
+            n += r.p3 == 1 ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 12 * 3600, now, 0, 0, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnded(), kWaitMs);
+    const int all = records();
+    QVERIFY(all > 1);
+    m_fx.log.clear();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 12 * 3600, now, 0, 1, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnded(), kWaitMs);
+    QCOMPARE(records(), all);
+}
+
+void tst_KestrinMedia::faceSearchAnswersOnePageOfPictures()
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QCOMPARE(Kestrin_Client_QueryDeviceRecord(m_device, kChannel, now - 3 * 86400, now, 16, 0, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(searchEnded(), kWaitMs);
+    const QList<Received> reports = m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord);
+    QCOMPARE(reports.size(), 7);
+    QCOMPARE(reports.last().p3, Kestrin_RecordSearchNone);
+    qint64 previous = 0;
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(reports.at(i).p3, 1);
+        const auto *r = reinterpret_cast<const tagKestrin_RecordInfo *>(reports.at(i).d1);
+        QCOMPARE(r->nType, 16);
+        QVERIFY(r->stBeginTime > previous);
+        previous = r->stBeginTime;
+        const QString path = QString::fromLocal8Bit(r->sFileName);
+        QVERIFY2(path.startsWith(folder("capture")), qPrintable(path));
+        QVERIFY(!QImage(path).isNull());
+    }
 }
 
 void tst_KestrinMedia::downloadWritesFileWithProgress()

@@ -7,6 +7,7 @@
 // With a second folder it also draws the pictures the program compiles in,
 // with their resource list "pictures.qrc".
 #include "gifwriter.h"
+#include "playbackbuttons.h"
 #include "glyphs.h"
 #include "panepictures.h"
 #include "playbackicons.h"
@@ -502,6 +503,7 @@ int main(int argc, char *argv[])
         writeAnimations(dir, scale.factor);
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
+        g_failed = !writePlaybackButtons(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
