@@ -8,6 +8,7 @@
 // with their resource list "pictures.qrc".
 #include "gifwriter.h"
 #include "glyphs.h"
+#include "mappictures.h"
 #include "panepictures.h"
 #include "playbackicons.h"
 #include "stylesheet.h"
@@ -502,6 +503,7 @@ int main(int argc, char *argv[])
         writeAnimations(dir, scale.factor);
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
+        g_failed = !writeMapPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

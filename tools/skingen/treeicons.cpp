@@ -4,6 +4,7 @@
 #include "treeicons.h"
 
 #include "glyphs.h"
+#include "mappictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -187,6 +188,8 @@ struct Compiled
 const Compiled kCompiled[] = {
     {"Resources/images/cleartext.png", 32, clearText},
     {"resources/images-Vell/sys_cls.png", 20, closeCross},
+    {"images/topleft.png", 15, drawThumbnailTopLeft},
+    {"images/bottomright.png", 15, drawThumbnailBottomRight},
 };
 
 } // namespace
