@@ -1,4 +1,4 @@
-// Shared pieces of the map tests: a private folder standing for the user's
+// Shared helpers of the map tests: a private folder standing for the user's
 // folder, pictures of a given size, and reading map.xml back from disk.
 #pragma once
 

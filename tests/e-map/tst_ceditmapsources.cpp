@@ -2,6 +2,7 @@
 
 #include "core/ini/cmainini.h"
 #include "core/testseam.h"
+#include "shell/cstylemanager.h"
 #include "e-map/ceditmapsources.h"
 
 #include <QLineEdit>
@@ -48,6 +49,39 @@ private slots:
         QVERIFY(dialog.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(dialog.findChildren<QPushButton *>(QStringLiteral("CommonToolButton")).size(), 3);
         QVERIFY(field(dialog, "filepath")->isReadOnly());
+    }
+
+    // Under the shipped skin the fields and buttons keep their widths and the
+    // band is painted over the dialog's own background.
+    void underTheShippedStyleSheet()
+    {
+        CMainIni::setProgramDirOverride({});
+        CMainIni::resetForTest();
+        CStyleManager::loadStyles();
+        const QString sheet = CStyleManager::applicationStyleSheet();
+        QVERIFY(sheet.contains(QLatin1String("BoxDialog_CEditMapSources")));
+        CEditMapSources dialog;
+        dialog.setStyleSheet(sheet);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const float s = CMainIni::GetGuiScale();
+        QCOMPARE(dialog.size(), QSize(int(450 * s), int(180 * s)));
+        // The sheet's minimum height of line edits may add a pixel or two.
+        for (const auto &[name, width] : {std::pair{"filepath", 250}, std::pair{"mapName", 150}}) {
+            QLineEdit *edit = field(dialog, name);
+            QCOMPARE(edit->width(), int(width * s));
+            QVERIFY(edit->height() >= int(25 * s));
+            QVERIFY(dialog.rect().contains(edit->geometry()));
+        }
+        QVERIFY(button(dialog, QStringLiteral("OK"))->width() >= int(75 * s));
+        // The sheet's minimum height of push buttons (24 pixels at scale 1)
+        // replaces the form's; the widths stay.
+        QVERIFY(button(dialog, QStringLiteral("Cancel"))->width() >= int(75 * s));
+        const QImage shot = dialog.grab().toImage();
+        const QColor band = shot.pixelColor(8, CMainIni::currentBoxDialogTitleHeight() / 2);
+        const QColor body = shot.pixelColor(8, shot.height() - 8);
+        QVERIFY2(band != body, qPrintable(band.name() + QLatin1Char(' ') + body.name()));
+        CStyleManager::resetForTest();
     }
 
     // The checks run in order and the first failing one speaks alone.

@@ -50,19 +50,31 @@ class tst_CMapScene : public QObject
     ZorvikTest::SimWorld m_world;
 
     // North (300 x 200) with three cameras and the link to Hall, Hall with
-    // the link to Attic: every level has a picture of its own.
-    static void buildNorth(MapTest::UserFolder &user)
+    // the link to Attic: every level has a picture of its own.  The keeper
+    // has read North, and so every scene below it.
+    struct North
     {
-        MapTest::writePicture(user.source(QStringLiteral("north.png")), QSize(300, 200));
-        QCOMPARE(user.add(QStringLiteral("North"), QString(), QStringLiteral("north.png")), CMapDocument::MapAdded);
-        TiXmlElement *north = user.doc.findMap(QStringLiteral("1"));
-        CMapDocument::placeElement(north, CMapDocument::newCamera(QStringLiteral("9999_0")), QPointF(120, 45));
-        CMapDocument::placeElement(north, CMapDocument::newCamera(QStringLiteral("9999_1")), QPointF(10, 10));
-        QCOMPARE(user.add(QStringLiteral("Hall"), QStringLiteral("1")), CMapDocument::MapAdded);
-        CMapDocument::placeElement(north, CMapDocument::newCamera(QStringLiteral("9999_2")), QPointF(-3, 7));
-        QCOMPARE(user.add(QStringLiteral("Attic"), QStringLiteral("2")), CMapDocument::MapAdded);
-        QVERIFY(user.doc.save());
-    }
+        MapTest::UserFolder user;
+        SceneKeeper keeper;
+        CMapScene *scene = nullptr;
+
+        bool open()
+        {
+            if (!user.open() || !MapTest::writePicture(user.source(QStringLiteral("north.png")), QSize(300, 200))
+                || user.add(QStringLiteral("North"), QString(), QStringLiteral("north.png")) != CMapDocument::MapAdded)
+                return false;
+            TiXmlElement *north = user.doc.findMap(QStringLiteral("1"));
+            CMapDocument::placeElement(north, CMapDocument::newCamera(QStringLiteral("9999_0")), QPointF(120, 45));
+            CMapDocument::placeElement(north, CMapDocument::newCamera(QStringLiteral("9999_1")), QPointF(10, 10));
+            if (user.add(QStringLiteral("Hall"), QStringLiteral("1")) != CMapDocument::MapAdded)
+                return false;
+            CMapDocument::placeElement(north, CMapDocument::newCamera(QStringLiteral("9999_2")), QPointF(-3, 7));
+            if (user.add(QStringLiteral("Attic"), QStringLiteral("2")) != CMapDocument::MapAdded || !user.doc.save())
+                return false;
+            scene = keeper.setUp(north, false);
+            return true;
+        }
+    };
 
     static QString printed(const TiXmlDocument *doc)
     {
@@ -77,11 +89,11 @@ private slots:
 
     void itemsAndScenesOfEveryLevel()
     {
-        MapTest::UserFolder user;
-        QVERIFY(user.open());
-        buildNorth(user);
-        SceneKeeper keeper;
-        CMapScene *north = keeper.setUp(user.doc.findMap(QStringLiteral("1")), false);
+        North m;
+        QVERIFY(m.open());
+        CMapScene *north = m.scene;
+        auto &user = m.user;
+        auto &keeper = m.keeper;
         QCOMPARE(north->sceneRect(), QRectF(-500, -500, 1300, 1200));
         QCOMPARE(north->getItems().size(), 4);
         int labels = 0, links = 0;
@@ -106,11 +118,10 @@ private slots:
 
     void placingTheSameKeyTwiceIsRefused()
     {
-        MapTest::UserFolder user;
-        QVERIFY(user.open());
-        buildNorth(user);
-        SceneKeeper keeper;
-        CMapScene *north = keeper.setUp(user.doc.findMap(QStringLiteral("1")), false);
+        North m;
+        QVERIFY(m.open());
+        CMapScene *north = m.scene;
+        auto &user = m.user;
         QSignalSpy updates(north, &CMapScene::updateItems);
         TiXmlElement *camera = CMapDocument::newCamera(QStringLiteral("7_3"));
         QVERIFY(north->setMapitem(camera, 40, -12));
@@ -131,11 +142,11 @@ private slots:
     // maps went with it.
     void removingALinkRemovesTheSubMap()
     {
-        MapTest::UserFolder user;
-        QVERIFY(user.open());
-        buildNorth(user);
-        SceneKeeper keeper;
-        CMapScene *north = keeper.setUp(user.doc.findMap(QStringLiteral("1")), false);
+        North m;
+        QVERIFY(m.open());
+        CMapScene *north = m.scene;
+        auto &user = m.user;
+        auto &keeper = m.keeper;
         QSignalSpy removed(north, &CMapScene::itemRemove);
         QSignalSpy changed(north, &CMapScene::itemChanged);
         QVERIFY(QFileInfo::exists(user.maps() + QStringLiteral("/Hall.png")));
@@ -156,11 +167,10 @@ private slots:
     // the press is over.
     void closeButtonRemovesTheItem()
     {
-        MapTest::UserFolder user;
-        QVERIFY(user.open());
-        buildNorth(user);
-        SceneKeeper keeper;
-        CMapScene *north = keeper.setUp(user.doc.findMap(QStringLiteral("1")), false);
+        North m;
+        QVERIFY(m.open());
+        CMapScene *north = m.scene;
+        auto &user = m.user;
         north->setEditble(true);
         QGraphicsView view(north);
         view.resize(600, 400);
@@ -170,7 +180,10 @@ private slots:
         QVERIFY(item->isEditable());
         QSignalSpy removed(north, &CMapScene::itemRemove);
         const QPoint close = view.mapFromScene(item->mapToScene(item->closeBtnPosition().center()));
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, close);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, close);
+        // Not while the item is still handling its own press.
+        QVERIFY(north->item(QStringLiteral("9999_0")));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, close);
         QTRY_COMPARE(removed.size(), 1);
         QCOMPARE(removed.first().first().toString(), QStringLiteral("9999_0"));
         QVERIFY(!north->item(QStringLiteral("9999_0")));
@@ -179,13 +192,61 @@ private slots:
             QVERIFY(QByteArray(c->Attribute("id")) != "9999_0");
     }
 
+    // The item signals reach the scene's, as the map view hears them.
+    void itemSignalsReachTheScene()
+    {
+        North m;
+        QVERIFY(m.open());
+        CMapScene *north = m.scene;
+        auto *item = static_cast<CMapLabelItem *>(north->item(QStringLiteral("9999_1")));
+        QSignalSpy clicked(north, qOverload<QString>(&CMapScene::itemClicked));
+        QSignalSpy clickedItem(north, qOverload<void *>(&CMapScene::itemClicked));
+        QSignalSpy rclicked(north, qOverload<QString>(&CMapScene::itemRClicked));
+        QSignalSpy doubled(north, qOverload<QString>(&CMapScene::itemDoubleClicked));
+        QSignalSpy changed(north, &CMapScene::itemChanged);
+        QSignalSpy info(north, &CMapScene::itemDeviceInfo);
+        QSignalSpy preview(north, &CMapScene::emitMouseDoubleEvent);
+        emit item->Clicked(QStringLiteral("9999_1"));
+        emit item->RClicked(QStringLiteral("9999_1"));
+        emit item->RClicked(static_cast<void *>(item)); // reported as a click
+        emit item->DoubleClicked(QStringLiteral("9999_1"));
+        emit item->itemMoved();
+        emit item->itemMoveDeviceInfo(QStringLiteral("9999_1"), QPoint(10, 10));
+        emit item->emitMouseDoubleEvent(QStringLiteral("9999_1"), QPoint(10, 10));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clickedItem.size(), 1);
+        QCOMPARE(clickedItem.first().first().value<void *>(), static_cast<void *>(item));
+        QCOMPARE(rclicked.size(), 1);
+        QCOMPARE(doubled.size(), 1);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(info.size(), 1);
+        QCOMPARE(preview.size(), 1);
+    }
+
+    // A device's new name reaches its cameras' texts.
+    void updateItemReadsTheElementAgain()
+    {
+        North m;
+        QVERIFY(m.open());
+        CMapScene *north = m.scene;
+        const long gate = CGlobalLogic::Instance()->addDevice(
+            0, DeviceLoginType_Addr, QStringLiteral("10.0.0.20"), ZorvikTest::SimWorld::kPort, {},
+            QStringLiteral("admin"), QString(), QStringLiteral("Gate"), 0, 0, 0, 0);
+        QVERIFY(gate > 0);
+        auto *item = static_cast<CMapLabelItem *>(north->item(QStringLiteral("9999_0")));
+        QCOMPARE(item->mark(), QStringLiteral(":Channel1"));
+        item->getNodeInfo()->SetAttribute("id", QStringLiteral("%1_0").arg(gate).toLatin1().constData());
+        north->updateItem(QStringLiteral("9999_0"), QStringLiteral("not used"));
+        QCOMPARE(item->mark(), QStringLiteral("Gate:Channel1"));
+        CGlobalLogic::Instance()->removeDevice(gate);
+    }
+
     void clearXmlTakesMapAndPicture()
     {
-        MapTest::UserFolder user;
-        QVERIFY(user.open());
-        buildNorth(user);
-        SceneKeeper keeper;
-        keeper.setUp(user.doc.findMap(QStringLiteral("1")), false);
+        North m;
+        QVERIFY(m.open());
+        auto &user = m.user;
+        auto &keeper = m.keeper;
         CMapScene *attic = keeper.scenes.at(QStringLiteral("3")).get();
         QVERIFY(QFileInfo::exists(user.maps() + QStringLiteral("/Attic.png")));
         attic->clearXml();
@@ -197,9 +258,9 @@ private slots:
 
     void pictureThatDoesNotLoad()
     {
-        MapTest::UserFolder user;
-        QVERIFY(user.open());
-        buildNorth(user);
+        North m;
+        QVERIFY(m.open());
+        auto &user = m.user;
         CMapScene scene(nullptr, nullptr, false, false);
         QVERIFY(!scene.setMapPicture(user.dir.path() + QStringLiteral("/nowhere.png")));
         scene.initScene(user.doc.findMap(QStringLiteral("1")));

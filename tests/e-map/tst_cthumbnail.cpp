@@ -2,6 +2,7 @@
 
 #include "e-map/cthumbnail.h"
 
+#include <QGraphicsView>
 #include <QGraphicsWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,6 +109,22 @@ private slots:
         QSignalSpy target(&thumb, &CThumbnail::translateto);
         QTest::mouseClick(&thumb, Qt::LeftButton, {}, QPoint(100, 75));
         QCOMPARE(target.first().first().toPoint(), QPoint(200, 150));
+    }
+
+    // The thumbnail sits in the view's bottom-right corner, expanded or not.
+    void keepsToTheViewCorner()
+    {
+        QGraphicsView view;
+        view.resize(400, 300);
+        auto *thumb = new CThumbnail(&view);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect viewport = view.viewport()->geometry();
+        thumb->showHide(true);
+        QTRY_COMPARE(thumb->geometry().bottomRight(), viewport.bottomRight());
+        thumb->showHide(false);
+        QTRY_COMPARE(thumb->geometry().bottomRight(), viewport.bottomRight());
+        QCOMPARE(thumb->size(), QSize(15, 15));
     }
 
     void itemsBecomeDots()

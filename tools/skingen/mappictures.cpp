@@ -1,8 +1,7 @@
 #include "mappictures.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
+#include "treeicons.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,23 +16,6 @@ const QColor kMapPaper(0xE8, 0xD9, 0xA8);
 const QColor kMapFold(0x7F, 0xB0, 0x5A);
 
 using Draw = void (*)(QPainter &);
-
-QImage draw(int side, Draw paint)
-{
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 16.0, side / 16.0);
-    paint(p);
-    return image;
-}
-
-bool save(const QImage &image, const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return image.save(path, "PNG");
-}
 
 // Buttons of the control panel: a round dark plate with a light glyph.
 void plate(QPainter &p)
@@ -172,7 +154,7 @@ bool writeMapPictures(const QString &dir, double scale)
     bool ok = true;
     for (const Picture &picture : kPictures) {
         const int side = qMax(picture.designPx, int(picture.designPx * scale));
-        ok = save(draw(side, picture.paint), dir + QLatin1String(picture.name)) && ok;
+        ok = savePng(draw16(side, picture.paint), dir + QLatin1String(picture.name)) && ok;
     }
     return ok;
 }

@@ -141,7 +141,9 @@ const Icon kTreeIcons[] = {
      }},
 };
 
-QImage draw16(int side, Draw draw)
+} // namespace
+
+QImage draw16(int side, void (*draw)(QPainter &))
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -158,6 +160,8 @@ bool savePng(const QImage &image, const QString &path)
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
+
+namespace {
 
 // The clear button of the filter box: a grey disc with a cross.
 void clearText(QPainter &p)
