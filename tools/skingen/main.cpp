@@ -9,6 +9,7 @@
 #include "gifwriter.h"
 #include "playbackbuttons.h"
 #include "glyphs.h"
+#include "mappictures.h"
 #include "panepictures.h"
 #include "playbackicons.h"
 #include "stylesheet.h"
@@ -504,6 +505,7 @@ int main(int argc, char *argv[])
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackButtons(dir, scale.factor) || g_failed;
+        g_failed = !writeMapPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

@@ -4,6 +4,7 @@
 #include "treeicons.h"
 
 #include "glyphs.h"
+#include "mappictures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,7 +141,9 @@ const Icon kTreeIcons[] = {
      }},
 };
 
-QImage draw16(int side, Draw draw)
+} // namespace
+
+QImage draw16(int side, void (*draw)(QPainter &))
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -157,6 +160,8 @@ bool savePng(const QImage &image, const QString &path)
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
+
+namespace {
 
 // The clear button of the filter box: a grey disc with a cross.
 void clearText(QPainter &p)
@@ -187,6 +192,8 @@ struct Compiled
 const Compiled kCompiled[] = {
     {"Resources/images/cleartext.png", 32, clearText},
     {"resources/images-Vell/sys_cls.png", 20, closeCross},
+    {"images/topleft.png", 15, drawThumbnailTopLeft},
+    {"images/bottomright.png", 15, drawThumbnailBottomRight},
 };
 
 } // namespace

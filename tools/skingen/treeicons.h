@@ -2,8 +2,16 @@
 // pictures compiled into the program.
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
+
+// A square picture of `side` pixels from a drawing made in a 16-unit box.
+QImage draw16(int side, void (*draw)(QPainter &));
+// Writes a PNG atomically, making its folder; false when it failed.
+bool savePng(const QImage &image, const QString &path);
 
 // The file names below "/icons/" that writeTreeIcons draws.
 QStringList treeIconNames();
