@@ -17,6 +17,7 @@
 #include "core/ini/cmainini.h"
 #include "shell/cstylemanager.h"
 #include "kestrinsim.h"
+#include "../common/simrecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kMaxPanes = 64;
+constexpr int kMaxPanes = BenchRecorder::kChannels;
 constexpr int kDefaultSplit = 16;
 constexpr int kFps = 25;
 constexpr int kWarmUpMs = 2000;
@@ -40,14 +41,6 @@ constexpr int kTimeoutMs = 20000;
 constexpr double kBusyTarget = 25.0;    // percent of wall time
 constexpr double kLatencyTargetMs = 20.0; // p99
 constexpr double kMemoryTargetMb = 300.0;
-constexpr const char *kRecorder = R"(
-[device]
-name = Bench NVR
-address = 10.99.0.1
-type = NVS
-digital = 64
-mainFps = 25
-)";
 
 std::atomic<int> g_shown{0};
 CVideoWnd *g_grid = nullptr;
@@ -95,15 +88,6 @@ void memoryMb(double *rss, double *peak)
     }
 }
 
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 const char *verdict(bool ok)
 {
     return ok ? "met" : "MISSED";
@@ -133,21 +117,9 @@ int main(int argc, char *argv[])
     CMainIni::initData();
     CStyleManager::loadStyles();
     QTemporaryDir data;
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(data.path()).constData());
-    KestrinSim_ClearDevices();
-    KestrinSim_AddDevices(kRecorder);
-    Kestrin_Client_Init(nullptr, &onMessage, nullptr, 0);
-    Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr);
-    const int device = Kestrin_Client_AddDeviceByIP("10.99.0.1", 34567, "admin", "", 0, nullptr, 0, 0, 1, 0);
-    const bool online = spinUntil([&] {
-        Kestrin_DeviceInfo d;
-        return Kestrin_Client_GetDeviceInfo(device, &d) == 1 && d.loginHandle > 0;
-    }, kTimeoutMs);
-    if (!online) {
-        std::fprintf(stderr, "recorder did not log in\n");
+    const int device = BenchRecorder::start(data.path(), &onMessage, kTimeoutMs);
+    if (device < 0)
         return 1;
-    }
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("Video pane grid: %1 panes").arg(split));
@@ -173,7 +145,7 @@ int main(int argc, char *argv[])
         grid->SetWndStatus(h, 1);
         grid->SetWndTitle(h, QStringLiteral("Channel %1").arg(i + 1));
     }
-    if (!spinUntil([&] { return g_shown == split; }, kTimeoutMs)) {
+    if (!BenchRecorder::spinUntil([&] { return g_shown == split; }, kTimeoutMs)) {
         std::fprintf(stderr, "only %d of %d panes opened\n", g_shown.load(), split);
         return 1;
     }
@@ -184,7 +156,7 @@ int main(int argc, char *argv[])
         return code;
     }
 
-    spinUntil([] { return false; }, kWarmUpMs);
+    BenchRecorder::spinUntil([] { return false; }, kWarmUpMs);
     KestrinSimFrameStats before{};
     KestrinSim_GetFrameStats(-1, &before);
     KestrinSim_ResetFrameLatency();

@@ -24,13 +24,7 @@ CColorControlWidget::CColorControlWidget(QWidget *parent)
     layout->setSpacing(0);
     layout->setAlignment(Qt::AlignTop);
 
-    m_title = new CDialogTitle(this);
-    m_title->setSimpleEnable(true);
-    m_title->setTextColor(Qt::black);
-    m_title->initUI(CStyleManager::styleDir);
-    m_title->hideMaxNormal();
-    m_title->setFixedHeight(px(20));
-    m_title->setTitle(tr("VideoColor"));
+    m_title = PanelPlacement::makeTitle(this, tr("VideoColor"));
     layout->addWidget(m_title);
 
     m_panel = new QWidget(this);

@@ -162,13 +162,7 @@ CPtzCtrlPanel::CPtzCtrlPanel(QWidget *parent)
     m_vLayAll->setSizeConstraint(QLayout::SetMinAndMaxSize);
     m_vLayAll->setAlignment(Qt::AlignTop);
 
-    m_title = new CDialogTitle(this);
-    m_title->setSimpleEnable(true);
-    m_title->setTextColor(Qt::black);
-    m_title->initUI(CStyleManager::styleDir);
-    m_title->hideMaxNormal();
-    m_title->setFixedHeight(px(20));
-    m_title->setTitle(tr("PTZ"));
+    m_title = PanelPlacement::makeTitle(this, tr("PTZ"));
     m_vLayAll->addWidget(m_title);
 
     m_lbDevName = new QLabel(this);

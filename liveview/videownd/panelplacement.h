@@ -1,6 +1,10 @@
-// Where the floating side panels of a pane grid open: the middle of the
-// screen that holds them.
+// The floating side panels of a pane grid: where they open (the middle of
+// the screen that holds them) and their title bar.
 #pragma once
+
+#include "panescale.h"
+#include "shell/cstylemanager.h"
+#include "shell/ctitlebar.h"
 
 #include <QRect>
 #include <QScreen>
@@ -20,6 +24,20 @@ inline void centre(QWidget *panel)
 {
     if (QScreen *screen = panel->screen())
         panel->move(centred(screen->geometry(), panel->size()));
+}
+
+// The panel's title bar: black text, no minimise or maximise button, 20
+// design pixels high; its close button hides the panel.
+inline CDialogTitle *makeTitle(QWidget *panel, const QString &title)
+{
+    auto *bar = new CDialogTitle(panel);
+    bar->setSimpleEnable(true);
+    bar->setTextColor(Qt::black);
+    bar->initUI(CStyleManager::styleDir);
+    bar->hideMaxNormal();
+    bar->setFixedHeight(PaneScale::px(20));
+    bar->setTitle(title);
+    return bar;
 }
 
 } // namespace PanelPlacement

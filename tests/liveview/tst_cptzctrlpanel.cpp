@@ -10,6 +10,7 @@
 #include "shell/cstylemanager.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -234,8 +235,13 @@ private slots:
                                       "/icons/extend.png",       "/buttons/preset_jump.png", "/buttons/plus.png",
                                       "/buttons/reduce.png",     "/buttons/ptz_start.png",   "/buttons/ptz_stop.png",
                                       "/buttons/config.png"};
-        for (const QString &picture : pictures)
-            QVERIFY2(!QImage(CStyleManager::styleDir + picture).isNull(), qPrintable(picture));
+        // Every scale of the shipped skin, in the real program folder.
+        const QDir skins(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"));
+        const QStringList scales = skins.entryList({QStringLiteral("default*")}, QDir::Dirs);
+        QCOMPARE(scales.size(), 5);
+        for (const QString &scale : scales)
+            for (const QString &picture : pictures)
+                QVERIFY2(!QImage(skins.filePath(scale) + picture).isNull(), qPrintable(scale + picture));
     }
 };
 

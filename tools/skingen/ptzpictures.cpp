@@ -1,4 +1,5 @@
 #include "ptzpictures.h"
+#include "picturebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,14 +22,7 @@ using Draw = std::function<void(QPainter &)>;
 // Paints in a 16-unit box, whatever the picture's size.
 QImage picture(double scale, const Draw &draw)
 {
-    const int size = qMax(1, int(kDesign * scale));
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / double(kDesign), size / double(kDesign));
-    draw(p);
-    return image;
+    return drawnInBox(kDesign, scale, draw);
 }
 
 QPen stroke(const QColor &colour, double width = 1.5)
