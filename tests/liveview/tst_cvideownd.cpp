@@ -44,6 +44,20 @@ int visiblePanes(const CVideoWnd &grid)
     return n;
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Placement)
@@ -409,6 +423,33 @@ private slots:
         else
             QVERIFY2(qAbs(double(frame.width()) / frame.height() - ratio) < 0.05,
                      qPrintable(QStringLiteral("%1x%2").arg(frame.width()).arg(frame.height())));
+    }
+
+    void playingSurfaceRepaintsAlone_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("underneathPainted");
+        QTest::newRow("idle: the idle picture shows through") << 0 << true;
+        QTest::newRow("playing") << 1 << false;
+        QTest::newRow("playing without title strip") << 2 << false;
+    }
+
+    void playingSurfaceRepaintsAlone()
+    {
+        // Each frame of a playing pane repaints its drawing surface only,
+        // not the pane under it: 64 panes at 25 frames a second.
+        QFETCH(int, status);
+        QFETCH(bool, underneathPainted);
+        CVideoWnd *grid = makeGrid(Monitor_Wnd, 64, 4);
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid));
+        void *h = grid->GetHWND(1);
+        grid->SetWndStatus(h, status);
+        QCoreApplication::processEvents();
+        PaintCounter counter;
+        pane(1)->GetSubWidget()->installEventFilter(&counter);
+        pane(1)->GetWndFrame()->repaint();
+        QCOMPARE(counter.count > 0, underneathPainted);
     }
 
     void unknownHandlesAreIgnored()
