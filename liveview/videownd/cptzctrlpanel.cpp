@@ -290,6 +290,9 @@ QToolButton *CPtzCtrlPanel::rowButton(const QString &name, const QString &toolTi
     using PaneScale::px;
     auto *button = new QToolButton(this);
     button->setObjectName(QStringLiteral("CommonToolButton"));
+    // The common look pads text buttons; these small picture buttons keep
+    // their picture and their size.
+    button->setStyleSheet(QStringLiteral("padding:0px;min-height:0px;"));
     button->setProperty("role", name);
     button->setToolTip(toolTip);
     button->setIcon(QIcon(CStyleManager::styleDir + icon));

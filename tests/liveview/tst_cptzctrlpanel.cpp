@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QScopeGuard>
 #include <QtMath>
 
 namespace {
@@ -63,17 +64,11 @@ class tst_CPtzCtrlPanel : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue | ZorvikTest::SimWorld::NoLogin));
         CStyleManager::loadStyles();
         m_panel = std::make_unique<CPtzCtrlPanel>(nullptr);
     }
 
-    void cleanup()
-    {
-        m_panel.reset();
-        CMainIni::SetCustomZoom(0);
-        m_world.tearDown();
-    }
+    void cleanup() { m_panel.reset(); }
 
     void padSectors_data()
     {
@@ -208,11 +203,43 @@ private slots:
     {
         QFETCH(int, zoom);
         QFETCH(QSize, size);
+        // The zoom level is a program setting: kept in a private program folder.
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue | ZorvikTest::SimWorld::NoLogin));
+        auto restore = qScopeGuard([this] {
+            CMainIni::SetCustomZoom(0);
+            m_world.tearDown();
+        });
         CMainIni::SetCustomZoom(zoom);
         CPTZButtons pad(nullptr);
         QCOMPARE(pad.size(), size);
         for (CCommandButton *b : pad.directionButtons())
             QCOMPARE(b->size(), size);
+    }
+
+    // The program runs under the shipped style sheet: the pad keeps its size
+    // and masks, the row buttons their size and pictures.
+    void underTheShippedStyleSheet()
+    {
+        QFile file(CStyleManager::styleDir + "/style.ss");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(CStyleManager::transStyles(QString::fromUtf8(file.readAll())));
+        auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        CPtzCtrlPanel panel(nullptr);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(panel.pad()->size(), CPTZButtons::padSize(CMainIni::GetZoomMultiple()));
+        for (const QString &role : {"PresetJump", "PresetAdd", "PresetDelete", "TourStart", "TourStop", "TourEdit"}) {
+            QToolButton *b = rowButton(panel, role);
+            QCOMPARE(b->size(), QSize(int(20 * CMainIni::GetGuiScale()), int(20 * CMainIni::GetGuiScale())));
+            QVERIFY2(!b->icon().pixmap(b->iconSize()).isNull(), qPrintable(role));
+        }
+        QSignalSpy spy(&panel, &CPtzCtrlPanel::ptzContral);
+        const int m = panel.pad()->outRadius();
+        QWidget *hit = panel.pad()->childAt(QPoint(2 * m - m / 4, m));
+        QVERIFY(hit);
+        QTest::mousePress(hit, Qt::LeftButton, {}, hit->mapFrom(panel.pad(), QPoint(2 * m - m / 4, m)));
+        QCOMPARE(emitted(spy), (Emitted{{PTZ_RIGHT, 1}}));
+        panel.hide();
     }
 
     void editOpensTheCruiseDialog()
