@@ -5,6 +5,7 @@
 #include "simulator/configtypes.h"
 #include "simulator/deviceconfig.h"
 #include "simulator/devices.h"
+#include "simulator/panerenderer.h"
 #include "simulator/playback.h"
 #include "simulator/preview.h"
 #include "simulator/results.h"
@@ -176,6 +177,21 @@ KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStat
     const int r = lib().preview().frameStats(nWndNo, &pStats->framesPainted, &pStats->framesDropped, &playing);
     pStats->panesPlaying = playing;
     return r;
+}
+
+KESTRIN_API int KestrinSim_GetFrameLatency(KestrinSimFrameLatency *pLatency)
+{
+    if (!pLatency)
+        return Result::InvalidParam;
+    std::memset(pLatency, 0, sizeof *pLatency);
+    KestrinSim::PaneRenderer::latency(&pLatency->samples, &pLatency->p50Us, &pLatency->p99Us, &pLatency->maxUs);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_ResetFrameLatency()
+{
+    KestrinSim::PaneRenderer::resetLatency();
+    return Result::Success;
 }
 
 KESTRIN_API int KestrinSim_InjectMessage(int nType, int nEvent, int p1, int p2, int p3, const void *data, int dataSize,

@@ -64,6 +64,19 @@ KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunct
 // Frame counts of one window, or of all windows with nWndNo -1.
 KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats);
 
+// Frame-to-screen latency over all windows: from the moment a frame falls
+// due in the library to its painting in the pane, in microseconds, since the
+// last KestrinSim_ResetFrameLatency (or since the panes started).
+struct KestrinSimFrameLatency {
+    int64_t samples;
+    int32_t p50Us;
+    int32_t p99Us;
+    int32_t maxUs;
+    int32_t reserved;
+};
+KESTRIN_API int KestrinSim_GetFrameLatency(KestrinSimFrameLatency *pLatency);
+KESTRIN_API int KestrinSim_ResetFrameLatency();
+
 // Posts a message through the program's message callback on the library's
 // answer thread, as a device would send it.  With `data` the library keeps a
 // copy alive and passes its address as d1; without, d1 is `dataSize` itself.

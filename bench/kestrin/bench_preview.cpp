@@ -3,6 +3,7 @@
 // frame (the library paints every frame; the program adds nothing here) and
 // the frames that fell due but were never painted.
 #include "kestrinsim.h"
+#include "../common/simrecorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,14 +24,6 @@ constexpr int kFps = 25;
 constexpr int kWarmUpMs = 1000;
 constexpr int kDefaultSeconds = 5;
 constexpr int kTimeoutMs = 10000;
-constexpr const char *kRecorder = R"(
-[device]
-name = Bench NVR
-address = 10.99.0.1
-type = NVS
-digital = 64
-mainFps = 25
-)";
 
 std::atomic<int> g_shown{0};
 std::atomic<long long> g_drawCalls{0};
@@ -55,16 +48,6 @@ double cpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Runs the event loop until `done` or the time-out.
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -83,21 +66,9 @@ int main(int argc, char *argv[])
     }
 
     QTemporaryDir data;
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(data.path().toLocal8Bit().constData());
-    KestrinSim_ClearDevices();
-    KestrinSim_AddDevices(kRecorder);
-    Kestrin_Client_Init(nullptr, &onMessage, nullptr, 0);
-    Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr);
-    const int device = Kestrin_Client_AddDeviceByIP("10.99.0.1", 34567, "admin", "", 0, nullptr, 0, 0, 1, 0);
-    const bool online = spinUntil([&] {
-        Kestrin_DeviceInfo d;
-        return Kestrin_Client_GetDeviceInfo(device, &d) == 1 && d.loginHandle > 0;
-    }, kTimeoutMs);
-    if (!online) {
-        std::fprintf(stderr, "recorder did not log in\n");
+    const int device = BenchRecorder::start(data.path(), &onMessage, kTimeoutMs);
+    if (device < 0)
         return 1;
-    }
 
     QWidget grid;
     grid.setWindowTitle(QStringLiteral("64 panes"));
@@ -118,11 +89,11 @@ int main(int argc, char *argv[])
     Kestrin_Client_RegisterAllCallback(0, 0, &onDraw, nullptr);
     for (int i = 0; i < kPanes; ++i)
         Kestrin_Client_StartPreview(device, i, i, StreamType_Main, true);
-    if (!spinUntil([] { return g_shown == kPanes; }, kTimeoutMs)) {
+    if (!BenchRecorder::spinUntil([] { return g_shown == kPanes; }, kTimeoutMs)) {
         std::fprintf(stderr, "only %d of %d panes opened\n", g_shown.load(), kPanes);
         return 1;
     }
-    spinUntil([] { return false; }, kWarmUpMs);
+    BenchRecorder::spinUntil([] { return false; }, kWarmUpMs);
 
     KestrinSimFrameStats before{};
     KestrinSim_GetFrameStats(-1, &before);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace KestrinSim {
 
@@ -32,6 +34,38 @@ QMutex g_drawMutex;
 QHash<int, DrawCallback> g_draw;
 QMutex g_statsMutex;
 QHash<int, FrameCount> g_stats;
+
+// Frame latencies in steps of 50 us up to half a second; later ones share
+// the last step.  Guarded by g_statsMutex.
+constexpr int kLatencyStepUs = 50;
+constexpr int kLatencySteps = 10000;
+struct LatencyHistogram {
+    std::vector<int64_t> counts = std::vector<int64_t>(kLatencySteps, 0);
+    int64_t samples = 0;
+    int64_t maxUs = 0;
+
+    void add(int64_t us)
+    {
+        ++counts[size_t(std::clamp<int64_t>(us / kLatencyStepUs, 0, kLatencySteps - 1))];
+        ++samples;
+        maxUs = qMax(maxUs, us);
+    }
+
+    int percentile(int p) const
+    {
+        if (samples == 0)
+            return 0;
+        const int64_t rank = (samples * p + 99) / 100;
+        int64_t seen = 0;
+        for (int i = 0; i < kLatencySteps; ++i) {
+            seen += counts[size_t(i)];
+            if (seen >= rank)
+                return int(qMin<int64_t>(maxUs, int64_t(i + 1) * kLatencyStepUs));
+        }
+        return int(maxUs);
+    }
+};
+LatencyHistogram g_latency;
 
 } // namespace
 
@@ -76,6 +110,25 @@ int PaneRenderer::stats(int wnd, int64_t *painted, int64_t *dropped, int *playin
     if (playing)
         *playing = n;
     return 1;
+}
+
+void PaneRenderer::latency(int64_t *samples, int *p50Us, int *p99Us, int *maxUs)
+{
+    QMutexLocker lock(&g_statsMutex);
+    if (samples)
+        *samples = g_latency.samples;
+    if (p50Us)
+        *p50Us = g_latency.percentile(50);
+    if (p99Us)
+        *p99Us = g_latency.percentile(99);
+    if (maxUs)
+        *maxUs = int(g_latency.maxUs);
+}
+
+void PaneRenderer::resetLatency()
+{
+    QMutexLocker lock(&g_statsMutex);
+    g_latency = LatencyHistogram{};
 }
 
 void PaneRenderer::startPane(const Pane &pane)
@@ -138,6 +191,7 @@ void PaneRenderer::stopAll()
         stopPane(wnd);
     QMutexLocker lock(&g_statsMutex);
     g_stats.clear();
+    g_latency = LatencyHistogram{};
 }
 
 void PaneRenderer::attach(Live &live)
@@ -149,6 +203,7 @@ void PaneRenderer::attach(Live &live)
     live.widget->installEventFilter(this);
     live.clock.start();
     live.framesDue = 0;
+    live.dueNs = 0;
     live.pending = true;
     live.timerId = startTimer(qMax(1, 1000 / live.pane.fps), Qt::PreciseTimer);
     m_byTimer.insert(live.timerId, live.pane.wnd);
@@ -189,6 +244,7 @@ void PaneRenderer::timerEvent(QTimerEvent *event)
     if (fresh <= 0)
         return;
     live.framesDue = due;
+    live.dueNs = due * 1000000000 / live.pane.fps;
     int64_t lost = fresh - 1;
     if (live.pending && live.widget->isVisible())
         ++lost;
@@ -274,8 +330,10 @@ void PaneRenderer::paintFrame(Live &live)
 
     if (live.pending) {
         live.pending = false;
+        const int64_t latencyUs = (live.clock.nsecsElapsed() - live.dueNs) / 1000;
         QMutexLocker lock(&g_statsMutex);
         ++g_stats[live.pane.wnd].painted;
+        g_latency.add(latencyUs);
     }
 
     QMutexLocker lock(&g_drawMutex);

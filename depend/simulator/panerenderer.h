@@ -61,6 +61,11 @@ public:
     static void setDrawCallback(int index, fKestrinDrawCallback callback, void *user);
     static void clearDrawCallbacks();
     static int stats(int wnd, int64_t *painted, int64_t *dropped, int *playing);
+    // Time from a frame falling due to its painting, over every pane since
+    // the last reset: samples and the 50th, 99th percentile and largest, in
+    // microseconds.
+    static void latency(int64_t *samples, int *p50Us, int *p99Us, int *maxUs);
+    static void resetLatency();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,6 +78,7 @@ private:
         int timerId = 0;
         bool pending = false;
         qint64 framesDue = 0;
+        qint64 dueNs = 0; // when the latest frame fell due, on `clock`
         QElapsedTimer clock;
         QFont font;
         int fontForHeight = -1;

@@ -156,6 +156,10 @@ void QSubWidget::SetWndStatus(int nStatus)
     m_bPlaying = nStatus != PaneState_Idle;
     m_TitleWidget->setVisible(m_bPlaying);
     m_subFrame->setType(0);
+    // While video plays, the library paints the whole surface for every
+    // frame: nothing under it needs painting first.
+    m_subFrame->setAttribute(Qt::WA_OpaquePaintEvent,
+                             nStatus == PaneState_Playing || nStatus == PaneState_PlayingNoTitle);
     if (nStatus == PaneState_PlayingNoTitle) {
         m_bhide = true;
         m_TitleWidget->hide();

@@ -151,6 +151,18 @@ void tst_KestrinPreview::paneShowsMovingPattern()
     QCOMPARE(KestrinSim_GetFrameStats(kWindow, &stats), 1);
     QVERIFY(stats.framesPainted > 0);
     QCOMPARE(stats.panesPlaying, 1);
+
+    // Every painted frame has a latency from its due time; a reset starts over.
+    KestrinSimFrameLatency latency{};
+    QCOMPARE(KestrinSim_GetFrameLatency(&latency), 1);
+    QVERIFY(latency.samples > 0);
+    QVERIFY(latency.p50Us <= latency.p99Us);
+    QVERIFY(latency.p99Us <= latency.maxUs);
+    QVERIFY(latency.maxUs < kWaitMs * 1000);
+    QCOMPARE(KestrinSim_ResetFrameLatency(), 1);
+    QCOMPARE(KestrinSim_GetFrameLatency(&latency), 1);
+    QCOMPARE(latency.samples, 0);
+    QCOMPARE(latency.maxUs, 0);
 }
 
 void tst_KestrinPreview::refusedPreview_data()

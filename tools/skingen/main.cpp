@@ -12,6 +12,7 @@
 #include "mappictures.h"
 #include "panepictures.h"
 #include "playbackicons.h"
+#include "ptzpictures.h"
 #include "stylesheet.h"
 #include "themes.h"
 #include "treeicons.h"
@@ -506,6 +507,7 @@ int main(int argc, char *argv[])
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackButtons(dir, scale.factor) || g_failed;
         g_failed = !writeMapPictures(dir, scale.factor) || g_failed;
+        g_failed = !writePtzPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

@@ -1,4 +1,5 @@
 #include "playbackicons.h"
+#include "picturebox.h"
 
 #include <QDir>
 #include <QImage>
@@ -22,14 +23,7 @@ const QColor kTrack(0x8A, 0x94, 0xA3);
 // Paints in an 18-unit box, whatever the picture's size.
 QImage picture(double scale, const std::function<void(QPainter &)> &draw)
 {
-    const int size = qMax(1, int(kDesign * scale));
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / double(kDesign), size / double(kDesign));
-    draw(p);
-    return image;
+    return drawnInBox(kDesign, scale, draw);
 }
 
 QPen stroke(const QColor &colour, double width = 1.8)

@@ -1,0 +1,9 @@
+// Pictures of the PTZ panel: the zoom, iris and focus buttons and the
+// extension toggle (icons/), and the preset and cruise row buttons
+// (buttons/), drawn for one skin folder and scale.
+#pragma once
+
+#include <QString>
+
+// False when a picture could not be written.
+bool writePtzPictures(const QString &dir, double scale);
