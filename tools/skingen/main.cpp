@@ -13,6 +13,7 @@
 #include "stylesheet.h"
 #include "themes.h"
 #include "treeicons.h"
+#include "userpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -502,6 +503,7 @@ int main(int argc, char *argv[])
         writeAnimations(dir, scale.factor);
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
+        g_failed = !writeUserPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
