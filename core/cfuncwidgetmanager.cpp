@@ -7,6 +7,7 @@
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "liveview/ccapturedialog.h"
+#include "settings/cusermanagewidget.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmycloudwidget.h"
 #include "shell/cplaceholderpage.h"
@@ -129,6 +130,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CMyCloudWidget(nullptr);
     case Widget_DeviceConfig:
         return new CDeviceConfigWidget(nullptr);
+    case Widget_UserManager:
+        return new CUserManageWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
