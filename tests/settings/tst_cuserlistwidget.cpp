@@ -7,6 +7,7 @@
 #include "settings/cusermanagewidget.h"
 #include "shell/czorvikmainwidget.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -188,6 +189,35 @@ private slots:
         m_list->onUserRemoved(9999);
         QCOMPARE(m_list->userCount(), 2);
         QVERIFY(storedUser("keep"));
+    }
+
+    // Under the shipped style sheet the add button and the card's pictures
+    // show something: the sheet's picture exists and the names match.
+    void styledPageShowsItsButtons()
+    {
+        const QString sheet = CStyleManager::applicationStyleSheet();
+        for (const char *name : {"#AddUserButton", "#RadiusFrame", "#UserButton", "#EditDeviceButton",
+                                 "#ButtonUserTag", "#BoxDialog_CUserAuthorityDlg", "#MainWidget_UserManageWidget"})
+            QVERIFY2(sheet.contains(QLatin1String(name)), name);
+        qApp->setStyleSheet(sheet);
+        makeList();
+        auto colours = [](QWidget *w) {
+            const QImage image = w->grab().toImage();
+            QSet<QRgb> seen;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    seen.insert(image.pixel(x, y));
+            return seen.size();
+        };
+        CUserInfoWidget *admin = cardOf("admin");
+        QVERIFY(admin);
+        const int addColours = colours(addButton());
+        const int portraitColours = colours(admin->findChild<QToolButton *>("UserButton"));
+        const int tagColours = colours(admin->findChild<QToolButton *>("ButtonUserTag"));
+        qApp->setStyleSheet(QString());
+        QVERIFY2(addColours > 3, qPrintable(QString::number(addColours)));
+        QVERIFY2(portraitColours > 3, qPrintable(QString::number(portraitColours)));
+        QVERIFY2(tagColours > 3, qPrintable(QString::number(tagColours)));
     }
 
     void mainWindowOpensThePageForTheAdministrator()
