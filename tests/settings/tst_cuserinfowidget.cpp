@@ -3,6 +3,7 @@
 
 #include "settings/cuserauthoritywidget.h"
 #include "settings/cuserinfowidget.h"
+#include "core/ini/cmainini.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -483,6 +484,9 @@ private slots:
         const auto admin = storedUser(QStringLiteral("admin"));
         QVERIFY(admin);
         CUserAuthorityWidget dialog;
+        QCOMPARE(dialog.boxFeatures(), CBoxDialog::Features(CBoxDialog::Standard));
+        QCOMPARE(dialog.maskRadius(), CMainIni::currentBoxDialogTitleArcR());
+        QVERIFY(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
         QSignalSpy sent(&dialog, &CUserAuthorityWidget::setUserInfo);
         dialog.onShowUserAuthority(*admin);
         QVERIFY(!dialog.findChild<QCheckBox *>("checkBoxSelectAll")->isEnabled());
