@@ -8,6 +8,7 @@
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "liveview/ccapturedialog.h"
+#include "settings/cusermanagewidget.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmycloudwidget.h"
 #include "shell/cplaceholderpage.h"
@@ -130,6 +131,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CMyCloudWidget(nullptr);
     case Widget_DeviceConfig:
         return new CDeviceConfigWidget(nullptr);
+    case Widget_UserManager:
+        return new CUserManageWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

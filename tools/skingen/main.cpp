@@ -16,6 +16,7 @@
 #include "stylesheet.h"
 #include "themes.h"
 #include "treeicons.h"
+#include "userpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -508,6 +509,7 @@ int main(int argc, char *argv[])
         g_failed = !writePlaybackButtons(dir, scale.factor) || g_failed;
         g_failed = !writeMapPictures(dir, scale.factor) || g_failed;
         g_failed = !writePtzPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeUserPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

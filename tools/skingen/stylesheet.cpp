@@ -1,5 +1,7 @@
 #include "stylesheet.h"
 
+#include "userpictures.h"
+
 #include <QRegularExpression>
 
 QStringList boxDialogNames()
@@ -357,6 +359,7 @@ QString styleSheetFor(qreal scale)
     QString sheet = QString::fromLatin1(kTemplate);
     sheet.replace(QStringLiteral("@FUNCTION_PAGES"), selectors(functionPageNames(), QString()));
     sheet.replace(QStringLiteral("@BOX_DIALOGS"), selectors(boxDialogNames(), QStringLiteral("QDialog")));
+    sheet += QLatin1String(userPageStyleTemplate());
 
     static const QRegularExpression size(QStringLiteral("\\{\\{(\\d+)\\}\\}"));
     QString out;
