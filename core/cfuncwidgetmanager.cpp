@@ -7,6 +7,7 @@
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "liveview/ccapturedialog.h"
+#include "logs/cloginfowidget.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmycloudwidget.h"
 #include "shell/cplaceholderpage.h"
@@ -43,7 +44,6 @@ QString placeholderTitle(int id)
     case Widget_DeviceManager: return CFuncWidgetManager::tr("Device Manager");
     case Widget_Playback: return CFuncWidgetManager::tr("Playback");
     case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
-    case Widget_LogManager: return CFuncWidgetManager::tr("Log");
     case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
     case Widget_SystemConfig: return CFuncWidgetManager::tr("System Config");
     case Widget_AlarmInfo: return CFuncWidgetManager::tr("Alarm Info");
@@ -129,6 +129,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CMyCloudWidget(nullptr);
     case Widget_DeviceConfig:
         return new CDeviceConfigWidget(nullptr);
+    case Widget_LogManager:
+        return new CLogInfoWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
