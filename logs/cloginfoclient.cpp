@@ -64,12 +64,6 @@ constexpr std::array<OperationKind, 27> kOperationKinds{{
 }};
 constexpr int kAllKinds = 0;
 
-QString timeText(const tagKestrin_Time &t)
-{
-    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second))
-        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
 } // namespace
 
 CLogInfoClient::CLogInfoClient(QWidget *parent) : QWidget(parent)
@@ -252,7 +246,7 @@ void CLogInfoClient::onQueryLogInfoResult(Kestrin_LogInfo log)
     if (user.isEmpty())
         user = m_currentUser;
     LogForm::appendRow(m_searchedLogInfoModel,
-                       {QString::number(row + 1), timeText(log.time), user, operationText(log.subType),
+                       {QString::number(row + 1), LogForm::timeText(log.time), user, operationText(log.subType),
                         log.lDevID > 0 ? deviceText(log.lDevID) : QString(),
                         log.nChannel >= 0 ? QString::number(log.nChannel + 1) : QString(),
                         remarkText(LocalText::readField(log.DescrInfo))});

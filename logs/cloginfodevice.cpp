@@ -160,11 +160,9 @@ void CLogInfoDevice::onDeviceLogInfoSearch(Kestrin_LogInfo log, int count)
         return;
     }
     const int row = m_searchedLogInfoModel->rowCount();
-    const QDateTime time(QDate(log.time.year, log.time.month, log.time.day),
-                         QTime(log.time.hour, log.time.minute, log.time.second));
     const DeviceLogTexts texts = deviceLogText(log.subType, log.DescrType, LocalText::readField(log.DescrInfo));
     LogForm::appendRow(m_searchedLogInfoModel,
-                       {QStringLiteral("%1").arg(row + 1), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                       {QStringLiteral("%1").arg(row + 1), LogForm::timeText(log.time),
                         LocalText::readField(log.UserName), texts.type, texts.remark});
 }
 

@@ -1,6 +1,7 @@
 #include "logform.h"
 
 #include "core/ini/cmainini.h"
+#include "kestrinclient.h"
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
@@ -69,6 +70,12 @@ void appendRow(QStandardItemModel *model, const QStringList &texts)
         row << item;
     }
     model->appendRow(row);
+}
+
+QString timeText(const tagKestrin_Time &t)
+{
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second))
+        .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
 void clearRows(QStandardItemModel *model)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+struct tagKestrin_Time;
 class QDateTimeEdit;
 class QHBoxLayout;
 class QStandardItem;
@@ -35,6 +36,9 @@ void setUpTable(QTableView *view, QStandardItemModel *model, const QStringList &
 
 // Appends a row of centred cells; a null text leaves its cell without text.
 void appendRow(QStandardItemModel *model, const QStringList &texts);
+
+// A log record's date and time as the tables show it, "yyyy-MM-dd hh:mm:ss".
+QString timeText(const tagKestrin_Time &time);
 
 // Removes every row.
 void clearRows(QStandardItemModel *model);

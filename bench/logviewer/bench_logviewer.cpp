@@ -98,8 +98,10 @@ QToolButton *button(QWidget *page, const QString &text)
 }
 
 struct Run {
-    double search = 0, next1 = 0, next50 = 0, next127 = 0, previous = 0, longest = 0;
+    // -1: the page was not reached.
+    double search = -1, next1 = -1, next50 = -1, next127 = -1, previous = -1, longest = 0;
     int pagesReached = 0;
+    std::vector<double> steps; // every Next
 };
 
 // Click to end-of-page: the log manager reads the page on the GUI thread
@@ -137,6 +139,7 @@ Run measure(int subType)
     while (next->isEnabled()) {
         const double ms = timedClick(page, next, shown);
         r.longest = std::max(r.longest, ms);
+        r.steps.push_back(ms);
         r.pagesReached = shown;
         if (shown == 1)
             r.next1 = ms;
@@ -156,13 +159,21 @@ void print(const char *name, const Run &r)
 {
     std::printf("%s (last page reached: %d)\n", name, r.pagesReached);
     const auto line = [](const char *what, double ms) {
-        std::printf("  %-22s %9.2f ms  %s\n", what, ms, ms < kTargetMs ? "ok" : "OVER TARGET");
+        if (ms < 0)
+            std::printf("  %-22s    not reached\n", what);
+        else
+            std::printf("  %-22s %9.2f ms  %s\n", what, ms, ms < kTargetMs ? "ok" : "OVER TARGET");
     };
     line("Search", r.search);
     line("Next to page 1", r.next1);
     line("Next to page 50", r.next50);
     line("Next to page 127", r.next127);
     line("Previous", r.previous);
+    if (!r.steps.empty()) {
+        std::vector<double> sorted = r.steps;
+        std::sort(sorted.begin(), sorted.end());
+        line("median Next", sorted[sorted.size() / 2]);
+    }
     line("longest stall", r.longest);
 }
 
