@@ -9,6 +9,7 @@
 #include "devices/csearchdevicethread.h"
 #include "liveview/ccapturedialog.h"
 #include "settings/cusermanagewidget.h"
+#include "logs/cloginfowidget.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmycloudwidget.h"
 #include "shell/cplaceholderpage.h"
@@ -45,7 +46,6 @@ QString placeholderTitle(int id)
     case Widget_DeviceManager: return CFuncWidgetManager::tr("Device Manager");
     case Widget_Playback: return CFuncWidgetManager::tr("Playback");
     case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
-    case Widget_LogManager: return CFuncWidgetManager::tr("Log");
     case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
     case Widget_SystemConfig: return CFuncWidgetManager::tr("System Config");
     case Widget_AlarmInfo: return CFuncWidgetManager::tr("Alarm Info");
@@ -133,6 +133,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CDeviceConfigWidget(nullptr);
     case Widget_UserManager:
         return new CUserManageWidget(nullptr);
+    case Widget_LogManager:
+        return new CLogInfoWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

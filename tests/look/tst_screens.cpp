@@ -1,4 +1,5 @@
 #include "pixelmeasure.h"
+#include "shippedskin.h"
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -47,20 +48,8 @@ class tst_Screens : public QObject
     // the style sheet applied to the application, as start-up does.
     void applySkin(const QString &theme)
     {
-        const QString dir = m_world.path();
-        QFile config(dir + QStringLiteral("/config.ini"));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("[GUI]\ntheme=" + theme.toLatin1() + "\n[Local]\nlanguage=English\n");
-        config.close();
-        CMainIni::resetForTest();
-        CMainIni::setProgramDirOverride(dir);
-        PlatformMetrics::setPrimaryScreenSizeOverride(QSize(1440, 900));
-        CStyleManager::resetForTest();
-        CStyleManager::loadStyles();
-        QCOMPARE(CStyleManager::styleDir(), dir + QStringLiteral("/skin/default"));
-        const QString sheet = CStyleManager::applicationStyleSheet();
-        QVERIFY(!sheet.isEmpty());
-        qApp->setStyleSheet(sheet);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        QCOMPARE(CStyleManager::styleDir(), m_world.path() + QStringLiteral("/skin/default"));
     }
 
     static QImage shot(QWidget *w)

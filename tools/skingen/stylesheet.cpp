@@ -190,6 +190,18 @@ QToolButton#CheckButton:checked {
     border-color: #AccentColor;
 }
 
+/* Page buttons ("Previous Page", "Next Page"): off until there is a page. */
+QToolButton#EnableToolButton {
+    color: #ButtonText;
+    background-color: #HoverColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    padding: {{2}}px {{10}}px;
+}
+QToolButton#EnableToolButton:hover { background-color: #AccentColor; border-color: #AccentColor; color: #FFFFFF; }
+QToolButton#EnableToolButton:pressed { background-color: #PressedColor; border-color: #PressedColor; color: #FFFFFF; }
+QToolButton#EnableToolButton:disabled { color: #DimTextColor; background-color: #PanelColor; border-color: #Border; }
+
 QCheckBox, QCheckBox#CommonCheckButton, QRadioButton { spacing: {{6}}px; color: #TextColor; background: transparent; }
 QCheckBox::indicator, QCheckBox#CommonCheckButton::indicator { width: {{16}}px; height: {{16}}px; }
 QCheckBox::indicator:unchecked { image: url(@skinpath/buttons/Check.png); }

@@ -1,0 +1,281 @@
+#include "cloginfodevice.h"
+
+#include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "devicelogtext.h"
+#include "logform.h"
+#include "shell/cmessagebox.h"
+#include "shell/fancymessagebox.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cstring>
+
+using LogForm::scaled;
+
+namespace {
+
+constexpr int kLogChannel = 0;
+constexpr int kConfigChannel = -1;
+constexpr int kNoAlarmType = -1;
+constexpr int kConfigSystemFunction = DeviceConfig_SystemFunction;
+constexpr int kYes = 0;
+
+} // namespace
+
+CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
+{
+    buildForm();
+
+    connect(_btnSearch, &QToolButton::clicked, this, &CLogInfoDevice::onSearchDeviceLogInfo);
+    connect(btnPrevious, &QToolButton::clicked, this, &CLogInfoDevice::onSearchPreviousLogInfo);
+    connect(btnNext, &QToolButton::clicked, this, &CLogInfoDevice::onSearchNextLogInfo);
+    connect(_btnClearLog, &QToolButton::clicked, this, &CLogInfoDevice::onClearDevLog);
+    connect(DeviceNameComboBox, &QComboBox::currentIndexChanged, this, &CLogInfoDevice::onCurrenIndexDeviceName);
+    connect(TypeComboBox, &QComboBox::currentIndexChanged, this, &CLogInfoDevice::onCurrenIndexType);
+    connect(_dateTimeEditBeginTime, &QDateTimeEdit::dateTimeChanged, this, &CLogInfoDevice::onDateTimeChangedBegin);
+    connect(_dateTimeEditEndTime, &QDateTimeEdit::dateTimeChanged, this, &CLogInfoDevice::onDateTimeChangedEnd);
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    connect(gateway, &CGlobalLogic::deviceLogInfoSearch, this, &CLogInfoDevice::onDeviceLogInfoSearch);
+    connect(gateway, &CGlobalLogic::emitLoginfoDeviceBtnState, this, &CLogInfoDevice::onSetBtnState);
+    connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CLogInfoDevice::onDeviceConfigUpdate);
+}
+
+CLogInfoDevice::~CLogInfoDevice() = default;
+
+void CLogInfoDevice::buildForm()
+{
+    auto *grid = new QGridLayout(this);
+    _dateTimeEditBeginTime = LogForm::dateTimeEdit(QTime(0, 0, 0), this);
+    _dateTimeEditEndTime = LogForm::dateTimeEdit(QTime(23, 59, 59), this);
+    _dateTimeEditEndTime->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TypeComboBox = new QComboBox(this);
+    TypeComboBox->setFixedSize(scaled(220), scaled(25));
+    TypeComboBox->addItems({tr("All"), tr("SystemManager"), tr("ConfigOperation"), tr("StorageManager"),
+                            tr("AlarmEvent"), tr("RecordOperation"), tr("UserManager"), tr("FileAccess")});
+    DeviceNameComboBox = new QComboBox(this);
+    DeviceNameComboBox->setFixedSize(scaled(220), scaled(25));
+    grid->addWidget(new QLabel(tr("Begin Time:"), this), 0, 0);
+    grid->addWidget(_dateTimeEditBeginTime, 0, 1);
+    grid->addWidget(new QLabel(tr("End Time:"), this), 0, 2);
+    grid->addWidget(_dateTimeEditEndTime, 0, 3);
+    grid->addWidget(new QLabel(tr("Type:"), this), 1, 0);
+    grid->addWidget(TypeComboBox, 1, 1);
+    grid->addWidget(new QLabel(tr("Device Name:"), this), 1, 2);
+    grid->addWidget(DeviceNameComboBox, 1, 3);
+
+    const QString common = QStringLiteral("CommonToolButton");
+    _btnSearch = LogForm::toolButton(tr("Search"), common, this);
+    _btnClearLog = LogForm::toolButton(tr("Clear"), common, this);
+    _btnSetLog = LogForm::toolButton(tr("Set"), common, this);
+    _btnSetLog->hide();
+    _btnExport = LogForm::toolButton(tr("Export"), common, this);
+    grid->addWidget(_btnSearch, 0, 4, 2, 1);
+    grid->addWidget(_btnClearLog, 0, 5, 2, 1);
+    grid->addWidget(_btnSetLog, 0, 6, 2, 1);
+    grid->addWidget(_btnExport, 0, 7, 2, 1);
+    auto *filler = new QWidget(this);
+    filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    grid->addWidget(filler, 0, 8, 2, 1);
+
+    logInfoTableView = new QTableView(this);
+    m_searchedLogInfoModel = new QStandardItemModel(0, 5, this);
+    LogForm::setUpTable(logInfoTableView, m_searchedLogInfoModel,
+                        {tr("No."), tr("Time"), tr("User Name"), tr("Type"), tr("Remark")},
+                        {scaled(40), scaled(150), scaled(100), scaled(150), scaled(300)});
+    logInfoTableView->horizontalHeader()->setSectionResizeMode(Column_No, QHeaderView::Fixed);
+    grid->addWidget(logInfoTableView, 2, 0, 1, 9);
+    grid->addLayout(LogForm::pageButtons(tr("Previous Page"), tr("Next Page"), btnPrevious, btnNext, this), 3, 0, 1,
+                    9);
+}
+
+long CLogInfoDevice::itemDeviceId(const QComboBox *combo, int index)
+{
+    return index < 0 ? 0 : long(combo->itemData(index, Qt::UserRole).toInt());
+}
+
+void CLogInfoDevice::onClearLogInfo()
+{
+    LogForm::clearRows(m_searchedLogInfoModel);
+}
+
+void CLogInfoDevice::onSearchDeviceLogInfo()
+{
+    const QDateTime begin = _dateTimeEditBeginTime->dateTime();
+    const QDateTime end = _dateTimeEditEndTime->dateTime();
+    if (begin >= end) {
+        FancyMessageBox::showMessage(tr("Begin time more than end time"));
+        return;
+    }
+    onClearLogInfo();
+    _beginTime = begin;
+    _endTime = end;
+    nLastType = TypeComboBox->currentIndex();
+    nLastDeviceType = DeviceNameComboBox->currentIndex();
+    if (DeviceNameComboBox->count() == 0) {
+        FancyMessageBox::showMessage(tr("There is no device!"));
+        return;
+    }
+    m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
+    CGlobalLogic::Instance()->queryDeviceLogInfo(DeviceNameComboBox->currentText(), kLogChannel, nLastType, begin,
+                                                 end, SearchLogType_Search);
+}
+
+void CLogInfoDevice::onSearchPreviousLogInfo()
+{
+    pageQuery(SearchLogType_Previous);
+}
+
+void CLogInfoDevice::onSearchNextLogInfo()
+{
+    pageQuery(SearchLogType_Next);
+}
+
+void CLogInfoDevice::pageQuery(int direction)
+{
+    onClearLogInfo();
+    onSetBtnState(0, 0, 0);
+    if (DeviceNameComboBox->count() == 0) {
+        FancyMessageBox::showMessage(tr("There is no device!"));
+        return;
+    }
+    CGlobalLogic::Instance()->queryDeviceLogInfo(DeviceNameComboBox->currentText(), kLogChannel,
+                                                 TypeComboBox->currentIndex(), _dateTimeEditBeginTime->dateTime(),
+                                                 _dateTimeEditEndTime->dateTime(), direction);
+}
+
+void CLogInfoDevice::onDeviceLogInfoSearch(Kestrin_LogInfo log, int count)
+{
+    if (count == 0) {
+        FancyMessageBox::showMessage(tr("No logs"));
+        return;
+    }
+    const int row = m_searchedLogInfoModel->rowCount();
+    const DeviceLogTexts texts = deviceLogText(log.subType, log.DescrType, LocalText::readField(log.DescrInfo));
+    LogForm::appendRow(m_searchedLogInfoModel,
+                       {QStringLiteral("%1").arg(row + 1), LogForm::timeText(log.time),
+                        LocalText::readField(log.UserName), texts.type, texts.remark});
+}
+
+void CLogInfoDevice::onSetBtnState(long, int previous, int next)
+{
+    _bPreviousState = previous != 0;
+    _bNextState = next != 0;
+    btnPrevious->setEnabled(_bPreviousState);
+    btnNext->setEnabled(_bNextState);
+}
+
+void CLogInfoDevice::applySameQueryRule(const QDateTime &begin, const QDateTime &end, int type, int device)
+{
+    const bool same = begin == _beginTime && end == _endTime && type == nLastType && device == nLastDeviceType;
+    btnPrevious->setEnabled(same && _bPreviousState);
+    btnNext->setEnabled(same && _bNextState);
+}
+
+void CLogInfoDevice::onCurrenIndexType(int index)
+{
+    applySameQueryRule(_dateTimeEditBeginTime->dateTime(), _dateTimeEditEndTime->dateTime(), index,
+                       DeviceNameComboBox->currentIndex());
+}
+
+void CLogInfoDevice::onDateTimeChangedBegin(const QDateTime &dateTime)
+{
+    applySameQueryRule(dateTime, _dateTimeEditEndTime->dateTime(), TypeComboBox->currentIndex(),
+                       DeviceNameComboBox->currentIndex());
+}
+
+void CLogInfoDevice::onDateTimeChangedEnd(const QDateTime &dateTime)
+{
+    applySameQueryRule(_dateTimeEditBeginTime->dateTime(), dateTime, TypeComboBox->currentIndex(),
+                       DeviceNameComboBox->currentIndex());
+}
+
+void CLogInfoDevice::onCurrenIndexDeviceName(int index)
+{
+    applySameQueryRule(_dateTimeEditBeginTime->dateTime(), _dateTimeEditEndTime->dateTime(),
+                       TypeComboBox->currentIndex(), index);
+    // While the log page refills the list, the items pass through here
+    // before they carry their ids; the refill's end settles the selection.
+    if (!m_bNeedUpdateCurDevID)
+        return;
+    m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, index);
+    if (isVisible() && DeviceNameComboBox->count() > 0)
+        onGetDevLogFunction();
+}
+
+void CLogInfoDevice::onGetDevLogFunction()
+{
+    m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
+    if (m_lCurDeviceID < 1)
+        return;
+    _btnSetLog->hide();
+    std::shared_ptr<CapabilityBuffer> &buffer = m_capabilityBuffers[m_lCurDeviceID];
+    if (!buffer)
+        buffer = std::make_shared<CapabilityBuffer>();
+    buffer->fill('\0');
+    m_devFunc = buffer->data();
+    CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, kConfigSystemFunction, m_devFunc,
+                                              kCapabilitySize, kNoAlarmType);
+}
+
+void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
+{
+    if (!isVisible() || type != kConfigSystemFunction)
+        return;
+    // Only the answer for the device shown, into the buffer asked with.
+    if (deviceId != m_lCurDeviceID || !m_devFunc || data != m_devFunc)
+        return;
+    if (size != kCapabilitySize || result <= 0)
+        return;
+    _btnSetLog->setVisible(m_devFunc[kLogStorageFlagOffset] != 0);
+}
+
+void CLogInfoDevice::onUpdateDevicesInfo(int phase)
+{
+    if (phase == 0) {
+        m_bNeedUpdateCurDevID = false;
+        return;
+    }
+    m_bNeedUpdateCurDevID = true;
+    const int found = DeviceNameComboBox->findData(int(m_lCurDeviceID), Qt::UserRole);
+    if (found >= 0) {
+        DeviceNameComboBox->setCurrentIndex(found);
+    } else {
+        DeviceNameComboBox->setCurrentIndex(DeviceNameComboBox->count() > 0 ? 0 : -1);
+        onClearLogInfo();
+    }
+    if (isVisible())
+        onGetDevLogFunction();
+}
+
+void CLogInfoDevice::onClearDevLog()
+{
+    if (CMessageBox::question(nullptr, tr("Prompt"), tr("Do you want to clear the device log?"), tr("Yes"), tr("No"),
+                              QString(), 0, -1) != kYes)
+        return;
+    onClearLogInfo();
+    if (DeviceNameComboBox->count() == 0) {
+        FancyMessageBox::showMessage(tr("There is no device!"));
+        return;
+    }
+    CGlobalLogic::Instance()->clearDevLog(DeviceNameComboBox->currentText());
+}
+
+void CLogInfoDevice::resizeEvent(QResizeEvent *)
+{
+    const double s = CMainIni::GetGuiScale();
+    const int a = int(logInfoTableView->width() - 40 * s);
+    logInfoTableView->setColumnWidth(Column_Time, a * 2 / 6);
+    logInfoTableView->setColumnWidth(Column_UserName, a / 6);
+    logInfoTableView->setColumnWidth(Column_Type, a / 6);
+    logInfoTableView->setColumnWidth(Column_Remark, int(a * 2 / 6 - 40 * s));
+}

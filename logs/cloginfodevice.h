@@ -1,0 +1,94 @@
+// The "Device" tab of the log page: one device's own log between two times,
+// of one log type, a page at a time.  The client library keeps the paging;
+// the page asks for a new search, the previous or the next page and shows
+// what arrives.  Log operations name the device by its name, configuration
+// requests by its id.
+#pragma once
+
+#include "core/kestrinmetatypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QDateTimeEdit;
+class QStandardItemModel;
+class QTableView;
+class QToolButton;
+
+class CLogInfoDevice : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kCapabilitySize = 229;
+    // vOtherFunction[85]: the device keeps log storage settings.
+    static constexpr int kLogStorageFlagOffset = 199;
+    enum Column { Column_No, Column_Time, Column_UserName, Column_Type, Column_Remark };
+
+    explicit CLogInfoDevice(QWidget *parent = nullptr);
+    ~CLogInfoDevice() override;
+
+    QComboBox *deviceNameComboBox() const { return DeviceNameComboBox; }
+    long currentDeviceId() const { return m_lCurDeviceID; }
+
+public slots:
+    void onSearchDeviceLogInfo();
+    void onSearchPreviousLogInfo();
+    void onSearchNextLogInfo();
+    void onClearDevLog();
+    void onDeviceLogInfoSearch(Kestrin_LogInfo log, int count);
+    void onSetBtnState(long deviceId, int previous, int next);
+    void onCurrenIndexDeviceName(int index);
+    void onCurrenIndexType(int index);
+    void onDateTimeChangedBegin(const QDateTime &dateTime);
+    void onDateTimeChangedEnd(const QDateTime &dateTime);
+    void onDeviceConfigUpdate(long deviceId, int channel, int type, const char *data, int size, int result);
+    void onUpdateDevicesInfo(int phase);
+    void onGetDevLogFunction();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    using CapabilityBuffer = std::array<char, kCapabilitySize>;
+
+    void buildForm();
+    void onClearLogInfo();
+    void pageQuery(int direction);
+    // Enables the page buttons as last reported while the form still asks
+    // what the last search asked; otherwise disables them.
+    void applySameQueryRule(const QDateTime &begin, const QDateTime &end, int type, int device);
+    static long itemDeviceId(const QComboBox *combo, int index);
+
+    QTableView *logInfoTableView = nullptr;
+    QDateTimeEdit *_dateTimeEditBeginTime = nullptr;
+    QDateTimeEdit *_dateTimeEditEndTime = nullptr;
+    QComboBox *TypeComboBox = nullptr;
+    QComboBox *DeviceNameComboBox = nullptr;
+    QToolButton *btnPrevious = nullptr;
+    QToolButton *btnNext = nullptr;
+    int nLastType = 0;
+    int nLastDeviceType = 0;
+    QDateTime _beginTime;
+    QDateTime _endTime;
+    bool _bPreviousState = false;
+    bool _bNextState = false;
+    QStandardItemModel *m_searchedLogInfoModel = nullptr;
+    QToolButton *_btnSearch = nullptr;
+    QToolButton *_btnExport = nullptr;
+    QToolButton *_btnClearLog = nullptr;
+    QToolButton *_btnSetLog = nullptr;
+    // The capability record of the device asked last.  Each device has a
+    // buffer of its own, kept while the page lives, so a late answer for one
+    // device is never written over the record of another.
+    char *m_devFunc = nullptr;
+    QHash<long, std::shared_ptr<CapabilityBuffer>> m_capabilityBuffers;
+    long m_lCurDeviceID = -1;
+    bool m_bNeedUpdateCurDevID = true;
+};
