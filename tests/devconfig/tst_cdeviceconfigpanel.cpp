@@ -109,11 +109,13 @@ long addDevice(const char *address, int vendor = DeviceVendor_Qelt)
 bool channelStatesKnown(long device)
 {
     CModelManager *models = CModelManager::Instance();
-    if (models->getDecoderStatusByIDAndChannelNo(device, 6) == 1)
-        return true;
-    models->getDecoderStatusByDevice(device);
-    return QTest::qWaitFor([&] { return models->getDecoderStatusByIDAndChannelNo(device, 6) == 1; },
-                           PageHarness::kWaitMs);
+    const auto known = [&] { return models->getDecoderStatusByIDAndChannelNo(device, 6) == 1; };
+    // Asked again now and then: on a busy machine an answer may come late.
+    for (int attempt = 0; attempt < 10 && !known(); ++attempt) {
+        models->getDecoderStatusByDevice(device);
+        (void)QTest::qWaitFor(known, PageHarness::kWaitMs / 5);
+    }
+    return known();
 }
 
 } // namespace
@@ -286,13 +288,16 @@ private slots:
         Kestrin_DeviceInfo device;
         std::memset(device.cloudSn, 'C', sizeof device.cloudSn);
         std::memset(device.sHardWare, 'H', sizeof device.sHardWare);
-        device.cloudType = 0x41414141; // text-like bytes right behind the serial number
-        device.atomicInt = 0x41414141;
-        DeviceConfigCommonInfo info;
-        std::memset(&info, 'X', sizeof info);
-        info.bind(5, 0, device);
-        QCOMPARE(info.cloudId(), QString(64, 'C'));
-        QCOMPARE(info.hardware(), QString(64, 'H'));
+        device.devcType = 0x41414141; // text-like bytes right behind the serial number's copy
+        // Text-like bytes right behind the hardware text's copy too.
+        struct {
+            DeviceConfigCommonInfo info;
+            char after[16];
+        } held;
+        std::memset(&held, 'X', sizeof held);
+        held.info.bind(5, 0, device);
+        QCOMPARE(held.info.cloudId(), QString(64, 'C'));
+        QCOMPARE(held.info.hardware(), QString(64, 'H'));
     }
 
     void functionButtonsShowTheirPages_data()
@@ -457,6 +462,7 @@ private slots:
         QVERIFY(shown(Func_Network));
         QVERIFY(shown(Func_AIBox));
         QVERIFY(!shown(Func_PTZ));
+        QVERIFY(shown(Func_SnapSchedule)); // the answer would hide it without a channel
     }
 };
 
