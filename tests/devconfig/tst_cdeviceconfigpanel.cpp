@@ -266,6 +266,77 @@ private slots:
         }
     }
 
+    void pagesRequestsGoToTheBoundDevice_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("wifi search") << 0 << "SearchWifiDevices";
+        QTest::newRow("push numbers cleared") << 1 << "SetDeviceConfig";
+        QTest::newRow("firmware upgrade") << 2 << "StartDeviceUpgrade";
+        QTest::newRow("rule snapshot with a PTZ order") << 3 << "CaptureByChannel";
+    }
+    void pagesRequestsGoToTheBoundDevice()
+    {
+        QFETCH(int, request);
+        QFETCH(QString, sent);
+        const long dvr = addDevice("10.0.0.41");
+        QVERIFY(bindAndAnswer(dvr, 2));
+        static char buffer[8192];
+        std::memset(buffer, 0, sizeof buffer);
+        QByteArray firmware("/tmp/firmware.bin");
+        switch (request) {
+        case 0:
+            emit static_cast<CNetworkConfig *>(window()->pageOf(Func_Network))->emitSearchWifiDevices(buffer);
+            break;
+        case 1:
+            emit static_cast<CNetworkConfig *>(window()->pageOf(Func_Network))->emitclearPhoneInfoNum(25, buffer, 4);
+            break;
+        case 2:
+            emit static_cast<COtherToolFunctionConfig *>(window()->pageOf(Func_More))
+                ->startUpgrade(firmware.data(), int(firmware.size()), 0);
+            break;
+        default:
+            emit static_cast<CVideoAnalyseConfig *>(window()->pageOf(Func_VideoAnalyse))->ptzControllOrder(1, 0, 0, 4, 2);
+            break;
+        }
+        QCOMPARE(PageHarness::lastSent(dvr), sent);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+    }
+
+    void bitRatesReachTheEncodePage()
+    {
+        QVERIFY(bindAndAnswer(addDevice("10.0.0.41"), 0));
+        auto *encode = static_cast<CEncodeConfig *>(window()->pageOf(Func_Encode));
+        QSignalSpy rates(encode, &CEncodeConfig::updateEncodeBitRateValue);
+        QSignalSpy qualified(encode, &CEncodeConfig::updateQualifiedRate);
+        static char record[4096];
+        int value = 0;
+        emit encode->getCodeStearmValue(record, 1, StreamType_Main, &value);
+        QVERIFY(QTest::qWaitFor([&] { return !rates.isEmpty() && !qualified.isEmpty(); }, PageHarness::kWaitMs));
+        QCOMPARE(qualified.at(0).at(0).toInt(), int(StreamType_Main));
+    }
+
+    void aPageChangesTheChannel()
+    {
+        QVERIFY(bindAndAnswer(m_h.device(), 1));
+        auto *snap = static_cast<CSnapConfig *>(window()->pageOf(Func_Snap));
+        QSignalSpy changed(window(), &CDeviceConfigWidget::deviceChanged);
+        QSignalSpy asked(panel(), &CConfigPageBase::getConfig);
+        emit snap->updateConfigByChannelChanged(m_h.device(), 4);
+        QCOMPARE(window()->boundChannel(), 4);
+        QCOMPARE(CConfigPageBase::_commonInfo.nChannelNo, 4);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(1).toInt(), 4);
+        // The same channel again is only announced.
+        emit snap->updateConfigByChannelChanged(m_h.device(), 4);
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(changed.count(), 2);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+    }
+
     void bindingTakesTheDevicesTexts()
     {
         const long camera = addDevice("10.0.0.20");
