@@ -2,6 +2,9 @@
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "core/platform/platformmetrics.h"
+#include "shell/cstylemanager.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QMenu>
 #include <QButtonGroup>
@@ -335,6 +340,38 @@ private slots:
         QCOMPARE(changed.count(), 2);
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         QCoreApplication::processEvents();
+    }
+
+    void buttonsTakeTheirPictureSizeUnderTheShippedSkin()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + "/skin", dir.path() + "/skin"));
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(dir.path());
+        PlatformMetrics::setPrimaryScreenSizeOverride(QSize(1440, 900));
+        CStyleManager::resetForTest();
+        CStyleManager::loadStyles();
+        {
+            CDeviceConfigPanel styled;
+            styled.setStyleSheet(CStyleManager::applicationStyleSheet());
+            QCOMPARE(styled.appendButton(GroupStorage, "Disk Manager", "Disk Manager", QIcon(), Func_Disk,
+                                         "DiskManager"),
+                     int(Func_Disk));
+            QCOMPARE(styled.appendButton(7, "Nothing", "Nothing", QIcon(), 99, "DiskManager"), -1);
+            QCOMPARE(styled.appendButton(GroupStorage, "No Picture", "No Picture", QIcon(), 98, "NoSuchPicture"), 98);
+            const QSize picture = QImageReader(CStyleManager::styleDir + "/buttons/DiskManager_normal.png").size();
+            QVERIFY(picture.isValid());
+            QCOMPARE(styled.group(GroupStorage)->buttons()->button(Func_Disk)->size(), picture);
+            QCOMPARE(styled.group(GroupStorage)->buttons()->button(98)->size(), QSize(100, 100));
+            styled.resize(900, 600);
+            styled.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&styled));
+            QCOMPARE(styled.grab().size(), styled.size());
+        }
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+        CStyleManager::resetForTest();
+        CMainIni::resetForTest();
     }
 
     void bindingTakesTheDevicesTexts()
