@@ -1016,6 +1016,329 @@ struct DeviceJsonConfigRequest {
     char szName[64];
 };
 
+
+// ---------------------------------------------------------------------------
+// Capability record (configuration type 0): one byte per capability, 0 = not
+// supported.  Record byte = array start + enumerator.
+// ---------------------------------------------------------------------------
+
+enum tagKestrin_EncodeFunctionTypes {
+    EncodeFunction_DoubleStream = 0, // byte 0
+    EncodeFunction_CombineStream = 1, // byte 1
+    EncodeFunction_SnapStream = 2, // byte 2
+    EncodeFunction_Watermark = 3, // byte 3
+    EncodeFunction_IFrameInterval = 4, // byte 4
+    EncodeFunction_LowBitrate = 5, // byte 5
+    EncodeFunction_SmartH264 = 6, // byte 6
+    EncodeFunction_IntelligentEncode = 7, // byte 7
+    EncodeFUNCTION_TYPE_SmartH264Plus = 8, // byte 8
+    EncodeFUNCTION_TYPE_SMARTH264V2 = 9, // byte 9
+    EncodeFUNCTION_TYPE_CUSTOM_CHN_DA_MODE = 10, // byte 10
+    EncodeFUNCTION_TYPE_SMARTENCODE_DIGITAL = 11, // byte 11
+    EncodeFUNCTION_TYPE_MULTICHANNEL = 12, // byte 12
+    EncodeFunction_Num = 13,
+};
+enum tagKestrin_AlarmFucntionTypes {
+    AlarmFucntion_MotionDetect = 0, // byte 13
+    AlarmFucntion_BlindDetect = 1, // byte 14
+    AlarmFucntion_VideoLossDetect = 2, // byte 15
+    AlarmFucntion_IOAlarm = 3, // byte 16
+    AlarmFucntion_NetAlarm = 4, // byte 17
+    AlarmFucntion_IPConflict = 5, // byte 18
+    AlarmFucntion_NetAbort = 6, // byte 19
+    AlarmFucntion_StorageNotexist = 7, // byte 20
+    AlarmFucntion_StorageLowSpace = 8, // byte 21
+    AlarmFucntion_StorageFailure = 9, // byte 22
+    AlarmFucntion_VideoAnalyse = 10, // byte 23
+    AlarmFucntion_NetAbortEx = 11, // byte 24
+    AlarmFucntion_IPCAlarm = 12, // byte 25
+    AlarmFucntion_Consumer433Alarrm = 13, // byte 26
+    AlarmFucntion_ConsumerRemote = 14, // byte 27
+    AlarmFucntion_SerialAlarm = 15, // byte 28
+    AlarmFucntion_NewVideoAnalyze = 16, // byte 29
+    AlarmFucntion_PIRAlarm = 17, // byte 30
+    AlarmFucntion_BlurCheck = 18, // byte 31
+    AlarmFucntion_433ALARM = 19, // byte 32
+    AlarmFucntion_PIRDETECT = 20, // byte 33
+    AlarmFucntion_HUMAN_DETECTION = 21, // byte 34
+    AlarmFucntion_HUMAN_DETECTIONDVR = 22, // byte 35
+    AlarmFucntion_NVR_HUMAN_DETECTION = 23, // byte 36
+    AlarmFucntion_NEWVIDEOANALYZEDIGIT = 24, // byte 37
+    AlarmFucntion_NVR_HUMAN_DETECTION_NEW = 25, // byte 38
+    AlarmFucntion_IPC_PEA_IN_HUMAN_PED = 26, // byte 39
+    AlarmFucntion_FACE_DETECTION = 27, // byte 40
+    AlarmFucntion_HUMAN_DVR_SUPPORT_LEVEL = 28, // byte 41
+    AlarmFucntion_HUMAN_DVR_SUPPORT_LIGHTCONTRL = 29, // byte 42
+    AlarmFucntion_Num = 30,
+};
+enum tagKestrin_NetServerFunctionTypes {
+    NetServerFunction_IPFilter = 0, // byte 43
+    NetServerFunction_DHCP = 1, // byte 44
+    NetServerFunction_DDNS = 2, // byte 45
+    NetServerFunction_EMAIL = 3, // byte 46
+    NetServerFunction_Multicast = 4, // byte 47
+    NetServerFunction_NTP = 5, // byte 48
+    NetServerFunction_PPPOE = 6, // byte 49
+    NetServerFunction_DNS = 7, // byte 50
+    NetServerFunction_ARSP = 8, // byte 51
+    NetServerFunction_3G = 9, // byte 52
+    NetServerFunction_MOBILE = 10, // byte 53
+    NetServerFunction_UPNP = 11, // byte 54
+    NetServerFunction_FTP = 12, // byte 55
+    NetServerFunction_WIFI = 13, // byte 56
+    NetServerFunction_CENTER = 14, // byte 57
+    NetServerFunction_NetPlat_MEGA = 15, // byte 58
+    NetServerFunction_NetPlat_XingWang = 16, // byte 59
+    NetServerFunction_NetPlat_ShiSou = 17, // byte 60
+    NetServerFunction_NetPlat_VVEye = 18, // byte 61
+    NetServerFunction_RTSP = 19, // byte 62
+    NetServerFunction_PhoneMsg = 20, // byte 63
+    NetServerFunction_PhoneMuliMsg = 21, // byte 64
+    NetServerFunction_DAS = 22, // byte 65
+    NetServerFunction_LocalSDKPlatForm = 23, // byte 66
+    NetServerFunction_GodEye = 24, // byte 67
+    NetServerFunction_Nat = 25, // byte 68
+    NetServerFunction_VPN = 26, // byte 69
+    NetServerFunction_NetKeybord = 27, // byte 70
+    NetServerFunction_SPVMN = 28, // byte 71
+    NetServerFunction_PMS = 29, // byte 72
+    NetServerFunction_KaiCong = 30, // byte 73
+    NetServerFunction_Protocol_MAC = 31, // byte 74
+    NetServerFunction_QeltHeartbeat = 32, // byte 75
+    NetServerFunction_MonitorPlatform = 33, // byte 76
+    NetServerFunction_AnJuP2P = 34, // byte 77
+    NetServerFunction_TUTKIOTC = 35, // byte 78
+    NetServerFunction_BaiduCloud = 36, // byte 79
+    NetServerFunction_MobileWatch = 37, // byte 80
+    // 38: one more platform-access service, unnamed
+    NetServerFunction_OpenVPN = 39, // byte 82
+    NetServerFunction_ProtocolNAT = 40, // byte 83
+    NetServerFunction_PlatGBEYES = 41, // byte 84
+    NetServerFunction_GBEYES = 42, // byte 85
+    NetServerFunction_DataLink = 43, // byte 86
+    NetServerFunction_WifiMode = 44, // byte 87
+    NetServerFunction_TYPESIPV6 = 45, // byte 88
+    NetServerFunction_TYPESPMS_V2 = 46, // byte 89
+    NetServerFunction_TYPES_4G = 47, // byte 90
+    NetServerFunction_TYPES_SPVMN_SIP = 48, // byte 91
+    NetServerFunction_RTMP = 49, // byte 92
+    NetServerFunction_TYPES_IPADAPTIVE = 50, // byte 93
+    NetServerFunction_TYPES_ONVIF_PWD_CHECKOUT = 51, // byte 94
+    NetServerFunction_TYPES_SERIAL_TRANS = 52, // byte 95
+    NetServerFunction_TYPES_DUAL_ETHERNET = 53, // byte 96
+    NetServerFunction_MidDAS = 54, // byte 97
+    NetServerFunction_TYPES_EMAIL_TLS = 55, // byte 98
+    NetServerFunction_TYPES_GA1400 = 56, // byte 99
+    NetServerFunction_Num = 57,
+};
+enum tagKestrin_PreviewFunctionTypes {
+    PreviewFunction_Tour = 0, // byte 100
+    PreviewFunction_Talk = 1, // byte 101
+    PreviewFunction_Num = 2,
+};
+enum tagKestrin_CommFunctionTypes {
+    CommFunction_RS485 = 0, // byte 102
+    CommFunction_RS232 = 1, // byte 103
+    CommFunction_Num = 2,
+};
+enum tagKestrin_InPutFunctionTypes {
+    InPutFunction_Chinese = 0, // byte 104
+    InPutFunction_Num = 1,
+};
+enum tagKestrin_TipShowFunctionTypes {
+    TipShowFunction_BuzzerTip = 0, // byte 105
+    TipShowFunction_FTPTip = 1,
+    TipShowFunction_EmailTip = 2,
+    TipShowFunction_DiskManager = 3,
+    TipShowFunction_Num = 4,
+};
+enum tagKestrin_MobileCarFunctionTypes {
+    MobileCarFunction_StatusExchange = 0, // byte 109
+    MobileCarFunction_DelaySetting = 1,
+    MobileCarFunction_CarPlatSetting = 2,
+    MobileCarFunction_GPSTiming = 3,
+    MobileCarFunction_BootTypeSetting = 4,
+    MobileCarFunction_Num = 5,
+};
+enum tagKestrin_OtherFunctionTypes {
+    OtherFunction_DownloadPause = 0, // byte 114
+    OtherFunction_USBRecord = 1, // byte 115
+    OtherFunction_SDCardRecord = 2, // byte 116
+    OtherFunction_OnvifClient = 3, // byte 117
+    OtherFunction_NET_LOCALSEARCH_SUPPORT = 4, // byte 118
+    OtherFunction_MAXPLAYBACK_SUPPORT = 5, // byte 119
+    OtherFunction_NVR_SUPPORT = 6, // byte 120
+    OtherFunction_C7_PLATFORM_SUPPORT = 7, // byte 121
+    OtherFunction_MAIL_TEST_SUPPORT = 8, // byte 122
+    OtherFunction_SHOW_OSD_INFO = 9, // byte 123
+    OtherFunction_HIDE_DIGITAL = 10, // byte 124
+    OtherFunction_ACUTANCE_HORIZONTAL = 11, // byte 125
+    OtherFunction_ACUTANCE_VERTIAL = 12, // byte 126
+    OtherFunction_BROAD_TRENDS = 13, // byte 127
+    OtherFunction_NO_TALK = 14, // byte 128
+    OtherFunction_DIGITAL_NAME = 15, // byte 129
+    OtherFunction_CONNECT_STATUS = 16, // byte 130
+    OtherFunction_ECACT_SEEK = 17, // byte 131
+    OtherFunction_TITLEANDSTATE = 18, // byte 132
+    OtherFunction_NO_HDD_RECORD = 19, // byte 133
+    OtherFunction_MUSICFILE_PLAY = 20, // byte 134
+    OtherFunction_SET_DIG_IP = 21, // byte 135
+    OtherFunction_VERSION_PRODUCT_TYPE = 22, // byte 136
+    OtherFunction_CAMERA_IMG_STYLE = 23, // byte 137
+    OtherFunction_TITLE_ABILITY = 24, // byte 138
+    OtherFunction_DIMEN_CODE = 25, // byte 139
+    OtherFunction_STORAGE_NAS_SUPPORT = 26, // byte 140
+    OtherFunction_SHOWFALSE_CHECKTIME = 27, // byte 141
+    OtherFunction_TIME_ZONE = 28, // byte 142
+    OtherFunction_ALARM_LEVEL_REGION = 29, // byte 143
+    OtherFunction_POS = 30, // byte 144
+    OtherFunction_HDD_LOWSPACE_USE_MB = 31, // byte 145
+    OtherFunction_CUSTOMIZE_OEMINFO = 32, // byte 146
+    OtherFunction_DIGITAL_ENCODE = 33, // byte 147
+    OtherFunction_RESUME_PTZ_STATE = 34, // byte 148
+    OtherFunction_SNAP_CFG = 35, // byte 149
+    OtherFunction_SEND_EMAIL = 36, // byte 150
+    OtherFunction_DIGITAL_PRE = 37, // byte 151
+    OtherFunction_WRITE_LOG = 38, // byte 152
+    OtherFunction_CHANGE_ONVIF_PORT = 39, // byte 153
+    OtherFunction_COMM_DATA_UPLOAD = 40, // byte 154
+    OtherFunction__TEXT_PASSWORD = 41, // byte 155
+    OtherFunction_CLOUD_UPGRADE = 42, // byte 156
+    OtherFunction_USE_PROGRAM = 43, // byte 157
+    OtherFunction_MODIFY_FRONT_CFG = 44, // byte 158
+    OtherFunction_FTP_TEST = 45, // byte 159
+    OtherFunction_PTZ_IDLE_STATE = 46, // byte 160
+    OtherFunction_IMP_RCD = 47, // byte 161
+    OtherFunction_CAMERA_MOTOR_CTRL = 48, // byte 162
+    OtherFunction_ENCODE_ADD_BEEP = 49, // byte 163
+    OtherFunction_FISH_EYE = 50, // byte 164
+    OtherFunction_PVMN_NAS_SERVER = 51, // byte 165
+    OtherFunction_SMALL_CHN_TITLE_FONT = 52, // byte 166
+    OtherFunction_CFG_CLOUD_UPGRADE = 53, // byte 167
+    OtherFunction_STORAGE_FAIL_REBOOT = 54, // byte 168
+    OtherFunction_SPLIT_CONTROL = 55, // byte 169
+    OtherFunction_RTSP_CLIENT_SUPPORT = 56, // byte 170
+    OtherFunction_LOW_LUX_MODE = 57, // byte 171
+    OtherFunction_SUPPORT_Switch_Resolution = 58, // byte 172
+    OtherFunction_LOW_MOTION = 59, // byte 173
+    OtherFunction_CORRIDOR_MODE = 60, // byte 174
+    OtherFunction_WIFINVR_SUPPORT = 61, // byte 175
+    OtherFunction_SNAP_SCHEDULE = 62, // byte 176
+    OtherFunction_PWD_SAFETY = 63, // byte 177
+    OtherFunction_PLATE_DETECT = 64, // byte 178
+    OtherFunction_BREVIARY = 65, // byte 179
+    OtherFunction_INTELLIGENT_PLAYBACK = 66, // byte 180
+    OtherFunction_FACE_DETECT = 67, // byte 181
+    OtherFunction_DEVICE_INFO = 68, // byte 182
+    OtherFunction_BALL_CAMERA_TRACK_DETECT = 69, // byte 183
+    OtherFunction_NIGHT_CONTROAL = 70, // byte 184
+    OtherFunction_SET_HARDWARE_ABILITY = 71, // byte 185
+    OtherFunction_SAFETY_EMAIL = 72, // byte 186
+    OtherFunction_SENSOR_ABILITY_SETTING = 73, // byte 187
+    OtherFunction_SUPPORT_ALARM_LINK_VOICE = 74, // byte 188
+    OtherFunction_SUPPORT_ALARM_LINK_LIGHT = 75, // byte 189
+    OtherFunction_SUPPORT_SET_RTC_TIME = 76, // byte 190
+    OtherFunction_SUPPORT_AUDIO_FORMAT = 77, // byte 191
+    OtherFunction_SOFT_PHOTOSENSITIVE = 78, // byte 192
+    OtherFunction_SUPPORT_CLOUD_UPGRADE_IPC = 79, // byte 193
+    OtherFunction_SUPPORT_FILE_UPGRADE_IPC = 80, // byte 194
+    OtherFunction_SUPPORT_PARKING_GUIDE_SYSTEM = 81, // byte 195
+    OtherFunction_SUPPORT_LIMIT_NET_LOGIN_USERS = 82, // byte 196
+    OtherFunction_SUPPORT_COAXIAL_PARAM_CTRL = 83, // byte 197
+    OtherFunction_SUPPORT_SHOW_H265X = 84, // byte 198
+    OtherFunction_SUPPORT_LOG_STORAGE_CTRL = 85, // byte 199
+    OtherFunction_SUPPORT_ADMIN_CONTACT_INFO = 86, // byte 200
+    OtherFunction_SUPPORT_WARN_WEAK_PWD = 87, // byte 201
+    OtherFunction_SUPPORT_STRING_CHANGED_RIRA = 88, // byte 202
+    OtherFunction_SUPPORT_ALARM_VOICE_TIPSTYPE = 89, // byte 203
+    OtherFunction_SUPPORT_ACROSS_IPCTALK = 90, // byte 204
+    OtherFunction_SUPPORT_SET_VOLUME = 91, // byte 205
+    OtherFunction_SUPPORT_FACE_DETECT_V2 = 92, // byte 206
+    OtherFunction_SUPPORT_FACEKS_HUMAN_DETECT = 93, // byte 207
+    OtherFunction_SUPPORT_FACEKS_HTTP_COMMUNICATION = 94, // byte 208
+    OtherFunction_SUPPORT_FACE_RECOGNITION = 95, // byte 209
+    OtherFunction_SUPPORT_CUSTOMIZE_LPRECT = 96, // byte 210
+    OtherFunction_SUPPORT_SAFETY_QUESTION = 97, // byte 211
+    OtherFunction_SUPPORT_SYS_REMOTE_CTRL = 98, // byte 212
+    OtherFunction_SUPPORT_ALARM_VOICE_TIP_INTERVAL = 99, // byte 213
+    OtherFunction_SUPPORT_SNAPSHOT_CONFIGV2 = 100, // byte 214
+    OtherFunction_SUPPORT_ENCODE_LOCK = 101, // byte 215
+    OtherFunction_SUPPORT_HIDE_NORMAL_DAYLIGHTMODE = 102, // byte 216
+    OtherFunction_SUPPORT_EXT_PLAYBACK = 103, // byte 217
+    OtherFunction_SUPPORT_EXPORT_IPC_LOG = 104, // byte 218
+    OtherFunction_SUPPORT_EXPORT_SHOW_IPC_PARAM = 105, // byte 219
+    OtherFunction_SUPPORT_EXPORT_MULTI_TRANS_DATA = 106, // byte 220
+    OtherFunction_SUPPORT_EXPORT_LOCAL_CUSTOM_ALARMVIDEO = 107, // byte 221
+    OtherFunction_SUPPORT_TARGETDETECT = 108, // byte 222
+    OtherFunction_Named = 109,
+    // Bytes 223-228 carry no enumerator: 227 is the AI box, 228 the
+    // two-button form of restoring defaults.
+    OtherFunction_Num = 115,
+};
+
+struct tagKestrin_SystemFunction {
+    char vEncodeFunction[EncodeFunction_Num];             // bytes 0-12
+    char vAlarmFunction[AlarmFucntion_Num];               // 13-42
+    char vNetServerFunction[NetServerFunction_Num];       // 43-99
+    char vPreviewFunction[PreviewFunction_Num];           // 100-101
+    char vCommFunction[CommFunction_Num];                 // 102-103
+    char vInputMethodFunction[InPutFunction_Num];         // 104
+    char vTipShowFunction[TipShowFunction_Num];           // 105-108
+    char vMobileCarFunction[MobileCarFunction_Num];       // 109-113
+    char vOtherFunction[OtherFunction_Num];               // 114-228
+};
+static_assert(sizeof(tagKestrin_SystemFunction) == 229);
+static_assert(offsetof(tagKestrin_SystemFunction, vAlarmFunction) == 13);
+static_assert(offsetof(tagKestrin_SystemFunction, vNetServerFunction) == 43);
+static_assert(offsetof(tagKestrin_SystemFunction, vPreviewFunction) == 100);
+static_assert(offsetof(tagKestrin_SystemFunction, vCommFunction) == 102);
+static_assert(offsetof(tagKestrin_SystemFunction, vInputMethodFunction) == 104);
+static_assert(offsetof(tagKestrin_SystemFunction, vTipShowFunction) == 105);
+static_assert(offsetof(tagKestrin_SystemFunction, vMobileCarFunction) == 109);
+static_assert(offsetof(tagKestrin_SystemFunction, vOtherFunction) == 114);
+
+// Record bytes of the capabilities by name, for readers that look at single
+// bytes of the whole record.
+namespace SystemFunctionByte {
+constexpr int kAlarm = 13;
+constexpr int kNetServer = 43;
+constexpr int kPreview = 100;
+constexpr int kComm = 102;
+constexpr int kOther = 114;
+constexpr int SnapStream = EncodeFunction_SnapStream;
+constexpr int MotionDetect = kAlarm + AlarmFucntion_MotionDetect;
+constexpr int BlindDetect = kAlarm + AlarmFucntion_BlindDetect;
+constexpr int VideoLossDetect = kAlarm + AlarmFucntion_VideoLossDetect;
+constexpr int IOAlarm = kAlarm + AlarmFucntion_IOAlarm;
+constexpr int NetAlarm = kAlarm + AlarmFucntion_NetAlarm;
+constexpr int VideoAnalyse = kAlarm + AlarmFucntion_VideoAnalyse;
+constexpr int NewVideoAnalyze = kAlarm + AlarmFucntion_NewVideoAnalyze;
+constexpr int HumanDetection = kAlarm + AlarmFucntion_HUMAN_DETECTION;
+constexpr int HumanDetectionDvr = kAlarm + AlarmFucntion_HUMAN_DETECTIONDVR;
+constexpr int NvrHumanDetection = kAlarm + AlarmFucntion_NVR_HUMAN_DETECTION;
+constexpr int NvrHumanDetectionNew = kAlarm + AlarmFucntion_NVR_HUMAN_DETECTION_NEW;
+constexpr int FaceDetection = kAlarm + AlarmFucntion_FACE_DETECTION;
+constexpr int Talk = kPreview + PreviewFunction_Talk;
+constexpr int RS485 = kComm + CommFunction_RS485;
+constexpr int RS232 = kComm + CommFunction_RS232;
+constexpr int NoHddRecord = kOther + OtherFunction_NO_HDD_RECORD;
+constexpr int DigitalEncode = kOther + OtherFunction_DIGITAL_ENCODE;
+constexpr int ModifyFrontCfg = kOther + OtherFunction_MODIFY_FRONT_CFG;
+constexpr int SnapSchedule = kOther + OtherFunction_SNAP_SCHEDULE;
+constexpr int PwdSafety = kOther + OtherFunction_PWD_SAFETY;
+constexpr int ParkingGuide = kOther + OtherFunction_SUPPORT_PARKING_GUIDE_SYSTEM;
+constexpr int AdminContactInfo = kOther + OtherFunction_SUPPORT_ADMIN_CONTACT_INFO;
+constexpr int FaceDetectV2 = kOther + OtherFunction_SUPPORT_FACE_DETECT_V2;
+constexpr int ExportIpcLog = kOther + OtherFunction_SUPPORT_EXPORT_IPC_LOG;
+constexpr int ExportMultiTransData = kOther + OtherFunction_SUPPORT_EXPORT_MULTI_TRANS_DATA;
+constexpr int AIBox = 227;
+constexpr int ResumeDefaultTwoButtons = 228;
+constexpr int Size = 229;
+static_assert(RS485 == 102 && NoHddRecord == 133 && DigitalEncode == 147 && ModifyFrontCfg == 158
+              && SnapSchedule == 176 && ParkingGuide == 195 && FaceDetectV2 == 206 && HumanDetectionDvr == 35
+              && FaceDetection == 40 && NewVideoAnalyze == 29 && ExportMultiTransData == 220);
+} // namespace SystemFunctionByte
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------

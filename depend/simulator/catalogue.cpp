@@ -70,7 +70,11 @@ void applyKey(SimDevice &d, const QString &key, const QString &value)
     else if (k == QLatin1String("linklocal")) d.linkLocal = value;
     else if (k == QLatin1String("httpport")) d.httpPort = value.toInt();
     else if (k == QLatin1String("capabilities")) d.capabilities = parseList(value);
-    else if (k == QLatin1String("channelnames")) d.channelNames = parseList(value);
+    else if (k == QLatin1String("capabilitybytes")) {
+        d.capabilityBytes.clear();
+        for (const QString &b : parseList(value))
+            d.capabilityBytes << b.toInt();
+    } else if (k == QLatin1String("channelnames")) d.channelNames = parseList(value);
     else if (k == QLatin1String("offlinechannels")) {
         d.offlineChannels.clear();
         for (const QString &c : parseList(value))

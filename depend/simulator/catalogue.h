@@ -36,6 +36,7 @@ struct SimDevice {
     QString linkLocal;
     int httpPort = 80;
     QStringList capabilities;
+    QList<int> capabilityBytes; // bytes of the capability record set beside the named capabilities
     QStringList channelNames;
     QList<int> offlineChannels; // digital channels whose source is not connected
     int disks = 0;

@@ -3,6 +3,7 @@
 #include "configtypetable.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "core/localtext.h"
 #include "core/ini/cmainini.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "shell/fancymessagebox.h"
@@ -80,6 +81,30 @@ quint32 Local2Net(quint32 value)
 
 DeviceConfigCommonInfo CConfigPageBase::_commonInfo;
 
+void DeviceConfigCommonInfo::bind(long deviceId, int channel, const Kestrin_DeviceInfo &device)
+{
+    lDeviceID = deviceId;
+    nChannelNo = channel;
+    nDeviceType = device.devcType;
+    nByChanNum = device.analogChanNum;
+    nDigChanNum = device.digtalChanNum;
+    nAlarmInNum = device.alarmInputNum;
+    nAlarmOutNum = device.alarmChannelNum;
+    static_assert(sizeof szCloudID == sizeof device.cloudSn && sizeof sHardWare == sizeof device.sHardWare);
+    std::memcpy(szCloudID, device.cloudSn, sizeof szCloudID);
+    std::memcpy(sHardWare, device.sHardWare, sizeof sHardWare);
+}
+
+QString DeviceConfigCommonInfo::cloudId() const
+{
+    return LocalText::readField(szCloudID);
+}
+
+QString DeviceConfigCommonInfo::hardware() const
+{
+    return LocalText::readField(sHardWare);
+}
+
 CConfigPageBase::CConfigPageBase(QWidget *parent) : CLoadingWidget(parent) {}
 
 CConfigPageBase::~CConfigPageBase()
@@ -98,8 +123,11 @@ void CConfigPageBase::showEvent(QShowEvent *event)
     // animation.
     if (_type == kTypeCapabilities || _type == kTypeSafeQuestions)
         emit hideLoading();
-    auto *window = qobject_cast<CDeviceConfigWidget *>(
-        CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+    CDeviceConfigWidget *window = nullptr;
+    for (QWidget *w = parentWidget(); w && !window; w = w->parentWidget())
+        window = qobject_cast<CDeviceConfigWidget *>(w);
+    if (!window)
+        window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
     if (window)
         connectToWindow(window);
     emit getConfig(_type, _pConfig, _nConfigSize);

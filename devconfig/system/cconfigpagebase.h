@@ -36,6 +36,7 @@
 class QAbstractButton;
 class CDeviceConfigWidget;
 struct tagKestrin_SystemFunction;
+struct Kestrin_DeviceInfo;
 
 // Which device and channel every page is configuring.  Written only when the
 // configuration window binds a device or channel; pages read it.
@@ -51,6 +52,14 @@ struct DeviceConfigCommonInfo {
     int nAudioInNum = 0;     // never filled
     tagKestrin_SystemFunction *deviceFunction = nullptr; // the capability record
     char sHardWare[64] = {};
+
+    // Takes a binding: the device and channel with the device record's
+    // type, counts, cloud serial number and hardware text.
+    void bind(long deviceId, int channel, const Kestrin_DeviceInfo &device);
+    // The two texts, each read no further than its field: a device may fill
+    // all 64 bytes without a terminator.
+    QString cloudId() const;
+    QString hardware() const;
 };
 
 // The value with its four bytes in network order (most significant first),
@@ -102,6 +111,12 @@ public:
     // show by the first item's.
     static void setComboValue(QComboBox *box, int value);
     static int comboValue(QComboBox *box);
+
+    // Routes the page's requests to the window and the window's answers to
+    // the page, once however often it is called.  A page inside a window is
+    // attached to it when the window takes it; a page shown elsewhere is
+    // attached to the program's window when it is shown.
+    void connectToWindow(CDeviceConfigWidget *window);
 
     // Whether a reply is addressed to this page: its type and the bound
     // device, and for a page of one channel also the bound channel.
@@ -161,8 +176,6 @@ private slots:
     void takeUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
 
 private:
-    void connectToWindow(CDeviceConfigWidget *window);
-
     struct ReadState {
         bool ok = false;
         long device = 0;

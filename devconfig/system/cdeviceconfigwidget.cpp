@@ -1,9 +1,15 @@
 #include "cdeviceconfigwidget.h"
 
+#include "capabilityrules.h"
 #include "cconfigpagebase.h"
+#include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
+#include "standinpages.h"
 #include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
+#include "shell/cstylemanager.h"
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
 
@@ -14,10 +20,18 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
+using namespace CapabilityRules;
+
 constexpr int kLayoutSpacing = 10;
+constexpr int kTreeWidth = 200;
+constexpr int kTreeMinHeight = 200;
+constexpr int kTreeMaxHeight = 65535;
+constexpr int kPictureFormat = 0;
+constexpr int kCaptureForConfig = 0;
 constexpr int kNoSubType = -1;
 constexpr int kSubTypeAlarmInputs = 0;
 constexpr int kSubTypeDigitalChannel = 1;
@@ -49,12 +63,79 @@ enum Type {
     kImportConfig = 354,
 };
 
-int copyText(char *to, const char *from, size_t room)
+// One row per function button, in the order the panel shows them.
+struct FunctionButton {
+    int group;
+    int id;
+    const char *text;
+    const char *hover;
+    const char *image;
+};
+
+const FunctionButton kFunctionButtons[] = {
+    {GroupGeneral, Func_System, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "System Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "System Config"), "SystemConfig"},
+    {GroupGeneral, Func_Network, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Network"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Network"), "Network"},
+    {GroupGeneral, Func_Encode, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Encode Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Encode Config"), "EncodeConfig"},
+    {GroupGeneral, Func_CameraParam, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Camera Param"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Camera Param"), "CameraParam"},
+    {GroupGeneral, Func_Overlay, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Overlay"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Overlay"), "OutputMode"},
+    {GroupGeneral, Func_PTZ, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "PTZ Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "PTZ Config"), "PTZConfig"},
+    {GroupGeneral, Func_Uart, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "UART Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "UART Config"), "Network"},
+    {GroupGeneral, Func_Version, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Version Info"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Version Info"), "VersionInfo"},
+    {GroupAlarm, Func_VideoDetect, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Video Detect"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Video Detect"), "VideoDetect"},
+    {GroupAlarm, Func_SmartAlert, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Smart alert"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Smart alert"), "VideoDetect"},
+    {GroupAlarm, Func_Exception, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Abnormality"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Exception Handling"), "ExceptionHandling"},
+    {GroupAlarm, Func_VideoAnalyse, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Video Analysis"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Video Analysis"), "AlarmInfoVideoAnalyse"},
+    {GroupAlarm, Func_HumanDetect, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Human Detect"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Human Detect"), "HumanMotionDetect"},
+    {GroupAlarm, Func_FaceDetect, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Face Detect"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Face Detect"), "FaceMotionDetect"},
+    {GroupAlarm, Func_PlateDetect, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "License Plate Detect"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "License Plate Detect"), "LicensePlateDetect"},
+    {GroupAlarm, Func_AlarmInput, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Alarm Input"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Alarm Input"), "AlarmIn"},
+    {GroupAlarm, Func_AlarmOutput, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Alarm Output"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Alarm Output"), "AlarmOut"},
+    {GroupStorage, Func_Disk, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Disk Manager"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Disk Manager"), "DiskManager"},
+    {GroupStorage, Func_Record, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Record Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Record Config"), "RecordSettings"},
+    {GroupStorage, Func_Snap, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Snap Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Snap Config"), "Pictures"},
+    {GroupStorage, Func_SnapSchedule, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Snap Config"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Snap Config"), "Pictures"},
+    {GroupSystemTools, Func_DigitalChannel, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Digital Channel"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Digital Channel"), "DigitalChannel"},
+    {GroupSystemTools, Func_ChannelMode, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Channel Mode"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Channel Mode"), "ChannelMode"},
+    {GroupSystemTools, Func_ChannelStatus, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Channel Status"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Channel Status"), "ChannelStatus"},
+    {GroupSystemTools, Func_UserManager, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "User Manager"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "User Manager"), "DeviceUserManager"},
+    {GroupSystemTools, Func_Default, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Default"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "Default"), "Default"},
+    {GroupSystemTools, Func_More, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "More"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "More"), "MoreFunction"},
+    {GroupSystemTools, Func_AIBox, QT_TRANSLATE_NOOP("CDeviceConfigWidget", "AIBOX"),
+     QT_TRANSLATE_NOOP("CDeviceConfigWidget", "AIBOX"), "AIBOX"},
+};
+
+Kestrin_DeviceInfo readDevice(long lDeviceID, bool *found)
 {
-    const size_t n = qstrnlen(from, room);
-    std::memset(to, 0, room);
-    std::memcpy(to, from, n);
-    return int(n);
+    Kestrin_DeviceInfo device;
+    *found = lDeviceID > 0 && CGlobalLogic::Instance()->getDeviceInfo(lDeviceID, &device) > 0;
+    return device;
 }
 
 } // namespace
@@ -65,18 +146,197 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     _layout = new QHBoxLayout(this);
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(kLayoutSpacing);
+
+    const float scale = CMainIni::GetGuiScale();
+    _treeWidget = new CDeviceTreeWidget(this, DeviceTreeType_DeviceConfig);
+    _treeWidget->setMinimumSize(int(kTreeWidth * scale), kTreeMinHeight);
+    _treeWidget->setMaximumSize(int(kTreeWidth * scale), kTreeMaxHeight);
+    _treeWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    _layout->addWidget(_treeWidget);
+
     _stackedLayout = new QStackedLayout;
     _layout->addLayout(_stackedLayout);
+    _configPannel = new CDeviceConfigPanel(this);
+    _configPannel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    addConfigPage(_configPannel);
 
-    CGlobalLogic *gateway = CGlobalLogic::Instance();
-    connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CDeviceConfigWidget::onDeviceConfigUpdate);
-    connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CDeviceConfigWidget::onDeviceConfigSaved);
-    connect(this, &CDeviceConfigWidget::bindDeviceChannel, this, &CDeviceConfigWidget::onBindDeviceChannel);
+    createPages();
+    createButtons();
+    connectPages();
     qDebug() << "CDeviceConfigWidget    end";
+}
+
+void CDeviceConfigWidget::createPages()
+{
+    const auto make = [this](auto *&field) {
+        using Page = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
+        field = new Page(this);
+        addConfigPage(field);
+    };
+    make(_networkConfig);
+    make(_encodeConfig);
+    make(_outputModeConfig);
+    make(_cameraParamConfig);
+    make(_ptzConfig);
+    make(_systemVersion);
+    make(_uartconfig);
+    make(_systemConfig);
+    make(_exceptionHandling);
+    make(_videoDetectConfig);
+    make(_alarmInputConfig);
+    make(_alarmOutputConfig);
+    make(_videoAnalyseConfig);
+    make(_humanDetectConfig);
+    make(_faceMotionDetectConfig);
+    make(_carParkingConfig);
+    make(_intelligentAlarmConfig);
+    make(_diskConfig);
+    make(_recordConfig);
+    make(_snapConfig);
+    make(_snapScheduleConfig);
+    make(_userManagerConfig);
+    make(_resumeDefaultConfig);
+    make(_otherFunctionConfig);
+    make(_digitalChannelConfig);
+    make(_digitalChannelStatusConfig);
+    make(_channelModeConfig);
+    make(_aiBoxConfig);
+
+    m_pageOfId = {
+        {Func_System, _systemConfig},
+        {Func_Network, _networkConfig},
+        {Func_Encode, _encodeConfig},
+        {Func_CameraParam, _cameraParamConfig},
+        {Func_Overlay, _outputModeConfig},
+        {Func_PTZ, _ptzConfig},
+        {Func_Uart, _uartconfig},
+        {Func_Version, _systemVersion},
+        {Func_VideoDetect, _videoDetectConfig},
+        {Func_SmartAlert, _videoDetectConfig},
+        {Func_Exception, _exceptionHandling},
+        {Func_VideoAnalyse, _videoAnalyseConfig},
+        {Func_HumanDetect, _humanDetectConfig},
+        {Func_FaceDetect, _faceMotionDetectConfig},
+        {Func_PlateDetect, _carParkingConfig},
+        {Func_AlarmInput, _alarmInputConfig},
+        {Func_AlarmOutput, _alarmOutputConfig},
+        {Func_IntelligentAlarm, _intelligentAlarmConfig},
+        {Func_Disk, _diskConfig},
+        {Func_Record, _recordConfig},
+        {Func_Snap, _snapConfig},
+        {Func_SnapSchedule, _snapScheduleConfig},
+        {Func_DigitalChannel, _digitalChannelConfig},
+        {Func_ChannelMode, _channelModeConfig},
+        {Func_ChannelStatus, _digitalChannelStatusConfig},
+        {Func_UserManager, _userManagerConfig},
+        {Func_Default, _resumeDefaultConfig},
+        {Func_More, _otherFunctionConfig},
+        {Func_AIBox, _aiBoxConfig},
+    };
+}
+
+void CDeviceConfigWidget::createButtons()
+{
+    for (const FunctionButton &b : kFunctionButtons) {
+        const QIcon icon(CStyleManager::styleDir + QLatin1String("/buttons/") + QLatin1String(b.image)
+                         + QLatin1String(".png"));
+        _configPannel->appendButton(b.group, tr(b.text), tr(b.hover), icon, b.id, QLatin1String(b.image));
+    }
+}
+
+void CDeviceConfigWidget::connectPages()
+{
+    using W = CDeviceConfigWidget;
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+
+    connect(_treeWidget, &CDeviceTreeWidget::channelClicked, this, &W::onBindDeviceChannel);
+    connect(_treeWidget, &CDeviceTreeWidget::channelClicked, _configPannel, &CDeviceConfigPanel::onBindDeviceChannel);
+    connect(this, &W::bindDeviceChannel, this, &W::onBindDeviceChannel);
+    connect(this, &W::bindDeviceChannel, _configPannel, &CDeviceConfigPanel::onBindDeviceChannel);
+    connect(_configPannel, &CDeviceConfigPanel::functionSelected, this, &W::onFunctionSelected);
+    connect(gateway, &CGlobalLogic::updateDeviceUpgradeProgress, _configPannel,
+            &CDeviceConfigPanel::onUpdateDeviceUpgradeProgress);
+
+    for (int i = 0; i < _stackedLayout->count(); ++i)
+        if (auto *page = qobject_cast<CConfigPageBase *>(_stackedLayout->widget(i)); page && page != _configPannel)
+            connect(page, &CConfigPageBase::returnToMainPanel, this, &W::onReturnMainPanel);
+
+    connect(_outputModeConfig, &COutputModeConfig::capture, this, &W::onCatchPicture);
+    connect(_videoDetectConfig, &CVideoDetectConfig::catchPicture, this, &W::onCatchPicture);
+    connect(_carParkingConfig, &CCarParkingConfig::catchPicture, this, &W::onCatchPicture);
+    connect(_intelligentAlarmConfig, &CIntelligentAlarmConfig::catchPicture, this, &W::onCatchPicture);
+
+    connect(_outputModeConfig, &COutputModeConfig::saveBuf, this, &W::onSaveDeviceConfig);
+    connect(_outputModeConfig, &COutputModeConfig::saveConfig, this, &W::onSaveDeviceConfig);
+    connect(_encodeConfig, &CEncodeConfig::saveConfig, this, &W::onSaveDeviceConfig);
+    connect(_diskConfig, &CDiskConfig::getConfigByRefush, this, &W::onGetDeviceConfig);
+
+    connect(this, &W::updateCapturePic, _outputModeConfig, &COutputModeConfig::onUpdateCapturePic);
+    connect(this, &W::updateCapturePic, _videoDetectConfig, &CVideoDetectConfig::updateCapturePic);
+    connect(this, &W::updateCapturePic, _carParkingConfig, &CCarParkingConfig::updateCapturePic);
+    connect(this, &W::updateCapturePic, _intelligentAlarmConfig, &CIntelligentAlarmConfig::updateCapturePic);
+
+    connect(_videoAnalyseConfig, &CVideoAnalyseConfig::ptzControllOrder, this, &W::onPtzControllOrder);
+    connect(_videoAnalyseConfig, &CVideoAnalyseConfig::catchRulePicture, this, &W::onCatchRulePicture);
+    connect(this, &W::updateRuleCapturePic, _videoAnalyseConfig, &CVideoAnalyseConfig::updateRuleCapturePic);
+
+    connect(_snapConfig, &CSnapConfig::updateConfigByChannelChanged, this, &W::onChangeChannelUpdatePage);
+    connect(_snapScheduleConfig, &CSnapScheduleConfig::updateConfigByChannelChanged, this,
+            &W::onChangeChannelUpdatePage);
+    connect(_encodeConfig, &CEncodeConfig::updateConfigByChannelChanged, this, &W::onChangeChannelUpdatePage);
+    connect(_recordConfig, &CRecordConfig::updateConfigByChannelChanged, this, &W::onChangeChannelUpdatePage);
+    connect(_videoDetectConfig, &CVideoDetectConfig::updateConfigByChannelChanged, this,
+            &W::onChangeChannelUpdatePage);
+    connect(_humanDetectConfig, &CDVRHumanDetect::updateConfigByChannelChanged, this, &W::onChangeChannelUpdatePage);
+    connect(_outputModeConfig, &COutputModeConfig::updateConfigByChannelChanged, this,
+            &W::onChangeChannelUpdatePage);
+
+    connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &W::onDeviceConfigUpdate);
+    connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &W::onDeviceConfigSaved);
+    connect(gateway, &CGlobalLogic::deviceConfigGetEncodeBitRateValue, this, &W::onDeviceConfigGetEncodeBitRateValue);
+    connect(gateway, &CGlobalLogic::getQualifiedRate, this, &W::onUpdateQualifiedRate);
+    connect(gateway, &CGlobalLogic::updateDeviceDisconnectStatus, this, &W::onUpdateDeviceDisconnectStatus);
+    connect(gateway, &CGlobalLogic::capturePictureByDeviceConfig, this, &W::onCapturePictureByDeviceConfig);
+
+    connect(this, &W::getSeviceWifiDevices, _networkConfig, &CNetworkConfig::getSeviceWifiDevices);
+    connect(this, &W::updateNetPMSClearPhoneInfoNum, _networkConfig, &CNetworkConfig::updateNetPMSClearPhoneInfoNum);
+    connect(this, &W::updateDDNSStatus, _networkConfig, &CNetworkConfig::updateDDNSStatus);
+    connect(this, &W::updateNetEmailTestResult, _networkConfig, &CNetworkConfig::updateNetEmailTestResult);
+    connect(this, &W::updateNetFtpTestResult, _networkConfig, &CNetworkConfig::updateNetFtpTestResult);
+    connect(_networkConfig, &CNetworkConfig::emitSearchWifiDevices, this, &W::onSearchWifiDevices);
+    connect(_networkConfig, &CNetworkConfig::emitclearPhoneInfoNum, this, &W::onClearPboneInfoNum);
+
+    connect(this, &W::updateEncodeBitRateValue, _encodeConfig, &CEncodeConfig::updateEncodeBitRateValue);
+    connect(this, &W::updateQualifiedRate, _encodeConfig, &CEncodeConfig::updateQualifiedRate);
+    connect(_encodeConfig, &CEncodeConfig::getCodeStearmValue, this, &W::ongetCodeStearmValue);
+    connect(_encodeConfig, &CEncodeConfig::getCodeStreamValueByFrameChanged, this,
+            &W::ongetCodeStearmValueByFrameChanged);
+
+    connect(this, &W::updateUserManagerResult, _userManagerConfig, &CUserManagerConfig::onUpdateUserManagerResult);
+    connect(this, &W::updateUserManagerInfo, _userManagerConfig, &CUserManagerConfig::onUpdateUserManagerInfo);
+
+    connect(this, &W::updateDeviceExportConfig, _otherFunctionConfig,
+            &COtherToolFunctionConfig::onUpdateExportDeviceConfig);
+    connect(this, &W::updateDeviceExportIpcLog, _otherFunctionConfig, &COtherToolFunctionConfig::onUpdateExportIpcLog);
+    connect(this, &W::updateDeviceImportConfigResult, _otherFunctionConfig,
+            &COtherToolFunctionConfig::onUpdateDeviceImportConfigResult);
+    connect(_otherFunctionConfig, &COtherToolFunctionConfig::startUpgrade, this, &W::onStartUpgrade);
+
+    connect(this, &W::updateSaveOpertionStorageInfoResult, _diskConfig,
+            &CDiskConfig::onUpdateSaveOpertionStorageInfoResult);
+
+    connect(this, &W::updateDigRemoteChannelConfig, _digitalChannelConfig,
+            &CDigitalChannelConfig::updateDigRemoteChannelConfig);
+    connect(this, &W::updateDigRemoteChannelSearchDevice, _digitalChannelConfig,
+            &CDigitalChannelConfig::updateDigRemoteChannelSearchDevice);
+    connect(this, &W::updateDigitalChannelModifyDeviceIP, _digitalChannelConfig,
+            &CDigitalChannelConfig::updateDigitalChannelModifyDeviceIP);
 }
 
 int CDeviceConfigWidget::addConfigPage(QWidget *page)
 {
+    if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
+        configPage->connectToWindow(this);
     return _stackedLayout->addWidget(page);
 }
 
@@ -85,35 +345,182 @@ void CDeviceConfigWidget::showConfigPage(QWidget *page)
     _stackedLayout->setCurrentWidget(page);
 }
 
+QWidget *CDeviceConfigWidget::pageOf(int id) const
+{
+    return m_pageOfId.value(id, nullptr);
+}
+
+void CDeviceConfigWidget::showEvent(QShowEvent *event)
+{
+    _stackedLayout->setCurrentWidget(_configPannel);
+    CDropWidget::showEvent(event);
+}
+
+void CDeviceConfigWidget::selectDevice(long lDeviceID)
+{
+    _treeWidget->seleteDevice(lDeviceID);
+}
+
+void CDeviceConfigWidget::onFunctionSelected(int id)
+{
+    if (QWidget *page = pageOf(id))
+        _stackedLayout->setCurrentWidget(page);
+}
+
+void CDeviceConfigWidget::onReturnMainPanel()
+{
+    _stackedLayout->setCurrentWidget(_configPannel);
+}
+
+void CDeviceConfigWidget::onUpdateCurrentConfigPage()
+{
+    QWidget *page = _stackedLayout->currentWidget();
+    if (!page)
+        return;
+    page->hide();
+    page->show();
+}
+
+void CDeviceConfigWidget::onGetCurrentDeviceID(long &lDeviceID)
+{
+    lDeviceID = _lDeviceID;
+}
+
 // ---------------------------------------------------------------------------
 // Binding
 // ---------------------------------------------------------------------------
 void CDeviceConfigWidget::onBindDeviceChannel(long lDeviceID, int nChannel)
 {
+    if (lDeviceID > 0)
+        m_lostBinding = {};
+    if (lDeviceID != _lDeviceID || nChannel != _nChannel) {
+        bool found = false;
+        const int typeBefore = readDevice(_lDeviceID, &found).devcType;
+        const int previousType = found ? typeBefore : 0;
+        _lDeviceID = lDeviceID;
+        _nChannel = nChannel;
+        const Kestrin_DeviceInfo device = readDevice(lDeviceID, &found);
+        QWidget *current = _stackedLayout->currentWidget();
+        if (nChannel == -1 || !found || !CapabilityRules::configuredVendor(device.vendorType)) {
+            onReturnMainPanel();
+        } else {
+            if (device.channelCount() > 2)
+                onReturnMainPanel();
+            const bool channelPages = current == _digitalChannelConfig || current == _digitalChannelStatusConfig
+                || current == _channelModeConfig;
+            const bool snapPages = current == _snapConfig || current == _snapScheduleConfig;
+            if ((device.devcType != previousType && channelPages) || snapPages) {
+                onReturnMainPanel();
+            } else {
+                _configPannel->onBindDeviceChannel(lDeviceID, nChannel);
+                onUpdateCurrentConfigPage();
+            }
+        }
+    }
     _lDeviceID = lDeviceID;
     _nChannel = nChannel;
-    fillCommonInfo(lDeviceID, nChannel);
     emit deviceChanged(_lDeviceID, _nChannel);
 }
 
-void CDeviceConfigWidget::fillCommonInfo(long lDeviceID, int nChannel)
+void CDeviceConfigWidget::onChangeChannelUpdatePage(long lDeviceID, int nChannel)
 {
-    DeviceConfigCommonInfo &info = CConfigPageBase::_commonInfo;
-    tagKestrin_SystemFunction *capabilities = info.deviceFunction;
-    info = DeviceConfigCommonInfo{};
-    info.deviceFunction = capabilities;
-    info.lDeviceID = lDeviceID;
-    info.nChannelNo = nChannel;
-    Kestrin_DeviceInfo device;
-    if (lDeviceID <= 0 || CGlobalLogic::Instance()->getDeviceInfo(lDeviceID, &device) <= 0)
+    if (lDeviceID != _lDeviceID || nChannel != _nChannel) {
+        _lDeviceID = lDeviceID;
+        _nChannel = nChannel;
+        bool found = false;
+        const Kestrin_DeviceInfo device = readDevice(lDeviceID, &found);
+        if (found && CapabilityRules::configuredVendor(device.vendorType)) {
+            _configPannel->onBindDeviceChannel(lDeviceID, nChannel);
+            onUpdateCurrentConfigPage();
+        }
+    }
+    _lDeviceID = lDeviceID;
+    _nChannel = nChannel;
+    emit deviceChanged(_lDeviceID, _nChannel);
+}
+
+void CDeviceConfigWidget::onUpdateDeviceDisconnectStatus(long lDeviceID, int nStatus)
+{
+    const bool bound = lDeviceID > 0 && lDeviceID == _lDeviceID;
+    const bool lost = lDeviceID > 0 && lDeviceID == m_lostBinding.device;
+    if (!bound && !lost)
         return;
-    copyText(info.szCloudID, device.cloudSn, sizeof info.szCloudID);
-    info.nDeviceType = device.devcType;
-    info.nByChanNum = device.analogChanNum;
-    info.nDigChanNum = device.digtalChanNum;
-    info.nAlarmInNum = device.alarmInputNum;
-    info.nAlarmOutNum = device.alarmChannelNum;
-    copyText(info.sHardWare, device.sHardWare, sizeof info.sHardWare);
+    bool found = false;
+    readDevice(lDeviceID, &found);
+    if (found && nStatus == 1) {
+        const int channel = bound ? _nChannel : m_lostBinding.channel;
+        emit bindDeviceChannel(lDeviceID, channel);
+    } else if (bound) {
+        const int channel = _nChannel;
+        emit bindDeviceChannel(0, 0);
+        m_lostBinding = {lDeviceID, channel};
+    }
+}
+
+// ---------------------------------------------------------------------------
+// What the pages need of the gateway beside their records
+// ---------------------------------------------------------------------------
+void CDeviceConfigWidget::ongetCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue)
+{
+    CGlobalLogic::Instance()->getCodeStreamValue(_lDeviceID, _nChannel, pEncode, nChannelNum, nEncodeType, pValue);
+}
+
+void CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat,
+                                                             int nEncodeType, int *pValue)
+{
+    CGlobalLogic::Instance()->getCodeStreamValueByFrameChanged(_lDeviceID, _nChannel, pEncode, nChannelNum, pFormat,
+                                                               nEncodeType, pValue);
+}
+
+void CDeviceConfigWidget::onDeviceConfigGetEncodeBitRateValue(long, int, int nType, char *pData, int nLength)
+{
+    emit updateEncodeBitRateValue(nType, pData, nLength);
+}
+
+void CDeviceConfigWidget::onUpdateQualifiedRate(long, int, int nStreamType, char *pQualifiedRate)
+{
+    emit updateQualifiedRate(nStreamType, pQualifiedRate);
+}
+
+void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer)
+{
+    CGlobalLogic::Instance()->searchWifiDevices(_lDeviceID, _nChannel, pBuffer);
+}
+
+void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSize)
+{
+    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize);
+}
+
+void CDeviceConfigWidget::onCatchPicture()
+{
+    CGlobalLogic::Instance()->captureByChannel(_lDeviceID, std::max(_nChannel, 0), kPictureFormat, kCaptureForConfig);
+}
+
+void CDeviceConfigWidget::onCatchRulePicture(int nRule)
+{
+    _typeRule = nRule;
+    onCatchPicture();
+}
+
+void CDeviceConfigWidget::onPtzControllOrder(int a, int b, int c, int d, int e)
+{
+    CGlobalLogic::Instance()->ptzControl(c, a, d, b);
+    onCatchRulePicture(e);
+}
+
+void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long, int, int, QString path)
+{
+    if (_typeRule != 0)
+        emit updateRuleCapturePic(path, _typeRule);
+    else
+        emit updateCapturePic(path);
+    _typeRule = 0;
+}
+
+void CDeviceConfigWidget::onStartUpgrade(char *pFile, int nSize, int nType)
+{
+    CGlobalLogic::Instance()->startDeviceUpgrade(_lDeviceID, pFile, nSize, nType);
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,36 @@
 
 class QHBoxLayout;
 class QStackedLayout;
+class CDeviceTreeWidget;
+class CDeviceConfigPanel;
+class CNetworkConfig;
+class CEncodeConfig;
+class COutputModeConfig;
+class CCameraParamConfig;
+class CPTZConfig;
+class CSystemVersion;
+class CSystemConfig;
+class CExceptionHandling;
+class CVideoDetectConfig;
+class CAlarmInputConfig;
+class CAlarmOutputConfig;
+class CDVRHumanDetect;
+class CVideoAnalyseConfig;
+class CFaceMotionDetectConfig;
+class CCarParkingConfig;
+class CIntelligentAlarmConfig;
+class CDiskConfig;
+class CRecordConfig;
+class CSnapConfig;
+class CSnapScheduleConfig;
+class CUserManagerConfig;
+class CResumeDefaultConfig;
+class COtherToolFunctionConfig;
+class cuartconfig;
+class CDigitalChannelConfig;
+class CDigitalChannelStatusConfig;
+class CChannelModeConfig;
+class CAIBox;
 
 class CDeviceConfigWidget : public CDropWidget
 {
@@ -26,12 +56,20 @@ public:
     int addConfigPage(QWidget *page);
     void showConfigPage(QWidget *page);
     QStackedLayout *stack() const { return _stackedLayout; }
+    CDeviceTreeWidget *treeWidget() const { return _treeWidget; }
+    CDeviceConfigPanel *configPanel() const { return _configPannel; }
+    // The page a function id shows, or null (ids without a page).
+    QWidget *pageOf(int id) const;
 
 signals:
     void updateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
+    void updateEncodeBitRateValue(int nType, char *pData, int nLength);
+    void updateQualifiedRate(int nStreamType, char *pQualifiedRate);
     void notifySaveConfigResult(int nType, int nResult);
     void notifyUpdateConfigResult(int nType, int nResult);
     void getSeviceWifiDevices(char *pConfig);
+    void updateCapturePic(QString path);
+    void updateRuleCapturePic(QString path, int nRule);
     void updateNetPMSClearPhoneInfoNum(int nResult);
     void updateUserManagerResult(long lDeviceID, int nChannel, int nType, int nResult);
     void updateUserManagerInfo(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult);
@@ -60,14 +98,79 @@ public slots:
     // Binds a device and channel (-1: the device as a whole) and tells the
     // pages which device they configure.
     void onBindDeviceChannel(long lDeviceID, int nChannel);
+    void selectDevice(long lDeviceID);
+    void onFunctionSelected(int id);
+    void onReturnMainPanel();
+    // A page changed the channel with its own channel box.
+    void onChangeChannelUpdatePage(long lDeviceID, int nChannel);
+    void onUpdateDeviceDisconnectStatus(long lDeviceID, int nStatus);
+    void onUpdateCurrentConfigPage();
+    void onGetCurrentDeviceID(long &lDeviceID);
+
+    // What the pages need of the gateway beside their records.
+    void ongetCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue);
+    void ongetCodeStearmValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat, int nEncodeType,
+                                            int *pValue);
+    void onDeviceConfigGetEncodeBitRateValue(long lDeviceID, int nChannel, int nType, char *pData, int nLength);
+    void onUpdateQualifiedRate(long lDeviceID, int nChannelID, int nStreamType, char *pQualifiedRate);
+    void onSearchWifiDevices(char *pBuffer);
+    void onClearPboneInfoNum(int nType, char *pConfig, int nSize);
+    void onCatchPicture();
+    void onCatchRulePicture(int nRule);
+    void onPtzControllOrder(int a, int b, int c, int d, int e);
+    void onCapturePictureByDeviceConfig(long lDeviceID, int nChannel, int nWindow, QString path);
+    void onStartUpgrade(char *pFile, int nSize, int nType);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    void fillCommonInfo(long lDeviceID, int nChannel);
+    void createPages();
+    void createButtons();
+    void connectPages();
 
     QHBoxLayout *_layout = nullptr;
     QStackedLayout *_stackedLayout = nullptr;
+    CDeviceTreeWidget *_treeWidget = nullptr;
+    CDeviceConfigPanel *_configPannel = nullptr;
+    CNetworkConfig *_networkConfig = nullptr;
+    CEncodeConfig *_encodeConfig = nullptr;
+    COutputModeConfig *_outputModeConfig = nullptr;
+    CCameraParamConfig *_cameraParamConfig = nullptr;
+    CPTZConfig *_ptzConfig = nullptr;
+    CSystemVersion *_systemVersion = nullptr;
+    CSystemConfig *_systemConfig = nullptr;
+    CExceptionHandling *_exceptionHandling = nullptr;
+    CVideoDetectConfig *_videoDetectConfig = nullptr;
+    CAlarmInputConfig *_alarmInputConfig = nullptr;
+    CAlarmOutputConfig *_alarmOutputConfig = nullptr;
+    CDVRHumanDetect *_humanDetectConfig = nullptr;
+    CVideoAnalyseConfig *_videoAnalyseConfig = nullptr;
+    CFaceMotionDetectConfig *_faceMotionDetectConfig = nullptr;
+    CCarParkingConfig *_carParkingConfig = nullptr;
+    CIntelligentAlarmConfig *_intelligentAlarmConfig = nullptr;
+    CDiskConfig *_diskConfig = nullptr;
+    CRecordConfig *_recordConfig = nullptr;
+    CSnapConfig *_snapConfig = nullptr;
+    CSnapScheduleConfig *_snapScheduleConfig = nullptr;
+    CUserManagerConfig *_userManagerConfig = nullptr;
+    CResumeDefaultConfig *_resumeDefaultConfig = nullptr;
+    COtherToolFunctionConfig *_otherFunctionConfig = nullptr;
+    cuartconfig *_uartconfig = nullptr;
+    CDigitalChannelConfig *_digitalChannelConfig = nullptr;
+    CDigitalChannelStatusConfig *_digitalChannelStatusConfig = nullptr;
+    CChannelModeConfig *_channelModeConfig = nullptr;
+    CAIBox *_aiBoxConfig = nullptr;
     long _lDeviceID = 0;
     int _nChannel = 0;
+    int _typeRule = 0;
+    // The binding a lost connection undid, taken up again when the device
+    // comes back (unless another device was bound meanwhile).
+    struct {
+        long device = 0;
+        int channel = 0;
+    } m_lostBinding;
+    QHash<int, QWidget *> m_pageOfId;
     // The size each type was last asked with: a reply is never copied
     // beyond what its requester's buffer holds.
     QHash<int, int> m_askedSize;

@@ -11,6 +11,7 @@
 #include "core/testseam.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
 
 #include <QSignalSpy>
@@ -66,22 +67,34 @@ public:
     static constexpr int kWaitMs = 5000;
     static constexpr int kNoAnswer = INT_MIN;
 
-    bool setUp(const char *address = "10.0.0.10", const char *password = "secret")
+    // With `models`, the device models follow the devices as in the program
+    // (device trees, channel connection states).
+    bool setUp(const char *address = "10.0.0.10", const char *password = "secret", bool models = false)
     {
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         TestSeam::clearQueues();
         CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
         if (!m_world.setUp())
             return false;
+        if (models) {
+            CModelManager::Instance();
+            CGlobalLogic::Instance()->updateDeviceList();
+        }
         m_device = SimWorld::addDevice(0, address, password);
         return m_device > 0 && window();
     }
 
     void tearDown()
     {
+        // Answers still on their way write into the pages' buffers.
+        KestrinSim_WaitIdle(kWaitMs);
         if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
             delete manager->existingFuncWidget(Widget_DeviceConfig);
         CFuncWidgetManager::Uninstance();
+        if (CModelManager::existing()) {
+            KestrinSim_WaitIdle(kWaitMs);
+            CModelManager::Uninstance();
+        }
         m_world.tearDown();
         CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
         TestSeam::clearQueues();
@@ -95,7 +108,9 @@ public:
         return qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
     }
 
-    void bind(int channel) { window()->onBindDeviceChannel(m_device, channel); }
+    // Binds as a click in the window's device tree does: the window and its
+    // function panel both take the pair.
+    void bind(int channel) { emit window()->bindDeviceChannel(m_device, channel); }
 
     // Shows the page in the window (showing it again when it is on screen)
     // and waits until its answer has enabled it.
@@ -104,11 +119,11 @@ public:
         CDeviceConfigWidget *w = window();
         if (w->stack()->indexOf(page) < 0)
             w->addConfigPage(page);
+        w->show(); // the window opens on its function panel
         if (page->isVisible())
             page->hide();
         w->showConfigPage(page);
         page->show();
-        w->show();
         return QTest::qWaitFor([page] { return page->isEnabled(); }, waitMs);
     }
 

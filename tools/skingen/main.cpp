@@ -13,6 +13,7 @@
 #include "panepictures.h"
 #include "playbackicons.h"
 #include "ptzpictures.h"
+#include "configbuttons.h"
 #include "stylesheet.h"
 #include "themes.h"
 #include "treeicons.h"
@@ -510,6 +511,7 @@ int main(int argc, char *argv[])
         g_failed = !writeMapPictures(dir, scale.factor) || g_failed;
         g_failed = !writePtzPictures(dir, scale.factor) || g_failed;
         g_failed = !writeUserPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeConfigButtons(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

@@ -1,0 +1,300 @@
+// Pages of the configuration window that are not built yet.  Each stands in
+// for its page under the page's own class name, with the signals and slots
+// the window connects, so the window, its button table and its connections
+// are final: a real page replaces its class here and nothing else changes.
+// A stand-in asks the device for nothing; it opens enabled and its Cancel
+// button goes back to the function panel.
+#pragma once
+
+#include "cconfigpagebase.h"
+
+class QToolButton;
+
+class CStandInPage : public CConfigPageBase
+{
+    Q_OBJECT
+public:
+    explicit CStandInPage(QWidget *parent = nullptr);
+
+    QToolButton *cancelButton() const { return m_cancel; }
+
+protected:
+    // Names the page after its class; called by every stand-in's constructor.
+    void finish();
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QToolButton *m_cancel = nullptr;
+};
+
+// --- channels, encoding and image ------------------------------------------------
+
+class CEncodeConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CEncodeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void getCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue);
+    void getCodeStreamValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat, int nEncodeType, int *pValue);
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+    void updateEncodeBitRateValue(int nType, char *pData, int nLength);
+    void updateQualifiedRate(int nStreamType, char *pQualifiedRate);
+};
+
+class COutputModeConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit COutputModeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+    QString lastCapturePic() const { return m_lastCapture; }
+public slots:
+    void onUpdateCapturePic(QString path) { m_lastCapture = path; }
+signals:
+    void capture();
+    void saveBuf(int nType, char *pConfig, int nSize);
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+
+private:
+    QString m_lastCapture;
+};
+
+class CCameraParamConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CCameraParamConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CChannelModeConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CChannelModeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CDigitalChannelConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CDigitalChannelConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void updateDigRemoteChannelConfig(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult);
+    void updateDigRemoteChannelSearchDevice(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult,
+                                            int nSize);
+    void updateDigitalChannelModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
+};
+
+class CDigitalChannelStatusConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CDigitalChannelStatusConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+// --- alarm and detection ---------------------------------------------------------
+
+class CExceptionHandling : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CExceptionHandling(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CVideoDetectConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CVideoDetectConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void catchPicture();
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+    void updateCapturePic(QString path);
+};
+
+class CAlarmInputConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CAlarmInputConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CAlarmOutputConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CAlarmOutputConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CDVRHumanDetect : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CDVRHumanDetect(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+};
+
+class CFaceMotionDetectConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CFaceMotionDetectConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CCarParkingConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CCarParkingConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void catchPicture();
+    void updateCapturePic(QString path);
+};
+
+// --- network services -------------------------------------------------------------
+
+class CNetworkConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CNetworkConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void emitSearchWifiDevices(char *pBuffer);
+    void emitclearPhoneInfoNum(int nType, char *pConfig, int nSize);
+    void getSeviceWifiDevices(char *pConfig);
+    void updateNetPMSClearPhoneInfoNum(int nResult);
+    void updateDDNSStatus(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult);
+    void updateNetEmailTestResult(long lDeviceID, int nChannel, int nResult);
+    void updateNetFtpTestResult(long lDeviceID, int nChannel, int nResult);
+};
+
+// --- storage, recording and AI box --------------------------------------------------
+
+class CDiskConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CDiskConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+public slots:
+    void onUpdateSaveOpertionStorageInfoResult(long, int, int, int) {}
+signals:
+    void getConfigByRefush(int nType, char *pConfig, int nSize);
+};
+
+class CRecordConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CRecordConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+};
+
+class CSnapConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CSnapConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+};
+
+class CSnapScheduleConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CSnapScheduleConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
+};
+
+class CAIBox : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CAIBox(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+// --- intelligent analysis ------------------------------------------------------------
+
+class CVideoAnalyseConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CVideoAnalyseConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void ptzControllOrder(int nCommand, int nParam, int nWindow, int nStep, int nRule);
+    void catchRulePicture(int nRule);
+    void updateRuleCapturePic(QString path, int nRule);
+};
+
+class CIntelligentAlarmConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CIntelligentAlarmConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+signals:
+    void catchPicture();
+    void updateCapturePic(QString path);
+};
+
+// --- system pages of the window's own subsystem ------------------------------------
+
+class CSystemConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CSystemConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CPTZConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CPTZConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class cuartconfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit cuartconfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CSystemVersion : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CSystemVersion(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class CUserManagerConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CUserManagerConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+public slots:
+    void onUpdateUserManagerResult(long, int, int, int) {}
+    void onUpdateUserManagerInfo(long, int, int, char *, int) {}
+};
+
+class CResumeDefaultConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit CResumeDefaultConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+};
+
+class COtherToolFunctionConfig : public CStandInPage
+{
+    Q_OBJECT
+public:
+    explicit COtherToolFunctionConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
+public slots:
+    void onUpdateExportDeviceConfig(long, int, int, char *, int) {}
+    void onUpdateExportIpcLog(long, int, int, char *, int) {}
+    void onUpdateDeviceImportConfigResult(long, int, int, int) {}
+signals:
+    void startUpgrade(char *pData, int nSize, int nType);
+};
