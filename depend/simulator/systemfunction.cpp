@@ -38,6 +38,7 @@ const QHash<QString, QList<int>> &namedBytes()
         {QStringLiteral("ptz"), {B::RS485}},
         {QStringLiteral("uart"), {B::RS232}},
         {QStringLiteral("fisheye"), {B::kOther + OtherFunction_FISH_EYE}},
+        {QStringLiteral("logstorage"), {B::kOther + OtherFunction_SUPPORT_LOG_STORAGE_CTRL}},
         {QStringLiteral("snap"), {B::SnapStream}},
         {QStringLiteral("snapschedule"), {B::SnapSchedule}},
         {QStringLiteral("nohdd"), {B::NoHddRecord}},
