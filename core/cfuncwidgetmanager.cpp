@@ -6,6 +6,7 @@
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
+#include "devices/manager/cdevicemanagerwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmycloudwidget.h"
@@ -40,7 +41,6 @@ QString placeholderTitle(int id)
     case Widget_Monitor3:
     case Widget_Monitor4:
         return CFuncWidgetManager::tr("Monitor") + QStringLiteral("(%1)").arg(id - kFirstLivePage + 1);
-    case Widget_DeviceManager: return CFuncWidgetManager::tr("Device Manager");
     case Widget_Playback: return CFuncWidgetManager::tr("Playback");
     case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
     case Widget_LogManager: return CFuncWidgetManager::tr("Log");
@@ -129,6 +129,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CMyCloudWidget(nullptr);
     case Widget_DeviceConfig:
         return new CDeviceConfigWidget(nullptr);
+    case Widget_DeviceManager:
+        return new CDeviceManagerWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

@@ -10,6 +10,7 @@
 #include "glyphs.h"
 #include "panepictures.h"
 #include "playbackicons.h"
+#include "devicemanagericons.h"
 #include "stylesheet.h"
 #include "themes.h"
 #include "treeicons.h"
@@ -502,6 +503,7 @@ int main(int argc, char *argv[])
         writeAnimations(dir, scale.factor);
         g_failed = !writePanePictures(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
+        g_failed = !writeDeviceManagerIcons(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
