@@ -1,5 +1,6 @@
 #include "cdeviceeditdlg.h"
 #include "ui_cdeviceeditdlg.h"
+#include "devicemanagerhelpers.h"
 
 #include "devicegroups.h"
 
@@ -14,6 +15,9 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+
+using DeviceManagerHelpers::isQeltFamily;
+using DeviceManagerHelpers::scaled;
 
 namespace {
 
@@ -38,17 +42,6 @@ struct VendorEntry
 // The order in which the vendor list offers them.
 constexpr VendorEntry kVendors[] = {{0x01, DeviceVendor_Qelt}, {0x04, DeviceVendor_HK},   {0x08, DeviceVendor_DH},
                                     {0x02, DeviceVendor_Onvif}, {0x20, DeviceVendor_JC}, {0x40, DeviceVendor_iCatch}};
-
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
-
-bool isQeltFamily(int vendor)
-{
-    return vendor == DeviceVendor_Qelt || vendor == DeviceVendor_Havrin || vendor == DeviceVendor_Havrin_Druvex
-           || vendor == DeviceVendor_Havrin_Ostrel;
-}
 
 int popupWidthFor(int bytes)
 {

@@ -1,5 +1,6 @@
 #include "cdevicemanagerwidget.h"
 #include "ui_cdevicemanagerwidget.h"
+#include "devicemanagerhelpers.h"
 
 #include "cdeviceeditdlg.h"
 #include "devicemanagerdelegates.h"
@@ -24,6 +25,9 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QToolButton>
+
+using DeviceManagerHelpers::isQeltFamily;
+using DeviceManagerHelpers::scaled;
 
 namespace {
 
@@ -50,17 +54,6 @@ const QString kDimenCodeButton = QStringLiteral("DimenCodeImageButton");
 const QString kModifyIpButton = QStringLiteral("ModifyIpButton");
 const QString kRefreshButton = QStringLiteral("RefreshButton");
 const QString kCloudButton = QStringLiteral("CloudButton");
-
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
-
-bool isQeltFamily(int vendor)
-{
-    return vendor == DeviceVendor_Qelt || vendor == DeviceVendor_Havrin || vendor == DeviceVendor_Havrin_Druvex
-           || vendor == DeviceVendor_Havrin_Ostrel;
-}
 
 QStandardItemModel *model(int type)
 {

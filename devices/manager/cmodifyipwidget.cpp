@@ -1,20 +1,18 @@
 #include "cmodifyipwidget.h"
 #include "ui_cmodifyipwidget.h"
+#include "devicemanagerhelpers.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "shell/fancymessagebox.h"
 #include "shell/strictvalidators.h"
 
+using DeviceManagerHelpers::scaled;
+
 namespace {
 constexpr int kOkWidthPx = 60;
 constexpr int kOkHeightPx = 25;
 const QString kAddressMask = QStringLiteral("000.000.000.000");
-
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
 } // namespace
 
 CModifyIPWidget::CModifyIPWidget(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::CModifyIPWidget>())

@@ -7,6 +7,7 @@
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <functional>
@@ -60,6 +61,21 @@ public:
 private:
     DeviceModelFixture::Session m_session;
 };
+
+template <typename T>
+T *child(QWidget *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+// Buttons that share an object name differ in their text.
+inline QAbstractButton *buttonWithText(QWidget *parent, const char *text)
+{
+    for (QAbstractButton *b : parent->findChildren<QAbstractButton *>())
+        if (b->text() == QLatin1String(text))
+            return b;
+    return nullptr;
+}
 
 // The last notice shown, or an empty text.
 inline QString lastNotice()

@@ -20,11 +20,6 @@ class tst_CDeviceEditDlg : public QObject
     Q_OBJECT
     World m_world;
 
-    template <typename T>
-    static T *child(QWidget *dlg, const char *name)
-    {
-        return dlg->findChild<T *>(QLatin1String(name));
-    }
     static QLineEdit *edit(QWidget *dlg, const char *name) { return child<QLineEdit>(dlg, name); }
     static QComboBox *combo(QWidget *dlg, const char *name) { return child<QComboBox>(dlg, name); }
 
@@ -36,14 +31,7 @@ class tst_CDeviceEditDlg : public QObject
         return info;
     }
 
-    // The three buttons share their object name; they differ in text.
-    static QAbstractButton *button(CDeviceEditDlg &dlg, const char *text)
-    {
-        for (QAbstractButton *b : dlg.findChildren<QAbstractButton *>())
-            if (b->text() == QLatin1String(text))
-                return b;
-        return nullptr;
-    }
+    static QAbstractButton *button(CDeviceEditDlg &dlg, const char *text) { return buttonWithText(&dlg, text); }
     static QAbstractButton *saveAndContinue(CDeviceEditDlg &dlg) { return button(dlg, "Save And Continue"); }
 
 private slots:

@@ -26,18 +26,7 @@ class tst_CDeviceManagerWidget : public QObject
     Q_OBJECT
     World m_world;
 
-    template <typename T>
-    static T *child(QWidget *page, const char *name)
-    {
-        return page->findChild<T *>(QLatin1String(name));
-    }
-    static QAbstractButton *button(QWidget *page, const char *text)
-    {
-        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
-            if (b->text() == QLatin1String(text))
-                return b;
-        return nullptr;
-    }
+    static QAbstractButton *button(QWidget *page, const char *text) { return buttonWithText(page, text); }
     static CLoadingTableView *addedTable(QWidget *page) { return child<CLoadingTableView>(page, "AddedDeviceTable"); }
     static CLoadingTableView *searchedTable(QWidget *page)
     {
@@ -132,35 +121,31 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("vendor");
-        QTest::addColumn<bool>("firstFill");
         QTest::addColumn<bool>("addressButtons");
         QTest::addColumn<bool>("refresh");
         QTest::addColumn<int>("placeholderCount");
-        QTest::newRow("vendor 0, first fill") << kRecorder << 0 << true << true << true << 0;
-        QTest::newRow("vendor 0, added later") << kRecorder << 0 << false << true << true << 0;
-        QTest::newRow("vendor 8, added later") << kHavrin << 8 << false << true << true << 0;
-        QTest::newRow("vendor 1, first fill") << kOnvif << 1 << true << false << false << 3;
+        QTest::newRow("vendor 0") << kRecorder << 0 << true << true << 0;
+        QTest::newRow("vendor 8") << kHavrin << 8 << true << true << 0;
+        QTest::newRow("vendor 1") << kOnvif << 1 << false << false << 3;
     }
+    // Rows present when the page is built (the later rows: cloudAccount).
     void rowWidgets()
     {
         QFETCH(QString, address);
         QFETCH(int, vendor);
-        QFETCH(bool, firstFill);
         QFETCH(bool, addressButtons);
         QFETCH(bool, refresh);
         QFETCH(int, placeholderCount);
         const QByteArray a = address.toLatin1();
-        long id = firstFill ? DeviceModelFixture::addDevice(0, a.constData(), vendor) : 0;
+        const long id = DeviceModelFixture::addDevice(0, a.constData(), vendor);
+        QVERIFY(id > 0);
         CDeviceManagerWidget page;
         page.show();
-        if (!firstFill)
-            id = DeviceModelFixture::addDevice(0, a.constData(), vendor);
-        QVERIFY(id > 0);
         QToolButton *edit = page.rowButton(Row::RowEdit, id);
         QVERIFY(edit);
         QCOMPARE(edit->toolTip(), QString("Edit"));
         QCOMPARE(edit->objectName(), QString("EditDeviceButton"));
-        QCOMPARE(edit->width(), int((firstFill ? 20 : 22) * CMainIni::GetGuiScale()));
+        QCOMPARE(edit->width(), int(20 * CMainIni::GetGuiScale()));
         QCOMPARE(bool(page.rowButton(Row::RowDimenCode, id)), addressButtons);
         QCOMPARE(bool(page.rowButton(Row::RowModifyIp, id)), addressButtons);
         QCOMPARE(bool(page.rowButton(Row::RowRefresh, id)), refresh);
@@ -211,6 +196,11 @@ private slots:
         page.show();
         const long later = DeviceModelFixture::addDevice(0, kCamera);
         QCOMPARE(button(&page, "Add Group")->isHidden(), accountType == 1);
+        // Rows added to a page that exists already: larger buttons, no placeholders.
+        QCOMPARE(page.rowButton(Row::RowEdit, first)->width(), int(20 * CMainIni::GetGuiScale()));
+        QCOMPARE(page.rowButton(Row::RowEdit, later)->width(), int(22 * CMainIni::GetGuiScale()));
+        QCOMPARE(placeholders(&page, later), 0);
+        QVERIFY(page.rowButton(Row::RowRefresh, later));
         for (long id : {first, later}) {
             QToolButton *cloud = page.rowButton(Row::RowCloud, id);
             QCOMPARE(bool(cloud), accountType == 1);
