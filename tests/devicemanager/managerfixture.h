@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../devices/devicemodelfixture.h"
+#include "core/cfuncwidgetmanager.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
 
@@ -45,6 +46,7 @@ public:
         TestSeam::recordNotices(true);
         if (!m_session.start(catalogue(), kDevices))
             return false;
+        CFuncWidgetManager::Instance(); // the page's home, made before devices come
         // The list announcement of the login empties the lists when it
         // arrives: let it arrive before a test adds devices.
         KestrinSim_WaitIdle(kWaitMs);

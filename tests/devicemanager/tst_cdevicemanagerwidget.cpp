@@ -163,7 +163,7 @@ private slots:
         QTest::newRow("letters and signs") << "abcd!@#$" << true;
         QTest::newRow("letters only") << "abcdefgh" << false;
         QTest::newRow("seven bytes") << "abc1234" << false;
-        QTest::newRow("with a blank") << "abc 1234" << false;
+        QTest::newRow("with a sign outside the set") << "abcd?1234" << false;
         QTest::newRow("empty") << "" << false;
     }
     void passwordIndicator()
@@ -171,10 +171,20 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, safe);
         QCOMPARE(CDeviceManagerWidget::isPasswordSafe(password), safe);
-        CDeviceManagerWidget page;
         const QByteArray p = password.toLatin1();
-        const long id = DeviceModelFixture::addDevice(0, kCamera, 0, 0, 0, p.constData(), false);
+        // A device that takes this password, so that its login succeeds (the
+        // catalogue's camera has none).
+        const char *address = kCamera;
+        if (!p.isEmpty()) {
+            QCOMPARE(KestrinSim_AddDevices(QByteArray("[device]\nname = Locked\naddress = 10.2.0.60\ntype = IPC\n"
+                                                      "password = " + p + "\n").constData()),
+                     1);
+            address = "10.2.0.60";
+        }
+        const long id = DeviceModelFixture::addDevice(0, address, 0, 0, 0, p.constData());
         QVERIFY(id > 0);
+        CDeviceManagerWidget page;
+        QVERIFY(page.rowButton(Row::RowPassword, id));
         QCOMPARE(page.rowButton(Row::RowPassword, id)->toolTip(),
                  safe ? QString("Password security")
                       : QString("The device password is too simple, please modify a more complex password (a "
@@ -192,9 +202,11 @@ private slots:
         QFETCH(int, accountType);
         KestrinSim_SetLoginedAccountType(accountType);
         const long first = DeviceModelFixture::addDevice(0, kRecorder);
+        const long later = DeviceModelFixture::addDevice(0, kCamera);
         CDeviceManagerWidget page;
         page.show();
-        const long later = DeviceModelFixture::addDevice(0, kCamera);
+        // The camera's row as a device added while the page exists gets it.
+        page.onDeviceRowAdded(QModelIndex(), rowOf(later), rowOf(later));
         QCOMPARE(button(&page, "Add Group")->isHidden(), accountType == 1);
         // Rows added to a page that exists already: larger buttons, no placeholders.
         QCOMPARE(page.rowButton(Row::RowEdit, first)->width(), int(20 * CMainIni::GetGuiScale()));
