@@ -7,6 +7,7 @@
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
+#include "devices/manager/cdevicemanagerwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "settings/cusermanagewidget.h"
 #include "logs/cloginfowidget.h"
@@ -43,7 +44,6 @@ QString placeholderTitle(int id)
     case Widget_Monitor3:
     case Widget_Monitor4:
         return CFuncWidgetManager::tr("Monitor") + QStringLiteral("(%1)").arg(id - kFirstLivePage + 1);
-    case Widget_DeviceManager: return CFuncWidgetManager::tr("Device Manager");
     case Widget_Playback: return CFuncWidgetManager::tr("Playback");
     case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
     case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
@@ -135,6 +135,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CUserManageWidget(nullptr);
     case Widget_LogManager:
         return new CLogInfoWidget(nullptr);
+    case Widget_DeviceManager:
+        return new CDeviceManagerWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

@@ -75,6 +75,8 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetLoginedUser(Kestrin_UserInfo *pUs
     if (!user)
         return Result::UserNotExist;
     UserStore::toRecord(*user, pUser);
+    if (lib().accountTypeOverride() >= 0)
+        pUser->accountType = lib().accountTypeOverride();
     return Result::Success;
 }
 

@@ -126,6 +126,27 @@ KESTRIN_API int KestrinSim_RaiseAlarm(long lDeviceID, int nChannel, int nAlarmTy
     return lib().devices().raiseAlarm(int(lDeviceID), nChannel, nAlarmType, nState, tTime);
 }
 
+KESTRIN_API int KestrinSim_SetChannelRecordState(long lDeviceID, int nChannel, int nState)
+{
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    return lib().devices().setRecordState(int(lDeviceID), nChannel, nState);
+}
+
+KESTRIN_API int KestrinSim_SetLoginedAccountType(int nAccountType)
+{
+    auto g = lib().lock();
+    lib().setAccountTypeOverride(nAccountType < 0 ? -1 : nAccountType);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetSearchWait(int nMs)
+{
+    lib().devices().setSearchWaitMs(nMs);
+    return Result::Success;
+}
+
 KESTRIN_API int KestrinSim_CutConnection(const char *szAddress, int nPort)
 {
     return worldChange([&](bool live) {

@@ -50,6 +50,19 @@ KESTRIN_API int KestrinSim_SetLatency(int nMs);
 // (seconds since 1970; 0 = now) and state word.  -3 when it is offline.
 KESTRIN_API int KestrinSim_RaiseAlarm(long lDeviceID, int nChannel, int nAlarmType, int nState, int64_t tTime);
 
+// Sets entry nChannel (0-63) of a device's status summary record states
+// (0 not recording, 1 or more recording); it stays through the summary's
+// refreshes until KestrinSim_Reset or the device goes.  -2 for an unknown
+// device, -1 for a channel out of range.
+KESTRIN_API int KestrinSim_SetChannelRecordState(long lDeviceID, int nChannel, int nState);
+
+// The logged-in user reports this account type (1: a cloud account, whose
+// server is not simulated); -1 restores the user's own.
+KESTRIN_API int KestrinSim_SetLoginedAccountType(int nAccountType);
+
+// LAN searches listen for nMs instead of their time-out (-1 restores).
+KESTRIN_API int KestrinSim_SetSearchWait(int nMs);
+
 // Cuts or restores the network path to a simulated device.  Devices logged in
 // to it lose their connection; after a restore they log in again by themselves.
 KESTRIN_API int KestrinSim_CutConnection(const char *szAddress, int nPort);

@@ -618,7 +618,23 @@ void DeviceService::fillStatus(int id)
     // A recorder with disks records every channel; a camera records nothing.
     for (int ch = 0; ch < qMin(s->channelCount(), 64); ++ch)
         info.cRecordState[ch] = s->disks > 0 ? 1 : 0;
+    for (auto it = link.recordState.cbegin(); it != link.recordState.cend(); ++it)
+        info.cRecordState[it.key()] = it.value();
     put(info.cVersion, s->version);
+}
+
+int DeviceService::setRecordState(int id, int channel, int state)
+{
+    constexpr int kRecordStates = int(sizeof(tagKestrin_OemGetInfo::cRecordState));
+    if (channel < 0 || channel >= kRecordStates)
+        return Result::InvalidParam;
+    if (!exists(id))
+        return Result::DeviceNotExist;
+    Link &link = m_links[id];
+    link.recordState.insert(channel, char(qBound(0, state, 127)));
+    if (link.status != 0)
+        m_statusTable[link.status - 1]->cRecordState[channel] = char(qBound(0, state, 127));
+    return Result::Success;
 }
 
 int DeviceService::oemStatus(int id)
@@ -693,7 +709,8 @@ int DeviceService::search(Kestrin_LanDeviceInfo *out, int *count, bool all, int 
         return Result::InvalidParam;
     // A real search listens for answers until its time-out; so do we, without
     // holding the library lock.
-    if (!m_lib.interruptibleWait(qMax(0, timeoutMs)))
+    const int waitMs = m_searchWaitMs >= 0 ? int(m_searchWaitMs) : timeoutMs;
+    if (!m_lib.interruptibleWait(qMax(0, waitMs)))
         return Result::Timeout;
     auto guard = m_lib.lock();
     if (!m_lib.initialized())

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <atomic>
 #include <deque>
 #include <memory>
 
@@ -92,6 +93,11 @@ public:
     void simDeviceRemoved(int simKey);
     void simDevicesAdded();
     int raiseAlarm(int id, int channel, int alarmType, int state, int64_t time);
+    // Test control: a channel's entry in the device's status summary, kept
+    // across refreshes; takes effect at once when a summary exists.
+    int setRecordState(int id, int channel, int state);
+    // Test control: how long a LAN search listens (-1: its own time-out).
+    void setSearchWaitMs(int ms) { m_searchWaitMs = ms; }
 
 private:
     struct Link {
@@ -102,6 +108,7 @@ private:
         int lastResult = 0;
         uint32_t status = 0;
         quint64 attempt = 0;
+        QHash<int, char> recordState; // channel -> state set by a test
     };
 
     void requestConnect(int id, int extraDelayMs = 0);
@@ -121,6 +128,7 @@ private:
     // runs: device records hand out handles to them.
     std::deque<std::unique_ptr<tagKestrin_OemGetInfo>> m_statusTable;
     QHash<QByteArray, Kestrin_LanDeviceInfo> m_lastSearch;
+    std::atomic_int m_searchWaitMs{-1};
 };
 
 } // namespace KestrinSim

@@ -100,6 +100,8 @@ void Library::resetWorld()
     m_faults.clear();
     m_config->clearResults();
     m_bus.setLatency(20);
+    m_devices->setSearchWaitMs(-1);
+    m_accountTypeOverride = -1;
     m_vendorCap = kDefaultVendorCap;
     m_platformCap = kDefaultPlatformCap;
     m_capsFromTest = false;

@@ -95,6 +95,9 @@ public:
     // ---- users of the program
     int userLogin(const QByteArray &name, const QByteArray &password, int accountType);
     const UserRecord *loggedInUser() const;
+    // Test control: the account type the logged-in user reports (-1: its own).
+    int accountTypeOverride() const { return m_accountTypeOverride; }
+    void setAccountTypeOverride(int type) { m_accountTypeOverride = type; }
     int editUser(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right);
     int removeUser(const QByteArray &name);
 
@@ -131,6 +134,7 @@ private:
     int m_platformCap = kDefaultPlatformCap;
     bool m_capsFromTest = false;
     QString m_dataFolderOverride;
+    int m_accountTypeOverride = -1;
 
     UserStore m_users;
     std::optional<QByteArray> m_loggedIn;

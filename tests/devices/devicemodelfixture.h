@@ -43,7 +43,9 @@ inline const char *catalogue()
 class Session
 {
 public:
-    bool start()
+    // A catalogue of the caller's own replaces the one above; expectedDevices
+    // is how many devices it describes.
+    bool start(const char *catalogueText = catalogue(), int expectedDevices = 5)
     {
         m_dir = std::make_unique<QTemporaryDir>();
         if (!m_dir->isValid())
@@ -57,7 +59,7 @@ public:
         KestrinSim_Reset();
         KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + "/data").constData());
         KestrinSim_ClearDevices();
-        if (KestrinSim_AddDevices(catalogue()) != 5)
+        if (KestrinSim_AddDevices(catalogueText) != expectedDevices)
             return false;
         KestrinSim_SetLatency(1);
         CSqlLogManager::setDatabaseFolderForTest(m_dir->path());

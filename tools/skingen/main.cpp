@@ -14,6 +14,7 @@
 #include "playbackicons.h"
 #include "ptzpictures.h"
 #include "configbuttons.h"
+#include "devicemanagericons.h"
 #include "stylesheet.h"
 #include "themes.h"
 #include "treeicons.h"
@@ -512,6 +513,7 @@ int main(int argc, char *argv[])
         g_failed = !writePtzPictures(dir, scale.factor) || g_failed;
         g_failed = !writeUserPictures(dir, scale.factor) || g_failed;
         g_failed = !writeConfigButtons(dir, scale.factor) || g_failed;
+        g_failed = !writeDeviceManagerIcons(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

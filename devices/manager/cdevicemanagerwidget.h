@@ -1,0 +1,134 @@
+// The device manager page (function 6).  The upper table lists what the
+// local-network search found and is not yet added; the lower one lists the
+// device list, each row with its operation buttons and status indicators.
+// The tables show the shared models of CModelManager, which fill and empty
+// the rows; the page only adds widgets to rows and changes check states.
+#pragma once
+
+#include "shell/cdropwidget.h"
+
+#include <QAbstractItemDelegate>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <memory>
+
+namespace Ui {
+class DeviceManagerWidget;
+}
+class CDeviceEditDlg;
+class CItemCBGroupDelegate;
+class CItemDeviceNameDelegate;
+class CItemModifyIPDelegate;
+class QButtonGroup;
+class QCheckBox;
+class QModelIndex;
+class QToolButton;
+struct Kestrin_DeviceInfo;
+
+class CDeviceManagerWidget : public CDropWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kCheckColumnPx = 20;
+    static constexpr int kRowHeightPx = 25;
+    static constexpr int kButtonWidthPx = 100;
+    static constexpr int kButtonHeightPx = 30;
+
+    explicit CDeviceManagerWidget(QWidget *parent = nullptr);
+    ~CDeviceManagerWidget() override;
+
+    // Widths of the columns after column 0 for a table of the given width.
+    static QList<int> searchedColumnWidths(int tableWidth, bool withVendorColumn);
+    static QList<int> addedColumnWidths(int tableWidth);
+    // Whether a device password counts as safe: 8 bytes or more, only
+    // allowed characters, at least two of letters, digits and signs.
+    static bool isPasswordSafe(const QString &password);
+    // The record indicator's tool tip for a status summary.
+    static QString recordToolTip(const char *recordStates, int channelCount);
+
+    enum RowWidget { RowPassword, RowDisk, RowRecord, RowEdit, RowDimenCode, RowModifyIp, RowRefresh, RowCloud };
+    // A row widget of one device, by device id (null when it has none).
+    QToolButton *rowButton(RowWidget which, long deviceId) const;
+
+    void setClickedTableRow(long deviceId);
+
+public slots:
+    void onSearchDevice();
+    void onIPV6Search();
+    void onSearchDeviceEnded();
+    void onAddSearchedDevice();
+    void onAddManual();
+    void onAddCloud();
+    void onRemoveDevice();
+    void onAddGroup();
+    void onBackupDevice();
+    void onImportDevice();
+    void onRetrievePsw();
+    void onDeviceInfo(int deviceId);
+    void onModifyIP(int deviceId);
+    void onShowDimenCode(int deviceId);
+    void onRefreshDeviceStatusInfo(int deviceId);
+    void onDeviceRowAdded(const QModelIndex &parent, int first, int last);
+    void onSelectAllSearchDevices(int state);
+    void onSelectAllExistDevices(int state);
+    void onClickedsearchedDevicesTable(const QModelIndex &index);
+    void onClickedExistingDevicesTable(const QModelIndex &index);
+    void onIPSaved(int row, const QString &ip, int port, const QString &mask, const QString &gateway);
+    void onCloseEditDeviceName(QWidget *editor, QAbstractItemDelegate::EndEditHint hint);
+    void onEnableAutoModDeviceIP(int state);
+    void onEnableSearchShowAddedDevices(int state);
+    void onUpdataGroupInfo(long groupId);
+    void onRemoveDeviceGroupBtn(long deviceId);
+    void onUpdateDevicePswdStatusInfo(long deviceId);
+    void onUpdateOemDeviceStatusInfo(long deviceId);
+    void onUpdateAllDevicesNum();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct RowButtons
+    {
+        QPointer<QToolButton> password;
+        QPointer<QToolButton> disk;
+        QPointer<QToolButton> record;
+        QPointer<QToolButton> edit;
+        QPointer<QToolButton> dimenCode;
+        QPointer<QToolButton> modifyIp;
+        QPointer<QToolButton> refresh;
+        QPointer<QToolButton> cloud;
+    };
+
+    void setupSearchedTable();
+    void setupExistingTable();
+    QCheckBox *makeSelectAllBox(QWidget *table);
+    void buildRowWidgets(int row, bool firstFill, bool cloudAccount);
+    QToolButton *makeButton(const QString &objectName, const QString &icon, int sizePx, const QString &tip,
+                            QButtonGroup *group, long deviceId);
+    void applyPasswordState(QToolButton *button, const Kestrin_DeviceInfo &info);
+    bool hasVendorColumn() const;
+    QString userIniPath() const;
+    int searchTimeoutMs() const;
+
+    std::unique_ptr<Ui::DeviceManagerWidget> ui;
+
+    QButtonGroup *m_editBtnGroup = nullptr;
+    QButtonGroup *m_modifIpBtnGroup = nullptr;
+    QButtonGroup *m_DimenCodeBtnGroup = nullptr;
+    QButtonGroup *m_refreshBtnGroup = nullptr;
+    QButtonGroup *m_diskBtnGroup = nullptr;
+    QButtonGroup *m_pswdBtnGroup = nullptr;
+    QButtonGroup *m_recordBtnGroup = nullptr;
+    CDeviceEditDlg *m_devDlg = nullptr;
+    QCheckBox *cbSelectAllSearchDevices = nullptr;
+    QCheckBox *cbSelectAllExistDevices = nullptr;
+    CItemCBGroupDelegate *m_groupDelegate = nullptr;
+    CItemModifyIPDelegate *m_modifyIpDelegate = nullptr;
+    CItemDeviceNameDelegate *m_nameDelegate = nullptr;
+    long m_groupID = 0;
+    // The button groups find a button by id by walking all of them; status
+    // updates arrive per device, so the row widgets are kept by id as well.
+    QHash<long, RowButtons> m_rowButtons;
+};

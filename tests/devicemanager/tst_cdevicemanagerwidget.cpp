@@ -1,0 +1,398 @@
+#include "testregistry.h"
+
+#include "managerfixture.h"
+
+#include "core/cfuncwidgetmanager.h"
+#include "core/ini/cinifile.h"
+#include "devices/csearchdevicethread.h"
+#include "devices/manager/cdeviceeditdlg.h"
+#include "devices/manager/cdevicemanagerwidget.h"
+#include "shell/cloadingtableview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace ManagerFixture;
+using DeviceModelFixture::model;
+using Row = CDeviceManagerWidget::RowWidget;
+
+class tst_CDeviceManagerWidget : public QObject
+{
+    Q_OBJECT
+    World m_world;
+
+    static QAbstractButton *button(QWidget *page, const char *text) { return buttonWithText(page, text); }
+    static CLoadingTableView *addedTable(QWidget *page) { return child<CLoadingTableView>(page, "AddedDeviceTable"); }
+    static CLoadingTableView *searchedTable(QWidget *page)
+    {
+        return child<CLoadingTableView>(page, "SearchedDeviceTable");
+    }
+    static int rowOf(long id)
+    {
+        const QStandardItem *item = DeviceModelFixture::models()->findDeviceItem(ModelType_DeviceListAdded, id);
+        return item ? item->row() : -1;
+    }
+    // Widgets of a cell that are not buttons: the placeholders.
+    static int placeholders(QWidget *page, long id)
+    {
+        QWidget *cell = addedTable(page)->indexWidget(model(ModelType_DeviceListAdded)->index(rowOf(id),
+                                                                                            AddedColumn_Operation));
+        if (!cell)
+            return -1;
+        int n = 0;
+        for (QWidget *w : cell->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            n += qobject_cast<QAbstractButton *>(w) ? 0 : 1;
+        return n;
+    }
+    static QString userIni()
+    {
+        return CMainIni::userDir(QStringLiteral("admin")) + QStringLiteral("/config.ini");
+    }
+
+private slots:
+    void init() { QVERIFY(m_world.start()); }
+    void cleanup()
+    {
+        CFuncWidgetManager::Uninstance(); // waits for a search still running
+        KestrinSim_SetSearchWait(-1);
+        m_world.stop();
+    }
+
+    void formAndCounters()
+    {
+        DeviceModelFixture::addDevice(0, kRecorder);
+        CDeviceManagerWidget page;
+        page.show();
+        QCOMPARE(page.windowTitle(), QString("Device Manage"));
+        QCOMPARE(page.objectName(), QString("MainWidget_CDeviceManagerWidget"));
+        QVERIFY(searchedTable(&page));
+        QVERIFY(addedTable(&page)->frozenTableView());
+        QVERIFY(searchedTable(&page)->frozenTableView());
+        for (const char *hidden : {"Refresh Signal", "ModifyIP", "Retrieve Psw", "Show the devices had been added"})
+            QVERIFY2(button(&page, hidden)->isHidden(), hidden);
+        QVERIFY(!button(&page, "Add Group")->isHidden());
+        QCOMPARE(button(&page, "Manual Add")->objectName(), QString("CommonToolButton"));
+        QCOMPARE(child<QLabel>(&page, "labelAllDevicesNum")->text(), QString("1"));
+        QCOMPARE(child<QLabel>(&page, "labelOnlineNum")->text(), QString("1"));
+        // The select-all box covers the header of column 0.
+        auto boxes = page.findChildren<QCheckBox *>();
+        int selectAll = 0;
+        for (QCheckBox *b : boxes)
+            selectAll += b->toolTip() == QLatin1String("Select All") ? 1 : 0;
+        QCOMPARE(selectAll, 2);
+    }
+
+    void homePageOpensThePage()
+    {
+        QWidget *page = CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceManager);
+        QVERIFY(qobject_cast<CDeviceManagerWidget *>(page));
+        delete page;
+    }
+
+    void searchFillsTheTable()
+    {
+        DeviceModelFixture::addDevice(0, kRecorder);
+        KestrinSim_SetSearchWait(200);
+        CDeviceManagerWidget page;
+        page.show();
+        CSearchDeviceThread *thread = CFuncWidgetManager::Instance()->getSearchThread();
+        QSignalSpy state(thread, &CSearchDeviceThread::searchStateChanged);
+        QSignalSpy started(thread, &CSearchDeviceThread::searchStarted);
+        QAbstractButton *ipv4 = button(&page, "IPV4 Search");
+        QTest::mouseClick(ipv4, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!ipv4->isEnabled(), kWaitMs);
+        QVERIFY(!searchedTable(&page)->isEnabled());
+        QVERIFY(button(&page, "IPV6 Search")->isEnabled());
+        QTest::mouseClick(button(&page, "IPV6 Search"), Qt::LeftButton); // the running search goes on
+        QTRY_VERIFY_WITH_TIMEOUT(ipv4->isEnabled(), kWaitMs);
+        QVERIFY(searchedTable(&page)->isEnabled());
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(model(ModelType_DeviceListSearched)->rowCount(), 2);
+        QCOMPARE(child<QLabel>(&page, "labelOnlineDevicesNum")->text(), QString("2"));
+        QCOMPARE(thread->timeOut(), CMainIni::normalizeSearchDeviceTime(CMainIni::_nSearchDeviceTime) * 1000);
+    }
+
+    void rowWidgets_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("vendor");
+        QTest::addColumn<bool>("addressButtons");
+        QTest::addColumn<bool>("refresh");
+        QTest::addColumn<int>("placeholderCount");
+        QTest::newRow("vendor 0") << kRecorder << 0 << true << true << 0;
+        QTest::newRow("vendor 8") << kHavrin << 8 << true << true << 0;
+        QTest::newRow("vendor 1") << kOnvif << 1 << false << false << 3;
+    }
+    // Rows present when the page is built (the later rows: cloudAccount).
+    void rowWidgets()
+    {
+        QFETCH(QString, address);
+        QFETCH(int, vendor);
+        QFETCH(bool, addressButtons);
+        QFETCH(bool, refresh);
+        QFETCH(int, placeholderCount);
+        const QByteArray a = address.toLatin1();
+        const long id = DeviceModelFixture::addDevice(0, a.constData(), vendor);
+        QVERIFY(id > 0);
+        CDeviceManagerWidget page;
+        page.show();
+        QToolButton *edit = page.rowButton(Row::RowEdit, id);
+        QVERIFY(edit);
+        QCOMPARE(edit->toolTip(), QString("Edit"));
+        QCOMPARE(edit->objectName(), QString("EditDeviceButton"));
+        QCOMPARE(edit->width(), int(20 * CMainIni::GetGuiScale()));
+        QCOMPARE(bool(page.rowButton(Row::RowDimenCode, id)), addressButtons);
+        QCOMPARE(bool(page.rowButton(Row::RowModifyIp, id)), addressButtons);
+        QCOMPARE(bool(page.rowButton(Row::RowRefresh, id)), refresh);
+        QCOMPARE(placeholders(&page, id), placeholderCount);
+        QVERIFY(!page.rowButton(Row::RowCloud, id));
+        QVERIFY(!page.rowButton(Row::RowDisk, id)->isEnabled());
+        QCOMPARE(page.rowButton(Row::RowRecord, id)->toolTip(), QString("Record status unkown"));
+    }
+
+    void passwordIndicator_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("letters and digits") << "abcd1234" << true;
+        QTest::newRow("letters and signs") << "abcd!@#$" << true;
+        QTest::newRow("letters only") << "abcdefgh" << false;
+        QTest::newRow("seven bytes") << "abc1234" << false;
+        QTest::newRow("with a sign outside the set") << "abcd?1234" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void passwordIndicator()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, safe);
+        QCOMPARE(CDeviceManagerWidget::isPasswordSafe(password), safe);
+        const QByteArray p = password.toLatin1();
+        // A device that takes this password, so that its login succeeds (the
+        // catalogue's camera has none).
+        const char *address = kCamera;
+        if (!p.isEmpty()) {
+            QCOMPARE(KestrinSim_AddDevices(QByteArray("[device]\nname = Locked\naddress = 10.2.0.60\ntype = IPC\n"
+                                                      "password = " + p + "\n").constData()),
+                     1);
+            address = "10.2.0.60";
+        }
+        const long id = DeviceModelFixture::addDevice(0, address, 0, 0, 0, p.constData());
+        QVERIFY(id > 0);
+        CDeviceManagerWidget page;
+        QVERIFY(page.rowButton(Row::RowPassword, id));
+        QCOMPARE(page.rowButton(Row::RowPassword, id)->toolTip(),
+                 safe ? QString("Password security")
+                      : QString("The device password is too simple, please modify a more complex password (a "
+                                "combination of more than 8 digits + letters)."));
+    }
+
+    void cloudAccount_data()
+    {
+        QTest::addColumn<int>("accountType");
+        QTest::newRow("local") << 0;
+        QTest::newRow("cloud") << 1;
+    }
+    void cloudAccount()
+    {
+        QFETCH(int, accountType);
+        KestrinSim_SetLoginedAccountType(accountType);
+        const long first = DeviceModelFixture::addDevice(0, kRecorder);
+        const long later = DeviceModelFixture::addDevice(0, kCamera);
+        CDeviceManagerWidget page;
+        page.show();
+        // The camera's row as a device added while the page exists gets it.
+        page.onDeviceRowAdded(QModelIndex(), rowOf(later), rowOf(later));
+        QCOMPARE(button(&page, "Add Group")->isHidden(), accountType == 1);
+        // Rows added to a page that exists already: larger buttons, no placeholders.
+        QCOMPARE(page.rowButton(Row::RowEdit, first)->width(), int(20 * CMainIni::GetGuiScale()));
+        QCOMPARE(page.rowButton(Row::RowEdit, later)->width(), int(22 * CMainIni::GetGuiScale()));
+        QCOMPARE(placeholders(&page, later), 0);
+        QVERIFY(page.rowButton(Row::RowRefresh, later));
+        for (long id : {first, later}) {
+            QToolButton *cloud = page.rowButton(Row::RowCloud, id);
+            QCOMPARE(bool(cloud), accountType == 1);
+            if (cloud) {
+                QVERIFY(cloud->isChecked());
+                QCOMPARE(cloud->toolTip(), QString("Device Has been Added to My Cloud"));
+            }
+        }
+    }
+
+    void recordToolTips_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<QList<int>>("recording");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two channels") << 2 << QList<int>{1, 0} << "Channel1:Recording\nChannel2:unRecord";
+        QTest::newRow("more than one is recording") << 1 << QList<int>{5} << "Channel1:Recording";
+        QTest::newRow("no channel") << 0 << QList<int>{} << "";
+    }
+    void recordToolTips()
+    {
+        QFETCH(int, channels);
+        QFETCH(QList<int>, recording);
+        QFETCH(QString, expected);
+        char states[64] = {};
+        for (int i = 0; i < recording.size(); ++i)
+            states[i] = char(recording.at(i));
+        QCOMPARE(CDeviceManagerWidget::recordToolTip(states, channels), expected);
+    }
+
+    void statusIndicatorsFollowTheSummary()
+    {
+        const long recorder = DeviceModelFixture::addDevice(0, kRecorder);
+        const long big = DeviceModelFixture::addDevice(0, kBig);
+        const long away = DeviceModelFixture::addDevice(0, "10.2.0.99", 0, 0, 0, "", false);
+        CDeviceManagerWidget page;
+        // A device that never answered has no summary: both stay disabled.
+        page.onUpdateOemDeviceStatusInfo(away);
+        QVERIFY(!page.rowButton(Row::RowDisk, away)->isEnabled());
+        QVERIFY(!page.rowButton(Row::RowRecord, away)->isEnabled());
+        QCOMPARE(page.rowButton(Row::RowDisk, away)->toolTip(), QString("Disk status unkown"));
+        QCOMPARE(page.rowButton(Row::RowRecord, away)->toolTip(), QString("Record status unkown"));
+
+        QCOMPARE(KestrinSim_SetChannelRecordState(recorder, 1, 0), 1);
+        CGlobalLogic::Instance()->getOemDeviceStatusInfo(recorder);
+        CGlobalLogic::Instance()->getOemDeviceStatusInfo(big);
+        QToolButton *record = page.rowButton(Row::RowRecord, recorder);
+        QTRY_COMPARE_WITH_TIMEOUT(record->toolTip(), QString("Channel1:Recording\nChannel2:unRecord"), kWaitMs);
+        QVERIFY(record->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowRecord, big)->isEnabled(), kWaitMs);
+        QVERIFY(page.rowButton(Row::RowDisk, recorder)->isEnabled());
+        QVERIFY(page.rowButton(Row::RowDisk, recorder)->toolTip().startsWith("Total Space:"));
+        const QStringList lines = page.rowButton(Row::RowRecord, big)->toolTip().split('\n');
+        QCOMPARE(lines.size(), 65); // 64 lines, the last one ending in a line break
+        QCOMPARE(lines.last(), QString());
+    }
+
+    void selectAllChecksEveryRow()
+    {
+        DeviceModelFixture::addDevice(0, kRecorder);
+        DeviceModelFixture::addDevice(0, kCamera);
+        CDeviceManagerWidget page;
+        page.show();
+        QList<QCheckBox *> boxes;
+        for (QCheckBox *b : page.findChildren<QCheckBox *>())
+            if (b->toolTip() == QLatin1String("Select All"))
+                boxes << b;
+        QCOMPARE(boxes.size(), 2);
+        QStandardItemModel *added = model(ModelType_DeviceListAdded);
+        QCheckBox *existing = boxes.at(0)->parentWidget()->parentWidget() == addedTable(&page) ? boxes.at(0)
+                                                                                             : boxes.at(1);
+        existing->setChecked(true);
+        for (int r = 0; r < added->rowCount(); ++r)
+            QCOMPARE(added->item(r, 0)->checkState(), Qt::Checked);
+        existing->setChecked(false);
+        for (int r = 0; r < added->rowCount(); ++r)
+            QCOMPARE(added->item(r, 0)->checkState(), Qt::Unchecked);
+    }
+
+    void columnWidths_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("1020") << 1020 << QList<int>{107, 107, 107, 214, 71, 71, 71, 71, 71, 87};
+        QTest::newRow("300") << 300 << QList<int>{30, 30, 30, 60, 20, 20, 20, 20, 20, 10};
+    }
+    void columnWidths()
+    {
+        QFETCH(int, width);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(CDeviceManagerWidget::addedColumnWidths(width), widths);
+    }
+
+    void searchedColumnWidths_data()
+    {
+        QTest::addColumn<bool>("vendor");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("without vendor column") << false << QList<int>{250, 250, 250, 230};
+        QTest::newRow("with vendor column") << true << QList<int>{200, 200, 200, 200, 180};
+    }
+    void searchedColumnWidths()
+    {
+        QFETCH(bool, vendor);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(CDeviceManagerWidget::searchedColumnWidths(1020, vendor), widths);
+    }
+
+    void resizeSpreadsTheColumns()
+    {
+        CDeviceManagerWidget page;
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        CLoadingTableView *table = addedTable(&page);
+        const QList<int> expected = CDeviceManagerWidget::addedColumnWidths(table->width());
+        for (int c = 1; c < AddedColumn_Operation; ++c)
+            QCOMPARE(table->columnWidth(c), expected.at(c - 1));
+        QCOMPARE(table->columnWidth(0), int(20 * CMainIni::GetGuiScale()));
+    }
+
+    void autoModifySwitch()
+    {
+        auto *g = CGlobalLogic::Instance();
+        QVERIFY(!g->autoModDeviceIP());
+        {
+            CDeviceManagerWidget page;
+            QVERIFY(!QFile::exists(userIni())); // building the page writes nothing
+            QVERIFY(!g->autoModDeviceIP());
+            QCheckBox *box = child<QCheckBox>(&page, "checkBoxAutoModIP");
+            QVERIFY(!box->isChecked());
+            box->setChecked(true);
+            QVERIFY(g->autoModDeviceIP());
+            QCOMPARE(CIniFile(userIni()).boolValue("System/automodifyip", false), true);
+        }
+        g->enableAutoModDeviceIP(false);
+        CDeviceManagerWidget again;
+        QVERIFY(child<QCheckBox>(&again, "checkBoxAutoModIP")->isChecked());
+        QVERIFY(!g->autoModDeviceIP()); // read, not sent again
+    }
+
+    void addButtonsOpenTheDialog_data()
+    {
+        QTest::addColumn<QString>("buttonText");
+        QTest::addColumn<int>("loginType");
+        QTest::newRow("Manual Add") << "Manual Add" << int(DeviceLoginType_Addr);
+        QTest::newRow("Cloud Add") << "Cloud Add" << int(DeviceLoginType_CloudSN);
+    }
+    void addButtonsOpenTheDialog()
+    {
+        QFETCH(QString, buttonText);
+        QFETCH(int, loginType);
+        CDeviceManagerWidget page;
+        page.show();
+        int shownType = -9;
+        QString title;
+        const QByteArray text = buttonText.toLatin1();
+        QVERIFY(inspectModal<CDeviceEditDlg>([&] { button(&page, text.constData())->click(); },
+                                            [&](CDeviceEditDlg *dlg) {
+                                                shownType = dlg->findChild<QComboBox *>("LoginType")
+                                                                ->currentData()
+                                                                .toInt();
+                                                title = dlg->windowTitle();
+                                            }));
+        QCOMPARE(shownType, loginType);
+        QCOMPARE(title, QString("Add Device"));
+    }
+
+    void editButtonOpensTheDevice()
+    {
+        const long id = DeviceModelFixture::addDevice(0, kRecorder);
+        CDeviceManagerWidget page;
+        page.show();
+        QString name;
+        QVERIFY(inspectModal<CDeviceEditDlg>([&] { page.rowButton(Row::RowEdit, id)->click(); },
+                                            [&](CDeviceEditDlg *dlg) {
+                                                name = dlg->findChild<QLineEdit *>("DeviceName")->text();
+                                            }));
+        QCOMPARE(name, QString("dev %1").arg(kRecorder));
+    }
+};
+
+ZORVIK_TEST(tst_CDeviceManagerWidget)
+#include "tst_cdevicemanagerwidget.moc"
