@@ -104,8 +104,10 @@ long addDevice(const char *address, int vendor = DeviceVendor_Qelt)
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address), kPort,
                                                        {}, QStringLiteral("admin"), QString(),
                                                        QString::fromLatin1(address), vendor, 0, 0, 0);
+    // Binding asks a logged-in device only: wait for the login, generously,
+    // as a loaded machine can take its time.
     if (id > 0 && connected.isEmpty())
-        connected.wait(PageHarness::kWaitMs);
+        connected.wait(3 * PageHarness::kWaitMs);
     return id;
 }
 

@@ -184,7 +184,8 @@ private slots:
         const long id = DeviceModelFixture::addDevice(0, address, 0, 0, 0, p.constData());
         QVERIFY(id > 0);
         CDeviceManagerWidget page;
-        QVERIFY(page.rowButton(Row::RowPassword, id));
+        // The added list takes the device when the model's queued update arrives.
+        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowPassword, id), 10000);
         QCOMPARE(page.rowButton(Row::RowPassword, id)->toolTip(),
                  safe ? QString("Password security")
                       : QString("The device password is too simple, please modify a more complex password (a "
