@@ -73,10 +73,10 @@ private slots:
             QVERIFY(edit->height() >= int(25 * s));
             QVERIFY(dialog.rect().contains(edit->geometry()));
         }
-        QVERIFY(button(dialog, QStringLiteral("OK"))->width() >= int(75 * s));
-        // The sheet's minimum height of push buttons (24 pixels at scale 1)
-        // replaces the form's; the widths stay.
-        QVERIFY(button(dialog, QStringLiteral("Cancel"))->width() >= int(75 * s));
+        for (const QString &text : {QStringLiteral("OK"), QStringLiteral("Cancel")}) {
+            QVERIFY(button(dialog, text)->width() >= int(75 * s));
+            QVERIFY2(button(dialog, text)->height() >= int(25 * s), qPrintable(text));
+        }
         const QImage shot = dialog.grab().toImage();
         const QColor band = shot.pixelColor(8, CMainIni::currentBoxDialogTitleHeight() / 2);
         const QColor body = shot.pixelColor(8, shot.height() - 8);

@@ -176,6 +176,8 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 /* Message-box buttons have a fixed height: no minimum that would push the
    bottom border out of it. */
 #msgbox_buttonbox QPushButton { min-height: 0px; padding: 0px {{6}}px; }
+/* The add-map dialog's buttons are at least as tall as its fields (25 units). */
+#BoxDialog_CEditMapSources QPushButton { min-height: {{20}}px; }
 
 QToolButton#CheckButton {
     color: #TextColor;
