@@ -212,15 +212,27 @@ void CLogInfoDevice::onCurrenIndexDeviceName(int index)
         onGetDevLogFunction();
 }
 
+// The buffer a device's capability record is asked into.  The library
+// writes the answer on its own thread whenever it comes, also after the page
+// that asked is gone, so the buffers live as long as the program (one per
+// device asked, never freed, not even at exit while library threads may
+// still be writing).  Used on the GUI thread only.
+CLogInfoDevice::CapabilityBuffer *CLogInfoDevice::capabilityBuffer(long deviceId)
+{
+    static auto *buffers = new QHash<long, CapabilityBuffer *>;
+    CapabilityBuffer *&buffer = (*buffers)[deviceId];
+    if (!buffer)
+        buffer = new CapabilityBuffer();
+    return buffer;
+}
+
 void CLogInfoDevice::onGetDevLogFunction()
 {
     m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
     if (m_lCurDeviceID < 1)
         return;
     _btnSetLog->hide();
-    std::shared_ptr<CapabilityBuffer> &buffer = m_capabilityBuffers[m_lCurDeviceID];
-    if (!buffer)
-        buffer = std::make_shared<CapabilityBuffer>();
+    CapabilityBuffer *buffer = capabilityBuffer(m_lCurDeviceID);
     buffer->fill('\0');
     m_devFunc = buffer->data();
     CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, kConfigSystemFunction, m_devFunc,

@@ -57,6 +57,7 @@ protected:
 
 private:
     using CapabilityBuffer = std::array<char, kCapabilitySize>;
+    static CapabilityBuffer *capabilityBuffer(long deviceId);
 
     void buildForm();
     void onClearLogInfo();
@@ -85,10 +86,10 @@ private:
     QToolButton *_btnClearLog = nullptr;
     QToolButton *_btnSetLog = nullptr;
     // The capability record of the device asked last.  Each device has a
-    // buffer of its own, kept while the page lives, so a late answer for one
-    // device is never written over the record of another.
+    // buffer of its own, so a late answer for one device is never written
+    // over the record of another; the buffers outlive the page (see
+    // capabilityBuffer), as the library writes an answer whenever it comes.
     char *m_devFunc = nullptr;
-    QHash<long, std::shared_ptr<CapabilityBuffer>> m_capabilityBuffers;
     long m_lCurDeviceID = -1;
     bool m_bNeedUpdateCurDevID = true;
 };

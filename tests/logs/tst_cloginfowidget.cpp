@@ -260,6 +260,28 @@ private slots:
         QCOMPARE(tab()->currentDeviceId(), m_nvr);
     }
 
+    // The library writes a capability answer whenever it comes: into a
+    // buffer that is still there after the page that asked has gone (the
+    // sanitizer build reports a write into freed memory otherwise).
+    void answerAfterThePageIsGone()
+    {
+        showDeviceTab();
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 150);
+        selectDevice(m_keeper);
+        m_page.reset();
+        QCOMPARE(KestrinSim_WaitIdle(5000), 1);
+        settle();
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        // A new page asks again and reads its answer.
+        init();
+        showDeviceTab();
+        selectDevice(m_ipc);
+        settle();
+        selectDevice(m_keeper);
+        settle();
+        QVERIFY(button("Set")->isVisible());
+    }
+
     // Last: cuts a device off.
     void deviceGoneFromTheListSelectsTheFirst()
     {
