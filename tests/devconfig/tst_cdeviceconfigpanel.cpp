@@ -104,10 +104,16 @@ long addDevice(const char *address, int vendor = DeviceVendor_Qelt)
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address), kPort,
                                                        {}, QStringLiteral("admin"), QString(),
                                                        QString::fromLatin1(address), vendor, 0, 0, 0);
-    // Binding asks a logged-in device only: wait for the login, generously,
-    // as a loaded machine can take its time.
-    if (id > 0 && connected.isEmpty())
-        connected.wait(3 * PageHarness::kWaitMs);
+    // Binding asks a logged-in device only: wait for this device's login
+    // (other devices of the world may log in meanwhile).
+    const auto loggedIn = [&] {
+        for (const QList<QVariant> &c : connected)
+            if (c.at(0).value<long>() == id)
+                return true;
+        return false;
+    };
+    if (id > 0)
+        (void)QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs);
     return id;
 }
 

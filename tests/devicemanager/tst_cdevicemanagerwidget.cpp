@@ -155,41 +155,47 @@ private slots:
         QCOMPARE(page.rowButton(Row::RowRecord, id)->toolTip(), QString("Record status unkown"));
     }
 
-    void passwordIndicator_data()
-    {
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("safe");
-        QTest::newRow("letters and digits") << "abcd1234" << true;
-        QTest::newRow("letters and signs") << "abcd!@#$" << true;
-        QTest::newRow("letters only") << "abcdefgh" << false;
-        QTest::newRow("seven bytes") << "abc1234" << false;
-        QTest::newRow("with a sign outside the set") << "abcd?1234" << false;
-        QTest::newRow("empty") << "" << false;
-    }
+    // One world for all the passwords, each on a device of its own that
+    // takes it, so that its login succeeds (the catalogue's camera has none).
     void passwordIndicator()
     {
-        QFETCH(QString, password);
-        QFETCH(bool, safe);
-        QCOMPARE(CDeviceManagerWidget::isPasswordSafe(password), safe);
-        const QByteArray p = password.toLatin1();
-        // A device that takes this password, so that its login succeeds (the
-        // catalogue's camera has none).
-        const char *address = kCamera;
-        if (!p.isEmpty()) {
-            QCOMPARE(KestrinSim_AddDevices(QByteArray("[device]\nname = Locked\naddress = 10.2.0.60\ntype = IPC\n"
-                                                      "password = " + p + "\n").constData()),
-                     1);
-            address = "10.2.0.60";
+        const struct {
+            const char *password;
+            bool safe;
+        } cases[] = {
+            {"abcd1234", true},   // letters and digits
+            {"abcd!@#$", true},   // letters and signs
+            {"abcdefgh", false},  // letters only
+            {"abc1234", false},   // seven bytes
+            {"abcd?1234", false}, // a sign outside the set
+            {"", false},          // empty
+        };
+        QList<QPair<long, bool>> devices;
+        int n = 0;
+        for (const auto &c : cases) {
+            const QByteArray p(c.password);
+            QVERIFY2(CDeviceManagerWidget::isPasswordSafe(QString::fromLatin1(p)) == c.safe, c.password);
+            QByteArray address = kCamera;
+            if (!p.isEmpty()) {
+                address = "10.2.0." + QByteArray::number(60 + n++);
+                QCOMPARE(KestrinSim_AddDevices(QByteArray("[device]\nname = Locked\naddress = " + address
+                                                          + "\ntype = IPC\npassword = " + p + "\n")
+                                                   .constData()),
+                         1);
+            }
+            const long id = DeviceModelFixture::addDevice(0, address.constData(), 0, 0, 0, p.constData());
+            QVERIFY2(id > 0, c.password);
+            devices.append({id, c.safe});
         }
-        const long id = DeviceModelFixture::addDevice(0, address, 0, 0, 0, p.constData());
-        QVERIFY(id > 0);
         CDeviceManagerWidget page;
-        // The added list takes the device when the model's queued update arrives.
-        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowPassword, id), 10000);
-        QCOMPARE(page.rowButton(Row::RowPassword, id)->toolTip(),
-                 safe ? QString("Password security")
-                      : QString("The device password is too simple, please modify a more complex password (a "
-                                "combination of more than 8 digits + letters)."));
+        for (const auto &[id, safe] : devices) {
+            // The added list takes a device when the model's queued update arrives.
+            QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowPassword, id), 10000);
+            QCOMPARE(page.rowButton(Row::RowPassword, id)->toolTip(),
+                     safe ? QString("Password security")
+                          : QString("The device password is too simple, please modify a more complex password (a "
+                                    "combination of more than 8 digits + letters)."));
+        }
     }
 
     void cloudAccount_data()
