@@ -1,4 +1,5 @@
 #include "pageharness.h"
+#include "queuedspy.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -100,7 +101,8 @@ bool bindAndAnswer(long device, int channel)
 
 long addDevice(const char *address, int vendor = DeviceVendor_Qelt)
 {
-    QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    // Logins are announced on the library's thread.
+    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address), kPort,
                                                        {}, QStringLiteral("admin"), QString(),
                                                        QString::fromLatin1(address), vendor, 0, 0, 0);
