@@ -139,9 +139,9 @@ CAppVersionInfo::CAppVersionInfo(Options options)
     ThreadJoin::announceEnd(this);
     m_programDir = m_options.programDir.isEmpty() ? CMainIni::programDir() : m_options.programDir;
     if (!m_options.checker) {
-        m_options.checker = [](tagKestrin_AppUpdateInfo *info) {
-            return CGlobalLogic::Instance()->checkAppUpdate(info);
-        };
+        // Runs on the update thread: it must never make the gateway there
+        // (between a release and the end of the process, it would come back).
+        m_options.checker = [](tagKestrin_AppUpdateInfo *info) { return CGlobalLogic::checkAppUpdate(info); };
     }
     if (!m_options.failureNotice) {
         m_options.failureNotice = [](const QString &text) {

@@ -33,6 +33,8 @@ class CGlobalLogic : public QObject
 public:
     static CGlobalLogic *Instance();
     static void Uninstance();
+    // Whether the gateway exists now; never creates it.
+    static bool exists() { return s_this != nullptr; }
 
     // --- result texts -------------------------------------------------------
     static QString parseError(int code);
@@ -259,7 +261,9 @@ public:
     int getRecordSetting(RecordSettings *settings);
     int setCapturePath(const QString &path);
     QString getCapturePath();
-    bool checkAppUpdate(tagKestrin_AppUpdateInfo *info);
+    // A plain library question: the update-check thread asks it without the
+    // gateway, which only the GUI thread makes and releases.
+    static bool checkAppUpdate(tagKestrin_AppUpdateInfo *info);
 
     // --- playback and downloads (called by the callback) ----------------------
     void setDownloadPos(long id, int a, int b, const char *name1, const char *name2, long value);

@@ -2,6 +2,7 @@
 #include "core/threadjoin.h"
 
 #include "core/cappversioninfo.h"
+#include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "kestrinclient.h"
 
@@ -357,6 +358,24 @@ private slots:
         ThreadJoin::wait(helper.get());
         QVERIFY(returned);
         QVERIFY(info.isFinished());
+    }
+
+    // The check runs on the update thread, which outlives the gateway at
+    // shutdown: asking the library must not bring a gateway into being there.
+    void defaultCheckNeverMakesTheGateway()
+    {
+        CGlobalLogic::Uninstance();
+        CAppVersionInfo::Options o;
+        o.programDir = m_dir->path();
+        o.startChecking = false;
+        CAppVersionInfo info(o);
+        std::unique_ptr<QThread> worker(QThread::create([&info] { info.checkAppUpdate(); }));
+        ThreadJoin::announceEnd(worker.get());
+        worker->start();
+        ThreadJoin::wait(worker.get());
+        const bool made = CGlobalLogic::exists();
+        CGlobalLogic::Uninstance();
+        QVERIFY(!made);
     }
 
     void stopEndsAnIdleLoopAtOnce()
