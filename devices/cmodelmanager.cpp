@@ -98,8 +98,12 @@ CModelManager::CModelManager()
                 if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
                     onTreeItemChanged(_modelDeviceTreeSelect->itemFromIndex(topLeft));
             });
-    connect(this, &CModelManager::getChannelName, gateway, &CGlobalLogic::onGetChannelName);
-    connect(this, &CModelManager::getDecoderStatus, gateway, &CGlobalLogic::onGetDecoderStatus);
+    // The requests run where they are made: the status thread asks for a
+    // thousand devices each cycle, and queued to the GUI thread those library
+    // calls would cost it a stall every 30 seconds.  Both are safe on any
+    // thread (the library locks, the answer buffers are held under a mutex).
+    connect(this, &CModelManager::getChannelName, gateway, &CGlobalLogic::onGetChannelName, Qt::DirectConnection);
+    connect(this, &CModelManager::getDecoderStatus, gateway, &CGlobalLogic::onGetDecoderStatus, Qt::DirectConnection);
     connect(this, &CModelManager::rebootDevice, gateway, &CGlobalLogic::rebootDevice);
 
     connect(gateway, &CGlobalLogic::updateChannelNames, this, &CModelManager::onUpdateChannelName);

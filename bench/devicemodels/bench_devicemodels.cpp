@@ -185,10 +185,20 @@ int main(int argc, char *argv[])
     });
     QObject::connect(gateway, &CGlobalLogic::updateOemDeviceStatusInfo, models,
                      [&](long id) { summaries.run([&] { models->onUpdateOemDeviceStatusInfo(id); }); });
-    QObject::connect(models, &CModelManager::getChannelName, gateway,
-                     [&](long id, char *b) { requests.run([&] { gateway->onGetChannelName(id, b); }); });
-    QObject::connect(models, &CModelManager::getDecoderStatus, gateway,
-                     [&](long id, char *b) { requests.run([&] { gateway->onGetDecoderStatus(id, b); }); });
+    // The requests run on the thread that makes them, as in the program; only
+    // those made on the GUI thread count towards its time.
+    const auto request = [&](const std::function<void()> &call) {
+        if (QThread::currentThread() == qApp->thread())
+            requests.run(call);
+        else
+            call();
+    };
+    QObject::connect(
+        models, &CModelManager::getChannelName, gateway,
+        [&](long id, char *b) { request([&] { gateway->onGetChannelName(id, b); }); }, Qt::DirectConnection);
+    QObject::connect(
+        models, &CModelManager::getDecoderStatus, gateway,
+        [&](long id, char *b) { request([&] { gateway->onGetDecoderStatus(id, b); }); }, Qt::DirectConnection);
 
     auto cycle = [&](const char *label) {
         settle(); // answers of earlier requests are not this cycle's
