@@ -23,10 +23,13 @@ CLogCsvWriter::~CLogCsvWriter()
 
 QByteArray CLogCsvWriter::toGbk(const QString &text)
 {
-    QStringEncoder whole("GBK");
-    QByteArray bytes = whole.encode(text);
-    if (!whole.hasError() && !bytes.contains('\x1a'))
+    // One converter per thread: making one costs more than a row.
+    thread_local QStringEncoder encoder("GBK");
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError() && !bytes.contains('\x1a'))
         return bytes;
+    // A converter that met an error stays unusable: the next text gets a new one.
+    encoder = QStringEncoder("GBK");
     // Something GBK cannot hold: encode character by character so only that
     // character turns into "?".
     bytes.clear();
@@ -44,18 +47,15 @@ QByteArray CLogCsvWriter::toGbk(const QString &text)
 
 QByteArray CLogCsvWriter::line(const QStringList &fields)
 {
-    QByteArray out;
+    // The whole line is encoded at once; quotes and commas are ASCII in GBK.
+    QString text;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            out += ',';
+            text += QLatin1Char(',');
         QString field = fields.at(i);
-        field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        out += '"';
-        out += toGbk(field);
-        out += '"';
+        text += QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
     }
-    out += kLineEnd;
-    return out;
+    return toGbk(text) + kLineEnd;
 }
 
 QByteArray CLogCsvWriter::clientLogHeader()

@@ -42,6 +42,13 @@ private slots:
         QTEST(CLogCsvWriter::line(fields), "bytes");
     }
 
+    // A character GBK cannot hold spoils nothing after it.
+    void plainAfterUnmappable()
+    {
+        QCOMPARE(CLogCsvWriter::line({QString::fromUtf8("\U0001F600")}), QByteArray("\"?\"\r\n"));
+        QCOMPARE(CLogCsvWriter::line({QString::fromUtf8("设备"), "x"}), QByteArray("\"\xC9\xE8\xB1\xB8\",\"x\"\r\n"));
+    }
+
     void headers()
     {
         const QByteArray client = CLogCsvWriter::clientLogHeader();
