@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -105,6 +106,7 @@ private slots:
         selectKind(kKind);
         exportAndWait();
         QCOMPARE(notices(), QStringList{"Client log info export success"});
+        QCOMPARE(m_page->findChild<QLabel *>("ExportStatusLabel")->text(), QString("Exported 3 entries"));
         const QString path = m_page->exportFilePath();
         QVERIFY2(QFileInfo(path).fileName().startsWith("Client_Operation_Log_"), qPrintable(path));
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(exportFolder()).absoluteFilePath());
@@ -183,6 +185,30 @@ private slots:
         m_page.reset();
         QVERIFY(QFile::exists(path));
         QVERIFY(lines(path).size() <= 302);
+    }
+
+    // The rows shown, appended to a text file of the export folder.
+    void textExportOfThePageShown()
+    {
+        m_page->onExportClientLogInfo();
+        QCOMPARE(notices(), QStringList{"No logs"});
+        selectKind(kKind);
+        QTest::mouseClick(button("Search"), Qt::LeftButton);
+        QCOMPARE(m_page->findChild<QTableView *>()->model()->rowCount(), 3);
+        recordNotices();
+        m_page->onExportClientLogInfo();
+        QCOMPARE(notices(), QStringList{"Client log info export success"});
+        const QStringList files = QDir(exportFolder()).entryList({"Client Log(Operation)-*.txt"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(exportFolder() + "/" + files.first());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> all = f.readAll().split('\n');
+        QCOMPARE(all.size(), 5); // three rows, the empty line, nothing after its CR LF
+        QVERIFY(all.at(0).startsWith("No:1\t Time:"));
+        QVERIFY(all.at(0).endsWith("\t User Name:op\t Type:Change Video Color\t Device:dev 10.0.0.20\t Channel:1\t "
+                                   "Remark:first\t\r"));
+        QCOMPARE(all.at(3), QByteArray("\r"));
+        QVERIFY(all.at(4).isEmpty());
     }
 
     void rowFieldsOfOneEntry_data()
