@@ -4,6 +4,7 @@
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "core/privatefile.h"
 #include "core/testseam.h"
 #include "settings/settingsscale.h"
 #include "shell/cmessagebox.h"
@@ -296,7 +297,7 @@ QStringList CBackupWidget::backupUserData(const QString &userFolder, const QStri
 
     const QString mapsFrom = userFolder + QLatin1Char('/') + kMaps;
     const QString mapsTo = backupFolder + QLatin1Char('/') + kMaps;
-    if (!QFileInfo(mapsTo).isDir() && !QDir().mkpath(mapsTo)) {
+    if (!QFileInfo(mapsTo).isDir() && !PrivateFile::makeFolder(mapsTo)) {
         failed << kMaps;
         return failed;
     }
