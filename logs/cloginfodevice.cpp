@@ -360,6 +360,7 @@ void CLogInfoDevice::onExportDeiceLogInfo()
     logFileName = QStringLiteral("Device_Log_%1.csv")
                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
     logFilePathName = CMainIni::GetLogExportPath() + QLatin1Char('/') + logFileName;
+    DeviceLogExport::releaseFile(logFilePathName);
     const std::shared_ptr<DeviceLogExport::Job> job = DeviceLogExport::makeJob();
     if (!job->writer.open(logFilePathName, CLogCsvWriter::deviceLogHeader())) {
         FancyMessageBox::showMessage(tr("Device log info export failed: %1").arg(job->writer.errorString()));

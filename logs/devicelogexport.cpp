@@ -5,6 +5,7 @@
 #include "logform.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -56,6 +57,19 @@ void *add(const std::shared_ptr<Job> &job)
     const quintptr key = ++r.lastKey;
     r.jobs.insert(key, job);
     return reinterpret_cast<void *>(key);
+}
+
+void releaseFile(const QString &path)
+{
+    QList<std::shared_ptr<Job>> jobs;
+    {
+        Registry &r = registry();
+        QMutexLocker lock(&r.mutex);
+        jobs = r.jobs.values();
+    }
+    for (const std::shared_ptr<Job> &job : jobs)
+        if (job->writer.path() == path)
+            job->writer.close();
 }
 
 void remove(void *key)

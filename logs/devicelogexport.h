@@ -41,6 +41,10 @@ struct Job {
 std::shared_ptr<Job> makeJob();
 // Registers a started job; the key is the callback's user value.
 void *add(const std::shared_ptr<Job> &job);
+// Closes the file of every running export writing `path`: a new export of
+// the same name (started within the same second) takes the file over, and
+// the earlier one's later entries are dropped rather than written over it.
+void releaseFile(const QString &path);
 // Removes a job whose start the library refused.
 void remove(void *key);
 // Jobs that have not ended yet.

@@ -222,6 +222,27 @@ private slots:
         init();
     }
 
+    // A second export of the same name takes the file over: the first one's
+    // later entries are dropped, not written into the second's file.
+    void sameNameTakesTheFileOver()
+    {
+        const QString path = m_world.path() + "/same.csv";
+        const std::shared_ptr<DeviceLogExport::Job> first = DeviceLogExport::makeJob();
+        QVERIFY(first->writer.open(path, CLogCsvWriter::deviceLogHeader()));
+        void *key = DeviceLogExport::add(first);
+        DeviceLogExport::releaseFile(path);
+        const std::shared_ptr<DeviceLogExport::Job> second = DeviceLogExport::makeJob();
+        QVERIFY(second->writer.open(path, CLogCsvWriter::deviceLogHeader()));
+        Kestrin_LogInfo entry{};
+        DeviceLogExport::callback(&entry, 0, key);
+        QVERIFY(second->writer.writeRow({"a", "b", "c", "d"}));
+        QVERIFY(second->writer.close());
+        DeviceLogExport::callback(nullptr, DeviceLogExport::kResultDone, key);
+        QCOMPARE(DeviceLogExport::pending(), 0);
+        QCOMPARE(lines(path).size(), 3);
+        QVERIFY(lines(path).at(1).startsWith("\"1\",\"a\""));
+    }
+
     void storageShowsTheRecord()
     {
         openStorage(QByteArray("\x00\x01", 2));
