@@ -3,7 +3,8 @@
 //  - how much the peak resident memory grows while it does (< 64 MB): rows
 //    are written as they come, never collected;
 //  - the longest stall of the GUI thread's event loop meanwhile (< 50 ms),
-//    seen by a 5 ms timer on that thread.
+//    seen by a 5 ms timer on that thread, beside the same timer's longest
+//    stall with nothing running (what a loaded machine itself costs).
 //
 // Run: build/bin/logexport_bench [--rows N] [--dir FOLDER]
 #include "core/csqllogmanager.h"
@@ -150,6 +151,17 @@ int main(int argc, char *argv[])
         app.quit();
     });
 
+    // The same timer with nothing else to do first: what the machine itself
+    // costs the GUI thread, the baseline of the stall figure.
+    constexpr int kBaselineMs = 2000;
+    sinceTick.start();
+    ticker.start();
+    QTimer::singleShot(kBaselineMs, &app, [&app] { app.quit(); });
+    app.exec();
+    ticker.stop();
+    const double baselineStallMs = longestStallMs;
+    longestStallMs = 0;
+
     resetPeak();
     const long rssBeforeKb = statusKb("VmRSS:");
     t.restart();
@@ -170,7 +182,8 @@ int main(int argc, char *argv[])
     std::printf("  file size:                       %.1f MB\n", double(QFileInfo(path).size()) / 1048576.0);
     std::printf("  export time:                     %.0f ms (%.0f rows/s)\n", ms, rows / (ms / 1000.0));
     std::printf("  peak resident memory growth:     %.1f MB   target < %.0f\n", growthMb, kTargetPeakGrowthMb);
-    std::printf("  longest GUI-thread stall:        %.1f ms   target < %.0f\n", longestStallMs, kTargetStallMs);
+    std::printf("  longest GUI-thread stall:        %.1f ms   target < %.0f (idle baseline %.1f ms)\n",
+                longestStallMs, kTargetStallMs, baselineStallMs);
     logs->stop();
     CSqlLogManager::Uninstance();
     CSqlLogManager::setDatabaseFolderForTest({});
