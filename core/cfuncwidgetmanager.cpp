@@ -9,6 +9,7 @@
 #include "devices/csearchdevicethread.h"
 #include "devices/manager/cdevicemanagerwidget.h"
 #include "liveview/ccapturedialog.h"
+#include "settings/cbackupwidget.h"
 #include "settings/cusermanagewidget.h"
 #include "logs/cloginfowidget.h"
 #include "shell/cdesktopinfotipwidget.h"
@@ -135,6 +136,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CUserManageWidget(nullptr);
     case Widget_LogManager:
         return new CLogInfoWidget(nullptr);
+    case Widget_Backup:
+        return new CBackupWidget(nullptr);
     case Widget_DeviceManager:
         return new CDeviceManagerWidget(nullptr);
     case Widget_DesktopAlarmTip: {

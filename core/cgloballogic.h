@@ -202,6 +202,9 @@ public:
     int stopDownLoadRecordByTime(int nPlayID);
     int setDownloadPath(const QString &path);
     QString getDownloadPath();
+    // nSource 1: the source is a file the program made for the conversion
+    // (a download) and is removed once the library reports it converted; any
+    // other kind is a file the user chose and is never removed.
     int ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource);
     static constexpr int kRecordSearchBuffer = 1024;
 
@@ -436,6 +439,10 @@ public slots:
 private:
     CGlobalLogic();
     ~CGlobalLogic() override;
+
+    // Sources passed with kind 1 whose removal the library has not reported
+    // yet (GUI thread).
+    QList<QString> m_convertSourcesToRemove;
 
     // Library-owned bytes handed on with a queued signal must outlive its
     // delivery.  A HeldBytes keeps a copy; emit with data() while it is in

@@ -4,6 +4,9 @@
 // is removed before a stream stops and written before one starts.
 #include "cgloballogic.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -218,6 +221,9 @@ void CGlobalLogic::onUpdatePtzCtrResult(int command, int result)
 
 void CGlobalLogic::onRemoveConverFile(QString path)
 {
+    // Only a file the program made for a conversion; never one the user chose.
+    if (!m_convertSourcesToRemove.removeOne(QDir::cleanPath(QFileInfo(path).absoluteFilePath())))
+        return;
     // The converter may still hold the file for a moment; remove it a little
     // later without stalling the interface.
     QTimer::singleShot(kConvertedFileRemoveDelayMs, this, [path] { QFile::remove(path); });

@@ -1,6 +1,9 @@
 // Record search, playback and downloads.
 #include "cgloballogic.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "core/localtext.h"
 #include "core/oplogrow.h"
 
@@ -186,6 +189,9 @@ QString CGlobalLogic::getDownloadPath()
 
 int CGlobalLogic::ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource)
 {
+    constexpr int kProgramMadeSource = 1;
+    if (nSource == kProgramMadeSource)
+        m_convertSourcesToRemove << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
     return Kestrin_Client_ChangedRecordFormatFromH264ToAVI(LocalText::toLocal8(source).constData(),
                                                            LocalText::toLocal8(destination).constData(), nSource);
 }

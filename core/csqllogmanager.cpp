@@ -777,29 +777,52 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
 void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType,
                                    int /*reserved*/)
 {
-    QSqlDatabase reader;
     const QString table = tableFor(logType);
     const TimeWindow window(begin, end);
-    if (!table.isEmpty() && window.valid && openReader(reader)) {
-        // Rows are read one at a time as they are delivered, never the whole table at once.
-        QSqlQuery q(reader);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("select * from %1 where %2 time >= ? and time < ? order by id")
-                      .arg(table, subType != 0 ? QStringLiteral("LogType = ? and SubLogType = ? and")
-                                               : QStringLiteral("+LogType = ? and")));
-        q.addBindValue(logType);
-        // The viewer's alarm list starts one above the library's alarm types.
-        if (subType != 0)
-            q.addBindValue(logType == kLogTypeAlarm ? subType - 1 : subType);
-        q.addBindValue(window.from);
-        q.addBindValue(window.toNext);
-        if (!q.exec()) {
-            qWarning() << "CSqlLogManager: log export failed:" << q.lastError().text();
-        } else {
-            int n = 0;
-            while (q.next())
-                emit emitGetBackupLogInfo(readRow(q), ++n);
+    QString path;
+    {
+        QMutexLocker lock(&m_mutexLog);
+        settleOpenLocked(QDeadlineTimer(kCallerWaitMs));
+        if (m_state == OpenState::Open)
+            path = m_dbPath;
+    }
+    if (!table.isEmpty() && window.valid && !path.isEmpty()) {
+        // A connection of the export's own: an export may run on a worker
+        // thread while the viewer pages on the GUI thread.
+        static std::atomic<int> exports{0};
+        const QString name = QStringLiteral("logs_export_%1").arg(++exports);
+        {
+            QSqlDatabase reader = QSqlDatabase::addDatabase(kDriver, name);
+            reader.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+            reader.setDatabaseName(path);
+            if (!reader.open()) {
+                qWarning() << "CSqlLogManager: cannot open" << path << "for the export:" << reader.lastError().text();
+            } else {
+                // Rows are read one at a time as they are delivered, never the whole table at once.
+                QSqlQuery q(reader);
+                q.setForwardOnly(true);
+                q.prepare(QStringLiteral("select * from %1 where %2 time >= ? and time < ? order by id")
+                              .arg(table, subType != 0 ? QStringLiteral("LogType = ? and SubLogType = ? and")
+                                                       : QStringLiteral("+LogType = ? and")));
+                q.addBindValue(logType);
+                // The viewer's alarm list starts one above the library's alarm types.
+                if (subType != 0)
+                    q.addBindValue(logType == kLogTypeAlarm ? subType - 1 : subType);
+                q.addBindValue(window.from);
+                q.addBindValue(window.toNext);
+                if (!q.exec()) {
+                    qWarning() << "CSqlLogManager: log export failed:" << q.lastError().text();
+                } else {
+                    // An export on a worker thread stops when its thread is asked to.
+                    QThread *thread = QThread::currentThread();
+                    int n = 0;
+                    while (!thread->isInterruptionRequested() && q.next())
+                        emit emitGetBackupLogInfo(readRow(q), ++n);
+                }
+            }
+            reader.close();
         }
+        QSqlDatabase::removeDatabase(name);
     }
     emit emitBackupFinish();
 }

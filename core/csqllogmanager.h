@@ -13,8 +13,11 @@
 //
 // Reads (queryLogInfo, BackupLogInfo, DeleteLogInfo) run on the caller's
 // thread over a connection of their own, with the filters, the order and the
-// page bounds in SQL; call them from one thread only.  Results of reads come
-// back as signals emitted before the call returns.  The search type of
+// page bounds in SQL; call queryLogInfo and DeleteLogInfo from one thread
+// only.  BackupLogInfo opens a connection of its own for each call, so an
+// export may run on a worker thread of its own; it stops early when that
+// thread is asked to stop (QThread::requestInterruption).  Results of reads
+// come back as signals emitted before the call returns.  The search type of
 // queryLogInfo is a tagKestrin_SearchLogType.
 #pragma once
 

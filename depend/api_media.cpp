@@ -265,10 +265,10 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDownloadPath(char *szPath, int nS
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_ChangedRecordFormatFromH264ToAVI(const char *szSource, const char *szTarget,
                                                                             int nSource)
 {
-    Q_UNUSED(nSource)
     KESTRIN_ENTER("ChangedRecordFormatFromH264ToAVI")
     auto g = lib().lock();
-    return lib().playback().convert(LocalText::fromLocal8(textArg(szSource)), LocalText::fromLocal8(textArg(szTarget)));
+    return lib().playback().convert(LocalText::fromLocal8(textArg(szSource)), LocalText::fromLocal8(textArg(szTarget)),
+                                    nSource);
 }
 
 // ---- alarm recording

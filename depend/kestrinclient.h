@@ -1339,6 +1339,15 @@ static_assert(RS485 == 102 && NoHddRecord == 133 && DigitalEncode == 147 && Modi
               && FaceDetection == 40 && NewVideoAnalyze == 29 && ExportMultiTransData == 220);
 } // namespace SystemFunctionByte
 
+// Where a device keeps its own log (configuration type 340).
+struct tagKestrin_LogStorage {
+    bool bStorageMemory; // in memory
+    bool bStorageFlash;  // also in flash
+};
+typedef tagKestrin_LogStorage Kestrin_LogStorage;
+static_assert(sizeof(tagKestrin_LogStorage) == 2);
+static_assert(offsetof(tagKestrin_LogStorage, bStorageFlash) == 1);
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "cloginfoclient.h"
 
+#include "clientlogexport.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
@@ -9,6 +10,8 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -77,6 +80,11 @@ CLogInfoClient::CLogInfoClient(QWidget *parent) : QWidget(parent)
     connect(SearchLogInfoButton, &QToolButton::clicked, this, &CLogInfoClient::onSearchLogInfo);
     connect(btnPrevious, &QToolButton::clicked, this, &CLogInfoClient::onSearchPreviousLogInfo);
     connect(btnNext, &QToolButton::clicked, this, &CLogInfoClient::onSearchNextLogInfo);
+    connect(_btnExport, &QToolButton::clicked, this, &CLogInfoClient::onBtnBackup);
+    connect(btnBackup, &QToolButton::clicked, this, &CLogInfoClient::onBtnBackup);
+    m_export = new CClientLogExport(this);
+    connect(m_export, &CClientLogExport::progress, this, &CLogInfoClient::onBackupProgress);
+    connect(m_export, &CClientLogExport::finished, this, &CLogInfoClient::onBackupFinish);
     CSqlLogManager *logs = CSqlLogManager::Instance();
     connect(logs, &CSqlLogManager::queryLogInfoResult, this, &CLogInfoClient::onQueryLogInfoResult);
     connect(logs, &CSqlLogManager::getQueryLogInfoNumResult, this, &CLogInfoClient::ongetQueryLogInfoNumResult);
@@ -127,6 +135,9 @@ void CLogInfoClient::buildForm()
     spacer2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layoutBackup->addWidget(btnBackup);
     layoutBackup->addWidget(spacer2);
+    m_exportStatus = new QLabel(this);
+    m_exportStatus->setObjectName(QStringLiteral("ExportStatusLabel"));
+    layoutBackup->addWidget(m_exportStatus);
     hideBackup();
     grid->addLayout(layoutBackup, 2, 0, 1, 7);
 
@@ -256,7 +267,7 @@ void CLogInfoClient::ongetQueryLogInfoNumResult(int page, int count, int, int)
 {
     m_bQuerying = false;
     SearchLogInfoButton->setEnabled(true);
-    _btnExport->setEnabled(true);
+    updateExportButton();
     if (count == 0)
         FancyMessageBox::showMessage(tr("No logs"));
     btnPrevious->setEnabled(page > 0);
@@ -267,6 +278,100 @@ void CLogInfoClient::ongetQueryLogInfoNumResult(int page, int count, int, int)
 void CLogInfoClient::onClearLogInfo()
 {
     LogForm::clearRows(m_searchedLogInfoModel);
+}
+
+bool CLogInfoClient::isExporting() const
+{
+    return m_export->isRunning();
+}
+
+void CLogInfoClient::updateExportButton()
+{
+    const bool idle = !m_bQuerying && !m_export->isRunning();
+    _btnExport->setEnabled(idle);
+    btnBackup->setEnabled(idle);
+}
+
+namespace {
+QString kindText(int logType)
+{
+    return logType == kLogTypeOperation ? CLogInfoClient::tr("Operation") : CLogInfoClient::tr("Alarm");
+}
+} // namespace
+
+void CLogInfoClient::onBtnBackup()
+{
+    if (m_export->isRunning())
+        return;
+    const int logType = TypeComboBox->currentIndex();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+    logFileName = QStringLiteral("Client_%1_Log_%2.csv").arg(kindText(logType), stamp);
+    logFilePathName = CMainIni::GetLogExportPath() + QLatin1Char('/') + logFileName;
+
+    Kestrin_UserInfo user{};
+    CGlobalLogic::Instance()->getCurrentUser(&user);
+    CClientLogExport::Query query;
+    query.begin = _dateTimeEditBeginTime->dateTime();
+    query.end = _dateTimeEditEndTime->dateTime();
+    query.logType = logType;
+    query.subType = SubTypeComboBox->currentData().toInt();
+    if (!m_export->start(logFilePathName, query, LocalText::readField(user.name))) {
+        FancyMessageBox::showMessage(tr("Client log info export failed: %1").arg(m_export->errorString()));
+        return;
+    }
+    updateExportButton();
+    onBackupProgress(0);
+}
+
+void CLogInfoClient::onBackupProgress(qint64 rows)
+{
+    m_exportStatus->setText(tr("Exported %1 entries").arg(rows));
+}
+
+void CLogInfoClient::onBackupFinish(bool ok, qint64 rows, const QString &error)
+{
+    updateExportButton();
+    onBackupProgress(rows);
+    if (ok)
+        FancyMessageBox::showMessage(tr("Client log info export success"));
+    else
+        FancyMessageBox::showMessage(tr("Client log info export failed: %1").arg(error));
+}
+
+void CLogInfoClient::onExportClientLogInfo()
+{
+    const int rows = m_searchedLogInfoModel->rowCount();
+    if (rows == 0) {
+        FancyMessageBox::showMessage(tr("No logs"));
+        return;
+    }
+    const QString name = tr("Client Log") + QStringLiteral("(") + kindText(TypeComboBox->currentIndex())
+                         + QStringLiteral(")-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss"))
+                         + QStringLiteral(".txt");
+    QFile file(CMainIni::GetLogExportPath() + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        FancyMessageBox::showMessage(tr("Can not creat DeviceLog.txt!"));
+        return;
+    }
+    // "No:<cell>\t Time:<cell>\t ... Remark:<cell>\t", the cells taken as they are.
+    const QStringList labels{tr("No"), tr("Time"), QStringLiteral("User Name"), tr("Type"),
+                             tr("Device"), tr("Channel"), tr("Remark")};
+    QByteArray out;
+    for (int r = 0; r < rows; ++r) {
+        QStringList parts;
+        for (int c = 0; c < labels.size(); ++c)
+            parts << labels.at(c) + QLatin1Char(':') + m_searchedLogInfoModel->index(r, c).data().toString()
+                         + QLatin1Char('\t');
+        out += LocalText::toLocal8(parts.join(QLatin1Char(' '))) + "\r\n";
+    }
+    out += "\r\n";
+    if (file.write(out) != out.size() || !file.flush()) {
+        FancyMessageBox::showMessage(tr("Can not creat DeviceLog.txt!"));
+        return;
+    }
+    file.close();
+    FancyMessageBox::showMessage(tr("Client log info export success"));
 }
 
 void CLogInfoClient::resizeEvent(QResizeEvent *)

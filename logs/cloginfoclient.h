@@ -11,7 +11,9 @@
 #include <QString>
 #include <QWidget>
 
+class CClientLogExport;
 class QComboBox;
+class QLabel;
 class QDateTimeEdit;
 class QHBoxLayout;
 class QLineEdit;
@@ -36,6 +38,10 @@ public:
 
     // A query was asked for and its end-of-page signal has not come yet.
     bool isQuerying() const { return m_bQuerying; }
+    // An export writes its file.
+    bool isExporting() const;
+    // The file of the last export started (kept after it ends).
+    QString exportFilePath() const { return logFilePathName; }
 
 public slots:
     void onChangeTypeItem(int index);
@@ -48,6 +54,13 @@ public slots:
     void onQueryLogInfoResult(Kestrin_LogInfo log);
     void ongetQueryLogInfoNumResult(int page, int count, int firstId, int lastId);
     void onClearLogInfo();
+    // Writes every entry of the selection to "Client_<kind>_Log_<time>.csv"
+    // in the log export folder; Export stays off until the file is complete.
+    void onBtnBackup();
+    void onBackupProgress(qint64 rows);
+    void onBackupFinish(bool ok, qint64 rows, const QString &error);
+    // Appends the rows shown to a text file in the export folder.
+    void onExportClientLogInfo();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -56,6 +69,7 @@ private:
     void buildForm();
     void runQuery(int direction);
     void hideBackup();
+    void updateExportButton();
     QString deviceText(long deviceId) const;
 
     QTableView *logInfoTableView = nullptr;
@@ -72,6 +86,11 @@ private:
     QToolButton *btnBackup = nullptr;
     QHBoxLayout *layoutBackup = nullptr;
     QWidget *spacer2 = nullptr;
+
+    QLabel *m_exportStatus = nullptr;
+    CClientLogExport *m_export = nullptr;
+    QString logFileName;
+    QString logFilePathName;
 
     bool m_bQuerying = false;
     QString m_currentUser; // who is logged in, read once per query

@@ -3,12 +3,15 @@
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "clogstorage.h"
+#include "devicelogexport.h"
 #include "devicelogtext.h"
 #include "logform.h"
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -48,6 +51,10 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
     connect(gateway, &CGlobalLogic::deviceLogInfoSearch, this, &CLogInfoDevice::onDeviceLogInfoSearch);
     connect(gateway, &CGlobalLogic::emitLoginfoDeviceBtnState, this, &CLogInfoDevice::onSetBtnState);
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CLogInfoDevice::onDeviceConfigUpdate);
+    connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CLogInfoDevice::onDeviceConfigSaved);
+    connect(_btnExport, &QToolButton::clicked, this, &CLogInfoDevice::onExportDeiceLogInfo);
+    connect(_btnSetLog, &QToolButton::clicked, this, &CLogInfoDevice::onGetDevLogConfig);
+    _logStorage = new CLogStorage(this);
 }
 
 CLogInfoDevice::~CLogInfoDevice() = default;
@@ -241,7 +248,20 @@ void CLogInfoDevice::onGetDevLogFunction()
 
 void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
 {
-    if (!isVisible() || type != kConfigSystemFunction)
+    if (!isVisible())
+        return;
+    if (type == DeviceConfig_LOG_STORAGE) {
+        // Only the answer into the buffer asked with last.
+        if (!m_logStorage || data != reinterpret_cast<const char *>(m_logStorage)
+            || size != int(sizeof(Kestrin_LogStorage)) || result <= 0)
+            return;
+        _logStorage->initLogStorageSet(deviceId, m_logStorage);
+        _logStorage->setWindowModality(Qt::ApplicationModal);
+        _logStorage->show();
+        _logStorage->raise();
+        return;
+    }
+    if (type != kConfigSystemFunction)
         return;
     // Only the answer for the device shown, into the buffer asked with.
     if (deviceId != m_lCurDeviceID || !m_devFunc || data != m_devFunc)
@@ -290,4 +310,103 @@ void CLogInfoDevice::resizeEvent(QResizeEvent *)
     logInfoTableView->setColumnWidth(Column_UserName, a / 6);
     logInfoTableView->setColumnWidth(Column_Type, a / 6);
     logInfoTableView->setColumnWidth(Column_Remark, int(a * 2 / 6 - 40 * s));
+}
+
+// ===========================================================================
+// Log storage
+// ===========================================================================
+Kestrin_LogStorage *CLogInfoDevice::logStorageBuffer(long deviceId)
+{
+    // Written by the library whenever its answer comes: never freed (see
+    // capabilityBuffer).  Used on the GUI thread only.
+    static auto *buffers = new QHash<long, Kestrin_LogStorage *>;
+    Kestrin_LogStorage *&buffer = (*buffers)[deviceId];
+    if (!buffer)
+        buffer = new Kestrin_LogStorage();
+    return buffer;
+}
+
+void CLogInfoDevice::onGetDevLogConfig()
+{
+    if (m_lCurDeviceID <= 0)
+        return;
+    m_logStorage = logStorageBuffer(m_lCurDeviceID);
+    *m_logStorage = Kestrin_LogStorage{};
+    CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, DeviceConfig_LOG_STORAGE,
+                                              reinterpret_cast<char *>(m_logStorage),
+                                              int(sizeof(Kestrin_LogStorage)), kNoAlarmType);
+}
+
+void CLogInfoDevice::onDeviceConfigSaved(long, int, int type, int result)
+{
+    if (!isVisible() || type != DeviceConfig_LOG_STORAGE)
+        return;
+    if (result > 0)
+        FancyMessageBox::showMessage(tr("Save Success !"));
+    else
+        FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Save Fail")).arg(result));
+}
+
+// ===========================================================================
+// Export
+// ===========================================================================
+void CLogInfoDevice::LogExportCallback(Kestrin_LogInfo *log, int count, void *user)
+{
+    DeviceLogExport::callback(log, count, user);
+}
+
+void CLogInfoDevice::onExportDeiceLogInfo()
+{
+    logFileName = QStringLiteral("Device_Log_%1.csv")
+                      .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
+    logFilePathName = CMainIni::GetLogExportPath() + QLatin1Char('/') + logFileName;
+    DeviceLogExport::releaseFile(logFilePathName);
+    const std::shared_ptr<DeviceLogExport::Job> job = DeviceLogExport::makeJob();
+    if (!job->writer.open(logFilePathName, CLogCsvWriter::deviceLogHeader())) {
+        FancyMessageBox::showMessage(tr("Device log info export failed: %1").arg(job->writer.errorString()));
+        return;
+    }
+
+    const QDateTime begin = _dateTimeEditBeginTime->dateTime();
+    const QDateTime end = _dateTimeEditEndTime->dateTime();
+    if (begin >= end) {
+        job->writer.close(); // the header-only file stays
+        FancyMessageBox::showMessage(tr("Begin time more than end time"));
+        return;
+    }
+    _beginTime = begin;
+    _endTime = end;
+    nLastType = TypeComboBox->currentIndex();
+    nLastDeviceType = DeviceNameComboBox->currentIndex();
+    if (DeviceNameComboBox->count() == 0) {
+        job->writer.close();
+        FancyMessageBox::showMessage(tr("There is no device!"));
+        return;
+    }
+    m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
+
+    connect(job->relay.get(), &CDeviceLogExportRelay::ended, this, &CLogInfoDevice::onExportResult,
+            Qt::QueuedConnection);
+    void *key = DeviceLogExport::add(job);
+    const int started = CGlobalLogic::Instance()->exportDeviceLogInfo(DeviceNameComboBox->currentText(), kLogChannel,
+                                                                      nLastType, begin, end, &LogExportCallback, key);
+    if (started <= 0) {
+        // Refused: no report will ever come for it.
+        DeviceLogExport::remove(key);
+        job->writer.close();
+        FancyMessageBox::showMessage(
+            tr("Device log info export failed: %1").arg(CGlobalLogic::parseError(started)));
+    }
+}
+
+void CLogInfoDevice::onExportResult(int result, qint64, const QString &writeError)
+{
+    if (!writeError.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Device log info export failed: %1").arg(writeError));
+        return;
+    }
+    if (result == DeviceLogExport::kResultDone)
+        FancyMessageBox::showMessage(tr("Device log info export success"));
+    else if (result == DeviceLogExport::kResultNoLogs)
+        FancyMessageBox::showMessage(tr("No logs"));
 }

@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 
+class CLogStorage;
 class QComboBox;
 class QDateTimeEdit;
 class QStandardItemModel;
@@ -36,6 +37,13 @@ public:
 
     QComboBox *deviceNameComboBox() const { return DeviceNameComboBox; }
     long currentDeviceId() const { return m_lCurDeviceID; }
+    CLogStorage *logStorageDialog() const { return _logStorage; }
+    // The file of the last export started (kept after it ends).
+    QString exportFilePath() const { return logFilePathName; }
+
+    // Handed to the client library: appends an entry to the export whose key
+    // `user` is, or ends that export at its first negative count.
+    static void LogExportCallback(Kestrin_LogInfo *log, int count, void *user);
 
 public slots:
     void onSearchDeviceLogInfo();
@@ -51,6 +59,13 @@ public slots:
     void onDeviceConfigUpdate(long deviceId, int channel, int type, const char *data, int size, int result);
     void onUpdateDevicesInfo(int phase);
     void onGetDevLogFunction();
+    // Writes the device's log of the form's period and type to
+    // "Device_Log_<time>.csv" in the log export folder.
+    void onExportDeiceLogInfo();
+    void onExportResult(int result, qint64 rows, const QString &writeError);
+    // "Set": reads the device's log storage record, then shows the dialog.
+    void onGetDevLogConfig();
+    void onDeviceConfigSaved(long deviceId, int channel, int type, int result);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -58,6 +73,7 @@ protected:
 private:
     using CapabilityBuffer = std::array<char, kCapabilitySize>;
     static CapabilityBuffer *capabilityBuffer(long deviceId);
+    static Kestrin_LogStorage *logStorageBuffer(long deviceId);
 
     void buildForm();
     void onClearLogInfo();
@@ -90,6 +106,12 @@ private:
     // over the record of another; the buffers outlive the page (see
     // capabilityBuffer), as the library writes an answer whenever it comes.
     char *m_devFunc = nullptr;
+    // The log storage record asked last; like the capability buffers, one
+    // per device that outlives the page.
+    Kestrin_LogStorage *m_logStorage = nullptr;
+    CLogStorage *_logStorage = nullptr;
+    QString logFileName;
+    QString logFilePathName;
     long m_lCurDeviceID = -1;
     bool m_bNeedUpdateCurDevID = true;
 };

@@ -664,7 +664,7 @@ int PlaybackService::stopDownload(int id)
 
 // ---------------------------------------------------------------------------
 
-int PlaybackService::convert(const QString &source, const QString &target)
+int PlaybackService::convert(const QString &source, const QString &target, int nSource)
 {
     QString path = m_lib.recorder().resolve(source);
     if (path.isEmpty())
@@ -672,11 +672,13 @@ int PlaybackService::convert(const QString &source, const QString &target)
     MediaFiles::RecordingMeta meta;
     if (target.isEmpty() || !MediaFiles::readMeta(path, &meta))
         return Result::InvalidParam;
-    m_lib.bus().run("ChangedRecordFormatFromH264ToAVI", 0, [this, path, target] {
-        // The program deletes the source once it hears of it: only name it
-        // when the target is complete.
+    constexpr int kDownloadedSource = 1;
+    const bool nameSource = nSource == kDownloadedSource;
+    m_lib.bus().run("ChangedRecordFormatFromH264ToAVI", 0, [this, path, target, nameSource] {
+        // The program deletes a downloaded source once it hears of it: only
+        // name it when the target is complete, and never a file of the user's.
         const bool ok = MediaFiles::convertToAvi(path, target);
-        const intptr_t text = ok ? intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(path))) : 0;
+        const intptr_t text = ok && nameSource ? intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(path))) : 0;
         m_lib.bus().deliver({Message{Msg_VideoWindowControl, VideoWindowControlEvent_ConverFinish, 0, 0,
                                      ok ? Result::Success : Result::InvalidParam, text}});
     });

@@ -53,7 +53,9 @@ public:
     int stopDownload(int id);
     void failDownloadsAt(int permille) { m_failAt = permille; }
 
-    int convert(const QString &source, const QString &target);
+    // nSource 1: a downloaded file; its end report names the source so the
+    // program may remove it.  Other kinds are the user's files: not named.
+    int convert(const QString &source, const QString &target, int nSource);
 
     void shutdown();
 

@@ -229,6 +229,8 @@ QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled, QDateTimeEdit:disable
     background-color: #PanelColor;
 }
 QLineEdit#IPLineEdit { border: none; background: transparent; padding: 0px; min-height: 0px; }
+/* The backup page's path fields are as tall as its buttons (25 units). */
+#MainWidget_CBackupWidget QLineEdit { min-height: {{19}}px; }
 QComboBox::drop-down { border: none; width: {{18}}px; }
 QComboBox::down-arrow { image: url(@skinpath/buttons/combo_arrow.png); width: {{10}}px; height: {{10}}px; }
 QComboBox QAbstractItemView {

@@ -1,0 +1,77 @@
+#include "simworld.h"
+#include "shippedskin.h"
+#include "testregistry.h"
+
+#include "logs/clogstorage.h"
+#include "settings/cbackupwidget.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+// The backup page and the log storage dialog under the shipped style sheet,
+// in every skin: their fixed sizes hold and the dialog paints its band.
+class tst_BackupLook : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+
+    template <class W>
+    static QToolButton *button(W *in, const QString &text)
+    {
+        for (QToolButton *b : in->template findChildren<QToolButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
+        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
+                            m_world.path() + QStringLiteral("/skin")));
+    }
+    void cleanupTestCase()
+    {
+        qApp->setStyleSheet(QString());
+        m_world.tearDown();
+        CStyleManager::resetForTest();
+        CMainIni::resetForTest();
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+    }
+
+    void sizesHold_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"default", "blue", "light"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+    void sizesHold()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CBackupWidget page;
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(button(&page, "Recovery")->size(), QSize(75, 25));
+        QCOMPARE(button(&page, "H26x to avi Convert")->size(), QSize(120, 25));
+        for (QLineEdit *field : page.findChildren<QLineEdit *>())
+            QCOMPARE(field->height(), 25);
+
+        CLogStorage dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(340, 200));
+        QCOMPARE(button(&dialog, "Save")->size(), QSize(100, 30));
+        QCOMPARE(button(&dialog, "Cancel")->size(), QSize(100, 30));
+        const QImage image = dialog.grab().toImage();
+        // The title band is painted in the skin's band colours, not the body's.
+        QVERIFY(image.pixelColor(170, 10) != image.pixelColor(170, 120));
+    }
+};
+
+ZORVIK_TEST(tst_BackupLook)
+#include "tst_backuplook.moc"
