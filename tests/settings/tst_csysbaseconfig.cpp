@@ -406,6 +406,29 @@ private slots:
         QVERIFY(!CIniFile(Fixture::programDir() + "/config.ini").boolValue("AlarmGlobal/showAlarmTips", true));
     }
 
+    // The restart shared with the skin menu: without a logged-in user there
+    // is no user folder, so no preview file is written anywhere.
+    void restartWithoutAUserWritesNoPreview()
+    {
+        QVERIFY(Fixture::writeFile(Fixture::programDir() + "/config.ini", kEnglish));
+        QVERIFY(Fixture::writeFile(Fixture::userIni(), "[Monitor]\nResumePreview=true\n"));
+        const QStringList folders = QDir(Fixture::programDir() + "/data/users").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        KestrinSim_ForceResult("GetLoginedUser", -8, -1);
+        clearPendingQuit();
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [] { MainTabBar::restartApplication(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, &loop, [&] { loop.exit(-2); });
+        guard.start(10'000);
+        const int code = loop.exec();
+        clearPendingQuit();
+        KestrinSim_ForceResult("GetLoginedUser", 0, 0);
+        QCOMPARE(code, CMainTabBar::kRestartExitCode);
+        QCOMPARE(QDir(Fixture::programDir() + "/data/users").entryList(QDir::Dirs | QDir::NoDotAndDotDot), folders);
+        QVERIFY(!QFile::exists(CMainIni::userDir("admin") + "/preview.xml"));
+    }
+
     void autostartEntryFollowsTheBox()
     {
         QVERIFY(Fixture::writeFile(Fixture::programDir() + "/config.ini", kEnglish));

@@ -2,6 +2,7 @@
 #include "sysconfigfixture.h"
 #include "testregistry.h"
 
+#include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "settings/csysbaseconfig.h"
 #include "settings/csystemconfigwidget.h"
@@ -26,6 +27,9 @@ private slots:
     void cleanup()
     {
         CFuncWidgetManager::Uninstance();
+        // The manager started the update check, whose thread reaches the
+        // gateway: it ends before the world does.
+        CAppVersionInfo::Uninstance();
         m_fixture.tearDown();
     }
 
