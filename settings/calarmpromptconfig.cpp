@@ -148,7 +148,9 @@ void CAlarmPromptConfig::load()
     if (!user)
         return;
     const CIniFile ini(user->iniPath());
-    _linkvideotypeComboBox->setCurrentIndex(ini.intValue(QLatin1String(kKeyLinkVideoType), 0));
+    const int stream = ini.intValue(QLatin1String(kKeyLinkVideoType), 0);
+    // Out of range would leave no stream chosen, and Apply would store -1.
+    _linkvideotypeComboBox->setCurrentIndex(stream >= 0 && stream < _linkvideotypeComboBox->count() ? stream : 0);
     _loopplayCheckBox->setChecked(ini.intValue(QLatin1String(kKeyLoop), 0) != 0);
     for (int kind = 0; kind < KindCount; ++kind)
         field(Kind(kind))->setText(ini.stringValue(QLatin1String(kKinds[kind].key)));

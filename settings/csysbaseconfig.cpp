@@ -18,6 +18,7 @@
 #include "shell/maintabbar.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QShowEvent>
@@ -84,6 +85,13 @@ template <size_t N>
 int valueAtIndex(const int (&values)[N], int index)
 {
     return index >= 0 && index < int(N) ? values[index] : values[0];
+}
+
+// A stored index another tool wrote out of range would leave the list
+// without a current item, and Apply would then store -1.
+void setIndexOrFirst(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
 }
 
 QString forwardSlashes(QString path)
@@ -265,8 +273,8 @@ void CSysBaseConfig::loadSettings()
     const int fluency = ui->comboBoxFluencyLevel->findData(CMainIni::GetFluencyLevel());
     if (fluency >= 0)
         ui->comboBoxFluencyLevel->setCurrentIndex(fluency);
-    ui->comboBoxPlaybackDownFormat->setCurrentIndex(CMainIni::GetPlaybackDownloadFormat());
-    ui->comboBoxRecordFormat->setCurrentIndex(CMainIni::GetRecordFormat());
+    setIndexOrFirst(ui->comboBoxPlaybackDownFormat, CMainIni::GetPlaybackDownloadFormat());
+    setIndexOrFirst(ui->comboBoxRecordFormat, CMainIni::GetRecordFormat());
 
     ui->checkBoxAutoStartApp->setChecked(AutoStart::command(QCoreApplication::applicationName())
                                          == AutoStart::programCommand());
@@ -287,7 +295,7 @@ void CSysBaseConfig::loadSettings()
     ui->checkBoxRememberPassword->setChecked(CMainIni::isSavePassword());
     ui->checkBoxCustomZoom->setChecked(CMainIni::isCustomZoom());
 
-    ui->comboBoxCustomZoom->setCurrentIndex(CMainIni::GetZoomMultiple());
+    setIndexOrFirst(ui->comboBoxCustomZoom, CMainIni::GetZoomMultiple());
     ui->comboBoxCustomZoom->setEnabled(ui->checkBoxCustomZoom->isChecked());
 
     ui->checkBoxAutoCapture->setChecked(CMainIni::isAutoCapture());

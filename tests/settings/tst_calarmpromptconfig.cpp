@@ -135,6 +135,15 @@ private slots:
         QCOMPARE(m_fixture.played, QStringList{"/new.wav"});
     }
 
+    void storedStreamOutOfRangeShowsMainStream()
+    {
+        QVERIFY(Fixture::writeFile(Fixture::userIni(), "[AlarmSoundPath]\nAlarmLinkVideoType=4\n"));
+        makePage();
+        QCOMPARE(streamBox()->currentText(), QString("Main Stream"));
+        QTest::mouseClick(buttons("Apply").value(0), Qt::LeftButton);
+        QCOMPARE(CIniFile(Fixture::userIni()).value("AlarmSoundPath/AlarmLinkVideoType").toString(), QString("0"));
+    }
+
     void defaultPutsTheEmptyValuesInTheForm()
     {
         QVERIFY(Fixture::writeFile(Fixture::userIni(), "[AlarmSoundPath]\nAlarmLinkVideoType=1\nisLoop=1\n"

@@ -236,7 +236,13 @@ private slots:
     void outOfListValuesShowTheFirstItem()
     {
         QVERIFY(Fixture::writeFile(Fixture::userIni(), "[System]\nLogSavingdays=45\nMaxAlarmInfoNum=12345\n"));
+        QVERIFY(Fixture::writeFile(Fixture::programDir() + "/config.ini",
+                                   kEnglish + "[Local]\nPlaybackDownFormat=7\nRecordFormat=-2\n"));
         showPage();
+        QCOMPARE(part<QComboBox>("comboBoxPlaybackDownFormat")->currentIndex(), 0);
+        QCOMPARE(part<QComboBox>("comboBoxRecordFormat")->currentIndex(), 0);
+        apply();
+        QCOMPARE(CIniFile(Fixture::programDir() + "/config.ini").intValue("Local/PlaybackDownFormat", -1), 0);
         QCOMPARE(part<QComboBox>("comboBoxLogRetentionTime")->currentIndex(), 0);
         QCOMPARE(part<QComboBox>("comboBoxAlarmInfoNum")->currentIndex(), 0);
         QCOMPARE(part<QLineEdit>("lineEditLogPath")->text(), CMainIni::userDir("admin") + "/log");
