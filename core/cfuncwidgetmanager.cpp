@@ -10,6 +10,7 @@
 #include "devices/manager/cdevicemanagerwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "settings/cbackupwidget.h"
+#include "settings/csystemconfigwidget.h"
 #include "settings/cusermanagewidget.h"
 #include "logs/cloginfowidget.h"
 #include "shell/cdesktopinfotipwidget.h"
@@ -134,6 +135,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CDeviceConfigWidget(nullptr);
     case Widget_UserManager:
         return new CUserManageWidget(nullptr);
+    case Widget_SystemConfig:
+        return new CSystemConfigWidget(nullptr);
     case Widget_LogManager:
         return new CLogInfoWidget(nullptr);
     case Widget_Backup:

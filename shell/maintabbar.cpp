@@ -148,6 +148,19 @@ void recordLivePages()
     }
 }
 
+void restartApplication()
+{
+    recordLivePages();
+    Kestrin_UserInfo user{};
+    // Without a logged-in user there is no user folder to write into.
+    if (CGlobalLogic::Instance()->getCurrentUser(&user) > 0) {
+        const QString userDir = UserPath::userFolder(CMainIni::programDir(), LocalText::readField(user.name));
+        if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
+            save_resume_preview(userDir);
+    }
+    QCoreApplication::exit(CMainTabBar::kRestartExitCode);
+}
+
 void setMenuRunner(MenuRunner runner)
 {
     menuRunner() = std::move(runner);
@@ -615,13 +628,7 @@ void CMainTabBar::onSelectSkin(const QString &name)
     if (answer != 0)
         return;
 
-    MainTabBar::recordLivePages();
-    Kestrin_UserInfo user{};
-    CGlobalLogic::Instance()->getCurrentUser(&user);
-    const QString userDir = UserPath::userFolder(CMainIni::programDir(), LocalText::readField(user.name));
-    if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
-        save_resume_preview(userDir);
-    QCoreApplication::exit(kRestartExitCode);
+    MainTabBar::restartApplication();
 }
 
 void CMainTabBar::onHelp()

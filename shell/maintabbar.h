@@ -69,6 +69,11 @@ const PageHooks &pageHooks();
 // and how many panes each showed, for the next start.
 void recordLivePages();
 
+// Ends the event loop with the exit code that start-up answers by starting
+// the program again, after recording the live pages and, when the logged-in
+// user resumes the last preview, writing that user's preview file.
+void restartApplication();
+
 // Runs a menu at a screen position and returns the chosen action, as
 // QMenu::exec does (the chosen action is triggered).  Tests put their own in
 // place so no menu ever waits for a person.
