@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../devices/devicemodelfixture.h"
+#include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
@@ -57,6 +58,11 @@ public:
     {
         TestSeam::recordNotices(false);
         TestSeam::clearQueues();
+        // The page home's update check asks the gateway from a thread of its
+        // own: it ends before the gateway goes, or a check in between makes a
+        // second gateway there that the next world's models never hear.
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
         m_session.stop();
     }
 

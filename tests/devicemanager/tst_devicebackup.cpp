@@ -223,7 +223,7 @@ private slots:
         import(page, writeFile("p.xml", document(device(cameraAttributes("GroupID=\"0\" Password=\"" + password
                                                                            + "\"")))));
         const auto devices = devicesByName();
-        QCOMPARE(devices.size(), 1);
+        QVERIFY2(devices.size() == 1, qPrintable(TestSeam::recordedNotices().join(" | ")));
         QCOMPARE(LocalText::readField(devices.first().password), expected);
     }
 
