@@ -38,7 +38,7 @@ class tst_DeviceManagerDialogsLook : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_world.setUp());
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
                             m_world.path() + QStringLiteral("/skin")));
     }
