@@ -28,6 +28,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
@@ -891,8 +892,14 @@ QString CDeviceManagerWidget::decipherPassword(const QByteArray &hex)
 
 bool CDeviceManagerWidget::importDevices(const QString &path)
 {
+    // Read through Qt: the path is a file name, whatever its characters.
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
     TiXmlDocument doc;
-    if (!doc.LoadFile(LocalText::toLocal8(path).constData())) {
+    doc.Parse(bytes.constData());
+    if (bytes.isEmpty() || doc.Error()) {
         // A damaged or unreadable file adds nothing; say so.
         FancyMessageBox::showMessage(tr("Import failed!"));
         return false;

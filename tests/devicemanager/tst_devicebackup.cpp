@@ -84,9 +84,15 @@ private slots:
         const int yard = CGlobalLogic::Instance()->addGroup("Yard");
         QVERIFY(yard > 0);
         const long recorder = DeviceModelFixture::addDevice(yard, kRecorder);
-        DeviceModelFixture::addDevice(0, kCamera);
+        const long camera = DeviceModelFixture::addDevice(0, kCamera);
+        // A name beyond ASCII, kept in the local 8-bit form, and a file name
+        // beyond ASCII as well.
+        Kestrin_DeviceInfo info;
+        QVERIFY(CGlobalLogic::Instance()->getDeviceInfo(camera, &info) > 0);
+        LocalText::writeField(info.name, QStringLiteral("前门"));
+        QVERIFY(CGlobalLogic::Instance()->editDevice(camera, &info) >= 0);
         CDeviceManagerWidget page;
-        const QString path = file("backup.xml");
+        const QString path = file(QStringLiteral("设备_backup.xml"));
         TestSeam::queueFileChoices({path});
         buttonWithText(&page, "BackUp")->click();
         QCOMPARE(lastNotice(), QString("Successfully exported device congfig file!"));
@@ -120,7 +126,7 @@ private slots:
         const auto devices = devicesByName();
         QCOMPARE(devices.size(), 2);
         QCOMPARE(devices.value(QString("dev %1").arg(kRecorder)).lGroupID, long(yard));
-        QCOMPARE(devices.value(QString("dev %1").arg(kCamera)).lGroupID, 0L);
+        QCOMPARE(devices.value(QStringLiteral("前门")).lGroupID, 0L);
         QCOMPARE(LocalText::readField(devices.value(QString("dev %1").arg(kRecorder)).IP), QString(kRecorder));
 
         // Everything already there: nothing more, the same notice.
