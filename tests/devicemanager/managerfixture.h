@@ -58,9 +58,8 @@ public:
     {
         TestSeam::recordNotices(false);
         TestSeam::clearQueues();
-        // The page home's update check asks the gateway from a thread of its
-        // own: it ends before the gateway goes, or a check in between makes a
-        // second gateway there that the next world's models never hear.
+        // Nothing of one world outlives it: the page home (with its search
+        // thread) and the update check's thread end before the gateway goes.
         CFuncWidgetManager::Uninstance();
         CAppVersionInfo::Uninstance();
         m_session.stop();
