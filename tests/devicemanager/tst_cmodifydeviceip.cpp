@@ -2,11 +2,14 @@
 
 #include "managerfixture.h"
 
+#include "core/csqllogmanager.h"
 #include "core/localtext.h"
 #include "devices/manager/cmodifydeviceip.h"
 #include "shell/cmyipaddredit.h"
 
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QToolButton>
 
 using namespace ManagerFixture;
@@ -39,6 +42,26 @@ class tst_CModifyDeviceIP : public QObject
         char data[256] = {};
         const int n = KestrinSim_LastSent(id, function, sizeof function, data, sizeof data);
         return n < 0 ? QByteArray() : QByteArray(function) + ' ' + QByteArray(data, qMin(n, int(sizeof data)));
+    }
+
+    // Operation-log rows of address changes, once every queued row is written.
+    static int addressChangeRows()
+    {
+        CSqlLogManager *logs = CSqlLogManager::Instance();
+        logs->stop();
+        const QString path = logs->databasePath();
+        int rows = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "addressChangeRows");
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(db);
+                if (q.exec("select count(*) from operateLogInfo where SubLogType = 26") && q.next())
+                    rows = q.value(0).toInt();
+            }
+        }
+        QSqlDatabase::removeDatabase("addressChangeRows");
+        return rows;
     }
 
 private slots:
@@ -185,6 +208,8 @@ private slots:
         dlg.onUpdateModifyDeviceIPResult(m_recorder, result);
         QCOMPARE(lastNotice(), notice);
         QCOMPARE(dlg.isVisible(), !closes);
+        // Every answer leaves its row in the operation log.
+        QCOMPARE(addressChangeRows(), 1);
     }
 
     void automaticAddress()
