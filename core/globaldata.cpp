@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <functional>
 #include <cstring>
 #include <tinyxml.h>
@@ -238,7 +239,20 @@ bool CGlobalData::BackupDeviceInfo(const QString &path)
         // A long export keeps the window responsive.
         QCoreApplication::processEvents();
     }
-    return doc.SaveFile(LocalText::toLocal8(path).constData());
+    // Written beside the target and renamed over it: a failed or interrupted
+    // backup leaves an earlier file of that name as it was.  The file holds
+    // enciphered passwords, so it is the user's alone.
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    doc.Accept(&printer);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes(printer.CStr(), qsizetype(printer.Size()));
+    if (file.write(bytes) != bytes.size())
+        return false; // QSaveFile drops its temporary file
+    return file.commit();
 }
 
 // ---------------------------------------------------------------------------

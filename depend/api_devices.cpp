@@ -1,10 +1,14 @@
 // Exported functions: device groups, devices, their status and the LAN search.
 #include "kestrinclient.h"
+#include "kestrinsim.h"
 
 #include "apicommon.h"
 #include "localtext.h"
 #include "simulator/devices.h"
 #include "simulator/results.h"
+
+#include <cstring>
+#include <mutex>
 
 using namespace KestrinSim;
 
@@ -54,13 +58,37 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetGroupInfoByName(const char *szNam
 
 // ---- devices
 
+// What the last add by address asked for, for tests (KestrinSim_LastAddByAddress).
+namespace {
+std::mutex s_lastAddMutex;
+QByteArray s_lastAdd;
+
+void noteAddByAddress(const QByteArray &address, int channels, int deviceType, int addType)
+{
+    const std::lock_guard<std::mutex> lock(s_lastAddMutex);
+    s_lastAdd = "address=" + address + ";channels=" + QByteArray::number(channels)
+                + ";deviceType=" + QByteArray::number(deviceType) + ";addType=" + QByteArray::number(addType);
+}
+} // namespace
+
+KESTRIN_API int KestrinSim_LastAddByAddress(char *szArgs, int nSize)
+{
+    const std::lock_guard<std::mutex> lock(s_lastAddMutex);
+    if (!szArgs || nSize <= 0)
+        return Result::InvalidParam;
+    const int n = qMin(int(s_lastAdd.size()), nSize - 1);
+    std::memcpy(szArgs, s_lastAdd.constData(), size_t(n));
+    szArgs[n] = '\0';
+    return n;
+}
+
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceByIP(const char *szAddress, int nPort, const char *szUser,
                                                           const char *szPassword, int nVendor, const char *szName,
                                                           long lGroupID, int nChannelNum, int nDeviceType,
                                                           int nAddType)
 {
-    Q_UNUSED(nAddType)
     KESTRIN_ENTER("AddDeviceByIP")
+    noteAddByAddress(textArg(szAddress), nChannelNum, nDeviceType, nAddType);
     DeviceService::NewDevice nd;
     nd.address = textArg(szAddress);
     nd.port = nPort;

@@ -874,6 +874,13 @@ struct tagKestrin_AddrConfig {
 };
 static_assert(sizeof(tagKestrin_AddrConfig) == 588);
 
+// A QR Code symbol: the side in modules, then the module bits.
+struct tagKestrin_DimenCode {
+    int32_t size;
+    unsigned char code[4944];
+};
+static_assert(sizeof(tagKestrin_DimenCode) == 4948);
+
 struct tagKestrin_AppUpdateInfo {
     char APPVision[32];
     char APPDownloadPath[128];

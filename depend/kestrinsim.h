@@ -138,6 +138,11 @@ KESTRIN_API int KestrinSim_ConfigRecordSize(int nConfigType);
 // up); 1 when idle.
 KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs);
 
+// The arguments of the last AddDeviceByIP call as
+// "address=..;channels=..;deviceType=..;addType=..": the number of bytes
+// written (without the terminating zero).
+KESTRIN_API int KestrinSim_LastAddByAddress(char *szArgs, int nSize);
+
 // Back to the defaults: forced results, delays, drops and latency cleared,
 // capabilities and catalogue as shipped, data folder default.
 KESTRIN_API int KestrinSim_Reset();

@@ -729,9 +729,16 @@ int DeviceService::lanInfo(const QByteArray &key, Kestrin_LanDeviceInfo *out) co
 {
     if (!out)
         return Result::InvalidParam;
-    const auto it = m_lastSearch.constFind(key);
-    if (it == m_lastSearch.constEnd())
-        return 0;
+    auto it = m_lastSearch.constFind(key);
+    if (it == m_lastSearch.constEnd()) {
+        // The device key: cloud serial, an underscore, MAC address.
+        const qsizetype cut = key.lastIndexOf('_');
+        if (cut < 0)
+            return 0;
+        it = m_lastSearch.constFind(key.mid(cut + 1));
+        if (it == m_lastSearch.constEnd() || bytes(it->cloudSn) != key.left(cut))
+            return 0;
+    }
     *out = *it;
     return Result::Success;
 }

@@ -3,10 +3,16 @@
 #include "devicemanagerhelpers.h"
 
 #include "cdeviceeditdlg.h"
+#include "cgroupdialogs.h"
+#include "cmodifydeviceip.h"
+#include "cshowdimencode.h"
 #include "devicemanagerdelegates.h"
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "core/globaldata.h"
+#include "core/security.h"
+#include "core/testseam.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -14,10 +20,17 @@
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "shell/citemoperationwidget.h"
+#include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
+#include "shell/fancymessagebox.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -25,6 +38,9 @@
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QToolButton>
+#include <climits>
+#include <cstring>
+#include <tinyxml.h>
 
 using DeviceManagerHelpers::isQeltFamily;
 using DeviceManagerHelpers::scaled;
@@ -103,6 +119,10 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
 
     m_devDlg = new CDeviceEditDlg(this);
     centreOnScreen(m_devDlg, this);
+    m_devImagDlg = new CShowDimenCode(this);
+    centreOnScreen(m_devImagDlg, this);
+    m_choiceGroupInfo = new CChoiceGroupdlg(this);
+    connect(m_choiceGroupInfo, &CChoiceGroupdlg::choiceGroupInfo, this, &CDeviceManagerWidget::onUpdataGroupInfo);
 
     ui->RefreshBtn->hide();
     ui->btnModifyIP->hide();
@@ -578,33 +598,374 @@ void CDeviceManagerWidget::onDeviceInfo(int deviceId)
     m_devDlg->exec();
 }
 
-// The actions below act on devices and groups; they are filled in with the
-// dialogs they open.
-void CDeviceManagerWidget::onAddSearchedDevice() {}
-void CDeviceManagerWidget::onRemoveDevice() {}
-void CDeviceManagerWidget::onAddGroup() {}
-void CDeviceManagerWidget::onBackupDevice() {}
-void CDeviceManagerWidget::onImportDevice() {}
 void CDeviceManagerWidget::onRetrievePsw() {}
+
+// ===========================================================================
+// Adding searched devices, removing devices, groups
+// ===========================================================================
+void CDeviceManagerWidget::onAddSearchedDevice()
+{
+    QStandardItemModel *searched = model(ModelType_DeviceListSearched);
+    int checked = 0;
+    for (int row = 0; row < searched->rowCount(); ++row)
+        if (const QStandardItem *item = searched->item(row, 0); item && item->checkState() == Qt::Checked)
+            ++checked;
+    if (checked == 0) {
+        FancyMessageBox::showMessage(tr("Please select one item in the above!"));
+        return;
+    }
+    m_choiceGroupInfo->updateGroupInfo();
+    if (m_choiceGroupInfo->exec() != QDialog::Accepted)
+        return;
+
+    auto *gateway = CGlobalLogic::Instance();
+    // The event loop runs after every device, so the count is read again.
+    for (int row = 0; row < searched->rowCount(); ++row) {
+        const QStandardItem *item = searched->item(row, 0);
+        if (!item || item->checkState() != Qt::Checked)
+            continue;
+        const QStandardItem *nameCell = searched->item(row, 1);
+        const QString name = nameCell ? nameCell->text() : QString();
+        const QString address = item->data(MyDataRoleIP).toString();
+        const int port = item->data(MyDataRolePort).toInt();
+        const QString identity = item->data(IDRole).toString();
+        const QString user = item->data(MyDataRoleUserName).toString();
+        const QString password = item->data(MyDataRolePassword).toString();
+        const int vendor = item->data(MyDataRoleVendorType).toInt();
+        int result = 0;
+        if (address.indexOf(QLatin1Char(':')) > 0)
+            result = gateway->addDevice(m_groupID, DeviceLoginType_IPV6, address, port, identity, user, password,
+                                        name, vendor, 1, 0, 1);
+        else
+            result = gateway->addDevice(m_groupID, DeviceLoginType_Auto, address, port, identity, user, password,
+                                        name, vendor, 1, 2, ui->checkBoxAutoModIP->isChecked() ? 0 : 1);
+        if (result > 0) {
+            searched->removeRow(row);
+            CModelManager::Instance()->setTheDeviceNum(DeviceNum_Type_OnlineDevices, -1);
+            --row; // the row that moved up is next
+        } else {
+            FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+        }
+        QCoreApplication::processEvents();
+    }
+    cbSelectAllSearchDevices->setChecked(false);
+}
+
+void CDeviceManagerWidget::onRemoveDevice()
+{
+    QStandardItemModel *added = model(ModelType_DeviceListAdded);
+    int checked = 0;
+    for (int row = 0; row < added->rowCount(); ++row)
+        if (const QStandardItem *item = added->item(row, 0); item && item->checkState() == Qt::Checked)
+            ++checked;
+    if (checked == 0) {
+        FancyMessageBox::showMessage(tr("Please select a device."));
+        return;
+    }
+    if (CMessageBox::question(QApplication::activeWindow(), tr("Prompt"), tr("Are you sure to remove the devices?"),
+                              tr("Yes"), tr("No"))
+        != 0)
+        return;
+
+    auto *gateway = CGlobalLogic::Instance();
+    CModelManager *models = CModelManager::Instance();
+    for (int row = 0; row < added->rowCount(); ++row) {
+        const QStandardItem *item = added->item(row, 0);
+        if (!item || item->checkState() != Qt::Checked)
+            continue;
+        const long id = long(item->data(NIDRole).toLongLong());
+        const int result = gateway->removeDevice(id);
+        if (result < 0) {
+            FancyMessageBox::showMessage(tr("remove device failed, please try again"));
+            continue;
+        }
+        QCoreApplication::processEvents();
+        // Step back only when the row has left: a device the library kept
+        // (0: it could not be read) stays and is not visited again.
+        if (!models->findDeviceItem(ModelType_DeviceListAdded, id)) {
+            onRemoveDeviceGroupBtn(id);
+            --row;
+        }
+    }
+    cbSelectAllExistDevices->setChecked(false);
+}
+
+void CDeviceManagerWidget::onAddGroup()
+{
+    CAddGroupDlg dialog;
+    dialog.exec();
+}
+
+// ===========================================================================
+// A device's dialogs
+// ===========================================================================
+void CDeviceManagerWidget::onShowDimenCode(int deviceId)
+{
+    setClickedTableRow(deviceId);
+    Kestrin_DeviceInfo info;
+    std::memset(static_cast<void *>(&info), 0, sizeof info);
+    if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) <= 0)
+        return;
+    if (LocalText::readFieldBytes(info.cloudSn, sizeof info.cloudSn).isEmpty())
+        return;
+    m_devImagDlg->onShowDimenCode(deviceId);
+    m_devImagDlg->exec();
+}
 
 void CDeviceManagerWidget::onModifyIP(int deviceId)
 {
     setClickedTableRow(deviceId);
-}
-
-void CDeviceManagerWidget::onShowDimenCode(int deviceId)
-{
-    setClickedTableRow(deviceId);
+    Kestrin_DeviceInfo info;
+    std::memset(static_cast<void *>(&info), 0, sizeof info);
+    CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info);
+    if (!isQeltFamily(info.vendorType)) {
+        FancyMessageBox::showMessage(tr("This device isn't support Modify IP!"));
+        return;
+    }
+    const QString mac = LocalText::readField(info.mac);
+    if (mac.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Manually add device isn't support Modify IP!"));
+        return;
+    }
+    if (!m_modifyDeviceIPDlg) {
+        m_modifyDeviceIPDlg = new CModifyDeviceIP(this);
+        centreOnScreen(m_modifyDeviceIPDlg, this);
+    }
+    if (m_modifyDeviceIPDlg->setWnd(LocalText::readField(info.cloudSn), mac) >= 1)
+        m_modifyDeviceIPDlg->exec();
+    else
+        m_modifyDeviceIPDlg->hide();
 }
 
 void CDeviceManagerWidget::onRefreshDeviceStatusInfo(int deviceId)
 {
     setClickedTableRow(deviceId);
+    CGlobalLogic::Instance()->getOemDeviceStatusInfo(deviceId);
 }
 
-void CDeviceManagerWidget::onIPSaved(int, const QString &, int, const QString &, const QString &) {}
+// ===========================================================================
+// Cell editors
+// ===========================================================================
+void CDeviceManagerWidget::onIPSaved(int row, const QString &ip, int port, const QString &mask,
+                                     const QString &gateway)
+{
+    QStandardItemModel *searched = model(ModelType_DeviceListSearched);
+    if (row < 0 || !searched)
+        return;
+    QStandardItem *first = searched->item(row, 0);
+    if (!first)
+        return;
+    const QString oldIp = first->data(MyDataRoleIP).toString();
+    if (oldIp != ip) {
+        if (QStandardItem *nameCell = searched->item(row, 1); nameCell && nameCell->text() == oldIp)
+            nameCell->setText(ip);
+    }
+    if (QStandardItem *addressCell = searched->item(row, 3)) {
+        addressCell->setData(ip, MyDataRoleIP);
+        addressCell->setData(port, MyDataRolePort);
+        addressCell->setData(mask, MyDataRoleSubmask);
+        addressCell->setData(gateway, MyDataRoleGateway);
+        addressCell->setText(QStringLiteral("%1:%2").arg(ip).arg(port));
+    }
+    first->setData(ip, MyDataRoleIP);
+    first->setData(port, MyDataRolePort);
+}
 
-void CDeviceManagerWidget::onCloseEditDeviceName(QWidget *, QAbstractItemDelegate::EndEditHint) {}
+void CDeviceManagerWidget::restoreDeviceName(long deviceId, const QString &name)
+{
+    QStandardItemModel *added = model(ModelType_DeviceListAdded);
+    QStandardItem *first = CModelManager::Instance()->findDeviceItem(ModelType_DeviceListAdded, deviceId);
+    if (!first)
+        return;
+    first->setData(name, MyDataRoleName);
+    const QModelIndex nameIndex = added->index(first->row(), AddedColumn_Name);
+    added->setData(nameIndex, name, Qt::EditRole);
+    added->setData(nameIndex, int(Qt::AlignHCenter | Qt::AlignVCenter), Qt::TextAlignmentRole);
+}
+
+void CDeviceManagerWidget::onCloseEditDeviceName(QWidget *editor, QAbstractItemDelegate::EndEditHint)
+{
+    auto *lineEdit = qobject_cast<QLineEdit *>(editor);
+    QStandardItemModel *added = model(ModelType_DeviceListAdded);
+    if (!lineEdit || !added)
+        return;
+    const QString newName = lineEdit->text();
+    bool ok = false;
+    const int row = lineEdit->placeholderText().toInt(&ok);
+    const QStandardItem *first = ok ? added->item(row, 0) : nullptr;
+    if (!first)
+        return;
+    const long id = long(first->data(NIDRole).toLongLong());
+    auto *gateway = CGlobalLogic::Instance();
+    Kestrin_DeviceInfo info;
+    if (gateway->getDeviceInfo(id, &info) <= 0)
+        return;
+    const QString oldName = LocalText::readField(info.name);
+
+    bool forbidden = false;
+    for (const char *c = kForbiddenNameChars; *c; ++c)
+        forbidden = forbidden || newName.contains(QLatin1Char(*c));
+    if (forbidden) {
+        FancyMessageBox::showMessage(tr("Device name can't contains ?\\/*\"<>|'"));
+        restoreDeviceName(id, oldName);
+        return;
+    }
+    if (newName.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Device name can't be Empty"));
+        restoreDeviceName(id, oldName);
+        return;
+    }
+    const QByteArray bytes = LocalText::toLocal8(newName);
+    if (bytes.size() >= kMaxNameBytes) {
+        // The record's field keeps its terminator: a name this long would be cut.
+        FancyMessageBox::showMessage(QStringLiteral("%1 %2 %3")
+                                         .arg(tr("Device name"), tr("Maximum character limit is"))
+                                         .arg(kMaxNameBytes));
+        restoreDeviceName(id, oldName);
+        return;
+    }
+    if (oldName == newName)
+        return;
+    LocalText::writeField(info.name, bytes);
+    const int result = gateway->editDevice(id, &info);
+    if (result >= 0)
+        return;
+    // -1 is how the library refuses a name another device has.
+    const int code = result == -1 ? -12 : result;
+    FancyMessageBox::showMessage(CGlobalLogic::parseError(code));
+    restoreDeviceName(id, oldName);
+}
+
+// ===========================================================================
+// Backup and import
+// ===========================================================================
+void CDeviceManagerWidget::onBackupDevice()
+{
+    const QString proposed =
+        QStringLiteral("%1_Device.xml").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    QString path;
+    if (const std::optional<QString> choice = TestSeam::takeFileChoice())
+        path = *choice;
+    else
+        path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Backup File"), proposed,
+                                            QStringLiteral("XML Files (*.xml)"));
+    if (path.isEmpty())
+        return;
+    if (CGlobalData::Instance()->BackupDeviceInfo(path))
+        FancyMessageBox::showMessage(tr("Successfully exported device congfig file!"));
+    else
+        FancyMessageBox::showMessage(tr("Failure exported device congfig file!"));
+}
+
+int CDeviceManagerWidget::leadingInt(const char *text)
+{
+    if (!text)
+        return 0;
+    const char *p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\v' || *p == '\f')
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    qint64 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > qint64(INT_MAX) + 1) {
+            value = qint64(INT_MAX) + 1;
+            // Further digits change nothing: the number is out of range.
+        }
+    }
+    if (negative)
+        return int(qMax(-value, qint64(INT_MIN)));
+    return int(qMin(value, qint64(INT_MAX)));
+}
+
+QString CDeviceManagerWidget::decipherPassword(const QByteArray &hex)
+{
+    if (hex.isEmpty() || hex.size() > kMaxPasswordDigits)
+        return QString();
+    char plain[kPasswordTextBufferSize] = {};
+    DecryptStringEX(hex.constData(), plain); // a text it refuses leaves the password empty
+    plain[sizeof plain - 1] = '\0';
+    return LocalText::fromLocal8(plain);
+}
+
+bool CDeviceManagerWidget::importDevices(const QString &path)
+{
+    // Read through Qt: the path is a file name, whatever its characters.
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    TiXmlDocument doc;
+    doc.Parse(bytes.constData());
+    if (bytes.isEmpty() || doc.Error()) {
+        // A damaged or unreadable file adds nothing; say so.
+        FancyMessageBox::showMessage(tr("Import failed!"));
+        return false;
+    }
+    const TiXmlElement *root = doc.RootElement();
+    if (!root || std::strcmp(root->Value(), "DeviceManager") != 0)
+        return false;
+
+    auto text = [](const TiXmlElement *e, const char *name) {
+        const char *value = e->Attribute(name);
+        return QByteArray(value ? value : "");
+    };
+    auto *gateway = CGlobalLogic::Instance();
+    for (const TiXmlElement *e = root->FirstChildElement("Device"); e; e = e->NextSiblingElement()) {
+        const int groupFlag = leadingInt(e->Attribute("GroupID"));
+        const QString groupName = LocalText::fromLocal8(text(e, "GroupName"));
+        const QString address = QString::fromLatin1(text(e, "IP"));
+        const QString name = LocalText::fromLocal8(text(e, "Name"));
+        const int port = leadingInt(e->Attribute("Port"));
+        QString serial = QString::fromLatin1(text(e, "SN"));
+        const QString user = QString::fromLatin1(text(e, "UserName"));
+        const QString password = decipherPassword(text(e, "Password"));
+        const int loginType = leadingInt(e->Attribute("LoginType"));
+        const int vendor = leadingInt(e->Attribute("Vendor"));
+        const int channels = leadingInt(e->Attribute("ChanNum"));
+        const int deviceType = leadingInt(e->Attribute("DevcType"));
+
+        long group = 0;
+        if (groupFlag != 0) {
+            Kestrin_DeviceGroupInfo found;
+            std::memset(static_cast<void *>(&found), 0, sizeof found);
+            if (gateway->getGroupInfo(groupName, &found) > 0) {
+                group = found.ID;
+            } else {
+                // A group the library refuses to make leaves the device in
+                // the default group rather than under an error code.
+                const int made = gateway->addGroup(groupName);
+                group = made > 0 ? made : 0;
+            }
+        }
+        if (loginType == DeviceLoginType_CloudSN)
+            serial = QStringLiteral("%1_000000000000").arg(serial);
+        const int result = gateway->addDevice(group, loginType, address, port, serial, user, password, name, vendor,
+                                              channels, deviceType, 1);
+        if (result == kImportAborted) {
+            FancyMessageBox::showMessage(tr("Import failed!"));
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    FancyMessageBox::showMessage(tr("Successfully imported device config file!"));
+    return true;
+}
+
+void CDeviceManagerWidget::onImportDevice()
+{
+    QString path;
+    if (const std::optional<QString> choice = TestSeam::takeFileChoice())
+        path = *choice;
+    else
+        path = QFileDialog::getOpenFileName(nullptr, tr("Select XML File"), QString(),
+                                            tr("XML File") + QStringLiteral("(*.xml)"));
+    if (path.isEmpty())
+        return;
+    importDevices(path);
+}
 
 // ===========================================================================
 // Events

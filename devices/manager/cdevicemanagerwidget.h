@@ -16,7 +16,10 @@
 namespace Ui {
 class DeviceManagerWidget;
 }
+class CChoiceGroupdlg;
 class CDeviceEditDlg;
+class CModifyDeviceIP;
+class CShowDimenCode;
 class CItemCBGroupDelegate;
 class CItemDeviceNameDelegate;
 class CItemModifyIPDelegate;
@@ -52,6 +55,19 @@ public:
     QToolButton *rowButton(RowWidget which, long deviceId) const;
 
     void setClickedTableRow(long deviceId);
+
+    // A device name may not hold any of these.
+    static constexpr const char *kForbiddenNameChars = "?\\/*\"<>|'";
+    static constexpr int kMaxNameBytes = 64; // a name must stay below it
+    static constexpr int kImportAborted = -100;
+    static constexpr int kMaxPasswordDigits = 200;
+
+    // An attribute read as a whole number: leading blanks, an optional sign
+    // and decimal digits up to the first other character; 0 otherwise.
+    static int leadingInt(const char *text);
+    // The plain password of a backup's enciphered text; empty when it cannot
+    // be deciphered or is longer than kMaxPasswordDigits.
+    static QString decipherPassword(const QByteArray &hex);
 
 public slots:
     void onSearchDevice();
@@ -109,6 +125,8 @@ private:
                             QButtonGroup *group, long deviceId);
     void applyPasswordState(QToolButton *button, const Kestrin_DeviceInfo &info);
     bool hasVendorColumn() const;
+    void restoreDeviceName(long deviceId, const QString &name);
+    bool importDevices(const QString &path);
     QString userIniPath() const;
     int searchTimeoutMs() const;
 
@@ -122,6 +140,9 @@ private:
     QButtonGroup *m_pswdBtnGroup = nullptr;
     QButtonGroup *m_recordBtnGroup = nullptr;
     CDeviceEditDlg *m_devDlg = nullptr;
+    CModifyDeviceIP *m_modifyDeviceIPDlg = nullptr; // made on first use
+    CShowDimenCode *m_devImagDlg = nullptr;
+    CChoiceGroupdlg *m_choiceGroupInfo = nullptr;
     QCheckBox *cbSelectAllSearchDevices = nullptr;
     QCheckBox *cbSelectAllExistDevices = nullptr;
     CItemCBGroupDelegate *m_groupDelegate = nullptr;

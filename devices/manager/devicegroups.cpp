@@ -21,7 +21,8 @@ QList<DeviceGroupEntry> readDeviceGroups(const QString &defaultGroupName)
         DeviceGroupEntry e;
         e.id = g.ID;
         e.nameBytes = int(LocalText::readFieldBytes(g.name, sizeof g.name).size());
-        e.name = g.ID == 0 ? defaultGroupName : LocalText::readField(g.name);
+        e.storedName = LocalText::readField(g.name);
+        e.name = g.ID == 0 ? defaultGroupName : e.storedName;
         out << e;
     }
     return out;

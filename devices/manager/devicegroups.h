@@ -7,6 +7,7 @@
 struct DeviceGroupEntry
 {
     QString name;  // local 8-bit name decoded; the default group's name translated
+    QString storedName; // the name as the library keeps it, decoded
     long id = 0;
     int nameBytes = 0; // length of the stored name in local 8-bit bytes
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "../devices/devicemodelfixture.h"
+#include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
@@ -57,6 +58,10 @@ public:
     {
         TestSeam::recordNotices(false);
         TestSeam::clearQueues();
+        // Nothing of one world outlives it: the page home (with its search
+        // thread) and the update check's thread end before the gateway goes.
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
         m_session.stop();
     }
 

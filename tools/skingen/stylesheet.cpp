@@ -19,6 +19,7 @@ QStringList boxDialogNames()
         "BoxDialog_CAddViewProjectDlg", "BoxDialog_CCaptureDlg", "BoxDialog_CLprConfigDialog",
         "BoxDialog_CLPRRealPlayConfigWidget", "BoxDialog_CTourProjectConfig", "BoxDialog_CUserAuthorityDlg",
         "BoxDialog_CLinkProjectConfig", "BoxDialog_CInputDialog",
+        "CModifyDeviceIP",
     };
 }
 

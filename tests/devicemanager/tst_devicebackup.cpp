@@ -1,0 +1,332 @@
+#include "testregistry.h"
+
+#include "managerfixture.h"
+
+#include "core/localtext.h"
+#include "core/security.h"
+#include "devices/manager/cdevicemanagerwidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace ManagerFixture;
+using DeviceModelFixture::model;
+
+class tst_DeviceBackup : public QObject
+{
+    Q_OBJECT
+    World m_world;
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    static QStandardItemModel *added() { return model(ModelType_DeviceListAdded); }
+    QString file(const QString &name) const { return m_dir->path() + QLatin1Char('/') + name; }
+    QString writeFile(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(file(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return f.fileName();
+    }
+    static void import(CDeviceManagerWidget &page, const QString &path)
+    {
+        TestSeam::queueFileChoices({path});
+        buttonWithText(&page, "Import")->click();
+    }
+    // Records of the list by name.
+    static QMap<QString, Kestrin_DeviceInfo> devicesByName()
+    {
+        QMap<QString, Kestrin_DeviceInfo> out;
+        for (int r = 0; r < added()->rowCount(); ++r) {
+            Kestrin_DeviceInfo info;
+            CGlobalLogic::Instance()->getDeviceInfo(long(added()->item(r, 0)->data(NIDRole).toLongLong()), &info);
+            out.insert(LocalText::readField(info.name), info);
+        }
+        return out;
+    }
+    static long groupId(const QString &name)
+    {
+        Kestrin_DeviceGroupInfo g;
+        std::memset(&g, 0, sizeof g);
+        return CGlobalLogic::Instance()->getGroupInfo(name, &g) > 0 ? g.ID : -1;
+    }
+    static QByteArray device(const QByteArray &attributes)
+    {
+        return "<Device " + attributes + " />";
+    }
+    static QByteArray document(const QByteArray &body, const QByteArray &root = "DeviceManager")
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<" + root + ">" + body + "</" + root + ">\n";
+    }
+    static QByteArray cameraAttributes(const QByteArray &more)
+    {
+        return "Name=\"Porch\" IP=\"10.2.0.2\" Port=\"34567\" UserName=\"admin\" LoginType=\"0\" Vendor=\"0\" "
+               "DevcType=\"2\" ChanNum=\"1\" "
+               + more;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_world.start());
+        m_dir = std::make_unique<QTemporaryDir>();
+    }
+    void cleanup()
+    {
+        m_dir.reset();
+        m_world.stop();
+    }
+
+    void backupAndImportRestoreTheList()
+    {
+        const int yard = CGlobalLogic::Instance()->addGroup("Yard");
+        QVERIFY(yard > 0);
+        const long recorder = DeviceModelFixture::addDevice(yard, kRecorder);
+        const long camera = DeviceModelFixture::addDevice(0, kCamera);
+        // A name beyond ASCII, kept in the local 8-bit form, and a file name
+        // beyond ASCII as well.
+        Kestrin_DeviceInfo info;
+        QVERIFY(CGlobalLogic::Instance()->getDeviceInfo(camera, &info) > 0);
+        LocalText::writeField(info.name, QStringLiteral("前门"));
+        QVERIFY(CGlobalLogic::Instance()->editDevice(camera, &info) >= 0);
+        CDeviceManagerWidget page;
+        const QString path = file(QStringLiteral("设备_backup.xml"));
+        TestSeam::queueFileChoices({path});
+        buttonWithText(&page, "BackUp")->click();
+        QCOMPARE(lastNotice(), QString("Successfully exported device congfig file!"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray xml = f.readAll();
+        QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>"));
+        QCOMPARE(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        const QRegularExpression element(
+            "<Device GroupName=\"([^\"]*)\" Name=\"([^\"]*)\" IP=\"([^\"]*)\" SN=\"([^\"]*)\" Port=\"(\\d+)\" UserName=\"([^\"]*)\" GroupID=\"(\\d+)\" Password=\"([0-9A-F]*)\" LoginType=\"(-?\\d+)\" Vendor=\"(\\d+)\" DevcType=\"(\\d+)\" ChanNum=\"(\\d+)\" />");
+        auto it = element.globalMatch(QString::fromLatin1(xml));
+        int count = 0;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            ++count;
+            QVERIFY(m.captured(8).size() % 16 == 0 && !m.captured(8).isEmpty());
+            if (m.captured(3) == QLatin1String(kRecorder)) {
+                QCOMPARE(m.captured(1), QString("Yard"));
+                QCOMPARE(m.captured(4), QString("RECSN0000001"));
+                QCOMPARE(m.captured(7).toLong(), long(yard));
+            }
+        }
+        QCOMPARE(count, 2);
+        Q_UNUSED(recorder)
+
+        DeviceModelFixture::removeAllDevices();
+        QCOMPARE(added()->rowCount(), 0);
+        TestSeam::recordNotices(true);
+        import(page, path);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
+        const auto devices = devicesByName();
+        QCOMPARE(devices.size(), 2);
+        QCOMPARE(devices.value(QString("dev %1").arg(kRecorder)).lGroupID, long(yard));
+        QCOMPARE(devices.value(QStringLiteral("前门")).lGroupID, 0L);
+        QCOMPARE(LocalText::readField(devices.value(QString("dev %1").arg(kRecorder)).IP), QString(kRecorder));
+
+        // Everything already there: nothing more, the same notice.
+        import(page, path);
+        QCOMPARE(lastNotice(), QString("Successfully imported device config file!"));
+        QCOMPARE(added()->rowCount(), 2);
+    }
+
+    void emptyListRoundTrip()
+    {
+        CDeviceManagerWidget page;
+        const QString path = file("empty.xml");
+        TestSeam::queueFileChoices({path});
+        buttonWithText(&page, "BackUp")->click();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("<DeviceManager />"));
+        import(page, path);
+        QCOMPARE(lastNotice(), QString("Successfully imported device config file!"));
+        QCOMPARE(added()->rowCount(), 0);
+    }
+
+    void backupFailuresAndCancels()
+    {
+        CDeviceManagerWidget page;
+        TestSeam::queueFileChoices({QString()});
+        buttonWithText(&page, "BackUp")->click();
+        QCOMPARE(lastNotice(), QString());
+        TestSeam::queueFileChoices({file("no-such-folder/backup.xml")});
+        buttonWithText(&page, "BackUp")->click();
+        QCOMPARE(lastNotice(), QString("Failure exported device congfig file!"));
+        QVERIFY(!QFile::exists(file("no-such-folder")));
+        TestSeam::recordNotices(true);
+        TestSeam::queueFileChoices({QString()});
+        buttonWithText(&page, "Import")->click();
+        QCOMPARE(lastNotice(), QString());
+    }
+
+    // A backup over an earlier file replaces it whole and leaves no
+    // temporary file beside it.
+    void backupReplacesAnEarlierFile()
+    {
+        DeviceModelFixture::addDevice(0, kCamera);
+        const QString path = writeFile("backup.xml", QByteArray(100000, 'x'));
+        QVERIFY(!path.isEmpty());
+        CDeviceManagerWidget page;
+        TestSeam::queueFileChoices({path});
+        buttonWithText(&page, "BackUp")->click();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray xml = f.readAll();
+        QVERIFY(!xml.contains('x' + QByteArray("xxx")));
+        QVERIFY(xml.contains("IP=\"10.2.0.2\""));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"backup.xml"});
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("another root") << document(device(cameraAttributes("")), "Devices") << "";
+        QTest::newRow("damaged") << document(device(cameraAttributes("")) + device(cameraAttributes(""))).left(150)
+                                 << "Import failed!";
+        QTest::newRow("not XML") << QByteArray("\x01\x02 not xml <<<") << "Import failed!";
+        QTest::newRow("empty") << QByteArray() << "Import failed!";
+    }
+    void badFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, notice);
+        CDeviceManagerWidget page;
+        TestSeam::recordNotices(true);
+        import(page, writeFile("bad.xml", content));
+        QCOMPARE(lastNotice(), notice);
+        QCOMPARE(added()->rowCount(), 0);
+        import(page, file("missing.xml"));
+        QCOMPARE(added()->rowCount(), 0);
+    }
+
+    void passwords_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QString>("expected");
+        const QByteArray secret = encryptPasswordText("abc123").value_or(QString()).toLatin1();
+        QTest::newRow("enciphered") << secret << "abc123";
+        QTest::newRow("lower-case digits") << secret.toLower() << "";
+        QTest::newRow("odd length") << secret.left(secret.size() - 1) << "";
+        QTest::newRow("300 digits") << QByteArray(300, 'A') << "";
+        // A text the cipher reads, but longer than a backup ever holds.
+        const QByteArray long240 = encryptPasswordText(QString(119, 'p')).value_or(QString()).toLatin1();
+        QTest::newRow("240 digits") << long240 << "";
+        QTest::newRow("missing") << QByteArray() << "";
+    }
+    void passwords()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QString, expected);
+        QCOMPARE(CDeviceManagerWidget::decipherPassword(password), expected);
+        CDeviceManagerWidget page;
+        import(page, writeFile("p.xml", document(device(cameraAttributes("GroupID=\"0\" Password=\"" + password
+                                                                           + "\"")))));
+        const auto devices = devicesByName();
+        QVERIFY2(devices.size() == 1, qPrintable(TestSeam::recordedNotices().join(" | ")));
+        QCOMPARE(LocalText::readField(devices.first().password), expected);
+    }
+
+    void groups()
+    {
+        const int yard = CGlobalLogic::Instance()->addGroup("Yard");
+        CDeviceManagerWidget page;
+        const QByteArray body =
+            device("Name=\"A\" IP=\"10.2.0.1\" Port=\"34567\" GroupID=\"7\" GroupName=\"Yard\"")
+            + device("Name=\"B\" IP=\"10.2.0.2\" Port=\"34567\" GroupID=\"7\" GroupName=\"Gate\"")
+            + device("Name=\"C\" IP=\"10.2.0.3\" Port=\"34567\" GroupID=\"0\" GroupName=\"Yard\"")
+            + device("Name=\"D\" IP=\"10.2.0.4\" Port=\"34567\" GroupID=\" +3x\" GroupName=\"Gate\"");
+        import(page, writeFile("g.xml", document(body)));
+        const auto devices = devicesByName();
+        QCOMPARE(devices.size(), 4);
+        QCOMPARE(devices.value("A").lGroupID, long(yard));
+        const long gate = groupId("Gate");
+        QVERIFY(gate > 0 && gate != yard);
+        QCOMPARE(devices.value("B").lGroupID, gate);
+        QCOMPARE(devices.value("C").lGroupID, 0L);
+        QCOMPARE(devices.value("D").lGroupID, gate);
+    }
+
+    // A group the library will not make: the device goes into the default
+    // group instead of being sent with the error code as its group.
+    void refusedGroupFallsBackToTheDefault()
+    {
+        CDeviceManagerWidget page;
+        KestrinSim_ForceResult("AddGroup", -14, 1);
+        import(page, writeFile("g.xml", document(device(cameraAttributes("GroupID=\"3\" GroupName=\"Gate\"")))));
+        const auto devices = devicesByName();
+        QCOMPARE(devices.size(), 1);
+        QCOMPARE(devices.first().lGroupID, 0L);
+        QCOMPARE(lastNotice(), QString("Successfully imported device config file!"));
+    }
+
+    void cloudSerialAndElementOrder()
+    {
+        CDeviceManagerWidget page;
+        const QByteArray body = "<Other Name=\"Skipped\" IP=\"10.2.0.4\" Port=\"34567\" />"
+                                + device("Name=\"Cloud\" SN=\"XYZ123\" LoginType=\"2\" Port=\"34567\"")
+                                + "<Camera Name=\"Read\" IP=\"10.2.0.2\" Port=\"34567\" />"
+                                + device("Name=\"NoPort\" IP=\"10.2.0.3\"");
+        TestSeam::recordNotices(true);
+        import(page, writeFile("o.xml", document(body)));
+        const auto devices = devicesByName();
+        QVERIFY(!devices.contains("Skipped"));
+        QVERIFY(devices.contains("Read"));
+        QVERIFY(!devices.contains("NoPort")); // port 0 is refused by the library, silently
+        QCOMPARE(LocalText::readField(devices.value("Cloud").cloudSn), QString("XYZ123_000000000000"));
+        QCOMPARE(devices.value("Cloud").loginType, int(DeviceLoginType_CloudSN));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
+    }
+
+    void libraryAbortStopsTheImport()
+    {
+        CDeviceManagerWidget page;
+        const QByteArray body = device("Name=\"A\" IP=\"10.2.0.1\" Port=\"34567\"")
+                                + device("Name=\"B\" IP=\"10.2.0.2\" Port=\"34567\"")
+                                + device("Name=\"C\" IP=\"10.2.0.3\" Port=\"34567\"");
+        const QString path = writeFile("a.xml", document(body));
+        // The second device is refused with -100: the first stays, the third is not tried.
+        TestSeam::recordNotices(true);
+        int calls = 0;
+        QMetaObject::Connection c = connect(CGlobalLogic::Instance(), &CGlobalLogic::deviceAdded, this, [&] {
+            if (++calls == 1)
+                KestrinSim_ForceResult("AddDeviceByIP", -100, 1);
+        });
+        import(page, path);
+        disconnect(c);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Import failed!"});
+        const auto devices = devicesByName();
+        QVERIFY(devices.contains("A"));
+        QVERIFY(!devices.contains("B"));
+        QVERIFY(!devices.contains("C"));
+    }
+
+    void leadingNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << QByteArray("34567") << 34567;
+        QTest::newRow("blanks and sign") << QByteArray("  -12abc") << -12;
+        QTest::newRow("plus") << QByteArray("+7") << 7;
+        QTest::newRow("no number") << QByteArray("abc") << 0;
+        QTest::newRow("empty") << QByteArray("") << 0;
+        QTest::newRow("huge") << QByteArray("99999999999999999999") << INT_MAX;
+        QTest::newRow("huge negative") << QByteArray("-99999999999999999999") << INT_MIN;
+    }
+    void leadingNumbers()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, value);
+        QCOMPARE(CDeviceManagerWidget::leadingInt(text.constData()), value);
+        QCOMPARE(CDeviceManagerWidget::leadingInt(nullptr), 0);
+    }
+};
+
+ZORVIK_TEST(tst_DeviceBackup)
+#include "tst_devicebackup.moc"

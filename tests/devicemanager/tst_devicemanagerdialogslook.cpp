@@ -1,0 +1,105 @@
+#include "shippedskin.h"
+#include "simworld.h"
+#include "testregistry.h"
+
+#include "devices/manager/cgroupdialogs.h"
+#include "devices/manager/cmodifydeviceip.h"
+#include "devices/manager/cshowdimencode.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <memory>
+
+// The device manager's dialogs under the shipped style sheet, in every skin.
+class tst_DeviceManagerDialogsLook : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+
+    static QColor body(QWidget *dlg)
+    {
+        // In the bottom margin, below every child.
+        const QImage image = dlg->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 3);
+    }
+    static QColor edge(QWidget *dlg)
+    {
+        const QImage image = dlg->grab().toImage();
+        return image.pixelColor(image.width() / 2, image.height() - 1);
+    }
+    static QColor band(QWidget *dlg)
+    {
+        const QImage image = dlg->grab().toImage();
+        return image.pixelColor(image.width() / 2, 4);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
+        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
+                            m_world.path() + QStringLiteral("/skin")));
+    }
+    void cleanupTestCase()
+    {
+        qApp->setStyleSheet(QString());
+        m_world.tearDown();
+        CStyleManager::resetForTest();
+        CMainIni::resetForTest();
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+    }
+
+    void dialogsAreDressed_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"default", "blue", "light"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+    // Every dialog has the boxed dialogs' background and title band, and
+    // every button and caption shows its whole text.
+    void dialogsAreDressed()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        std::vector<std::unique_ptr<QDialog>> dialogs;
+        dialogs.push_back(std::make_unique<CAddGroupDlg>());
+        dialogs.push_back(std::make_unique<CChoiceGroupdlg>());
+        dialogs.push_back(std::make_unique<CModifyDeviceIP>());
+        dialogs.push_back(std::make_unique<CShowDimenCode>());
+        QColor firstBody;
+        QColor firstEdge;
+        for (const auto &dlg : dialogs) {
+            dlg->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+            const QByteArray name = dlg->objectName().toLatin1();
+            if (!firstBody.isValid())
+                firstBody = body(dlg.get());
+            if (!firstEdge.isValid())
+                firstEdge = edge(dlg.get());
+            QCOMPARE(body(dlg.get()).name(), firstBody.name());
+            QCOMPARE(edge(dlg.get()).name(), firstEdge.name()); // the boxed dialogs' border
+            QVERIFY2(edge(dlg.get()) != body(dlg.get()), name.constData());
+            QVERIFY2(band(dlg.get()) != body(dlg.get()), name.constData());
+            for (QAbstractButton *b : dlg->findChildren<QAbstractButton *>()) {
+                if (!b->isVisible() || b->text().isEmpty())
+                    continue;
+                const QByteArray what = name + ": " + b->text().toLatin1();
+                QVERIFY2(b->sizeHint().width() <= b->width(), what.constData());
+                QVERIFY2(b->sizeHint().height() <= b->height(), what.constData());
+            }
+            // The dialogs' own captions (the address fields draw their dots themselves).
+            for (QLabel *l : dlg->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+                if (!l->isVisible() || l->text().isEmpty())
+                    continue;
+                const QByteArray what = name + ": " + l->text().toLatin1();
+                QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), what.constData());
+            }
+            dlg->hide();
+        }
+    }
+};
+
+ZORVIK_TEST(tst_DeviceManagerDialogsLook)
+#include "tst_devicemanagerdialogslook.moc"
