@@ -450,7 +450,10 @@ void CDisplayWidget::slot_SelectRegion(void *hWnd, QPoint p1, QPoint p2, int nWi
         return;
     const qint64 w = nWidth;
     const qint64 h = nHeight;
-    const QRect s = QRect(p1, p2).normalized();
+    // Both corners lie on the selection whichever way it was dragged (Qt's
+    // normalized() would move a reversed rectangle in by one pixel).
+    const QRect s(QPoint(qMin(p1.x(), p2.x()), qMin(p1.y(), p2.y())),
+                  QPoint(qMax(p1.x(), p2.x()), qMax(p1.y(), p2.y())));
     const QRect z = pane->GetRegionRect();
     qint64 left, top, right, bottom;
     if (z.width() != 0 && z.height() != 0) {

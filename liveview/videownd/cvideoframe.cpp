@@ -39,7 +39,13 @@ public:
         m_pen = pen;
         update();
     }
-    QRect band() const { return m_p1 == m_p2 ? QRect() : QRect(m_p1, m_p2).normalized(); }
+    QRect band() const
+    {
+        if (m_p1 == m_p2)
+            return {};
+        return QRect(QPoint(qMin(m_p1.x(), m_p2.x()), qMin(m_p1.y(), m_p2.y())),
+                     QPoint(qMax(m_p1.x(), m_p2.x()), qMax(m_p1.y(), m_p2.y())));
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
