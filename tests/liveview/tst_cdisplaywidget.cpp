@@ -8,10 +8,12 @@
 
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
+#include "core/localtext.h"
 #include "core/ini/cmainini.h"
 #include "core/testseam.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
+#include "liveview/videownd/ccolorcontrolwidget.h"
 #include "liveview/videownd/cvideoframe.h"
 #include "liveview/videownd/cvideownd.h"
 #include "liveview/videownd/cvideowidget.h"
@@ -19,6 +21,8 @@
 #include "shell/maintabbar.h"
 
 #include <QAction>
+#include <QFile>
+#include <QSlider>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -788,6 +792,32 @@ private slots:
         QVERIFY(CGlobalLogic::Instance()->getVideoColorByWnd(1, &colour) > 0);
         QCOMPARE(colour.nBrightness, 10);
         QCOMPARE(colour.nHue, 40);
+
+        // Another pane, then back: the panel shows each pane's own colour.
+        CColorControlWidget *panel = grid->videoWindow()->colorPanel();
+        grid->onActiveWnd(0);
+        QCOMPARE(panel->slider(CColorControlWidget::Brightness)->value(), CColorControlWidget::toPosition(64));
+        grid->onActiveWnd(1);
+        QCOMPARE(panel->slider(CColorControlWidget::Brightness)->value(), CColorControlWidget::toPosition(10));
+        QCOMPARE(panel->slider(CColorControlWidget::Hue)->value(), CColorControlWidget::toPosition(40));
+        // A closed pane's panel goes back to neutral.
+        grid->onCloseVideo(1);
+        QCOMPARE(panel->slider(CColorControlWidget::Hue)->value(), CColorControlWidget::toPosition(64));
+    }
+
+    void playbackPicture()
+    {
+        CDisplayWidget grid(nullptr, Playback_Wnd, 256, 16);
+        const QString path = m_world.path() + "/still.bmp";
+        QImage still(64, 48, QImage::Format_RGB32);
+        still.fill(Qt::blue);
+        QVERIFY(still.save(path));
+        QByteArray local = LocalText::toLocal8(path);
+        grid.showPlaybackPicture(257, local.data());
+        QVERIFY(pane(grid, 1)->IsPlaying());
+        QCOMPARE(pane(grid, 1)->GetWndFrame()->pictureFile(), path);
+        grid.showPlaybackPicture(300, local.data()); // no such pane
+        QCOMPARE(pane(grid, 0)->GetWndFrame()->pictureFile(), QString());
     }
 
     // --- relays -----------------------------------------------------------------------------------
