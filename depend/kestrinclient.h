@@ -1023,6 +1023,26 @@ struct DeviceJsonConfigRequest {
     char szName[64];
 };
 
+// Audio volume of a channel (configuration types 504-507): whether the device
+// takes a volume at all, then one entry per audio input.
+struct tagKestrin_Volume {
+    char sAudioMode[32];
+    int32_t nLeftVolume;
+    int32_t nRightVolume;
+};
+static_assert(sizeof(tagKestrin_Volume) == 40);
+
+constexpr int kKestrinVolumeEntries = 64;
+struct tagKestrin_ALL_Volume {
+    bool bSupport;
+    char reserved[3];
+    tagKestrin_Volume vVolume[kKestrinVolumeEntries];
+};
+static_assert(sizeof(tagKestrin_ALL_Volume) == 2564);
+static_assert(offsetof(tagKestrin_ALL_Volume, vVolume) == 4);
+static_assert(offsetof(tagKestrin_Volume, nLeftVolume) == 32);
+static_assert(offsetof(tagKestrin_Volume, nRightVolume) == 36);
+
 
 // ---------------------------------------------------------------------------
 // Capability record (configuration type 0): one byte per capability, 0 = not

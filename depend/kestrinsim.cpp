@@ -200,6 +200,20 @@ KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStat
     return r;
 }
 
+KESTRIN_API int KestrinSim_GetWindowInfo(int nWndNo, KestrinSimWindowInfo *pInfo)
+{
+    if (!pInfo)
+        return Result::InvalidParam;
+    std::memset(pInfo, 0, sizeof *pInfo);
+    auto g = lib().lock();
+    return lib().preview().windowInfo(nWndNo, pInfo);
+}
+
+KESTRIN_API void *KestrinSim_GetDrawCallbackUser(int nIndex)
+{
+    return PaneRenderer::drawCallbackUser(nIndex);
+}
+
 KESTRIN_API int KestrinSim_GetFrameLatency(KestrinSimFrameLatency *pLatency)
 {
     if (!pLatency)

@@ -74,6 +74,29 @@ KESTRIN_API int KestrinSim_RestoreConnection(const char *szAddress, int nPort);
 // was sent to that device.
 KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunctionSize, char *pData, int nDataSize);
 
+// What the library knows of one window: the native handle it was last
+// registered with, the type given then, how many times CreatePlayWindow named
+// it, whether its rendering is on, whether a live stream is open in it and
+// the part of the picture a digital zoom shows (corners in the 0..8192 space,
+// all 0 while the whole picture shows).  Returns 1, -2 for a window never
+// registered, -1 without a record.
+struct KestrinSimWindowInfo {
+    intptr_t handle;
+    int32_t type;
+    int32_t registrations;
+    int32_t rendering;
+    int32_t playing;
+    int32_t zoomLeft;
+    int32_t zoomTop;
+    int32_t zoomRight;
+    int32_t zoomBottom;
+};
+KESTRIN_API int KestrinSim_GetWindowInfo(int nWndNo, KestrinSimWindowInfo *pInfo);
+
+// The user value of the draw callback registered for windows nIndex x 64 to
+// nIndex x 64 + 63; null while none is registered.
+KESTRIN_API void *KestrinSim_GetDrawCallbackUser(int nIndex);
+
 // Frame counts of one window, or of all windows with nWndNo -1.
 KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats);
 

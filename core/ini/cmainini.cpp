@@ -88,7 +88,7 @@ int CMainIni::_windowShowStatus = 0;
 bool CMainIni::_bShowWizard = false;
 int CMainIni::_nWizardShownTime = 0;
 QString CMainIni::_MainLicence;
-bool CMainIni::_bShowBitRate = false;
+std::atomic<bool> CMainIni::_bShowBitRate = false;
 bool CMainIni::_bForbidChange = false;
 bool CMainIni::_bAutoCapture = false;
 int CMainIni::_nAutoCaptureTime = 0;
@@ -486,7 +486,7 @@ void CMainIni::saveData()
     ini.setValue(key("Local/language"), _language);
     ini.setValue(key("GUI/showwizard"), _bShowWizard);
     ini.setValue(key("GUI/wizardwaittime"), _nWizardShownTime);
-    ini.setValue(key("GUI/ShowBitRate"), _bShowBitRate);
+    ini.setValue(key("GUI/ShowBitRate"), _bShowBitRate.load());
     ini.setValue(key("GUI/ForbidChange"), _bForbidChange);
     ini.setValue(key("GUI/AutoCapture"), _bAutoCapture);
     ini.setValue(key("GUI/AutoCaptureTime"), _nAutoCaptureTime);

@@ -8,12 +8,14 @@
 // names match without regard to case (see CIniFile).
 //
 // No lock: everything runs on the GUI thread, except that library callback
-// threads read the cached alarm pass-on flags after the start-up load.
+// threads read the cached alarm pass-on flags and the bit-rate flag after the
+// start-up load.
 #pragma once
 
 #include <QLocale>
 #include <QSize>
 #include <QString>
+#include <atomic>
 
 struct sUserinfo
 {
@@ -261,7 +263,8 @@ private:
     static bool _bShowWizard;
     static int _nWizardShownTime;
     static QString _MainLicence;
-    static bool _bShowBitRate;
+    // Read by the video grids' draw callback on the library's render threads.
+    static std::atomic<bool> _bShowBitRate;
     static bool _bForbidChange;
     static bool _bAutoCapture;
     static int _nAutoCaptureTime;

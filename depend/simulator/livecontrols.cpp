@@ -20,6 +20,7 @@ namespace {
 constexpr int kLastPtzCommand = PTZControlType_Reset;
 constexpr int kMaxFishEyeMode = 15;
 constexpr int kCaptureKindWindow = 0;
+constexpr int kRegionSpace = 8192; // digital zoom corners: the whole picture is 0..8192
 
 QString pictureSuffix(int format)
 {
@@ -113,11 +114,13 @@ int LiveControls::displayRegion(int wnd, QPoint start, QPoint end, int width, in
         m_lib.preview().setRegion(wnd, QRectF());
         return Result::Success;
     }
+    // The corners lie in the picture's 0..8192 space whatever the window's
+    // size; the size only tells which window the selection was made on.
     if (width <= 0 || height <= 0)
         return Result::InvalidParam;
     const QRectF whole(0, 0, 1, 1);
-    const QRectF region = QRectF(QPointF(qreal(start.x()) / width, qreal(start.y()) / height),
-                                 QPointF(qreal(end.x()) / width, qreal(end.y()) / height))
+    const QRectF region = QRectF(QPointF(qreal(start.x()) / kRegionSpace, qreal(start.y()) / kRegionSpace),
+                                 QPointF(qreal(end.x()) / kRegionSpace, qreal(end.y()) / kRegionSpace))
                               .normalized()
                               .intersected(whole);
     if (region.width() <= 0 || region.height() <= 0)

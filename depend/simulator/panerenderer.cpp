@@ -91,6 +91,12 @@ void PaneRenderer::clearDrawCallbacks()
     g_draw.clear();
 }
 
+void *PaneRenderer::drawCallbackUser(int index)
+{
+    QMutexLocker lock(&g_drawMutex);
+    return g_draw.value(index).user;
+}
+
 int PaneRenderer::stats(int wnd, int64_t *painted, int64_t *dropped, int *playing)
 {
     QMutexLocker lock(&g_statsMutex);

@@ -60,6 +60,7 @@ public:
     // Draw callbacks are kept per group of 64 windows and outlive renderers.
     static void setDrawCallback(int index, fKestrinDrawCallback callback, void *user);
     static void clearDrawCallbacks();
+    static void *drawCallbackUser(int index);
     static int stats(int wnd, int64_t *painted, int64_t *dropped, int *playing);
     // Time from a frame falling due to its painting, over every pane since
     // the last reset: samples and the 50th, 99th percentile and largest, in

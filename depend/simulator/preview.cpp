@@ -1,6 +1,8 @@
 // Every method runs with the library lock held by its caller.
 #include "preview.h"
 
+#include "kestrinsim.h"
+
 #include "devices.h"
 #include "library.h"
 #include "livecontrols.h"
@@ -48,6 +50,7 @@ int PreviewService::createWindow(int wnd, void *handle, int type)
     const bool moved = w.handle && w.handle != handle;
     w.handle = handle;
     w.type = type;
+    ++w.registrations;
     if (moved && w.state == State::Playing) {
         if (PaneRenderer *r = renderer()) {
             const QPointer<PaneRenderer> guard = r;
@@ -287,6 +290,26 @@ int PreviewService::videoSize(int wnd, int *width, int *height) const
     const QSize size = it->stream == StreamType_Extra ? sim->extraSize : sim->mainSize;
     *width = size.width();
     *height = size.height();
+    return Result::Success;
+}
+
+int PreviewService::windowInfo(int wnd, KestrinSimWindowInfo *info) const
+{
+    const auto it = m_windows.constFind(wnd);
+    if (it == m_windows.constEnd())
+        return Result::DeviceNotExist;
+    info->handle = reinterpret_cast<intptr_t>(it->handle);
+    info->type = it->type;
+    info->registrations = it->registrations;
+    info->rendering = it->render ? 1 : 0;
+    info->playing = it->state != State::Idle ? 1 : 0;
+    if (!it->region.isEmpty()) {
+        constexpr qreal kRegionSpace = 8192;
+        info->zoomLeft = qRound(it->region.left() * kRegionSpace);
+        info->zoomTop = qRound(it->region.top() * kRegionSpace);
+        info->zoomRight = qRound(it->region.right() * kRegionSpace);
+        info->zoomBottom = qRound(it->region.bottom() * kRegionSpace);
+    }
     return Result::Success;
 }
 

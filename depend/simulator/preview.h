@@ -6,6 +6,8 @@
 #include "messagebus.h"
 #include "panerenderer.h"
 
+struct KestrinSimWindowInfo;
+
 #include <QHash>
 #include <QPointer>
 #include <QString>
@@ -39,6 +41,8 @@ public:
     void shutdown();
 
     int frameStats(int wnd, int64_t *painted, int64_t *dropped, int *playing) const;
+    // The registration and render state of a window, for the test control.
+    int windowInfo(int wnd, KestrinSimWindowInfo *info) const;
 
     // What a window shows, for the services that act on windows.
     struct WindowState {
@@ -70,6 +74,7 @@ private:
         quint64 session = 0;
         bool render = true;
         QRectF region;
+        int registrations = 0;
     };
 
     Messages completeStart(int wnd, quint64 session);

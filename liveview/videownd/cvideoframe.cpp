@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPainter>
+#include <QResizeEvent>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,50 @@ bool sameFile(const QString &a, const QString &b)
 }
 } // namespace
 
+class CVideoFrame::SelectionBand : public QWidget
+{
+public:
+    explicit SelectionBand(QWidget *surface)
+        : QWidget(surface)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setGeometry(surface->rect());
+    }
+
+    void setBand(const QPoint &p1, const QPoint &p2, const QPen &pen)
+    {
+        m_p1 = p1;
+        m_p2 = p2;
+        m_pen = pen;
+        update();
+    }
+    QRect band() const
+    {
+        if (m_p1 == m_p2)
+            return {};
+        return QRect(QPoint(qMin(m_p1.x(), m_p2.x()), qMin(m_p1.y(), m_p2.y())),
+                     QPoint(qMax(m_p1.x(), m_p2.x()), qMax(m_p1.y(), m_p2.y())));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_p1 == m_p2)
+            return;
+        QPainter painter(this);
+        painter.setPen(m_pen);
+        const QPoint corners[] = {m_p1, QPoint(m_p1.x(), m_p2.y()), m_p2, QPoint(m_p2.x(), m_p1.y()), m_p1};
+        painter.drawPolyline(corners, 5);
+    }
+
+private:
+    QPoint m_p1;
+    QPoint m_p2;
+    QPen m_pen;
+};
+
 CVideoFrame::CVideoFrame(QWidget *parent, int type)
     : QFrame(parent)
     , m_nType(type)
@@ -30,6 +75,31 @@ CVideoFrame::~CVideoFrame()
 {
     if (!m_strSaveFile.isEmpty())
         QFile::remove(m_strSaveFile);
+}
+
+void CVideoFrame::setSelectionBand(const QPoint &p1, const QPoint &p2, const QPen &pen)
+{
+    if (!m_band) {
+        if (p1 == p2)
+            return;
+        m_band = new SelectionBand(this);
+    }
+    m_band->setBand(p1, p2, pen);
+    m_band->setVisible(p1 != p2);
+    if (p1 != p2)
+        m_band->raise();
+}
+
+QRect CVideoFrame::selectionBand() const
+{
+    return m_band && !m_band->isHidden() ? m_band->band() : QRect();
+}
+
+void CVideoFrame::resizeEvent(QResizeEvent *event)
+{
+    if (m_band)
+        m_band->setGeometry(rect());
+    QFrame::resizeEvent(event);
 }
 
 void CVideoFrame::setType(int type)

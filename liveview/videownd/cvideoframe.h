@@ -6,6 +6,8 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPen>
+#include <QRect>
 #include <QString>
 #include <memory>
 
@@ -28,6 +30,13 @@ public:
     bool ShowPlaybackPicture(const QString &path);
     bool ShowPlatePicture(const QString &saveFile, int, const QString &msg, const QString &file, bool show);
 
+    // The digital-zoom selection band from p1 to p2 (surface coordinates),
+    // drawn with `pen` over whatever the surface shows, the library's video
+    // included; p1 == p2 takes the band away.
+    void setSelectionBand(const QPoint &p1, const QPoint &p2, const QPen &pen);
+    // The band shown, normalised; empty when none.
+    QRect selectionBand() const;
+
     int type() const { return m_nType; }
     void setType(int type);
     QString pictureFile() const { return m_strSaveFile; }
@@ -48,6 +57,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -64,6 +74,11 @@ private:
     QString m_strMsg;
     bool m_bPlayStatus = false;
     int m_nType = 0;
+
+    // Drawn by a see-through child: the library's painting of the surface
+    // itself comes first, children are painted after it.
+    class SelectionBand;
+    SelectionBand *m_band = nullptr;
 
     // The painted picture, read again only when the file name changes.
     QString m_loadedFile;

@@ -305,6 +305,24 @@ QMenu::item { padding: {{5}}px {{24}}px {{5}}px {{16}}px; }
 QMenu::item:selected { background-color: #AccentColor; color: #FFFFFF; }
 QMenu::separator { height: 1px; background: #Border; margin: {{4}}px {{8}}px; }
 
+/* ---- tool strip under a video grid ------------------------------------- */
+/* Its groups are backdrops without a title: none of the group-box margins. */
+QGroupBox#VToolBtnPanelGroup {
+    background-color: #PanelColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    margin: 0px;
+    padding: 0px;
+}
+QToolButton#VToolBtn {
+    border: none;
+    border-radius: {{3}}px;
+    background: transparent;
+    padding: 0px;
+}
+QToolButton#VToolBtn:hover { background-color: rgba(255, 255, 255, 30); }
+QToolButton#VToolBtn:pressed { background-color: #PressedColor; }
+
 /* ---- scroll bars -------------------------------------------------------- */
 QScrollBar:vertical, QScrollBar#VerticalScrollBar {
     background: transparent;
