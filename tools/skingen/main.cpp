@@ -19,6 +19,7 @@
 #include "themes.h"
 #include "treeicons.h"
 #include "userpictures.h"
+#include "recordplanpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -514,6 +515,7 @@ int main(int argc, char *argv[])
         g_failed = !writeUserPictures(dir, scale.factor) || g_failed;
         g_failed = !writeConfigButtons(dir, scale.factor) || g_failed;
         g_failed = !writeDeviceManagerIcons(dir, scale.factor) || g_failed;
+        g_failed = !writeRecordPlanPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
