@@ -348,6 +348,20 @@ private slots:
         QCOMPARE(takeNotices(), QStringList{QStringLiteral("Device is not existing.")});
     }
 
+    void wholeDeviceStopsAtTheLimit()
+    {
+        for (int slot = 1; slot <= 34; ++slot)
+            QCOMPARE(Kestrin_Client_AddRecordPlanDevice(slotRecord(slot, 500 + slot, 0, "Far", "c")), 1);
+        makePage();
+        TestSeam::queueQuestionAnswers({0});
+        takeNotices();
+        drop(QByteArray::number(qlonglong(m_nvr)) + "_-1");
+        QCOMPARE(m_page->items().size(), 36);
+        QCOMPARE(storedSlots().at(34), (QList<int>{35, int(m_nvr), 0}));
+        QCOMPARE(storedSlots().at(35), (QList<int>{36, int(m_nvr), 1}));
+        QCOMPARE(takeNotices().count(QStringLiteral("Max record plan channel number.")), 8 - 2);
+    }
+
     void listingErrorShowsNoTiles()
     {
         QCOMPARE(Kestrin_Client_AddRecordPlanDevice(slotRecord(1, m_nvr, 0, "NVR1", "a")), 1);
