@@ -46,25 +46,64 @@ int collectSections(const Cells &cells, const std::array<int, kRows> &typeBits, 
     return count;
 }
 
+namespace {
+
+// Sets the cells of a section in every row whose bit the mask carries;
+// start and end in minutes, cut down to half hours.
+void setRun(Cells *cells, const std::array<int, kRows> &typeBits, unsigned int mask, int start, int end)
+{
+    if (start >= end)
+        return;
+    for (int row = 0; row < kRows; ++row) {
+        if (!(mask & (1u << typeBits[row])))
+            continue;
+        for (int k = start / kCellMinutes; k < end / kCellMinutes; ++k)
+            if (k >= 0 && k < kCells)
+                (*cells)[row][k] = 1;
+    }
+}
+
+} // namespace
+
 Cells fromRecordPlanDay(const tagKestrin_RecordPlanTimeInfo &day, const std::array<int, kRows> &typeBits)
 {
     Cells cells{};
     for (const tagKestrin_RecordPlanTimeInfo_Day &period : day.stRecordPlanInfoDay) {
-        const int start = period.nStartTime / 60;
         int end = period.nEndTime / 60;
         if (end == kDayMinutes - 1)
             end = kDayMinutes;
-        if (start >= end)
-            continue;
-        for (int row = 0; row < kRows; ++row) {
-            if (!(period.nRecordType & (1 << typeBits[row])))
-                continue;
-            for (int k = start / kCellMinutes; k < end / kCellMinutes; ++k)
-                if (k >= 0 && k < kCells)
-                    cells[row][k] = 1;
-        }
+        setRun(&cells, typeBits, unsigned(period.nRecordType), period.nStartTime / 60, end);
     }
     return cells;
+}
+
+Cells fromTimeSections(const Kestrin_TimeSection sections[kMaxPeriods], const unsigned int typeMask[kMaxPeriods],
+                       const std::array<int, kRows> &typeBits)
+{
+    Cells cells{};
+    for (int i = 0; i < kMaxPeriods; ++i)
+        setRun(&cells, typeBits, typeMask[i], sections[i].startHour * 60 + sections[i].startMinute,
+               sections[i].endHour * 60 + sections[i].endMinute);
+    return cells;
+}
+
+int toTimeSections(const Cells &cells, const std::array<int, kRows> &typeBits, int maxSections,
+                   Kestrin_TimeSection sections[kMaxPeriods], unsigned int typeMask[kMaxPeriods])
+{
+    std::array<Section, kMaxPeriods> found{};
+    const int count = collectSections(cells, typeBits, maxSections, &found);
+    if (count < 0)
+        return count;
+    for (int i = 0; i < kMaxPeriods; ++i) {
+        sections[i] = {};
+        typeMask[i] = 0;
+        if (i >= count)
+            continue;
+        sections[i] = {1, found[i].startMinute / 60, found[i].startMinute % 60, 0,
+                       found[i].endMinute / 60, found[i].endMinute % 60, 0};
+        typeMask[i] = unsigned(found[i].typeMask);
+    }
+    return count;
 }
 
 int toRecordPlanDay(const Cells &cells, const std::array<int, kRows> &typeBits, int maxSections,
@@ -111,6 +150,21 @@ void CTimePeriodWeekDayWidget::initTimeConfig(int nShowCount, int nMaxSection, c
 std::array<int, kRows> CTimePeriodWeekDayWidget::typeBits() const
 {
     return m_nTypeBit;
+}
+
+int CTimePeriodWeekDayWidget::setTimeSection(const Kestrin_TimeSection sections[kMaxPeriods],
+                                             const unsigned int typeMask[kMaxPeriods])
+{
+    m_cells = (sections && typeMask) ? fromTimeSections(sections, typeMask, m_nTypeBit) : Cells{};
+    return 1;
+}
+
+int CTimePeriodWeekDayWidget::getTimeSection(Kestrin_TimeSection sections[kMaxPeriods],
+                                             unsigned int typeMask[kMaxPeriods]) const
+{
+    if (!sections || !typeMask)
+        return collectSections(m_cells, m_nTypeBit, m_nMaxSection, nullptr);
+    return toTimeSections(m_cells, m_nTypeBit, m_nMaxSection, sections, typeMask);
 }
 
 int CTimePeriodWeekDayWidget::setRecordPlanTimeInfo(const tagKestrin_RecordPlanTimeInfo *info)

@@ -48,6 +48,17 @@ int collectSections(const Cells &cells, const std::array<int, kRows> &typeBits, 
 // nPeriodNum is not consulted.
 Cells fromRecordPlanDay(const tagKestrin_RecordPlanTimeInfo &day, const std::array<int, kRows> &typeBits);
 
+// Cells of a device day: sections from hours and minutes (enable flags and
+// seconds are not read), the same way as record-plan periods.
+Cells fromTimeSections(const Kestrin_TimeSection sections[kMaxPeriods], const unsigned int typeMask[kMaxPeriods],
+                       const std::array<int, kRows> &typeBits);
+
+// The device day of the cells: enabled sections with their masks, an end of
+// the day as 24:00:00, the rest zero.  Returns as toRecordPlanDay; on -1 the
+// caller's arrays are left as they were.
+int toTimeSections(const Cells &cells, const std::array<int, kRows> &typeBits, int maxSections,
+                   Kestrin_TimeSection sections[kMaxPeriods], unsigned int typeMask[kMaxPeriods]);
+
 // The record-plan day of the cells.  Returns the number of periods, 0 for
 // an empty day; -1 when the day needs more than maxSections periods, and
 // then *day is left as it was, so a day that cannot be written is never
@@ -68,6 +79,13 @@ public:
     // Rows shown (1 to 3), most sections a day (1 to 6) and the type bit of
     // each row (0 to 31).  Leaves the cells as they are.
     void initTimeConfig(int nShowCount, int nMaxSection, const int nBit[3]);
+
+    // Fills the cells from one device day; returns 1.
+    int setTimeSection(const Kestrin_TimeSection sections[TimePeriodCells::kMaxPeriods],
+                       const unsigned int typeMask[TimePeriodCells::kMaxPeriods]);
+    // Writes the day as device sections; see toTimeSections.
+    int getTimeSection(Kestrin_TimeSection sections[TimePeriodCells::kMaxPeriods],
+                       unsigned int typeMask[TimePeriodCells::kMaxPeriods]) const;
 
     // Fills the cells from one record-plan day; returns 1.  Does not repaint
     // by itself.

@@ -97,6 +97,74 @@ private slots:
                      (QList<int>{0, 0, 0}));
     }
 
+    // Device days under the defaults (rows carry bits 0, 2, 1; 4 sections).
+    // A section is {mask, start hh, mm, end hh, mm}.
+    void deviceSectionRoundTrip_data()
+    {
+        QTest::addColumn<Periods>("stored");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<Periods>("readBack");
+        QTest::newRow("whole day") << Periods{{1, 0, 0, 24, 0}} << 1 << Periods{{1, 0, 0, 24, 0}};
+        QTest::newRow("cut down to half hours") << Periods{{1, 8, 15, 9, 45}} << 1 << Periods{{1, 8, 0, 9, 30}};
+        QTest::newRow("ends at 23:59") << Periods{{1, 23, 0, 23, 59}} << 1 << Periods{{1, 23, 0, 23, 30}};
+        QTest::newRow("rows 0 and 2 alike") << Periods{{1, 10, 0, 12, 0}, {2, 10, 0, 12, 0}} << 1
+                                            << Periods{{3, 10, 0, 12, 0}};
+        QTest::newRow("rows 0 and 2 apart") << Periods{{1, 10, 0, 12, 0}, {2, 10, 0, 12, 30}} << 2
+                                            << Periods{{1, 10, 0, 12, 0}, {2, 10, 0, 12, 30}};
+        QTest::newRow("end not after start") << Periods{{1, 12, 0, 12, 0}} << 0 << Periods{};
+        QTest::newRow("empty") << Periods{} << 0 << Periods{};
+    }
+    void deviceSectionRoundTrip()
+    {
+        QFETCH(Periods, stored);
+        QFETCH(int, result);
+        QFETCH(Periods, readBack);
+        Kestrin_TimeSection sections[NET_N_TSECT] = {};
+        unsigned int masks[NET_N_TSECT] = {};
+        for (int i = 0; i < stored.size(); ++i) {
+            sections[i] = {0, stored[i][1], stored[i][2], 59, stored[i][3], stored[i][4], 59};
+            masks[i] = unsigned(stored[i][0]);
+        }
+        CTimePeriodWeekDayWidget row(0);
+        QCOMPARE(row.setTimeSection(sections, masks), 1);
+        std::memset(sections, 0x5A, sizeof sections);
+        std::memset(masks, 0x5A, sizeof masks);
+        QCOMPARE(row.getTimeSection(sections, masks), result);
+        Periods out;
+        for (int i = 0; i < NET_N_TSECT; ++i) {
+            const Kestrin_TimeSection &s = sections[i];
+            if (i < result) {
+                QCOMPARE((QList<int>{s.enable, s.startSecond, s.endSecond}), (QList<int>{1, 0, 0}));
+                out << QList<int>{int(masks[i]), s.startHour, s.startMinute, s.endHour, s.endMinute};
+            } else {
+                const Kestrin_TimeSection zero{};
+                QCOMPARE(std::memcmp(&s, &zero, sizeof s), 0);
+                QCOMPARE(masks[i], 0u);
+            }
+        }
+        QCOMPARE(out, readBack);
+    }
+
+    void deviceDayOverTheLimitIsLeftAlone()
+    {
+        // Five separate runs while the defaults allow four.
+        Kestrin_TimeSection sections[NET_N_TSECT] = {};
+        unsigned int masks[NET_N_TSECT] = {};
+        for (int i = 0; i < 5; ++i) {
+            sections[i] = {1, 2 * i, 0, 0, 2 * i + 1, 0, 0};
+            masks[i] = 1;
+        }
+        CTimePeriodWeekDayWidget row(0);
+        row.setTimeSection(sections, masks);
+        Kestrin_TimeSection out[NET_N_TSECT];
+        unsigned int outMasks[NET_N_TSECT];
+        std::memcpy(out, sections, sizeof out);
+        std::memcpy(outMasks, masks, sizeof outMasks);
+        QCOMPARE(row.getTimeSection(out, outMasks), -1);
+        QCOMPARE(std::memcmp(out, sections, sizeof out), 0);
+        QCOMPARE(std::memcmp(outMasks, masks, sizeof outMasks), 0);
+    }
+
     // A day that needs more periods than allowed is reported and left alone
     // in the caller's record, never emptied.
     void overLimitDayLeavesTheRecord()
