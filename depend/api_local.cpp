@@ -281,8 +281,6 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_IsTouring()
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddRecordPlanDevice(tagKestrin_RecordPlanDevice device)
 {
     KESTRIN_ENTER("AddRecordPlanDevice")
-    if (device.nChannel < 0)
-        return Result::InvalidParam;
     auto g = lib().lock();
     return lib().client().addPlanDevice(device);
 }

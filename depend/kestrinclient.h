@@ -990,6 +990,22 @@ static_assert(offsetof(tagKestrin_RecordPlanDevice, nChannel) == 364);
 static_assert(offsetof(tagKestrin_RecordPlanDevice, szChannelName) == 368);
 static_assert(offsetof(tagKestrin_RecordPlanDevice, nRecordLen) == 452);
 
+// One time section of a device schedule; a day holds NET_N_TSECT of them.
+// An end of 24:00:00 is the end of the day.
+inline constexpr int NET_N_TSECT = 6;
+struct tagKestrin_TimeSection {
+    int32_t enable;
+    int32_t startHour;
+    int32_t startMinute;
+    int32_t startSecond;
+    int32_t endHour;
+    int32_t endMinute;
+    int32_t endSecond;
+};
+typedef tagKestrin_TimeSection Kestrin_TimeSection;
+static_assert(sizeof(tagKestrin_TimeSection) == 28);
+static_assert(offsetof(tagKestrin_TimeSection, endHour) == 16);
+
 // Local recording storage settings.  Both sides share one Qt build, so the
 // drive list travels as a Qt container.
 struct RecordSettings {

@@ -59,7 +59,6 @@ void ClientStore::resetToDefaults(const QString &defaultsFolder)
     m_recordSettings = RecordSettings{};
     m_plans.clear();
     m_planDevices.clear();
-    m_nextPlanDeviceId = 1;
     m_planTimes.clear();
     m_alarm.clear();
     m_windowAlarm.clear();
@@ -99,12 +98,11 @@ bool ClientStore::open(const QString &file, const QString &defaultsFolder)
     }
     for (const QJsonValue &v : m_file.array(root, QLatin1String("planDevices"))) {
         tagKestrin_RecordPlanDevice d{};
-        if (!planDeviceFromJson(v, &d)) {
+        if (!planDeviceFromJson(v, &d) || d.lID < 1 || d.lID > kPlanSlots || m_planDevices.contains(d.lID)) {
             unusable();
             continue;
         }
-        m_planDevices << d;
-        m_nextPlanDeviceId = qMax(m_nextPlanDeviceId, d.lID + 1);
+        m_planDevices.insert(d.lID, d);
     }
     for (const QJsonValue &v : m_file.array(root, QLatin1String("planTimes"))) {
         tagKestrin_RecordPlanTime t{};
@@ -242,27 +240,26 @@ int ClientStore::setRecordPlan(const RecordPlanUnit &unit)
     return Result::Success;
 }
 
-int ClientStore::addPlanDevice(tagKestrin_RecordPlanDevice device)
+int ClientStore::addPlanDevice(const tagKestrin_RecordPlanDevice &device)
 {
-    for (tagKestrin_RecordPlanDevice &d : m_planDevices) {
-        if (d.lDeviceID == device.lDeviceID && d.nChannel == device.nChannel) {
-            device.lID = d.lID;
-            d = device;
-            save();
-            return device.lID;
-        }
-    }
-    device.lID = m_nextPlanDeviceId++;
-    m_planDevices << device;
+    if (device.lID < 1 || device.lID > kPlanSlots)
+        return Result::InvalidParam;
+    const bool empty = device.lDeviceID == -1 && device.nChannel == -1;
+    if (!empty && (device.lDeviceID <= 0 || device.nChannel < 0))
+        return Result::InvalidParam;
+    if (empty)
+        m_planDevices.remove(device.lID);
+    else
+        m_planDevices.insert(device.lID, device);
     save();
-    return device.lID;
+    return Result::Success;
 }
 
 int ClientStore::planDevices(tagKestrin_RecordPlanDevice *out, int capacity) const
 {
-    const int n = qMin(capacity, int(m_planDevices.size()));
-    for (int i = 0; i < n; ++i)
-        out[i] = m_planDevices.at(i);
+    int n = 0;
+    for (auto it = m_planDevices.cbegin(); it != m_planDevices.cend() && n < capacity; ++it)
+        out[n++] = *it;
     return n;
 }
 
@@ -288,12 +285,7 @@ int ClientStore::removePlanTime(int device, int channel)
             m_planTimes.removeAt(i);
             removed = true;
         }
-    // The channel leaves the record plan altogether.
-    for (qsizetype i = m_planDevices.size() - 1; i >= 0; --i)
-        if (m_planDevices.at(i).lDeviceID == device && m_planDevices.at(i).nChannel == channel) {
-            m_planDevices.removeAt(i);
-            removed = true;
-        }
+    // The slot naming the channel stays until its owner rewrites it.
     if (!removed)
         return 0;
     save();

@@ -44,8 +44,13 @@ public:
     int setRecordPlan(const RecordPlanUnit &unit);
 
     // ---- record plan of the record-plan program
-    int addPlanDevice(tagKestrin_RecordPlanDevice device);
+    // Slots 1..kPlanSlots by lID; a record naming device -1 and channel -1
+    // empties its slot.  Storing a slot replaces what it held.
+    static constexpr int kPlanSlots = 36;
+    int addPlanDevice(const tagKestrin_RecordPlanDevice &device);
+    // The filled slots in slot order, at most `capacity` of them.
     int planDevices(tagKestrin_RecordPlanDevice *out, int capacity) const;
+    // Drops the week plan of a channel; its slot stays.
     int addPlanTime(const tagKestrin_RecordPlanTime &plan);
     int removePlanTime(int device, int channel);
     int planTime(int device, int channel, tagKestrin_RecordPlanTime *out) const;
@@ -68,8 +73,7 @@ private:
     QByteArray m_alarmRecordPath;
     RecordSettings m_recordSettings;
     QMap<int, RecordPlanUnit> m_plans;
-    QList<tagKestrin_RecordPlanDevice> m_planDevices;
-    int m_nextPlanDeviceId = 1;
+    QMap<int, tagKestrin_RecordPlanDevice> m_planDevices; // by slot
     QList<tagKestrin_RecordPlanTime> m_planTimes;
     QMap<QPair<int, int>, AlarmSettings> m_alarm;
     QMap<int, AlarmSettings> m_windowAlarm;

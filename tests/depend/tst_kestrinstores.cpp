@@ -224,6 +224,7 @@ void tst_KestrinStores::noPasswordInClearAndOwnerOnlyModes()
 {
     fillStores();
     tagKestrin_RecordPlanDevice planned{};
+    planned.lID = 1;
     planned.lDeviceID = 1;
     std::strcpy(planned.szPassWord, kDevicePassword);
     QVERIFY(Kestrin_Client_AddRecordPlanDevice(planned) > 0);

@@ -20,6 +20,7 @@
 #include "toolpanelpictures.h"
 #include "treeicons.h"
 #include "userpictures.h"
+#include "recordplanpictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -516,6 +517,7 @@ int main(int argc, char *argv[])
         g_failed = !writeConfigButtons(dir, scale.factor) || g_failed;
         g_failed = !writeDeviceManagerIcons(dir, scale.factor) || g_failed;
         g_failed = !writeToolPanelPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeRecordPlanPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

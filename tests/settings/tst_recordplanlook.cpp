@@ -1,0 +1,128 @@
+#include "recordplanfixture.h"
+#include "shippedskin.h"
+#include "simworld.h"
+#include "testregistry.h"
+
+#include "settings/recordplan/crecordplandevicesetwidget.h"
+#include "settings/recordplan/crecordplanperiodwidget.h"
+#include "settings/recordplan/crecordplantimesetwidget.h"
+#include "shell/ctimeperiodweekdaywidget.h"
+#include "shell/cstylemanager.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTest>
+#include <QTimeEdit>
+#include <QToolButton>
+
+// The record-plan tabs and the period dialog under the shipped style sheet,
+// in every skin.
+class tst_RecordPlanLook : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+
+    static int distinctColours(const QImage &image)
+    {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        return int(colours.size());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.setUp());
+        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
+                            m_world.path() + QStringLiteral("/skin")));
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+        QVERIFY(RecordPlanTest::addSlot(1, 5, 0, "NVR1", "Cam1"));
+    }
+    void cleanupTestCase()
+    {
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+        qApp->setStyleSheet(QString());
+        m_world.tearDown();
+        CStyleManager::resetForTest();
+        CMainIni::resetForTest();
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+    }
+
+    void themes_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"default", "blue", "light"})
+            QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+
+    void timeSetIsDressed_data() { themes_data(); }
+    void timeSetIsDressed()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CRecordPlanTimeSetWidget page;
+        page.resize(1000, 560);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The period buttons and the legend show their pictures.
+        QToolButton *period = page.periodButton(0);
+        QCOMPARE(period->size(), QSize(20, 20));
+        QVERIFY(distinctColours(period->grab().toImage()) > 2);
+        for (const char *name : {"checkBoxNormal", "checkBoxMotion", "checkBoxAlarm"}) {
+            auto *legend = page.findChild<QCheckBox *>(QLatin1String(name));
+            QVERIFY(legend && legend->isVisible());
+            QVERIFY(distinctColours(legend->grab().toImage()) > 2);
+        }
+        QVERIFY(!page.findChild<QCheckBox *>(QStringLiteral("checkBoxMotionAlarm"))->isVisible());
+        // A set cell takes the skin's record colour.
+        CTimePeriodWeekDayWidget *row = page.dayRow(0);
+        const tagKestrin_RecordPlanTimeInfo day = RecordPlanTest::dayOf({{4, 0, 3600}});
+        row->setRecordPlanTimeInfo(&day);
+        const QImage image = row->grab().toImage();
+        QCOMPARE(image.pixelColor(row->cellCenter(0, 0)).name(), CStyleManager::color(16).name());
+        QCOMPARE(page.saveButton()->size(), QSize(80, 25));
+        QCOMPARE(page.saveButton()->objectName(), QStringLiteral("CommonToolButton"));
+    }
+
+    void periodDialogFitsItsTimes_data() { themes_data(); }
+    void periodDialogFitsItsTimes()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CRecordPlanPeriodWidget dialog(tagKestrin_RecordPlanTime{}, 2);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int p = 0; p < 6; ++p) {
+            QTimeEdit *edit = dialog.startTimeEdit(p);
+            // The skin may make fields taller than the form's 22 pixels; the
+            // time must fit either way.
+            QCOMPARE(edit->width(), 100);
+            QVERIFY2(edit->minimumSizeHint().width() <= edit->width(), qPrintable(theme));
+            QVERIFY2(edit->minimumSizeHint().height() <= edit->height(), qPrintable(theme));
+        }
+        // The whole form is visible inside the dialog.
+        QVERIFY(dialog.rect().contains(dialog.weekDayBox(6)->geometry().translated(
+            dialog.weekDayBox(6)->parentWidget()->mapTo(&dialog, QPoint(0, 0)))));
+    }
+
+    void deviceTilesAreDressed_data() { themes_data(); }
+    void deviceTilesAreDressed()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CRecordPlanDeviceSetWidget page;
+        page.resize(1000, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.items().size(), 1);
+        CRecordPlanDeviceSetItem *tile = page.items().first();
+        QCOMPARE(tile->text(), QStringLiteral("NVR1:Ch1-Main"));
+        QVERIFY(distinctColours(tile->grab().toImage()) > 4);
+        QVERIFY(!tile->deleteButton()->icon().pixmap(QSize(20, 20)).isNull());
+    }
+};
+
+ZORVIK_TEST(tst_RecordPlanLook)
+#include "tst_recordplanlook.moc"
