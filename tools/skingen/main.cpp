@@ -10,6 +10,7 @@
 #include "playbackbuttons.h"
 #include "glyphs.h"
 #include "mappictures.h"
+#include "decoderpictures.h"
 #include "panepictures.h"
 #include "playbackicons.h"
 #include "ptzpictures.h"
@@ -512,6 +513,7 @@ int main(int argc, char *argv[])
         g_failed = !writePlaybackIcons(dir, scale.factor) || g_failed;
         g_failed = !writePlaybackButtons(dir, scale.factor) || g_failed;
         g_failed = !writeMapPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeDecoderPictures(dir, scale.factor) || g_failed;
         g_failed = !writePtzPictures(dir, scale.factor) || g_failed;
         g_failed = !writeUserPictures(dir, scale.factor) || g_failed;
         g_failed = !writeConfigButtons(dir, scale.factor) || g_failed;

@@ -179,6 +179,8 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 #msgbox_buttonbox QPushButton { min-height: 0px; padding: 0px {{6}}px; }
 /* The add-map dialog's buttons are at least as tall as its fields (25 units). */
 #BoxDialog_CEditMapSources QPushButton { min-height: {{20}}px; }
+/* The scheme-name dialog's buttons too. */
+#BoxDialog_CInputDialog QPushButton { min-height: {{20}}px; }
 
 QToolButton#CheckButton {
     color: #TextColor;
