@@ -76,12 +76,17 @@ QString hexAddress(const QString &address)
 
 } // namespace
 
-ConfigService::ConfigService(Library &lib) : m_lib(lib) {}
+ConfigService::ConfigService(Library &lib) : m_lib(lib)
+{
+    m_since.start();
+}
 
 void ConfigService::shutdown()
 {
     m_results.clear();
     m_records.clear();
+    m_storedAtMs.clear();
+    m_clockAheadS = 0;
     m_functions.clear();
     m_named.clear();
 }
@@ -114,6 +119,18 @@ QByteArray ConfigService::stored(const Key &key, int size, const SimDevice *sim)
     return ConfigDefaults::make(std::get<2>(key), *sim, std::get<1>(key), size);
 }
 
+QByteArray ConfigService::current(const Key &key, int size, const SimDevice *sim) const
+{
+    QByteArray record = stored(key, size, sim);
+    if (m_records.contains(key)) {
+        const qint64 seconds = (m_since.elapsed() - m_storedAtMs.value(key)) / 1000 + m_clockAheadS;
+        ConfigDefaults::runClock(std::get<2>(key), record.data(), size, seconds);
+    } else {
+        ConfigDefaults::runClock(std::get<2>(key), record.data(), size, m_clockAheadS);
+    }
+    return record;
+}
+
 int ConfigService::resultFor(int type, bool write) const
 {
     return m_results.value({type, write}, Result::Success);
@@ -130,6 +147,7 @@ void ConfigService::setResult(int type, bool write, int code)
 void ConfigService::clearResults()
 {
     m_results.clear();
+    m_clockAheadS = 0;
 }
 
 int ConfigService::seed(int device, int channel, int type, const char *record, int size)
@@ -159,6 +177,7 @@ void ConfigService::store(const Key &key, const QByteArray &record)
         return;
     }
     m_records.insert(key, record);
+    m_storedAtMs.insert(key, m_since.elapsed());
 }
 
 int ConfigService::get(int device, int channel, int type, char *buffer, int size, int alarmType)
@@ -197,7 +216,7 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 }
             } else {
                 // The whole record, exactly the type's size, before the answer.
-                const QByteArray record = stored({device, channel, type}, size, sim);
+                const QByteArray record = current({device, channel, type}, size, sim);
                 std::memcpy(buffer, record.constData(), size_t(size));
                 answer.d3 = forced;
             }
@@ -261,7 +280,7 @@ int ConfigService::getNow(int device, int channel, int type, char *buffer, int s
     const int forced = resultFor(type, false);
     if (forced <= 0)
         return forced;
-    const QByteArray record = stored({device, channel, type}, size, sim);
+    const QByteArray record = current({device, channel, type}, size, sim);
     std::memcpy(buffer, record.constData(), size_t(size));
     return forced;
 }
