@@ -1483,6 +1483,89 @@ static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iWorkDay) == 876
 static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.dDSTStart) == 8764);
 static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.dDSTEnd) == 8788);
 
+// A device's own accounts (configuration types 54 to 62): its rights by
+// name, its groups and its users.  Every text is a char[32] field.
+constexpr int kKestrinAccountNameBytes = 32;
+constexpr int kKestrinMaxRights = 200;
+constexpr int kKestrinMaxGroups = 50;
+constexpr int kKestrinMaxUsers = 60;
+
+struct tagKestrin_Opr_Right {
+    char name[kKestrinAccountNameBytes];
+};
+static_assert(sizeof(tagKestrin_Opr_Right) == 32);
+
+struct tagKestrin_UserGroupInfo {
+    int32_t rigthNum;
+    char memo[kKestrinAccountNameBytes];
+    char name[kKestrinAccountNameBytes];
+    char rights[kKestrinMaxRights][kKestrinAccountNameBytes];
+};
+static_assert(sizeof(tagKestrin_UserGroupInfo) == 6468);
+static_assert(offsetof(tagKestrin_UserGroupInfo, memo) == 4);
+static_assert(offsetof(tagKestrin_UserGroupInfo, name) == 36);
+static_assert(offsetof(tagKestrin_UserGroupInfo, rights) == 68);
+
+struct tagKestrin_DeviceUserInfo {
+    int32_t rigthNum;
+    char rights[kKestrinMaxRights][kKestrinAccountNameBytes];
+    char Groupname[kKestrinAccountNameBytes];
+    char memo[kKestrinAccountNameBytes];
+    char name[kKestrinAccountNameBytes];
+    char passWord[kKestrinAccountNameBytes];
+    bool reserved;
+    bool shareable;
+    char padding[2];
+};
+static_assert(sizeof(tagKestrin_DeviceUserInfo) == 6536);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, rights) == 4);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, Groupname) == 6404);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, memo) == 6436);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, name) == 6468);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, passWord) == 6500);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, reserved) == 6532);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, shareable) == 6533);
+
+struct tagKestrin_UserManageInfo {
+    int32_t rigthNum;
+    tagKestrin_Opr_Right rightList[kKestrinMaxRights];
+    int32_t groupNum;
+    tagKestrin_UserGroupInfo groupList[kKestrinMaxGroups];
+    int32_t userNum;
+    tagKestrin_DeviceUserInfo userList[kKestrinMaxUsers];
+};
+static_assert(sizeof(tagKestrin_UserManageInfo) == 721972);
+static_assert(offsetof(tagKestrin_UserManageInfo, rightList) == 4);
+static_assert(offsetof(tagKestrin_UserManageInfo, groupNum) == 6404);
+static_assert(offsetof(tagKestrin_UserManageInfo, groupList) == 6408);
+static_assert(offsetof(tagKestrin_UserManageInfo, userNum) == 329808);
+static_assert(offsetof(tagKestrin_UserManageInfo, userList) == 329812);
+
+struct tagKestrin_ConfigModifyGroup {
+    char GroupName[kKestrinAccountNameBytes]; // the group's present name
+    tagKestrin_UserGroupInfo Group;           // its new content
+};
+static_assert(sizeof(tagKestrin_ConfigModifyGroup) == 6500);
+static_assert(offsetof(tagKestrin_ConfigModifyGroup, Group) == 32);
+static_assert(offsetof(tagKestrin_ConfigModifyGroup, Group.name) == 68);
+
+struct tagKestrin_ConfigModifyUser {
+    char UserName[kKestrinAccountNameBytes]; // the user's present name
+    tagKestrin_DeviceUserInfo User;          // its new content
+};
+static_assert(sizeof(tagKestrin_ConfigModifyUser) == 6568);
+static_assert(offsetof(tagKestrin_ConfigModifyUser, User.rights) == 36);
+static_assert(offsetof(tagKestrin_ConfigModifyUser, User.reserved) == 6564);
+static_assert(offsetof(tagKestrin_ConfigModifyUser, User.shareable) == 6565);
+
+struct tagKestrin_ConfigModifyPassword {
+    char sUserName[kKestrinAccountNameBytes];
+    char Password[kKestrinAccountNameBytes];
+    char NewPassword[kKestrinAccountNameBytes];
+};
+static_assert(sizeof(tagKestrin_ConfigModifyPassword) == 96);
+static_assert(offsetof(tagKestrin_ConfigModifyPassword, NewPassword) == 64);
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------

@@ -85,6 +85,7 @@ void ConfigService::shutdown()
 {
     m_results.clear();
     m_records.clear();
+    m_accounts.clear();
     m_storedAtMs.clear();
     m_clockAheadS = 0;
     m_functions.clear();
@@ -121,6 +122,8 @@ QByteArray ConfigService::stored(const Key &key, int size, const SimDevice *sim)
 
 QByteArray ConfigService::current(const Key &key, int size, const SimDevice *sim) const
 {
+    if (sim && DeviceAccounts::isAccountRead(std::get<2>(key)))
+        return m_accounts.record(std::get<0>(key), *sim);
     QByteArray record = stored(key, size, sim);
     if (m_records.contains(key)) {
         const qint64 seconds = (m_since.elapsed() - m_storedAtMs.value(key)) / 1000 + m_clockAheadS;
@@ -162,7 +165,9 @@ int ConfigService::peek(int device, int channel, int type, char *record, int siz
 {
     if (const int refused = check(device, channel, type, record, size))
         return refused;
-    const QByteArray r = stored({device, channel, type}, size, m_lib.devices().simFor(device));
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    const QByteArray r = sim && DeviceAccounts::isAccountRead(type) ? m_accounts.record(device, *sim)
+                                                                     : stored({device, channel, type}, size, sim);
     std::memcpy(record, r.constData(), size_t(size));
     return Result::Success;
 }
@@ -253,7 +258,10 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             result = Result::NotSupported; // nothing to switch
         else if (type == kJsonByName)
             result = jsonSet(device, jsonName, jsonText);
-        else {
+        else if (DeviceAccounts::isAccountWrite(type)) {
+            const int applied = m_accounts.apply(device, *sim, type, copy);
+            result = applied > 0 ? forced : applied;
+        } else {
             store({device, channel, type}, copy);
             result = forced;
         }
@@ -297,6 +305,10 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
     const int forced = resultFor(type, true);
     if (forced <= 0 && forced != kSaveTakesEffectAfterReboot)
         return forced;
+    if (DeviceAccounts::isAccountWrite(type)) {
+        const int applied = m_accounts.apply(device, *m_lib.devices().simFor(device), type, QByteArray(record, size));
+        return applied > 0 ? forced : applied;
+    }
     store({device, channel, type}, QByteArray(record, size));
     return forced;
 }

@@ -5,6 +5,7 @@
 // answer names it.  Writes copy the record when called.
 #pragma once
 
+#include "deviceaccounts.h"
 #include "kestrinclient.h"
 
 #include <QByteArray>
@@ -68,6 +69,7 @@ private:
 
     Library &m_lib;
     QMap<Key, QByteArray> m_records;
+    mutable DeviceAccounts m_accounts; // made on a device's first account request
     QMap<Key, qint64> m_storedAtMs; // on m_since
     QElapsedTimer m_since;
     qint64 m_clockAheadS = 0;
