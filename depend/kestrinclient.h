@@ -1391,6 +1391,233 @@ typedef tagKestrin_LogStorage Kestrin_LogStorage;
 static_assert(sizeof(tagKestrin_LogStorage) == 2);
 static_assert(offsetof(tagKestrin_LogStorage, bStorageFlash) == 1);
 
+// General settings of a device (configuration type 39): NTP, time zone,
+// the menu languages and video standards it offers, its clock and the
+// daylight-saving points.
+union Kestrin_IPAddress {
+    uint8_t c[4];
+    uint16_t s[2];
+    uint32_t l;
+};
+static_assert(sizeof(Kestrin_IPAddress) == 4);
+
+struct tagKestrin_RemoteServerConfig {
+    char ServerName[64];
+    Kestrin_IPAddress ip;
+    int32_t Port;
+    char UserName[64];
+    char Password[64];
+    bool Anonymity;
+    char reserved[3];
+};
+static_assert(sizeof(tagKestrin_RemoteServerConfig) == 204);
+static_assert(offsetof(tagKestrin_RemoteServerConfig, ip) == 64);
+static_assert(offsetof(tagKestrin_RemoteServerConfig, UserName) == 72);
+static_assert(offsetof(tagKestrin_RemoteServerConfig, Anonymity) == 200);
+
+struct tagKestrin_NetNTPConfig {
+    bool Enable;
+    char reserved[3];
+    tagKestrin_RemoteServerConfig Server;
+    int32_t UpdatePeriod;
+    int32_t TimeZone;
+};
+static_assert(sizeof(tagKestrin_NetNTPConfig) == 216);
+static_assert(offsetof(tagKestrin_NetNTPConfig, Server) == 4);
+static_assert(offsetof(tagKestrin_NetNTPConfig, UpdatePeriod) == 208);
+
+struct tagKestrin_TimeZone {
+    int32_t minuteswest; // UTC+08:00 is -480
+    int32_t FistFlag;
+};
+static_assert(sizeof(tagKestrin_TimeZone) == 8);
+
+constexpr int kKestrinMaxLanguages = 128;
+constexpr int kKestrinMaxVideoStandards = 3;
+constexpr int kKestrinNameBytes = 64;
+
+struct tagKestrin_MultiLangFunction {
+    int32_t nLangNum;
+    char vLanguageName[kKestrinMaxLanguages][kKestrinNameBytes];
+};
+static_assert(sizeof(tagKestrin_MultiLangFunction) == 8196);
+
+struct tagKestrin_MultiVstd {
+    int32_t nVstdNum;
+    char vVstdName[kKestrinMaxVideoStandards][kKestrinNameBytes];
+};
+static_assert(sizeof(tagKestrin_MultiVstd) == 196);
+
+// A daylight-saving switch point: by rule (iWeek 1-5, iWeekDay 0-6) or,
+// with iWeek 0, by date (iWeekDay is then the day of the month).
+struct tagKestrin_DSTPoint {
+    int32_t iYear;
+    int32_t iMonth;
+    int32_t iWeek;
+    int32_t iWeekDay;
+    int32_t Hour;
+    int32_t Minute;
+};
+static_assert(sizeof(tagKestrin_DSTPoint) == 24);
+static_assert(offsetof(tagKestrin_DSTPoint, iWeek) == 8);
+static_assert(offsetof(tagKestrin_DSTPoint, iWeekDay) == 12);
+static_assert(offsetof(tagKestrin_DSTPoint, Hour) == 16);
+static_assert(offsetof(tagKestrin_DSTPoint, Minute) == 20);
+
+struct tagKestrin_NormalConfigOld {
+    tagKestrin_Time sysTime;
+    int32_t iLocalNo;
+    int32_t iOverWrite;      // disk full: 0 stop recording, 1 overwrite
+    char cIranCalendarEnable;
+    char cFontSize;
+    char reserved[2];
+    char sMachineName[64];
+    int32_t iVideoStartOutPut;
+    int32_t iAutoLogout;     // standby time, minutes
+    int32_t iVideoFormat;    // index into the video standard names
+    int32_t iLanguage;       // LanguageTypes
+    int32_t iDateFormat;     // 0 YMD, 1 MDY, 2 DMY
+    int32_t iDateSeparator;  // 0 ".", 1 "-", 2 "/"
+    int32_t iTimeFormat;     // 0 24-hour, 1 12-hour
+    int32_t iDSTRule;        // 0 off, 1 on
+    int32_t iWorkDay;
+    tagKestrin_DSTPoint dDSTStart;
+    tagKestrin_DSTPoint dDSTEnd;
+};
+static_assert(sizeof(tagKestrin_NormalConfigOld) == 192);
+
+struct tagKestrin_GeneralConfig {
+    bool bSupportTimeZone;
+    bool bSupportNTP;
+    char reserved[2];
+    tagKestrin_NetNTPConfig stNetNTP;
+    tagKestrin_TimeZone stTimeZone;
+    tagKestrin_MultiLangFunction stLanguage;
+    tagKestrin_MultiVstd stVstd;
+    tagKestrin_NormalConfigOld stConfigNormal;
+};
+static_assert(sizeof(tagKestrin_GeneralConfig) == 8812);
+static_assert(offsetof(tagKestrin_GeneralConfig, bSupportNTP) == 1);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP) == 4);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.Server.ServerName) == 8);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.Server.ip) == 72);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.Server.Port) == 76);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.Server.UserName) == 80);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.Server.Password) == 144);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.Server.Anonymity) == 208);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.UpdatePeriod) == 212);
+static_assert(offsetof(tagKestrin_GeneralConfig, stNetNTP.TimeZone) == 216);
+static_assert(offsetof(tagKestrin_GeneralConfig, stTimeZone.minuteswest) == 220);
+static_assert(offsetof(tagKestrin_GeneralConfig, stTimeZone.FistFlag) == 224);
+static_assert(offsetof(tagKestrin_GeneralConfig, stLanguage.nLangNum) == 228);
+static_assert(offsetof(tagKestrin_GeneralConfig, stLanguage.vLanguageName) == 232);
+static_assert(offsetof(tagKestrin_GeneralConfig, stVstd.nVstdNum) == 8424);
+static_assert(offsetof(tagKestrin_GeneralConfig, stVstd.vVstdName) == 8428);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime.year) == 8620);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime.wday) == 8632);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime.hour) == 8636);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime.second) == 8644);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime.isdst) == 8648);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iLocalNo) == 8652);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iOverWrite) == 8656);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.cIranCalendarEnable) == 8660);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.cFontSize) == 8661);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sMachineName) == 8664);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iVideoStartOutPut) == 8728);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iAutoLogout) == 8732);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iVideoFormat) == 8736);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iLanguage) == 8740);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iDateFormat) == 8744);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iDateSeparator) == 8748);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iTimeFormat) == 8752);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iDSTRule) == 8756);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.iWorkDay) == 8760);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.dDSTStart) == 8764);
+static_assert(offsetof(tagKestrin_GeneralConfig, stConfigNormal.dDSTEnd) == 8788);
+
+// A device's own accounts (configuration types 54 to 62): its rights by
+// name, its groups and its users.  Every text is a char[32] field.
+constexpr int kKestrinAccountNameBytes = 32;
+constexpr int kKestrinMaxRights = 200;
+constexpr int kKestrinMaxGroups = 50;
+constexpr int kKestrinMaxUsers = 60;
+
+struct tagKestrin_Opr_Right {
+    char name[kKestrinAccountNameBytes];
+};
+static_assert(sizeof(tagKestrin_Opr_Right) == 32);
+
+struct tagKestrin_UserGroupInfo {
+    int32_t rigthNum;
+    char memo[kKestrinAccountNameBytes];
+    char name[kKestrinAccountNameBytes];
+    char rights[kKestrinMaxRights][kKestrinAccountNameBytes];
+};
+static_assert(sizeof(tagKestrin_UserGroupInfo) == 6468);
+static_assert(offsetof(tagKestrin_UserGroupInfo, memo) == 4);
+static_assert(offsetof(tagKestrin_UserGroupInfo, name) == 36);
+static_assert(offsetof(tagKestrin_UserGroupInfo, rights) == 68);
+
+struct tagKestrin_DeviceUserInfo {
+    int32_t rigthNum;
+    char rights[kKestrinMaxRights][kKestrinAccountNameBytes];
+    char Groupname[kKestrinAccountNameBytes];
+    char memo[kKestrinAccountNameBytes];
+    char name[kKestrinAccountNameBytes];
+    char passWord[kKestrinAccountNameBytes];
+    bool reserved;
+    bool shareable;
+    char padding[2];
+};
+static_assert(sizeof(tagKestrin_DeviceUserInfo) == 6536);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, rights) == 4);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, Groupname) == 6404);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, memo) == 6436);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, name) == 6468);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, passWord) == 6500);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, reserved) == 6532);
+static_assert(offsetof(tagKestrin_DeviceUserInfo, shareable) == 6533);
+
+struct tagKestrin_UserManageInfo {
+    int32_t rigthNum;
+    tagKestrin_Opr_Right rightList[kKestrinMaxRights];
+    int32_t groupNum;
+    tagKestrin_UserGroupInfo groupList[kKestrinMaxGroups];
+    int32_t userNum;
+    tagKestrin_DeviceUserInfo userList[kKestrinMaxUsers];
+};
+static_assert(sizeof(tagKestrin_UserManageInfo) == 721972);
+static_assert(offsetof(tagKestrin_UserManageInfo, rightList) == 4);
+static_assert(offsetof(tagKestrin_UserManageInfo, groupNum) == 6404);
+static_assert(offsetof(tagKestrin_UserManageInfo, groupList) == 6408);
+static_assert(offsetof(tagKestrin_UserManageInfo, userNum) == 329808);
+static_assert(offsetof(tagKestrin_UserManageInfo, userList) == 329812);
+
+struct tagKestrin_ConfigModifyGroup {
+    char GroupName[kKestrinAccountNameBytes]; // the group's present name
+    tagKestrin_UserGroupInfo Group;           // its new content
+};
+static_assert(sizeof(tagKestrin_ConfigModifyGroup) == 6500);
+static_assert(offsetof(tagKestrin_ConfigModifyGroup, Group) == 32);
+static_assert(offsetof(tagKestrin_ConfigModifyGroup, Group.name) == 68);
+
+struct tagKestrin_ConfigModifyUser {
+    char UserName[kKestrinAccountNameBytes]; // the user's present name
+    tagKestrin_DeviceUserInfo User;          // its new content
+};
+static_assert(sizeof(tagKestrin_ConfigModifyUser) == 6568);
+static_assert(offsetof(tagKestrin_ConfigModifyUser, User.rights) == 36);
+static_assert(offsetof(tagKestrin_ConfigModifyUser, User.reserved) == 6564);
+static_assert(offsetof(tagKestrin_ConfigModifyUser, User.shareable) == 6565);
+
+struct tagKestrin_ConfigModifyPassword {
+    char sUserName[kKestrinAccountNameBytes];
+    char Password[kKestrinAccountNameBytes];
+    char NewPassword[kKestrinAccountNameBytes];
+};
+static_assert(sizeof(tagKestrin_ConfigModifyPassword) == 96);
+static_assert(offsetof(tagKestrin_ConfigModifyPassword, NewPassword) == 64);
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------

@@ -327,6 +327,13 @@ KESTRIN_API int KestrinSim_ReadConfigRecord(long lDeviceID, int nChannel, int nC
     return lib().config().peek(int(lDeviceID), nChannel, nConfigType, pRecord, nSize);
 }
 
+KESTRIN_API int KestrinSim_AdvanceDeviceClocks(int nSeconds)
+{
+    auto g = lib().lock();
+    lib().config().advanceClocks(nSeconds);
+    return Result::Success;
+}
+
 KESTRIN_API int KestrinSim_ConfigRecordSize(int nConfigType)
 {
     return ConfigTypes::recordSize(nConfigType);

@@ -153,6 +153,9 @@ KESTRIN_API int KestrinSim_SetConfigResult(int nConfigType, int nWrite, int nCod
 KESTRIN_API int KestrinSim_SeedConfigRecord(long lDeviceID, int nChannel, int nConfigType, const char *pRecord,
                                             int nSize);
 KESTRIN_API int KestrinSim_ReadConfigRecord(long lDeviceID, int nChannel, int nConfigType, char *pRecord, int nSize);
+// Device clocks (the time in the general settings record) run nSeconds
+// further ahead than the time that really passed; cleared by KestrinSim_Reset.
+KESTRIN_API int KestrinSim_AdvanceDeviceClocks(int nSeconds);
 // The record size a type fixes: 0 for a text of any length, -1 for a number
 // that is no configuration type, -2 for a type no device carries out.
 KESTRIN_API int KestrinSim_ConfigRecordSize(int nConfigType);

@@ -4,9 +4,11 @@
 #include "shell/cstylemanager.h"
 
 #include <QBitmap>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QToolButton>
 #include <QWindow>
 
@@ -349,6 +351,19 @@ void enableCaptionDrag(QWidget *window)
     if (!window || window->findChild<CaptionDragFilter *>(QString(), Qt::FindDirectChildrenOnly))
         return;
     window->installEventFilter(new CaptionDragFilter(window));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    if (!window)
+        return;
+    const QScreen *screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
 }
 
 } // namespace BoxDialog

@@ -106,6 +106,10 @@ bool isCaptionSpot(const QWidget *window, const QPoint &localPos);
 // helper is a child of the window.
 void enableCaptionDrag(QWidget *window);
 
+// Moves the window to the middle of the screen that holds it (integer
+// division of the free width and height), at its current size.
+void centreOnScreen(QWidget *window);
+
 } // namespace BoxDialog
 
 // The standard boxed dialog: title band from the window title, caption drag,

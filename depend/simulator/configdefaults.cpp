@@ -12,6 +12,7 @@ namespace {
 struct Table {
     QMutex mutex;
     QHash<int, Maker> makers;
+    QHash<int, Clock> clocks;
 };
 
 Table &table()
@@ -53,6 +54,30 @@ QByteArray make(int type, const SimDevice &device, int channel, int size)
     if (maker && size > 0)
         maker(device, channel, record.data(), size);
     return record;
+}
+
+bool addClock(int type, Clock clock)
+{
+    if (!clock)
+        return false;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.clocks.contains(type))
+        return false;
+    t.clocks.insert(type, clock);
+    return true;
+}
+
+void runClock(int type, char *record, int size, qint64 seconds)
+{
+    Clock clock = nullptr;
+    {
+        Table &t = table();
+        QMutexLocker lock(&t.mutex);
+        clock = t.clocks.value(type);
+    }
+    if (clock && record && size > 0 && seconds != 0)
+        clock(record, size, seconds);
 }
 
 } // namespace KestrinSim::ConfigDefaults

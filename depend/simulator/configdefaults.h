@@ -27,8 +27,18 @@ bool has(int type);
 // The default record of `type` for this device and channel, `size` bytes.
 QByteArray make(int type, const SimDevice &device, int channel, int size);
 
+// Fields a device keeps running by itself (its clock): a type may register
+// one clock, which moves a stored record on by the seconds since it was
+// written before the record is read.
+using Clock = void (*)(char *record, int size, qint64 seconds);
+bool addClock(int type, Clock clock);
+void runClock(int type, char *record, int size, qint64 seconds);
+
 } // namespace ConfigDefaults
 } // namespace KestrinSim
+
+#define KESTRIN_SIM_RECORD_CLOCK(type, clock)                                                \
+    static const bool kestrinSimClock_##clock = KestrinSim::ConfigDefaults::addClock(int(type), clock);
 
 #define KESTRIN_SIM_DEFAULT_RECORD(type, maker)                                              \
     static const bool kestrinSimDefault_##maker = KestrinSim::ConfigDefaults::add(int(type), maker);

@@ -76,12 +76,18 @@ QString hexAddress(const QString &address)
 
 } // namespace
 
-ConfigService::ConfigService(Library &lib) : m_lib(lib) {}
+ConfigService::ConfigService(Library &lib) : m_lib(lib)
+{
+    m_since.start();
+}
 
 void ConfigService::shutdown()
 {
     m_results.clear();
     m_records.clear();
+    m_accounts.clear();
+    m_storedAtMs.clear();
+    m_clockAheadS = 0;
     m_functions.clear();
     m_named.clear();
 }
@@ -114,6 +120,20 @@ QByteArray ConfigService::stored(const Key &key, int size, const SimDevice *sim)
     return ConfigDefaults::make(std::get<2>(key), *sim, std::get<1>(key), size);
 }
 
+QByteArray ConfigService::current(const Key &key, int size, const SimDevice *sim) const
+{
+    if (sim && DeviceAccounts::isAccountRead(std::get<2>(key)))
+        return m_accounts.record(std::get<0>(key), *sim);
+    QByteArray record = stored(key, size, sim);
+    if (m_records.contains(key)) {
+        const qint64 seconds = (m_since.elapsed() - m_storedAtMs.value(key)) / 1000 + m_clockAheadS;
+        ConfigDefaults::runClock(std::get<2>(key), record.data(), size, seconds);
+    } else {
+        ConfigDefaults::runClock(std::get<2>(key), record.data(), size, m_clockAheadS);
+    }
+    return record;
+}
+
 int ConfigService::resultFor(int type, bool write) const
 {
     return m_results.value({type, write}, Result::Success);
@@ -130,6 +150,7 @@ void ConfigService::setResult(int type, bool write, int code)
 void ConfigService::clearResults()
 {
     m_results.clear();
+    m_clockAheadS = 0;
 }
 
 int ConfigService::seed(int device, int channel, int type, const char *record, int size)
@@ -144,7 +165,9 @@ int ConfigService::peek(int device, int channel, int type, char *record, int siz
 {
     if (const int refused = check(device, channel, type, record, size))
         return refused;
-    const QByteArray r = stored({device, channel, type}, size, m_lib.devices().simFor(device));
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    const QByteArray r = sim && DeviceAccounts::isAccountRead(type) ? m_accounts.record(device, *sim)
+                                                                     : stored({device, channel, type}, size, sim);
     std::memcpy(record, r.constData(), size_t(size));
     return Result::Success;
 }
@@ -159,6 +182,7 @@ void ConfigService::store(const Key &key, const QByteArray &record)
         return;
     }
     m_records.insert(key, record);
+    m_storedAtMs.insert(key, m_since.elapsed());
 }
 
 int ConfigService::get(int device, int channel, int type, char *buffer, int size, int alarmType)
@@ -197,7 +221,7 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 }
             } else {
                 // The whole record, exactly the type's size, before the answer.
-                const QByteArray record = stored({device, channel, type}, size, sim);
+                const QByteArray record = current({device, channel, type}, size, sim);
                 std::memcpy(buffer, record.constData(), size_t(size));
                 answer.d3 = forced;
             }
@@ -234,7 +258,10 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             result = Result::NotSupported; // nothing to switch
         else if (type == kJsonByName)
             result = jsonSet(device, jsonName, jsonText);
-        else {
+        else if (DeviceAccounts::isAccountWrite(type)) {
+            const int applied = m_accounts.apply(device, *sim, type, copy);
+            result = applied > 0 ? forced : applied;
+        } else {
             store({device, channel, type}, copy);
             result = forced;
         }
@@ -261,7 +288,7 @@ int ConfigService::getNow(int device, int channel, int type, char *buffer, int s
     const int forced = resultFor(type, false);
     if (forced <= 0)
         return forced;
-    const QByteArray record = stored({device, channel, type}, size, sim);
+    const QByteArray record = current({device, channel, type}, size, sim);
     std::memcpy(buffer, record.constData(), size_t(size));
     return forced;
 }
@@ -278,6 +305,10 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
     const int forced = resultFor(type, true);
     if (forced <= 0 && forced != kSaveTakesEffectAfterReboot)
         return forced;
+    if (DeviceAccounts::isAccountWrite(type)) {
+        const int applied = m_accounts.apply(device, *m_lib.devices().simFor(device), type, QByteArray(record, size));
+        return applied > 0 ? forced : applied;
+    }
     store({device, channel, type}, QByteArray(record, size));
     return forced;
 }

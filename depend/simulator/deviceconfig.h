@@ -5,9 +5,11 @@
 // answer names it.  Writes copy the record when called.
 #pragma once
 
+#include "deviceaccounts.h"
 #include "kestrinclient.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMap>
 #include <QString>
@@ -45,6 +47,9 @@ public:
     // saved).  The size must be the type's.
     int seed(int device, int channel, int type, const char *record, int size);
     int peek(int device, int channel, int type, char *record, int size) const;
+    // Test control: device clocks run this many seconds ahead of the time
+    // that really passed since their records were written.
+    void advanceClocks(int seconds) { m_clockAheadS += seconds; }
 
     void shutdown();
 
@@ -54,6 +59,8 @@ private:
     // Checks a request; 0 when it may go on.
     int check(int device, int channel, int type, const void *buffer, int size) const;
     QByteArray stored(const Key &key, int size, const SimDevice *sim) const;
+    // What a read answers: the stored record with its clock run on.
+    QByteArray current(const Key &key, int size, const SimDevice *sim) const;
     int resultFor(int type, bool write) const;
     void store(const Key &key, const QByteArray &record);
     // The reply to a by-name read.
@@ -62,6 +69,10 @@ private:
 
     Library &m_lib;
     QMap<Key, QByteArray> m_records;
+    mutable DeviceAccounts m_accounts; // made on a device's first account request
+    QMap<Key, qint64> m_storedAtMs; // on m_since
+    QElapsedTimer m_since;
+    qint64 m_clockAheadS = 0;
     QMap<Key, QByteArray> m_functions;
     QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
     QHash<QPair<int, bool>, int> m_results;            // type, write -> result

@@ -297,15 +297,23 @@ void CConfigPageBase::applyStyleNames(const QList<QAbstractButton *> &buttons)
 void CConfigPageBase::connectButtons(QAbstractButton *ok, QAbstractButton *apply, QAbstractButton *cancel)
 {
     if (ok)
-        connect(ok, &QAbstractButton::clicked, this, [this] {
-            if (requestSave())
-                emit returnToMainPanel();
-        });
+        connect(ok, &QAbstractButton::clicked, this, &CConfigPageBase::onOK);
     if (apply)
-        connect(apply, &QAbstractButton::clicked, this, &CConfigPageBase::requestSave);
+        connect(apply, &QAbstractButton::clicked, this, &CConfigPageBase::onApply);
     if (cancel)
         connect(cancel, &QAbstractButton::clicked, this, &CConfigPageBase::returnToMainPanel);
     m_cancel = cancel;
+}
+
+void CConfigPageBase::onOK()
+{
+    if (requestSave())
+        emit returnToMainPanel();
+}
+
+void CConfigPageBase::onApply()
+{
+    requestSave();
 }
 
 void CConfigPageBase::onEnableAllControl(bool enable)

@@ -158,6 +158,11 @@ public slots:
     // and channel; true when the record went out (a page that finds its input
     // wrong sends nothing).  Tab containers call it for their current tab.
     bool requestSave();
+    // OK: saves and goes back to the function panel at once, without
+    // waiting for the result; a page that sent nothing stays.
+    void onOK();
+    // Apply: saves only.
+    void onApply();
 
 signals:
     void getConfig(int nType, char *pConfig, int nSize);

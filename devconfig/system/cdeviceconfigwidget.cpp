@@ -4,6 +4,7 @@
 #include "cconfigpagebase.h"
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
+#include "csystemconfig.h"
 #include "standinpages.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"

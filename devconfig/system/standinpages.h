@@ -241,13 +241,6 @@ signals:
 
 // --- system pages of the window's own subsystem ------------------------------------
 
-class CSystemConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CSystemConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
 class CPTZConfig : public CStandInPage
 {
     Q_OBJECT

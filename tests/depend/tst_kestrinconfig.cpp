@@ -18,6 +18,7 @@ constexpr int kTypeNetNTP = 16;      // 216-byte record
 constexpr int kTypeAlarmOut = 343;   // manual alarm output
 constexpr int kTypeNoRecord = 14;    // a type without a record
 constexpr int kTypeByName = 355;
+constexpr int kTypeSystem = 39;      // general settings, 8812 bytes
 
 struct ExportProbe {
     QMutex mutex;
@@ -67,6 +68,8 @@ private slots:
     void rebootDropsAndReconnects();
     void upgradeWithBadFileFails();
     void injectedMessageReachesCallback();
+    void generalSettingsStartFromTheFactoryValues();
+    void deviceClockRunsBetweenReads();
 
 private:
     Fixture m_fx;
@@ -418,3 +421,55 @@ void tst_KestrinConfig::injectedMessageReachesCallback()
 
 ZORVIK_TEST(tst_KestrinConfig)
 #include "tst_kestrinconfig.moc"
+
+void tst_KestrinConfig::generalSettingsStartFromTheFactoryValues()
+{
+    tagKestrin_GeneralConfig c{};
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, kTypeSystem, reinterpret_cast<char *>(&c), sizeof c), 1);
+    QVERIFY(c.bSupportTimeZone);
+    QCOMPARE(c.stTimeZone.minuteswest, -480);
+    QCOMPARE(c.stLanguage.nLangNum, 3);
+    QCOMPARE(QByteArray(c.stLanguage.vLanguageName[0]), QByteArray("English"));
+    QCOMPARE(QByteArray(c.stLanguage.vLanguageName[1]), QByteArray("SimpChinese"));
+    QCOMPARE(QByteArray(c.stLanguage.vLanguageName[2]), QByteArray("French"));
+    QCOMPARE(c.stVstd.nVstdNum, 2);
+    QCOMPARE(QByteArray(c.stVstd.vVstdName[0]), QByteArray("PAL"));
+    QCOMPARE(QByteArray(c.stVstd.vVstdName[1]), QByteArray("NTSC"));
+    // The clock shows the time of the device's zone, UTC+08:00.
+    const tagKestrin_Time &t = c.stConfigNormal.sysTime;
+    const QDateTime shown(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
+    const QDateTime expected = QDateTime::currentDateTimeUtc().addSecs(8 * 3600);
+    QVERIFY2(qAbs(shown.secsTo(expected)) <= 5, qPrintable(shown.toString(Qt::ISODate)));
+    QCOMPARE(c.stConfigNormal.sysTime.wday, shown.date().dayOfWeek() % 7);
+    QCOMPARE(c.stConfigNormal.dDSTStart.iWeek, 5);
+    QCOMPARE(c.stConfigNormal.dDSTEnd.iMonth, 10);
+}
+
+void tst_KestrinConfig::deviceClockRunsBetweenReads()
+{
+    tagKestrin_GeneralConfig c{};
+    c.stConfigNormal.sysTime = tagKestrin_Time{2024, 12, 31, 2, 23, 59, 50, 0};
+    c.stConfigNormal.iDateFormat = 2;
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeSystem, reinterpret_cast<const char *>(&c), sizeof c), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device), kWaitMs);
+    KestrinSim_AdvanceDeviceClocks(15);
+
+    tagKestrin_GeneralConfig read{};
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypeSystem, reinterpret_cast<char *>(&read), sizeof read, -1),
+             1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
+    const tagKestrin_Time &t = read.stConfigNormal.sysTime;
+    QCOMPARE((QList<int>{t.year, t.month, t.day, t.wday, t.hour, t.minute}), (QList<int>{2025, 1, 1, 3, 0, 0}));
+    QVERIFY2(t.second >= 5 && t.second <= 15, qPrintable(QString::number(t.second))); // plus the time really spent
+    QCOMPARE(read.stConfigNormal.iDateFormat, 2);
+
+    // A clock that holds no valid time stays as it is.
+    tagKestrin_GeneralConfig unset{};
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, 1, kTypeSystem, reinterpret_cast<const char *>(&unset), sizeof unset),
+             1);
+    tagKestrin_GeneralConfig readUnset{};
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, 1, kTypeSystem, reinterpret_cast<char *>(&readUnset),
+                                                sizeof readUnset, -1),
+             1);
+    QVERIFY(std::memcmp(&readUnset, &unset, sizeof unset) == 0);
+}

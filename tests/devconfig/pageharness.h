@@ -5,8 +5,10 @@
 // controls, save, and read back what the device stored.
 #pragma once
 
+#include "queuedspy.h"
 #include "simworld.h"
 
+#include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/testseam.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -80,8 +82,17 @@ public:
             CModelManager::Instance();
             CGlobalLogic::Instance()->updateDeviceList();
         }
+        // The login is announced on the library's thread; a binding made
+        // before the GUI thread has heard of it asks the device for nothing.
+        QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
         m_device = SimWorld::addDevice(0, address, password);
-        return m_device > 0 && window();
+        const auto loggedIn = [&] {
+            for (const QList<QVariant> &c : connected)
+                if (c.at(0).value<long>() == m_device)
+                    return true;
+            return false;
+        };
+        return m_device > 0 && QTest::qWaitFor(loggedIn, 3 * kWaitMs) && window();
     }
 
     void tearDown()
@@ -91,6 +102,9 @@ public:
         if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
             delete manager->existingFuncWidget(Widget_DeviceConfig);
         CFuncWidgetManager::Uninstance();
+        // The page manager's tray starts the update checker, whose thread
+        // asks the gateway now and then: it ends before the gateway does.
+        CAppVersionInfo::Uninstance();
         if (CModelManager::existing()) {
             KestrinSim_WaitIdle(kWaitMs);
             CModelManager::Uninstance();
@@ -111,6 +125,16 @@ public:
     // Binds as a click in the window's device tree does: the window and its
     // function panel both take the pair.
     void bind(int channel) { emit window()->bindDeviceChannel(m_device, channel); }
+
+    // Leaves the answers and results of `type` to the test's own pages: the
+    // window's pages of that type stop hearing the window until shown again.
+    static void muteWindowPages(int type)
+    {
+        CDeviceConfigWidget *w = window();
+        for (CConfigPageBase *page : w->findChildren<CConfigPageBase *>())
+            if (page->configType() == type)
+                QObject::disconnect(w, nullptr, page, nullptr);
+    }
 
     // Shows the page in the window (showing it again when it is on screen)
     // and waits until its answer has enabled it.

@@ -64,7 +64,12 @@ class tst_CConfigPageBase : public QObject
     PageHarness m_h;
 
 private slots:
-    void init() { QVERIFY(m_h.setUp()); }
+    void init()
+    {
+        QVERIFY(m_h.setUp());
+        // The probes stand in for the window's general settings page.
+        PageHarness::muteWindowPages(kSystem);
+    }
     void cleanup() { m_h.tearDown(); }
 
     void showingTwiceRequestsTwiceOverOneConnectionEach()
@@ -168,6 +173,7 @@ private slots:
         m_h.bind(3);
         const QByteArray seeded = pattern(kSystemSize, 7);
         QVERIFY(m_h.seed(kSystem, 3, seeded));
+        const QByteArray otherChannel = m_h.stored(kSystem, 2, kSystemSize);
         auto *page = new ProbePage(kSystem, kSystemSize);
         QVERIFY(PageHarness::show(page));
         QCOMPARE(QByteArray(page->record, kSystemSize), seeded);
@@ -180,7 +186,7 @@ private slots:
         QCOMPARE(m_h.stored(kSystem, 3, kSystemSize), expected);
         QVERIFY(page->isEnabled());
         // Other channels keep theirs.
-        QCOMPARE(m_h.stored(kSystem, 2, kSystemSize), QByteArray(kSystemSize, '\0'));
+        QCOMPARE(m_h.stored(kSystem, 2, kSystemSize), otherChannel);
     }
 
     void noSaveBeforeAGoodRead()

@@ -3,6 +3,7 @@
 
 #include "core/cgloballogic.h"
 #include "core/testseam.h"
+#include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "kestrinsim.h"
 #include "shell/chomewidget.h"
@@ -215,9 +216,12 @@ private slots:
         QTest::newRow("import until reboot")
             << 354 << -100 << QStringList{"notifySaveConfigResult:-100", "updateDeviceImportConfigResult:-100"}
             << QStringList{};
-        QTest::newRow("system until reboot") << 39 << -100 << QStringList{"notifySaveConfigResult:-100"}
-                                             << QStringList{question};
-        QTest::newRow("system saved") << 39 << 1 << QStringList{"notifySaveConfigResult:1"} << QStringList{};
+        // The window's general settings page names its own result first.
+        QTest::newRow("system until reboot")
+            << 39 << -100 << QStringList{"notifySaveConfigResult:-100"}
+            << QStringList{"System Save Config Success,Take effect affter reboot device", question};
+        QTest::newRow("system saved") << 39 << 1 << QStringList{"notifySaveConfigResult:1"}
+                                      << QStringList{"System Save Config Success"};
     }
     void saveDispatch()
     {
@@ -258,7 +262,8 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, reboots);
         m_h.bind(-1);
-        auto *page = new ProbePage(39, 8812, false);
+        auto *page = qobject_cast<CConfigPageBase *>(PageHarness::window()->pageOf(CapabilityRules::Func_System));
+        QVERIFY(page);
         QVERIFY(PageHarness::show(page));
         KestrinSim_SetConfigResult(39, 1, -100);
         TestSeam::queueQuestionAnswers({answer});

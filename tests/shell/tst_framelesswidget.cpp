@@ -7,6 +7,7 @@
 
 #include <QBitmap>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -198,6 +199,18 @@ private slots:
         // In the band: the dialog follows the pointer.
         drag(&dialog, QPoint(100, 10), QPoint(40, 30));
         QCOMPARE(dialog.pos(), start + QPoint(40, 30));
+    }
+
+    void centredOnItsScreen()
+    {
+        CBoxDialog dialog;
+        dialog.resize(301, 199);
+        dialog.move(3, 4);
+        BoxDialog::centreOnScreen(&dialog);
+        const QRect area = dialog.screen()->geometry();
+        QCOMPARE(dialog.pos(), QPoint(area.x() + (area.width() - 301) / 2, area.y() + (area.height() - 199) / 2));
+        QCOMPARE(dialog.size(), QSize(301, 199));
+        BoxDialog::centreOnScreen(nullptr);
     }
 
     void variants()

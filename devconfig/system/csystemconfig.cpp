@@ -1,0 +1,326 @@
+#include "csystemconfig.h"
+#include "ui_csystemconfig.h"
+
+#include "cdstsettingdlg.h"
+#include "core/localtext.h"
+#include "kestrinclient.h"
+#include "shell/strictvalidators.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+constexpr int kTypeSystem = DeviceConfig_System;
+constexpr int kClockTickMs = 1000;
+constexpr int kStandbyMaxMin = 60;
+constexpr int kGridVerticalSpacingPx = 15;
+constexpr int kGridHorizontalSpacingPx = 10;
+constexpr int kGridMarginPx = 40;
+constexpr int kTimeZoneWidthPx = 300;
+constexpr int kFieldWidthPx = 150;
+constexpr int kSettingWidthPx = 70;
+constexpr int kButtonWidthPx = 75;
+constexpr int kRowHeightPx = 25;
+constexpr int kMinutesPerHour = 60;
+
+// The menu languages a device may offer, by the name it reports, with the
+// value its record stores.
+enum LanguageTypes {
+    ENGLISH, SIMPCHINESE, TRADCHINESE, ITALIAN, SPANISH, JAPANESE, RUSSIAN, FRENCH,
+    GERMAN, PORTUGAL, TURKEY, POLAND, ROMANIAN, HUNGARIAN, FINNISH, ESTONIAN,
+    KOREAN, FARSI, DANSK, THAI, GREEK, VIETNAMESE, UKRAINIAN, BRAZILIAN,
+    HEBREW, INDONESIAN, ARABIC, SWEDISH, CZECH, BULGARIAN, SLOVAKIA, DUTCH,
+    LANG_NR
+};
+
+struct ConfigPair {
+    const char *name;
+    int value;
+};
+
+constexpr ConfigPair kLanguages[LANG_NR] = {
+    {QT_TRANSLATE_NOOP("CSystemConfig", "English"), ENGLISH},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "SimpChinese"), SIMPCHINESE},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "TradChinese"), TRADCHINESE},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Italian"), ITALIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Spanish"), SPANISH},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Japanese"), JAPANESE},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Russian"), RUSSIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "French"), FRENCH},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "German"), GERMAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Portugal"), PORTUGAL},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Turkey"), TURKEY},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Poland"), POLAND},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Romanian"), ROMANIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Hungarian"), HUNGARIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Finnish"), FINNISH},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Estonian"), ESTONIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Korean"), KOREAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Farsi"), FARSI},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Dansk"), DANSK},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Thai"), THAI},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Greek"), GREEK},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Vietnamese"), VIETNAMESE},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Ukrainian"), UKRAINIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Brazilian"), BRAZILIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Hebrew"), HEBREW},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Indonesian"), INDONESIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Arabic"), ARABIC},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Swedish"), SWEDISH},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Czech"), CZECH},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Bulgarian"), BULGARIAN},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Slovakia"), SLOVAKIA},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "Dutch"), DUTCH},
+};
+
+// Item text and value: sign, then hours x 100 + minutes.
+struct TimeZoneItem {
+    const char *text;
+    int value;
+};
+
+constexpr TimeZoneItem kTimeZones[] = {
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-12:00]"), -1200}, {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-11:00]"), -1100},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-10:00]"), -1000}, {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-09:00]"), -900},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-08:00]"), -800},  {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-07:00]"), -700},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-06:00]"), -600},  {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-05:00]"), -500},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-04:00]"), -400},  {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-03:30]"), -330},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-03:00]"), -300},  {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-02:00]"), -200},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC-01:00]"), -100},  {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+00:00]"), 0},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+01:00]"), 100},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+02:00]"), 200},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+03:00]"), 300},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+03:30]"), 330},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+04:00]"), 400},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+04:30]"), 430},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+05:00]"), 500},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+05:30]"), 530},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+05:45]"), 545},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+06:00]"), 600},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+06:30]"), 630},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+07:00]"), 700},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+08:00]"), 800},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+09:00]"), 900},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+09:30]"), 930},   {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+10:00]"), 1000},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+11:00]"), 1100},  {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+12:00]"), 1200},
+    {QT_TRANSLATE_NOOP("CSystemConfig", "[UTC+13:00]"), 1300},
+};
+
+const char *const kDateFormats[] = {QT_TRANSLATE_NOOP("CSystemConfig", "YYMMDD"),
+                                    QT_TRANSLATE_NOOP("CSystemConfig", "MMDDYY"),
+                                    QT_TRANSLATE_NOOP("CSystemConfig", "DDMMYY")};
+const char *const kDateSeparators[] = {".", "-", "/"};
+const char *const kTimeFormats[] = {QT_TRANSLATE_NOOP("CSystemConfig", "24H"), QT_TRANSLATE_NOOP("CSystemConfig", "12H")};
+const char *const kDiskFull[] = {QT_TRANSLATE_NOOP("CSystemConfig", "StopRecord"),
+                                 QT_TRANSLATE_NOOP("CSystemConfig", "OverWrite")};
+
+QString trPage(const char *text)
+{
+    return QCoreApplication::translate("CSystemConfig", text);
+}
+
+// Items whose position is their record value; the value is also their data,
+// so the base's value helpers keep a value the list cannot show.
+template <std::size_t N>
+void fillByPosition(QComboBox *box, const char *const (&texts)[N], bool translate)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        box->addItem(translate ? trPage(texts[i]) : QString::fromLatin1(texts[i]), int(i));
+}
+
+// Minutes west of UTC to the list's value and back, with C's truncating
+// division: -345 is +05:45 (545), 210 is -03:30 (-330).
+int timeZoneValue(int minutesWest)
+{
+    return -((minutesWest / kMinutesPerHour) * 100 + minutesWest % kMinutesPerHour);
+}
+
+int minutesWest(int value)
+{
+    return -((value / 100) * kMinutesPerHour + value % 100);
+}
+
+} // namespace
+
+CSystemConfig::CSystemConfig(QWidget *parent) : CConfigPageBase(parent), ui(std::make_unique<Ui::CSystemConfig>())
+{
+    setObjectName(QStringLiteral("DeviceConfigWidget_CSystemConfig"));
+    init(kTypeSystem, &_config, int(sizeof(tagKestrin_GeneralConfig)));
+    ui->setupUi(this);
+
+    fillByPosition(ui->comboBoxDateFormat, kDateFormats, true);
+    fillByPosition(ui->comboBoxDateSeparator, kDateSeparators, false);
+    fillByPosition(ui->comboBoxTimeFormat, kTimeFormats, true);
+    fillByPosition(ui->comboBoxOprWhenDiskFull, kDiskFull, true);
+    for (const TimeZoneItem &zone : kTimeZones)
+        ui->comboBoxTimeZone->addItem(trPage(zone.text), zone.value);
+
+    ui->lineEditStandbyTime->setValidator(new CStrictIntValidator(0, kStandbyMaxMin, ui->lineEditStandbyTime));
+
+    connectButtons(ui->toolButtonOK, ui->toolButtonApply, ui->toolButtonCancel);
+    connect(ui->toolButtonDSTSetting, &QToolButton::clicked, this, &CSystemConfig::onBtnDstSetting);
+    connect(ui->checkBoxDST, &QCheckBox::stateChanged, this, &CSystemConfig::onEnableDst);
+
+    limitUi();
+
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &CSystemConfig::onUpdateDateTime);
+    m_timer->start(kClockTickMs);
+
+    applyStyleNames({ui->toolButtonApply, ui->toolButtonOK, ui->toolButtonCancel, ui->toolButtonDSTSetting});
+}
+
+CSystemConfig::~CSystemConfig() = default;
+
+void CSystemConfig::limitUi()
+{
+    ui->gridLayout->setVerticalSpacing(kGridVerticalSpacingPx);
+    ui->gridLayout->setHorizontalSpacing(kGridHorizontalSpacingPx);
+    const int margin = scaled(kGridMarginPx);
+    ui->gridLayout->setContentsMargins(margin, margin, margin, margin);
+    const int height = scaled(kRowHeightPx);
+    ui->comboBoxTimeZone->setFixedSize(scaled(kTimeZoneWidthPx), height);
+    for (QWidget *field : std::initializer_list<QWidget *>{
+             ui->dateEditDate, ui->timeEditTime, ui->comboBoxDateFormat, ui->comboBoxDateSeparator,
+             ui->comboBoxTimeFormat, ui->comboBoxLanguage, ui->comboBoxOprWhenDiskFull, ui->comboBoxVideoStandard,
+             ui->lineEditStandbyTime})
+        field->setFixedSize(scaled(kFieldWidthPx), height);
+    ui->checkBoxDST->setFixedHeight(height);
+    ui->toolButtonDSTSetting->setFixedSize(scaled(kSettingWidthPx), height);
+    for (QWidget *button : std::initializer_list<QWidget *>{ui->toolButtonApply, ui->toolButtonOK,
+                                                            ui->toolButtonCancel})
+        button->setFixedSize(scaled(kButtonWidthPx), height);
+}
+
+// ---------------------------------------------------------------------------
+// Record to controls and back
+// ---------------------------------------------------------------------------
+void CSystemConfig::fillLanguages()
+{
+    QComboBox *box = ui->comboBoxLanguage;
+    box->clear();
+    // A count the record cannot hold reads no further than its names.
+    const int count = std::clamp(_config->stLanguage.nLangNum, 0, kKestrinMaxLanguages);
+    for (int j = 0; j < count; ++j) {
+        const QByteArray name = LocalText::readFieldBytes(_config->stLanguage.vLanguageName[j], kKestrinNameBytes);
+        const auto row = std::find_if(std::begin(kLanguages), std::end(kLanguages),
+                                      [&name](const ConfigPair &p) { return name == p.name; });
+        if (row != std::end(kLanguages))
+            box->addItem(trPage(row->name), row->value);
+    }
+    // A language the device does not list leaves its first one current; an
+    // empty list saves the value that was read.
+    setComboValue(box, _config->stConfigNormal.iLanguage);
+    if (box->currentIndex() < 0 && box->count() > 0)
+        box->setCurrentIndex(0);
+}
+
+void CSystemConfig::fillVideoStandards()
+{
+    QComboBox *box = ui->comboBoxVideoStandard;
+    box->clear();
+    const int count = std::clamp(_config->stVstd.nVstdNum, 0, kKestrinMaxVideoStandards);
+    for (int m = 0; m < count; ++m)
+        box->addItem(trPage(LocalText::readFieldBytes(_config->stVstd.vVstdName[m], kKestrinNameBytes).constData()), m);
+    setComboValue(box, _config->stConfigNormal.iVideoFormat);
+}
+
+void CSystemConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
+{
+    if (!acceptsReply(nType, lDeviceID, nChannel))
+        return;
+    qDebug() << "updateSystemConfig";
+    const bool good = nResult != 0;
+    onEnableAllControl(good);
+    const tagKestrin_GeneralConfig &c = *_config;
+    const tagKestrin_NormalConfigOld &n = c.stConfigNormal;
+
+    fillBlocked({ui->comboBoxTimeZone, ui->checkBoxDST, ui->dateEditDate, ui->timeEditTime, ui->comboBoxDateFormat,
+                 ui->comboBoxDateSeparator, ui->comboBoxTimeFormat, ui->comboBoxLanguage, ui->comboBoxOprWhenDiskFull,
+                 ui->comboBoxVideoStandard, ui->lineEditStandbyTime},
+                [&] {
+                    ui->labelTimeZone->setVisible(c.bSupportTimeZone);
+                    ui->comboBoxTimeZone->setVisible(c.bSupportTimeZone);
+                    // An offset no item stands for keeps the list where it was.
+                    const int zone = ui->comboBoxTimeZone->findData(timeZoneValue(c.stTimeZone.minuteswest));
+                    if (zone >= 0)
+                        ui->comboBoxTimeZone->setCurrentIndex(zone);
+
+                    ui->checkBoxDST->setChecked(n.iDSTRule != 0);
+                    ui->toolButtonDSTSetting->setEnabled(good && n.iDSTRule != 0);
+
+                    // An invalid date or time leaves its field as it was.
+                    ui->dateEditDate->setDate(QDate(n.sysTime.year, n.sysTime.month, n.sysTime.day));
+                    ui->timeEditTime->setTime(QTime(n.sysTime.hour, n.sysTime.minute, n.sysTime.second));
+
+                    setComboValue(ui->comboBoxDateFormat, n.iDateFormat);
+                    setComboValue(ui->comboBoxDateSeparator, n.iDateSeparator);
+                    setComboValue(ui->comboBoxTimeFormat, n.iTimeFormat);
+                    fillLanguages();
+                    setComboValue(ui->comboBoxOprWhenDiskFull, n.iOverWrite);
+                    fillVideoStandards();
+                    ui->lineEditStandbyTime->setText(QString::number(n.iAutoLogout));
+                });
+    CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+}
+
+void CSystemConfig::onSaveConfig()
+{
+    tagKestrin_GeneralConfig &c = *_config;
+    tagKestrin_NormalConfigOld &n = c.stConfigNormal;
+    c.stTimeZone.minuteswest = minutesWest(ui->comboBoxTimeZone->currentData().toInt());
+    n.iDSTRule = ui->checkBoxDST->isChecked() ? 1 : 0;
+    const QDate date = ui->dateEditDate->date();
+    const QTime time = ui->timeEditTime->time();
+    n.sysTime.year = date.year();
+    n.sysTime.month = date.month();
+    n.sysTime.day = date.day();
+    n.sysTime.hour = time.hour();
+    n.sysTime.minute = time.minute();
+    n.sysTime.second = time.second();
+    n.iDateFormat = comboValue(ui->comboBoxDateFormat);
+    n.iDateSeparator = comboValue(ui->comboBoxDateSeparator);
+    n.iTimeFormat = comboValue(ui->comboBoxTimeFormat);
+    n.iLanguage = comboValue(ui->comboBoxLanguage);
+    n.iOverWrite = comboValue(ui->comboBoxOprWhenDiskFull);
+    n.iVideoFormat = comboValue(ui->comboBoxVideoStandard);
+    n.iAutoLogout = ui->lineEditStandbyTime->text().toInt();
+    CConfigPageBase::onSaveConfig();
+}
+
+// ---------------------------------------------------------------------------
+// Daylight saving time and the clock
+// ---------------------------------------------------------------------------
+void CSystemConfig::onEnableDst(int state)
+{
+    ui->toolButtonDSTSetting->setEnabled(state == Qt::Checked);
+}
+
+void CSystemConfig::onBtnDstSetting()
+{
+    tagKestrin_NormalConfigOld &n = _config->stConfigNormal;
+    CDSTSettingDlg dialog;
+    // Points kept by rule hold no year of their own: they take the year of
+    // the device clock last read or saved.
+    n.dDSTEnd.iYear = n.sysTime.year;
+    n.dDSTStart.iYear = n.sysTime.year;
+    dialog.initWithDst(&n.dDSTStart, &n.dDSTEnd);
+    const QPointer<CSystemConfig> self(this);
+    const int answer = dialog.exec();
+    if (!self || answer != QDialog::Accepted)
+        return;
+    dialog.onSaveConfig();
+    dialog.getDst(&_config->stConfigNormal.dDSTStart, &_config->stConfigNormal.dDSTEnd);
+}
+
+void CSystemConfig::onUpdateDateTime()
+{
+    if (ui->timeEditTime->hasFocus())
+        return; // the user is setting the time
+    QMutexLocker lock(&m_timeMutex);
+    const QTime before = ui->timeEditTime->time();
+    const QTime after = before.addSecs(1);
+    ui->timeEditTime->setTime(after);
+    // Past midnight the date moves on too, or a save would set the device a
+    // day back.
+    if (after < before)
+        ui->dateEditDate->setDate(ui->dateEditDate->date().addDays(1));
+}

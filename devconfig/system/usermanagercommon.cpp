@@ -1,0 +1,161 @@
+#include "usermanagercommon.h"
+
+#include "core/localtext.h"
+#include "shell/fancymessagebox.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace {
+
+constexpr int kChannelRights = 32;
+constexpr int kAccountResultUnknown = -1;
+constexpr int kAccountUserExists = -1006;
+constexpr int kAccountGroupExists = -1007;
+constexpr int kAccountUserNotExist = -1008;
+constexpr int kAccountWrongPassword = -1009;
+constexpr int kAccountUserReserved = -1011;
+
+const char *const kLeadingNames[] = {
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "Account"),       QT_TRANSLATE_NOOP("CUserManagerConfig", "AlarmConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "AlarmIO"),       QT_TRANSLATE_NOOP("CUserManagerConfig", "AutoMaintain"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "Backup"),        QT_TRANSLATE_NOOP("CUserManagerConfig", "ChannelTitle"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "CommConfig"),    QT_TRANSLATE_NOOP("CUserManagerConfig", "CtrlPanel"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "DefaultConfig"), QT_TRANSLATE_NOOP("CUserManagerConfig", "DelLog"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "EncodeConfig"),  QT_TRANSLATE_NOOP("CUserManagerConfig", "GeneralConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "ModifyLanguage"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "ModifyVideoMode"),
+};
+const char *const kMiddleNames[] = {
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "NetConfig"),  QT_TRANSLATE_NOOP("CUserManagerConfig", "OutputConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "PTZControl"), QT_TRANSLATE_NOOP("CUserManagerConfig", "PtzConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "QueryLog"),   QT_TRANSLATE_NOOP("CUserManagerConfig", "TourConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "Record"),     QT_TRANSLATE_NOOP("CUserManagerConfig", "RecordConfig"),
+};
+const char *const kTrailingNames[] = {
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "ShutDown"),       QT_TRANSLATE_NOOP("CUserManagerConfig", "StorageManager"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "SysInfo"),        QT_TRANSLATE_NOOP("CUserManagerConfig", "SysUpgrade"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "Talk_01"),        QT_TRANSLATE_NOOP("CUserManagerConfig", "VideoConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "IPCCamera"),      QT_TRANSLATE_NOOP("CUserManagerConfig", "DigitalManager"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "ColorConfig"),    QT_TRANSLATE_NOOP("CUserManagerConfig", "TVadjustConfig"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "AlarmOutConfig"), QT_TRANSLATE_NOOP("CUserManagerConfig", "Monitor"),
+    QT_TRANSLATE_NOOP("CUserManagerConfig", "Replay"),         QT_TRANSLATE_NOOP("CUserManagerConfig", "ImExport"),
+};
+
+QString trPage(const char *text)
+{
+    return QCoreApplication::translate("CUserManagerConfig", text);
+}
+
+QString trCommon(const char *text)
+{
+    return QCoreApplication::translate("UserManagerCommon", text);
+}
+
+} // namespace
+
+void STR_RIGHT_LANGUAGE::fill()
+{
+    strRightList.clear();
+    strRight_tr_List.clear();
+    const auto add = [this](const QString &name, const QString &label) {
+        strRightList << name;
+        strRight_tr_List << label;
+    };
+    for (const char *name : kLeadingNames)
+        add(QString::fromLatin1(name), trPage(name));
+    // The numbered rights, one per channel: "Monitor_01" to "Monitor_32".
+    for (int ch = 1; ch <= kChannelRights; ++ch) {
+        const QByteArray name = "Monitor_" + QByteArray::number(ch).rightJustified(2, '0');
+        add(QString::fromLatin1(name), trPage(name.constData()));
+    }
+    for (const char *name : kMiddleNames)
+        add(QString::fromLatin1(name), trPage(name));
+    for (int ch = 1; ch <= kChannelRights; ++ch) {
+        const QByteArray name = "Replay_" + QByteArray::number(ch).rightJustified(2, '0');
+        add(QString::fromLatin1(name), trPage(name.constData()));
+    }
+    for (const char *name : kTrailingNames)
+        add(QString::fromLatin1(name), trPage(name));
+}
+
+int STR_RIGHT_LANGUAGE::getNumByRightLanguage(const QString &name) const
+{
+    return int(strRightList.indexOf(name));
+}
+
+QString STR_RIGHT_LANGUAGE::label(const QString &name) const
+{
+    const int at = getNumByRightLanguage(name);
+    return at >= 0 && at < strRight_tr_List.size() ? strRight_tr_List.at(at) : name;
+}
+
+namespace UserManagerCommon {
+
+QString nameRefusal(const QString &name, NameKind kind)
+{
+    const QByteArray bytes = LocalText::toLocal8(name.trimmed());
+    static const QByteArray kForbidden = QByteArrayLiteral(".[]%\"\\");
+    const bool refused = bytes.isEmpty() || bytes.startsWith('&')
+        || std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return kForbidden.contains(c); });
+    if (!refused)
+        return {};
+    return kind == NameKind::Group
+        ? trCommon(QT_TRANSLATE_NOOP("UserManagerCommon",
+                                     "Group name can not contain .[ ] %\\ can not begin with &, also can not be empty"))
+        : trCommon(QT_TRANSLATE_NOOP("UserManagerCommon",
+                                     "User name can not contain .[ ] %\\ can not begin with &, also can not be empty"));
+}
+
+bool isTrueName(const QString &name, NameKind kind)
+{
+    const QString refusal = nameRefusal(name, kind);
+    if (refusal.isEmpty())
+        return true;
+    FancyMessageBox::showMessage(refusal);
+    return false;
+}
+
+QString resultNotice(int result, const QString &successText, const QString &failureText)
+{
+    if (result > 0)
+        return successText;
+    switch (result) {
+    case kAccountResultUnknown: return trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "Unknown Error!"));
+    case kAccountUserExists: return trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The User is Existing!"));
+    case kAccountGroupExists: return trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "This Group is Existing!"));
+    case kAccountUserNotExist: return trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The User is not Existing!"));
+    case kAccountWrongPassword: return trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The Password is Error!"));
+    case kAccountUserReserved: return trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The User is Reserved!"));
+    default: return failureText;
+    }
+}
+
+void writeText(char (&field)[kKestrinAccountNameBytes], const QString &text)
+{
+    LocalText::writeField(field, text);
+}
+
+QString readText(const char (&field)[kKestrinAccountNameBytes])
+{
+    return LocalText::readField(field);
+}
+
+void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const QStringList &names)
+{
+    const int n = int(std::min<qsizetype>(names.size(), kKestrinMaxRights));
+    for (int i = 0; i < n; ++i)
+        LocalText::writeField(rights[i], kKestrinAccountNameBytes, names.at(i));
+    count = n;
+}
+
+QStringList readRights(int32_t count, const char (*rights)[kKestrinAccountNameBytes])
+{
+    QStringList out;
+    const int n = std::clamp(count, 0, kKestrinMaxRights);
+    for (int i = 0; i < n; ++i)
+        out << LocalText::readField(rights[i], kKestrinAccountNameBytes);
+    return out;
+}
+
+} // namespace UserManagerCommon
