@@ -29,7 +29,10 @@ function(zorvik_module target)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${_src})
-  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  # The generated form headers are public too: a class that derives from its
+  # form class (Ui_X) names ui_x.h in its own header.
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}"
+      "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include")
   target_link_libraries(${target} PUBLIC
       Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Multimedia
       PkgConfig::TINYXML PkgConfig::JSONCPP PkgConfig::QRENCODE
