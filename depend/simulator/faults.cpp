@@ -84,6 +84,30 @@ void FaultTable::clear()
     m_delays.clear();
     m_drops.clear();
     m_sent.clear();
+    m_windowCalls.clear();
+}
+
+void FaultTable::logWindowCall(int wnd, const QByteArray &line)
+{
+    QMutexLocker lock(&m_mutex);
+    QByteArray &log = m_windowCalls[wnd];
+    log += line;
+    log += '\n';
+}
+
+QByteArray FaultTable::windowCalls(int wnd) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_windowCalls.value(wnd);
+}
+
+void FaultTable::clearWindowCalls(int wnd)
+{
+    QMutexLocker lock(&m_mutex);
+    if (wnd < 0)
+        m_windowCalls.clear();
+    else
+        m_windowCalls.remove(wnd);
 }
 
 } // namespace KestrinSim
