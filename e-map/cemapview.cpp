@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -167,8 +168,35 @@ void CEMapView::initView(TiXmlElement *maps)
     m_Root = maps;
     if (!maps)
         return;
+    m_picturesUsed.clear();
     for (TiXmlElement *map = maps->FirstChildElement("Map"); map; map = map->NextSiblingElement("Map"))
         setMapScene(map, false, false);
+    for (auto it = m_pictures.begin(); it != m_pictures.end();)
+        it = m_picturesUsed.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
+}
+
+QPixmap CEMapView::decodedPicture(const QString &path)
+{
+    m_picturesUsed.insert(path);
+    const QFileInfo file(path);
+    if (!file.isFile()) {
+        m_pictures.remove(path);
+        return QPixmap();
+    }
+    const auto cached = m_pictures.constFind(path);
+    if (cached != m_pictures.constEnd() && cached->modified == file.lastModified() && cached->size == file.size())
+        return cached->pixmap;
+    Picture picture;
+    picture.pixmap.load(path);
+    if (picture.pixmap.isNull()) {
+        qDebug().noquote() << QStringLiteral("Load picture from %1 false!").arg(path);
+        m_pictures.remove(path);
+        return QPixmap();
+    }
+    picture.modified = file.lastModified();
+    picture.size = file.size();
+    m_pictures.insert(path, picture);
+    return picture.pixmap;
 }
 
 int CEMapView::setMapScene(TiXmlElement *map, bool append, bool makeCurrent)
@@ -186,7 +214,7 @@ int CEMapView::setMapScene(TiXmlElement *map, bool append, bool makeCurrent)
     if (isNew)
         scene = new CMapScene(this, this, m_bEditable, subMap);
     scene->setID(id);
-    QPixmap *picture = scene->setMapPicture(CMapDocument::attribute(map, "image"));
+    QPixmap *picture = scene->setMapPicture(decodedPicture(CMapDocument::attribute(map, "image")));
     // Registered before the items are read: a link below may name this map
     // again (a damaged file) and must find the scene instead of recursing.
     m_scenes.insert(id, scene);

@@ -14,7 +14,10 @@
 
 #include "cmapscene.h"
 
+#include <QDateTime>
 #include <QGraphicsView>
+#include <QHash>
+#include <QSet>
 #include <QMap>
 #include <QMutex>
 #include <QPixmap>
@@ -170,6 +173,16 @@ private:
     QPoint m_ptContext;
 
     CMapDocument *m_document = nullptr;
+    // Decoded map pictures by path, kept across reloads while the file is
+    // unchanged: decoding every picture again would make each reload slow.
+    struct Picture {
+        QPixmap pixmap;
+        QDateTime modified;
+        qint64 size = -1;
+    };
+    QPixmap decodedPicture(const QString &path);
+    QHash<QString, Picture> m_pictures;
+    QSet<QString> m_picturesUsed;
     QMenu *m_menu = nullptr;
     QAction *m_actionAddMap = nullptr;
     QAction *m_actionPreview = nullptr;

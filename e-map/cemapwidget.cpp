@@ -40,9 +40,9 @@ CEMapWidget::DragRunner &dragRunner()
     return runner;
 }
 
-QString rowIcon(const char *relative)
+QIcon skinIcon(const char *relative)
 {
-    return CStyleManager::styleDir() + QLatin1String(relative);
+    return QIcon(CStyleManager::styleDir() + QLatin1String(relative));
 }
 
 QString deviceName(long deviceId)
@@ -78,6 +78,9 @@ CEMapWidget::CEMapWidget(QWidget *parent)
     , ui(new Ui::CEMapWidget)
 {
     setObjectName(QStringLiteral("MainWidget_CEMapWidget"));
+    m_mapIcon = skinIcon("/icons/map.png");
+    m_cameraIcon = skinIcon("/icons/IPC_Connected.png");
+    m_deviceIcon = skinIcon("/icons/DVR_Connected.png");
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("CEMapWidget"));
     m_bDragingItem = false;
@@ -199,7 +202,7 @@ void CEMapWidget::initMap(const QString &path)
 
 QStandardItem *CEMapWidget::newMapRow(const QString &name, const QString &id) const
 {
-    auto *row = new QStandardItem(QIcon(rowIcon("/icons/map.png")), name);
+    auto *row = new QStandardItem(m_mapIcon, name);
     row->setEditable(false);
     row->setData(id, IDRole);
     row->setData(QStringLiteral("Map"), NodeTypeRole);
@@ -208,7 +211,7 @@ QStandardItem *CEMapWidget::newMapRow(const QString &name, const QString &id) co
 
 QStandardItem *CEMapWidget::newCameraRow(const QString &key, const QPoint &pos) const
 {
-    auto *row = new QStandardItem(QIcon(rowIcon("/icons/IPC_Connected.png")), cameraText(key));
+    auto *row = new QStandardItem(m_cameraIcon, cameraText(key));
     row->setEditable(false);
     row->setData(key, IDRole);
     row->setData(QStringLiteral("Camera"), NodeTypeRole);
@@ -234,8 +237,10 @@ void CEMapWidget::parsermapsources()
         if (!map->Attribute("id"))
             continue;
         QStandardItem *top = newMapRow(CMapDocument::attribute(map, "name"), CMapDocument::attribute(map, "id"));
-        mapModel()->appendRow(top);
+        // Filled before it joins the model: the tree then takes each map in
+        // one insertion instead of one per row.
         parserMap(map, top);
+        mapModel()->appendRow(top);
         for (int r = 0; r < top->rowCount(); ++r)
             indexFirstLevel(top->child(r));
     }
@@ -253,14 +258,14 @@ void CEMapWidget::parserMap(TiXmlElement *map, QStandardItem *parent)
         QString text = id;
         if (tag == QLatin1String("Map")) {
             text = CMapDocument::attribute(child, "name");
-            row->setIcon(QIcon(rowIcon("/icons/map.png")));
+            row->setIcon(m_mapIcon);
             row->setData(text, MyDataRoleFileName);
             parserMap(child, row);
         } else if (tag == QLatin1String("Camera")) {
             text = cameraText(id);
-            row->setIcon(QIcon(rowIcon("/icons/IPC_Connected.png")));
+            row->setIcon(m_cameraIcon);
         } else if (tag == QLatin1String("Device")) {
-            row->setIcon(QIcon(rowIcon("/icons/DVR_Connected.png")));
+            row->setIcon(m_deviceIcon);
         }
         parent->appendRow(row);
         row->setText(text);

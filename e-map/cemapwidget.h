@@ -11,6 +11,7 @@
 #include "kestrinclient.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
@@ -118,4 +119,8 @@ private:
     bool m_deferSave = false;
     bool m_saveDeferred = false;
     QString m_userFolder;
+    // One icon per kind, shared by thousands of rows.
+    QIcon m_mapIcon;
+    QIcon m_cameraIcon;
+    QIcon m_deviceIcon;
 };
