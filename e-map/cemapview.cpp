@@ -343,9 +343,11 @@ void CEMapView::linkedMapsRemoved(const QStringList &mapIds)
 
 void CEMapView::removeItem(const QString &itemId)
 {
-    const auto scenes = m_scenes.values();
-    for (CMapScene *scene : scenes)
-        if (m_scenes.values().contains(scene))
+    // By id, not by pointer: removing a link item takes the scenes below it
+    // away while this runs.
+    const QStringList ids = m_scenes.keys();
+    for (const QString &id : ids)
+        if (CMapScene *scene = m_scenes.value(id))
             scene->removeItem(itemId);
 }
 
@@ -579,9 +581,13 @@ void CEMapView::closeSlot(int wndId, bool stop)
     }
     if (!frame)
         return;
-    if (stop)
+    if (stop) {
         frame->closeFrame();
-    frame->deleteLater();
+        delete frame;
+    } else {
+        // Its own close button is still on the stack.
+        frame->deleteLater();
+    }
 }
 
 void CEMapView::onPreviewClose(int wndId)

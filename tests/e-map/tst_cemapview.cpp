@@ -220,7 +220,7 @@ private slots:
         QCOMPARE(seventeenth->pos(), QPoint(0, 0));
         QCOMPARE(MapTest::windowCalls(1024),
                  "stop source=0\ncreate type=0\n" + MapTest::startLine(kDevice, 16, StreamType_Extra));
-        QVERIFY(gone.wait(5000));
+        QCOMPARE(gone.size(), 1);
     }
 
     void hiddenPlayingFrameKeepsItsSlot()

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
@@ -246,6 +247,36 @@ private slots:
         QVERIFY(page->mapView()->previewFrames().size() == 1); // a page the manager did not make
         page->closeAllPopWidget();
         QVERIFY(page->mapView()->previewFrames().isEmpty());
+    }
+
+    void subMapsAndLinks()
+    {
+        seedMaps();
+        auto page = newPage();
+        page->onViewItemLClicked(mapModel()->item(1)->index());
+        QCOMPARE(page->mapView()->currentMapId(), QStringLiteral("3"));
+        // "Add Map" of the view's context menu: a map below the current one.
+        QSignalSpy result(page.get(), &CEMapWidget::setAddMapResult);
+        page->onMapAdded(QStringLiteral("3"), picture(), QStringLiteral("Cellar"), QPoint(40, 50));
+        QVERIFY(result.isEmpty());
+        QCOMPARE(childTexts(1), QStringList({"Gate:1", "Cellar"}));
+        QStandardItem *cellar = mapModel()->item(1)->child(1);
+        QCOMPARE(cellar->data(IDRole).toString(), QStringLiteral("4"));
+        QCOMPARE(cellar->data(MyDataRolePosX).toUInt(), 40u);
+        QVERIFY(page->mapView()->scene("3")->item("4"));
+        QVERIFY(page->mapView()->scene("4"));
+        QCOMPARE(page->mapView()->currentMapId(), QStringLiteral("4"));
+
+        // A name that exists is refused and the dialog hears of it.
+        page->onMapAdded(QString(), picture(), QStringLiteral("North"), QPoint());
+        QCOMPARE(result.size(), 1);
+        QCOMPARE(result.at(0).at(0).toInt(), 0);
+        QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Map name is exist!"));
+
+        // Double-clicking a link item shows that map and selects its row.
+        page->onViewItemDoubleClicked(QStringLiteral("2"));
+        QCOMPARE(page->mapView()->currentMapId(), QStringLiteral("2"));
+        QCOMPARE(page->mapTree()->currentIndex().data(IDRole).toString(), QStringLiteral("2"));
     }
 
     void previewSwitchIsKeptPerUser()
