@@ -368,6 +368,35 @@ private slots:
         QCOMPARE(mapModel()->rowCount(), 0);
     }
 
+    void reloadOfADamagedFileClearsTheView()
+    {
+        seedMaps();
+        auto page = newPage();
+        page->onViewItemLClicked(mapModel()->item(0)->index());
+        QCOMPARE(page->mapView()->sceneIds().size(), 3);
+        const QByteArray damaged = "<MapInfo><Maps><Map id=";
+        {
+            QFile f(mapXml());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(damaged);
+        }
+        Kestrin_DeviceInfo info;
+        QVERIFY(CGlobalLogic::Instance()->getDeviceInfo(m_ipc, &info) > 0);
+        page->onDeviceRemoved(info);
+        QVERIFY(page->mapView()->sceneIds().isEmpty());
+        QVERIFY(!page->mapView()->currentScene());
+        QCOMPARE(mapModel()->rowCount(), 0);
+        // Nothing of the freed tree is reached, and the file stays as it was.
+        Kestrin_LogInfo alarm{};
+        alarm.lDevID = m_nvr;
+        alarm.nChannel = 40;
+        alarm.subType = AlarmType_Motion;
+        page->onEmapAlarm(alarm);
+        page->mapView()->updateItem(CMapDocument::channelKey(m_nvr, 0), QStringLiteral("x"));
+        page->mapView()->removeItem(CMapDocument::channelKey(m_nvr, 0));
+        QCOMPARE(MapTest::readFile(mapXml()), damaged);
+    }
+
     void channelDragsCarryTheChannelKey()
     {
         auto page = newPage();
@@ -386,6 +415,23 @@ private slots:
         // Other trees start no map drag.
         page->onChannelDraged(m_nvr, 0, 3);
         QCOMPARE(carried.size(), 2);
+    }
+
+    void userFolderStaysInsideTheUsersFolder()
+    {
+        const QString name = QStringLiteral("../../outside");
+        if (CGlobalLogic::Instance()->addUser(name, QStringLiteral("pw"), 0x3ff) <= 0)
+            QSKIP("the library refuses such a user name");
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(name, QStringLiteral("pw"), 0, nullptr), 1);
+        {
+            auto page = newPage();
+            const QString users = QDir(m_world.path() + QStringLiteral("/data/users")).canonicalPath();
+            const QString file = QFileInfo(page->document()->path()).canonicalFilePath();
+            QVERIFY2(file.startsWith(users + QLatin1Char('/')), qPrintable(file));
+            QVERIFY(!QFileInfo::exists(m_world.path() + QStringLiteral("/outside")));
+            QVERIFY(!QFileInfo::exists(QFileInfo(m_world.path()).dir().path() + QStringLiteral("/outside")));
+        }
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("admin"), QString(), 0, nullptr), 1);
     }
 
     void mapTileEndToEnd()
