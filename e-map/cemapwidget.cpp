@@ -499,11 +499,13 @@ void CEMapWidget::onChannelDraged(long, int, int treeType)
     payload->setData(QLatin1String(kIdFormat), LocalText::toLocal8(CMapDocument::channelKey(deviceId, channel)));
     auto *drag = new QDrag(this);
     drag->setMimeData(payload);
-    if (dragRunner())
+    if (dragRunner()) {
         dragRunner()(drag);
-    else
+        drag->deleteLater();
+    } else {
+        // The drag manager deletes the drag once it has ended.
         drag->exec(Qt::MoveAction);
-    drag->deleteLater();
+    }
 }
 
 // ===========================================================================

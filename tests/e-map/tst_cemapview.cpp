@@ -7,8 +7,11 @@
 #include "e-map/cemapview.h"
 #include "e-map/cmaplabelitem.h"
 #include "e-map/cmappreviewframe.h"
+#include "e-map/cthumbnail.h"
 #include "e-map/mymimedata.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -288,6 +291,34 @@ private slots:
         QCOMPARE(m.view->centerPoint(), start + QPoint(50, 50));
         QTest::mouseClick(buttons.at(4), Qt::LeftButton);
         QCOMPARE(m.view->zoom(), 52.0);
+    }
+
+    void thumbnailStaysInTheCornerAndRightClickAddsBelow()
+    {
+        Maps m;
+        QVERIFY(m.open());
+        m.view->setMapScene(QStringLiteral("1"));
+        m.view->resize(700, 500);
+        QTRY_COMPARE(m.view->thumbnail()->geometry().bottomRight(), m.view->rect().bottomRight());
+
+        // A right click on the map opens the menu there; a map added from it
+        // is linked below the current map at the clicked point.
+        const QPoint at(150, 120);
+        QTest::mouseClick(m.view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QList<QAction *> visible;
+        for (QAction *a : m.view->contextActions())
+            visible << a;
+        QCOMPARE(visible.size(), 4);
+        QSignalSpy added(m.view.get(), &CEMapView::addMap);
+        const QPoint scenePoint = m.view->mapToScene(at).toPoint();
+        m.view->onMapAdded(QStringLiteral("f.png"), QStringLiteral("Annex"));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.at(0).at(0).toString(), QStringLiteral("1"));
+        QCOMPARE(added.at(0).at(2).toString(), QStringLiteral("Annex"));
+        QCOMPARE(added.at(0).at(3).toPoint(), scenePoint);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu *>(w))
+                w->close();
     }
 
     void choosingAnotherMapClosesPreviewsAndLeavesEditMode()
