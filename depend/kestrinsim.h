@@ -77,7 +77,8 @@ KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunct
 // The calls that named a library window, in order, one line each:
 // "create type=<t>" (CreatePlayWindow), "start device=<id>;channel=<c>;stream=<s>"
 // (StartPreview) and "stop source=<s>" (StopPreviewByWnd), also calls the
-// library refused.  Copies at most nSize - 1 bytes and a terminating zero;
+// library refused; each window keeps its last 16 KiB.  Copies at most nSize - 1
+// bytes and a terminating zero;
 // returns the whole log's length.  Cleared by KestrinSim_Reset.
 KESTRIN_API int KestrinSim_WindowCalls(int nWndNo, char *szLog, int nSize);
 // Forgets the log of one window, or of all with nWndNo -1.

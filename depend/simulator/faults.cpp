@@ -2,6 +2,10 @@
 
 namespace KestrinSim {
 
+namespace {
+constexpr qsizetype kWindowLogBytes = 16 * 1024;
+}
+
 void FaultTable::forceResult(const QByteArray &function, int code, int times)
 {
     QMutexLocker lock(&m_mutex);
@@ -93,6 +97,12 @@ void FaultTable::logWindowCall(int wnd, const QByteArray &line)
     QByteArray &log = m_windowCalls[wnd];
     log += line;
     log += '\n';
+    // A long run of the program must not grow the log without end: the
+    // oldest whole lines go.
+    if (log.size() > kWindowLogBytes) {
+        const qsizetype cut = log.indexOf('\n', log.size() - kWindowLogBytes);
+        log.remove(0, cut + 1);
+    }
 }
 
 QByteArray FaultTable::windowCalls(int wnd) const

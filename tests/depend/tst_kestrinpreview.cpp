@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace KestrinTest;
 
@@ -160,6 +161,17 @@ void tst_KestrinPreview::windowCallLog()
     QVERIFY(!calls(kWindow + 1).isEmpty());
     KestrinSim_ClearWindowCalls(-1);
     QCOMPARE(calls(kWindow + 1), QByteArray());
+
+    // A long run keeps only the newest calls, in whole lines.
+    for (int i = 0; i < 2000; ++i)
+        Kestrin_Client_StopPreviewByWnd(kWindow, i);
+    const int length = KestrinSim_WindowCalls(kWindow, nullptr, 0);
+    QVERIFY(length > 0 && length <= 16 * 1024);
+    std::vector<char> all(size_t(length) + 1);
+    KestrinSim_WindowCalls(kWindow, all.data(), int(all.size()));
+    const QByteArray text(all.data());
+    QVERIFY(text.startsWith("stop source="));
+    QVERIFY(text.endsWith("stop source=1999\n"));
 }
 
 void tst_KestrinPreview::paneShowsMovingPattern()
