@@ -8,6 +8,7 @@
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "devices/manager/cdevicemanagerwidget.h"
+#include "e-map/cemapwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "settings/cbackupwidget.h"
 #include "settings/csystemconfigwidget.h"
@@ -143,6 +144,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CBackupWidget(nullptr);
     case Widget_DeviceManager:
         return new CDeviceManagerWidget(nullptr);
+    case Widget_Map:
+        return new CEMapWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
@@ -257,10 +260,12 @@ bool CFuncWidgetManager::closeAllSubZorvikMainWidget()
 
 bool CFuncWidgetManager::closeAlarmPreviewFrame()
 {
-    // The alarm preview and the map's pop-ups are closed by their pages once
-    // those exist; a stand-in page has nothing open.
+    // The alarm preview is closed by its page once that exists; a stand-in
+    // page has nothing open.
     if (QWidget *preview = existingFuncWidget(Widget_AlarmPreviewFrame); preview && preview->isVisible())
         preview->close();
+    if (auto *map = qobject_cast<CEMapWidget *>(existingFuncWidget(Widget_Map)))
+        map->closeAllPopWidget();
     return true;
 }
 

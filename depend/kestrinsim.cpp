@@ -189,6 +189,23 @@ KESTRIN_API int KestrinSim_LastSent(long lDeviceID, char *szFunction, int nFunct
     return int(payload.size());
 }
 
+KESTRIN_API int KestrinSim_WindowCalls(int nWndNo, char *szLog, int nSize)
+{
+    const QByteArray log = lib().faults().windowCalls(nWndNo);
+    if (szLog && nSize > 0) {
+        const int n = qMin(int(log.size()), nSize - 1);
+        std::memcpy(szLog, log.constData(), size_t(n));
+        szLog[n] = '\0';
+    }
+    return int(log.size());
+}
+
+KESTRIN_API int KestrinSim_ClearWindowCalls(int nWndNo)
+{
+    lib().faults().clearWindowCalls(nWndNo);
+    return Result::Success;
+}
+
 KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats)
 {
     if (!pStats)

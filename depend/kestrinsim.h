@@ -97,6 +97,16 @@ KESTRIN_API int KestrinSim_GetWindowInfo(int nWndNo, KestrinSimWindowInfo *pInfo
 // nIndex x 64 + 63; null while none is registered.
 KESTRIN_API void *KestrinSim_GetDrawCallbackUser(int nIndex);
 
+// The calls that named a library window, in order, one line each:
+// "create type=<t>" (CreatePlayWindow), "start device=<id>;channel=<c>;stream=<s>"
+// (StartPreview) and "stop source=<s>" (StopPreviewByWnd), also calls the
+// library refused; each window keeps its last 16 KiB.  Copies at most nSize - 1
+// bytes and a terminating zero;
+// returns the whole log's length.  Cleared by KestrinSim_Reset.
+KESTRIN_API int KestrinSim_WindowCalls(int nWndNo, char *szLog, int nSize);
+// Forgets the log of one window, or of all with nWndNo -1.
+KESTRIN_API int KestrinSim_ClearWindowCalls(int nWndNo);
+
 // Frame counts of one window, or of all windows with nWndNo -1.
 KESTRIN_API int KestrinSim_GetFrameStats(int nWndNo, KestrinSimFrameStats *pStats);
 

@@ -26,11 +26,18 @@ CMapScene::~CMapScene() = default;
 
 QPixmap *CMapScene::setMapPicture(const QString &path)
 {
-    m_map.load(path);
-    if (m_map.isNull()) {
+    QPixmap picture;
+    picture.load(path);
+    if (picture.isNull())
         qDebug().noquote() << QStringLiteral("Load picture from %1 false!").arg(path);
+    return setMapPicture(picture);
+}
+
+QPixmap *CMapScene::setMapPicture(const QPixmap &picture)
+{
+    m_map = picture;
+    if (m_map.isNull())
         return nullptr;
-    }
     if (m_currentMap) {
         QGraphicsScene::removeItem(m_currentMap);
         delete m_currentMap;

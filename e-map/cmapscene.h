@@ -48,6 +48,9 @@ public:
 
     // The picture, or null when the file does not load.
     QPixmap *setMapPicture(const QString &path);
+    // The same with a picture decoded already (by whoever keeps pictures by
+    // path); null when the picture is null.
+    QPixmap *setMapPicture(const QPixmap &picture);
     QPixmap *getMapPicture() { return &m_map; }
     void initScene(TiXmlElement *map);
     // Places a new `Camera` element at (x, y); false when it has no id, the

@@ -2,6 +2,10 @@
 
 namespace KestrinSim {
 
+namespace {
+constexpr qsizetype kWindowLogBytes = 16 * 1024;
+}
+
 void FaultTable::forceResult(const QByteArray &function, int code, int times)
 {
     QMutexLocker lock(&m_mutex);
@@ -84,6 +88,36 @@ void FaultTable::clear()
     m_delays.clear();
     m_drops.clear();
     m_sent.clear();
+    m_windowCalls.clear();
+}
+
+void FaultTable::logWindowCall(int wnd, const QByteArray &line)
+{
+    QMutexLocker lock(&m_mutex);
+    QByteArray &log = m_windowCalls[wnd];
+    log += line;
+    log += '\n';
+    // A long run of the program must not grow the log without end: the
+    // oldest whole lines go.
+    if (log.size() > kWindowLogBytes) {
+        const qsizetype cut = log.indexOf('\n', log.size() - kWindowLogBytes);
+        log.remove(0, cut + 1);
+    }
+}
+
+QByteArray FaultTable::windowCalls(int wnd) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_windowCalls.value(wnd);
+}
+
+void FaultTable::clearWindowCalls(int wnd)
+{
+    QMutexLocker lock(&m_mutex);
+    if (wnd < 0)
+        m_windowCalls.clear();
+    else
+        m_windowCalls.remove(wnd);
 }
 
 } // namespace KestrinSim

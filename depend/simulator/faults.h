@@ -25,6 +25,11 @@ public:
     void recordSent(long deviceId, const QByteArray &function, const QByteArray &payload);
     bool lastSent(long deviceId, QByteArray *function, QByteArray *payload) const;
 
+    // Calls that named a library window, one line each, in order.
+    void logWindowCall(int wnd, const QByteArray &line);
+    QByteArray windowCalls(int wnd) const;
+    void clearWindowCalls(int wnd);
+
     void clear();
 
 private:
@@ -41,6 +46,7 @@ private:
     QHash<QByteArray, int> m_delays;
     QHash<QByteArray, int> m_drops;
     QHash<long, Sent> m_sent;
+    QHash<int, QByteArray> m_windowCalls;
 };
 
 } // namespace KestrinSim

@@ -44,6 +44,7 @@ PaneRenderer *PreviewService::renderer()
 
 int PreviewService::createWindow(int wnd, void *handle, int type)
 {
+    m_lib.faults().logWindowCall(wnd, QByteArray("create type=") + QByteArray::number(type));
     if (wnd < 0 || !handle)
         return Result::InvalidParam;
     Window &w = m_windows[wnd];
@@ -65,6 +66,8 @@ int PreviewService::createWindow(int wnd, void *handle, int type)
 
 int PreviewService::start(int device, int wnd, int channel, int stream)
 {
+    m_lib.faults().logWindowCall(wnd, QStringLiteral("start device=%1;channel=%2;stream=%3")
+                                          .arg(device).arg(channel).arg(stream).toLatin1());
     auto it = m_windows.find(wnd);
     if (it == m_windows.end())
         return Result::InvalidParam;
@@ -224,7 +227,7 @@ void PreviewService::stopWindow(int wnd, Window &w)
 
 int PreviewService::stopByWindow(int wnd, int source)
 {
-    Q_UNUSED(source)
+    m_lib.faults().logWindowCall(wnd, QByteArray("stop source=") + QByteArray::number(source));
     const auto it = m_windows.find(wnd);
     if (it == m_windows.end())
         return Result::InvalidParam;

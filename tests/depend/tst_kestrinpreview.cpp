@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace KestrinTest;
 
@@ -56,6 +57,7 @@ private slots:
     void cleanup();
 
     void previewAnswersWithWindow();
+    void windowCallLog();
     void paneShowsMovingPattern();
     void refusedPreview_data();
     void refusedPreview();
@@ -130,6 +132,46 @@ void tst_KestrinPreview::previewAnswersWithWindow()
     QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_CloseVideo)->p3, kWindow);
     QVERIFY(m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_DisConnect, m_device));
     QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
+}
+
+void tst_KestrinPreview::windowCallLog()
+{
+    auto calls = [](int wnd) {
+        char text[512] = {};
+        const int n = KestrinSim_WindowCalls(wnd, text, int(sizeof text));
+        return n < 0 ? QByteArray("error") : QByteArray(text);
+    };
+    QCOMPARE(calls(kWindow), QByteArray("create type=0\n"));
+    QCOMPARE(Kestrin_Client_StartPreview(m_device, kWindow, kChannel, StreamType_Extra, false), 1);
+    QCOMPARE(Kestrin_Client_StopPreviewByWnd(kWindow, 0), 1);
+    // A window nobody registered refuses, and the call is logged all the same.
+    QVERIFY(Kestrin_Client_StartPreview(m_device, kWindow + 1, 0, StreamType_Main, false) != 1);
+    QCOMPARE(calls(kWindow), QByteArray("create type=0\n"
+                                        "start device=" + QByteArray::number(m_device) + ";channel=2;stream=1\n"
+                                        "stop source=0\n"));
+    QCOMPARE(calls(kWindow + 1), "start device=" + QByteArray::number(m_device) + ";channel=0;stream=0\n");
+
+    // A short buffer gets a terminated prefix and the whole length.
+    char shortText[7] = {};
+    QCOMPARE(KestrinSim_WindowCalls(kWindow, shortText, int(sizeof shortText)), int(calls(kWindow).size()));
+    QCOMPARE(QByteArray(shortText), QByteArray("create"));
+
+    QCOMPARE(KestrinSim_ClearWindowCalls(kWindow), 1);
+    QCOMPARE(calls(kWindow), QByteArray());
+    QVERIFY(!calls(kWindow + 1).isEmpty());
+    KestrinSim_ClearWindowCalls(-1);
+    QCOMPARE(calls(kWindow + 1), QByteArray());
+
+    // A long run keeps only the newest calls, in whole lines.
+    for (int i = 0; i < 2000; ++i)
+        Kestrin_Client_StopPreviewByWnd(kWindow, i);
+    const int length = KestrinSim_WindowCalls(kWindow, nullptr, 0);
+    QVERIFY(length > 0 && length <= 16 * 1024);
+    std::vector<char> all(size_t(length) + 1);
+    KestrinSim_WindowCalls(kWindow, all.data(), int(all.size()));
+    const QByteArray text(all.data());
+    QVERIFY(text.startsWith("stop source="));
+    QVERIFY(text.endsWith("stop source=1999\n"));
 }
 
 void tst_KestrinPreview::paneShowsMovingPattern()
