@@ -4,6 +4,8 @@
 #include "cconfigpagebase.h"
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
+#include "cothertoolfunctionconfig.h"
+#include "cresumedefaultconfig.h"
 #include "standinpages.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"

@@ -210,11 +210,12 @@ private slots:
         QTest::newRow("disks") << 36 << 1
                                << QStringList{"notifySaveConfigResult:1", "updateSaveOpertionStorageInfoResult:1"}
                                << QStringList{};
+        // The maintenance page words import results itself.
         QTest::newRow("import") << 69 << 1 << QStringList{"notifySaveConfigResult:1", "updateDeviceImportConfigResult:1"}
-                                << QStringList{};
+                                << QStringList{"Import Config Success!"};
         QTest::newRow("import until reboot")
             << 354 << -100 << QStringList{"notifySaveConfigResult:-100", "updateDeviceImportConfigResult:-100"}
-            << QStringList{};
+            << QStringList{"Import Config Success!", question};
         QTest::newRow("system until reboot") << 39 << -100 << QStringList{"notifySaveConfigResult:-100"}
                                              << QStringList{question};
         QTest::newRow("system saved") << 39 << 1 << QStringList{"notifySaveConfigResult:1"} << QStringList{};

@@ -1,0 +1,72 @@
+// Helpers of the maintenance page tests: devices of their own (added to the
+// simulation with the capabilities a test needs), bindings that wait for the
+// capability answer, and the window's own pages.
+#pragma once
+
+#include "pageharness.h"
+#include "queuedspy.h"
+
+#include "core/cgloballogic.h"
+#include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "kestrinsim.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace ZorvikTest::Maintenance {
+
+constexpr int kPort = 34567;
+
+// Adds a catalogue entry and the device itself; the device id once it is
+// logged in, or 0.
+inline long addSimDevice(const QString &catalogueText, const QString &address)
+{
+    if (KestrinSim_AddDevices(catalogueText.toUtf8().constData()) != 1)
+        return 0;
+    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address, kPort, {},
+                                                       QStringLiteral("admin"), QString(), address, 0, 0, 0, 0);
+    const auto loggedIn = [&] {
+        for (const QList<QVariant> &c : connected)
+            if (c.at(0).value<long>() == id)
+                return true;
+        return false;
+    };
+    if (id <= 0 || !QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs))
+        return 0;
+    return id;
+}
+
+// Binds as the device tree does and waits for the capability record.
+inline bool bindAndAnswer(long device, int channel)
+{
+    CDeviceConfigWidget *window = PageHarness::window();
+    QSignalSpy answers(window, &CDeviceConfigWidget::updateConfig);
+    emit window->bindDeviceChannel(device, channel);
+    return QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &a : answers)
+                if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
+                    && a.at(4).toInt() == 1)
+                    return true;
+            return false;
+        },
+        PageHarness::kWaitMs);
+}
+
+template <typename Page>
+Page *windowPage(int functionId)
+{
+    return qobject_cast<Page *>(PageHarness::window()->pageOf(functionId));
+}
+
+// The last record the device was sent, or empty.
+inline QByteArray lastRecord(long device)
+{
+    QByteArray function(64, '\0'), data(70000, '\0');
+    const int n = KestrinSim_LastSent(device, function.data(), 64, data.data(), int(data.size()));
+    return n > 0 ? data.left(n) : QByteArray();
+}
+
+} // namespace ZorvikTest::Maintenance
