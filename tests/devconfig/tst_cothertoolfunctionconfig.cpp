@@ -2,13 +2,24 @@
 #include "testregistry.h"
 
 #include "core/localtext.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/czorvikmainwidget.h"
 #include "core/testseam.h"
 #include "devconfig/system/cothertoolfunctionconfig.h"
 #include "shell/ccheckgroupwidget.h"
 #include "ui_cothertoolfunctionconfig.h"
 #include "kestrinsim.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QStandardItem>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -662,6 +673,47 @@ private slots:
         QVERIFY(QDir(dir() + "/second").entryList(QDir::Files).at(0).startsWith("Log_02_"));
         QCOMPARE(QDir(dir() + "/first").entryList(QDir::Files).size(), 0);
         QCOMPARE(page()->outstandingLogRequests(), 0);
+    }
+
+    // The whole way an operator goes: the program's window, "Test NVR" in
+    // the configuration window's device tree, "More", an export into a
+    // folder and the exported file imported back.
+    void exportAndImportBackFromTheMainWindow()
+    {
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QApplication::setActiveWindow(&mainWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        mainWindow.onConfig(m_h.device());
+        QCOMPARE(mainWindow.currentPage(), PageHarness::window());
+
+        QStandardItem *nvr = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, m_h.device());
+        QVERIFY(nvr);
+        CDeviceTreeView *view = PageHarness::window()->treeWidget()->deviceTree()->treeView();
+        QSignalSpy answers(PageHarness::window(), &CDeviceConfigWidget::updateConfig);
+        view->scrollTo(nvr->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
+        QVERIFY(QTest::qWaitFor([&] { return !answers.isEmpty(); }, PageHarness::kWaitMs));
+        QAbstractButton *more =
+            PageHarness::window()->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
+                CapabilityRules::Func_More);
+        QVERIFY(more && more->isVisible());
+        page()->setClock([] { return kExportTime; });
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(page()->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return page()->isEnabled(); }, PageHarness::kWaitMs));
+
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export Config Success!"));
+        const QString file = dir() + "/Cfg_V9.9.9.TEST_202403011205.cfg";
+        QVERIFY(readFile(file).contains("Name=Test NVR\n"));
+
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Import Config Success!"));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList({"Export Config Success!", "Import Config Success!"}));
     }
 
     // An answer that claims more data than its record holds is a failure.
