@@ -158,14 +158,16 @@ void ConfigService::store(const Key &key, const QByteArray &record)
         // The chosen kinds of settings read as their factory records again
         // (the restore record itself is not kept: its first bytes are what
         // the device can restore).
+        // The live view's reset of the whole device restores everything.
         if (record.size() != int(sizeof(tagKestrin_ResumeDefaultConfig)))
             return;
+        const bool everything = channel == kWholeDeviceReset || MaintenanceRecords::factoryRestore(record.constData());
         for (auto it = m_records.begin(); it != m_records.end();) {
             const bool restored = std::get<0>(it.key()) == device
-                && MaintenanceRecords::restores(record.constData(), std::get<2>(it.key()));
+                && (everything || MaintenanceRecords::restores(record.constData(), std::get<2>(it.key())));
             it = restored ? m_records.erase(it) : std::next(it);
         }
-        if (MaintenanceRecords::factoryRestore(record.constData()))
+        if (everything)
             m_importedConfig.remove(device);
         return;
     }

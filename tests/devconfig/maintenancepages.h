@@ -11,6 +11,7 @@
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "kestrinsim.h"
 
+#include <QDebug>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,8 +23,10 @@ constexpr int kPort = 34567;
 // logged in, or 0.
 inline long addSimDevice(const QString &catalogueText, const QString &address)
 {
-    if (KestrinSim_AddDevices(catalogueText.toUtf8().constData()) != 1)
+    if (const int added = KestrinSim_AddDevices(catalogueText.toUtf8().constData()); added != 1) {
+        qWarning() << "catalogue entry not taken:" << added;
         return 0;
+    }
     QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address, kPort, {},
                                                        QStringLiteral("admin"), QString(), address, 0, 0, 0, 0);
@@ -33,18 +36,32 @@ inline long addSimDevice(const QString &catalogueText, const QString &address)
                 return true;
         return false;
     };
-    if (id <= 0 || !QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs))
+    if (id <= 0 || !QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs)) {
+        qWarning() << "device" << address << "not logged in:" << id;
         return 0;
+    }
     return id;
 }
 
-// Binds as the device tree does and waits for the capability record.
+// Whether the library holds the device as logged in.
+inline bool loggedIn(long device)
+{
+    Kestrin_DeviceInfo info;
+    return CGlobalLogic::Instance()->getDeviceInfo(device, &info) > 0 && info.loginHandle > 0;
+}
+
+// Binds as the device tree does, once the device is logged in (a binding
+// asks a logged-in device only), and waits for the capability record.
 inline bool bindAndAnswer(long device, int channel)
 {
+    if (!QTest::qWaitFor([device] { return loggedIn(device); }, 3 * PageHarness::kWaitMs)) {
+        qWarning() << "device" << device << "never logged in";
+        return false;
+    }
     CDeviceConfigWidget *window = PageHarness::window();
     QSignalSpy answers(window, &CDeviceConfigWidget::updateConfig);
     emit window->bindDeviceChannel(device, channel);
-    return QTest::qWaitFor(
+    const bool answered = QTest::qWaitFor(
         [&] {
             for (const QList<QVariant> &a : answers)
                 if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
@@ -52,7 +69,14 @@ inline bool bindAndAnswer(long device, int channel)
                     return true;
             return false;
         },
-        PageHarness::kWaitMs);
+        3 * PageHarness::kWaitMs);
+    if (!answered) {
+        for (const QList<QVariant> &a : answers)
+            qWarning() << "answer" << a.at(0).toInt() << a.at(1).value<long>() << a.at(2).toInt() << a.at(4).toInt();
+        qWarning() << "last sent" << PageHarness::lastSent(device) << "bound" << window->boundDevice()
+                   << window->boundChannel();
+    }
+    return answered;
 }
 
 template <typename Page>

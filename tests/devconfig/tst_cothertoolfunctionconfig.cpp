@@ -121,17 +121,23 @@ class tst_COtherToolFunctionConfig : public QObject
     bool open(long device)
     {
         page()->setClock([] { return kExportTime; });
-        return bindAndAnswer(device, -1) && PageHarness::show(page());
+        // Generous: eight test programs may share the machine.
+        if (!bindAndAnswer(device, -1)) {
+            qWarning() << "no capability answer for" << device;
+            return false;
+        }
+        if (!PageHarness::show(page(), 3 * PageHarness::kWaitMs)) {
+            qWarning() << "no maintenance record for" << device << PageHarness::lastSent(device);
+            return false;
+        }
+        return true;
     }
     // The device's record with `change` applied, seeded before showing.
     bool openWith(long device, const std::function<void(tagKestrin_OtherToolFunctionConfig *)> &change)
     {
-        QByteArray record = m_h.stored(kType, -1, kSize);
-        if (device != m_h.device()) {
-            record = QByteArray(kSize, '\0');
-            if (KestrinSim_ReadConfigRecord(device, -1, kType, record.data(), kSize) != 1)
-                return false;
-        }
+        QByteArray record(kSize, '\0');
+        if (KestrinSim_ReadConfigRecord(device, -1, kType, record.data(), kSize) != 1)
+            return false;
         change(recordOf(record));
         if (KestrinSim_SeedConfigRecord(device, -1, kType, record.constData(), kSize) != 1)
             return false;

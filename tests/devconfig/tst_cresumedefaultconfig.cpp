@@ -48,7 +48,7 @@ class tst_CResumeDefaultConfig : public QObject
     // Shows the page for a device as a whole, after its capability answer.
     bool open(long device)
     {
-        return bindAndAnswer(device, -1) && PageHarness::show(page());
+        return bindAndAnswer(device, -1) && PageHarness::show(page(), 3 * PageHarness::kWaitMs);
     }
     // The record a restore sent, once its result is back.
     QByteArray sentAfter(const std::function<void()> &action)
