@@ -7,11 +7,18 @@
 #include "queuedspy.h"
 
 #include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "core/platform/platformmetrics.h"
+#include "shell/cstylemanager.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "kestrinsim.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -91,6 +98,52 @@ inline QByteArray lastRecord(long device)
     QByteArray function(64, '\0'), data(70000, '\0');
     const int n = KestrinSim_LastSent(device, function.data(), 64, data.data(), int(data.size()));
     return n > 0 ? data.left(n) : QByteArray();
+}
+
+// The shipped skin and its style sheet while it lives; the program folder of
+// the test's world comes back afterwards.
+class ShippedStyle
+{
+public:
+    ShippedStyle() : m_programDir(CMainIni::programDir())
+    {
+        if (!m_dir.isValid()
+            || !QFile::link(QCoreApplication::applicationDirPath() + "/skin", m_dir.path() + "/skin"))
+            return;
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(m_dir.path());
+        PlatformMetrics::setPrimaryScreenSizeOverride(QSize(1440, 900));
+        CStyleManager::resetForTest();
+        CStyleManager::loadStyles();
+        m_sheet = CStyleManager::applicationStyleSheet();
+    }
+    ~ShippedStyle()
+    {
+        PlatformMetrics::setPrimaryScreenSizeOverride({});
+        CStyleManager::resetForTest();
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(m_programDir);
+    }
+    QString sheet() const { return m_sheet; }
+
+private:
+    QString m_programDir;
+    QTemporaryDir m_dir;
+    QString m_sheet;
+};
+
+// The buttons of a styled page whose text does not fit their width.
+inline QStringList cutButtonTexts(QWidget *page)
+{
+    QStringList cut;
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        if (button->isHidden() || button->text().isEmpty())
+            continue;
+        button->ensurePolished();
+        if (button->fontMetrics().horizontalAdvance(button->text()) > button->width())
+            cut << button->text();
+    }
+    return cut;
 }
 
 } // namespace ZorvikTest::Maintenance

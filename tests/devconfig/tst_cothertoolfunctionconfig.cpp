@@ -746,6 +746,20 @@ private slots:
         page()->onUpdateExportDeviceConfig(dev, -1, 69, answer.data(), 1);
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export Config Success!"});
     }
+
+    void buttonTextsFitUnderTheShippedStyleSheet()
+    {
+        ShippedStyle style;
+        QVERIFY(!style.sheet().isEmpty());
+        COtherToolFunctionConfig styled;
+        styled.setStyleSheet(style.sheet());
+        styled.resize(895, 667);
+        styled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&styled));
+        const QStringList cut = cutButtonTexts(&styled);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QCOMPARE(styled.form()->toolButtonExportConfig->width(), CConfigPageBase::scaled(100));
+    }
 };
 
 ZORVIK_TEST(tst_COtherToolFunctionConfig)

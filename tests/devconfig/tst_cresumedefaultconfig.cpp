@@ -202,6 +202,20 @@ private slots:
         // The restore record still tells what the device can restore.
         QCOMPARE(m_h.stored(kType, -1, kSize).left(3), bytes({0, 0, 1}));
     }
+
+    void buttonTextsFitUnderTheShippedStyleSheet()
+    {
+        ShippedStyle style;
+        QVERIFY(!style.sheet().isEmpty());
+        CResumeDefaultConfig styled;
+        styled.setStyleSheet(style.sheet());
+        styled.resize(895, 667);
+        styled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&styled));
+        styled.form()->resetFrameV2->show();
+        const QStringList cut = cutButtonTexts(&styled);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+    }
 };
 
 ZORVIK_TEST(tst_CResumeDefaultConfig)
