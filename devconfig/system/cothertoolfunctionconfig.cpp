@@ -83,6 +83,13 @@ void releaseTransferRecord(const void *record)
     transferRecords().erase(record);
 }
 
+// Frees a record once the answer that carries it has been handed round: the
+// window still reads an export answer after this page has taken it.
+void releaseAfterAnswer(const void *record)
+{
+    QMetaObject::invokeMethod(qApp, [record] { releaseTransferRecord(record); }, Qt::QueuedConnection);
+}
+
 // The data of an answer, or nothing when it claims more than its record
 // holds.
 std::optional<QByteArray> answerData(const char *record)
@@ -471,7 +478,7 @@ void COtherToolFunctionConfig::onUpdateExportDeviceConfig(long lDeviceID, int nC
     if (nType != kTypeImportExport && nType != kTypeExportByPath)
         return;
     // The record is ours to free once this answer is handled.
-    const std::unique_ptr<void, void (*)(void *)> release(pConfig, [](void *p) { releaseTransferRecord(p); });
+    const std::unique_ptr<void, void (*)(void *)> release(pConfig, [](void *p) { releaseAfterAnswer(p); });
     if (nResult <= 0 || lDeviceID != _commonInfo.lDeviceID || nChannel != _commonInfo.nChannelNo)
         return;
     if (nType == kTypeExportByPath) {
@@ -599,7 +606,7 @@ void COtherToolFunctionConfig::onUpdateExportIpcLog(long, int nChannel, int nTyp
         return;
     const bool currentRun = request.value() == m_logRun;
     m_logRequests.erase(request);
-    const std::unique_ptr<void, void (*)(void *)> release(pConfig, [](void *p) { releaseTransferRecord(p); });
+    const std::unique_ptr<void, void (*)(void *)> release(pConfig, [](void *p) { releaseAfterAnswer(p); });
     if (!currentRun)
         return;
     --nTotalExportIpcLog;

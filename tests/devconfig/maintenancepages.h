@@ -67,16 +67,20 @@ inline bool bindAndAnswer(long device, int channel)
     }
     CDeviceConfigWidget *window = PageHarness::window();
     QSignalSpy answers(window, &CDeviceConfigWidget::updateConfig);
-    emit window->bindDeviceChannel(device, channel);
-    const bool answered = QTest::qWaitFor(
-        [&] {
-            for (const QList<QVariant> &a : answers)
-                if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
-                    && a.at(4).toInt() == 1)
-                    return true;
-            return false;
-        },
-        3 * PageHarness::kWaitMs);
+    const auto good = [&] {
+        for (const QList<QVariant> &a : answers)
+            if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
+                && a.at(4).toInt() == 1)
+                return true;
+        return false;
+    };
+    // A device the models log in again in the meantime may lose a request:
+    // binding again asks again, as a second click would.
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+        emit window->bindDeviceChannel(device, channel);
+        answered = QTest::qWaitFor(good, PageHarness::kWaitMs);
+    }
     if (!answered) {
         for (const QList<QVariant> &a : answers)
             qWarning() << "answer" << a.at(0).toInt() << a.at(1).value<long>() << a.at(2).toInt() << a.at(4).toInt();

@@ -126,7 +126,10 @@ class tst_COtherToolFunctionConfig : public QObject
             qWarning() << "no capability answer for" << device;
             return false;
         }
-        if (!PageHarness::show(page(), 3 * PageHarness::kWaitMs)) {
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+            shown = PageHarness::show(page(), PageHarness::kWaitMs);
+        if (!shown) {
             qWarning() << "no maintenance record for" << device << PageHarness::lastSent(device);
             return false;
         }

@@ -48,7 +48,13 @@ class tst_CResumeDefaultConfig : public QObject
     // Shows the page for a device as a whole, after its capability answer.
     bool open(long device)
     {
-        return bindAndAnswer(device, -1) && PageHarness::show(page(), 3 * PageHarness::kWaitMs);
+        if (!bindAndAnswer(device, -1))
+            return false;
+        // A request the models' second login drops is asked again.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (PageHarness::show(page(), PageHarness::kWaitMs))
+                return true;
+        return false;
     }
     // The record a restore sent, once its result is back.
     QByteArray sentAfter(const std::function<void()> &action)
