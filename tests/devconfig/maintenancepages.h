@@ -44,7 +44,10 @@ inline long addSimDevice(const QString &catalogueText, const QString &address)
         return false;
     };
     if (id <= 0 || !QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs)) {
-        qWarning() << "device" << address << "not logged in:" << id;
+        qWarning() << "device" << address << "not logged in:" << id << "connects" << connected.size() << "last sent"
+                   << PageHarness::lastSent(id) << "idle" << KestrinSim_WaitIdle(10);
+        for (const QList<QVariant> &c : connected)
+            qWarning() << "connected" << c.at(0).value<long>();
         return 0;
     }
     return id;
@@ -67,6 +70,7 @@ inline bool bindAndAnswer(long device, int channel)
     }
     CDeviceConfigWidget *window = PageHarness::window();
     QSignalSpy answers(window, &CDeviceConfigWidget::updateConfig);
+    QueuedSpy gatewayAnswers(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
     const auto good = [&] {
         for (const QList<QVariant> &a : answers)
             if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
@@ -85,7 +89,11 @@ inline bool bindAndAnswer(long device, int channel)
         for (const QList<QVariant> &a : answers)
             qWarning() << "answer" << a.at(0).toInt() << a.at(1).value<long>() << a.at(2).toInt() << a.at(4).toInt();
         qWarning() << "last sent" << PageHarness::lastSent(device) << "bound" << window->boundDevice()
-                   << window->boundChannel();
+                   << window->boundChannel() << "gateway answers" << gatewayAnswers.size() << "idle"
+                   << KestrinSim_WaitIdle(10);
+        for (const QList<QVariant> &a : gatewayAnswers)
+            qWarning() << "gateway answer" << a.at(0).value<long>() << a.at(1).toInt() << a.at(2).toInt()
+                       << a.at(4).toInt() << a.at(5).toInt();
     }
     return answered;
 }
