@@ -35,6 +35,7 @@ inline long addSimDevice(const QString &catalogueText, const QString &address)
         return 0;
     }
     QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    QueuedSpy states(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address, kPort, {},
                                                        QStringLiteral("admin"), QString(), address, 0, 0, 0, 0);
     const auto loggedIn = [&] {
@@ -46,8 +47,8 @@ inline long addSimDevice(const QString &catalogueText, const QString &address)
     if (id <= 0 || !QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs)) {
         qWarning() << "device" << address << "not logged in:" << id << "connects" << connected.size() << "last sent"
                    << PageHarness::lastSent(id) << "idle" << KestrinSim_WaitIdle(10);
-        for (const QList<QVariant> &c : connected)
-            qWarning() << "connected" << c.at(0).value<long>();
+        for (const QList<QVariant> &c : states)
+            qWarning() << "status" << c.at(0).value<long>() << c.at(1).toInt();
         return 0;
     }
     return id;
