@@ -7,6 +7,7 @@
 
 #include "simworld.h"
 
+#include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/testseam.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -81,7 +82,13 @@ public:
             CGlobalLogic::Instance()->updateDeviceList();
         }
         m_device = SimWorld::addDevice(0, address, password);
-        return m_device > 0 && window();
+        if (m_device <= 0 || !window())
+            return false;
+        // The page manager starts the program's update check; its thread asks
+        // the gateway while worlds come and go and would make one of its own
+        // between two of them, which the library then answers instead.
+        CAppVersionInfo::StopUpdateCheck();
+        return true;
     }
 
     void tearDown()
