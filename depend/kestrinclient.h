@@ -386,6 +386,8 @@ enum tagKestrin_DeviceConfigType {
     DeviceConfig_IPC_LOG_EXPORT = 350,
     DeviceConfig_GET_RESTORE_PWD_INFO = 351,
     DeviceConfig_SET_RESTORE_PWD_INFO = 352,
+    DeviceConfig_ExportDeviceConfig = 353,
+    DeviceConfig_ImportDeviceConfig = 354,
     DeviceConfig_Region1 = 500,
     DeviceConfig_Region2 = 501,
     DeviceConfig_Region3 = 502,
@@ -1058,6 +1060,133 @@ static_assert(sizeof(tagKestrin_ALL_Volume) == 2564);
 static_assert(offsetof(tagKestrin_ALL_Volume, vVolume) == 4);
 static_assert(offsetof(tagKestrin_Volume, nLeftVolume) == 32);
 static_assert(offsetof(tagKestrin_Volume, nRightVolume) == 36);
+
+// ---------------------------------------------------------------------------
+// Maintenance records: restoring defaults (type 40), automatic maintenance
+// and upgrades (type 68), configuration and camera log transfers (types 69,
+// 350, 353 and 354).
+// ---------------------------------------------------------------------------
+
+enum Kestrin_DefaultConfigKinds {
+    KESTRIN_DEFAULT_CFG_GENERAL = 0,
+    KESTRIN_DEFAULT_CFG_ENCODE = 1,
+    KESTRIN_DEFAULT_CFG_RECORD = 2,
+    KESTRIN_DEFAULT_CFG_NET_SERVICE = 3,
+    KESTRIN_DEFAULT_CFG_NET_COMMON = 4,
+    KESTRIN_DEFAULT_CFG_ALARM = 5,
+    KESTRIN_DEFAULT_CFG_PTZCOMM = 6,
+    KESTRIN_DEFAULT_CFG_USERMANAGER = 7,
+    KESTRIN_DEFAULT_CFG_PREVIEW = 8,
+    KESTRIN_DEFAULT_CFG_CAMERA_PARAM = 9,
+    KESTRIN_DEFAULT_CFG_END = 10,
+};
+
+struct tagKestrin_SetDefaultConfigTypes {
+    bool vSetDefaultKinds[KESTRIN_DEFAULT_CFG_END]; // one flag per kind: restore it
+    bool vDefaultFactory;                           // restore to the factory state
+};
+static_assert(sizeof(tagKestrin_SetDefaultConfigTypes) == 11);
+
+struct tagKestrin_ResumeDefaultConfig {
+    bool bCommPTZ;          // the device can restore its common (PTZ, serial) settings
+    bool bCameraResume;     // ... its camera parameters
+    bool bSupportEncodeSet; // ... its encode settings
+    tagKestrin_SetDefaultConfigTypes stSetDefaultCfgTypes;
+};
+static_assert(sizeof(tagKestrin_ResumeDefaultConfig) == 14);
+static_assert(offsetof(tagKestrin_ResumeDefaultConfig, stSetDefaultCfgTypes) == 3);
+
+struct tagKestrin_AutoMaintainConfig {
+    int32_t iAutoRebootDay;       // 0 never, 1 every day, 2 Sunday .. 8 Saturday
+    int32_t iAutoRebootHour;      // 0-23
+    int32_t iAutoDeleteFilesDays; // 0 or less: never
+};
+static_assert(sizeof(tagKestrin_AutoMaintainConfig) == 12);
+
+#pragma pack(push, 1)
+struct tagKestrin_OnlineUpgradeCfg {
+    char cEnable;
+    char pServerAddr[63];
+    int32_t serverPort;
+    char cAutoCheck;
+    char cAutoUpgradeImp;
+    char cIgnoreAllVersion;
+    char cIgnoreCurVersion;
+    uint32_t IgnoreCurTime;
+    char cJustImpVersion;
+    char rev[3];
+};
+#pragma pack(pop)
+static_assert(sizeof(tagKestrin_OnlineUpgradeCfg) == 80);
+static_assert(offsetof(tagKestrin_OnlineUpgradeCfg, serverPort) == 64);
+static_assert(offsetof(tagKestrin_OnlineUpgradeCfg, cAutoCheck) == 68);
+static_assert(offsetof(tagKestrin_OnlineUpgradeCfg, IgnoreCurTime) == 72);
+static_assert(offsetof(tagKestrin_OnlineUpgradeCfg, cJustImpVersion) == 76);
+
+struct tagKestrin_AutoMaintainConfigInfo {
+    bool bSupportCloudUpgradeConfig; // the automatic online upgrade switch is offered
+    char pad[3];
+    tagKestrin_AutoMaintainConfig stAutoMaintainConfig;
+    tagKestrin_OnlineUpgradeCfg stOnlineUpgradeConfig;
+};
+static_assert(sizeof(tagKestrin_AutoMaintainConfigInfo) == 96);
+static_assert(offsetof(tagKestrin_AutoMaintainConfigInfo, stAutoMaintainConfig) == 4);
+static_assert(offsetof(tagKestrin_AutoMaintainConfigInfo, stOnlineUpgradeConfig) == 16);
+
+struct tagKestrin_CloudUpgradeVersion {
+    char name[128]; // file name of the version, "..._V<version>"
+    char date[12];  // "yyyy-mm-dd"
+    uint32_t length;
+};
+static_assert(sizeof(tagKestrin_CloudUpgradeVersion) == 144);
+static_assert(offsetof(tagKestrin_CloudUpgradeVersion, date) == 128);
+static_assert(offsetof(tagKestrin_CloudUpgradeVersion, length) == 140);
+
+constexpr int KESTRIN_MAX_CLOUD_VERSIONS = 20;
+
+struct tagKestrin_CloudUpgradeList {
+    int32_t num;
+    tagKestrin_CloudUpgradeVersion versions[KESTRIN_MAX_CLOUD_VERSIONS];
+};
+static_assert(sizeof(tagKestrin_CloudUpgradeList) == 2884);
+
+struct tagKestrin_UpgradeConfig {
+    char sHardWare[64];
+    tagKestrin_Time tmBuildTime;
+    int32_t nGetConfigResult; // the device's query of the upgrade server; 0 or less failed
+    bool bSupportCloudUpgradeConfig;
+    char pad[3];
+    tagKestrin_CloudUpgradeList stCloudUpgradeList;
+};
+static_assert(sizeof(tagKestrin_UpgradeConfig) == 2988);
+static_assert(offsetof(tagKestrin_UpgradeConfig, tmBuildTime) == 64);
+static_assert(offsetof(tagKestrin_UpgradeConfig, nGetConfigResult) == 96);
+static_assert(offsetof(tagKestrin_UpgradeConfig, bSupportCloudUpgradeConfig) == 100);
+static_assert(offsetof(tagKestrin_UpgradeConfig, stCloudUpgradeList) == 104);
+
+struct tagKestrin_OtherToolFunctionConfig {
+    tagKestrin_AutoMaintainConfigInfo stAutoMaintainConfigInfo;
+    tagKestrin_UpgradeConfig stUpgradeConfig;
+};
+static_assert(sizeof(tagKestrin_OtherToolFunctionConfig) == 3084);
+static_assert(offsetof(tagKestrin_OtherToolFunctionConfig, stUpgradeConfig) == 96);
+static_assert(offsetof(tagKestrin_OtherToolFunctionConfig, stUpgradeConfig.tmBuildTime) == 160);
+static_assert(offsetof(tagKestrin_OtherToolFunctionConfig, stUpgradeConfig.nGetConfigResult) == 192);
+static_assert(offsetof(tagKestrin_OtherToolFunctionConfig, stUpgradeConfig.bSupportCloudUpgradeConfig) == 196);
+static_assert(offsetof(tagKestrin_OtherToolFunctionConfig, stUpgradeConfig.stCloudUpgradeList.versions) == 204);
+static_assert(offsetof(tagKestrin_OtherToolFunctionConfig,
+                       stAutoMaintainConfigInfo.stOnlineUpgradeConfig.cAutoCheck) == 84);
+
+constexpr int KESTRIN_TRANSFER_DATA_BYTES = 65536;
+
+struct tagKestrin_DeviceImportAndExportConfig {
+    uint32_t dwLen;     // bytes of data in pConfigBuf; for an import by path the file's size
+    char sVersion[64];  // the device's version text (export answers)
+    char pConfigBuf[KESTRIN_TRANSFER_DATA_BYTES]; // the data, or a file path
+};
+static_assert(sizeof(tagKestrin_DeviceImportAndExportConfig) == 65604);
+static_assert(offsetof(tagKestrin_DeviceImportAndExportConfig, sVersion) == 4);
+static_assert(offsetof(tagKestrin_DeviceImportAndExportConfig, pConfigBuf) == 68);
 
 
 // ---------------------------------------------------------------------------

@@ -85,6 +85,9 @@ void applyKey(SimDevice &d, const QString &key, const QString &value)
     else if (k == QLatin1String("extrafps")) d.extraFps = qBound(1, value.toInt(), 60);
     else if (k == QLatin1String("mainsize")) d.mainSize = parseSize(value, d.mainSize);
     else if (k == QLatin1String("extrasize")) d.extraSize = parseSize(value, d.extraSize);
+    else if (k == QLatin1String("builddate")) d.buildDate = value;
+    else if (k == QLatin1String("cloudupgrade")) d.cloudUpgrade = parseBool(value);
+    else if (k == QLatin1String("cloudversions")) d.cloudVersions = parseList(value);
 }
 
 // Fills what a file may leave out with stable values derived from the

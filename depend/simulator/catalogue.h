@@ -46,6 +46,11 @@ struct SimDevice {
     QSize mainSize{1920, 1080};
     QSize extraSize{704, 576};
     bool cut = false; // network path cut by a test
+    // Firmware build date ("yyyy-mm-dd"), whether the device upgrades from
+    // the cloud, and the versions the cloud offers it ("name@yyyy-mm-dd").
+    QString buildDate = QStringLiteral("2021-03-05");
+    bool cloudUpgrade = false;
+    QStringList cloudVersions;
 
     int channelCount() const { return analog + digital; }
     bool has(const QString &capability) const { return capabilities.contains(capability, Qt::CaseInsensitive); }

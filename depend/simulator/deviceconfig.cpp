@@ -7,6 +7,7 @@
 #include "devices.h"
 #include "library.h"
 #include "localtext.h"
+#include "maintenancerecords.h"
 #include "results.h"
 
 #include <QJsonArray>
@@ -90,6 +91,7 @@ void ConfigService::shutdown()
     m_clockAheadS = 0;
     m_functions.clear();
     m_named.clear();
+    m_importedConfig.clear();
 }
 
 int ConfigService::check(int device, int channel, int type, const void *buffer, int size) const
@@ -176,9 +178,20 @@ void ConfigService::store(const Key &key, const QByteArray &record)
 {
     const auto [device, channel, type] = key;
     if (type == DeviceConfig_ResumeDefault) {
-        // Back to factory settings: every record of the device is forgotten.
-        for (auto it = m_records.begin(); it != m_records.end();)
-            it = std::get<0>(it.key()) == device ? m_records.erase(it) : std::next(it);
+        // The chosen kinds of settings read as their factory records again
+        // (the restore record itself is not kept: its first bytes are what
+        // the device can restore).
+        // The live view's reset of the whole device restores everything.
+        if (record.size() != int(sizeof(tagKestrin_ResumeDefaultConfig)))
+            return;
+        const bool everything = channel == kWholeDeviceReset || MaintenanceRecords::factoryRestore(record.constData());
+        for (auto it = m_records.begin(); it != m_records.end();) {
+            const bool restored = std::get<0>(it.key()) == device
+                && (everything || MaintenanceRecords::restores(record.constData(), std::get<2>(it.key())));
+            it = restored ? m_records.erase(it) : std::next(it);
+        }
+        if (everything)
+            m_importedConfig.remove(device);
         return;
     }
     m_records.insert(key, record);
@@ -219,6 +232,9 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                     std::memcpy(request->pOutBuf, reply.constData(), size_t(reply.size()));
                     request->pOutBuf[reply.size()] = '\0';
                 }
+            } else if (type == DeviceConfig_ImportAndExportDeviceConfig || type == DeviceConfig_IPC_LOG_EXPORT
+                       || type == DeviceConfig_ExportDeviceConfig) {
+                answer.d3 = MaintenanceRecords::answerRead(type, *sim, channel, m_importedConfig.value(device), buffer);
             } else {
                 // The whole record, exactly the type's size, before the answer.
                 const QByteArray record = current({device, channel, type}, size, sim);
@@ -261,6 +277,13 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
         else if (DeviceAccounts::isAccountWrite(type)) {
             const int applied = m_accounts.apply(device, *sim, type, copy);
             result = applied > 0 ? forced : applied;
+        } else if (type == DeviceConfig_ImportAndExportDeviceConfig || type == DeviceConfig_ImportDeviceConfig) {
+            QByteArray configuration;
+            result = MaintenanceRecords::takeWrite(type, copy, &configuration);
+            if (result > 0) {
+                m_importedConfig.insert(device, configuration);
+                result = forced;
+            }
         } else {
             store({device, channel, type}, copy);
             result = forced;

@@ -76,6 +76,7 @@ private:
     QMap<Key, QByteArray> m_functions;
     QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
     QHash<QPair<int, bool>, int> m_results;            // type, write -> result
+    QHash<int, QByteArray> m_importedConfig;           // device -> configuration imported into it
 };
 
 } // namespace KestrinSim

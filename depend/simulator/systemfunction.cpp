@@ -49,6 +49,9 @@ const QHash<QString, QList<int>> &namedBytes()
         {QStringLiteral("analysis"), {B::NewVideoAnalyze}},
         {QStringLiteral("wifi"), {B::kNetServer + NetServerFunction_WIFI}},
         {QStringLiteral("aibox"), {B::AIBox}},
+        {QStringLiteral("ipclog"), {B::ExportIpcLog}},
+        {QStringLiteral("filetransfer"), {B::ExportMultiTransData}},
+        {QStringLiteral("resetbuttons"), {B::ResumeDefaultTwoButtons}},
     };
     return bytes;
 }

@@ -5,6 +5,8 @@
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
 #include "csystemconfig.h"
+#include "cothertoolfunctionconfig.h"
+#include "cresumedefaultconfig.h"
 #include "standinpages.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"

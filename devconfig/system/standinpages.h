@@ -271,23 +271,3 @@ public slots:
     void onUpdateUserManagerResult(long, int, int, int) {}
     void onUpdateUserManagerInfo(long, int, int, char *, int) {}
 };
-
-class CResumeDefaultConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CResumeDefaultConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class COtherToolFunctionConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit COtherToolFunctionConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-public slots:
-    void onUpdateExportDeviceConfig(long, int, int, char *, int) {}
-    void onUpdateExportIpcLog(long, int, int, char *, int) {}
-    void onUpdateDeviceImportConfigResult(long, int, int, int) {}
-signals:
-    void startUpgrade(char *pData, int nSize, int nType);
-};

@@ -9,6 +9,7 @@
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devconfig/system/standinpages.h"
 #include "kestrinsim.h"
 #include "devices/cdevicetree.h"

@@ -211,11 +211,12 @@ private slots:
         QTest::newRow("disks") << 36 << 1
                                << QStringList{"notifySaveConfigResult:1", "updateSaveOpertionStorageInfoResult:1"}
                                << QStringList{};
+        // The maintenance page words import results itself.
         QTest::newRow("import") << 69 << 1 << QStringList{"notifySaveConfigResult:1", "updateDeviceImportConfigResult:1"}
-                                << QStringList{};
+                                << QStringList{"Import Config Success!"};
         QTest::newRow("import until reboot")
             << 354 << -100 << QStringList{"notifySaveConfigResult:-100", "updateDeviceImportConfigResult:-100"}
-            << QStringList{};
+            << QStringList{"Import Config Success!", question};
         // The window's general settings page names its own result first.
         QTest::newRow("system until reboot")
             << 39 << -100 << QStringList{"notifySaveConfigResult:-100"}

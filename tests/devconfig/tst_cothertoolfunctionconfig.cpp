@@ -1,0 +1,769 @@
+#include "maintenancepages.h"
+#include "testregistry.h"
+
+#include "core/localtext.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/czorvikmainwidget.h"
+#include "core/testseam.h"
+#include "devconfig/system/cothertoolfunctionconfig.h"
+#include "shell/ccheckgroupwidget.h"
+#include "ui_cothertoolfunctionconfig.h"
+#include "kestrinsim.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QStandardItem>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+#include <cstring>
+#include <memory>
+
+using namespace ZorvikTest;
+using namespace ZorvikTest::Maintenance;
+
+namespace {
+
+constexpr int kType = 68;
+constexpr int kSize = 3084;
+constexpr int kTransferSize = 65604;
+const QDateTime kExportTime(QDate(2024, 3, 1), QTime(12, 5, 30));
+
+// Devices of these tests, beside the catalogue's "Test NVR" (10.0.0.10).
+const char *const kVersionOne = R"([device]
+name = Version One
+address = 10.0.0.71
+type = NVS
+digital = 4
+version = V1
+capabilities = ipclog
+offlineChannels = 3
+)";
+const char *const kFileMover = R"([device]
+name = File Mover
+address = 10.0.0.72
+type = NVS
+digital = 2
+version = V2
+capabilities = filetransfer
+)";
+const char *const kCloudCam = R"([device]
+name = Cloud Cam
+address = 10.0.0.73
+type = IPC
+buildDate = 2021-03-05
+cloudUpgrade = true
+cloudVersions = x_V4.02.R11@2021-04-01
+)";
+const char *const kLockedBoard = R"([device]
+name = Locked Board
+address = 10.0.0.74
+type = IPC
+hardware = ZRVK-CAM-BOARD-S39
+buildDate = 2014-09-26
+)";
+const char *const kDottedVersion = R"([device]
+name = Dotted
+address = 10.0.0.75
+type = NVS
+digital = 1
+version = ../x
+)";
+
+tagKestrin_OtherToolFunctionConfig *recordOf(QByteArray &bytes)
+{
+    return reinterpret_cast<tagKestrin_OtherToolFunctionConfig *>(bytes.data());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_COtherToolFunctionConfig : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+    std::unique_ptr<QTemporaryDir> m_temp; // a fresh folder for every test
+
+    QString dir() const { return m_temp->path(); }
+
+    COtherToolFunctionConfig *page() const
+    {
+        return windowPage<COtherToolFunctionConfig>(CapabilityRules::Func_More);
+    }
+    Ui::COtherToolFunctionConfig *ui() const { return page()->form(); }
+
+    bool open(long device)
+    {
+        page()->setClock([] { return kExportTime; });
+        // Generous: eight test programs may share the machine.
+        if (!bindAndAnswer(device, -1)) {
+            qWarning() << "no capability answer for" << device;
+            return false;
+        }
+        bool shown = false;
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+            shown = PageHarness::show(page(), PageHarness::kWaitMs);
+        if (!shown) {
+            qWarning() << "no maintenance record for" << device << PageHarness::lastSent(device);
+            return false;
+        }
+        return true;
+    }
+    // The device's record with `change` applied, seeded before showing.
+    bool openWith(long device, const std::function<void(tagKestrin_OtherToolFunctionConfig *)> &change)
+    {
+        QByteArray record(kSize, '\0');
+        if (KestrinSim_ReadConfigRecord(device, -1, kType, record.data(), kSize) != 1)
+            return false;
+        change(recordOf(record));
+        if (KestrinSim_SeedConfigRecord(device, -1, kType, record.constData(), kSize) != 1)
+            return false;
+        return open(device);
+    }
+    bool waitForNotice(const QString &text)
+    {
+        return QTest::qWaitFor([&] { return TestSeam::recordedNotices().contains(text); }, PageHarness::kWaitMs);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
+        m_temp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_temp->isValid());
+        TestSeam::recordNotices(true);
+    }
+    void cleanup()
+    {
+        page()->setClock({});
+        m_h.tearDown();
+    }
+
+    void formAndNames()
+    {
+        QVERIFY(open(m_h.device()));
+        QCOMPARE(page()->objectName(), QString("DeviceConfigWidget_COtherToolFunctionConfig"));
+        QCOMPARE(ui()->comboBoxAutoReboot->count(), 9);
+        QCOMPARE(ui()->comboBoxAtTime->count(), 24);
+        QCOMPARE(ui()->comboBoxAtTime->itemText(23), QString("23:00"));
+        QCOMPARE(ui()->toolButtonOK->objectName(), QString("CommonToolButton"));
+        QCOMPARE(ui()->btnExportIpcLog->objectName(), QString("CommonToolButton"));
+        QCOMPARE(ui()->groupBoxUpgrade->objectName(), QString("ButtonPanelGroup"));
+        QCOMPARE(ui()->groupBoxExportIpcLog->objectName(), QString("groupBoxExportIpcLog"));
+        QVERIFY(!ui()->toolButtonApply->isVisible());
+        QVERIFY(!ui()->toolButtonExportLog->isVisible());
+        QVERIFY(ui()->lineEditFileName->text().startsWith("Log_IPC_"));
+        // The recorder of the catalogue: every day at 02:00, nothing deleted,
+        // no camera logs, no cloud.
+        QCOMPARE(ui()->comboBoxAutoReboot->currentText(), QString("Everyday"));
+        QCOMPARE(ui()->comboBoxAtTime->currentText(), QString("02:00"));
+        QVERIFY(!ui()->groupBoxExportIpcLog->isVisible());
+        QVERIFY(ui()->groupBoxUpgrade->isVisible());
+        QVERIFY(!ui()->labelUpgradeOnlineUpgrade->isVisible());
+        QVERIFY(!ui()->checkBoxAutoUpgrade->isVisible());
+    }
+
+    void fillsTheMaintenanceRows_data()
+    {
+        QTest::addColumn<int>("day");
+        QTest::addColumn<int>("deleteDays");
+        QTest::addColumn<QString>("dayText");
+        QTest::addColumn<bool>("atShown");
+        QTest::addColumn<int>("deleteIndex");
+        QTest::addColumn<QString>("daysText");
+        QTest::newRow("never") << 0 << 0 << "Never" << false << 0 << "1";
+        QTest::newRow("wednesday, 30 days") << 5 << 30 << "Wednesday" << true << 1 << "30";
+        QTest::newRow("no such day") << 9 << -4 << "" << true << 0 << "1";
+    }
+    void fillsTheMaintenanceRows()
+    {
+        QFETCH(int, day);
+        QFETCH(int, deleteDays);
+        QFETCH(QString, dayText);
+        QFETCH(bool, atShown);
+        QFETCH(int, deleteIndex);
+        QFETCH(QString, daysText);
+        QVERIFY(openWith(m_h.device(), [&](tagKestrin_OtherToolFunctionConfig *r) {
+            r->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoRebootDay = day;
+            r->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoRebootHour = 17;
+            r->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoDeleteFilesDays = deleteDays;
+        }));
+        QCOMPARE(ui()->comboBoxAutoReboot->currentText(), dayText);
+        QCOMPARE(ui()->labelAt->isVisible(), atShown);
+        QCOMPARE(ui()->comboBoxAtTime->isVisible(), atShown);
+        QCOMPARE(ui()->comboBoxAutoDelete->currentIndex(), deleteIndex);
+        QCOMPARE(ui()->lineEditDaysAgo->isVisible(), deleteIndex == 1);
+        QCOMPARE(ui()->lineEditDaysAgo->text(), daysText);
+        QCOMPARE(ui()->comboBoxAtTime->currentText(), QString("17:00"));
+    }
+
+    // A day the list cannot show goes back as the device sent it.
+    void saveKeepsAValueTheListCannotShow()
+    {
+        QVERIFY(openWith(m_h.device(), [](tagKestrin_OtherToolFunctionConfig *r) {
+            r->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoRebootDay = 9;
+            r->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoRebootHour = 30;
+            r->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoDeleteFilesDays = 12;
+        }));
+        QCOMPARE(ui()->comboBoxAutoReboot->currentIndex(), -1);
+        QCOMPARE(PageHarness::save(page()), 1);
+        QByteArray stored = m_h.stored(kType, -1, kSize);
+        const auto &m = recordOf(stored)->stAutoMaintainConfigInfo.stAutoMaintainConfig;
+        QCOMPARE(m.iAutoRebootDay, 9);
+        QCOMPARE(m.iAutoRebootHour, 30);
+        QCOMPARE(m.iAutoDeleteFilesDays, 12);
+    }
+
+    void editAndSave()
+    {
+        QVERIFY(open(m_h.device()));
+        const QByteArray before = m_h.stored(kType, -1, kSize);
+        ui()->comboBoxAutoReboot->setCurrentIndex(3);
+        ui()->comboBoxAtTime->setCurrentIndex(23);
+        ui()->comboBoxAutoDelete->setCurrentIndex(1);
+        QVERIFY(ui()->lineEditDaysAgo->isVisible());
+        ui()->lineEditDaysAgo->selectAll();
+        QTest::keyClicks(ui()->lineEditDaysAgo, "45");
+        QCOMPARE(ui()->lineEditDaysAgo->text(), QString("45"));
+        QCOMPARE(PageHarness::save(page()), 1);
+        QByteArray stored = m_h.stored(kType, -1, kSize);
+        const auto &m = recordOf(stored)->stAutoMaintainConfigInfo.stAutoMaintainConfig;
+        QCOMPARE(m.iAutoRebootDay, 3);
+        QCOMPARE(m.iAutoRebootHour, 23);
+        QCOMPARE(m.iAutoDeleteFilesDays, 45);
+        // What the page does not edit goes back unchanged.
+        QCOMPARE(stored.mid(16), before.mid(16));
+
+        // "DeleteNever" saves 0 whatever the hidden box holds.
+        ui()->comboBoxAutoDelete->setCurrentIndex(0);
+        QVERIFY(!ui()->lineEditDaysAgo->isVisible());
+        QCOMPARE(PageHarness::save(page()), 1);
+        stored = m_h.stored(kType, -1, kSize);
+        QCOMPARE(recordOf(stored)->stAutoMaintainConfigInfo.stAutoMaintainConfig.iAutoDeleteFilesDays, 0);
+    }
+
+    void daysBoxStaysWithinItsRange_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("zero") << "0" << "1";
+        QTest::newRow("emptied") << "" << "1";
+        QTest::newRow("in range") << "200" << "200";
+    }
+    void daysBoxStaysWithinItsRange()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QVERIFY(open(m_h.device()));
+        ui()->comboBoxAutoDelete->setCurrentIndex(1);
+        QLineEdit *days = ui()->lineEditDaysAgo;
+        days->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(days, Qt::Key_Delete);
+        else
+            QTest::keyClicks(days, typed);
+        QCOMPARE(days->text(), shown);
+        days->setText("300");
+        QCOMPARE(days->text(), QString("255"));
+    }
+
+    void onlineUpgradeRow_data()
+    {
+        QTest::addColumn<int>("queryResult");
+        QTest::addColumn<int>("versions");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("query failed") << -1 << 1 << "2021-04-01" << "Online Failed" << false;
+        QTest::newRow("nothing offered") << 1 << 0 << "2021-04-01" << "Online Version New" << false;
+        QTest::newRow("same day") << 1 << 1 << "2021-03-05" << "Online Version New" << false;
+        QTest::newRow("newer") << 1 << 1 << "2021-04-01" << "V4.02.R11" << true;
+    }
+    void onlineUpgradeRow()
+    {
+        QFETCH(int, queryResult);
+        QFETCH(int, versions);
+        QFETCH(QString, date);
+        QFETCH(QString, label);
+        QFETCH(bool, button);
+        const long cam = addSimDevice(kCloudCam, "10.0.0.73");
+        QVERIFY(cam > 0);
+        QVERIFY(openWith(cam, [&](tagKestrin_OtherToolFunctionConfig *r) {
+            r->stUpgradeConfig.nGetConfigResult = queryResult;
+            r->stUpgradeConfig.stCloudUpgradeList.num = versions;
+            LocalText::writeField(r->stUpgradeConfig.stCloudUpgradeList.versions[0].date, date);
+        }));
+        QVERIFY(ui()->labelOnlineUpgradeVersion->isVisible());
+        QCOMPARE(ui()->labelOnlineUpgradeVersion->text(), label);
+        QCOMPARE(ui()->toolButtonOnlineUpgrade->isVisible(), button);
+        // The automatic upgrade switch of a cloud device.
+        QVERIFY(ui()->checkBoxAutoUpgrade->isVisible());
+    }
+
+    void cloudLoginHidesTheUpgradeGroup()
+    {
+        QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        const int cam = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_CloudSN, QString(), kPort,
+                                                            QStringLiteral("TESTSN0001"), QStringLiteral("admin"),
+                                                            QString(), QStringLiteral("cloud cam"), 0, 0, 0, 0);
+        QVERIFY(cam > 0);
+        QVERIFY(QTest::qWaitFor([&] { return !connected.isEmpty(); }, 3 * PageHarness::kWaitMs));
+        QVERIFY(open(cam));
+        QVERIFY(!ui()->groupBoxUpgrade->isVisible());
+        QVERIFY(ui()->groupBoxAutoMaintenance->isVisible());
+    }
+
+    // The locked board's early firmware has no local upgrade; the next
+    // device has it again.
+    void lockedBoardHidesTheLocalRowForItselfOnly()
+    {
+        const long locked = addSimDevice(kLockedBoard, "10.0.0.74");
+        QVERIFY(locked > 0);
+        QVERIFY(open(locked));
+        QVERIFY(!ui()->toolButtonLocalUpgrade->isVisible());
+        QVERIFY(!ui()->lineEditFilePath->isVisible());
+        QVERIFY(!ui()->groupBoxUpgrade->isVisible());
+        QVERIFY(open(m_h.device()));
+        QVERIFY(ui()->groupBoxUpgrade->isVisible());
+        QVERIFY(ui()->toolButtonLocalUpgrade->isVisible());
+        QVERIFY(ui()->labelLocalUpgrade->isVisible());
+    }
+
+    void upgradePathLength_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("taken");
+        const QString base = QStringLiteral("/firmware/"); // only chosen, never opened
+        QTest::newRow("256 bytes") << base + QString(256 - base.size(), 'a') << true;
+        QTest::newRow("257 bytes") << base + QString(257 - base.size(), 'a') << false;
+        // 100 characters, 200 bytes of local 8-bit text: the bytes count.
+        QTest::newRow("wide characters") << base + QString(130, QChar(0x56FA)) << false;
+    }
+    void upgradePathLength()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, taken);
+        QVERIFY(open(m_h.device()));
+        ui()->lineEditFilePath->setText("/old.bin");
+        TestSeam::queueFileChoices({path});
+        QTest::mouseClick(ui()->toolButtonBrowse, Qt::LeftButton);
+        QCOMPARE(ui()->lineEditFilePath->text(), taken ? path : QString("/old.bin"));
+        QCOMPARE(TestSeam::recordedNotices(),
+                 taken ? QStringList{} : QStringList{"The upgrade filepath is too long!"});
+    }
+
+    void localUpgradeReachesTheDevice()
+    {
+        QVERIFY(open(m_h.device()));
+        QSignalSpy upgrade(page(), &COtherToolFunctionConfig::startUpgrade);
+        QSignalSpy back(page(), &CConfigPageBase::returnToMainPanel);
+        QTest::mouseClick(ui()->toolButtonLocalUpgrade, Qt::LeftButton);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Please select a upgrade file!"});
+        QCOMPARE(upgrade.count(), 0);
+
+        KestrinSimPace pace{0, 0, 0, 5, 0};
+        QCOMPARE(KestrinSim_SetPace(&pace), 1);
+        const QString firmware = dir() + QString::fromUtf8("/固件.bin");
+        QVERIFY(writeFile(firmware, "firmware image"));
+        TestSeam::queueFileChoices({firmware});
+        QTest::mouseClick(ui()->toolButtonBrowse, Qt::LeftButton);
+        QueuedSpy progress(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceUpgradeProgress);
+        // Read as the upgrade is handed over: the panel, shown next, asks
+        // the device again.
+        QString function;
+        QByteArray sent;
+        connect(page(), &COtherToolFunctionConfig::startUpgrade, this,
+                [&] { function = PageHarness::lastSent(m_h.device(), &sent); });
+        QTest::mouseClick(ui()->toolButtonLocalUpgrade, Qt::LeftButton);
+        QCOMPARE(upgrade.count(), 1);
+        QCOMPARE(upgrade.at(0).at(1).toInt(), int(LocalText::toLocal8(firmware).size()));
+        QCOMPARE(upgrade.at(0).at(2).toInt(), 0);
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(function, QString("StartDeviceUpgrade"));
+        QCOMPARE(sent, LocalText::toLocal8(firmware));
+        const auto states = [&] {
+            QList<int> s;
+            for (const QList<QVariant> &p : progress)
+                if (p.at(0).value<long>() == m_h.device() && (s.isEmpty() || s.last() != p.at(4).toInt()))
+                    s << p.at(4).toInt();
+            return s;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return states().contains(UpgradeState_Succeeded); }, PageHarness::kWaitMs));
+        QCOMPARE(states(), QList<int>({UpgradeState_Started, UpgradeState_SendingData, UpgradeState_Upgrading,
+                                       UpgradeState_Succeeded}));
+    }
+
+    void cloudUpgradeSendsTheOfferedVersion()
+    {
+        KestrinSimPace pace{0, 0, 0, 5, 0};
+        QCOMPARE(KestrinSim_SetPace(&pace), 1);
+        const long cam = addSimDevice(kCloudCam, "10.0.0.73");
+        QVERIFY(cam > 0);
+        QVERIFY(open(cam));
+        QVERIFY(ui()->toolButtonOnlineUpgrade->isVisible());
+        QueuedSpy progress(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceUpgradeProgress);
+        QString function;
+        QByteArray sent;
+        connect(page(), &COtherToolFunctionConfig::startUpgrade, this,
+                [&] { function = PageHarness::lastSent(cam, &sent); });
+        QTest::mouseClick(ui()->toolButtonOnlineUpgrade, Qt::LeftButton);
+        QCOMPARE(function, QString("StartDeviceUpgrade"));
+        QCOMPARE(sent.size(), 144);
+        QCOMPARE(QByteArray(sent.constData()), QByteArray("x_V4.02.R11"));
+        QCOMPARE(QByteArray(sent.constData() + 128), QByteArray("2021-04-01"));
+        const auto saw = [&](int state) {
+            for (const QList<QVariant> &p : progress)
+                if (p.at(4).toInt() == state)
+                    return true;
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor([&] { return saw(UpgradeState_Succeeded); }, PageHarness::kWaitMs));
+        QVERIFY(saw(UpgradeState_Downloading));
+    }
+
+    // Byte 220 clear: the configuration comes in the record and the page
+    // writes the file; a second export in the same minute replaces it.
+    void exportInTheRecord()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        const QString file = dir() + "/Cfg_V1_202403011205.cfg";
+        for (int round = 0; round < 2; ++round) {
+            TestSeam::recordNotices(true);
+            TestSeam::queueFileChoices({dir()});
+            QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+            QVERIFY(waitForNotice("Export Config Success!"));
+            const QByteArray written = readFile(file);
+            QVERIFY(written.startsWith("[DeviceConfiguration]\n"));
+            QVERIFY(written.contains("Name=Version One\n"));
+            QCOMPARE(written.count("[DeviceConfiguration]"), 1);
+        }
+        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{"Cfg_V1_202403011205.cfg"});
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions{});
+    }
+
+    void exportNameStaysInTheFolder()
+    {
+        const long dev = addSimDevice(kDottedVersion, "10.0.0.75");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        QDir(dir()).mkdir("out");
+        TestSeam::queueFileChoices({dir() + "/out"});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export Config Success!"));
+        QCOMPARE(QDir(dir() + "/out").entryList(QDir::Files), QStringList{"Cfg___x_202403011205.cfg"});
+        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
+    }
+
+    void fileNamePart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("plain") << "V4.02.R11" << "V4.02.R11";
+        QTest::newRow("parent") << "../x" << "__x";
+        QTest::newRow("backslash") << "a\\b" << "a_b";
+        QTest::newRow("control") << QString("a\tb\x01") << "a_b_";
+    }
+    void fileNamePart()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, part);
+        QCOMPARE(COtherToolFunctionConfig::fileNamePart(text), part);
+    }
+
+    // Byte 220 set: the record names the file and the device writes it.
+    void exportByPath()
+    {
+        const long dev = addSimDevice(kFileMover, "10.0.0.72");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        TestSeam::queueFileChoices({dir() + "/"});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QByteArray sent;
+        QCOMPARE(PageHarness::lastSent(dev, &sent), QString("GetDeviceConfig"));
+        QVERIFY(sent.contains("type=353"));
+        QVERIFY(waitForNotice("Export Config Success!"));
+        const QByteArray written = readFile(dir() + "/Cfg_V2_202403011205.cfg");
+        QVERIFY(written.contains("Name=File Mover\n"));
+    }
+
+    void importInTheRecord()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        const QByteArray configuration = "[DeviceConfiguration]\nName=Imported\n";
+        const QString file = dir() + "/in.cfg";
+        QVERIFY(writeFile(file, configuration));
+        QFile::setPermissions(file, QFile::ReadOwner); // read-only files import too
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Import Config Success!"));
+        const QByteArray record = lastRecord(dev);
+        QCOMPARE(record.size(), kTransferSize);
+        quint32 length = 0;
+        std::memcpy(&length, record.constData(), 4);
+        QCOMPARE(int(length), configuration.size());
+        QCOMPARE(record.mid(68, configuration.size()), configuration);
+
+        // The device exports what it took.
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export Config Success!"));
+        QCOMPARE(readFile(dir() + "/Cfg_V1_202403011205.cfg"), configuration);
+    }
+
+    void importRefusals_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("larger than a record") << 70000 << true << "The config file is too large to import!";
+        QTest::newRow("missing") << 0 << false << "Open File Failed";
+    }
+    void importRefusals()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, exists);
+        QFETCH(QString, notice);
+        QVERIFY(open(m_h.device()));
+        const QString file = dir() + "/big.cfg";
+        if (exists)
+            QVERIFY(writeFile(file, QByteArray("[DeviceConfiguration]\n").leftJustified(bytes, 'x')));
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QVERIFY(PageHarness::lastSent(m_h.device()) != QString("SetDeviceConfig"));
+    }
+
+    void importByPathThenRestart_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("rebooted");
+        QTest::newRow("yes") << 0 << true;
+        QTest::newRow("no") << 1 << false;
+    }
+    void importByPathThenRestart()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, rebooted);
+        const long dev = addSimDevice(kFileMover, "10.0.0.72");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        const QString file = dir() + "/large.cfg";
+        QVERIFY(writeFile(file, QByteArray("[DeviceConfiguration]\n").leftJustified(70000, 'x')));
+        QFile::setPermissions(file, QFile::ReadOwner);
+        KestrinSim_SetConfigResult(354, 1, -100);
+        TestSeam::queueQuestionAnswers({answer});
+        QSignalSpy back(page(), &CConfigPageBase::returnToMainPanel);
+        // A reboot takes the device offline at once, on this thread.
+        int offline = 0;
+        const QMetaObject::Connection counting = connect(
+            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
+            [&](long d, int s) {
+                if (d == dev && s == 0 && QThread::currentThread() == qApp->thread())
+                    ++offline;
+            },
+            Qt::DirectConnection);
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        const QByteArray record = lastRecord(dev);
+        QCOMPARE(record.size(), kTransferSize);
+        quint32 length = 0;
+        std::memcpy(&length, record.constData(), 4);
+        QCOMPARE(length, 70000u);
+        QCOMPARE(QByteArray(record.constData() + 68), LocalText::toLocal8(file));
+        QVERIFY(QTest::qWaitFor([] { return TestSeam::recordedNotices().size() >= 2; }, PageHarness::kWaitMs));
+        QCOMPARE(TestSeam::recordedNotices(),
+                 QStringList({"Import Config Success!",
+                              "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
+                              "Whether to restart immediately?"}));
+        disconnect(counting);
+        QCOMPARE(offline, rebooted ? 1 : 0);
+        QCOMPARE(back.count(), rebooted ? 1 : 0);
+    }
+
+    void cameraLogs()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        QVERIFY(ui()->groupBoxExportIpcLog->isVisible());
+        CCheckGroupWidget *channels = ui()->channelFrame;
+        QCOMPARE(channels->channelCount(), 4);
+
+        // Nothing checked: nothing asked, nothing said.
+        const QString before = PageHarness::lastSent(dev);
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton);
+        QCOMPARE(PageHarness::lastSent(dev), before);
+        QCOMPARE(page()->outstandingLogRequests(), 0);
+
+        channels->channelButton(0)->setChecked(true);
+        channels->channelButton(2)->setChecked(true);
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export IPC Log Success!"));
+        const QStringList files = QDir(dir()).entryList({"Log_*"}, QDir::Files);
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files.at(0).startsWith("Log_01_20240301120530") && files.at(0).endsWith("_.zip"));
+        QVERIFY(files.at(1).startsWith("Log_03_") && files.at(1).endsWith("_.zip"));
+        QVERIFY(readFile(dir() + "/" + files.at(1)).contains("CAM03"));
+        QCOMPARE(page()->outstandingLogRequests(), 0);
+    }
+
+    // The fourth camera is not connected: its answer fails, and the one
+    // notice after the last answer says so.
+    void cameraLogFailure()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        CCheckGroupWidget *channels = ui()->channelFrame;
+        channels->channelButton(3)->setEnabled(true); // asked for although its camera is away
+        channels->channelButton(3)->setChecked(true);
+        channels->channelButton(1)->setChecked(true);
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export IPC Log Failed!"));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export IPC Log Failed!"});
+        QCOMPARE(QDir(dir()).entryList({"Log_02_*"}, QDir::Files).size(), 1);
+    }
+
+    // An answer of an earlier run that comes after a new run started is
+    // neither counted nor written into the new run's folder.
+    void cameraLogRunsKeepTheirAnswers()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        QDir(dir()).mkdir("first");
+        QDir(dir()).mkdir("second");
+        CCheckGroupWidget *channels = ui()->channelFrame;
+        channels->channelButton(0)->setChecked(true);
+        TestSeam::queueFileChoices({dir() + "/first", dir() + "/second"});
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton); // its answer waits in the queue
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        channels->channelButton(0)->setChecked(false);
+        channels->channelButton(1)->setChecked(true);
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton);
+        QCOMPARE(page()->outstandingLogRequests(), 2);
+        QVERIFY(waitForNotice("Export IPC Log Success!"));
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export IPC Log Success!"});
+        QCOMPARE(QDir(dir() + "/second").entryList(QDir::Files).size(), 1);
+        QVERIFY(QDir(dir() + "/second").entryList(QDir::Files).at(0).startsWith("Log_02_"));
+        QCOMPARE(QDir(dir() + "/first").entryList(QDir::Files).size(), 0);
+        QCOMPARE(page()->outstandingLogRequests(), 0);
+    }
+
+    // The whole way an operator goes: the program's window, "Test NVR" in
+    // the configuration window's device tree, "More", an export into a
+    // folder and the exported file imported back.
+    void exportAndImportBackFromTheMainWindow()
+    {
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QApplication::setActiveWindow(&mainWindow);
+        QVERIFY(QTest::qWaitForWindowActive(&mainWindow));
+        mainWindow.onConfig(m_h.device());
+        QCOMPARE(mainWindow.currentPage(), PageHarness::window());
+
+        QStandardItem *nvr = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, m_h.device());
+        QVERIFY(nvr);
+        CDeviceTreeView *view = PageHarness::window()->treeWidget()->deviceTree()->treeView();
+        QSignalSpy answers(PageHarness::window(), &CDeviceConfigWidget::updateConfig);
+        view->scrollTo(nvr->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
+        QVERIFY(QTest::qWaitFor([&] { return !answers.isEmpty(); }, PageHarness::kWaitMs));
+        QAbstractButton *more =
+            PageHarness::window()->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
+                CapabilityRules::Func_More);
+        QVERIFY(more && more->isVisible());
+        page()->setClock([] { return kExportTime; });
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(page()->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return page()->isEnabled(); }, PageHarness::kWaitMs));
+
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export Config Success!"));
+        const QString file = dir() + "/Cfg_V9.9.9.TEST_202403011205.cfg";
+        QVERIFY(readFile(file).contains("Name=Test NVR\n"));
+
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Import Config Success!"));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList({"Export Config Success!", "Import Config Success!"}));
+    }
+
+    // An answer that claims more data than its record holds is a failure.
+    void oversizedAnswerIsAFailure()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        // A real export first: the folder is chosen.
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QVERIFY(waitForNotice("Export Config Success!"));
+        QVERIFY(QFile::remove(dir() + "/Cfg_V1_202403011205.cfg"));
+        TestSeam::recordNotices(true);
+        std::vector<char> answer(kTransferSize, '\0');
+        auto *r = reinterpret_cast<tagKestrin_DeviceImportAndExportConfig *>(answer.data());
+        r->dwLen = 65537;
+        std::strcpy(r->sVersion, "V1");
+        page()->onUpdateExportDeviceConfig(dev, -1, 69, answer.data(), 1);
+        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{});
+        r->dwLen = 5;
+        std::memcpy(r->pConfigBuf, "abcde", 5);
+        page()->onUpdateExportDeviceConfig(dev, -1, 69, answer.data(), 1);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export Config Success!"});
+    }
+
+    void buttonTextsFitUnderTheShippedStyleSheet()
+    {
+        ShippedStyle style;
+        QVERIFY(!style.sheet().isEmpty());
+        COtherToolFunctionConfig styled;
+        styled.setStyleSheet(style.sheet());
+        styled.resize(895, 667);
+        styled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&styled));
+        const QStringList cut = cutButtonTexts(&styled);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        QCOMPARE(styled.form()->toolButtonExportConfig->width(), CConfigPageBase::scaled(100));
+    }
+};
+
+ZORVIK_TEST(tst_COtherToolFunctionConfig)
+#include "tst_cothertoolfunctionconfig.moc"
