@@ -8,6 +8,8 @@
 #include "shell/cstylemanager.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
 #include <QFile>
 #include <QSize>
 #include <QString>
@@ -30,6 +32,30 @@ inline QString applyShippedSkin(const QString &programDir, const QString &theme)
     const QString sheet = CStyleManager::applicationStyleSheet();
     qApp->setStyleSheet(sheet);
     return sheet;
+}
+
+// Makes the skins of the build visible in a test's program folder.
+inline bool linkBuiltSkin(const QString &programDir)
+{
+    return QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
+                       programDir + QStringLiteral("/skin"));
+}
+
+// Back to the bare look after a test of the shipped one.
+inline void dropShippedSkin()
+{
+    qApp->setStyleSheet(QString());
+    CStyleManager::resetForTest();
+    CMainIni::resetForTest();
+    PlatformMetrics::setPrimaryScreenSizeOverride({});
+}
+
+// Every shipped theme, as the rows of a data-driven test (column "theme").
+inline void addThemeRows()
+{
+    QTest::addColumn<QString>("theme");
+    for (const char *theme : {"default", "blue", "light"})
+        QTest::newRow(theme) << QString::fromLatin1(theme);
 }
 
 } // namespace ZorvikTest

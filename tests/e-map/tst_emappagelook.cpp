@@ -25,8 +25,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_world.setUp());
-        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
-                            m_world.path() + QStringLiteral("/skin")));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), QStringLiteral("default")).isEmpty());
     }
     void cleanupTestCase()

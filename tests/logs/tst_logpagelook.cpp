@@ -34,25 +34,19 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_world.setUp());
-        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
-                            m_world.path() + QStringLiteral("/skin")));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
     }
     void cleanupTestCase()
     {
-        qApp->setStyleSheet(QString());
         m_world.tearDown();
-        CStyleManager::resetForTest();
-        CMainIni::resetForTest();
-        PlatformMetrics::setPrimaryScreenSizeOverride({});
+        ZorvikTest::dropShippedSkin();
     }
 
     // The page buttons are dressed as the other buttons, and look off while
     // there is no page to go to.
     void pageButtonsAreDressed_data()
     {
-        QTest::addColumn<QString>("theme");
-        for (const char *theme : {"default", "blue", "light"})
-            QTest::newRow(theme) << QString::fromLatin1(theme);
+        ZorvikTest::addThemeRows();
     }
     void pageButtonsAreDressed()
     {

@@ -30,23 +30,17 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
-        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
-                            m_world.path() + QStringLiteral("/skin")));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
     }
     void cleanupTestCase()
     {
-        qApp->setStyleSheet(QString());
         m_world.tearDown();
-        CStyleManager::resetForTest();
-        CMainIni::resetForTest();
-        PlatformMetrics::setPrimaryScreenSizeOverride({});
+        ZorvikTest::dropShippedSkin();
     }
 
     void sizesHold_data()
     {
-        QTest::addColumn<QString>("theme");
-        for (const char *theme : {"default", "blue", "light"})
-            QTest::newRow(theme) << QString::fromLatin1(theme);
+        ZorvikTest::addThemeRows();
     }
     void sizesHold()
     {

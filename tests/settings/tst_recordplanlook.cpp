@@ -35,26 +35,20 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_world.setUp());
-        QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"),
-                            m_world.path() + QStringLiteral("/skin")));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         QVERIFY(RecordPlanTest::addSlot(1, 5, 0, "NVR1", "Cam1"));
     }
     void cleanupTestCase()
     {
         qunsetenv("ZORVIK_TEST_AUTOANSWER");
-        qApp->setStyleSheet(QString());
         m_world.tearDown();
-        CStyleManager::resetForTest();
-        CMainIni::resetForTest();
-        PlatformMetrics::setPrimaryScreenSizeOverride({});
+        ZorvikTest::dropShippedSkin();
     }
 
     void themes_data()
     {
-        QTest::addColumn<QString>("theme");
-        for (const char *theme : {"default", "blue", "light"})
-            QTest::newRow(theme) << QString::fromLatin1(theme);
+        ZorvikTest::addThemeRows();
     }
 
     void timeSetIsDressed_data() { themes_data(); }
