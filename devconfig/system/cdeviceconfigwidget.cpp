@@ -5,6 +5,7 @@
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
 #include "csystemconfig.h"
+#include "cusermanagerconfig.h"
 #include "standinpages.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
