@@ -5,6 +5,18 @@
 #include "devconfig/system/cusermanageraddgroup.h"
 #include "devconfig/system/cusermanagerconfig.h"
 #include "devconfig/system/cusermanagerdeletegroup.h"
+#include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QStackedLayout>
 
 #include <QApplication>
 #include <QComboBox>
@@ -336,6 +348,58 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return record()->groupNum == 3; }, PageHarness::kWaitMs));
         QStringList groups;
         whileModal([] { page()->onDeleteGroup(); },
+                   [&](QDialog *d) {
+                       auto *box = d->findChild<QComboBox *>("comboBoxGroup");
+                       for (int i = 0; i < box->count(); ++i)
+                           groups << box->itemText(i);
+                   });
+        QCOMPARE(groups, (QStringList{"admin", "user", "ops"}));
+    }
+
+    void fromTheMainWindow()
+    {
+        m_h.tearDown();
+        QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
+        TestSeam::recordNotices(true);
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
+        QVERIFY(open);
+        QCOMPARE(open->whatsThis(), QString("Device Config"));
+        QTest::mouseClick(open, Qt::LeftButton);
+        CDeviceConfigWidget *w = PageHarness::window();
+        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
+
+        // The catalogue's "Test NVR" in the window's device tree.
+        QStandardItem *nvr = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((nvr = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
+                                                                                   m_h.device())) != nullptr,
+                                 PageHarness::kWaitMs);
+        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
+        view->scrollTo(nvr->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
+        QCOMPARE(w->boundDevice(), m_h.device());
+        QAbstractButton *users = w->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
+            CapabilityRules::Func_UserManager);
+        QVERIFY(users);
+        QTRY_VERIFY_WITH_TIMEOUT(users->isVisible() && users->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(users->whatsThis(), QString("User Manager"));
+        QTest::mouseClick(users, Qt::LeftButton);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(page()));
+        QTRY_VERIFY_WITH_TIMEOUT(page()->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(rows(), (QStringList{"1 admin", "2 default", "3 guest"}));
+
+        whileModal([] { QTest::mouseClick(button(QStringLiteral("Add Group")), Qt::LeftButton); },
+                   [](QDialog *d) {
+                       QTest::keyClicks(d->findChild<QLineEdit *>("lineEditGroup"), QStringLiteral("ops"));
+                       QMetaObject::invokeMethod(d, "onbtnOK");
+                       QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs);
+                   });
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Add Group Success!"});
+        QTRY_COMPARE_WITH_TIMEOUT(record()->groupNum, 3, PageHarness::kWaitMs);
+        QStringList groups;
+        whileModal([] { QTest::mouseClick(button(QStringLiteral("Delete Group")), Qt::LeftButton); },
                    [&](QDialog *d) {
                        auto *box = d->findChild<QComboBox *>("comboBoxGroup");
                        for (int i = 0; i < box->count(); ++i)
