@@ -262,12 +262,3 @@ public:
     explicit CSystemVersion(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
 };
 
-class CUserManagerConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CUserManagerConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-public slots:
-    void onUpdateUserManagerResult(long, int, int, int) {}
-    void onUpdateUserManagerInfo(long, int, int, char *, int) {}
-};

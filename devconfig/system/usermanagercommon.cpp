@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -159,3 +160,34 @@ QStringList readRights(int32_t count, const char (*rights)[kKestrinAccountNameBy
 }
 
 } // namespace UserManagerCommon
+
+char *AccountRequests::keep(int type, const void *record, int size)
+{
+    auto bytes = std::make_unique<char[]>(size_t(size));
+    std::memcpy(bytes.get(), record, size_t(size));
+    char *address = bytes.get();
+    m_kept.push_back(Kept{type, std::move(bytes)});
+    return address;
+}
+
+bool AccountRequests::release(int type)
+{
+    const auto it = std::find_if(m_kept.begin(), m_kept.end(), [type](const Kept &k) { return k.type == type; });
+    if (it == m_kept.end())
+        return false;
+    m_kept.erase(it);
+    return true;
+}
+
+int AccountRequests::pending(int type) const
+{
+    return int(std::count_if(m_kept.cbegin(), m_kept.cend(), [type](const Kept &k) { return k.type == type; }));
+}
+
+const char *AccountRequests::record(int type, int i) const
+{
+    for (const Kept &k : m_kept)
+        if (k.type == type && i-- == 0)
+            return k.bytes.get();
+    return nullptr;
+}

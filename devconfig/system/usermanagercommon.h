@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <deque>
+#include <memory>
 
 // Right names as devices spell them, and at the same position the label
 // shown for each.  Looked up by name only.
@@ -51,3 +53,34 @@ void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const
 QStringList readRights(int32_t count, const char (*rights)[kKestrinAccountNameBytes]);
 
 } // namespace UserManagerCommon
+
+// The records of account requests that went out and whose results have not
+// come back.  The library reads a record on its own thread after the call
+// that handed it over has returned, so each request gets a record of its
+// own that lives until its result arrives; results of one type come back in
+// the order their requests went out.
+class AccountRequests
+{
+public:
+    AccountRequests() = default;
+    AccountRequests(const AccountRequests &) = delete;
+    AccountRequests &operator=(const AccountRequests &) = delete;
+
+    // A copy of `size` bytes of `record`, kept until release(type); the
+    // address to hand to the library.
+    char *keep(int type, const void *record, int size);
+    // The result of the oldest request of `type` arrived: its record goes.
+    // False when none was outstanding.
+    bool release(int type);
+    int pending(int type) const;
+    // The record of the i-th outstanding request of `type` (oldest first),
+    // or null.
+    const char *record(int type, int i) const;
+
+private:
+    struct Kept {
+        int type;
+        std::unique_ptr<char[]> bytes;
+    };
+    std::deque<Kept> m_kept;
+};

@@ -1,0 +1,413 @@
+#include "testregistry.h"
+#include "usermanagerfixture.h"
+
+#include "core/testseam.h"
+#include "devconfig/system/cusermanageraddgroup.h"
+#include "devconfig/system/cusermanagerconfig.h"
+#include "devconfig/system/cusermanagerdeletegroup.h"
+#include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QStackedLayout>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+using namespace ZorvikTest;
+
+namespace {
+
+constexpr int kRead = DeviceConfig_UserManager;
+constexpr int kDeleteUser = DeviceConfig_UserManagerDeleteUser;
+constexpr int kUserSize = int(sizeof(tagKestrin_DeviceUserInfo));
+constexpr int kUserNameAt = 6468;
+
+} // namespace
+
+class tst_CUserManagerConfig : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+
+    static CUserManagerConfig *page() { return PageHarness::window()->findChild<CUserManagerConfig *>(); }
+    // The page's record, written as the library writes it.
+    static tagKestrin_UserManageInfo *record() { return const_cast<tagKestrin_UserManageInfo *>(page()->record()); }
+
+    static QStringList rows()
+    {
+        QStringList out;
+        QStandardItemModel *m = page()->userModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->item(r, 0)->text() + QLatin1Char(' ') + m->item(r, 1)->text();
+        return out;
+    }
+    static QToolButton *button(const QString &text)
+    {
+        for (QToolButton *b : page()->findChildren<QToolButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    bool showOn(int channel)
+    {
+        m_h.bind(channel);
+        return PageHarness::show(page());
+    }
+    static void select(int row)
+    {
+        auto *table = page()->findChild<QTableView *>("tableViewUser");
+        table->selectRow(row);
+    }
+    // Runs `inside` once the next modal dialog is up, then closes it; the
+    // dialog that came up, or null.
+    static QDialog *whileModal(const std::function<void()> &open, const std::function<void(QDialog *)> &inside = {})
+    {
+        QDialog *seen = nullptr;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                timer.stop();
+                seen = d;
+                if (inside)
+                    inside(d);
+                if (d->isVisible())
+                    d->reject();
+            }
+        });
+        timer.start();
+        open();
+        timer.stop();
+        return seen;
+    }
+    // Whether a delete user request went out.
+    int deletesSent() const { return page()->requests().pending(kDeleteUser); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_h.setUp());
+        TestSeam::recordNotices(true);
+    }
+    void cleanup() { m_h.tearDown(); }
+
+    void listsTheUsers()
+    {
+        QVERIFY(page());
+        QCOMPARE(page()->objectName(), QStringLiteral("DeviceConfigWidget_CUserManagerConfig"));
+        QVERIFY(showOn(-1));
+        QCOMPARE(rows(), (QStringList{"1 admin", "2 default", "3 guest"}));
+        QCOMPARE(page()->userModel()->item(2, 2)->text(), QStringLiteral("user"));
+        QCOMPARE(page()->userModel()->item(2, 0)->data(Qt::ToolTipRole).toString(), QStringLiteral("guest"));
+        QCOMPARE(page()->userModel()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("User Name"));
+        // On a channel the "default" account is neither listed nor counted.
+        QVERIFY(showOn(0));
+        QCOMPARE(rows(), (QStringList{"1 admin", "2 guest"}));
+        QCOMPARE(record()->userNum, 3);
+    }
+
+    void deletingAUser_data()
+    {
+        QTest::addColumn<int>("row"); // -1: nothing selected
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("nothing selected") << -1 << 0 << QStringList{"Please Select One User!"} << false;
+        QTest::newRow("admin") << 0 << 0 << QStringList{"Admin are not allowed to delete!"} << false;
+        QTest::newRow("guest, no") << 1 << 1 << QStringList{"question: [Prompt] Are you sure to delete this User?"}
+                                   << false;
+        QTest::newRow("guest, yes") << 1 << 0
+                                    << QStringList{"question: [Prompt] Are you sure to delete this User?",
+                                                   "Delete User Success!"}
+                                    << true;
+    }
+    void deletingAUser()
+    {
+        QFETCH(int, row);
+        QFETCH(int, answer);
+        QFETCH(QStringList, notices);
+        QFETCH(bool, sent);
+        QVERIFY(showOn(0));
+        if (row >= 0)
+            select(row);
+        TestSeam::queueQuestionAnswers({answer});
+        TestSeam::recordNotices(true);
+        QueuedSpy reads(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        QTest::mouseClick(button(QStringLiteral("Delete User")), Qt::LeftButton);
+        QCOMPARE(deletesSent(), sent ? 1 : 0);
+        if (!sent) {
+            KestrinSim_WaitIdle(PageHarness::kWaitMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(TestSeam::recordedNotices(), notices);
+            QCOMPARE(rows(), (QStringList{"1 admin", "2 guest"}));
+            return;
+        }
+        const QByteArray request = lastWrite(m_h.device());
+        QCOMPARE(request.size(), kUserSize);
+        QCOMPARE(fieldAt(request, kUserNameAt), QByteArray("guest"));
+        // The result, then a refresh (type 62) and the table without "guest".
+        QVERIFY(QTest::qWaitFor([] { return rows() == QStringList{"1 admin"}; }, PageHarness::kWaitMs));
+        QCOMPARE(TestSeam::recordedNotices(), notices);
+        QCOMPARE(deletesSent(), 0);
+        bool refreshed = false;
+        for (const QList<QVariant> &r : reads)
+            refreshed = refreshed || r.at(2).toInt() == DeviceConfig_UserManagerRefrush;
+        QVERIFY(refreshed);
+    }
+
+    void deletesOnlyTheUserTheRowNames()
+    {
+        // The device's record has changed under the table: "guest" is gone
+        // and the row's place now holds "default".  Nothing may be deleted.
+        QVERIFY(showOn(0));
+        QCOMPARE(rows(), (QStringList{"1 admin", "2 guest"}));
+        record()->userNum = 2;
+        select(1);
+        TestSeam::queueQuestionAnswers({0});
+        QTest::mouseClick(button(QStringLiteral("Delete User")), Qt::LeftButton);
+        QCOMPARE(deletesSent(), 0);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        const auto accounts = deviceAccounts(m_h);
+        QCOMPARE(accounts->userNum, 3);
+        QCOMPARE(QByteArray(accounts->userList[1].name), QByteArray("default"));
+    }
+
+    void deleteRequestsKeepTheirRecords()
+    {
+        QVERIFY(showOn(-1));
+        TestSeam::queueQuestionAnswers({0, 0});
+        select(1);
+        page()->onDeleteUser();
+        select(2);
+        page()->onDeleteUser();
+        QCOMPARE(deletesSent(), 2);
+        const char *first = page()->requests().record(kDeleteUser, 0);
+        const char *second = page()->requests().record(kDeleteUser, 1);
+        QVERIFY(first && second && first != second);
+        QCOMPARE(QByteArray(first + kUserNameAt), QByteArray("default"));
+        QCOMPARE(QByteArray(second + kUserNameAt), QByteArray("guest"));
+        QVERIFY(QTest::qWaitFor([this] { return deletesSent() == 0; }, PageHarness::kWaitMs));
+        // The device keeps its reserved "default" account and lets "guest" go.
+        QVERIFY(QTest::qWaitFor([] { return rows() == QStringList{"1 admin", "2 default"}; }, PageHarness::kWaitMs));
+        QCOMPARE(TestSeam::recordedNotices().filter(QStringLiteral("Delete User")),
+                 (QStringList{"Delete User Failed!", "Delete User Success!"}));
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<int>("users");
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("59 users") << 59 << 2 << "onAddUser" << "The number of users isn't more than 60 !";
+        QTest::newRow("60 users") << 60 << 2 << "onAddUser" << "The number of users isn't more than 60 !";
+        QTest::newRow("49 groups") << 3 << 49 << "onAddGroup" << "The number of groups isn't more than 50 !";
+        QTest::newRow("58 users") << 58 << 2 << "onAddUser" << "";
+    }
+    void limits()
+    {
+        QFETCH(int, users);
+        QFETCH(int, groups);
+        QFETCH(QString, slot);
+        QFETCH(QString, notice);
+        QVERIFY(showOn(-1));
+        record()->userNum = users;
+        record()->groupNum = groups;
+        TestSeam::recordNotices(true);
+        QVERIFY(whileModal([&] { QMetaObject::invokeMethod(page(), slot.toLatin1().constData()); }) == nullptr);
+        QCOMPARE(TestSeam::recordedNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+    }
+
+    void groupDialogsOpenBelowTheLimit()
+    {
+        QVERIFY(showOn(-1));
+        record()->groupNum = 2;
+        QString title;
+        QDialog *d = whileModal([] { page()->onAddGroup(); }, [&](QDialog *dlg) { title = dlg->windowTitle(); });
+        QCOMPARE(d, static_cast<QDialog *>(page()->addGroupDialog()));
+        QCOMPARE(title, QStringLiteral("Add Group Dlg"));
+        d = whileModal([] { page()->onModifyGroup(); }, [&](QDialog *dlg) { title = dlg->windowTitle(); });
+        QCOMPARE(d, static_cast<QDialog *>(page()->addGroupDialog()));
+        QCOMPARE(title, QStringLiteral("Modify Group Dlg"));
+        d = whileModal([] { page()->onDeleteGroup(); }, [&](QDialog *dlg) { title = dlg->windowTitle(); });
+        QCOMPARE(d, static_cast<QDialog *>(page()->deleteGroupDialog()));
+        QCOMPARE(title, QStringLiteral("Delete Group Dlg"));
+    }
+
+    void hiddenPageOpensNoDialog()
+    {
+        QVERIFY(showOn(-1));
+        page()->hide();
+        for (const char *slot : {"onAddUser", "onAddGroup", "onModifyUser", "onModifyGroup", "onModifyPassword",
+                                 "onDeleteGroup"})
+            QVERIFY2(whileModal([&] { QMetaObject::invokeMethod(page(), slot); }) == nullptr, slot);
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
+    }
+
+    void resultsReachTheDialogsAndRefresh_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("add user") << 55 << 1 << "updateAddUserResult";
+        QTest::newRow("add group") << 56 << 1 << "updateAddGroupResult";
+        QTest::newRow("modify user") << 57 << 1 << "updateModifyUserResult";
+        QTest::newRow("modify group") << 58 << -1007 << "updateModifyGroupResult";
+        QTest::newRow("password") << 59 << 1 << "updateModifyPasswordResult";
+        QTest::newRow("delete group") << 61 << 1 << "updateDeleteGroupResult";
+        QTest::newRow("delete user failed") << 60 << 0 << "";
+    }
+    void resultsReachTheDialogsAndRefresh()
+    {
+        QFETCH(int, type);
+        QFETCH(int, result);
+        QFETCH(QString, signal);
+        QVERIFY(showOn(-1));
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        QSignalSpy addUser(page(), SIGNAL(updateAddUserResult(int)));
+        QSignalSpy addGroup(page(), SIGNAL(updateAddGroupResult(int)));
+        QSignalSpy modUser(page(), SIGNAL(updateModifyUserResult(int)));
+        QSignalSpy modGroup(page(), SIGNAL(updateModifyGroupResult(int)));
+        QSignalSpy password(page(), SIGNAL(updateModifyPasswordResult(int)));
+        QSignalSpy delGroup(page(), SIGNAL(updateDeleteGroupResult(int)));
+        const QList<std::pair<QString, QSignalSpy *>> spies{
+            {"updateAddUserResult", &addUser},       {"updateAddGroupResult", &addGroup},
+            {"updateModifyUserResult", &modUser},     {"updateModifyGroupResult", &modGroup},
+            {"updateModifyPasswordResult", &password}, {"updateDeleteGroupResult", &delGroup}};
+        QueuedSpy reads(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        page()->onUpdateUserManagerResult(m_h.device(), -1, type, result);
+        for (const auto &[name, spy] : spies) {
+            QCOMPARE(spy->size(), name == signal ? 1 : 0);
+            if (name == signal)
+                QCOMPARE(spy->at(0).at(0).toInt(), result);
+        }
+        if (type == kDeleteUser)
+            QCOMPARE(TestSeam::recordedNotices(), QStringList{"Delete User Failed!"});
+        if (result > 0) {
+            QVERIFY(reads.wait(PageHarness::kWaitMs));
+            QCOMPARE(reads.at(0).at(2).toInt(), int(DeviceConfig_UserManagerRefrush));
+        } else {
+            KestrinSim_WaitIdle(PageHarness::kWaitMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(reads.size(), 0);
+        }
+    }
+
+    void safeQuestionFollowsTheCapability()
+    {
+        QVERIFY(showOn(-1));
+        auto *capabilities = reinterpret_cast<char *>(CConfigPageBase::_commonInfo.deviceFunction);
+        QVERIFY(capabilities);
+        for (char flag : {char(0), char(1)}) {
+            capabilities[SystemFunctionByte::PwdSafety] = flag;
+            page()->onUpdateConfig(kRead, m_h.device(), -1, page()->configBuffer(), 1);
+            QCOMPARE(button(QStringLiteral("SafeQuestion"))->isVisible(), flag != 0);
+        }
+    }
+
+    void clampsCountsOfABadRecord()
+    {
+        QVERIFY(showOn(-1));
+        record()->userNum = 500;
+        record()->groupNum = 500;
+        page()->onUpdateUserManagerInfo(m_h.device(), -1, 62, page()->configBuffer(), 1);
+        QCOMPARE(page()->userModel()->rowCount(), kKestrinMaxUsers);
+        record()->userNum = -4;
+        page()->onUpdateUserManagerInfo(m_h.device(), -1, 62, page()->configBuffer(), 1);
+        QCOMPARE(page()->userModel()->rowCount(), 0);
+    }
+
+    void addedGroupReachesTheDeleteDialog()
+    {
+        QVERIFY(showOn(-1));
+        whileModal([] { page()->onAddGroup(); },
+                   [](QDialog *d) {
+                       d->findChild<QLineEdit *>("lineEditGroup")->setText(QStringLiteral("ops"));
+                       QMetaObject::invokeMethod(d, "onbtnOK");
+                       QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs);
+                   });
+        QVERIFY(TestSeam::recordedNotices().contains(QStringLiteral("Add Group Success!")));
+        QVERIFY(QTest::qWaitFor([] { return record()->groupNum == 3; }, PageHarness::kWaitMs));
+        QStringList groups;
+        whileModal([] { page()->onDeleteGroup(); },
+                   [&](QDialog *d) {
+                       auto *box = d->findChild<QComboBox *>("comboBoxGroup");
+                       for (int i = 0; i < box->count(); ++i)
+                           groups << box->itemText(i);
+                   });
+        QCOMPARE(groups, (QStringList{"admin", "user", "ops"}));
+    }
+
+    void fromTheMainWindow()
+    {
+        m_h.tearDown();
+        QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
+        TestSeam::recordNotices(true);
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
+        QVERIFY(open);
+        QCOMPARE(open->whatsThis(), QString("Device Config"));
+        QTest::mouseClick(open, Qt::LeftButton);
+        CDeviceConfigWidget *w = PageHarness::window();
+        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
+
+        // The catalogue's "Test NVR" in the window's device tree.
+        QStandardItem *nvr = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((nvr = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
+                                                                                   m_h.device())) != nullptr,
+                                 PageHarness::kWaitMs);
+        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
+        view->scrollTo(nvr->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
+        QCOMPARE(w->boundDevice(), m_h.device());
+        QAbstractButton *users = w->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
+            CapabilityRules::Func_UserManager);
+        QVERIFY(users);
+        QTRY_VERIFY_WITH_TIMEOUT(users->isVisible() && users->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(users->whatsThis(), QString("User Manager"));
+        QTest::mouseClick(users, Qt::LeftButton);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(page()));
+        QTRY_VERIFY_WITH_TIMEOUT(page()->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(rows(), (QStringList{"1 admin", "2 default", "3 guest"}));
+
+        whileModal([] { QTest::mouseClick(button(QStringLiteral("Add Group")), Qt::LeftButton); },
+                   [](QDialog *d) {
+                       QTest::keyClicks(d->findChild<QLineEdit *>("lineEditGroup"), QStringLiteral("ops"));
+                       QMetaObject::invokeMethod(d, "onbtnOK");
+                       QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs);
+                   });
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Add Group Success!"});
+        QTRY_COMPARE_WITH_TIMEOUT(record()->groupNum, 3, PageHarness::kWaitMs);
+        QStringList groups;
+        whileModal([] { QTest::mouseClick(button(QStringLiteral("Delete Group")), Qt::LeftButton); },
+                   [&](QDialog *d) {
+                       auto *box = d->findChild<QComboBox *>("comboBoxGroup");
+                       for (int i = 0; i < box->count(); ++i)
+                           groups << box->itemText(i);
+                   });
+        QCOMPARE(groups, (QStringList{"admin", "user", "ops"}));
+    }
+};
+
+ZORVIK_TEST(tst_CUserManagerConfig)
+#include "tst_cusermanagerconfig.moc"

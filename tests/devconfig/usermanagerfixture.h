@@ -1,0 +1,72 @@
+// What the tests of the device user page and its dialogs share: the
+// simulated device's account record, hand-made records, and the last
+// account request the device received.
+#pragma once
+
+#include "pageharness.h"
+
+#include "core/localtext.h"
+#include "kestrinclient.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <cstring>
+#include <memory>
+
+namespace ZorvikTest {
+
+inline void putName(char (&field)[kKestrinAccountNameBytes], const char *text)
+{
+    std::memset(field, 0, sizeof field);
+    std::strncpy(field, text, sizeof field - 1);
+}
+
+inline QByteArray fieldAt(const QByteArray &record, int offset)
+{
+    return QByteArray(record.constData() + offset, int(qstrnlen(record.constData() + offset, 32)));
+}
+
+// The account record the device reports now.
+inline std::unique_ptr<tagKestrin_UserManageInfo> deviceAccounts(const PageHarness &h, int channel = -1)
+{
+    auto info = std::make_unique<tagKestrin_UserManageInfo>();
+    const QByteArray bytes = h.stored(DeviceConfig_UserManager, channel, int(sizeof(tagKestrin_UserManageInfo)));
+    if (bytes.size() != int(sizeof(tagKestrin_UserManageInfo)))
+        return nullptr;
+    std::memcpy(info.get(), bytes.constData(), sizeof *info);
+    return info;
+}
+
+// A record of groups with the given names; group i holds the first i
+// rights of `rights` (so the first group holds none).
+inline std::unique_ptr<tagKestrin_UserManageInfo> groupsRecord(const QList<QByteArray> &names,
+                                                               const QList<QByteArray> &rights)
+{
+    auto info = std::make_unique<tagKestrin_UserManageInfo>();
+    std::memset(info.get(), 0, sizeof *info);
+    info->rigthNum = int(rights.size());
+    for (int k = 0; k < rights.size(); ++k)
+        putName(info->rightList[k].name, rights[k].constData());
+    info->groupNum = int(names.size());
+    for (int j = 0; j < names.size(); ++j) {
+        tagKestrin_UserGroupInfo &g = info->groupList[j];
+        putName(g.name, names[j].constData());
+        putName(g.memo, QByteArray("memo of " + names[j]).constData());
+        g.rigthNum = int(std::min<qsizetype>(j, rights.size()));
+        for (int k = 0; k < g.rigthNum; ++k)
+            putName(g.rights[k], rights[k].constData());
+    }
+    return info;
+}
+
+// The last request the device received, when it was a configuration write.
+inline QByteArray lastWrite(long device)
+{
+    QByteArray function(64, '\0'), data(8192, '\0');
+    const int n = KestrinSim_LastSent(device, function.data(), 64, data.data(), int(data.size()));
+    if (n <= 0 || qstrcmp(function.constData(), "SetDeviceConfig") != 0)
+        return {};
+    return data.left(std::min<int>(n, int(data.size())));
+}
+
+} // namespace ZorvikTest
