@@ -133,11 +133,7 @@ CRecordSettings::CRecordSettings(QWidget *parent)
     m_btnPaste->hide();
     m_btnCopyALL->hide();
 
-    using SettingsScale::gui;
-    m_comboBoxWindow->setFixedSize(gui(80), gui(25));
-    m_ckbEnable->setFixedHeight(gui(25));
-    m_btnApply->setFixedSize(gui(80), gui(30));
-    m_btnDefault->setFixedSize(gui(120), gui(30));
+    applySizes();
     connect(this, &CRecordSettings::SaveSucess, this, &CRecordSettings::onSaveSucess);
     connect(this, &CRecordSettings::SaveError, this, &CRecordSettings::onSaveError);
     connect(this, &CRecordSettings::enableAllWindows, this, &CRecordSettings::onEnableAllWindow);
@@ -279,6 +275,15 @@ void CRecordSettings::buildForm()
     grid->setRowStretch(2, 1);
 }
 
+void CRecordSettings::applySizes()
+{
+    using SettingsScale::gui;
+    m_comboBoxWindow->setFixedSize(gui(80), gui(25));
+    m_ckbEnable->setFixedHeight(gui(25));
+    m_btnApply->setFixedSize(gui(80), gui(30));
+    m_btnDefault->setFixedSize(gui(120), gui(30));
+}
+
 // ===========================================================================
 // Volumes
 // ===========================================================================
@@ -319,6 +324,9 @@ int CRecordSettings::GetDiskFreeSpaceW(const QString &path)
 void CRecordSettings::showEvent(QShowEvent *event)
 {
     CDropWidget::showEvent(event);
+    // The skin's minimum sizes arrive with its polish; the page's own sizes
+    // hold over them.
+    applySizes();
     // During a run the worker owns the records; the refresh waits for its end.
     if (m_bRunning) {
         m_bRefreshAfterRun = true;

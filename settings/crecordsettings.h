@@ -108,6 +108,7 @@ private:
     };
 
     void buildForm();
+    void applySizes();
     void updateWindows();
     void updateSettings();
     void updateDiskInfo();
