@@ -74,9 +74,10 @@ VersionFile readVersionFile(const QString &path)
     const CIniFile ini(path);
     readGroup(ini, QStringLiteral("info"), file.current, true);
     readGroup(ini, QStringLiteral("RecordPlanInfo"), file.recordPlan, false);
-    // Only the program's own name is stored in GB2312; the INI reader would
-    // take its bytes for UTF-8.
+    // The program names are stored in GB2312; the INI reader would take
+    // their bytes for UTF-8.
     file.current.strAppName = LocalText::decode(ini.rawBytes(QStringLiteral("info/appname")), "GB2312");
+    file.recordPlan.strAppName = LocalText::decode(ini.rawBytes(QStringLiteral("RecordPlanInfo/appname")), "GB2312");
     return file;
 }
 

@@ -11,7 +11,9 @@
 #include "e-map/cemapwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "settings/cbackupwidget.h"
+#include "settings/crecordsettings.h"
 #include "settings/csystemconfigwidget.h"
+#include "settings/recordplan/crecordplanwidget.h"
 #include "settings/cusermanagewidget.h"
 #include "logs/cloginfowidget.h"
 #include "shell/cdesktopinfotipwidget.h"
@@ -142,6 +144,10 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CLogInfoWidget(nullptr);
     case Widget_Backup:
         return new CBackupWidget(nullptr);
+    case Widget_RecordPlan:
+        return new CRecordPlanWidget(nullptr);
+    case Widget_RecordSettings:
+        return new CRecordSettings(nullptr);
     case Widget_DeviceManager:
         return new CDeviceManagerWidget(nullptr);
     case Widget_Map:

@@ -6,11 +6,14 @@
 #include "settings/recordplan/crecordplandevicesetwidget.h"
 #include "settings/recordplan/crecordplanperiodwidget.h"
 #include "settings/recordplan/crecordplantimesetwidget.h"
+#include "settings/recordplan/crecordplanwidget.h"
+#include "settings/crecordsettings.h"
 #include "shell/ctimeperiodweekdaywidget.h"
 #include "shell/cstylemanager.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -115,6 +118,42 @@ private slots:
         QCOMPARE(tile->text(), QStringLiteral("NVR1:Ch1-Main"));
         QVERIFY(distinctColours(tile->grab().toImage()) > 4);
         QVERIFY(!tile->deleteButton()->icon().pixmap(QSize(20, 20)).isNull());
+    }
+
+    void runSwitchShowsItsPictures_data() { themes_data(); }
+    void runSwitchShowsItsPictures()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CRecordPlanWidget page;
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(QTest::qWaitFor([&] { return page.runLine()->text() != QStringLiteral("Running"); }, 10000));
+        const QImage off = page.runButton()->grab().toImage();
+        QVERIFY(distinctColours(off) > 2);
+        page.onSetRunStatusStyle(true);
+        const QImage on = page.runButton()->grab().toImage();
+        QVERIFY(distinctColours(on) > 2);
+        QVERIFY(on != off);
+        QCOMPARE(page.runButton()->size(), QSize(20, 20));
+    }
+
+    void recordSettingsPageIsDressed_data() { themes_data(); }
+    void recordSettingsPageIsDressed()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CRecordSettings page;
+        page.resize(1017, 786);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.applyButton()->objectName(), QStringLiteral("CommonToolButton"));
+        QCOMPARE(page.applyButton()->size(), QSize(80, 30));
+        QCOMPARE(page.defaultButton()->size(), QSize(120, 30));
+        // The time fields show their whole text under the skin.
+        QVERIFY(page.startEdit()->minimumSizeHint().width() <= page.startEdit()->width());
+        QVERIFY(distinctColours(page.grab().toImage()) > 4);
     }
 };
 

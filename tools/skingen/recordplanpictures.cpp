@@ -70,6 +70,23 @@ void legendMark(QPainter &p, const QColor &colour)
     p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 2, 2);
 }
 
+// The record-plan program's switch: a lit green dot when it runs, a grey
+// ring when it does not.
+void statusLamp(QPainter &p, bool on)
+{
+    if (on) {
+        p.setPen(QPen(kNormal.darker(140), 1.4));
+        p.setBrush(kNormal);
+    } else {
+        p.setPen(QPen(kFrame, 1.6));
+        p.setBrush(kPlate);
+    }
+    p.drawEllipse(QPointF(10, 10), 8, 8);
+    p.setPen(QPen(on ? kInk : kFrame, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(5.5, 5.5, 9, 9), 120 * 16, 300 * 16);
+    p.drawLine(QPointF(10, 4), QPointF(10, 10));
+}
+
 bool save(const QImage &image, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -89,5 +106,8 @@ bool writeRecordPlanPictures(const QString &dir, double scale)
     ok = save(picture(16, 16, scale, [](QPainter &p) { legendMark(p, kNormal); }), dir + "/icons/normal.png") && ok;
     ok = save(picture(16, 16, scale, [](QPainter &p) { legendMark(p, kMotion); }), dir + "/icons/motion.png") && ok;
     ok = save(picture(16, 16, scale, [](QPainter &p) { legendMark(p, kAlarm); }), dir + "/icons/alarm.png") && ok;
+    ok = save(picture(20, 20, scale, [](QPainter &p) { statusLamp(p, true); }), dir + "/icons/Status_On.png") && ok;
+    ok = save(picture(20, 20, scale, [](QPainter &p) { statusLamp(p, false); }), dir + "/icons/Status_Off.png")
+         && ok;
     return ok;
 }
