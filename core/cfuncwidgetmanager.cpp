@@ -10,6 +10,7 @@
 #include "devices/manager/cdevicemanagerwidget.h"
 #include "e-map/cemapwidget.h"
 #include "liveview/ccapturedialog.h"
+#include "liveview/tour/ctourinfolist.h"
 #include "settings/cbackupwidget.h"
 #include "settings/crecordsettings.h"
 #include "settings/csystemconfigwidget.h"
@@ -152,6 +153,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CDeviceManagerWidget(nullptr);
     case Widget_Map:
         return new CEMapWidget(nullptr);
+    case Widget_TourConfig:
+        return new CTourInfoList(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

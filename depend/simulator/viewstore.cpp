@@ -44,7 +44,6 @@ bool ViewStore::open(const QString &file)
             continue;
         }
         m_groups << g;
-        m_nextGroupId = qMax(m_nextGroupId, g.ID + 1);
     }
     for (const QJsonValue &v : m_file.array(root, QLatin1String("tours"))) {
         tagKestrin_ProjectInfo t{};
@@ -53,7 +52,6 @@ bool ViewStore::open(const QString &file)
             continue;
         }
         m_tours << t;
-        m_nextTourId = qMax(m_nextTourId, t.id + 1);
     }
     // What could be read is written at once: the damaged file is aside now.
     if (m_file.damaged())
@@ -67,7 +65,7 @@ void ViewStore::close()
     m_views.clear();
     m_groups.clear();
     m_tours.clear();
-    m_nextViewId = m_nextGroupId = m_nextTourId = 1;
+    m_nextViewId = 1;
     m_viewCursor = m_groupCursor = m_tourCursor = -1;
 }
 
@@ -146,6 +144,14 @@ const tagKestrin_ViewProjectInfo *ViewStore::nextView()
 
 // ---- tour groups
 
+int ViewStore::groupPosition(int id) const
+{
+    for (qsizetype i = 0; i < m_groups.size(); ++i)
+        if (m_groups.at(i).ID == id)
+            return int(i);
+    return -1;
+}
+
 int ViewStore::appendGroup(Kestrin_TourGroupInfo *group)
 {
     if (!isOpen())
@@ -156,17 +162,22 @@ int ViewStore::appendGroup(Kestrin_TourGroupInfo *group)
     for (const auto &g : m_groups)
         if (nameOf(g.name) == name)
             return kNameExists;
-    group->ID = m_nextGroupId++;
+    // Ids count from 0: one past the largest one in use.
+    int next = 0;
+    for (const auto &g : m_groups)
+        next = qMax(next, int(g.ID) + 1);
+    group->ID = next;
     m_groups << *group;
     save();
-    return group->ID;
+    return Result::Success;
 }
 
-int ViewStore::removeGroup(int index)
+int ViewStore::removeGroup(int id)
 {
-    if (index < 0 || index >= m_groups.size())
+    const int at = groupPosition(id);
+    if (at < 0)
         return Result::InvalidParam;
-    const int id = m_groups.takeAt(index).ID;
+    m_groups.removeAt(at);
     // Its tours go with it: no tour may point at a group that is gone.
     for (qsizetype i = m_tours.size() - 1; i >= 0; --i)
         if (m_tours.at(i).nGroupID == id)
@@ -176,25 +187,27 @@ int ViewStore::removeGroup(int index)
     return Result::Success;
 }
 
-int ViewStore::group(int index, Kestrin_TourGroupInfo *out) const
+int ViewStore::group(int id, Kestrin_TourGroupInfo *out) const
 {
-    if (index < 0 || index >= m_groups.size())
+    const int at = groupPosition(id);
+    if (at < 0)
         return Result::InvalidParam;
-    *out = m_groups.at(index);
+    *out = m_groups.at(at);
     return Result::Success;
 }
 
-int ViewStore::editGroup(int index, const Kestrin_TourGroupInfo &group)
+int ViewStore::editGroup(int id, const Kestrin_TourGroupInfo &group)
 {
-    if (index < 0 || index >= m_groups.size())
+    const int at = groupPosition(id);
+    if (at < 0)
         return Result::InvalidParam;
     const QByteArray name = nameOf(group.name);
     if (name.isEmpty())
         return Result::InvalidParam;
     for (qsizetype i = 0; i < m_groups.size(); ++i)
-        if (i != index && nameOf(m_groups.at(i).name) == name)
+        if (i != at && nameOf(m_groups.at(i).name) == name)
             return kNameExists;
-    std::memcpy(m_groups[index].name, group.name, sizeof group.name);
+    std::memcpy(m_groups[at].name, group.name, sizeof group.name);
     save();
     return Result::Success;
 }
@@ -230,6 +243,14 @@ int ViewStore::tourCount(int groupId) const
     return n;
 }
 
+int ViewStore::tourPosition(int id) const
+{
+    for (qsizetype i = 0; i < m_tours.size(); ++i)
+        if (m_tours.at(i).id == id)
+            return int(i);
+    return -1;
+}
+
 bool ViewStore::tourNameTaken(const tagKestrin_ProjectInfo &tour, int exceptIndex) const
 {
     const QByteArray name = nameOf(tour.name);
@@ -249,43 +270,49 @@ int ViewStore::appendTour(tagKestrin_ProjectInfo *tour)
         return Result::GroupNotExist;
     if (tourNameTaken(*tour, -1))
         return kNameExists;
-    tour->id = m_nextTourId++;
+    // Ids count from 1: one past the largest one in use.
+    int next = 1;
+    for (const auto &t : m_tours)
+        next = qMax(next, t.id + 1);
+    tour->id = next;
     m_tours << *tour;
     save();
-    return tour->id;
+    return Result::Success;
 }
 
-int ViewStore::removeTour(int index)
+int ViewStore::removeTour(int id)
 {
-    if (index < 0 || index >= m_tours.size())
+    const int at = tourPosition(id);
+    if (at < 0)
         return Result::InvalidParam;
-    m_tours.removeAt(index);
+    m_tours.removeAt(at);
     m_tourCursor = -1;
     save();
     return Result::Success;
 }
 
-int ViewStore::tour(int index, tagKestrin_ProjectInfo *out) const
+int ViewStore::tour(int id, tagKestrin_ProjectInfo *out) const
 {
-    if (index < 0 || index >= m_tours.size())
+    const int at = tourPosition(id);
+    if (at < 0)
         return Result::InvalidParam;
-    *out = m_tours.at(index);
+    *out = m_tours.at(at);
     return Result::Success;
 }
 
-int ViewStore::editTour(int index, const tagKestrin_ProjectInfo &tour)
+int ViewStore::editTour(int id, const tagKestrin_ProjectInfo &tour)
 {
-    if (index < 0 || index >= m_tours.size())
+    const int at = tourPosition(id);
+    if (at < 0)
         return Result::InvalidParam;
     if (nameOf(tour.name).isEmpty() || tour.nWindowMode < 1 || tour.nWindowMode > 64)
         return Result::InvalidParam;
     if (!groupExists(tour.nGroupID))
         return Result::GroupNotExist;
-    if (tourNameTaken(tour, index))
+    if (tourNameTaken(tour, at))
         return kNameExists;
-    const int id = m_tours.at(index).id;
-    m_tours[index] = tour;
-    m_tours[index].id = id;
+    m_tours[at] = tour;
+    m_tours[at].id = id;
     save();
     return Result::Success;
 }

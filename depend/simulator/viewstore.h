@@ -1,6 +1,7 @@
-// Saved views and tours of the logged-in user: views by id, tour groups and
-// tours by position (the order the operator made them in), both walked
-// first/next.  Stored in the user's data folder.
+// Saved views and tours of the logged-in user, all named by their ids and
+// walked first/next in the order the operator made them.  Group ids count
+// from 0, tour ids from 1; appending a group or a tour fills in its id and
+// answers 1.  Stored in the user's data folder.
 #pragma once
 
 #include "jsonstore.h"
@@ -32,23 +33,23 @@ public:
     const tagKestrin_ViewProjectInfo *firstView();
     const tagKestrin_ViewProjectInfo *nextView();
 
-    // ---- tour groups (by index)
+    // ---- tour groups (by ID)
     int groupCount() const { return int(m_groups.size()); }
     int appendGroup(Kestrin_TourGroupInfo *group);
-    int removeGroup(int index);
-    int group(int index, Kestrin_TourGroupInfo *out) const;
-    int editGroup(int index, const Kestrin_TourGroupInfo &group);
+    int removeGroup(int id);
+    int group(int id, Kestrin_TourGroupInfo *out) const;
+    int editGroup(int id, const Kestrin_TourGroupInfo &group);
     const Kestrin_TourGroupInfo *firstGroup();
     const Kestrin_TourGroupInfo *nextGroup();
     bool groupExists(int id) const;
 
-    // ---- tours (by index)
+    // ---- tours (by id)
     int tourCount() const { return int(m_tours.size()); }
     int tourCount(int groupId) const;
     int appendTour(tagKestrin_ProjectInfo *tour);
-    int removeTour(int index);
-    int tour(int index, tagKestrin_ProjectInfo *out) const;
-    int editTour(int index, const tagKestrin_ProjectInfo &tour);
+    int removeTour(int id);
+    int tour(int id, tagKestrin_ProjectInfo *out) const;
+    int editTour(int id, const tagKestrin_ProjectInfo &tour);
     const tagKestrin_ProjectInfo *firstTour();
     const tagKestrin_ProjectInfo *nextTour();
     // The tours of a group in order; all tours for group -1.
@@ -56,6 +57,8 @@ public:
 
 private:
     bool save() const;
+    int groupPosition(int id) const;
+    int tourPosition(int id) const;
     bool tourNameTaken(const tagKestrin_ProjectInfo &tour, int exceptIndex) const;
 
     JsonStore::StoreFile m_file;
@@ -63,8 +66,6 @@ private:
     QList<Kestrin_TourGroupInfo> m_groups;
     QList<tagKestrin_ProjectInfo> m_tours;
     int m_nextViewId = 1;
-    int m_nextGroupId = 1;
-    int m_nextTourId = 1;
     int m_viewCursor = -1;
     int m_groupCursor = -1;
     int m_tourCursor = -1;

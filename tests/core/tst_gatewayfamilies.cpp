@@ -354,8 +354,8 @@ private slots:
         QueuedSpy added(g(), &CGlobalLogic::tourGroupAdd);
         Kestrin_TourGroupInfo group{};
         LocalText::writeField(group.name, QString("Lobby"));
-        const int id = g()->appendTourGroup(&group);
-        QVERIFY(id > 0);
+        QCOMPARE(g()->appendTourGroup(&group), 1);
+        const int id = int(group.ID);
         QCOMPARE(added.count(), 1);
         QVERIFY(g()->isExistTourGroupName("Lobby"));
         QVERIFY(!g()->isExistTourGroupName("lobby"));
@@ -366,7 +366,8 @@ private slots:
 
         Kestrin_TourGroupInfo second{};
         LocalText::writeField(second.name, QString("Yard"));
-        const int id2 = g()->appendTourGroup(&second);
+        QCOMPARE(g()->appendTourGroup(&second), 1);
+        const int id2 = int(second.ID);
         auto tour = std::make_unique<tagKestrin_ProjectInfo>();
         std::memset(tour.get(), 0, sizeof *tour);
         tour->nGroupID = id;

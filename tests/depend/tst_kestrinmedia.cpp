@@ -477,9 +477,8 @@ void tst_KestrinMedia::viewsAndTours()
 
     Kestrin_TourGroupInfo group{};
     std::strcpy(group.name, "Night");
-    const int groupId = Kestrin_Client_AppendTourGroup(&group);
-    QVERIFY(groupId > 0);
-    QCOMPARE(group.ID, groupId);
+    QCOMPARE(Kestrin_Client_AppendTourGroup(&group), 1);
+    const int groupId = int(group.ID);
     tagKestrin_ProjectInfo tour{};
     tour.nGroupID = groupId;
     std::strcpy(tour.name, "Round");

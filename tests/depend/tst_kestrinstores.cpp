@@ -76,6 +76,7 @@ private slots:
     void noPasswordInClearAndOwnerOnlyModes();
     void clearStoresOfAnOlderBuildLoadAndAreUpgraded();
     void lostKeyKeepsLoginsAndSealedValues();
+    void toursAreNamedByTheirIds();
 
 private:
     QString path(const QString &relative) const { return m_fx.dataFolder() + QLatin1Char('/') + relative; }
@@ -338,6 +339,65 @@ void tst_KestrinStores::lostKeyKeepsLoginsAndSealedValues()
     QVERIFY(Kestrin_Client_GetNextUser(&user) > 0);
     QCOMPARE(QByteArray(user.name), QByteArray("op1"));
     QCOMPARE(QByteArray(user.password), QByteArray(kUserPassword));
+}
+
+
+void tst_KestrinStores::toursAreNamedByTheirIds()
+{
+    const auto addGroup = [](const char *name) {
+        Kestrin_TourGroupInfo g{};
+        std::strcpy(g.name, name);
+        g.ID = 77; // whatever the caller left there, the store gives the id
+        const int result = Kestrin_Client_AppendTourGroup(&g);
+        return result == 1 ? int(g.ID) : -100 + result;
+    };
+    QCOMPARE(addGroup("Hall"), 0);
+    QCOMPARE(addGroup("Yard"), 1);
+    QCOMPARE(addGroup("Gate"), 2);
+    // Removing by id, not by place: group 1 is the second one.
+    QCOMPARE(Kestrin_Client_RemoveTourGroup(1), 1);
+    Kestrin_TourGroupInfo g{};
+    QVERIFY(Kestrin_Client_GetTourGroup(1, &g) <= 0);
+    QCOMPARE(Kestrin_Client_GetTourGroup(2, &g), 1);
+    QCOMPARE(QByteArray(g.name), QByteArray("Gate"));
+    std::strcpy(g.name, "Front gate");
+    QCOMPARE(Kestrin_Client_EditTourGroup(2, &g), 1);
+    QCOMPARE(Kestrin_Client_GetTourGroup(2, &g), 1);
+    QCOMPARE(QByteArray(g.name), QByteArray("Front gate"));
+    QVERIFY(Kestrin_Client_EditTourGroup(1, &g) <= 0);
+    // The next id is one past the largest in use.
+    QCOMPARE(addGroup("Roof"), 3);
+
+    const auto addTour = [](int group, const char *name) {
+        tagKestrin_ProjectInfo t{};
+        t.nGroupID = group;
+        std::strcpy(t.name, name);
+        t.nWindowMode = 4;
+        t.nStayTime = 20;
+        const int result = Kestrin_Client_AppendTourProject(&t);
+        return result == 1 ? t.id : -100 + result;
+    };
+    QCOMPARE(addTour(0, "One"), 1);
+    QCOMPARE(addTour(2, "Two"), 2);
+    QCOMPARE(addTour(0, "Three"), 3);
+    QCOMPARE(Kestrin_Client_RemoveTourProject(2), 1);
+    QVERIFY(Kestrin_Client_RemoveTourProject(2) <= 0);
+    tagKestrin_ProjectInfo t{};
+    QCOMPARE(Kestrin_Client_GetTourProject(3, &t), 1);
+    QCOMPARE(QByteArray(t.name), QByteArray("Three"));
+    QCOMPARE(t.id, 3);
+    t.nStayTime = 45;
+    t.id = 99; // the id named in the call holds
+    QCOMPARE(Kestrin_Client_EditTourProject(3, &t), 1);
+    QCOMPARE(Kestrin_Client_GetTourProject(3, &t), 1);
+    QCOMPARE(t.nStayTime, 45);
+    QCOMPARE(t.id, 3);
+    QVERIFY(Kestrin_Client_GetTourProject(2, &t) <= 0);
+    QCOMPARE(addTour(0, "Four"), 4);
+    // A group's tours go with it.
+    QCOMPARE(Kestrin_Client_RemoveTourGroup(0), 1);
+    QCOMPARE(Kestrin_Client_GetTourProjectsCount(), 0);
+    QCOMPARE(addTour(3, "Again"), 1);
 }
 
 ZORVIK_TEST(tst_KestrinStores)

@@ -48,7 +48,7 @@ int addTourGroup(const char *name)
     Kestrin_TourGroupInfo group;
     std::memset(&group, 0, sizeof group);
     LocalText::writeField(group.name, QString::fromUtf8(name));
-    return CGlobalLogic::Instance()->appendTourGroup(&group);
+    return CGlobalLogic::Instance()->appendTourGroup(&group) > 0 ? int(group.ID) : -1;
 }
 } // namespace
 
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(panel.getTourGroupID(), -1);
         const int hall = addTourGroup("Hall");
         const int yard = addTourGroup("Yard");
-        QVERIFY(hall > 0 && yard > 0);
+        QVERIFY(hall >= 0 && yard > hall);
         panel.updateTourTask();
         QComboBox *box = panel.tourTaskBox();
         QCOMPARE(box->count(), 3);
@@ -176,7 +176,7 @@ private slots:
         panel.updateTourTask();
         QCOMPARE(panel.getTourGroupID(), yard);
         // A group deleted elsewhere: the old place is gone, "ALL" is chosen.
-        QVERIFY(CGlobalLogic::Instance()->removeTourGroup(1) > 0);
+        QVERIFY(CGlobalLogic::Instance()->removeTourGroup(yard) > 0);
         panel.updateTourTask();
         QCOMPARE(box->count(), 2);
         QCOMPARE(box->currentIndex(), 0);

@@ -15,6 +15,7 @@
 #include "playbackicons.h"
 #include "ptzpictures.h"
 #include "configbuttons.h"
+#include "tourpictures.h"
 #include "devicemanagericons.h"
 #include "stylesheet.h"
 #include "themes.h"
@@ -520,6 +521,7 @@ int main(int argc, char *argv[])
         g_failed = !writeDeviceManagerIcons(dir, scale.factor) || g_failed;
         g_failed = !writeToolPanelPictures(dir, scale.factor) || g_failed;
         g_failed = !writeRecordPlanPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeTourPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

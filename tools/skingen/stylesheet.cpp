@@ -387,6 +387,13 @@ QTableView#TableFrozen { border: none; }
 #ItemOperationWidget { background: transparent; }
 #ItemOperationWidget QToolButton { border: none; background: transparent; padding: {{1}}px; }
 #ItemOperationWidget QToolButton:hover { background-color: #HoverColor; border-radius: {{3}}px; }
+QFrame#CTourNodeWidget { background-color: #PanelColor; border: 1px solid #Border; border-radius: {{4}}px; }
+QToolButton#AddTourNodeButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourAdd.png); }
+QToolButton#AddTourNodeButton:hover { border-image: url(@skinpath/buttons/tourAdd_over.png); }
+QToolButton#TabEditButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourEdit.png); }
+QToolButton#TabEditButton:hover { border-image: url(@skinpath/buttons/tourEdit_over.png); }
+QToolButton#TabDeleteButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourDelete.png); }
+QToolButton#TabDeleteButton:hover { border-image: url(@skinpath/buttons/tourDelete_over.png); }
 )SS";
 
 } // namespace
