@@ -5,10 +5,14 @@
 #include "alarms/calarmlinkwidget.h"
 #include "alarms/calarmsetwidget.h"
 #include "core/testseam.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
 #include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
 #include "playback/ctabwidget.h"
 
 #include <QFrame>
+#include <QStandardItem>
 #include <QTest>
 #include <cstring>
 
@@ -33,6 +37,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_world.setUp());
+        // The device trees follow the devices.
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList();
         m_nvr = AlarmTest::addDevice("10.0.0.10", QStringLiteral("Test NVR"), "secret");
         m_onvif = AlarmTest::addDevice("10.0.0.20", QStringLiteral("Test IPC"), "", DeviceVendor_Onvif);
         QVERIFY(m_nvr > 0 && m_onvif > 0);
@@ -40,7 +47,11 @@ private slots:
         QVERIFY(CGlobalLogic::Instance()->getDeviceInfo(m_onvif, &info) > 0);
         QCOMPARE(info.vendorType, int(DeviceVendor_Onvif));
     }
-    void cleanupTestCase() { m_world.tearDown(); }
+    void cleanupTestCase()
+    {
+        CModelManager::Uninstance();
+        m_world.tearDown();
+    }
     void init()
     {
         TestSeam::clearQueues();
@@ -111,6 +122,29 @@ private slots:
             const QByteArray bytes(reinterpret_cast<const char *>(w.settings()), sizeof(AlarmSettings));
             QCOMPARE(bytes, QByteArray(int(sizeof(AlarmSettings)), '\0'));
         }
+    }
+
+    void pressesInTheTree()
+    {
+        CModelManager *models = CModelManager::Instance();
+        QTRY_VERIFY_WITH_TIMEOUT(models->findChannelItem(ModelType_DeviceTreeNormal, m_nvr, 1), 10000);
+        CALarmSetWidget w;
+        w.resize(900, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        CDeviceTreeView *view = w.deviceTree()->deviceTree()->treeView();
+        const QModelIndex channel = models->findChannelItem(ModelType_DeviceTreeNormal, m_nvr, 1)->index();
+        view->scrollTo(channel);
+        QTRY_VERIFY(view->visualRect(channel).isValid());
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->visualRect(channel).center());
+        QTRY_VERIFY(w.alarmSetFrame()->isEnabled());
+        QCOMPARE(w.channel(), 1);
+        QCOMPARE(w.linkWidget(AlarmType_Motion)->form()->lineEditShowTime->text(), QStringLiteral("102"));
+
+        const QModelIndex device = models->findDeviceItem(ModelType_DeviceTreeNormal, m_nvr)->index();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->visualRect(device).center());
+        QTRY_VERIFY(!w.alarmSetFrame()->isEnabled());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QStringLiteral("Please select an available channel!")});
     }
 
     void loadFillsEveryTab()
