@@ -7,7 +7,9 @@
 #include "core/cfuncwidgetmanager.h"
 #include "core/ini/cmainini.h"
 #include "liveview/videownd/cvideownd.h"
+#include "core/testseam.h"
 #include "shell/ctitlebar.h"
+#include "shell/czorvikmainwidget.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -121,7 +123,10 @@ private slots:
 
     void builtHiddenWithNinePanesOnWindows385To393()
     {
-        CAlarmPreviewFrame frame(nullptr, 1);
+        // The page manager's frame: a second frame would take its windows.
+        CAlarmPreviewFrame &frame = *m_frame;
+        QVERIFY(!frame.parent());
+        QCOMPARE(frame.baseIndex(), 1);
         QVERIFY(!frame.isVisible());
         QCOMPARE(frame.createdWindowNum(), 9);
         QCOMPARE(frame.currentWndNum(), 1);
@@ -302,21 +307,32 @@ private slots:
 
     void closingStopsEveryBusyPane_data()
     {
-        QTest::addColumn<bool>("byManager");
-        QTest::newRow("title bar") << false;
-        QTest::newRow("main window close") << true;
+        QTest::addColumn<int>("by"); // 0 title bar, 1 page manager, 2 the main window's confirmed close
+        QTest::newRow("title bar") << 0;
+        QTest::newRow("page manager") << 1;
+        QTest::newRow("main window close") << 2;
     }
     void closingStopsEveryBusyPane()
     {
-        QFETCH(bool, byManager);
+        QFETCH(int, by);
         m_frame->onDeviceAlarm(alarm(m_nvr, 1, AlarmType_Motion, 0));
         m_frame->onDeviceAlarm(alarm(m_nvr, 2, AlarmType_Motion, 0));
         QVERIFY(m_frame->isVisible());
         KestrinSim_ClearWindowCalls(-1);
-        if (byManager)
+        if (by == 2) {
+            CZorvikMainWidget main(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Main);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+            TestSeam::queueQuestionAnswers({0}); // "Yes"
+            QVERIFY(main.close());
+            qunsetenv("ZORVIK_TEST_AUTOANSWER");
+            TestSeam::clearQueues();
+        } else if (by == 1) {
             QVERIFY(CFuncWidgetManager::Instance()->closeAlarmPreviewFrame());
-        else
+        } else {
             m_frame->titleBar()->onClose();
+        }
         QVERIFY(!m_frame->isVisible());
         for (int p = 0; p < 2; ++p) {
             QCOMPARE(windowCalls(385 + p), QByteArray("stop source=0\n"));
