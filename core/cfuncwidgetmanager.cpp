@@ -1,6 +1,7 @@
 #include "cfuncwidgetmanager.h"
 #include "core/threadjoin.h"
 
+#include "alarms/calarmpreviewframe.h"
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
@@ -121,6 +122,9 @@ CFuncWidgetManager::~CFuncWidgetManager()
     stopSearchThread();
     qDeleteAll(m_subMainWidgetList);
     m_subMainWidgetList.clear();
+    // The alarm preview is a window of its own that no window shows.
+    if (QWidget *preview = existingFuncWidget(Widget_AlarmPreviewFrame); preview && !preview->parent())
+        delete preview;
     // The pages belong to the windows that showed them.  The capture dialog
     // and the menu have no parent.
     delete _captureDialog;
@@ -155,6 +159,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CEMapWidget(nullptr);
     case Widget_TourConfig:
         return new CTourInfoList(nullptr);
+    case Widget_AlarmPreviewFrame:
+        return new CAlarmPreviewFrame(nullptr, 1);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
@@ -269,10 +275,9 @@ bool CFuncWidgetManager::closeAllSubZorvikMainWidget()
 
 bool CFuncWidgetManager::closeAlarmPreviewFrame()
 {
-    // The alarm preview is closed by its page once that exists; a stand-in
-    // page has nothing open.
-    if (QWidget *preview = existingFuncWidget(Widget_AlarmPreviewFrame); preview && preview->isVisible())
-        preview->close();
+    // Closing the preview as its title bar does stops every busy pane.
+    if (auto *preview = qobject_cast<CAlarmPreviewFrame *>(existingFuncWidget(Widget_AlarmPreviewFrame)))
+        preview->on_closed_slots();
     if (auto *map = qobject_cast<CEMapWidget *>(existingFuncWidget(Widget_Map)))
         map->closeAllPopWidget();
     return true;

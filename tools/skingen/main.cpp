@@ -12,6 +12,7 @@
 #include "mappictures.h"
 #include "decoderpictures.h"
 #include "panepictures.h"
+#include "alarmpictures.h"
 #include "playbackicons.h"
 #include "ptzpictures.h"
 #include "configbuttons.h"
@@ -522,6 +523,7 @@ int main(int argc, char *argv[])
         g_failed = !writeToolPanelPictures(dir, scale.factor) || g_failed;
         g_failed = !writeRecordPlanPictures(dir, scale.factor) || g_failed;
         g_failed = !writeTourPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeAlarmPictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
