@@ -144,6 +144,8 @@ QDialog { background-color: #BoxDialogBack; }
     border: 1px solid #Border;
 }
 #LoginDlg { background-color: #LoginBack; }
+#WizardDlg { background-color: #WizardBack; border: 1px solid #Border; }
+#WizardDlg QLabel, #WizardDlg QRadioButton, #WizardDlg QCheckBox { color: #TextColor; background: transparent; }
 #LoginDlg QLabel { color: #TextColor; }
 QLabel#Licence { color: #DimTextColor; }
 #CAboutDialog QLabel { color: #TextColor; }
