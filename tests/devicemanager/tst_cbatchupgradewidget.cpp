@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(groups(page)->currentIndex(), groups(page)->count() - 1);
         QVERIFY(qobject_cast<CItemProcessbarDelegate *>(table(page)->itemDelegateForColumn(UpgradeColumn_Progress)));
         QCOMPARE(CBatchUpgradeWidget::columnWidths(980), (QList<int>{30, 200, 150, 100, 100, 250, 120}));
+        delete page; // pages belong to the window that shows them; here there is none
     }
 
     void badInput_data()
