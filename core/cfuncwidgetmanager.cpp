@@ -9,6 +9,7 @@
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "devices/manager/cdevicemanagerwidget.h"
+#include "devices/upgrade/cbatchupgradewidget.h"
 #include "e-map/cemapwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "liveview/tour/ctourinfolist.h"
@@ -60,7 +61,6 @@ QString placeholderTitle(int id)
     case Widget_UserManager: return CFuncWidgetManager::tr("User Manager");
     case Widget_Backup: return CFuncWidgetManager::tr("Backup");
     case Widget_DecodeTVWall: return CFuncWidgetManager::tr("Decoder");
-    case Widget_BatchUpgrade: return CFuncWidgetManager::tr("Batch Upgrade");
     case Widget_RecordPlan: return CFuncWidgetManager::tr("Record Plan");
     case Widget_Map: return CFuncWidgetManager::tr("Map");
     case Widget_AlarmPreviewFrame: return CFuncWidgetManager::tr("Alarm Preview");
@@ -155,6 +155,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CRecordSettings(nullptr);
     case Widget_DeviceManager:
         return new CDeviceManagerWidget(nullptr);
+    case Widget_BatchUpgrade:
+        return new CBatchUpgradeWidget(nullptr);
     case Widget_Map:
         return new CEMapWidget(nullptr);
     case Widget_TourConfig:

@@ -15,6 +15,7 @@
 #include "core/startupprobe.h"
 #include "core/testseam.h"
 #include "devices/cmodelmanager.h"
+#include "devices/wizard/cwizarddlg.h"
 #include "shell/clogindlg.h"
 #include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
@@ -167,6 +168,14 @@ int main(int argc, char *argv[])
             if (programIni.boolValue(QStringLiteral("Gui/AutoStartTour"), false))
                 parse_preview_start_tour(&mainWidget);
             CGlobalLogic::Instance()->enableAutoModDeviceIP(userIni.boolValue(QStringLiteral("System/automodifyip"), false));
+        }
+
+        {
+            // The first-run wizard, for local accounts only; it lives with the main window.
+            Kestrin_UserInfo user;
+            std::memset(&user, 0, sizeof user);
+            CGlobalLogic::Instance()->getCurrentUser(&user);
+            CWizardDlg::offerAtStartup(&mainWidget, user.accountType);
         }
 
         CAutoCapture::Instance()->onAutoCapture(CMainIni::isAutoCapture(), CMainIni::GetAutoCaptureTime());

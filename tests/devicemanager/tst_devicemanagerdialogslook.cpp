@@ -5,6 +5,7 @@
 #include "devices/manager/cgroupdialogs.h"
 #include "devices/manager/cmodifydeviceip.h"
 #include "devices/manager/cshowdimencode.h"
+#include "devices/wizard/cwizarddlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,6 +93,25 @@ private slots:
             }
             dlg->hide();
         }
+    }
+
+    void wizardIsDressed_data() { dialogsAreDressed_data(); }
+    // The frameless wizard draws its own border and shows every text whole.
+    void wizardIsDressed()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CWizardDlg wizard;
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QVERIFY(edge(&wizard) != body(&wizard));
+        for (QAbstractButton *b : wizard.findChildren<QAbstractButton *>()) {
+            const QByteArray what = b->text().toLatin1();
+            QVERIFY2(b->sizeHint().width() <= b->width(), what.constData());
+            QVERIFY2(b->sizeHint().height() <= b->height(), what.constData());
+        }
+        auto *tip = wizard.findChild<QLabel *>("labelTip");
+        QVERIFY(tip->fontMetrics().horizontalAdvance(tip->text()) <= tip->contentsRect().width());
     }
 };
 

@@ -144,6 +144,8 @@ QDialog { background-color: #BoxDialogBack; }
     border: 1px solid #Border;
 }
 #LoginDlg { background-color: #LoginBack; }
+#WizardDlg { background-color: #WizardBack; border: 1px solid #Border; }
+#WizardDlg QLabel, #WizardDlg QRadioButton, #WizardDlg QCheckBox { color: #TextColor; background: transparent; }
 #LoginDlg QLabel { color: #TextColor; }
 QLabel#Licence { color: #DimTextColor; }
 #CAboutDialog QLabel { color: #TextColor; }
@@ -177,6 +179,10 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 /* Message-box buttons have a fixed height: no minimum that would push the
    bottom border out of it. */
 #msgbox_buttonbox QPushButton { min-height: 0px; padding: 0px {{6}}px; }
+/* The wizard's and the batch upgrade page's buttons are 25 units tall. */
+#WizardDlg QToolButton#CommonToolButton, #MainWidget_CBatchUpgradeWidget QToolButton#CommonToolButton {
+    min-height: 0px; padding: 0px {{6}}px;
+}
 /* The add-map dialog's buttons are at least as tall as its fields (25 units). */
 #BoxDialog_CEditMapSources QPushButton { min-height: {{20}}px; }
 /* The scheme-name dialog's buttons too. */
