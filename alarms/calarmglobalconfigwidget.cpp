@@ -59,15 +59,12 @@ CAlarmGlobalConfigWidget::CAlarmGlobalConfigWidget(QWidget *parent) : QWidget(pa
     ui.gridLayout->setSpacing(15);
 
     ui.toolButtonApply->setObjectName(QStringLiteral("CommonToolButton"));
-    ui.toolButtonApply->setFixedSize(scaled(80), scaled(30));
     for (int i = 0; i < kRows; ++i) {
         const Row r = row(i);
-        for (QToolButton *b : {r.play, r.browse}) {
-            b->setObjectName(QStringLiteral("CommonToolButton"));
-            b->setFixedSize(scaled(80), scaled(25));
-        }
-        r.file->setFixedSize(scaled(400), scaled(25));
+        r.play->setObjectName(QStringLiteral("CommonToolButton"));
+        r.browse->setObjectName(QStringLiteral("CommonToolButton"));
     }
+    fixSizes();
 
     ui.lineEditPreRecord->setValidator(new QIntValidator(0, 10, ui.lineEditPreRecord));
     ui.lineEditPreRecord->setEnabled(false);
@@ -139,10 +136,23 @@ CAlarmGlobalConfigWidget::Row CAlarmGlobalConfigWidget::row(int index) const
     }
 }
 
+void CAlarmGlobalConfigWidget::fixSizes()
+{
+    ui.toolButtonApply->setFixedSize(scaled(80), scaled(30));
+    for (int i = 0; i < kRows; ++i) {
+        const Row r = row(i);
+        r.play->setFixedSize(scaled(80), scaled(25));
+        r.browse->setFixedSize(scaled(80), scaled(25));
+        r.file->setFixedSize(scaled(400), scaled(25));
+    }
+}
+
 void CAlarmGlobalConfigWidget::showEvent(QShowEvent *event)
 {
     if (event->type() != QEvent::Show)
         return;
+    // The style sheet's button minimum replaces ours when it is applied.
+    fixSizes();
     for (int i = 0; i < kRows; ++i) {
         const Row r = row(i);
         r.type->setChecked(kRowSettings[i].received());

@@ -57,6 +57,7 @@ private:
         QToolButton *play;
     };
     Row row(int index) const;
+    void fixSizes();
     void play(int index);
     void browse(int index);
 

@@ -189,23 +189,28 @@ private slots:
 
     void listPlaysGoToTheActivePaneAndMoveOn()
     {
-        m_page->onActiveWnd(1); // pane 2 of 4
-        QTRY_COMPARE(m_page->GetActiveWndNo(), kBaseWindow + 1);
+        m_page->onActiveWnd(2); // the third of four panes
+        QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 2);
         QSignalSpy stopLook(m_page.get(), &CPlaybackWidget::emitChangedStopedStyle);
         emit m_page->listView()->playRecords({recorderRecord(0)});
-        QTRY_COMPARE_WITH_TIMEOUT(playStatus(kBaseWindow + 1), int(PlayState_Playing), kWaitMs);
-        QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 2);
-        QVERIFY(!stopLook.isEmpty());
-        QCOMPARE(m_page->timeView()->rowRecords(1).size(), 1);
-
-        emit m_page->listView()->playRecords({recorderRecord(1)});
         QTRY_COMPARE_WITH_TIMEOUT(playStatus(kBaseWindow + 2), int(PlayState_Playing), kWaitMs);
         QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 3);
-        emit m_page->listView()->playRecords({recorderRecord(2)});
+        QVERIFY(!stopLook.isEmpty() && stopLook.last()[0].toBool());
+        QCOMPARE(m_page->timeView()->rowRecords(2).size(), 1);
+        QVERIFY(m_page->timeView()->rowRecords(1).isEmpty());
+
+        emit m_page->listView()->playRecords({recorderRecord(1)});
         QTRY_COMPARE_WITH_TIMEOUT(playStatus(kBaseWindow + 3), int(PlayState_Playing), kWaitMs);
         QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow); // wrapped
-        emit m_page->listView()->playRecords({recorderRecord(3)});
+        emit m_page->listView()->playRecords({recorderRecord(2)});
         QTRY_COMPARE_WITH_TIMEOUT(playStatus(kBaseWindow), int(PlayState_Playing), kWaitMs);
+        QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 1);
+
+        // A refused start changes nothing.
+        KestrinSim_ForceResult("PlaybackByFile", -1, 1);
+        emit m_page->listView()->playRecords({recorderRecord(3)});
+        QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 1);
+        QVERIFY(m_page->timeView()->rowRecords(1).isEmpty());
     }
 
     void aChannelPlayingElsewhereRefusesDeviceLists()
