@@ -1,6 +1,7 @@
 #include "playbackworld.h"
 #include "testregistry.h"
 
+#include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/localtext.h"
@@ -10,6 +11,8 @@
 #include "playback/cplaybackrecordtime.h"
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybackwidget.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
 
 #include <QButtonGroup>
 #include <QDateTimeEdit>
@@ -60,6 +63,24 @@ private slots:
     }
     void cleanupTestCase() { m_w.stop(); }
 
+    void openedFromTheHomePage()
+    {
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QAbstractButton *open = nullptr;
+        for (QAbstractButton *b : mainWindow.homeWidget()->findChildren<QAbstractButton *>())
+            if (b->whatsThis() == "Playback")
+                open = b;
+        QVERIFY(open);
+        QTest::mouseClick(open, Qt::LeftButton);
+        auto *page = qobject_cast<CPlaybackWidget *>(mainWindow.currentPage());
+        QVERIFY(page);
+        QCOMPARE(page, CFuncWidgetManager::Instance()->getFuncWidget(Widget_Playback));
+        QCOMPARE(page->GetBaseWndID(), kBaseWindow);
+        QVERIFY(page->isVisible());
+    }
+
     void searchPlayAndDownload()
     {
         const tagKestrin_RecordInfo records[] = {record(m_w.recorder, 0, at(10), at(10, 59, 59)),
@@ -91,6 +112,12 @@ private slots:
         // The pane is marked playing by the library's open answer, and the
         // slider follows the first pane once it is active again.
         QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                KestrinSimFrameStats stats{};
+                return KestrinSim_GetFrameStats(kBaseWindow, &stats) >= 0 && stats.framesPainted > 0;
+            }(),
+            kWaitMs);
         page.onActiveWnd(0);
         QTRY_VERIFY_WITH_TIMEOUT(page.slider()->value() > 0, kWaitMs);
 
