@@ -2,6 +2,8 @@
 #include "core/threadjoin.h"
 
 #include "alarms/calarmpreviewframe.h"
+#include "alarms/calarmconfigwidget.h"
+#include "alarms/calarminfowidget.h"
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
@@ -13,12 +15,14 @@
 #include "e-map/cemapwidget.h"
 #include "liveview/ccapturedialog.h"
 #include "liveview/tour/ctourinfolist.h"
+#include "liveview/cdisplaywidget.h"
 #include "settings/cbackupwidget.h"
 #include "settings/crecordsettings.h"
 #include "settings/csystemconfigwidget.h"
 #include "settings/recordplan/crecordplanwidget.h"
 #include "settings/cusermanagewidget.h"
 #include "logs/cloginfowidget.h"
+#include "playback/cplaybackwidget.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmycloudwidget.h"
 #include "shell/cplaceholderpage.h"
@@ -52,12 +56,9 @@ QString placeholderTitle(int id)
     case Widget_Monitor3:
     case Widget_Monitor4:
         return CFuncWidgetManager::tr("Monitor") + QStringLiteral("(%1)").arg(id - kFirstLivePage + 1);
-    case Widget_Playback: return CFuncWidgetManager::tr("Playback");
     case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
     case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
     case Widget_SystemConfig: return CFuncWidgetManager::tr("System Config");
-    case Widget_AlarmInfo: return CFuncWidgetManager::tr("Alarm Info");
-    case Widget_AlarmConfig: return CFuncWidgetManager::tr("Alarm Config");
     case Widget_UserManager: return CFuncWidgetManager::tr("User Manager");
     case Widget_Backup: return CFuncWidgetManager::tr("Backup");
     case Widget_DecodeTVWall: return CFuncWidgetManager::tr("Decoder");
@@ -163,6 +164,12 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CTourInfoList(nullptr);
     case Widget_AlarmPreviewFrame:
         return new CAlarmPreviewFrame(nullptr, 1);
+    case Widget_Playback:
+        return new CPlaybackWidget(nullptr, CDisplayWidget::kPlaybackBase);
+    case Widget_AlarmInfo:
+        return new CAlarmInfoWidget(nullptr);
+    case Widget_AlarmConfig:
+        return new CAlarmConfigWidget(nullptr);
     case Widget_DesktopAlarmTip: {
         auto *tip = new CDesktopInfoTipWidget(nullptr);
         connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, tip,

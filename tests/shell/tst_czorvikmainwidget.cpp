@@ -9,6 +9,7 @@
 #include "shell/cbuttonpanel.h"
 #include "shell/cfuntoolbutton.h"
 #include "shell/chomewidget.h"
+#include "playback/cplaybackwidget.h"
 #include "shell/cplaceholderpage.h"
 #include "shell/czorvikmainwidget.h"
 #include "shell/fancymessagebox.h"
@@ -129,9 +130,7 @@ private slots:
         w.onSelectedFuction(Widget_Playback);
         QCOMPARE(w.tabBar()->tabCount(), 2);
         QCOMPARE(w.currentPage(), CFuncWidgetManager::Instance()->getFuncWidget(Widget_Playback));
-        auto *page = qobject_cast<CPlaceholderPage *>(w.currentPage());
-        QVERIFY(page);
-        QCOMPARE(page->title(), QString("Playback"));
+        QVERIFY(qobject_cast<CPlaybackWidget *>(w.currentPage()));
         w.onSelectedFuction(Widget_MyCloud); // not registered here
         QCOMPARE(w.tabBar()->tabCount(), 2);
     }

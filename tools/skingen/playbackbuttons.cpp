@@ -116,6 +116,23 @@ QImage sideArrow(double scale, bool right)
     return image;
 }
 
+// A thin up or down arrow of the record panel's toggle (192 x 9 design pixels).
+QImage flatArrow(double scale, bool up)
+{
+    const int w = qMax(1, int(192 * scale));
+    const int h = qMax(1, int(9 * scale));
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(w / 192.0, h / 9.0);
+    p.setPen(QPen(kArrow, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double tip = up ? 2 : 7;
+    const double tail = up ? 7 : 2;
+    p.drawPolyline(QPolygonF{QPointF(86, tail), QPointF(96, tip), QPointF(106, tail)});
+    return image;
+}
+
 } // namespace
 
 bool writePlaybackButtons(const QString &dir, double scale)
@@ -152,5 +169,7 @@ bool writePlaybackButtons(const QString &dir, double scale)
     const QString icons = dir + QStringLiteral("/icons/");
     ok = save(sideArrow(scale, false), icons + QStringLiteral("PanelLeftArrow.png")) && ok;
     ok = save(sideArrow(scale, true), icons + QStringLiteral("PanelRightArrow.png")) && ok;
+    ok = save(flatArrow(scale, true), icons + QStringLiteral("PanelUpArrow.png")) && ok;
+    ok = save(flatArrow(scale, false), icons + QStringLiteral("PanelDownArrow.png")) && ok;
     return ok;
 }

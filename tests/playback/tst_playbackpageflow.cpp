@@ -1,0 +1,147 @@
+#include "playbackworld.h"
+#include "testregistry.h"
+
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "core/csqllogmanager.h"
+#include "core/localtext.h"
+#include "liveview/cdisplaywidget.h"
+#include "playback/cplaybacklistbutton.h"
+#include "playback/cplaybackrecordlist.h"
+#include "playback/cplaybackrecordtime.h"
+#include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybackwidget.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
+
+#include <QButtonGroup>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QSlider>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace PlaybackWorld;
+
+// The playback page from the operator's side: a device search through the
+// panel fills the list, a double-click plays the first row in the first pane
+// with the slider moving, the row's download writes its file, and both land in
+// the operation log.
+class tst_PlaybackPageFlow : public QObject
+{
+    Q_OBJECT
+    World m_w;
+
+    static QDateTime at(int h, int m = 0, int s = 0) { return QDateTime(QDate(2024, 3, 5), QTime(h, m, s)); }
+
+    // Operation rows of one sub-type written so far (waits for the writer).
+    static QList<Kestrin_LogInfo> logRows(int subType, int expected)
+    {
+        CSqlLogManager *log = CSqlLogManager::Instance();
+        QList<Kestrin_LogInfo> rows;
+        QObject ctx;
+        connect(log, &CSqlLogManager::queryLogInfoResult, &ctx, [&](Kestrin_LogInfo r) { rows << r; });
+        (void)QTest::qWaitFor(
+            [&] {
+                rows.clear();
+                log->queryLogInfo(128, QDateTime::currentDateTime().addYears(-30),
+                                  QDateTime::currentDateTime().addYears(1), 0, subType, -1,
+                                  CSqlLogManager::kSearchFirst);
+                return rows.size() >= expected;
+            },
+            kWaitMs);
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<QList<Kestrin_RecordInfo>>();
+        QVERIFY(m_w.start());
+        KestrinSimPace pace{0, 600, 0, 0, 0}; // a whole download in 0.6 s
+        KestrinSim_SetPace(&pace);
+    }
+    void cleanupTestCase() { m_w.stop(); }
+
+    void openedFromTheHomePage()
+    {
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QAbstractButton *open = nullptr;
+        for (QAbstractButton *b : mainWindow.homeWidget()->findChildren<QAbstractButton *>())
+            if (b->whatsThis() == "Playback")
+                open = b;
+        QVERIFY(open);
+        QTest::mouseClick(open, Qt::LeftButton);
+        auto *page = qobject_cast<CPlaybackWidget *>(mainWindow.currentPage());
+        QVERIFY(page);
+        QCOMPARE(page, CFuncWidgetManager::Instance()->getFuncWidget(Widget_Playback));
+        QCOMPARE(page->GetBaseWndID(), kBaseWindow);
+        QVERIFY(page->isVisible());
+    }
+
+    void searchPlayAndDownload()
+    {
+        const tagKestrin_RecordInfo records[] = {record(m_w.recorder, 0, at(10), at(10, 59, 59)),
+                                                 record(m_w.recorder, 0, at(14), at(14, 59, 59))};
+        QVERIFY(KestrinSim_SetDeviceRecords(m_w.recorder, 0, records, 2) > 0);
+
+        CPlaybackWidget page(nullptr, kBaseWindow);
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        World::clearNotice();
+
+        CPlaybackSearchDevice *panel = page.deviceSearch();
+        m_w.checkRecorderChannels(1);
+        panel->beginEdit()->setDateTime(at(0));
+        panel->endEdit()->setDateTime(at(23, 59, 59));
+        QSignalSpy searching(&page, &CPlaybackWidget::searchStateChanged);
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last()[0].toBool(), kWaitMs);
+        CPlaybackRecordList *list = page.listView();
+        QVERIFY(list->isVisible()); // the record panel opened by itself
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        list->onDoubleClickedRow(list->model()->index(0, 3));
+        int type = 0;
+        QTRY_COMPARE_WITH_TIMEOUT(CGlobalLogic::Instance()->getPlaybackStaus(kBaseWindow, &type),
+                                  int(PlayState_Playing), kWaitMs);
+        QCOMPARE(page.GetActiveWndNo(), kBaseWindow + 1);
+        // The pane is marked playing by the library's open answer, and the
+        // slider follows the first pane once it is active again.
+        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [] {
+                KestrinSimFrameStats stats{};
+                return KestrinSim_GetFrameStats(kBaseWindow, &stats) >= 0 && stats.framesPainted > 0;
+            }(),
+            kWaitMs);
+        page.onActiveWnd(0);
+        QTRY_VERIFY_WITH_TIMEOUT(page.slider()->value() > 0, kWaitMs);
+
+        const QList<Kestrin_LogInfo> started = logRows(9, 1);
+        QVERIFY(!started.isEmpty());
+        QCOMPARE(LocalText::readField(started.first().DescrInfo), QString("Device Playback"));
+
+        // The first row's download.
+        auto *download = qobject_cast<CPlaybackListButton *>(list->fileButtons()->button(
+            list->model()->item(0, CPlaybackRecordList::Column_Device)->data(MyDataRolePort).toInt()));
+        QVERIFY(download);
+        QTest::mouseClick(download, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(World::notice(), QString("Download Finished"), kWaitMs);
+        const QString file =
+            list->model()->item(0, CPlaybackRecordList::Column_Device)->data(MyDataRoleDownloadName).toString();
+        QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+        const QList<Kestrin_LogInfo> downloaded = logRows(11, 1);
+        QVERIFY(!downloaded.isEmpty());
+        QCOMPARE(LocalText::readField(downloaded.first().DescrInfo), QString("2024-03-05 10:00:00-10:59:59"));
+
+        CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
+        World::uncheckAll();
+    }
+};
+
+ZORVIK_TEST(tst_PlaybackPageFlow)
+#include "tst_playbackpageflow.moc"
