@@ -273,6 +273,10 @@ private slots:
         QCOMPARE(p->pageIndex(), 2);
         QCOMPARE(p->GetActiveWndNo(), 128);
         QCOMPARE(p->GetRealPreviewWndCount(), 4);
+        // The split shown now, also after a larger one.
+        for (const int mode : {1, 4, 9, 16, 64, 4})
+            p->SetRealPreviewWndCount(mode);
+        QCOMPARE(p->GetRealPreviewWndCount(), 4);
         QCOMPARE(p->toolPanel()->objectName(), QStringLiteral("VToolBtnPanel"));
         QVERIFY(p->deviceTreeWidget()->isVisible());
         QTest::mouseClick(p->toggleButton(), Qt::LeftButton);
@@ -532,6 +536,19 @@ private slots:
         QVERIFY(CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(5, info));
         QCOMPARE(info.nChannel, 2);
         QCOMPARE(info.nStream, 1);
+
+        // A stored count that is no split of the page opens the next split
+        // that holds it.
+        QVERIFY(showsVideo(5) || (QTest::qWaitFor([] { return showsVideo(5); }, kWaitMs)));
+        QVERIFY(logic->createViewProject("seven", 0, 7) > 0);
+        QCOMPARE(added.size(), 2);
+        const int odd = added.at(1).at(0).toInt();
+        tagKestrin_ViewProjectInfo stored{};
+        QVERIFY(logic->getViewProjectInfo(odd, &stored) > 0);
+        QCOMPARE(stored.nCount, 7);
+        p->SetRealPreviewWndCount(1);
+        p->onPlayView(odd);
+        QCOMPARE(p->GetRealPreviewWndCount(), 8);
 
         p->onPlayView(id + 1000);
         QCOMPARE(lastNotice(), QStringLiteral("Read view info error"));
