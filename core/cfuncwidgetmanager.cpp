@@ -16,6 +16,7 @@
 #include "liveview/ccapturedialog.h"
 #include "liveview/tour/ctourinfolist.h"
 #include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
 #include "settings/cbackupwidget.h"
 #include "settings/crecordsettings.h"
 #include "settings/csystemconfigwidget.h"
@@ -51,11 +52,6 @@ bool isLivePage(int id)
 QString placeholderTitle(int id)
 {
     switch (id) {
-    case Widget_Monitor1:
-    case Widget_Monitor2:
-    case Widget_Monitor3:
-    case Widget_Monitor4:
-        return CFuncWidgetManager::tr("Monitor") + QStringLiteral("(%1)").arg(id - kFirstLivePage + 1);
     case Widget_RecordSettings: return CFuncWidgetManager::tr("Record Settings");
     case Widget_TourConfig: return CFuncWidgetManager::tr("Tour Config");
     case Widget_SystemConfig: return CFuncWidgetManager::tr("System Config");
@@ -112,6 +108,11 @@ CFuncWidgetManager::CFuncWidgetManager()
     MainTabBar::PageHooks hooks;
     hooks.resetFuncWidget = [](int id) { CFuncWidgetManager::Instance()->resetFuncWidget(id); };
     hooks.isRealPlayWidgetShowed = [](int page) { return CFuncWidgetManager::Instance()->IsRealPlayWidgetShowed(page); };
+    hooks.realPreviewWndCount = [](int page) {
+        const auto *live =
+            qobject_cast<CRealPlayWidget *>(CFuncWidgetManager::Instance()->existingFuncWidget(kFirstLivePage + page));
+        return live ? live->GetRealPreviewWndCount() : 0;
+    };
     hooks.closeAlarmPreviewFrame = [] { CFuncWidgetManager::Instance()->closeAlarmPreviewFrame(); };
     hooks.closeAllSubZorvikMainWidget = [] { CFuncWidgetManager::Instance()->closeAllSubZorvikMainWidget(); };
     MainTabBar::setPageHooks(std::move(hooks));
@@ -138,6 +139,11 @@ CFuncWidgetManager::~CFuncWidgetManager()
 QWidget *CFuncWidgetManager::createPage(int id)
 {
     switch (id) {
+    case Widget_Monitor1:
+    case Widget_Monitor2:
+    case Widget_Monitor3:
+    case Widget_Monitor4:
+        return new CRealPlayWidget(nullptr, (id - kFirstLivePage) * CRealPlayWidget::kWindowsPerPage);
     case Widget_MyCloud:
         return new CMyCloudWidget(nullptr);
     case Widget_DeviceConfig:

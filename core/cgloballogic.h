@@ -125,6 +125,8 @@ public:
     int playDevice(long deviceId, int firstWindow, int windowBase, int maxCount, int stream, int windowCount);
     int stopDevice(long deviceId);
     void onDeviceConnected(long deviceId);
+    // Opens the resumed windows of devices already logged in; the number opened.
+    int resumeLoggedInPreview();
     int startRecordByWnd(int window);
     int stopRecordByWnd(int window);
     int toggleRecord(int window);

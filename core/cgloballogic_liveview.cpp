@@ -110,6 +110,28 @@ int CGlobalLogic::stopDevice(long deviceId)
     return read;
 }
 
+int CGlobalLogic::resumeLoggedInPreview()
+{
+    CGlobalData *data = CGlobalData::Instance();
+    if (!data->IsResumePreview())
+        return 0;
+    int opened = 0;
+    for (const REAL_PLAY_INFO &wanted : data->NeedResumePreviewList()) {
+        Kestrin_DeviceInfo info;
+        if (getDeviceInfo(wanted.lDeviceID, &info) <= 0 || info.loginHandle <= 0)
+            continue; // resumed when it connects
+        if (!channelAvailable(wanted.lDeviceID, wanted.nChannel))
+            continue;
+        int window = -1;
+        int stream = -1;
+        if (!data->NeedResumePreview(wanted.lDeviceID, wanted.nChannel, &window, &stream, nullptr, nullptr))
+            continue;
+        if (!IsWindowPlaying(window) && startRealPlay(wanted.lDeviceID, wanted.nChannel, window, stream) > 0)
+            ++opened;
+    }
+    return opened;
+}
+
 void CGlobalLogic::onDeviceConnected(long deviceId)
 {
     Kestrin_DeviceInfo info;

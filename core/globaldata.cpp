@@ -2,6 +2,10 @@
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
+#include "core/cfuncwidgetmanager.h"
+#include "core/privatefile.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/cvtoolbtnpanel.h"
 #include "core/security.h"
 #include "shell/czorvikmainwidget.h"
 
@@ -299,7 +303,24 @@ bool save_resume_preview(const QString &userDir)
             qDebug() << "----->>>>>  Real_Play_Info" << page << i.nWndNo << i.lDeviceID;
         }
     }
-    return doc.SaveFile(LocalText::toLocal8(userDir + QLatin1String("/preview.xml")).constData());
+    // A file that is there but does not read whole is kept aside, never
+    // written over; the new one replaces the old atomically.
+    const QString path = userDir + QLatin1String("/preview.xml");
+    if (QFileInfo::exists(path)) {
+        TiXmlDocument existing;
+        if (!existing.LoadFile(LocalText::toLocal8(path).constData())) {
+            const QString aside = PrivateFile::keepAside(path);
+            if (aside.isEmpty()) {
+                qWarning() << "preview.xml not saved: the unreadable" << path << "could not be kept aside";
+                return false;
+            }
+            qWarning() << "preview.xml could not be read; kept as" << aside;
+        }
+    }
+    TiXmlPrinter printer;
+    printer.SetIndent("    ");
+    doc.Accept(&printer);
+    return PrivateFile::write(path, QByteArray(printer.CStr(), qsizetype(printer.Size())));
 }
 
 namespace {
@@ -342,17 +363,37 @@ bool readPreviewXml(const QString &userDir, const std::function<void(int, int)> 
 }
 } // namespace
 
+namespace {
+CRealPlayWidget *livePage(int pageNo)
+{
+    return qobject_cast<CRealPlayWidget *>(
+        CFuncWidgetManager::Instance()->existingFuncWidget(pageNo + CZorvikMainWidget::kFirstLivePageFunction));
+}
+} // namespace
+
 void parse_resume_preview(const QString &userDir, CZorvikMainWidget *mainWidget)
 {
-    readPreviewXml(userDir, [mainWidget](int pageNo, int wndCount) {
+    const bool read = readPreviewXml(userDir, [mainWidget](int pageNo, int wndCount) {
         if (mainWidget)
             mainWidget->onSelectedFuction(pageNo + CZorvikMainWidget::kFirstLivePageFunction);
         CGlobalData::Instance()->SetRealWidgetPlayWndCount(pageNo, wndCount);
+        if (!mainWidget)
+            return;
+        if (CRealPlayWidget *page = livePage(pageNo))
+            page->SetRealPreviewWndCount(wndCount);
     });
+    // Devices that logged in before the file was read get their windows now;
+    // the others when they connect.
+    if (read && CGlobalData::Instance()->IsResumePreview())
+        CGlobalLogic::Instance()->resumeLoggedInPreview();
 }
 
 void parse_preview_start_tour(CZorvikMainWidget *mainWidget)
 {
     if (mainWidget)
         mainWidget->onSelectedFuction(CZorvikMainWidget::kFirstLivePageFunction);
+    if (!mainWidget)
+        return;
+    if (CRealPlayWidget *page = livePage(0))
+        page->onTriggerFunction(CVToolBtnPanel::kFunctionTour);
 }

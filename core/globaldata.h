@@ -67,6 +67,8 @@ public:
     bool NeedResumePreview(long deviceId, int channel, int *wndNo, int *stream, bool *record, bool *audio);
 
     // Windows closed because their device went away.
+    // Windows read from preview.xml that wait for their device.
+    QList<REAL_PLAY_INFO> NeedResumePreviewList() const { return m_listNeedResumePreviewInfo; }
     void AddRealPlayReconnectItem(const REAL_PLAY_INFO &info);
     void RemoveRealPlayReconnectItem(long deviceId, int channel);
     bool IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo, int *stream) const;

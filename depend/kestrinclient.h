@@ -1964,3 +1964,49 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveRecordPlanTime(long lDeviceID,
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetRecordPlanTimeByIDandChannel(tagKestrin_RecordPlanTime *pPlan, long lDeviceID, int nChannel);
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetCapturePath(const char *szPath);
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetCapturePath(char *szPath, int nSize);
+
+// Motion detection of a channel as the live view reads it (per-page request
+// types 500..503): the row masks of the motion grid and one human-detection
+// entry per channel.
+struct tagKestrin_MotionDetectFun {
+    int32_t iGridRow;
+    int32_t iGridColumn;
+    char reserved[8];
+    uint32_t mRegion[32]; // bit k of mask r: grid cell (r, k)
+};
+struct tagKestrin_HumanDetectCfg {
+    bool bEnable;
+    char reserved[1055];
+};
+struct tagKestrin_MotionDetectConfig {
+    char reserved0[8];
+    bool bPeaInHumanPed;
+    char reserved1[15];
+    tagKestrin_MotionDetectFun stMotionDetectFun;
+    char reserved2[2564];
+    tagKestrin_HumanDetectCfg pHumanDetectCfgs[64];
+    char reserved3[17908];
+};
+static_assert(sizeof(tagKestrin_HumanDetectCfg) == 1056);
+static_assert(sizeof(tagKestrin_MotionDetectConfig) == 88224);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, bPeaInHumanPed) == 8);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun) == 24);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.iGridColumn) == 28);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion) == 40);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs) == 2732);
+
+// Back to factory settings (configuration type 40, channel -100): which kinds
+// of settings the device restores.
+struct tagKestrin_SetDefaultConfigTypes {
+    bool vSetDefaultKinds[10];
+    bool vDefaultFactory;
+};
+struct tagKestrin_ResumeDefaultConfig {
+    bool bCommPTZ;
+    bool bCameraResume;
+    bool bSupportEncodeSet;
+    tagKestrin_SetDefaultConfigTypes stSetDefaultCfgTypes;
+};
+static_assert(sizeof(tagKestrin_SetDefaultConfigTypes) == 11);
+static_assert(sizeof(tagKestrin_ResumeDefaultConfig) == 14);
+static_assert(offsetof(tagKestrin_ResumeDefaultConfig, stSetDefaultCfgTypes) == 3);

@@ -170,7 +170,9 @@ void CDisplayWidget::setWindowMode(int mode)
 
 int CDisplayWidget::getWindowMode() const
 {
-    return m_videoWindow->GetWndCount();
+    // The split shown now; panes of a larger split shown before stay
+    // created but hidden and do not count.
+    return m_videoWindow->GetWndCount(0);
 }
 
 // --- open and close reports ---------------------------------------------------------------

@@ -19,6 +19,17 @@ namespace KestrinSim {
 
 namespace {
 
+// The live pages ask for a channel's motion record under 500..503 and its
+// volume record under 504..507, one type per page: a device keeps one of each.
+int sharedType(int type)
+{
+    if (type >= 500 && type <= 503)
+        return 500;
+    if (type >= 504 && type <= 507)
+        return 504;
+    return type;
+}
+
 constexpr int kMaxChannel = 255;
 // The live view's reset of a device's settings names no channel.
 constexpr int kWholeDeviceReset = -100;
@@ -159,7 +170,7 @@ int ConfigService::seed(int device, int channel, int type, const char *record, i
 {
     if (const int refused = check(device, channel, type, record, size))
         return refused;
-    store({device, channel, type}, QByteArray(record, size));
+    store({device, channel, sharedType(type)}, QByteArray(record, size));
     return Result::Success;
 }
 
@@ -169,7 +180,7 @@ int ConfigService::peek(int device, int channel, int type, char *record, int siz
         return refused;
     const SimDevice *sim = m_lib.devices().simFor(device);
     const QByteArray r = sim && DeviceAccounts::isAccountRead(type) ? m_accounts.record(device, *sim)
-                                                                     : stored({device, channel, type}, size, sim);
+                                                                     : stored({device, channel, sharedType(type)}, size, sim);
     std::memcpy(record, r.constData(), size_t(size));
     return Result::Success;
 }
@@ -237,7 +248,7 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 answer.d3 = MaintenanceRecords::answerRead(type, *sim, channel, m_importedConfig.value(device), buffer);
             } else {
                 // The whole record, exactly the type's size, before the answer.
-                const QByteArray record = current({device, channel, type}, size, sim);
+                const QByteArray record = current({device, channel, sharedType(type)}, size, sim);
                 std::memcpy(buffer, record.constData(), size_t(size));
                 answer.d3 = forced;
             }
@@ -285,7 +296,7 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
                 result = forced;
             }
         } else {
-            store({device, channel, type}, copy);
+            store({device, channel, sharedType(type)}, copy);
             result = forced;
         }
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, device, channel, type, result};
@@ -311,7 +322,7 @@ int ConfigService::getNow(int device, int channel, int type, char *buffer, int s
     const int forced = resultFor(type, false);
     if (forced <= 0)
         return forced;
-    const QByteArray record = current({device, channel, type}, size, sim);
+    const QByteArray record = current({device, channel, sharedType(type)}, size, sim);
     std::memcpy(buffer, record.constData(), size_t(size));
     return forced;
 }
@@ -332,7 +343,7 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
         const int applied = m_accounts.apply(device, *m_lib.devices().simFor(device), type, QByteArray(record, size));
         return applied > 0 ? forced : applied;
     }
-    store({device, channel, type}, QByteArray(record, size));
+    store({device, channel, sharedType(type)}, QByteArray(record, size));
     return forced;
 }
 

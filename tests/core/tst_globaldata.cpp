@@ -3,6 +3,7 @@
 #include "core/globaldata.h"
 #include "core/localtext.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 #include <tinyxml.h>
@@ -175,6 +176,28 @@ private slots:
         parse_resume_preview(dir.path(), nullptr);
         int w, s;
         QVERIFY(!d()->NeedResumePreview(7, 1, &w, &s, nullptr, nullptr));
+    }
+
+    void unreadablePreviewIsKeptAsideOnSave()
+    {
+        QTemporaryDir dir;
+        const QByteArray broken("<preview><page PageNo=\"0\" WndCount=\"9\"><Monitor WndNo=\"5\" Dev");
+        QFile f(dir.path() + "/preview.xml");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+        f.close();
+        d()->SetRealWidgetShowed(0, true);
+        d()->SetRealWidgetPlayWndCount(0, 4);
+        QVERIFY(save_resume_preview(dir.path()));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("<page PageNo=\"0\" WndCount=\"4\""));
+        QCOMPARE(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        f.close();
+        const QStringList aside = QDir(dir.path()).entryList({QStringLiteral("preview.xml.damaged-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(dir.path() + "/" + aside.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), broken);
     }
 };
 

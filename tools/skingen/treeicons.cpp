@@ -116,6 +116,8 @@ const Icon kTreeIcons[] = {
     {"DVR_Connected.png", [](QPainter &p) { recorder(p, kOnline); }},
     {"IPC_Disconnected.png", [](QPainter &p) { camera(p, kOffline); }},
     {"IPC_Connected.png", [](QPainter &p) { camera(p, kOnline); }},
+    // The picture under the cursor while a channel is dragged to a pane.
+    {"Camera.png", [](QPainter &p) { camera(p, kPlaying); }},
     {"IPC_RealPlayed.png",
      [](QPainter &p) {
          camera(p, kPlaying);
