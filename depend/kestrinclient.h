@@ -1995,18 +1995,5 @@ static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.iGridCol
 static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion) == 40);
 static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs) == 2732);
 
-// Back to factory settings (configuration type 40, channel -100): which kinds
-// of settings the device restores.
-struct tagKestrin_SetDefaultConfigTypes {
-    bool vSetDefaultKinds[10];
-    bool vDefaultFactory;
-};
-struct tagKestrin_ResumeDefaultConfig {
-    bool bCommPTZ;
-    bool bCameraResume;
-    bool bSupportEncodeSet;
-    tagKestrin_SetDefaultConfigTypes stSetDefaultCfgTypes;
-};
-static_assert(sizeof(tagKestrin_SetDefaultConfigTypes) == 11);
-static_assert(sizeof(tagKestrin_ResumeDefaultConfig) == 14);
-static_assert(offsetof(tagKestrin_ResumeDefaultConfig, stSetDefaultCfgTypes) == 3);
+// The factory-settings record of type 40 (also sent with channel -100 by the
+// live view) is tagKestrin_ResumeDefaultConfig above.
