@@ -124,11 +124,9 @@ CFuncWidgetManager::~CFuncWidgetManager()
     stopSearchThread();
     qDeleteAll(m_subMainWidgetList);
     m_subMainWidgetList.clear();
-    // The alarm preview is a window of its own that no window shows.
-    if (QWidget *preview = existingFuncWidget(Widget_AlarmPreviewFrame); preview && !preview->parent())
-        delete preview;
-    // The pages belong to the windows that showed them.  The capture dialog
-    // and the menu have no parent.
+    // Pages still in a window go with that window.  The capture dialog and
+    // the menu have no parent.
+    releasePages();
     delete _captureDialog;
     delete m_trayMenu;
 }
@@ -210,6 +208,16 @@ QWidget *CFuncWidgetManager::getFuncWidget(int functionId)
         }
     }
     return page;
+}
+
+void CFuncWidgetManager::releasePages()
+{
+    // The alarm preview is a window of its own that no window shows; the
+    // other pages are parentless once the windows that showed them closed.
+    for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+        if (QWidget *page = it.value(); page && !page->parent())
+            delete page;
+    }
 }
 
 QWidget *CFuncWidgetManager::existingFuncWidget(int functionId) const

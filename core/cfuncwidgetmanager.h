@@ -108,6 +108,10 @@ public:
     bool startSearchDevicesThread(int timeoutMs, int searchType);
     // Waits until a running search has ended; the gateway must outlive it.
     void stopSearchThread();
+    // Destroys the pages no window holds any more (a closed window hands its
+    // pages back parentless).  Their workers end with them, so this runs
+    // while the gateway still exists; the destructor does it too.
+    void releasePages();
 
     CCaptureDialog *captureDialog() const { return _captureDialog; }
     QSystemTrayIcon *trayIcon() const { return m_trayIcon; }

@@ -207,8 +207,12 @@ int main(int argc, char *argv[])
     // Threads that call the gateway end before it goes: a late update check
     // would bring it back, a running LAN search would emit from it.
     CAppVersionInfo::StopUpdateCheck();
-    if (CFuncWidgetManager *pages = CFuncWidgetManager::existing())
+    if (CFuncWidgetManager *pages = CFuncWidgetManager::existing()) {
         pages->stopSearchThread();
+        // The pages' own workers (the record plan's status poller among
+        // them) end with the pages, before the gateway and the application.
+        pages->releasePages();
+    }
     CGlobalLogic::Uninstance();
     qDebug() << "CMainIni::saveData before";
     CMainIni::saveData();

@@ -8,6 +8,7 @@
 #include "shell/maintabbar.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -49,6 +50,26 @@ private slots:
         auto *page = qobject_cast<CRecordSettings *>(w.currentPage());
         QVERIFY(page);
         QCOMPARE(page->windowBox()->count(), 257);
+    }
+
+    // A page outlives the window that showed it; the page manager ends it,
+    // and with it the record plan's status poller, which would otherwise
+    // still read the settings while the program ends.
+    void pagesGoWithThePageManager()
+    {
+        QPointer<QWidget> page;
+        {
+            CZorvikMainWidget w(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+            w.resize(1200, 800);
+            w.show();
+            w.onSelectedFuction(Widget_RecordPlan);
+            page = w.currentPage();
+            QVERIFY(qobject_cast<CRecordPlanWidget *>(page));
+        }
+        QVERIFY(page);
+        QVERIFY(!page->parent());
+        CFuncWidgetManager::Uninstance();
+        QVERIFY(!page);
     }
 
     void recordSettingsNeedTheRecordRight()
