@@ -168,6 +168,17 @@ private slots:
         QVERIFY(page.isEnabled());
     }
 
+    // The stand-in type's record holds the device clock, which runs between
+    // two reads: it is left out where records read at different times are
+    // compared.
+    static QByteArray withoutClock(QByteArray record)
+    {
+        constexpr int kClock = 8620, kClockBytes = 32;
+        if (record.size() >= kClock + kClockBytes)
+            record.replace(kClock, kClockBytes, QByteArray(kClockBytes, '\0'));
+        return record;
+    }
+
     void seededRecordIsReadAndSavedWithOnlyWrittenBytesChanged()
     {
         m_h.bind(3);
@@ -183,10 +194,10 @@ private slots:
         expected[0] = '\x01';
         expected[4000] = '\x02';
         expected[kSystemSize - 1] = '\x03';
-        QCOMPARE(m_h.stored(kSystem, 3, kSystemSize), expected);
+        QCOMPARE(withoutClock(m_h.stored(kSystem, 3, kSystemSize)), withoutClock(expected));
         QVERIFY(page->isEnabled());
         // Other channels keep theirs.
-        QCOMPARE(m_h.stored(kSystem, 2, kSystemSize), otherChannel);
+        QCOMPARE(withoutClock(m_h.stored(kSystem, 2, kSystemSize)), withoutClock(otherChannel));
     }
 
     void noSaveBeforeAGoodRead()
