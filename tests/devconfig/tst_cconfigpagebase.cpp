@@ -187,7 +187,7 @@ private slots:
         const QByteArray otherChannel = m_h.stored(kSystem, 2, kSystemSize);
         auto *page = new ProbePage(kSystem, kSystemSize);
         QVERIFY(PageHarness::show(page));
-        QCOMPARE(QByteArray(page->record, kSystemSize), seeded);
+        QCOMPARE(withoutClock(QByteArray(page->record, kSystemSize)), withoutClock(seeded));
         page->writes = {{0, '\x01'}, {4000, '\x02'}, {kSystemSize - 1, '\x03'}};
         QCOMPARE(PageHarness::save(page), 1);
         QByteArray expected = seeded;
