@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "picturebox.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,17 +20,6 @@ const QColor kPlate(0x27, 0x30, 0x3C);
 const QColor kNormal(0x4C, 0xAF, 0x7D);
 const QColor kMotion(0xF2, 0xC9, 0x4C);
 const QColor kAlarm(0xEB, 0x57, 0x57);
-
-QImage picture(int w, int h, double scale, const std::function<void(QPainter &)> &draw)
-{
-    QImage image(qMax(1, int(w * scale)), qMax(1, int(h * scale)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(image.width() / double(w), image.height() / double(h));
-    draw(p);
-    return image;
-}
 
 // A camera on a rounded plate with a red recording dot.
 void channelTile(QPainter &p)
@@ -98,16 +89,16 @@ bool save(const QImage &image, const QString &path)
 bool writeRecordPlanPictures(const QString &dir, double scale)
 {
     bool ok = true;
-    ok = save(picture(175, 120, scale, channelTile), dir + "/icons/recordchannel.png") && ok;
-    ok = save(picture(20, 20, scale, [](QPainter &p) { periodButton(p, false); }), dir + "/icons/periodset_normal.png")
+    ok = save(drawnInRect(175, 120, scale, channelTile), dir + "/icons/recordchannel.png") && ok;
+    ok = save(drawnInRect(20, 20, scale, [](QPainter &p) { periodButton(p, false); }), dir + "/icons/periodset_normal.png")
          && ok;
-    ok = save(picture(20, 20, scale, [](QPainter &p) { periodButton(p, true); }), dir + "/icons/periodset_over.png")
+    ok = save(drawnInRect(20, 20, scale, [](QPainter &p) { periodButton(p, true); }), dir + "/icons/periodset_over.png")
          && ok;
-    ok = save(picture(16, 16, scale, [](QPainter &p) { legendMark(p, kNormal); }), dir + "/icons/normal.png") && ok;
-    ok = save(picture(16, 16, scale, [](QPainter &p) { legendMark(p, kMotion); }), dir + "/icons/motion.png") && ok;
-    ok = save(picture(16, 16, scale, [](QPainter &p) { legendMark(p, kAlarm); }), dir + "/icons/alarm.png") && ok;
-    ok = save(picture(20, 20, scale, [](QPainter &p) { statusLamp(p, true); }), dir + "/icons/Status_On.png") && ok;
-    ok = save(picture(20, 20, scale, [](QPainter &p) { statusLamp(p, false); }), dir + "/icons/Status_Off.png")
+    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { legendMark(p, kNormal); }), dir + "/icons/normal.png") && ok;
+    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { legendMark(p, kMotion); }), dir + "/icons/motion.png") && ok;
+    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { legendMark(p, kAlarm); }), dir + "/icons/alarm.png") && ok;
+    ok = save(drawnInRect(20, 20, scale, [](QPainter &p) { statusLamp(p, true); }), dir + "/icons/Status_On.png") && ok;
+    ok = save(drawnInRect(20, 20, scale, [](QPainter &p) { statusLamp(p, false); }), dir + "/icons/Status_Off.png")
          && ok;
     return ok;
 }

@@ -2,6 +2,8 @@
 
 #include "treeicons.h"
 
+#include "picturebox.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,17 +17,6 @@ const QColor kFrame(0x8A, 0x94, 0xA3);
 const QColor kPlate(0x27, 0x30, 0x3C);
 const QColor kOutline(0x1B, 0x23, 0x2E);
 const QColor kDelete(0xEB, 0x57, 0x57);
-
-QImage picture(int w, int h, double scale, const std::function<void(QPainter &)> &draw)
-{
-    QImage image(qMax(1, int(w * scale)), qMax(1, int(h * scale)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(image.width() / double(w), image.height() / double(h));
-    draw(p);
-    return image;
-}
 
 // Four small screens: the list of tour tasks.
 void tourList(QPainter &p)
@@ -89,14 +80,14 @@ bool writeTourPictures(const QString &dir, double scale)
 {
     const QString b = dir + QStringLiteral("/buttons/");
     bool ok = true;
-    ok = savePng(picture(16, 16, scale, tourList), b + "tourList.png") && ok;
-    ok = savePng(picture(16, 16, scale, tourTask), b + "tourTask.png") && ok;
-    ok = savePng(picture(150, 115, scale, [](QPainter &p) { addTile(p, false); }), b + "tourAdd.png") && ok;
-    ok = savePng(picture(150, 115, scale, [](QPainter &p) { addTile(p, true); }), b + "tourAdd_over.png") && ok;
-    ok = savePng(picture(20, 20, scale, [](QPainter &p) { editButton(p, false); }), b + "tourEdit.png") && ok;
-    ok = savePng(picture(20, 20, scale, [](QPainter &p) { editButton(p, true); }), b + "tourEdit_over.png") && ok;
-    ok = savePng(picture(20, 20, scale, [](QPainter &p) { deleteButton(p, false); }), b + "tourDelete.png") && ok;
-    ok = savePng(picture(20, 20, scale, [](QPainter &p) { deleteButton(p, true); }), b + "tourDelete_over.png")
+    ok = savePng(drawnInRect(16, 16, scale, tourList), b + "tourList.png") && ok;
+    ok = savePng(drawnInRect(16, 16, scale, tourTask), b + "tourTask.png") && ok;
+    ok = savePng(drawnInRect(150, 115, scale, [](QPainter &p) { addTile(p, false); }), b + "tourAdd.png") && ok;
+    ok = savePng(drawnInRect(150, 115, scale, [](QPainter &p) { addTile(p, true); }), b + "tourAdd_over.png") && ok;
+    ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { editButton(p, false); }), b + "tourEdit.png") && ok;
+    ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { editButton(p, true); }), b + "tourEdit_over.png") && ok;
+    ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { deleteButton(p, false); }), b + "tourDelete.png") && ok;
+    ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { deleteButton(p, true); }), b + "tourDelete_over.png")
          && ok;
     return ok;
 }

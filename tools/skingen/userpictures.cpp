@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include "picturebox.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,18 +17,6 @@ const QColor kAccentDeep(0x1B, 0x5F, 0xC8);
 const QColor kGold(0xF5, 0xB8, 0x2E);
 const QColor kFrame(0x8A, 0x94, 0xA3);
 const QColor kDone(0x4C, 0xD9, 0x64);
-
-// Paints in a design box of w x h units, whatever the picture's size.
-QImage picture(int w, int h, double scale, const std::function<void(QPainter &)> &draw)
-{
-    QImage image(qMax(1, int(w * scale)), qMax(1, int(h * scale)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(image.width() / double(w), image.height() / double(h));
-    draw(p);
-    return image;
-}
 
 QPen roundPen(const QColor &colour, double width)
 {
@@ -139,14 +129,14 @@ bool save(const QImage &image, const QString &path)
 bool writeUserPictures(const QString &dir, double scale)
 {
     bool ok = true;
-    ok = save(picture(16, 16, scale, [](QPainter &p) { itemMark(p, true); }), dir + "/icons/check.png") && ok;
-    ok = save(picture(16, 16, scale, [](QPainter &p) { itemMark(p, false); }), dir + "/icons/uncheck.png") && ok;
-    ok = save(picture(20, 20, scale, pencil), dir + "/icons/edit.png") && ok;
-    ok = save(picture(80, 80, scale, [](QPainter &p) { portrait(p, true); }), dir + "/buttons/user_admin.png") && ok;
-    ok = save(picture(80, 80, scale, [](QPainter &p) { portrait(p, false); }), dir + "/buttons/user_operator.png")
+    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { itemMark(p, true); }), dir + "/icons/check.png") && ok;
+    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { itemMark(p, false); }), dir + "/icons/uncheck.png") && ok;
+    ok = save(drawnInRect(20, 20, scale, pencil), dir + "/icons/edit.png") && ok;
+    ok = save(drawnInRect(80, 80, scale, [](QPainter &p) { portrait(p, true); }), dir + "/buttons/user_admin.png") && ok;
+    ok = save(drawnInRect(80, 80, scale, [](QPainter &p) { portrait(p, false); }), dir + "/buttons/user_operator.png")
          && ok;
-    ok = save(picture(48, 48, scale, plus), dir + "/icons/add_user.png") && ok;
-    ok = save(picture(30, 25, scale, loggedInTag), dir + "/buttons/checked.png") && ok;
+    ok = save(drawnInRect(48, 48, scale, plus), dir + "/icons/add_user.png") && ok;
+    ok = save(drawnInRect(30, 25, scale, loggedInTag), dir + "/buttons/checked.png") && ok;
     return ok;
 }
 
