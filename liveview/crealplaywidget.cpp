@@ -19,10 +19,13 @@
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPixmap>
-#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -710,16 +713,26 @@ void CRealPlayWidget::onAutoRealPlayByGroup(long lGroupID, int stream)
     if (logic->GetLocalDeviceList(lGroupID, devices.data(), &count) <= 0)
         return;
     count = std::clamp(count, 0, kMaxGroupDevices);
+    auto queue = std::make_shared<std::deque<long>>();
     for (int i = 0; i < count; ++i) {
         const Kestrin_DeviceInfo &info = devices[size_t(i)];
-        if (info.loginHandle > 0) {
-            if (stream == StreamType_Main && cloudSnExtraOnly(info))
-                continue;
-            onPlayDevice(info.ID, stream);
-        }
-        // Gives each device's streams a moment before the next one starts.
-        QThread::msleep(kGroupPlayPauseMs);
+        if (info.loginHandle > 0 && !(stream == StreamType_Main && cloudSnExtraOnly(info)))
+            queue->push_back(info.ID);
     }
+    // Each device's streams get a moment before the next one starts; the
+    // pause is a timer, so the GUI thread (and every playing pane) never
+    // waits for a whole group.
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [this, queue, stream, self = std::weak_ptr<std::function<void()>>(next)] {
+        if (queue->empty())
+            return;
+        const long id = queue->front();
+        queue->pop_front();
+        onPlayDevice(id, stream);
+        if (auto again = self.lock(); again && !queue->empty())
+            QTimer::singleShot(kGroupPlayPauseMs, this, [again] { (*again)(); });
+    };
+    (*next)();
 }
 
 void CRealPlayWidget::onAutoRealPlayDevice()
