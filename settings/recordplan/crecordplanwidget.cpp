@@ -148,8 +148,11 @@ void CRecordPlanWidget::runStatus()
             const CIniFile ini(path);
             value = ini.intValue(kRunStatusKey, 0);
         }
-        emit setRecordStatus(0, value);
+        // The run state goes first: both are queued to the GUI thread in
+        // this order, so once the run line shows a status, the buttons and
+        // tabs already follow it.
         emit setRunStatusStyle(isRunning(value));
+        emit setRecordStatus(0, value);
         CZorvikThread::mySleep(kPollMs);
     }
 }

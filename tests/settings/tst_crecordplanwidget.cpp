@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <memory>
 
@@ -135,6 +136,22 @@ private slots:
         writeStatus(7);
         QVERIFY(waitRunLine("Run status has stopped"));
         QVERIFY(editingEnabled());
+    }
+
+    // The poller posts the state and the run line one after the other. Hold
+    // it between the two: the run line must never show a status whose state
+    // the buttons and tabs do not follow yet.
+    void runLineNeverRunsAheadOfTheState()
+    {
+        writeStatus(5);
+        m_page = std::make_unique<CRecordPlanWidget>();
+        connect(m_page.get(), &CRecordPlanWidget::setRecordStatus, m_page.get(),
+                [] { QThread::msleep(150); }, Qt::DirectConnection);
+        connect(m_page.get(), &CRecordPlanWidget::setRunStatusStyle, m_page.get(),
+                [] { QThread::msleep(150); }, Qt::DirectConnection);
+        QVERIFY(waitRunLine("Run status is running"));
+        QVERIFY(m_page->runState());
+        QVERIFY(editingDisabled());
     }
 
     void startRunsTheProgramWithNameAndPassword()
