@@ -15,6 +15,7 @@
 #include "core/kestrinmetatypes.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QObject>
@@ -94,6 +95,16 @@ public:
     int GetLocalDeviceList(long groupId, Kestrin_DeviceInfo *devices, int *count);
     int getLanDeviceInfo(const QString &key, Kestrin_LanDeviceInfo *info);
     int getOemDeviceStatusInfo(long deviceId);
+    // What a device's last status answer said, read on the library's thread
+    // as the answer came in, so the models need not ask the library again on
+    // the GUI thread for every device of a refresh.  Taking it removes it: a
+    // device without a waiting answer is read from the library as before.
+    struct OemStatus
+    {
+        QString version;
+        int connections = 0;
+    };
+    bool takeOemStatus(long deviceId, OemStatus *status);
     int ExportDevicesDB(const QString &path);
     int ImportDevicesDB(const QString &path);
 
@@ -470,6 +481,10 @@ private:
     void dispatchRemoteConfig(int event, int p1, int p2, int p3, intptr_t d1, intptr_t d2, intptr_t d3);
     void dispatchAlarm(int event, int p1, int p2, int p3, intptr_t d1);
     void advancePlaybackLogState(int d3);
+    void rememberOemStatus(long deviceId);
+
+    std::mutex m_oemStatusMutex;
+    QHash<long, OemStatus> m_oemStatus;
 
     static CGlobalLogic *s_this;
     std::array<std::unique_ptr<CAlarmSound>, kAlarmSoundSlots> _alarmSound;

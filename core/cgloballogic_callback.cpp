@@ -367,6 +367,7 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         emit updateFishEyeEnable(p1, int(d3) != 0, p2, p3);
         break;
     case DeviceRemoteConfig_GetOemDeviceStatusInfo:
+        rememberOemStatus(p1);
         emit updateOemDeviceStatusInfo(p1);
         break;
     case DeviceRemoteConfig_GetConfigByFunction: {

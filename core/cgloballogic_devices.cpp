@@ -337,6 +337,32 @@ int CGlobalLogic::getOemDeviceStatusInfo(long deviceId)
     return Kestrin_Client_GetOemDeviceStatusInfo(deviceId);
 }
 
+void CGlobalLogic::rememberOemStatus(long deviceId)
+{
+    Kestrin_DeviceInfo device;
+    if (getDeviceInfo(deviceId, &device) <= 0)
+        return;
+    OemStatus status;
+    if (const auto info = device.devStatusInfo()) {
+        status.version = LocalText::readField(info->cVersion);
+        status.connections = info->iConnectNum;
+    }
+    const std::lock_guard lock(m_oemStatusMutex);
+    m_oemStatus.insert(deviceId, std::move(status));
+}
+
+bool CGlobalLogic::takeOemStatus(long deviceId, OemStatus *status)
+{
+    const std::lock_guard lock(m_oemStatusMutex);
+    const auto it = m_oemStatus.find(deviceId);
+    if (it == m_oemStatus.end())
+        return false;
+    if (status)
+        *status = std::move(it.value());
+    m_oemStatus.erase(it);
+    return true;
+}
+
 int CGlobalLogic::ExportDevicesDB(const QString &path)
 {
     return Kestrin_Client_ExportDevicesDB(path);

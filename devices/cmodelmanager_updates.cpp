@@ -578,11 +578,18 @@ void CModelManager::forgetAnswers(long deviceId)
 
 void CModelManager::onUpdateOemDeviceStatusInfo(long deviceId)
 {
-    Kestrin_DeviceInfo device;
-    if (!readDevice(deviceId, &device))
-        return;
-    const StatusSummary summary = summaryOf(device);
-    if (setVersionCells(deviceId, summary.version, summary.connections))
+    // The answer was read as it came in; only a call without one waiting
+    // asks the library here.
+    CGlobalLogic::OemStatus status;
+    if (!CGlobalLogic::Instance()->takeOemStatus(deviceId, &status)) {
+        Kestrin_DeviceInfo device;
+        if (!readDevice(deviceId, &device))
+            return;
+        const StatusSummary summary = summaryOf(device);
+        status.version = summary.version;
+        status.connections = summary.connections;
+    }
+    if (setVersionCells(deviceId, status.version, status.connections))
         emit updateOemDeviceStatusInfo(deviceId);
 }
 

@@ -4,6 +4,9 @@
 #include "devices/devicerequestledger.h"
 #include "queuedspy.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
 #include <cstring>
 
 using namespace DeviceModelFixture;
@@ -125,6 +128,42 @@ private slots:
 
     // A connection and the status cycle close together ask once; after the
     // answer each asks again.
+    // A status answer is read on the library's thread as it arrives: the
+    // models apply it on the GUI thread without asking the library again.
+    void statusAnswerIsAppliedWithoutAskingTheLibraryAgain()
+    {
+        QStandardItemModel *added = model(ModelType_DeviceListAdded);
+        QTRY_COMPARE_WITH_TIMEOUT(added->item(0, AddedColumn_Version)->text(), QString("V1.2.3"), kWaitMs);
+        models()->onDeviceStatusChanged(m_id, 0); // hides the version
+        QCOMPARE(added->item(0, AddedColumn_Version)->text(), QString());
+
+        // Hold the answer's delivery to the models until the library refuses
+        // every read.
+        // (No event processing while waiting: the queued delivery must stay
+        // queued until then.)
+        std::atomic_bool answered = false;
+        QObject context;
+        connect(CGlobalLogic::Instance(), &CGlobalLogic::updateOemDeviceStatusInfo, &context,
+                [&](long id) {
+                    if (id == m_id)
+                        answered = true;
+                }, Qt::DirectConnection);
+        QVERIFY(CGlobalLogic::Instance()->getOemDeviceStatusInfo(m_id) >= 0);
+        QDeadlineTimer deadline(kWaitMs);
+        while (!answered && !deadline.hasExpired())
+            QThread::msleep(2);
+        QVERIFY(answered);
+        KestrinSim_ForceResult("GetDeviceInfo", -1, -1);
+        QCoreApplication::processEvents();
+        KestrinSim_ForceResult("GetDeviceInfo", 0, 0);
+        QCOMPARE(added->item(0, AddedColumn_Version)->text(), QString("V1.2.3"));
+        QCOMPARE(added->item(0, AddedColumn_Connections)->text(), QString("1"));
+
+        // Taken once: a later call with no answer waiting reads the library.
+        CGlobalLogic::OemStatus left;
+        QVERIFY(!CGlobalLogic::Instance()->takeOemStatus(m_id, &left));
+    }
+
     void requestOnItsWayIsNotSentTwice_data()
     {
         QTest::addColumn<bool>("cycleFirst");
