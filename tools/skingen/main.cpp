@@ -24,6 +24,7 @@
 #include "treeicons.h"
 #include "userpictures.h"
 #include "recordplanpictures.h"
+#include "aifacepictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -524,6 +525,7 @@ int main(int argc, char *argv[])
         g_failed = !writeRecordPlanPictures(dir, scale.factor) || g_failed;
         g_failed = !writeTourPictures(dir, scale.factor) || g_failed;
         g_failed = !writeAlarmPictures(dir, scale.factor) || g_failed;
+        g_failed = !writeAiFacePictures(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }

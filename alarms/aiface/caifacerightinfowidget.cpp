@@ -1,0 +1,243 @@
+#include "caifacerightinfowidget.h"
+
+#include "core/cgloballogic.h"
+#include "core/privatefile.h"
+
+#include <QBuffer>
+#include <QIcon>
+#include <QImage>
+#include <QListWidget>
+#include <QMutexLocker>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype kFrameBytes = qsizetype(AiFace::kMaxFrameWidth) * AiFace::kMaxFrameHeight * 3;
+constexpr int kItemHeight = 110;
+
+bool frameSizeFits(int width, int height)
+{
+    return width >= 0 && height >= 0 && width <= AiFace::kMaxFrameWidth && height <= AiFace::kMaxFrameHeight;
+}
+
+} // namespace
+
+namespace AiFace {
+
+// The display thread's hand-over copy.  It lives on the GUI thread, so the
+// note that every delivery of it is done, posted after them, reaches it in
+// order; should the list go before that note, the copy follows later still.
+class Snapshot : public QObject
+{
+public:
+    std::array<Kestrin_AIFaceInfo_CV_Face, kMaxFaces> faces{};
+    std::vector<unsigned char> frame;
+    int count = 0;
+    int width = 0;
+    int height = 0;
+    // Set by the display thread when it hands the copy over, cleared on the
+    // GUI thread once every delivery has been made.
+    std::atomic<bool> handedOut{false};
+};
+
+} // namespace AiFace
+
+CAiFaceRightInfoWidget::CAiFaceRightInfoWidget(QWidget *parent)
+    : QWidget(parent),
+      m_aifaceInfo_CV_Face(new Kestrin_AIFaceInfo_CV_Face[AiFace::kMaxFaces]()),
+      m_pImageInfo(new unsigned char[kFrameBytes]()),
+      m_snapshot(new AiFace::Snapshot)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_rightListWidget = new QListWidget(this);
+    m_rightListWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_rightListWidget->setMovement(QListView::Static);
+    m_rightListWidget->setViewMode(QListView::IconMode);
+    m_rightListWidget->setIconSize(QSize(85, 85));
+    m_rightListWidget->setResizeMode(QListView::Adjust);
+    m_rightListWidget->setFrameShape(QFrame::NoFrame);
+    m_rightListWidget->verticalScrollBar()->setObjectName(QStringLiteral("VerticalScrollBar"));
+    m_rightListWidget->horizontalScrollBar()->setObjectName(QStringLiteral("HorizontalScrollBar"));
+    layout->addWidget(m_rightListWidget);
+
+    strSex[0] = tr("Female");
+    strSex[1] = tr("Male");
+
+    m_gateway = CGlobalLogic::Instance();
+    connect(m_gateway, &CGlobalLogic::emitSetAiFaceInfo, this, &CAiFaceRightInfoWidget::SetAllAiFaceInfo);
+
+    m_threadShowAiFaceInfo.SetThreadProcess(&CAiFaceRightInfoWidget::ShowAiFaceInfoThread, this);
+    StartShowAiFaceInfoThread();
+}
+
+CAiFaceRightInfoWidget::~CAiFaceRightInfoWidget()
+{
+    StopShowAiFaceInfoThread();
+    // Deliveries of the last hand-over may still wait in the event queue,
+    // for this list and for others.
+    if (m_snapshot->handedOut.load())
+        m_snapshot->deleteLater();
+    else
+        delete m_snapshot;
+}
+
+void CAiFaceRightInfoWidget::StartShowAiFaceInfoThread()
+{
+    if (m_threadShowAiFaceInfo.isRunning())
+        return;
+    m_bExitThread = false;
+    m_threadShowAiFaceInfo.start(QThread::InheritPriority);
+}
+
+void CAiFaceRightInfoWidget::StopShowAiFaceInfoThread()
+{
+    m_bExitThread = true;
+    m_threadShowAiFaceInfo.stopAndWait();
+}
+
+int CAiFaceRightInfoWidget::ShowAiFaceInfoThread(void *widget)
+{
+    static_cast<CAiFaceRightInfoWidget *>(widget)->ShowAiFaceInfo();
+    return 0;
+}
+
+void CAiFaceRightInfoWidget::ShowAiFaceInfo()
+{
+    AiFace::Snapshot *snapshot = m_snapshot;
+    while (!m_bExitThread.load() && !CZorvikThread::isStopRequested()) {
+        bool handOver = false;
+        if (!snapshot->handedOut.load()) {
+            QMutexLocker lock(&m_mutexImage);
+            if (m_nNeedShowFace != 0) {
+                m_nNeedShowFace = 0;
+                std::copy_n(m_aifaceInfo_CV_Face.get(), AiFace::kMaxFaces, snapshot->faces.begin());
+                snapshot->count = m_nFaceCount;
+                snapshot->width = m_nWidth;
+                snapshot->height = m_nHeight;
+                const qsizetype bytes = qsizetype(m_nWidth) * m_nHeight * 3;
+                snapshot->frame.assign(m_pImageInfo.get(), m_pImageInfo.get() + bytes);
+                handOver = true;
+            }
+        }
+        if (handOver) {
+            snapshot->handedOut = true;
+            m_gateway->setAiFaceInfo(snapshot->count, snapshot->faces.data(), snapshot->frame.data(),
+                                     snapshot->width, snapshot->height);
+            // Posted after the deliveries above, so it arrives after them.
+            QMetaObject::invokeMethod(
+                snapshot, [snapshot] { snapshot->handedOut = false; }, Qt::QueuedConnection);
+        }
+        CZorvikThread::mySleep(1);
+    }
+}
+
+bool CAiFaceRightInfoWidget::SetInfo(int nCount, const Kestrin_AIFaceInfo_CV_Face *faces, const unsigned char *frame,
+                                     int width, int height, int needShow)
+{
+    if (!faces || !frameSizeFits(width, height))
+        return false;
+    const qsizetype bytes = qsizetype(width) * height * 3;
+    if (bytes > 0 && !frame)
+        return false;
+    QMutexLocker lock(&m_mutexImage);
+    m_nNeedShowFace = needShow;
+    m_nFaceCount = nCount;
+    std::copy_n(faces, AiFace::kMaxFaces, m_aifaceInfo_CV_Face.get());
+    m_nWidth = width;
+    m_nHeight = height;
+    std::memset(m_pImageInfo.get(), 0, size_t(kFrameBytes));
+    if (bytes > 0)
+        std::memcpy(m_pImageInfo.get(), frame, size_t(bytes));
+    return true;
+}
+
+void CAiFaceRightInfoWidget::onGetMaxShowFaceInfoNum(int nHeight)
+{
+    m_nMaxShowFaceInfoNum = nHeight / kItemHeight;
+}
+
+void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_Face *faces, unsigned char *frame,
+                                              int width, int height)
+{
+    if (!faces || nCount < 1 || nCount >= AiFace::kMaxFaces)
+        return;
+    QList<int> shown;
+    QList<bool> cut;
+    for (int k = 0; k < nCount; ++k) {
+        if (faces[k].attr.age <= 0)
+            continue;
+        cut << GetImageByID(k, faces, frame, width, height);
+        shown << k;
+    }
+    if (shown.isEmpty())
+        return;
+
+    onGetMaxShowFaceInfoNum(QWidget::height());
+    const int m = m_nMaxShowFaceInfoNum;
+    const QString folder = m_gateway->getCapturePath();
+    for (int p = 0; p < m && p < shown.size(); ++p) {
+        while (m_rightListWidget->count() >= m)
+            delete m_rightListWidget->takeItem(m - 1);
+        const int k = shown.at(p);
+        const tagKestrin_FaceAttr &attr = faces[k].attr;
+        if (attr.age <= 0)
+            continue;
+        auto *item = new QListWidgetItem;
+        // Read now: the next frame writes the same file names.  A face that
+        // gave no cut-out this time must not show an older one.
+        if (cut.at(p))
+            item->setIcon(QIcon(QPixmap(folder + QStringLiteral("/face_image_%1.png").arg(k))));
+        item->setText(QStringLiteral("%1 %2").arg(strSex[attr.male >= 1 ? 1 : 0]).arg(attr.age));
+        item->setSizeHint(QSize(98, 105));
+        item->setHidden(false);
+        m_rightListWidget->insertItem(0, item);
+    }
+}
+
+bool CAiFaceRightInfoWidget::GetImageByID(int id, const Kestrin_AIFaceInfo_CV_Face *faces,
+                                          const unsigned char *frame, int width, int height)
+{
+    if (id < 0 || id >= AiFace::kMaxFaces || !faces || !frame || width <= 0 || height <= 0
+        || !frameSizeFits(width, height))
+        return false;
+    const tagKestrin_FaceRect &rect = faces[id].rect;
+    // The rectangle's part inside the frame; wide integers, as the record
+    // may hold any values.
+    const qint64 left = qMax<qint64>(rect.left, 0);
+    const qint64 top = qMax<qint64>(rect.top, 0);
+    const qint64 right = qMin<qint64>(rect.right, width);
+    const qint64 bottom = qMin<qint64>(rect.bottom, height);
+    const int w = int(qMax<qint64>(right - left, 0) / 4 * 4);
+    const int h = int(qMax<qint64>(bottom - top, 0));
+    if (w <= 0 || h <= 0)
+        return false;
+
+    QImage image(w, h, QImage::Format_RGB888);
+    for (int i = 0; i < h; ++i) {
+        const unsigned char *source = frame + ((top + i) * width + left) * 3;
+        uchar *target = image.scanLine(i);
+        for (int j = 0; j < w; ++j) {
+            target[j * 3] = source[j * 3 + 2];
+            target[j * 3 + 1] = source[j * 3 + 1];
+            target[j * 3 + 2] = source[j * 3];
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return false;
+    const QString folder = m_gateway->getCapturePath();
+    if (folder.isEmpty())
+        return false;
+    return PrivateFile::write(folder + QStringLiteral("/face_image_%1.png").arg(id), png);
+}

@@ -1,0 +1,83 @@
+// The list of faces cut out of a video frame, with sex and age, the newest
+// on top.  A feeder hands faces and frame over with SetInfo; the list's own
+// display thread passes them on through the gateway's face feed
+// (emitSetAiFaceInfo), which both face lists follow on the GUI thread.
+//
+// The feed carries pointers.  They point into a copy the display thread
+// takes under the mutex; it leaves that copy alone until the GUI thread has
+// had every delivery of it, so a later SetInfo never changes what a list is
+// reading.
+#pragma once
+
+#include "aifaceicon.h"
+#include "core/kestrinmetatypes.h"
+#include "core/mythread.h"
+
+#include <QMutex>
+#include <QString>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+class CGlobalLogic;
+class QListWidget;
+
+namespace AiFace {
+class Snapshot;
+}
+
+class CAiFaceRightInfoWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CAiFaceRightInfoWidget(QWidget *parent = nullptr);
+    // Waits until the display thread has ended.
+    ~CAiFaceRightInfoWidget() override;
+
+    // Takes nCount and 30 face records with a frame of width x height
+    // pixels (3 bytes each); the display thread passes them on when
+    // needShow is not 0.  Refuses (false, nothing taken) a frame larger
+    // than 4096 x 2048, a negative size, or missing records or pixels.
+    bool SetInfo(int nCount, const Kestrin_AIFaceInfo_CV_Face *faces, const unsigned char *frame, int width,
+                 int height, int needShow);
+
+    // Saves the part of the frame under face `id`'s rectangle as
+    // "face_image_<id>.png" in the capture folder, red and blue exchanged.
+    // The rectangle is clipped to the frame and its width rounded down to a
+    // multiple of 4; false, and no file, when nothing is left of it.
+    bool GetImageByID(int id, const Kestrin_AIFaceInfo_CV_Face *faces, const unsigned char *frame, int width,
+                      int height);
+
+    void StartShowAiFaceInfoThread();
+    // Asks the display thread to end and waits until it has.
+    void StopShowAiFaceInfoThread();
+
+    QListWidget *listWidget() const { return m_rightListWidget; }
+    int maxShowFaceInfoNum() const { return m_nMaxShowFaceInfoNum; }
+
+public slots:
+    void SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_Face *faces, unsigned char *frame, int width,
+                          int height);
+    void onGetMaxShowFaceInfoNum(int nHeight);
+
+private:
+    static int ShowAiFaceInfoThread(void *widget);
+    void ShowAiFaceInfo();
+
+    CZorvikThread m_threadShowAiFaceInfo;
+    std::atomic<bool> m_bExitThread{true};
+    QListWidget *m_rightListWidget = nullptr;
+    QString strSex[2];
+    int m_nMaxShowFaceInfoNum = 0;
+    QMutex m_mutexImage; // guards the five fields below
+    int m_nNeedShowFace = 0;
+    std::unique_ptr<Kestrin_AIFaceInfo_CV_Face[]> m_aifaceInfo_CV_Face;
+    int m_nFaceCount = -1;
+    std::unique_ptr<unsigned char[]> m_pImageInfo;
+    int m_nWidth = AiFace::kMaxFrameWidth;
+    int m_nHeight = AiFace::kMaxFrameHeight;
+
+    CGlobalLogic *m_gateway = nullptr;
+    // What the display thread last handed over; see the top of this file.
+    AiFace::Snapshot *m_snapshot = nullptr;
+};
