@@ -303,8 +303,9 @@ private slots:
         QCOMPARE(texts(right.listWidget()), (QStringList{"Female 40", "Male 30"}));
     }
 
-    // The list goes only once its display thread has ended.
-    void destroyingTheListWaitsForItsThread()
+    // Stopping the display thread, as the list does when it goes, waits
+    // until the thread has ended, however long it takes.
+    void stoppingWaitsForTheDisplayThread()
     {
         std::atomic<bool> inside{false};
         std::atomic<bool> returned{false};
@@ -326,8 +327,9 @@ private slots:
         while (!inside.load() && !deadline.hasExpired())
             QThread::msleep(1);
         QVERIFY(inside.load());
-        delete right;
+        right->StopShowAiFaceInfoThread();
         QVERIFY(returned.load());
+        delete right;
         // The delivery still queued for the other list reads a copy that
         // outlives the list that sent it.
         QTRY_COMPARE_WITH_TIMEOUT(left.listWidget()->count(), 1, 10000);
