@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
@@ -282,6 +284,37 @@ private slots:
                 opaque += shrunk.pixelColor(x, y).alpha() > 128;
         QVERIFY(opaque > 20);
         QCOMPARE(shrunk.pixelColor(5, 20).alpha(), 0);
+    }
+
+    // Leaving over the right edge hides the items while the bar fades;
+    // leaving to the left keeps them; entering shows them again.
+    void leavingPastTheRightEdgeHidesTheItems_data()
+    {
+        QTest::addColumn<int>("cursorX"); // relative to the bar's right edge
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("on the edge") << 0 << false;
+        QTest::newRow("right of it") << 30 << false;
+        QTest::newRow("left of it") << -41 << true;
+    }
+    void leavingPastTheRightEdgeHidesTheItems()
+    {
+        QFETCH(int, cursorX);
+        QFETCH(bool, shown);
+        Host host(QSize(600, 300));
+        SideBar bar(nullptr);
+        bar.setPiker(&host);
+        bar.show();
+        moveOver(&bar);
+        const QPoint rightEdge = bar.mapToGlobal(QPoint(bar.width(), 60));
+        QCursor::setPos(rightEdge + QPoint(cursorX, 0));
+        if (QCursor::pos() != rightEdge + QPoint(cursorX, 0))
+            QSKIP("this platform does not move the cursor");
+        leave(&bar);
+        QCOMPARE(bar.animation()->state(), QAbstractAnimation::Running);
+        QCOMPARE(bar.grab().toImage().pixelColor(5, 80).alpha() > 0, shown);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), bar.mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(&bar, &enter);
+        QVERIFY(bar.grab().toImage().pixelColor(5, 80).alpha() > 0);
     }
 
     void underTheShippedStyleSheet()
