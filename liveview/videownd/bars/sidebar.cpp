@@ -35,7 +35,17 @@ SideBar::SideBar(QWidget *parent)
     resize(sizeHint());
 }
 
-SideBar::~SideBar() = default;
+SideBar::~SideBar()
+{
+    // The panels this bar made go with it.  They close while they are still
+    // whole, so the other bars see them hide and turn their items off.
+    for (QWidget *panel : {static_cast<QWidget *>(m_ptzContral.data()), static_cast<QWidget *>(m_colorContral.data())}) {
+        if (panel && panel->parent() == this) {
+            panel->hide();
+            delete panel;
+        }
+    }
+}
 
 void SideBar::ensurePanels()
 {
