@@ -2,9 +2,9 @@
 #include "usermanagerfixture.h"
 
 #include "core/testseam.h"
-#include "devconfig/system/cusermanageraddgroup.h"
-#include "devconfig/system/cusermanagerconfig.h"
-#include "devconfig/system/cusermanagerdeletegroup.h"
+#include "devconfig/system/users/cusermanageraddgroup.h"
+#include "devconfig/system/users/cusermanagerconfig.h"
+#include "devconfig/system/users/cusermanagerdeletegroup.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devices/cdevicetree.h"

@@ -6,7 +6,7 @@
 // by a fresh read of the record.
 #pragma once
 
-#include "cconfigpagebase.h"
+#include "devconfig/system/cconfigpagebase.h"
 #include "usermanagercommon.h"
 
 #include <memory>
