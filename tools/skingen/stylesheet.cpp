@@ -143,6 +143,8 @@ QDialog { background-color: #BoxDialogBack; }
     background-color: #BoxDialogBack;
     border: 1px solid #Border;
 }
+/* The security questions window: a page shown as a boxed window. */
+QWidget#CUserManagerSafeQustion { background-color: #BoxDialogBack; border: 1px solid #Border; }
 #LoginDlg { background-color: #LoginBack; }
 #WizardDlg { background-color: #WizardBack; border: 1px solid #Border; }
 #WizardDlg QLabel, #WizardDlg QRadioButton, #WizardDlg QCheckBox { color: #TextColor; background: transparent; }
