@@ -185,6 +185,14 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 #WizardDlg QToolButton#CommonToolButton, #MainWidget_CBatchUpgradeWidget QToolButton#CommonToolButton {
     min-height: 0px; padding: 0px {{6}}px;
 }
+/* The device user dialogs' and the security questions window's buttons are
+   25 units tall too. */
+#BoxDialog_CUserManagerAddGroup QToolButton#CommonToolButton, #BoxDialog_CUserManagerAddUser QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerDeleteGroup QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerModifyPassword QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerModifyUser QToolButton#CommonToolButton, #CUserManagerSafeQustion QPushButton#CommonToolButton {
+    min-height: 0px; padding: 0px {{6}}px;
+}
 /* The add-map dialog's buttons are at least as tall as its fields (25 units). */
 #BoxDialog_CEditMapSources QPushButton { min-height: {{20}}px; }
 /* The scheme-name dialog's buttons too. */

@@ -58,7 +58,12 @@ void CUserManagerModifyPassword::limitUi()
     for (QWidget *label : {static_cast<QWidget *>(ui->labelUserName), static_cast<QWidget *>(ui->labelOldPassword),
                            static_cast<QWidget *>(ui->labelNewPassword),
                            static_cast<QWidget *>(ui->labelConfirmPassword)})
-        label->setFixedSize(s(kLabelWidthPx), s(kRowHeightPx));
+    {
+        // At least the design width: the captions keep their whole text in
+        // the fonts found here.
+        label->setMinimumWidth(s(kLabelWidthPx));
+        label->setFixedHeight(s(kRowHeightPx));
+    }
     ui->comboBoxUserName->setFixedSize(s(kFieldWidthPx), s(kRowHeightPx));
     for (QLineEdit *edit : {ui->lineEditOldPassword, ui->lineEditNewPassword, ui->lineEditConfirmPassword}) {
         edit->setFixedSize(s(kFieldWidthPx), s(kRowHeightPx));
