@@ -503,13 +503,17 @@ private slots:
 
         // A user for the group "user", then its password.
         whileModal([] { QTest::mouseClick(button(QStringLiteral("Add User")), Qt::LeftButton); },
-                   [](QDialog *d) { addUser(d, QStringLiteral("op1"), QStringLiteral("user"), QStringLiteral("pw1")); });
+                   [](QDialog *d) {
+                       addUser(d, QStringLiteral("op1"), QStringLiteral("user"), QStringLiteral("pw1"));
+                   });
         QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Add User Success!"));
         QTRY_COMPARE_WITH_TIMEOUT(rows(), (QStringList{"1 admin", "2 default", "3 guest", "4 op1"}),
                                   PageHarness::kWaitMs);
         QCOMPARE(page()->userModel()->item(3, 2)->text(), QStringLiteral("user"));
         whileModal([] { QTest::mouseClick(button(QStringLiteral("Modify Password")), Qt::LeftButton); },
-                   [](QDialog *d) { changePassword(d, QStringLiteral("op1"), QStringLiteral("pw1"), QStringLiteral("pw2")); });
+                   [](QDialog *d) {
+                       changePassword(d, QStringLiteral("op1"), QStringLiteral("pw1"), QStringLiteral("pw2"));
+                   });
         QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Modify Password Success!"));
         QVERIFY(!page()->safeQuestionWindow());
     }

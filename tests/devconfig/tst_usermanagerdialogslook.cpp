@@ -104,7 +104,7 @@ private slots:
                     continue;
                 const QByteArray what = name + ": " + b->text().toLatin1();
                 QVERIFY2(b->sizeHint().width() <= b->width(), what.constData());
-                QVERIFY2(b->sizeHint().height() <= b->height(), (what + " " + QByteArray::number(b->sizeHint().height()) + " > " + QByteArray::number(b->height())).constData());
+                QVERIFY2(b->sizeHint().height() <= b->height(), what.constData());
             }
             for (QLabel *l : w->findChildren<QLabel *>()) {
                 if (!l->isVisible() || l->text().isEmpty())

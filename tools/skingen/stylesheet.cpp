@@ -187,7 +187,8 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 }
 /* The device user dialogs' and the security questions window's buttons are
    25 units tall too. */
-#BoxDialog_CUserManagerAddGroup QToolButton#CommonToolButton, #BoxDialog_CUserManagerAddUser QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerAddGroup QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerAddUser QToolButton#CommonToolButton,
 #BoxDialog_CUserManagerDeleteGroup QToolButton#CommonToolButton,
 #BoxDialog_CUserManagerModifyPassword QToolButton#CommonToolButton,
 #BoxDialog_CUserManagerModifyUser QToolButton#CommonToolButton, #CUserManagerSafeQustion QPushButton#CommonToolButton {
