@@ -1747,6 +1747,53 @@ struct tagKestrin_ConfigModifyPassword {
 static_assert(sizeof(tagKestrin_ConfigModifyPassword) == 96);
 static_assert(offsetof(tagKestrin_ConfigModifyPassword, NewPassword) == 64);
 
+// Password recovery (type 75): the questions a device offers, the two chosen
+// with their answers (as digests), and the administrator's reserved contact.
+constexpr int kKestrinQuestionCount = 7;
+constexpr int kKestrinQuestionBytes = 256;
+
+struct tagKestrin_QuestionDelivery {
+    int32_t nStrNum; // valid texts of vQuestionStr, at most 7
+    char vQuestionStr[kKestrinQuestionCount][kKestrinQuestionBytes];
+};
+static_assert(sizeof(tagKestrin_QuestionDelivery) == 1796);
+
+struct tagKestrin_PwdResetQsPair {
+    int32_t questionIndex; // place in vQuestionStr; 0 = none chosen
+    char strAnswer[kKestrinQuestionBytes];
+    char strQustion[kKestrinQuestionBytes];
+};
+static_assert(sizeof(tagKestrin_PwdResetQsPair) == 516);
+
+struct tagKestrin_PasswordSafety {
+    bool bTipPageHide;
+    int32_t iVerifyCodeRestorePwdType; // 1 = sent to the contact, 0 = mobile app
+    tagKestrin_PwdResetQsPair PwdResetQs[4];
+    char resetMailAddr[64];
+    char strPhone[64];
+    char resv[20];
+};
+static_assert(sizeof(tagKestrin_PasswordSafety) == 2220);
+
+struct tagKestrin_SafeQustion {
+    tagKestrin_QuestionDelivery stQuestionDelivery;
+    tagKestrin_PasswordSafety stPasswordSafty;
+};
+static_assert(sizeof(tagKestrin_SafeQustion) == 4016);
+static_assert(offsetof(tagKestrin_SafeQustion, stQuestionDelivery.vQuestionStr) == 4);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty) == 1796);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.iVerifyCodeRestorePwdType) == 1800);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[0].questionIndex) == 1804);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[0].strAnswer) == 1808);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[0].strQustion) == 2064);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[1].questionIndex) == 2320);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[1].strAnswer) == 2324);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[1].strQustion) == 2580);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.PwdResetQs[2]) == 2836);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.resetMailAddr) == 3868);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.strPhone) == 3932);
+static_assert(offsetof(tagKestrin_SafeQustion, stPasswordSafty.resv) == 3996);
+
 // ---------------------------------------------------------------------------
 // Callbacks
 // ---------------------------------------------------------------------------

@@ -210,6 +210,10 @@ int DeviceAccounts::modifyUser(Accounts &a, const QByteArray &request)
     user->memo = readName(m.User.memo);
     user->rights = readRights(m.User.rigthNum, m.User.rights);
     user->shareable = m.User.shareable;
+    // An empty password field keeps the user's password.
+    const QByteArray password = readName(m.User.passWord);
+    if (!password.isEmpty())
+        user->password = password;
     return Result::Success;
 }
 

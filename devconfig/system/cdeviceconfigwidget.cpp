@@ -7,7 +7,7 @@
 #include "csystemconfig.h"
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
-#include "cusermanagerconfig.h"
+#include "devconfig/system/users/cusermanagerconfig.h"
 #include "standinpages.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"

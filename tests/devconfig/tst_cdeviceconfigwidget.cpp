@@ -196,11 +196,12 @@ private slots:
                                    << QStringList{};
         QTest::newRow("ftp test") << 347 << 1 << QStringList{"notifySaveConfigResult:1", "updateNetFtpTestResult:1"}
                                   << QStringList{};
+        // The modify user dialog words the result, also when it is closed.
         QTest::newRow("user modified") << 57 << 1 << QStringList{"notifySaveConfigResult:1", "updateUserManagerResult:1"}
-                                       << QStringList{};
+                                       << QStringList{"Modify User Success!"};
         QTest::newRow("user modified, reboot")
             << 57 << -100 << QStringList{"notifySaveConfigResult:-100", "updateUserManagerResult:-100"}
-            << QStringList{question};
+            << QStringList{"Modify User Failed!", question};
         QTest::newRow("ddns applied") << 10 << 1 << QStringList{"notifySaveConfigResult:1", "updateDDNSStatus:1"}
                                       << QStringList{};
         QTest::newRow("channel address") << 66 << 1

@@ -2,7 +2,7 @@
 #include "usermanagerfixture.h"
 
 #include "core/testseam.h"
-#include "devconfig/system/cusermanageraddgroup.h"
+#include "devconfig/system/users/cusermanageraddgroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

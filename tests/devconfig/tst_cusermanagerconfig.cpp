@@ -2,9 +2,13 @@
 #include "usermanagerfixture.h"
 
 #include "core/testseam.h"
-#include "devconfig/system/cusermanageraddgroup.h"
-#include "devconfig/system/cusermanagerconfig.h"
-#include "devconfig/system/cusermanagerdeletegroup.h"
+#include "devconfig/system/users/cusermanageraddgroup.h"
+#include "devconfig/system/users/cusermanagerconfig.h"
+#include "devconfig/system/users/cusermanageradduser.h"
+#include "devconfig/system/users/cusermanagerdeletegroup.h"
+#include "devconfig/system/users/cusermanagermodifypassword.h"
+#include "devconfig/system/users/cusermanagermodifyuser.h"
+#include "devconfig/system/users/cusermanagersafequestion.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devices/cdevicetree.h"
@@ -96,6 +100,40 @@ class tst_CUserManagerConfig : public QObject
         open();
         timer.stop();
         return seen;
+    }
+    static QToolButton *dialogButton(QDialog *d, const QString &text)
+    {
+        for (QToolButton *b : d->findChildren<QToolButton *>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+    // Fills the add user dialog and presses OK; waits for the result.
+    static void addUser(QDialog *d, const QString &name, const QString &group, const QString &password)
+    {
+        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditUserName"), name);
+        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditUserPassword"), password);
+        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditConfirmPassword"), password);
+        auto *groups = d->findChild<QComboBox *>("comboBoxGroup");
+        groups->setCurrentIndex(groups->findText(group));
+        const qsizetype before = TestSeam::recordedNotices().size();
+        QTest::mouseClick(dialogButton(d, QStringLiteral("OK")), Qt::LeftButton);
+        // The result's notice, and on success the dialog closes.
+        QTest::qWaitFor([before] { return TestSeam::recordedNotices().size() > before; }, PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+    }
+    // Fills the change password dialog and presses OK; waits for the result.
+    static void changePassword(QDialog *d, const QString &user, const QString &old, const QString &fresh)
+    {
+        d->findChild<QComboBox *>("comboBoxUserName")->setCurrentText(user);
+        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditOldPassword"), old);
+        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditNewPassword"), fresh);
+        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditConfirmPassword"), fresh);
+        const qsizetype before = TestSeam::recordedNotices().size();
+        QTest::mouseClick(dialogButton(d, QStringLiteral("OK")), Qt::LeftButton);
+        // The result's notice, and on success the dialog closes.
+        QTest::qWaitFor([before] { return TestSeam::recordedNotices().size() > before; }, PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
     }
     // Whether a delete user request went out.
     int deletesSent() const { return page()->requests().pending(kDeleteUser); }
@@ -231,7 +269,9 @@ private slots:
         record()->userNum = users;
         record()->groupNum = groups;
         TestSeam::recordNotices(true);
-        QVERIFY(whileModal([&] { QMetaObject::invokeMethod(page(), slot.toLatin1().constData()); }) == nullptr);
+        QDialog *opened = whileModal([&] { QMetaObject::invokeMethod(page(), slot.toLatin1().constData()); });
+        // Below the limit the add user dialog opens.
+        QCOMPARE(opened, notice.isEmpty() ? static_cast<QDialog *>(page()->addUserDialog()) : nullptr);
         QCOMPARE(TestSeam::recordedNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
     }
 
@@ -249,6 +289,60 @@ private slots:
         d = whileModal([] { page()->onDeleteGroup(); }, [&](QDialog *dlg) { title = dlg->windowTitle(); });
         QCOMPARE(d, static_cast<QDialog *>(page()->deleteGroupDialog()));
         QCOMPARE(title, QStringLiteral("Delete Group Dlg"));
+    }
+
+    void userDialogsOpenWithTheirTitles_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("add user") << "Add User" << "Add User Dlg";
+        QTest::newRow("modify user") << "Modify User" << "Modify User Dlg";
+        QTest::newRow("modify password") << "Modify Password" << "Modify Password Dlg";
+    }
+    void userDialogsOpenWithTheirTitles()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QVERIFY(showOn(-1));
+        QString seen;
+        QDialog *d = whileModal([&] { QTest::mouseClick(this->button(button), Qt::LeftButton); },
+                                [&](QDialog *dlg) { seen = dlg->windowTitle(); });
+        const QList<QDialog *> mine{page()->addUserDialog(), page()->modifyUserDialog(),
+                                    page()->modifyPasswordDialog()};
+        QVERIFY(d && mine.contains(d));
+        QCOMPARE(seen, title);
+        QVERIFY(!page()->safeQuestionWindow());
+    }
+
+    void adminPasswordIsFollowedByTheQuestions_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<bool>("questions");
+        QTest::newRow("admin") << "admin" << "secret" << true;
+        QTest::newRow("guest") << "guest" << "" << false;
+        QTest::newRow("admin, wrong password") << "admin" << "wrong" << false;
+    }
+    void adminPasswordIsFollowedByTheQuestions()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, old);
+        QFETCH(bool, questions);
+        QVERIFY(showOn(-1));
+        whileModal([] { page()->onModifyPassword(); },
+                   [&](QDialog *d) { changePassword(d, user, old, QStringLiteral("new1")); });
+        QCOMPARE(page()->safeQuestionWindow() != nullptr, questions);
+        if (!questions)
+            return;
+        CUserManagerSafeQuestion *window = page()->safeQuestionWindow();
+        QVERIFY(window->isVisible() && window->isWindow() && !window->parentWidget());
+        QCOMPARE(window->objectName(), QStringLiteral("CUserManagerSafeQustion"));
+        QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), PageHarness::kWaitMs);
+        // The page's button shows the same window again.
+        window->close();
+        page()->on_btnSafeQuestion_clicked();
+        QCOMPARE(page()->safeQuestionWindow(), window);
+        QVERIFY(window->isVisible());
     }
 
     void hiddenPageOpensNoDialog()
@@ -406,6 +500,22 @@ private slots:
                            groups << box->itemText(i);
                    });
         QCOMPARE(groups, (QStringList{"admin", "user", "ops"}));
+
+        // A user for the group "user", then its password.
+        whileModal([] { QTest::mouseClick(button(QStringLiteral("Add User")), Qt::LeftButton); },
+                   [](QDialog *d) {
+                       addUser(d, QStringLiteral("op1"), QStringLiteral("user"), QStringLiteral("pw1"));
+                   });
+        QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Add User Success!"));
+        QTRY_COMPARE_WITH_TIMEOUT(rows(), (QStringList{"1 admin", "2 default", "3 guest", "4 op1"}),
+                                  PageHarness::kWaitMs);
+        QCOMPARE(page()->userModel()->item(3, 2)->text(), QStringLiteral("user"));
+        whileModal([] { QTest::mouseClick(button(QStringLiteral("Modify Password")), Qt::LeftButton); },
+                   [](QDialog *d) {
+                       changePassword(d, QStringLiteral("op1"), QStringLiteral("pw1"), QStringLiteral("pw2"));
+                   });
+        QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Modify Password Success!"));
+        QVERIFY(!page()->safeQuestionWindow());
     }
 };
 

@@ -2,7 +2,7 @@
 #include "usermanagerfixture.h"
 
 #include "core/testseam.h"
-#include "devconfig/system/cusermanagerdeletegroup.h"
+#include "devconfig/system/users/cusermanagerdeletegroup.h"
 
 #include <QComboBox>
 #include <QLineEdit>

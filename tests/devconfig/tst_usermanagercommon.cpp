@@ -2,7 +2,7 @@
 
 #include "core/localtext.h"
 #include "core/testseam.h"
-#include "devconfig/system/usermanagercommon.h"
+#include "devconfig/system/users/usermanagercommon.h"
 
 #include <QTest>
 #include <cstring>

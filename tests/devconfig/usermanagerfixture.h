@@ -59,6 +59,39 @@ inline std::unique_ptr<tagKestrin_UserManageInfo> groupsRecord(const QList<QByte
     return info;
 }
 
+// Appends a user to a record.
+struct UserSpec {
+    QByteArray name;
+    QByteArray group;
+    QList<QByteArray> rights;
+    bool reserved = false;
+    bool shareable = false;
+    QByteArray memo = {};
+};
+inline void addUser(tagKestrin_UserManageInfo &info, const UserSpec &spec)
+{
+    tagKestrin_DeviceUserInfo &u = info.userList[info.userNum++];
+    std::memset(&u, 0, sizeof u);
+    putName(u.name, spec.name.constData());
+    putName(u.Groupname, spec.group.constData());
+    putName(u.memo, spec.memo.constData());
+    u.rigthNum = int(spec.rights.size());
+    for (int k = 0; k < spec.rights.size(); ++k)
+        putName(u.rights[k], spec.rights[k].constData());
+    u.reserved = spec.reserved;
+    u.shareable = spec.shareable;
+}
+
+inline QStringList rightsAt(const QByteArray &record, int countAt)
+{
+    QStringList out;
+    int count = 0;
+    std::memcpy(&count, record.constData() + countAt, sizeof count);
+    for (int i = 0; i < count && i < kKestrinMaxRights; ++i)
+        out << QString::fromLatin1(fieldAt(record, countAt + 4 + 32 * i));
+    return out;
+}
+
 // The last request the device received, when it was a configuration write.
 inline QByteArray lastWrite(long device)
 {

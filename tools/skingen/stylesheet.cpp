@@ -143,6 +143,8 @@ QDialog { background-color: #BoxDialogBack; }
     background-color: #BoxDialogBack;
     border: 1px solid #Border;
 }
+/* The security questions window: a page shown as a boxed window. */
+QWidget#CUserManagerSafeQustion { background-color: #BoxDialogBack; border: 1px solid #Border; }
 #LoginDlg { background-color: #LoginBack; }
 #WizardDlg { background-color: #WizardBack; border: 1px solid #Border; }
 #WizardDlg QLabel, #WizardDlg QRadioButton, #WizardDlg QCheckBox { color: #TextColor; background: transparent; }
@@ -181,6 +183,15 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 #msgbox_buttonbox QPushButton { min-height: 0px; padding: 0px {{6}}px; }
 /* The wizard's and the batch upgrade page's buttons are 25 units tall. */
 #WizardDlg QToolButton#CommonToolButton, #MainWidget_CBatchUpgradeWidget QToolButton#CommonToolButton {
+    min-height: 0px; padding: 0px {{6}}px;
+}
+/* The device user dialogs' and the security questions window's buttons are
+   25 units tall too. */
+#BoxDialog_CUserManagerAddGroup QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerAddUser QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerDeleteGroup QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerModifyPassword QToolButton#CommonToolButton,
+#BoxDialog_CUserManagerModifyUser QToolButton#CommonToolButton, #CUserManagerSafeQustion QPushButton#CommonToolButton {
     min-height: 0px; padding: 0px {{6}}px;
 }
 /* The add-map dialog's buttons are at least as tall as its fields (25 units). */

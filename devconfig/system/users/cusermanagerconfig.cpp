@@ -3,7 +3,11 @@
 
 #include "core/cgloballogic.h"
 #include "cusermanageraddgroup.h"
+#include "cusermanageradduser.h"
 #include "cusermanagerdeletegroup.h"
+#include "cusermanagermodifypassword.h"
+#include "cusermanagermodifyuser.h"
+#include "cusermanagersafequestion.h"
 #include "kestrinclient.h"
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
@@ -76,8 +80,14 @@ CUserManagerConfig::CUserManagerConfig(QWidget *parent)
 
     _userManagerAddGroup = new CUserManagerAddGroup(this);
     _userManagerAddGroup->hide();
+    _userManagerAddUser = new CUserManagerAddUser(this);
+    _userManagerAddUser->hide();
     _userManagerDeleteGroup = new CUserManagerDeleteGroup(this);
     _userManagerDeleteGroup->hide();
+    _userManagerModifyPassword = new CUserManagerModifyPassword(this);
+    _userManagerModifyPassword->hide();
+    _userManagerModifyUser = new CUserManagerModifyUser(this);
+    _userManagerModifyUser->hide();
 
     strRight_Language.fill();
 
@@ -100,6 +110,12 @@ CUserManagerConfig::CUserManagerConfig(QWidget *parent)
             &CUserManagerAddGroup::onUpdateAddGroupResult);
     connect(this, &CUserManagerConfig::updateModifyGroupResult, _userManagerAddGroup,
             &CUserManagerAddGroup::onUpdateModifyGroupResult);
+    connect(this, &CUserManagerConfig::updateAddUserResult, _userManagerAddUser,
+            &CUserManagerAddUser::onUpdateAddUserResult);
+    connect(this, &CUserManagerConfig::updateModifyUserResult, _userManagerModifyUser,
+            &CUserManagerModifyUser::onUpdateModifyUserResult);
+    connect(this, &CUserManagerConfig::updateModifyPasswordResult, _userManagerModifyPassword,
+            &CUserManagerModifyPassword::onUpdateModifyPasswordResult);
 }
 
 CUserManagerConfig::~CUserManagerConfig() = default;
@@ -177,7 +193,11 @@ void CUserManagerConfig::onAddUser()
         FancyMessageBox::showMessage(tr("The number of users isn't more than 60 !"));
         return;
     }
-    // The add user dialog comes with the user dialogs.
+    if (!isVisible())
+        return;
+    _userManagerAddUser->setWindowTitle(tr("Add User Dlg"));
+    _userManagerAddUser->setAddUserInfo(_lDeviceID, _nChannel, kTypeAddUser, _config, &strRight_Language);
+    _userManagerAddUser->exec();
 }
 
 void CUserManagerConfig::onAddGroup()
@@ -196,7 +216,13 @@ void CUserManagerConfig::onAddGroup()
 
 void CUserManagerConfig::onModifyUser()
 {
-    // The modify user dialog comes with the user dialogs.
+    if (!isVisible())
+        return;
+    _userManagerModifyUser->setWindowTitle(tr("Modify User Dlg"));
+    if (_userManagerModifyUser->setModifyUserInfo(_lDeviceID, _nChannel, kTypeModifyUser, _config,
+                                                  &strRight_Language)
+        > 0)
+        _userManagerModifyUser->exec();
 }
 
 void CUserManagerConfig::onModifyGroup()
@@ -212,7 +238,14 @@ void CUserManagerConfig::onModifyGroup()
 
 void CUserManagerConfig::onModifyPassword()
 {
-    // The change password dialog comes with the user dialogs.
+    if (!isVisible())
+        return;
+    if (_userManagerModifyPassword->setAddUserInfo(_lDeviceID, _nChannel, kTypeModifyPassword, _config) <= 0)
+        return;
+    _userManagerModifyPassword->setWindowTitle(tr("Modify Password Dlg"));
+    // A new administrator password is followed by the recovery questions.
+    if (_userManagerModifyPassword->exec() == QDialog::Accepted && _userManagerModifyPassword->m_bModiftAdminPsw)
+        on_btnSafeQuestion_clicked();
 }
 
 void CUserManagerConfig::onDeleteGroup()
@@ -298,5 +331,7 @@ void CUserManagerConfig::onUpdateUserManagerInfo(long, int, int, char *pConfig, 
 
 void CUserManagerConfig::on_btnSafeQuestion_clicked()
 {
-    // The security questions window comes with the user dialogs.
+    if (!_userManagerSafeQuestion)
+        _userManagerSafeQuestion = std::make_unique<CUserManagerSafeQuestion>();
+    _userManagerSafeQuestion->show();
 }

@@ -1,15 +1,22 @@
 #include "usermanagercommon.h"
 
 #include "core/localtext.h"
+#include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int kChannelRights = 32;
+constexpr int kNoColumnWidthPx = 70;
+constexpr int kRightColumnWidthPx = 300;
 constexpr int kAccountResultUnknown = -1;
 constexpr int kAccountUserExists = -1006;
 constexpr int kAccountGroupExists = -1007;
@@ -142,6 +149,22 @@ QString readText(const char (&field)[kKestrinAccountNameBytes])
     return LocalText::readField(field);
 }
 
+bool passwordFits(const QString &password)
+{
+    return LocalText::toLocal8(password).size() < kKestrinAccountNameBytes;
+}
+
+bool checkPasswordsFit(std::initializer_list<QString> passwords)
+{
+    for (const QString &password : passwords) {
+        if (!passwordFits(password)) {
+            FancyMessageBox::showMessage(trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The Password is too long!")));
+            return false;
+        }
+    }
+    return true;
+}
+
 void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const QStringList &names)
 {
     const int n = int(std::min<qsizetype>(names.size(), kKestrinMaxRights));
@@ -157,6 +180,60 @@ QStringList readRights(int32_t count, const char (*rights)[kKestrinAccountNameBy
     for (int i = 0; i < n; ++i)
         out << LocalText::readField(rights[i], kKestrinAccountNameBytes);
     return out;
+}
+
+void setUpRightsTable(QTableView *table, QStandardItemModel *model)
+{
+    model->setHorizontalHeaderLabels(
+        {trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "No.")),
+         trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "Authority"))});
+    table->setModel(model);
+    table->setColumnWidth(0, CConfigPageBase::scaled(kNoColumnWidthPx));
+    table->setColumnWidth(1, CConfigPageBase::scaled(kRightColumnWidthPx));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalScrollBar()->setObjectName(QStringLiteral("VerticalScrollBar"));
+    table->horizontalScrollBar()->setObjectName(QStringLiteral("HorizontalScrollBar"));
+}
+
+void fillRightRows(QStandardItemModel *model, const QStringList &names, const STR_RIGHT_LANGUAGE &language)
+{
+    model->removeRows(0, model->rowCount());
+    for (int i = 0; i < names.size(); ++i) {
+        auto *number = new QStandardItem(QString::number(i + 1));
+        number->setTextAlignment(Qt::AlignCenter);
+        number->setCheckable(true);
+        number->setCheckState(Qt::Unchecked);
+        auto *label = new QStandardItem(language.label(names.at(i)));
+        label->setTextAlignment(Qt::AlignCenter);
+        model->insertRow(i, {number, label});
+    }
+}
+
+void checkRightRows(QStandardItemModel *model, const QStringList &names, const QStringList &held)
+{
+    for (int row = 0; row < model->rowCount() && row < names.size(); ++row)
+        model->item(row, 0)->setCheckState(held.contains(names.at(row)) ? Qt::Checked : Qt::Unchecked);
+}
+
+QStringList checkedRightRows(const QStandardItemModel *model, const QStringList &names)
+{
+    QStringList out;
+    for (int row = 0; row < model->rowCount() && row < names.size(); ++row)
+        if (model->item(row, 0)->checkState() == Qt::Checked)
+            out << names.at(row);
+    return out;
+}
+
+void checkAllRightRows(QStandardItemModel *model, int state)
+{
+    const Qt::CheckState check = state == Qt::Checked ? Qt::Checked : Qt::Unchecked;
+    for (int row = 0; row < model->rowCount(); ++row)
+        model->item(row, 0)->setCheckState(check);
 }
 
 } // namespace UserManagerCommon

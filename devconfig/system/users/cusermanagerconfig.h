@@ -6,14 +6,18 @@
 // by a fresh read of the record.
 #pragma once
 
-#include "cconfigpagebase.h"
+#include "devconfig/system/cconfigpagebase.h"
 #include "usermanagercommon.h"
 
 #include <memory>
 
 class QStandardItemModel;
 class CUserManagerAddGroup;
+class CUserManagerAddUser;
 class CUserManagerDeleteGroup;
+class CUserManagerModifyPassword;
+class CUserManagerModifyUser;
+class CUserManagerSafeQuestion;
 struct tagKestrin_UserManageInfo;
 struct tagKestrin_DeviceUserInfo;
 
@@ -34,6 +38,11 @@ public:
     QStandardItemModel *userModel() const { return m_UserModel; }
     CUserManagerAddGroup *addGroupDialog() const { return _userManagerAddGroup; }
     CUserManagerDeleteGroup *deleteGroupDialog() const { return _userManagerDeleteGroup; }
+    CUserManagerAddUser *addUserDialog() const { return _userManagerAddUser; }
+    CUserManagerModifyUser *modifyUserDialog() const { return _userManagerModifyUser; }
+    CUserManagerModifyPassword *modifyPasswordDialog() const { return _userManagerModifyPassword; }
+    // Null until first needed.
+    CUserManagerSafeQuestion *safeQuestionWindow() const { return _userManagerSafeQuestion.get(); }
     const STR_RIGHT_LANGUAGE &rightLanguage() const { return strRight_Language; }
     const tagKestrin_UserManageInfo *record() const { return _config; }
     // Delete requests sent whose results have not arrived.
@@ -69,7 +78,12 @@ private:
     long _lDeviceID = -1;
     int _nChannel = -1;
     CUserManagerAddGroup *_userManagerAddGroup = nullptr;
+    CUserManagerAddUser *_userManagerAddUser = nullptr;
     CUserManagerDeleteGroup *_userManagerDeleteGroup = nullptr;
+    CUserManagerModifyPassword *_userManagerModifyPassword = nullptr;
+    CUserManagerModifyUser *_userManagerModifyUser = nullptr;
+    // A window of its own, without a parent: it goes with the page.
+    std::unique_ptr<CUserManagerSafeQuestion> _userManagerSafeQuestion;
     bool bIsIPC = false;
     STR_RIGHT_LANGUAGE strRight_Language;
     std::unique_ptr<Ui::CUserManagerConfig> ui;

@@ -6,9 +6,13 @@
 
 #include "kestrinclient.h"
 
+class QStandardItemModel;
+class QTableView;
+
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 
 // Right names as devices spell them, and at the same position the label
@@ -46,11 +50,31 @@ QString resultNotice(int result, const QString &successText, const QString &fail
 void writeText(char (&field)[kKestrinAccountNameBytes], const QString &text);
 QString readText(const char (&field)[kKestrinAccountNameBytes]);
 
+// Whether a password fits its field (31 bytes of local 8-bit text).  A
+// password is never cut: a cut one is not the password typed.
+bool passwordFits(const QString &password);
+// Shows the notice of a password too long for its field when one of them
+// is; true when all fit.
+bool checkPasswordsFit(std::initializer_list<QString> passwords);
+
 // Writes names into a rights array in order, at most 200, and sets the count.
 void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const QStringList &names);
 // The rights of a record entry, no more than the array holds whatever the
 // count claims.
 QStringList readRights(int32_t count, const char (*rights)[kKestrinAccountNameBytes]);
+
+// The rights table of the user dialogs: headers, column widths, no
+// editing, single row selection, the scroll bars' style names.
+void setUpRightsTable(QTableView *table, QStandardItemModel *model);
+// One checkable row per right name, numbered from 1, labelled through the
+// table of labels; every row unchecked.
+void fillRightRows(QStandardItemModel *model, const QStringList &names, const STR_RIGHT_LANGUAGE &language);
+// Checks exactly the rows whose name is in `held`.
+void checkRightRows(QStandardItemModel *model, const QStringList &names, const QStringList &held);
+// The names of the checked rows, in row order.
+QStringList checkedRightRows(const QStandardItemModel *model, const QStringList &names);
+// Every row takes the select-all box's state.
+void checkAllRightRows(QStandardItemModel *model, int state);
 
 } // namespace UserManagerCommon
 

@@ -1,0 +1,286 @@
+#include "testregistry.h"
+#include "usermanagerfixture.h"
+
+#include "core/testseam.h"
+#include "devconfig/system/users/cusermanagermodifyuser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ZorvikTest;
+
+namespace {
+
+constexpr int kType = DeviceConfig_UserManagerModifyUser;
+constexpr int kModifySize = int(sizeof(tagKestrin_ConfigModifyUser));
+constexpr int kOldNameAt = 0;
+constexpr int kRightsCountAt = 32;
+constexpr int kGroupnameAt = 6436;
+constexpr int kMemoAt = 6468;
+constexpr int kNameAt = 6500;
+constexpr int kPasswordAt = 6532;
+constexpr int kReservedAt = 6564;
+constexpr int kShareableAt = 6565;
+
+const QList<QByteArray> kRights{"ShutDown", "FooRight", "Monitor_01", "Replay_01"};
+
+// Groups "none" (no right), "one" (ShutDown), "two" and "three" (three rights);
+// the users as the rows give them.
+std::unique_ptr<tagKestrin_UserManageInfo> usersRecord(const QList<UserSpec> &users)
+{
+    auto info = groupsRecord({"none", "one", "two", "three"}, kRights);
+    for (const UserSpec &u : users)
+        addUser(*info, u);
+    return info;
+}
+
+} // namespace
+
+class tst_CUserManagerModifyUser : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+    STR_RIGHT_LANGUAGE m_language;
+
+    template <typename T>
+    static T *child(CUserManagerModifyUser &d, const char *name)
+    {
+        return d.findChild<T *>(QLatin1String(name));
+    }
+    static QToolButton *modify(CUserManagerModifyUser &d)
+    {
+        for (QToolButton *b : d.findChildren<QToolButton *>())
+            if (b->text() == QLatin1String("Modify"))
+                return b;
+        return nullptr;
+    }
+    static QList<bool> checks(CUserManagerModifyUser &d)
+    {
+        QList<bool> out;
+        for (int r = 0; r < d.rightModel()->rowCount(); ++r)
+            out << (d.rightModel()->item(r, 0)->checkState() == Qt::Checked);
+        return out;
+    }
+    static QStringList items(QComboBox *box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+    QByteArray pressModify(CUserManagerModifyUser &d)
+    {
+        const int before = d.requests().pending(kType);
+        QTest::mouseClick(modify(d), Qt::LeftButton);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        if (d.requests().pending(kType) != before + 1)
+            return {};
+        return lastWrite(m_h.device());
+    }
+
+private slots:
+    void initTestCase() { m_language.fill(); }
+    void init()
+    {
+        QVERIFY(m_h.setUp());
+        PageHarness::muteWindowPages(DeviceConfig_UserManager);
+        TestSeam::recordNotices(true);
+    }
+    void cleanup() { m_h.tearDown(); }
+
+    void adminCannotBeChanged()
+    {
+        auto record = usersRecord({{"admin", "three", kRights.mid(0, 3), true, true},
+                                   {"op", "one", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QCOMPARE(d.objectName(), QStringLiteral("BoxDialog_CUserManagerModifyUser"));
+        QCOMPARE(d.setModifyUserInfo(m_h.device(), -1, kType, nullptr, &m_language), 0);
+        QCOMPARE(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language), 1);
+        d.show();
+        QCOMPARE(child<QLineEdit>(d, "lineEditUser")->text(), QStringLiteral("admin"));
+        QCOMPARE(child<QComboBox>(d, "comboBoxGroup")->currentText(), QStringLiteral("three"));
+        QCOMPARE(checks(d), (QList<bool>{true, true, true}));
+        const QList<QWidget *> locked{child<QLineEdit>(d, "lineEditUser"), child<QComboBox>(d, "comboBoxGroup"),
+                                      child<QTableView>(d, "tableViewRight"),
+                                      child<QCheckBox>(d, "checkBoxSelectAll"),
+                                      child<QCheckBox>(d, "checkBoxSharable"), modify(d)};
+        for (QWidget *w : locked)
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(child<QComboBox>(d, "comboBoxUserName")->isEnabled());
+        QVERIFY(child<QLineEdit>(d, "lineEditDescribe")->isEnabled());
+        child<QComboBox>(d, "comboBoxUserName")->setCurrentIndex(1);
+        QCOMPARE(child<QLineEdit>(d, "lineEditUser")->text(), QStringLiteral("op"));
+        for (QWidget *w : locked)
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        QCOMPARE(checks(d), (QList<bool>{true}));
+    }
+
+    void onAChannelTheUserAfterDefaultKeepsItsOwnFlag()
+    {
+        auto record = usersRecord({{"admin", "three", kRights.mid(0, 3), true, true},
+                                   {"default", "one", {"ShutDown"}, false, false},
+                                   {"op", "one", {"ShutDown"}, true, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), 2, kType, record.get(), &m_language) > 0);
+        d.show();
+        auto *users = child<QComboBox>(d, "comboBoxUserName");
+        QCOMPARE(items(users), (QStringList{"admin", "op"}));
+        users->setCurrentIndex(1);
+        const QByteArray sent = pressModify(d);
+        QCOMPARE(sent.size(), kModifySize);
+        QCOMPARE(fieldAt(sent, kOldNameAt), QByteArray("op"));
+        QCOMPARE(sent.at(kReservedAt), '\1');
+        // The device as a whole offers "default" like any other user.
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        QCOMPARE(items(users), (QStringList{"admin", "default", "op"}));
+    }
+
+    void renameSendsBothNames()
+    {
+        auto record = usersRecord({{"op", "three", {"FooRight", "Monitor_01"}, false, true, "first"}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        QCOMPARE(checks(d), (QList<bool>{false, true, true}));
+        QCOMPARE(child<QLineEdit>(d, "lineEditDescribe")->text(), QStringLiteral("first"));
+        child<QLineEdit>(d, "lineEditUser")->setText(QStringLiteral(" op2"));
+        const QByteArray sent = pressModify(d);
+        QCOMPARE(fieldAt(sent, kOldNameAt), QByteArray("op"));
+        QCOMPARE(fieldAt(sent, kNameAt), QByteArray(" op2")); // untrimmed
+        QCOMPARE(fieldAt(sent, kGroupnameAt), QByteArray("three"));
+        QCOMPARE(fieldAt(sent, kMemoAt), QByteArray("first"));
+        QCOMPARE(QByteArray(sent.constData() + kPasswordAt, 32), QByteArray(32, '\0'));
+        QCOMPARE(rightsAt(sent, kRightsCountAt), (QStringList{"FooRight", "Monitor_01"}));
+    }
+
+    void unknownGroupShowsTheFirst()
+    {
+        auto record = usersRecord({{"op", "gone", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        QCOMPARE(child<QComboBox>(d, "comboBoxGroup")->currentIndex(), 0);
+        QCOMPARE(d.rightModel()->rowCount(), 0);
+        // Another group checks what the user holds by its stored rights.
+        child<QComboBox>(d, "comboBoxGroup")->setCurrentIndex(3);
+        QCOMPARE(checks(d), (QList<bool>{true, false, false}));
+    }
+
+    void sharableFollowsTheUser_data()
+    {
+        QTest::addColumn<bool>("shareable");
+        QTest::newRow("single login") << false;
+        QTest::newRow("sharable") << true;
+    }
+    // Changing only the memo keeps the account's own setting.
+    void sharableFollowsTheUser()
+    {
+        QFETCH(bool, shareable);
+        auto record = usersRecord({{"admin", "three", kRights.mid(0, 3), true, true},
+                                   {"op", "one", {"ShutDown"}, false, shareable}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        child<QComboBox>(d, "comboBoxUserName")->setCurrentIndex(1);
+        QCOMPARE(child<QCheckBox>(d, "checkBoxSharable")->isChecked(), shareable);
+        child<QLineEdit>(d, "lineEditDescribe")->setText(QStringLiteral("memo only"));
+        const QByteArray sent = pressModify(d);
+        QCOMPARE(sent.at(kShareableAt), shareable ? '\1' : '\0');
+    }
+
+    void textsAreCutAtACharacter()
+    {
+        auto record = usersRecord({{"op", "one", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        child<QLineEdit>(d, "lineEditUser")->setText(QString(16, QChar(0x4E2D)));
+        child<QLineEdit>(d, "lineEditDescribe")->setText(QString(25, QChar(0x6587)));
+        const QByteArray sent = pressModify(d);
+        QCOMPARE(LocalText::readField(sent.constData() + kNameAt, 32), QString(15, QChar(0x4E2D)));
+        QCOMPARE(LocalText::readField(sent.constData() + kMemoAt, 32), QString(15, QChar(0x6587)));
+        QCOMPARE(sent.at(kNameAt + 31), '\0');
+    }
+
+    void nothingCheckedSendsNothing()
+    {
+        auto record = usersRecord({{"op", "three", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.rightModel()->item(0, 0)->setCheckState(Qt::Unchecked);
+        QVERIFY(pressModify(d).isEmpty());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Empty Authority"});
+    }
+
+    // Through the simulated device: the change is stored, the password kept.
+    void deviceStoresTheChange()
+    {
+        const auto accounts = deviceAccounts(m_h);
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, accounts.get(), &m_language) > 0);
+        d.show();
+        child<QComboBox>(d, "comboBoxUserName")->setCurrentText(QStringLiteral("guest"));
+        child<QLineEdit>(d, "lineEditUser")->setText(QStringLiteral("visitor"));
+        QueuedSpy saved(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
+        QTest::mouseClick(modify(d), Qt::LeftButton);
+        QVERIFY(saved.wait(PageHarness::kWaitMs));
+        d.onUpdateModifyUserResult(saved.at(0).at(3).toInt());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Modify User Success!"});
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const auto after = deviceAccounts(m_h);
+        QCOMPARE(QByteArray(after->userList[2].name), QByteArray("visitor"));
+        QCOMPARE(QByteArray(after->userList[2].passWord), QByteArray(accounts->userList[2].passWord));
+        // A reserved account keeps its name.
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, after.get(), &m_language) > 0);
+        child<QComboBox>(d, "comboBoxUserName")->setCurrentText(QStringLiteral("default"));
+        child<QLineEdit>(d, "lineEditUser")->setText(QStringLiteral("renamed"));
+        d.onbtnOK();
+        QVERIFY(saved.wait(PageHarness::kWaitMs));
+        QCOMPARE(saved.at(1).at(3).toInt(), -1011);
+    }
+
+    void results_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("reserved") << -1011 << "The User is Reserved!";
+        QTest::newRow("zero") << 0 << "Modify User Failed!";
+        QTest::newRow("offline") << -2 << "Modify User Failed!";
+        QTest::newRow("exists") << -1006 << "The User is Existing!";
+    }
+    void results()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, notice);
+        auto record = usersRecord({{"op", "one", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        d.onUpdateModifyUserResult(result);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QVERIFY(d.isVisible());
+    }
+
+    void outstandingRequestsKeepTheirRecords()
+    {
+        auto record = usersRecord({{"op", "one", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        child<QLineEdit>(d, "lineEditUser")->setText(QStringLiteral("first"));
+        d.onbtnOK();
+        child<QLineEdit>(d, "lineEditUser")->setText(QStringLiteral("second"));
+        d.onbtnOK();
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.onbtnCancel();
+        QCOMPARE(d.requests().pending(kType), 2);
+        QCOMPARE(QByteArray(d.requests().record(kType, 0) + kNameAt), QByteArray("first"));
+        QCOMPARE(QByteArray(d.requests().record(kType, 1) + kNameAt), QByteArray("second"));
+    }
+};
+
+ZORVIK_TEST(tst_CUserManagerModifyUser)
+#include "tst_cusermanagermodifyuser.moc"
