@@ -539,6 +539,10 @@ private slots:
             QVERIFY(!editor.grab().toImage().isNull());
             typeNumber(editor, "3");
             QCOMPARE(editor.paneText(0), QString("WndNum:1 - VideoNum:3"));
+            // The active pane's stop button has its picture.
+            QToolButton *stop = stopButton(editor, editor.videoWnd()->currentIndex());
+            QVERIFY(stop && stop->isVisible());
+            QVERIFY(!stop->icon().isNull());
         }
         ZorvikTest::dropShippedSkin();
     }
