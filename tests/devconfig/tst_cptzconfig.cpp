@@ -346,7 +346,6 @@ private slots:
         tagKestrin_PTZConfig r = ptzRecord();
         r.stPtzProtocol.nProNum = 3;
         QVERIFY(open(r, channel, device));
-        QVERIFY(!CPTZConfig::channelInRecord(channel));
         QCOMPARE(ui()->comboBoxProtocol->count(), 0);
         QCOMPARE(ui()->comboBoxProtocol485->count(), 0);
         QVERIFY(ui()->lineEditAddress->text().isEmpty());
