@@ -15,6 +15,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
@@ -378,6 +381,16 @@ private slots:
         QCOMPARE(page()->snImage().size(), QSize(136, 136));
         QVERIFY(ui()->labelSnQRCode->isVisible());
         QCOMPARE(ui()->labelSnQRCode->pixmap().size(), QSize(115, 115));
+        // The picture a phone would scan reads back as the UUID.
+        const QString zbar = QStandardPaths::findExecutable("zbarimg");
+        if (zbar.isEmpty())
+            QSKIP("zbarimg is not installed: the picture was not read back");
+        QTemporaryDir dir;
+        QVERIFY(ui()->labelSnQRCode->pixmap().save(dir.path() + "/uuid.png"));
+        QProcess reader;
+        reader.start(zbar, {"--raw", "-q", dir.path() + "/uuid.png"});
+        QVERIFY(reader.waitForFinished(30000));
+        QCOMPARE(QString::fromLatin1(reader.readAllStandardOutput()).trimmed(), uuid);
     }
 };
 
