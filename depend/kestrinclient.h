@@ -2044,3 +2044,176 @@ static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs) == 2732)
 
 // The factory-settings record of type 40 (also sent with channel -100 by the
 // live view) is tagKestrin_ResumeDefaultConfig above.
+
+// Version and information of a device (type 1).
+struct tagKestrin_NatStatusInfo {
+    int32_t iNatStatus; // 0 disabled, 1 detecting DNS, 2 connecting, 3 connected
+    char NatInfoCode[256];
+};
+struct tagKestrin_AbilitySerialNo {
+    char serialNo[128];
+    char productType[128];
+};
+struct tagKestrin_TutkVersion {
+    char Product[32];
+    int32_t version; // four packed-decimal bytes, most significant first
+};
+struct tagKestrin_NetPlatformCommonCfg {
+    int32_t Enable;
+    int32_t Port;
+    char ServerName[64];
+    char ID[64];
+    char UserName[64];
+    char Password[64];
+    char resume[128];
+};
+struct tagKestrin_SysVersionInfo {
+    char strVirsion[64];
+    int32_t nByChannelCount;
+    int32_t nDigChannelCount;
+    int32_t nExtraChannelCount;
+    int32_t nAlarmInCount;
+    int32_t nAlarmOutCount;
+    int32_t nDevRunTime;
+    bool bSupportVersionProduct;
+    tagKestrin_Time stSoftReleaseTime;
+    tagKestrin_NatStatusInfo stNatStateInfo;
+    tagKestrin_AbilitySerialNo stAbilitySerialNo;
+    int32_t nGetTutkVersionResult;
+    tagKestrin_TutkVersion stTutkVersion;
+    int32_t nGetTutkUUIDConfigResult;
+    tagKestrin_NetPlatformCommonCfg stTutkUUIDConfig;
+};
+static_assert(sizeof(tagKestrin_NatStatusInfo) == 260);
+static_assert(sizeof(tagKestrin_AbilitySerialNo) == 256);
+static_assert(sizeof(tagKestrin_TutkVersion) == 36);
+static_assert(sizeof(tagKestrin_NetPlatformCommonCfg) == 392);
+static_assert(offsetof(tagKestrin_NetPlatformCommonCfg, ID) == 72);
+static_assert(sizeof(tagKestrin_SysVersionInfo) == 1076);
+static_assert(offsetof(tagKestrin_SysVersionInfo, nByChannelCount) == 64);
+static_assert(offsetof(tagKestrin_SysVersionInfo, nExtraChannelCount) == 72);
+static_assert(offsetof(tagKestrin_SysVersionInfo, nDevRunTime) == 84);
+static_assert(offsetof(tagKestrin_SysVersionInfo, bSupportVersionProduct) == 88);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stSoftReleaseTime) == 92);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stNatStateInfo) == 124);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stNatStateInfo.NatInfoCode) == 128);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stAbilitySerialNo) == 384);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stAbilitySerialNo.productType) == 512);
+static_assert(offsetof(tagKestrin_SysVersionInfo, nGetTutkVersionResult) == 640);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stTutkVersion) == 644);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stTutkVersion.version) == 676);
+static_assert(offsetof(tagKestrin_SysVersionInfo, nGetTutkUUIDConfigResult) == 680);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stTutkUUIDConfig) == 684);
+static_assert(offsetof(tagKestrin_SysVersionInfo, stTutkUUIDConfig.ID) == 756);
+
+// Serial lines (types 44 and 67).
+constexpr int kKestrinMaxComProtocols = 100;
+constexpr int kKestrinComNameBytes = 32;
+constexpr int kKestrinPtzChannels = 64;
+struct tagKestrin_COMAttr {
+    int32_t iDataBits; // 5..8
+    int32_t iStopBits; // 1 or 2
+    int32_t iParity;   // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    int32_t iBaudRate;
+};
+struct tagKestrin_COMConfig {
+    char sProtocolName[kKestrinComNameBytes]; // may fill all 32 bytes
+    int32_t ideviceNo;
+    int32_t iNumberInMatrixs;
+    int32_t iPortNo;
+    tagKestrin_COMAttr dstComm;
+};
+struct tagKestrin_COMConfig_ALL {
+    tagKestrin_COMConfig ptzAll[kKestrinPtzChannels];
+};
+struct tagKestrin_COMProtocls {
+    int32_t nProNum;
+    char vCommProtocol[kKestrinMaxComProtocols][kKestrinComNameBytes];
+};
+// The six power-on states of a PTZ channel: each a flag and a number.
+struct tagKestrin_TourState {
+    bool bRunning;
+    int32_t lineID;
+};
+struct tagKestrin_PatternState {
+    bool bRunning;
+    int32_t lineID;
+};
+struct tagKestrin_ScanState {
+    bool bRunning;
+    int32_t lineID;
+};
+struct tagKestrin_PanonState {
+    bool bRunning;
+    int32_t lineID;
+};
+struct tagKestrin_PresetState {
+    bool bEnable;
+    int32_t iPresetID;
+};
+struct tagKestrin_PoweroffState {
+    bool bEnable;
+    int32_t iPresetID;
+};
+struct tagKestrin_PtzState {
+    tagKestrin_TourState tourState;
+    tagKestrin_PatternState patternState;
+    tagKestrin_ScanState scanState;
+    tagKestrin_PanonState panonState;
+    tagKestrin_PresetState presetState;
+    tagKestrin_PoweroffState poweroffState;
+};
+struct tagKestrin_ResumePtzState {
+    bool bEnable;
+    tagKestrin_PtzState ptzStateAll[kKestrinPtzChannels];
+};
+struct tagKestrin_PTZConfig {
+    int32_t nChannelCount;
+    bool bResumePtzState;
+    tagKestrin_ResumePtzState stResumePtzState;
+    tagKestrin_COMConfig_ALL stPtzConfig;
+    tagKestrin_COMProtocls stPtzProtocol;
+    tagKestrin_COMConfig_ALL stRS485Config;
+    tagKestrin_COMProtocls stComm;
+};
+static_assert(sizeof(tagKestrin_COMAttr) == 16);
+static_assert(sizeof(tagKestrin_COMConfig) == 60);
+static_assert(offsetof(tagKestrin_COMConfig, ideviceNo) == 32);
+static_assert(offsetof(tagKestrin_COMConfig, dstComm) == 44);
+static_assert(offsetof(tagKestrin_COMConfig, dstComm.iBaudRate) == 56);
+static_assert(sizeof(tagKestrin_COMConfig_ALL) == 3840);
+static_assert(sizeof(tagKestrin_COMProtocls) == 3204);
+static_assert(sizeof(tagKestrin_PtzState) == 48);
+static_assert(offsetof(tagKestrin_PtzState, presetState) == 32);
+static_assert(offsetof(tagKestrin_PtzState, poweroffState) == 40);
+static_assert(sizeof(tagKestrin_ResumePtzState) == 3076);
+static_assert(sizeof(tagKestrin_PTZConfig) == 17172);
+static_assert(offsetof(tagKestrin_PTZConfig, bResumePtzState) == 4);
+static_assert(offsetof(tagKestrin_PTZConfig, stResumePtzState) == 8);
+static_assert(offsetof(tagKestrin_PTZConfig, stResumePtzState.ptzStateAll) == 12);
+static_assert(offsetof(tagKestrin_PTZConfig, stResumePtzState.ptzStateAll[0].presetState.iPresetID) == 48);
+static_assert(offsetof(tagKestrin_PTZConfig, stResumePtzState.ptzStateAll[0].poweroffState.iPresetID) == 56);
+static_assert(offsetof(tagKestrin_PTZConfig, stPtzConfig) == 3084);
+static_assert(offsetof(tagKestrin_PTZConfig, stPtzProtocol) == 6924);
+static_assert(offsetof(tagKestrin_PTZConfig, stRS485Config) == 10128);
+static_assert(offsetof(tagKestrin_PTZConfig, stComm) == 13968);
+
+struct tagKestrin_CONFIG_COMM_X {
+    char iProtocolName[kKestrinComNameBytes]; // the port's function; may fill all 32 bytes
+    int32_t iPortNo;
+    tagKestrin_COMAttr aCommAttri;
+};
+struct tagKestrin_CommConfigAll {
+    tagKestrin_CONFIG_COMM_X vCommConfig[2];
+};
+struct tagKestrin_UARTConfig {
+    tagKestrin_CommConfigAll stUartCfgs;
+    tagKestrin_COMProtocls stUartFunc;
+};
+static_assert(sizeof(tagKestrin_CONFIG_COMM_X) == 52);
+static_assert(sizeof(tagKestrin_CommConfigAll) == 104);
+static_assert(sizeof(tagKestrin_UARTConfig) == 3308);
+static_assert(offsetof(tagKestrin_UARTConfig, stUartCfgs.vCommConfig[0].aCommAttri.iDataBits) == 36);
+static_assert(offsetof(tagKestrin_UARTConfig, stUartCfgs.vCommConfig[0].aCommAttri.iBaudRate) == 48);
+static_assert(offsetof(tagKestrin_UARTConfig, stUartFunc) == 104);
+static_assert(offsetof(tagKestrin_UARTConfig, stUartFunc.vCommProtocol) == 108);

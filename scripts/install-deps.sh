@@ -13,6 +13,7 @@ PACKAGES=(
   libssl-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth
+  zbar-tools
 )
 # Extra packages for one target, named on the command line
 # (`make test-clang` asks for clang).

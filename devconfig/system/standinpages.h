@@ -238,27 +238,3 @@ signals:
     void catchPicture();
     void updateCapturePic(QString path);
 };
-
-// --- system pages of the window's own subsystem ------------------------------------
-
-class CPTZConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CPTZConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class cuartconfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit cuartconfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class CSystemVersion : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CSystemVersion(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-

@@ -1,7 +1,7 @@
 #include "cshowdimencode.h"
 #include "devicemanagerhelpers.h"
 
-#include "qrsymbol.h"
+#include "devices/qrcode/ccqr_encode.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
@@ -127,11 +127,13 @@ bool CShowDimenCode::GetSn(const QByteArray &serial)
     m_image = QImage();
     if (!_snQrCode)
         return false;
+    if (!m_QR_Encode)
+        m_QR_Encode = std::make_unique<CCQR_Encode>();
     // The record's field holds at most 63 bytes before its terminator.
-    const std::optional<QrSymbol> symbol = encodeQrSymbol(serial.left(kMaxSerialBytes));
-    if (!symbol)
+    const QByteArray text = serial.left(kMaxSerialBytes);
+    if (!m_QR_Encode->EncodeData(1, 0, true, -1, text.constData(), int(text.size())))
         return false;
-    const int n = symbol->side;
+    const int n = m_QR_Encode->m_nSymbleSize;
     _snQrCode->size = n;
     const int s = kModulePx * n + 11;
     const std::size_t stride = std::size_t(3 * s);
@@ -140,7 +142,7 @@ bool CShowDimenCode::GetSn(const QByteArray &serial)
     for (int k = kModulePx; k < border; ++k) {
         unsigned char *row = _szSnQrCodeImage.data() + std::size_t(k) * stride;
         for (int l = kModulePx; l < border; ++l) {
-            if (symbol->isDark(l / kModulePx - 1, k / kModulePx - 1))
+            if (m_QR_Encode->m_byModuleData[l / kModulePx - 1][k / kModulePx - 1])
                 std::memset(row + 3 * l, 0, 3);
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct tagKestrin_DimenCode;
+class CCQR_Encode;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -52,6 +53,7 @@ private:
     void iniDlg();
 
     int m_lDeviceID = 0;
+    std::unique_ptr<CCQR_Encode> m_QR_Encode;
     std::unique_ptr<tagKestrin_DimenCode> _snQrCode;
     // S rows of 3 x S bytes (RGB), S = 5 x side + 11.
     std::vector<unsigned char> _szSnQrCodeImage;

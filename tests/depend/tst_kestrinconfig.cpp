@@ -70,6 +70,7 @@ private slots:
     void injectedMessageReachesCallback();
     void generalSettingsStartFromTheFactoryValues();
     void deviceClockRunsBetweenReads();
+    void versionAndSerialRecordsStartFromTheCatalogue();
 
 private:
     Fixture m_fx;
@@ -472,4 +473,59 @@ void tst_KestrinConfig::deviceClockRunsBetweenReads()
                                                 sizeof readUnset, -1),
              1);
     QVERIFY(std::memcmp(&readUnset, &unset, sizeof unset) == 0);
+}
+
+void tst_KestrinConfig::versionAndSerialRecordsStartFromTheCatalogue()
+{
+    tagKestrin_SysVersionInfo v{};
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, 1, reinterpret_cast<char *>(&v), sizeof v), 1);
+    QCOMPARE(QByteArray(v.strVirsion), QByteArray("V9.9.9.TEST"));
+    QCOMPARE((QList<int>{v.nByChannelCount, v.nDigChannelCount, v.nAlarmInCount, v.nAlarmOutCount}),
+             (QList<int>{0, kNvrChannels, 4, 2}));
+    QCOMPARE(v.stNatStateInfo.iNatStatus, 3);
+    QCOMPARE((QList<int>{v.stSoftReleaseTime.year, v.stSoftReleaseTime.month, v.stSoftReleaseTime.day}),
+             (QList<int>{2021, 3, 5}));
+    QVERIFY(v.nGetTutkUUIDConfigResult <= 0); // no P2P identity
+    // The run time goes on, also while a record is kept.
+    KestrinSim_AdvanceDeviceClocks(600);
+    tagKestrin_SysVersionInfo later{};
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, 1, reinterpret_cast<char *>(&later), sizeof later, -1), 1);
+    QVERIFY2(later.nDevRunTime >= v.nDevRunTime + 10, qPrintable(QString::number(later.nDevRunTime)));
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, -1, 1, reinterpret_cast<const char *>(&v), sizeof v), 1);
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, -1, 1, reinterpret_cast<char *>(&later), sizeof later, -1), 1);
+    QVERIFY2(later.nDevRunTime >= v.nDevRunTime + 10, qPrintable(QString::number(later.nDevRunTime)));
+
+    const int camera = Kestrin_Client_AddDeviceByUUID(kIpcUuid, "admin", "", 0, "Test IPC", 0);
+    QVERIFY(camera > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(camera).has_value(), kWaitMs);
+    QCOMPARE(KestrinSim_ReadConfigRecord(camera, -1, 1, reinterpret_cast<char *>(&v), sizeof v), 1);
+    QCOMPARE(v.nGetTutkUUIDConfigResult, 1);
+    QCOMPARE(QByteArray(v.stTutkUUIDConfig.ID), QByteArray(kIpcUuid));
+    QCOMPARE(v.nGetTutkVersionResult, 1);
+    QVERIFY(v.stTutkVersion.Product[0] != '\0');
+
+    tagKestrin_PTZConfig ptz{};
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, 2, 44, reinterpret_cast<char *>(&ptz), sizeof ptz), 1);
+    QVERIFY(!ptz.bResumePtzState); // not a PTZ device
+    QVERIFY(ptz.stPtzProtocol.nProNum > 1 && ptz.stPtzProtocol.nProNum <= kKestrinMaxComProtocols);
+    QVERIFY(ptz.stComm.nProNum > 1 && ptz.stComm.nProNum <= kKestrinMaxComProtocols);
+    const tagKestrin_COMConfig &line = ptz.stPtzConfig.ptzAll[2];
+    QCOMPARE((QList<int>{line.ideviceNo, line.dstComm.iBaudRate, line.dstComm.iDataBits, line.dstComm.iStopBits}),
+             (QList<int>{3, 9600, 8, 1}));
+    QCOMPARE(QByteArray(line.sProtocolName), QByteArray(ptz.stPtzProtocol.vCommProtocol[1]));
+
+    QCOMPARE(KestrinSim_AddDevices("[device]\nname = Dome\naddress = 10.0.0.64\ntype = IPC\ncapabilities = ptz\n"), 1);
+    const int dome = Kestrin_Client_AddDeviceByIP("10.0.0.64", kPort, "admin", "", 0, nullptr, 0, 0, DeviceType_IPC, 0);
+    QVERIFY(dome > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(dome).has_value(), kWaitMs);
+    QCOMPARE(KestrinSim_ReadConfigRecord(dome, 0, 44, reinterpret_cast<char *>(&ptz), sizeof ptz), 1);
+    QVERIFY(ptz.bResumePtzState);
+
+    tagKestrin_UARTConfig uart{};
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, 67, reinterpret_cast<char *>(&uart), sizeof uart), 1);
+    QCOMPARE(uart.stUartFunc.nProNum, 3);
+    QCOMPARE((QList<QByteArray>{uart.stUartFunc.vCommProtocol[0], uart.stUartFunc.vCommProtocol[1],
+                                uart.stUartFunc.vCommProtocol[2]}),
+             (QList<QByteArray>{"None", "GPS", "General"}));
+    QCOMPARE(QByteArray(uart.stUartCfgs.vCommConfig[0].iProtocolName), QByteArray("None"));
 }

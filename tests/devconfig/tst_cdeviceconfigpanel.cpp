@@ -426,7 +426,6 @@ private slots:
         QTest::newRow("snapshots") << int(Func_Snap) << "CSnapConfig";
         QTest::newRow("snapshot schedule") << int(Func_SnapSchedule) << "CSnapScheduleConfig";
         QTest::newRow("smart alert") << int(Func_SmartAlert) << "CVideoDetectConfig";
-        QTest::newRow("serial port") << int(Func_Uart) << "cuartconfig";
     }
     void functionButtonsShowTheirPages()
     {

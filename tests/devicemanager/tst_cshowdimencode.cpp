@@ -3,7 +3,7 @@
 #include "managerfixture.h"
 
 #include "devices/manager/cshowdimencode.h"
-#include "devices/manager/qrsymbol.h"
+#include "devices/qrcode/ccqr_encode.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,15 +85,16 @@ private slots:
         const int s = 5 * side + 11;
         QCOMPARE(image.size(), QSize(s, s));
 
-        const std::optional<QrSymbol> symbol = encodeQrSymbol(serial.left(63));
-        QVERIFY(symbol);
+        const QByteArray text = serial.left(63);
+        CCQR_Encode symbol;
+        QVERIFY(symbol.EncodeData(1, 0, true, -1, text.constData(), int(text.size())));
         // 5 x 5 pixels a module from (5, 5); white border, 6 pixels at the
         // bottom and the right.
         for (int row = 0; row < side; ++row)
             for (int col = 0; col < side; ++col)
                 for (int d : {0, 4}) {
                     const bool black = isBlack(image, 5 + 5 * col + d, 5 + 5 * row + d);
-                    QVERIFY2(black == symbol->isDark(col, row), qPrintable(QString("%1,%2").arg(col).arg(row)));
+                    QVERIFY2(black == (symbol.m_byModuleData[col][row] != 0), qPrintable(QString("%1,%2").arg(col).arg(row)));
                 }
         for (int i = 0; i < s; ++i) {
             for (int edge : {0, 4, s - 6, s - 1}) {

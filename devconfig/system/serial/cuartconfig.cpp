@@ -1,0 +1,81 @@
+#include "cuartconfig.h"
+
+#include "ui_cuartconfig.h"
+
+#include "seriallines.h"
+
+#include "kestrinclient.h"
+
+#include <QDebug>
+#include <cstring>
+
+namespace {
+
+constexpr int kTypeUart = 67;
+constexpr int kRecordSize = 3308;
+static_assert(sizeof(tagKestrin_UARTConfig) == kRecordSize);
+
+} // namespace
+
+cuartconfig::cuartconfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::cuartconfig)
+{
+    init(kTypeUart, &_config, kRecordSize);
+    ui->setupUi(this); // names the page "cuartconfig"
+    limitUi();
+    // Shown until the device's own list arrives.
+    ui->comboBoxFunction->addItems({tr("None"), tr("GPS"), tr("General"), tr("Ranging"), tr("Transparent")});
+    SerialLines::fillLineLists(ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits);
+    ui->comboBoxPartity->addItems({tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")});
+    for (QAbstractButton *button : {ui->toolButtonApply, ui->toolButtonOK, ui->toolButtonCancel})
+        button->setObjectName(QStringLiteral("CommonToolButton"));
+    connectButtons(ui->toolButtonOK, ui->toolButtonApply, ui->toolButtonCancel);
+}
+
+cuartconfig::~cuartconfig()
+{
+    delete ui;
+}
+
+void cuartconfig::limitUi()
+{
+    ui->gridLayout->setContentsMargins(scaled(20), scaled(10), scaled(10), scaled(10));
+    ui->gridLayout->setHorizontalSpacing(scaled(15));
+    ui->gridLayout->setVerticalSpacing(scaled(15));
+    const QSize control(scaled(100), scaled(22));
+    for (QComboBox *box : {ui->comboBoxFunction, ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits,
+                           ui->comboBoxPartity})
+        box->setFixedSize(control);
+    const QSize button(scaled(75), scaled(25));
+    ui->toolButtonApply->setFixedSize(button);
+    ui->toolButtonOK->setFixedSize(button);
+    ui->toolButtonCancel->setFixedSize(button);
+}
+
+void cuartconfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
+{
+    if (!acceptsReply(nType, lDeviceID, nChannel))
+        return;
+    qDebug() << "update UartConfig";
+    onEnableAllControl(nResult != 0);
+    const tagKestrin_CONFIG_COMM_X &port = _config->stUartCfgs.vCommConfig[0];
+    // A function missing from the device's list shows no selection.
+    ui->comboBoxFunction->setCurrentIndex(SerialLines::fillNames(ui->comboBoxFunction, _config->stUartFunc,
+                                                                 SerialLines::nameText(port.iProtocolName)));
+    SerialLines::showLine(port.aCommAttri, ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits,
+                          ui->comboBoxPartity);
+    CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+}
+
+void cuartconfig::onSaveConfig()
+{
+    tagKestrin_CONFIG_COMM_X &port = _config->stUartCfgs.vCommConfig[0];
+    // The function goes back as the device's own list spells it.
+    const int k = qMax(ui->comboBoxFunction->currentIndex(), 0);
+    const char *name = _config->stUartFunc.vCommProtocol[k];
+    // Up to its first zero, the rest of the field zero; 32 bytes need no terminator.
+    std::memset(port.iProtocolName, 0, kKestrinComNameBytes);
+    std::memcpy(port.iProtocolName, name, qstrnlen(name, kKestrinComNameBytes));
+    SerialLines::saveLine(port.aCommAttri, ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits,
+                          ui->comboBoxPartity);
+    CConfigPageBase::onSaveConfig();
+}
