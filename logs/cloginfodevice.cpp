@@ -251,8 +251,8 @@ void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const ch
     if (!isVisible())
         return;
     if (type == DeviceConfig_LOG_STORAGE) {
-        // Only the answer into the buffer asked with last.
-        if (!m_logStorage || data != reinterpret_cast<const char *>(m_logStorage)
+        // Only the answer for the device shown, into the buffer asked with last.
+        if (deviceId != m_lCurDeviceID || !m_logStorage || data != reinterpret_cast<const char *>(m_logStorage)
             || size != int(sizeof(Kestrin_LogStorage)) || result <= 0)
             return;
         _logStorage->initLogStorageSet(deviceId, m_logStorage);

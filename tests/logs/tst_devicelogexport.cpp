@@ -263,6 +263,24 @@ private slots:
         QCOMPARE(notices(), QStringList{"Save Success !"});
     }
 
+    // A storage answer that comes after another device was chosen belongs
+    // to the device no longer shown: no dialog opens for it.
+    void lateAnswerOfThePreviousDeviceOpensNothing()
+    {
+        QVERIFY(KestrinSim_SeedConfigRecord(m_keeper, -1, DeviceConfig_LOG_STORAGE, "\x01\x00", 2) == 1);
+        selectDevice(m_keeper);
+        settle();
+        QToolButton *set = button(tab(), "Set");
+        QVERIFY(set && set->isVisible());
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        QTest::mouseClick(set, Qt::LeftButton);
+        selectDevice(m_ipc);
+        settle();
+        QTest::qWait(100);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        QVERIFY(!tab()->logStorageDialog()->isVisible());
+    }
+
     void memoryRulesFlash()
     {
         openStorage(QByteArray("\x01\x01", 2));
