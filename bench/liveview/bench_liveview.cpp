@@ -32,8 +32,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
 #include <functional>
 #include <time.h>
@@ -72,9 +74,13 @@ bool spinUntil(const std::function<bool()> &done, int timeoutMs)
     return done();
 }
 
-void spinFor(int ms)
+// Runs the event loop for `ms`, sleeping while nothing is due: the GUI
+// thread's CPU time is then what the program itself spends.
+void runFor(int ms)
 {
-    spinUntil([] { return false; }, ms);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QAbstractButton *homeButton(CHomeWidget *home, const QString &whatsThis)
@@ -157,13 +163,13 @@ int run(int seconds)
     }
     const qint64 openedMs = opening.elapsed();
 
-    spinFor(kWarmUpMs);
+    runFor(kWarmUpMs);
     KestrinSimFrameStats before{};
     KestrinSim_GetFrameStats(-1, &before);
     const double cpuBefore = threadCpuMs();
     QElapsedTimer wall;
     wall.start();
-    spinFor(seconds * 1000);
+    runFor(seconds * 1000);
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     const double cpuMs = threadCpuMs() - cpuBefore;
     KestrinSimFrameStats after{};
