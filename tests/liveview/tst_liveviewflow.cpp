@@ -120,7 +120,7 @@ private slots:
         CStyleManager::resetForTest();
         CStyleManager::loadStyles();
         KestrinSim_ClearDevices();
-        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = NVS\ndigital = 8\n"), 1);
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 8\n"), 1);
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
         m_recorder = ZorvikTest::SimWorld::addDevice(0, kRecorder);
@@ -177,7 +177,11 @@ private slots:
 
         KestrinSim_ClearWindowCalls(-1);
         QueuedSpy answers(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        // The region answer is held back a moment, so the pane that is
+        // active before it can be seen.
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 500);
         doubleClick(view, channel->index());
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
         // The preview of channel 0, main stream, in window 0, and the region
         // request of the first page, sent before anything else reaches the
         // recorder.

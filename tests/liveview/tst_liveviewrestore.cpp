@@ -117,7 +117,7 @@ private slots:
         CStyleManager::resetForTest();
         CStyleManager::loadStyles();
         KestrinSim_ClearDevices();
-        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.5.0.1\ntype = NVS\ndigital = 8\n"), 1);
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.5.0.1\ntype = DVR\nanalog = 8\n"), 1);
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
         m_recorder = ZorvikTest::SimWorld::addDevice(0, kRecorder);
