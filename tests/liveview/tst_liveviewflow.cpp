@@ -120,7 +120,10 @@ private slots:
         CStyleManager::resetForTest();
         CStyleManager::loadStyles();
         KestrinSim_ClearDevices();
-        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 8\n"), 1);
+        // The recorder names its channels as the tree does before it asks.
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 8\n"
+                                       "channelNames = Channel1, Channel2, Channel3, Channel4, Channel5, Channel6, "
+                                       "Channel7, Channel8\n"), 1);
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
         m_recorder = ZorvikTest::SimWorld::addDevice(0, kRecorder);
