@@ -13,6 +13,7 @@
 #include "core/ini/cmainini.h"
 #include "core/userpath.h"
 #include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -133,6 +134,9 @@ private slots:
         CRealPlayWidget::setDragRunner({});
         for (int w = 0; w < 256; ++w)
             CGlobalData::Instance()->RemoveRealPlayingDevice(w);
+        // The device panel's models go before the gateway: an answer still
+        // queued for them carries a buffer the gateway frees when it goes.
+        CModelManager::Uninstance();
         m_world.tearDown();
     }
 
