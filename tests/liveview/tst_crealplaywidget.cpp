@@ -13,6 +13,7 @@
 #include "core/ini/cmainini.h"
 #include "core/userpath.h"
 #include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -28,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -132,6 +134,9 @@ private slots:
         CRealPlayWidget::setDragRunner({});
         for (int w = 0; w < 256; ++w)
             CGlobalData::Instance()->RemoveRealPlayingDevice(w);
+        // The device panel's models go before the gateway: an answer still
+        // queued for them carries a buffer the gateway frees when it goes.
+        CModelManager::Uninstance();
         m_world.tearDown();
     }
 
@@ -175,6 +180,17 @@ private slots:
             config.bPeaInHumanPed = true;
         if (tweak == 2)
             config.pHumanDetectCfgs[channel].bEnable = false;
+        // The bytes just outside the 64 detection entries read as "on", so
+        // an entry read out of range would show a region.
+        auto *bytes = reinterpret_cast<unsigned char *>(&config);
+        constexpr size_t entries = offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs);
+        constexpr size_t entry = sizeof(config.pHumanDetectCfgs[0]);
+        bytes[entries - entry] = 1;
+        bytes[entries + 64 * entry] = 1;
+        // Likewise the word after the 32 row masks, read as a 33rd row.
+        std::memset(bytes + offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion)
+                        + sizeof(config.stMotionDetectFun.mRegion),
+                    0xff, 4);
         const MotionRegion got = CRealPlayWidget::motionRegion(config, channel);
         QCOMPARE(QRect(got.x, got.y, got.width, got.height), region);
     }
@@ -554,6 +570,61 @@ private slots:
         QCOMPARE(lastNotice(), QStringLiteral("Read view info error"));
     }
 
+    void viewCountOutsideTheSplits_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0") << 0 << 1;
+        QTest::newRow("7") << 7 << 8;
+        QTest::newRow("100") << 100 << 64;
+    }
+
+    // A stored view whose count is no split of the page (a store written by
+    // another program, or damaged) opens the first split that holds it, 64
+    // at most, and never a window past the page.
+    void viewCountOutsideTheSplits()
+    {
+        QFETCH(int, count);
+        QFETCH(int, mode);
+        const long device = addRecorder(4);
+        QVERIFY(device > 0);
+        tagKestrin_ViewProjectInfo view;
+        std::memset(&view, 0, sizeof view);
+        view.id = 7;
+        std::strcpy(view.name, "stored");
+        view.nCount = count;
+        view.videoList[2].bValid = true;
+        view.videoList[2].lDevID = int32_t(device);
+        view.videoList[2].nChannel = 1;
+        const QByteArray record(reinterpret_cast<const char *>(&view), sizeof view);
+        QFile store(UserPath::userFolder(m_world.path(), QStringLiteral("admin")) + QStringLiteral("/views.json"));
+        QVERIFY(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        store.write("{\"views\": [{\"hex\": \"" + record.toHex() + "\"}]}\n");
+        store.close();
+        // The library reads its stores at the login.
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("admin"), QString(), 0, nullptr), 1);
+        tagKestrin_ViewProjectInfo stored{};
+        QVERIFY(CGlobalLogic::Instance()->getViewProjectInfo(7, &stored) > 0);
+        QCOMPARE(stored.nCount, count);
+        Kestrin_DeviceInfo info{};
+        QTRY_VERIFY_WITH_TIMEOUT((CGlobalLogic::Instance()->getDeviceInfo(device, &info), info.loginHandle > 0),
+                                 kWaitMs);
+
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        p->SetRealPreviewWndCount(mode == 1 ? 4 : 1);
+        QSignalSpy modes(p, &CRealPlayWidget::emitChangeWindowMode);
+        p->onPlayView(7);
+        QCOMPARE(modes.size(), 1);
+        QCOMPARE(modes.at(0).at(0).toInt(), mode);
+        QCOMPARE(p->GetRealPreviewWndCount(), mode);
+        REAL_PLAY_INFO playing;
+        QVERIFY(CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(2, playing));
+        QCOMPARE(playing.nChannel, 1);
+        KestrinSimWindowInfo beyond{};
+        QCOMPARE(KestrinSim_GetWindowInfo(64, &beyond), -2);
+    }
+
     void tourWithoutProjects()
     {
         CRealPlayWidget *p = page();
@@ -681,6 +752,14 @@ private slots:
         QCOMPARE(data->GetTalkingDeviceID(), -1);
         QCOMPARE(data->GetTalkingDeviceChn(), -1);
         QVERIFY(!data->GetDevice(ipc)->bTalking);
+        // A click on a device the program does not know still ends the
+        // running talk, and nobody stays recorded as talking.
+        emit p->deviceTreeWidget()->talk(nvr, 0);
+        QCOMPARE(data->GetTalkingDeviceID(), int(nvr));
+        emit p->deviceTreeWidget()->talk(987654, 0);
+        QCOMPARE(data->GetTalkingDeviceID(), -1);
+        QCOMPARE(data->GetTalkingDeviceChn(), -1);
+        QVERIFY(!data->GetDevice(nvr)->bTalking);
     }
 
     void restoreDefaultsTimeOutCountsAsSuccess()
