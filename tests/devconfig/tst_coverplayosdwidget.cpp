@@ -182,25 +182,28 @@ private slots:
         QCOMPARE(box->pos(), QPoint(330, 300));
     }
 
-    // A second button during a drag changes nothing; the first release ends
-    // the drag.
+    // A second button during a drag changes nothing: the drag still counts
+    // from the first press (which shows once the box has met a limit); the
+    // first release ends it.
     void secondButtonDuringADrag()
     {
         COverplayOSDWidget *box = makeBox(QSize(80, 20), QPoint(50, 60));
         const QPoint start = box->mapToGlobal(QPoint(10, 10));
+        const auto at = [&](QPoint offset) { return box->mapFromGlobal(start + offset); };
         QTest::mousePress(box, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        QTest::mouseMove(box, box->mapFromGlobal(start + QPoint(20, 20)));
-        QCOMPARE(box->pos(), QPoint(70, 80));
-        // A press elsewhere does not restart the drag from there.
-        QTest::mousePress(box, Qt::RightButton, Qt::NoModifier, box->mapFromGlobal(start + QPoint(20, 20)));
-        QTest::mouseMove(box, box->mapFromGlobal(start + QPoint(30, 25)));
-        QCOMPARE(box->pos(), QPoint(80, 85));
-        QTest::mouseRelease(box, Qt::RightButton, Qt::NoModifier, box->mapFromGlobal(start + QPoint(30, 25)));
+        QTest::mouseMove(box, at({-100, 0}));
+        QCOMPARE(box->pos(), QPoint(10, 60));
+        QTest::mousePress(box, Qt::RightButton, Qt::NoModifier, at({-100, 0}));
+        QTest::mouseMove(box, at({-70, 5}));
+        QCOMPARE(box->pos(), QPoint(10, 65));
+        QTest::mouseMove(box, at({-10, 5}));
+        QCOMPARE(box->pos(), QPoint(40, 65));
+        QTest::mouseRelease(box, Qt::RightButton, Qt::NoModifier, at({-10, 5}));
         // Moves with the left button still held no longer drag.
-        QTest::mouseMove(box, box->mapFromGlobal(start + QPoint(100, 100)));
-        QCOMPARE(box->pos(), QPoint(80, 85));
-        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, box->mapFromGlobal(start + QPoint(100, 100)));
-        QCOMPARE(box->pos(), QPoint(80, 85));
+        QTest::mouseMove(box, at({100, 100}));
+        QCOMPARE(box->pos(), QPoint(40, 65));
+        QTest::mouseRelease(box, Qt::LeftButton, Qt::NoModifier, at({100, 100}));
+        QCOMPARE(box->pos(), QPoint(40, 65));
     }
 
     // The new text of setLabelText reaches the screen without another
