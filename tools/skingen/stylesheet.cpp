@@ -367,6 +367,8 @@ QFrame[frameShape="5"] { min-width: 1px; max-width: 1px; }
 /* ---- overlays and small widgets ----------------------------------------- */
 QLabel#PageDisabledForwordPic, QLabel#DesktopInfoForwordMovie { background: transparent; }
 #CoverageWidget { background-color: rgba(0, 0, 0, 110); border: 1px solid #AccentColor; }
+/* Privacy masks keep the colour of their own palette (white, or green when they cannot be closed). */
+#CoverageWidget { background: none; border: none; }
 #actionbar { background-color: #PanelColor; border-right: 1px solid #Border; }
 /* Device panel: title buttons and drawer-box headers share one look. */
 #DeviceTreeWidget, #DeviceTreeFrame, #DeviceProjectTable { background-color: #PanelColor; border: none; }
