@@ -4,7 +4,7 @@
 #include "core/testseam.h"
 #include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devconfig/system/cresumedefaultconfig.h"
-#include "devconfig/system/cusermanagerconfig.h"
+#include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/system/tools/ctoolmanagerconfig.h"
 
 #include <QSignalSpy>
