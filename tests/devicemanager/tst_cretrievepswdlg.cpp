@@ -468,6 +468,54 @@ private slots:
         QCOMPARE(combo(dlg, "comboBoxQuestion")->count(), 0);
     }
 
+    // The record names its buffer by handle: an answer that comes after the
+    // buffer was given back writes nothing into it.
+    void answerAfterRelease_data()
+    {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("bound") << false;
+        QTest::newRow("released") << true;
+    }
+    void answerAfterRelease()
+    {
+        QFETCH(bool, released);
+        Reset r;
+        r.questions = 2;
+        const long id = addResetDevice("10.2.1.9", r);
+        QVERIFY(id > 0);
+        std::vector<char> buffer(sizeof(tagKestrin_SafetyAbility), 'x');
+        const uint32_t handle = Kestrin_BindBuffer(buffer.data(), int(buffer.size()));
+        QVERIFY(handle != 0);
+        tagKestrin_RestorePwdInfo request;
+        std::memset(static_cast<void *>(&request), 0, sizeof request);
+        std::strcpy(request.szIP, "10.2.1.9");
+        request.nPort = 34567;
+        std::strcpy(request.szName, "GetSafetyAbility");
+        request.pBuf = handle;
+        request.nBufLen = int(buffer.size());
+        QSignalSpy answers(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 200);
+        QCOMPARE(CGlobalLogic::Instance()->getDeviceConfig(id, -1, DeviceConfig_GET_RESTORE_PWD_INFO,
+                                                           reinterpret_cast<char *>(&request), int(sizeof request), -1),
+                 1);
+        if (released)
+            QCOMPARE(Kestrin_ReleaseBuffer(handle), 1);
+        QVERIFY(answers.wait(kWaitMs));
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        tagKestrin_SafetyAbility ability;
+        std::memcpy(&ability, buffer.data(), sizeof ability);
+        if (released) {
+            QVERIFY(answers.first().at(5).toInt() < 1);
+            QCOMPARE(QByteArray(buffer.data(), int(buffer.size())), QByteArray(8, 'x'));
+        } else {
+            QCOMPARE(answers.first().at(5).toInt(), 1);
+            QCOMPARE(ability.nQuestion, 2);
+            QCOMPARE(ability.nVerifyQSCode, 1);
+            QCOMPARE(Kestrin_ReleaseBuffer(handle), 1);
+        }
+        QVERIFY(Kestrin_ReleaseBuffer(handle) < 1); // once only
+    }
+
     // An unknown device leaves the dialog on its empty first page.
     void unknownDevice()
     {
