@@ -30,6 +30,18 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfig(long lDeviceID, int 
     return lib().config().set(int(lDeviceID), nChannel, nConfigType, pConfig, nSize);
 }
 
+KESTRIN_API uint32_t KESTRIN_CALL Kestrin_BindBuffer(char *pBuf, int nSize)
+{
+    auto g = lib().lock();
+    return lib().config().bindBuffer(pBuf, nSize);
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_ReleaseBuffer(uint32_t handle)
+{
+    auto g = lib().lock();
+    return lib().config().releaseBuffer(handle);
+}
+
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfig_V2(long lDeviceID, int nChannel, int nConfigType,
                                                               char *pBuffer, int nSize, int nAlarmType)
 {

@@ -883,6 +883,56 @@ struct tagKestrin_DimenCode {
 };
 static_assert(sizeof(tagKestrin_DimenCode) == 4948);
 
+// A buffer of the caller's named inside a record by a 32-bit handle (the
+// record keeps its layout on 64-bit builds).  The library reads a request
+// text from it, or writes an answer into it, through the handle until the
+// caller releases it; an answer that comes after the release writes nothing.
+// Kestrin_BindBuffer returns 0 for a null buffer or a size below 1.
+KESTRIN_API uint32_t KESTRIN_CALL Kestrin_BindBuffer(char *pBuf, int nSize);
+KESTRIN_API int KESTRIN_CALL Kestrin_ReleaseBuffer(uint32_t handle);
+
+// One step of a device's own password reset (configuration types 351 and
+// 352): the command by name, the device's address, and the request text or
+// the answer buffer by handle.
+struct tagKestrin_RestorePwdInfo {
+    bool bJsonV2;
+    char szIP[32];
+    int32_t nPort;
+    char szName[32];
+    uint32_t pBuf; // handle of Kestrin_BindBuffer
+    int32_t nBufLen;
+};
+static_assert(sizeof(tagKestrin_RestorePwdInfo) == 80);
+static_assert(offsetof(tagKestrin_RestorePwdInfo, szIP) == 1);
+static_assert(offsetof(tagKestrin_RestorePwdInfo, nPort) == 36);
+static_assert(offsetof(tagKestrin_RestorePwdInfo, szName) == 40);
+static_assert(offsetof(tagKestrin_RestorePwdInfo, pBuf) == 72);
+static_assert(offsetof(tagKestrin_RestorePwdInfo, nBufLen) == 76);
+
+// Answers of the reset commands, written into the bound buffer.
+struct tagKestrin_SafetyAbility {
+    int32_t nQuestion;
+    int32_t nVerifyQSCode;
+};
+static_assert(sizeof(tagKestrin_SafetyAbility) == 8);
+
+struct tagKestrin_SafetyQuestion {
+    char szQuestionFirst[256]; // UTF-8
+    char szQuestionSecond[256];
+};
+static_assert(sizeof(tagKestrin_SafetyQuestion) == 512);
+static_assert(offsetof(tagKestrin_SafetyQuestion, szQuestionSecond) == 256);
+
+// A code for a mobile application to scan: its side in modules and the
+// module bits as hexadecimal text (two leading characters, then 32-bit words
+// most significant byte first; module n is bit n mod 32 of word n / 32).
+struct tagKestrin_QRCode {
+    int32_t nSize;
+    char szCode[2048];
+};
+static_assert(sizeof(tagKestrin_QRCode) == 2052);
+static_assert(offsetof(tagKestrin_QRCode, szCode) == 4);
+
 struct tagKestrin_AppUpdateInfo {
     char APPVision[32];
     char APPDownloadPath[128];

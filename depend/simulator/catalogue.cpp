@@ -43,6 +43,14 @@ QSize parseSize(const QString &value, QSize fallback)
     return s.isValid() && !s.isEmpty() ? s : fallback;
 }
 
+// "side, code text" of a code the device shows.
+void parseCode(const QString &value, int *side, QString *text)
+{
+    const qsizetype comma = value.indexOf(QLatin1Char(','));
+    *side = value.left(comma).trimmed().toInt();
+    *text = comma < 0 ? QString() : value.mid(comma + 1).trimmed();
+}
+
 void applyKey(SimDevice &d, const QString &key, const QString &value)
 {
     const QString k = key.toLower();
@@ -88,6 +96,18 @@ void applyKey(SimDevice &d, const QString &key, const QString &value)
     else if (k == QLatin1String("builddate")) d.buildDate = value;
     else if (k == QLatin1String("cloudupgrade")) d.cloudUpgrade = parseBool(value);
     else if (k == QLatin1String("cloudversions")) d.cloudVersions = parseList(value);
+    else if (k == QLatin1String("safetyability")) {
+        const QStringList qv = parseList(value);
+        d.safetyQuestions = qv.value(0).toInt();
+        d.safetyVerifyCode = qv.value(1).toInt();
+    } else if (k == QLatin1String("safetyquestion1")) d.safetyQuestion1 = value;
+    else if (k == QLatin1String("safetyquestion2")) d.safetyQuestion2 = value;
+    else if (k == QLatin1String("safetyanswer1")) d.safetyAnswer1 = value;
+    else if (k == QLatin1String("safetyanswer2")) d.safetyAnswer2 = value;
+    else if (k == QLatin1String("verifyqrcode")) parseCode(value, &d.verifyQRSize, &d.verifyQRText);
+    else if (k == QLatin1String("appqrcode")) parseCode(value, &d.appQRSize, &d.appQRText);
+    else if (k == QLatin1String("verifycode")) d.verifyCode = value;
+    else if (k == QLatin1String("restoretries")) d.restoreTries = qMax(1, value.toInt());
 }
 
 // Fills what a file may leave out with stable values derived from the

@@ -51,6 +51,23 @@ struct SimDevice {
     QString buildDate = QStringLiteral("2021-03-05");
     bool cloudUpgrade = false;
     QStringList cloudVersions;
+    // The device's own password reset: whether it offers security questions
+    // (safetyQuestions, 0 none) and a verification code (safetyVerifyCode),
+    // its two questions and their answers, the two codes it shows (side in
+    // modules and code text), the code the mobile application gives for the
+    // recovery code, and how many wrong tries of each kind it takes.
+    int safetyQuestions = 0;
+    int safetyVerifyCode = 0;
+    QString safetyQuestion1;
+    QString safetyQuestion2;
+    QString safetyAnswer1;
+    QString safetyAnswer2;
+    int verifyQRSize = 0;
+    QString verifyQRText;
+    int appQRSize = 0;
+    QString appQRText;
+    QString verifyCode;
+    int restoreTries = 5;
 
     int channelCount() const { return analog + digital; }
     bool has(const QString &capability) const { return capabilities.contains(capability, Qt::CaseInsensitive); }

@@ -103,6 +103,7 @@ void ConfigService::shutdown()
     m_functions.clear();
     m_named.clear();
     m_importedConfig.clear();
+    m_restore.clear();
 }
 
 int ConfigService::check(int device, int channel, int type, const void *buffer, int size) const
@@ -213,6 +214,8 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
 {
     if (const int refused = check(device, channel, type, buffer, size))
         return refused;
+    if (type == DeviceConfig_GET_RESTORE_PWD_INFO)
+        return restoreRead(device, channel, buffer);
     m_lib.faults().recordSent(device, "GetDeviceConfig",
                               QStringLiteral("channel=%1;type=%2;subtype=%3;size=%4")
                                   .arg(channel)
@@ -262,6 +265,8 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
 {
     if (const int refused = check(device, channel, type, record, size))
         return refused;
+    if (type == DeviceConfig_SET_RESTORE_PWD_INFO)
+        return restoreWrite(device, channel, record);
     // Copied now: the caller may reuse its record as soon as we return.
     const QByteArray copy(record, size);
     QByteArray jsonName, jsonText;
@@ -314,7 +319,7 @@ int ConfigService::getNow(int device, int channel, int type, char *buffer, int s
 {
     if (const int refused = check(device, channel, type, buffer, size))
         return refused;
-    if (type == kJsonByName)
+    if (type == kJsonByName || type == DeviceConfig_GET_RESTORE_PWD_INFO)
         return Result::NotSupported;
     const SimDevice *sim = m_lib.devices().simFor(device);
     if (!sim)
@@ -331,7 +336,7 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
 {
     if (const int refused = check(device, channel, type, record, size))
         return refused;
-    if (type == kJsonByName)
+    if (type == kJsonByName || type == DeviceConfig_SET_RESTORE_PWD_INFO)
         return Result::NotSupported;
     if (!m_lib.devices().simFor(device))
         return Result::Offline;

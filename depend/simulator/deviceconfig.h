@@ -7,6 +7,7 @@
 
 #include "deviceaccounts.h"
 #include "kestrinclient.h"
+#include "passwordrestore.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -51,6 +52,12 @@ public:
     // that really passed since their records were written.
     void advanceClocks(int seconds) { m_clockAheadS += seconds; }
 
+    // Buffers of the program named by handle in records (the password
+    // reset's request texts and answers).  They stay bound across Init and
+    // UnInit: the program owns them and releases them.
+    uint32_t bindBuffer(char *buffer, int size);
+    int releaseBuffer(uint32_t handle);
+
     void shutdown();
 
 private:
@@ -66,6 +73,10 @@ private:
     // The reply to a by-name read.
     QByteArray jsonReply(int device, const SimDevice &sim, const QByteArray &name);
     int jsonSet(int device, const QByteArray &name, const QByteArray &text);
+    // The password reset (types 351 and 352): the device is reached by the
+    // address in the record, logged in or not.
+    int restoreRead(int device, int channel, char *record);
+    int restoreWrite(int device, int channel, const char *record);
 
     Library &m_lib;
     QMap<Key, QByteArray> m_records;
@@ -77,6 +88,13 @@ private:
     QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
     QHash<QPair<int, bool>, int> m_results;            // type, write -> result
     QHash<int, QByteArray> m_importedConfig;           // device -> configuration imported into it
+    struct BoundBuffer {
+        char *data = nullptr;
+        int size = 0;
+    };
+    QHash<uint32_t, BoundBuffer> m_bound;
+    uint32_t m_nextBound = 1;
+    PasswordRestore m_restore;
 };
 
 } // namespace KestrinSim

@@ -5,6 +5,7 @@
 #include "devices/manager/cgroupdialogs.h"
 #include "devices/manager/cmodifydeviceip.h"
 #include "devices/manager/cshowdimencode.h"
+#include "devices/retrievepsw/cretrievepswdlg.h"
 #include "devices/wizard/cwizarddlg.h"
 
 #include <QAbstractButton>
@@ -63,6 +64,7 @@ private slots:
         dialogs.push_back(std::make_unique<CChoiceGroupdlg>());
         dialogs.push_back(std::make_unique<CModifyDeviceIP>());
         dialogs.push_back(std::make_unique<CShowDimenCode>());
+        dialogs.push_back(std::make_unique<CRetrievePswDlg>());
         QColor firstBody;
         QColor firstEdge;
         for (const auto &dlg : dialogs) {

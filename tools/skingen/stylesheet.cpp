@@ -20,6 +20,7 @@ QStringList boxDialogNames()
         "BoxDialog_CLPRRealPlayConfigWidget", "BoxDialog_CTourProjectConfig", "BoxDialog_CUserAuthorityDlg",
         "BoxDialog_CLinkProjectConfig", "BoxDialog_CInputDialog",
         "CModifyDeviceIP",
+        "CRetrievePswDlg",
     };
 }
 
