@@ -34,6 +34,7 @@
 #include "core/ini/cmainini.h"
 #include "core/startup.h"
 #include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -48,6 +49,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -136,6 +138,7 @@ struct Figures
     int threads = 0;
     int queuedRows = 0;
     long long storedRows = -1;
+    int alarmListRows = 0;
 };
 
 long statusField(const QByteArray &name)
@@ -195,6 +198,7 @@ Figures measure(int cycle)
     f.threads = int(statusField("Threads"));
     f.queuedRows = CSqlLogManager::Instance()->queuedRows();
     f.storedRows = storedRows();
+    f.alarmListRows = CModelManager::Instance()->getModel(ModelType_AlarmInfo)->rowCount();
     f.descriptors = openDescriptors(); // last: the count above opened and closed the file
     return f;
 }
@@ -242,7 +246,10 @@ QList<QByteArray> windowCalls(int wnd)
 class Soak
 {
 public:
-    Soak(CRealPlayWidget *page, int cycles, unsigned seed) : m_page(page), m_cycles(cycles), m_random(seed) {}
+    Soak(CRealPlayWidget *page, int cycles, unsigned seed)
+        : m_page(page), m_cycles(cycles), m_random(seed), m_alarmRandom(seed + 1)
+    {
+    }
 
     bool startPlaying();
     int run();
@@ -269,7 +276,8 @@ private:
 
     CRealPlayWidget *m_page;
     int m_cycles;
-    std::mt19937 m_random;
+    std::mt19937 m_random;      // the cut and restore times: the same for a seed
+    std::mt19937 m_alarmRandom; // which recorder, channel and kind of alarm
     std::array<Wanted, kPanes> m_wanted;
     std::vector<double> m_reconnectMs;
     int m_wholeCycles = 0;
@@ -277,6 +285,7 @@ private:
     long long m_panesExpected = 0;
     int m_details = 0;
     int m_alarms = 0;
+    int m_statusAnswers = 0;
     QElapsedTimer m_alarmClock;
 };
 
@@ -340,9 +349,9 @@ void Soak::raiseAlarm()
     if (m_alarmClock.elapsed() < kAlarmEveryMs)
         return;
     m_alarmClock.restart();
-    const Recorder &r = g_recorders[size_t(std::uniform_int_distribution<int>(0, kRecorders - 1)(m_random))];
-    const int channel = std::uniform_int_distribution<int>(0, kChannels - 1)(m_random);
-    const int type = std::uniform_int_distribution<int>(0, 1)(m_random) ? AlarmType_Sensor : AlarmType_Loss;
+    const Recorder &r = g_recorders[size_t(std::uniform_int_distribution<int>(0, kRecorders - 1)(m_alarmRandom))];
+    const int channel = std::uniform_int_distribution<int>(0, kChannels - 1)(m_alarmRandom);
+    const int type = std::uniform_int_distribution<int>(0, 1)(m_alarmRandom) ? AlarmType_Sensor : AlarmType_Loss;
     // A recorder that is cut off cannot report (-3).
     if (KestrinSim_RaiseAlarm(r.id, channel, type, 1, 0) > 0)
         ++m_alarms;
@@ -391,7 +400,8 @@ bool Soak::runCycle(int cycle)
                 const double sinceMs = double(clock.nsecsElapsed() - s.restoredAtNs) / 1e6;
                 if (back) {
                     s.done = true;
-                    m_reconnectMs.push_back(sinceMs);
+                    if (!s.panes.isEmpty())
+                        m_reconnectMs.push_back(sinceMs);
                 } else if (sinceMs > kBackWithinMs) {
                     s.done = true;
                     ok = false;
@@ -480,14 +490,17 @@ void Soak::report(const Figures &f, int cycle)
                                            .arg(m_wholeCycles)
                                            .arg(cycle);
     std::printf("cycle %3d: panes %s; reconnect %s; RSS %.1f MB; descriptors %d; threads %d; "
-                "log rows queued %d, stored %lld\n",
+                "log rows queued %d, stored %lld; alarm list %d rows\n",
                 cycle, qPrintable(panes), qPrintable(reconnect), f.rssMb, f.descriptors, f.threads, f.queuedRows,
-                f.storedRows);
+                f.storedRows, f.alarmListRows);
 }
 
 int Soak::run()
 {
     m_alarmClock.start();
+    // The status thread's requests come back as status summaries.
+    QObject::connect(CGlobalLogic::Instance(), &CGlobalLogic::updateOemDeviceStatusInfo, m_page,
+                     [this](long) { ++m_statusAnswers; });
     const Figures first = measure(0);
     report(first, 0);
     Figures baseline = first;
@@ -530,9 +543,11 @@ int Soak::run()
                 last.descriptors, baseline.descriptors, fdGrowth, kGrowthLimitPercent, verdict(fdOk));
     std::printf("  threads                          %d vs %d (%+.1f %%)   target within %.0f %%   %s\n",
                 last.threads, baseline.threads, threadGrowth, kGrowthLimitPercent, verdict(threadOk));
-    std::printf("  log rows                         queued %d, stored %lld (%+lld during the soak); "
-                "alarms raised %d\n",
-                last.queuedRows, last.storedRows, last.storedRows - first.storedRows, m_alarms);
+    std::printf("  log rows                         queued %d, stored %lld (%+lld during the soak)\n", last.queuedRows,
+                last.storedRows, last.storedRows - first.storedRows);
+    std::printf("  alarms raised                    %d (the alarm list holds %d rows)\n", m_alarms,
+                last.alarmListRows);
+    std::printf("  status summaries answered        %d\n", m_statusAnswers);
     return wholeOk && rssOk && fdOk && threadOk ? 0 : 3;
 }
 
