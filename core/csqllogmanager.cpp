@@ -646,6 +646,12 @@ QString CSqlLogManager::databasePath() const
     return m_dbPath;
 }
 
+int CSqlLogManager::queuedRows() const
+{
+    QMutexLocker lock(&m_mutexLog);
+    return int(m_logList.size());
+}
+
 bool CSqlLogManager::openReader(QSqlDatabase &reader)
 {
     QString path;

@@ -87,6 +87,8 @@ public:
     bool isDatabaseOpen() const { return m_bInit.load(); }
     // The file the writer opened (empty until then).
     QString databasePath() const;
+    // Rows handed to writeLog that the writer has not taken yet.
+    int queuedRows() const;
 
 signals:
     void queryLogInfoResult(Kestrin_LogInfo log);
