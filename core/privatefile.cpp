@@ -49,7 +49,9 @@ bool write(const QString &path, const QByteArray &bytes)
         return false;
     // The temporary file gets the mode before any byte is in it.
     file.setPermissions(kFileMode);
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes sit in the file's buffer until flushed; a disk that fills up
+    // part-way shows only here, and commit would put the cut file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

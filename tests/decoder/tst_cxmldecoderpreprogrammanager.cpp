@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -36,6 +38,35 @@ QStringList schemeNames(const CXmlDecoderPreProgramManager &store)
         names << p->chName;
     return names;
 }
+
+// Lets this process write no file beyond `bytes` while it lives, root
+// included: a write past the limit fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the process
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_ok = m_ok && m_oldHandler != SIG_ERR && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        if (m_oldHandler != SIG_ERR)
+            std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isValid() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_ERR;
+    bool m_ok = false;
+};
 
 } // namespace
 
@@ -292,6 +323,29 @@ private slots:
         QCOMPARE(store.saveFile(), -102);
         QCOMPARE(schemeNames(store), QStringList{"Hall"});
         QCOMPARE(readFile(m_dir->filePath("blocker")), QByteArray("x"));
+    }
+
+    // The write fails part-way, after the file was opened: the file already
+    // there stays whole.
+    void failedWriteKeepsTheFileThere()
+    {
+        QVERIFY(writeFile(path(), kHall));
+        CXmlDecoderPreProgramManager store;
+        QCOMPARE(store.loadFile(QFile::encodeName(path()).constData()), 0);
+        store.AddPreProgram(QString(40, QChar('S')));
+        int result = 0;
+        {
+            FileSizeLimit limit(64);
+            QVERIFY(limit.isValid());
+            result = store.saveFile();
+        }
+        QCOMPARE(result, -102);
+        QCOMPARE(readFile(path()), kHall);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"DecoderXml.xml"});
+        // Once writing works again, the next save writes both.
+        QCOMPARE(store.saveFile(), 0);
+        QCOMPARE(schemeNames(store), (QStringList{"Hall", QString(40, QChar('S'))}));
+        QVERIFY(readFile(path()).contains("name=\"" + QByteArray(40, 'S') + "\""));
     }
 };
 

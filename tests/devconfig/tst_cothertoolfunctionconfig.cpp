@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <cstring>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
@@ -101,6 +103,53 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
+
+// Tells how a file was opened while watched: the kernel reports every
+// close, and whether the file had been open for writing.  A read-only file
+// cannot tell this for a process that may write any file (root).
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const QString &path) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0
+            && inotify_add_watch(m_fd, QFile::encodeName(path).constData(), IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~OpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+    // The closes seen since the last call: reads, writes.
+    QPair<int, int> closes()
+    {
+        QPair<int, int> seen{0, 0};
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return seen;
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->mask & IN_CLOSE_NOWRITE)
+                    ++seen.first;
+                if (event->mask & IN_CLOSE_WRITE)
+                    ++seen.second;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -523,8 +572,14 @@ private slots:
         const QString file = dir() + "/in.cfg";
         QVERIFY(writeFile(file, configuration));
         QFile::setPermissions(file, QFile::ReadOwner); // read-only files import too
+        OpenWatch watch(file);
+        QVERIFY(watch.isValid());
         TestSeam::queueFileChoices({file});
         QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        // Opened to read only, however many times.
+        const QPair<int, int> closes = watch.closes();
+        QCOMPARE(closes.second, 0);
+        QVERIFY(closes.first > 0);
         QVERIFY(waitForNotice("Import Config Success!"));
         const QByteArray record = lastRecord(dev);
         QCOMPARE(record.size(), kTransferSize);
@@ -592,8 +647,14 @@ private slots:
                     ++offline;
             },
             Qt::DirectConnection);
+        OpenWatch watch(file);
+        QVERIFY(watch.isValid());
         TestSeam::queueFileChoices({file});
         QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        // The size is taken without opening the file for writing.
+        const QPair<int, int> closes = watch.closes();
+        QCOMPARE(closes.second, 0);
+        QVERIFY(closes.first > 0);
         const QByteArray record = lastRecord(dev);
         QCOMPARE(record.size(), kTransferSize);
         quint32 length = 0;

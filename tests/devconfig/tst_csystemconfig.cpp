@@ -269,6 +269,20 @@ private slots:
         QCOMPARE(intAt(stored(), 8740), saved);
     }
 
+    // A name filling its 64 bytes has no terminator.  Here every byte after
+    // the last language name is non-zero: a name read past its own field
+    // would show in a standard's text, or read past the record.
+    void namesFillingTheirFieldsReadNoFurther()
+    {
+        tagKestrin_GeneralConfig record = deviceRecord();
+        record.stLanguage.nLangNum = kKestrinMaxLanguages;
+        char *last = record.stLanguage.vLanguageName[kKestrinMaxLanguages - 1];
+        std::memset(last, 'N', size_t(reinterpret_cast<char *>(&record + 1) - last));
+        QVERIFY(showWith(record));
+        QCOMPARE(itemData(child<QComboBox>(page(), "comboBoxLanguage")), (QList<int>{0, 1, 7}));
+        QCOMPARE(itemTexts(child<QComboBox>(page(), "comboBoxVideoStandard")), QStringList(3, QString(64, 'N')));
+    }
+
     void countsBeyondTheRecord()
     {
         tagKestrin_GeneralConfig record = deviceRecord();

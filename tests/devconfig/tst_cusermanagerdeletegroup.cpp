@@ -170,6 +170,38 @@ private slots:
         QCOMPARE(d.requests().pending(kType), 0);
     }
 
+    // A count the record cannot hold lists no more than its 50 groups.
+    void groupCountOfABadRecord_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("one past the list") << kKestrinMaxGroups + 1 << kKestrinMaxGroups;
+        QTest::newRow("far past the list") << 500 << kKestrinMaxGroups;
+        QTest::newRow("negative") << -3 << 0;
+    }
+    void groupCountOfABadRecord()
+    {
+        QFETCH(int, count);
+        QFETCH(int, listed);
+        QList<QByteArray> names;
+        for (int j = 1; j <= kKestrinMaxGroups; ++j)
+            names << "g" + QByteArray::number(j);
+        auto record = groupsRecord(names, kRights);
+        record->groupNum = count;
+        // What follows the groups is not a group either.
+        addUser(*record, {"guest", "g1", {}});
+        CUserManagerDeleteGroup d;
+        QVERIFY(d.setAddUserInfo(m_h.device(), -1, kType, record.get()) > 0);
+        d.show();
+        QCOMPARE(box(d)->count(), listed);
+        QCOMPARE(ok(d)->isEnabled(), listed > 0);
+        if (listed > 0) {
+            QCOMPARE(items(d).last(), QStringLiteral("g50"));
+            box(d)->setCurrentIndex(listed - 1);
+            QCOMPARE(pressOk(d), QByteArray("g50"));
+        }
+    }
+
     void outstandingRequestsKeepTheirRecords()
     {
         auto record = groupsRecord({"g1", "g2", "g3"}, kRights);

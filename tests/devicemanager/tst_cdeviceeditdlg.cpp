@@ -238,6 +238,8 @@ private slots:
         QTest::addColumn<QString>("savedCloudSn");
         QTest::newRow("stored -1 keeps -1") << -1 << 0 << "" << -1 << 0 << "";
         QTest::newRow("vendor 8 stays 8") << 0 << 8 << "" << 0 << 8 << "";
+        QTest::newRow("vendor 9 stays 9") << 0 << 9 << "" << 0 << 9 << "";
+        QTest::newRow("vendor 10 stays 10") << 0 << 10 << "" << 0 << 10 << "";
         QTest::newRow("UUID device keeps its type and new UID") << 4 << 0 << "UID-NEW" << 4 << 0 << "UID-NEW";
     }
     void editing()

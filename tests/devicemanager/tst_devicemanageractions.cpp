@@ -268,6 +268,7 @@ private slots:
         QTest::newRow("refused -1") << "Gate" << -1 << "Device Name Is Exist" << false;
         QTest::newRow("refused -2") << "Gate" << -2 << "Device Not Exist" << false;
         QTest::newRow("refused -4") << "Gate" << -4 << "Timeout" << false;
+        QTest::newRow("refused -12") << "Gate" << -12 << "Device Name Is Exist" << false;
         QTest::newRow("new name") << "Gate" << 0 << "" << true;
     }
     void renaming()

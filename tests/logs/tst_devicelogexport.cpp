@@ -163,6 +163,29 @@ private slots:
             QCOMPARE(all.at(i).count("\",\""), 4);
         }
         QVERIFY(all.last().isEmpty());
+
+        // Each row carries its own entry's texts.  The simulated device logs
+        // these in turn, one every half hour.
+        const QList<QByteArrayList> turn{
+            {"System", "SystemManager", "[Save System State]Running"},
+            {"admin", "UserManager", "[Login]Log In"},
+            {"admin", "ConfigOperation", "[Save Config]Encode"},
+            {"System", "RecordOperation", "[Record]Manual Record"},
+            {"System", "AlarmEvent", "[Event Start]Motion Detect1 Channel"},
+            {"System", "AlarmEvent", "[Event Stop]Motion Detect1 Channel"},
+            {"System", "StorageManager", "[Disk Changed]Disk1"},
+            {"admin", "UserManager", "Logout"},
+            {"admin", "ConfigOperation", "[Save Config]NetCommon"},
+            {"admin", "SystemManager", "[Set Time]Set Time"},
+            {"admin", "FileAccess", "[File Access Error]Playback"},
+            {"System", "RecordOperation", "[Record]Timing Record"},
+        };
+        // User, type and remark of line i.
+        const auto texts = [&](int i) { return all.at(i).chopped(2).mid(1).replace("\",\"", "\x1f").split('\x1f').mid(2); };
+        const qsizetype start = turn.indexOf(texts(1));
+        QVERIFY2(start >= 0, all.at(1).constData());
+        for (int i = 1; i <= 10; ++i)
+            QCOMPARE(texts(i), turn.at((start + i - 1) % turn.size()));
     }
 
     // The library reports an empty period with -100 and then -200: the

@@ -146,6 +146,28 @@ private slots:
         QCOMPARE(play.at(0).at(2).toDateTime(), t);
     }
 
+    // Times are 64-bit seconds: a record past January 2038 keeps its times
+    // on the row, and a click on it plays it.
+    void recordPast2038()
+    {
+        const QDate day(2040, 2, 29);
+        const QDateTime begin(day, QTime(8, 0)), end(day, QTime(9, 30));
+        feed(record(m_w.recorder, 1, begin, end));
+        QCOMPARE(m_view->shownDate(), day);
+        CTimePanel *panel = m_view->timePanel();
+        QCOMPARE(panel->axle()->midTime(), QDateTime(day, QTime(12, 0)));
+        const QList<TimeItemSection> spans = panel->item(0)->times();
+        QCOMPARE(spans.size(), 1);
+        QCOMPARE(spans.at(0).timePair.first, begin);
+        QCOMPARE(spans.at(0).timePair.second, end);
+        QCOMPARE(panel->item(0)->currentTime(), begin);
+        QSignalSpy play(m_view.get(), &CPlaybackRecordTime::playRecords);
+        m_view->onSeekTime(0, QDateTime(day, QTime(9, 0)));
+        QCOMPARE(play.size(), 1);
+        QCOMPARE(beginsOf(play.at(0).at(1).value<QList<Kestrin_RecordInfo>>()), QList<qint64>{begin.toSecsSinceEpoch()});
+        QCOMPARE(play.at(0).at(2).toDateTime(), QDateTime(day, QTime(9, 0)));
+    }
+
     void synchronousClickSeeksEveryRowThatHasMore()
     {
         feed(record(m_w.recorder, 0, at(8), at(9)));

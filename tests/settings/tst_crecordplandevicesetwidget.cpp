@@ -171,6 +171,36 @@ private slots:
         QCOMPARE(tileTexts(), QStringList{QStringLiteral("NVR1:Ch3-Sub")});
     }
 
+    // The channel name goes into its 64 bytes as whole characters of the
+    // device's 8-bit text, with a terminator and zeros after it.
+    void channelNameFitsItsField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");
+        const QChar wide(0x901A); // two bytes
+        const QString fourBytes = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("63 bytes") << QString(63, 'a') << QString(63, 'a');
+        QTest::newRow("64 bytes") << QString(64, 'a') << QString(63, 'a');
+        QTest::newRow("31 two-byte characters") << QString(31, wide) << QString(31, wide);
+        QTest::newRow("two-byte character across the end") << "AB" + QString(40, wide) << "AB" + QString(30, wide);
+        QTest::newRow("four-byte character across the end")
+            << QString(61, 'x') + fourBytes + "y" << QString(61, 'x');
+    }
+    void channelNameFitsItsField()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        makePage();
+        tagKestrin_RecordPlanDevice out{};
+        QCOMPARE(m_page->saveRecordPlan(1, m_nvr, 2, name, &out), 1);
+        const QByteArray expected = LocalText::toLocal8(kept).leftJustified(64, '\0');
+        QCOMPARE(QByteArray(out.szChannelName, 64), expected);
+        tagKestrin_RecordPlanDevice stored[36] = {};
+        QCOMPARE(Kestrin_Client_GetAllRecordPlanDevices(stored, 36), 1);
+        QCOMPARE(QByteArray(stored[0].szChannelName, 64), expected);
+        QCOMPARE(LocalText::readField(stored[0].szChannelName), kept);
+    }
+
     void escapeOnTheStreamQuestionStoresMain()
     {
         qunsetenv("ZORVIK_TEST_AUTOANSWER");
