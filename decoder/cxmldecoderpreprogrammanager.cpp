@@ -55,7 +55,8 @@ void setText(TiXmlElement *e, const char *name, const QString &text)
 
 bool emptyRect(const QRect &r)
 {
-    return r.width() == 0 && r.height() == 0;
+    // Worked out in 64 bits: the file may hold any int in the corners.
+    return qint64(r.right()) - r.left() + 1 == 0 && qint64(r.bottom()) - r.top() + 1 == 0;
 }
 
 QByteArray printed(TiXmlDocument &doc, bool compact)

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     KestrinSim::Catalogue catalogue;
     KestrinSim::LibrarySettings settings;
     const int count = catalogue.load(path, &settings);
-    FUZZ_CHECK(count == catalogue.devices().size());
+    // A later entry for the same address replaces the earlier one.
+    FUZZ_CHECK(count >= catalogue.devices().size());
     QSet<int> keys;
     for (const KestrinSim::SimDevice &d : catalogue.devices()) {
         FUZZ_CHECK(!keys.contains(d.key));

@@ -56,6 +56,7 @@ quint32 take32(const uint8_t *p)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    Fuzz::resetRun();
     World &w = world();
     if (!w.ok)
         Fuzz::fail("the configuration window did not come up");

@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 1: {
         KestrinSim::DeviceStore s;
         s.open(path);
+        // The next group takes the next free id, or is refused.
+        const int group = s.addGroup("FuzzGroup");
+        if (group > 0)
+            FUZZ_CHECK(s.group(group) != nullptr);
         break;
     }
     case 2: {

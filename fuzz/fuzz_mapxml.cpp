@@ -1,6 +1,7 @@
 // map.xml, the user's e-map document.  The tree is walked as the map pages
-// walk it.  Outcomes: "read", "refused" (not read, with a warning; the file
-// is left as it was and the document refuses to save).
+// walk it.  Outcomes: "read" (saved and read back), "nomaps" (read, but no
+// maps list), "refused" (not read, with a warning; the file is left as it
+// was and the document refuses to save).
 #include "fuzztarget.h"
 
 #include "e-map/cmapdocument.h"
@@ -40,9 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     walk(document.mapsElement(), 0);
     (void)document.nextMapElement();
     (void)document.findMap(QStringLiteral("1"));
+    if (!document.mapsElement()) {
+        // Nothing the pages can show or change, so nothing is ever saved.
+        Fuzz::setOutcome("nomaps");
+        return 0;
+    }
+    // What the pages save reads back.
     FUZZ_CHECK(document.save());
     CMapDocument again;
     FUZZ_CHECK(again.load(path));
+    FUZZ_CHECK(again.mapsElement() != nullptr);
     Fuzz::setOutcome("read");
     return 0;
 }

@@ -31,6 +31,7 @@ namespace Fuzz {
 
 QString freshDir()
 {
+    resetRun();
     if (!g_current.isEmpty())
         QDir(g_current).removeRecursively();
     g_current = g_root->filePath(QString::number(++g_dirNo));

@@ -15,7 +15,8 @@
 
 namespace Fuzz {
 
-// A fresh empty folder for this input; removed by the next call.
+// A fresh empty folder for this input; removed by the next call.  Also
+// starts the input's run (resetRun).
 QString freshDir();
 // Writes `data` to `path` (the folders must exist).
 void writeFile(const QString &path, const uint8_t *data, size_t size);
