@@ -54,6 +54,11 @@ quint32 take32(const uint8_t *p)
 }
 } // namespace
 
+extern "C" void FuzzTargetInitialize()
+{
+    world();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Fuzz::resetRun();

@@ -110,5 +110,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     new QApplication(qtArgc, qtArgv);
     qInstallMessageHandler(collect);
     g_root = std::make_unique<QTemporaryDir>();
+    // Slow set-up (a whole window) is done here, outside the time limit of
+    // the first input.
+    if (FuzzTargetInitialize)
+        FuzzTargetInitialize();
     return 0;
 }

@@ -47,4 +47,7 @@ void resetRun();
 #define FUZZ_STR(x) FUZZ_STR2(x)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
+// A target may define this for its one-time set-up; called once the
+// application object exists.
+extern "C" __attribute__((weak)) void FuzzTargetInitialize();
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
