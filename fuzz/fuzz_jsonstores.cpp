@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     case 0: {
         KestrinSim::UserStore s;
         s.open(path);
+        // The next user takes the next free id, or is refused.
+        (void)s.add("FuzzUser", QByteArray(), 1);
         break;
     }
     case 1: {

@@ -31,8 +31,12 @@ for name in "${names[@]}"; do
   for d in "$here/fuzz/corpus/$name" "$here/fuzz/regress/$name"; do
     [ -d "$d" ] && seeds+=("$d")
   done
+  # The stores hash and seal passwords, slow on purpose (and slower under
+  # the sanitizers): their inputs get more time.
+  limit=1
+  [ "$name" = jsonstores ] && limit=5
   echo "== $name: $runs runs"
-  if "$build/bin/fuzz_$name" -runs="$runs" -timeout=1 -rss_limit_mb=4096 -print_final_stats=1 -detect_leaks=0 \
+  if "$build/bin/fuzz_$name" -runs="$runs" -timeout=$limit -rss_limit_mb=4096 -print_final_stats=1 -detect_leaks=0 \
        -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$build/fuzz-$name.log" 2>&1; then
     grep -E '^stat::number_of_executed_units' "$build/fuzz-$name.log" || true
   else
