@@ -2,6 +2,7 @@
 
 #include "core/localtext.h"
 #include "core/privatefile.h"
+#include "core/xmlfile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -93,7 +94,7 @@ int CXmlDecoderPreProgramManager::loadFile(const char *path)
     const bool exists = QFileInfo::exists(name);
     TiXmlDocument doc;
     int result = Ok;
-    if (!doc.LoadFile(path, TIXML_ENCODING_LEGACY))
+    if (!XmlFile::load(doc, QByteArray(path), TIXML_ENCODING_LEGACY))
         result = XmlFailed;
     else
         result = parseXmlInside(doc);
@@ -128,8 +129,7 @@ int CXmlDecoderPreProgramManager::formStream(const char *xml)
         return InvalidParam;
     }
     TiXmlDocument doc;
-    doc.Parse(xml, nullptr, TIXML_ENCODING_LEGACY);
-    if (doc.Error()) {
+    if (!XmlFile::parse(doc, QByteArray(xml), TIXML_ENCODING_LEGACY)) {
         _errorMsg = "Document Parse Data Failed, Maybe Invalid XML Format";
         return XmlFailed;
     }
