@@ -8,6 +8,8 @@ BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 TSAN_BUILD_DIR ?= build-tsan
 CLANG_BUILD_DIR ?= build-clang
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_RUNS ?= 1000000
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -18,7 +20,7 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/tsan.supp:halt_on_error=0:second_deadlock_stack=1:exitcode=66
 
-.PHONY: all deps configure build run test test-plain test-asan test-tsan test-clang clean
+.PHONY: all deps configure build run test test-plain test-asan test-tsan test-clang fuzz clean
 
 all: build
 
@@ -67,6 +69,17 @@ test-clang:
 	fi
 	@cmake --build $(CLANG_BUILD_DIR) -j $(JOBS)
 	@cd $(CLANG_BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets (fuzz/) as libFuzzer programs, built with clang and the
+# address/undefined sanitizers; each runs FUZZ_RUNS inputs (not part of CI).
+fuzz:
+	@bash scripts/install-deps.sh clang
+	@if [ ! -f $(FUZZ_BUILD_DIR)/build.ninja ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -G Ninja -DBUILD_TESTING=OFF \
+	    -DZORVIK_SANITIZE=address,undefined,fuzzer-no-link $(CMAKE_FLAGS); \
+	fi
+	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
+	@bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_RUNS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR)

@@ -4,6 +4,7 @@
 #include "core/localtext.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/privatefile.h"
+#include "core/xmlfile.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/cvtoolbtnpanel.h"
 #include "core/security.h"
@@ -308,7 +309,7 @@ bool save_resume_preview(const QString &userDir)
     const QString path = userDir + QLatin1String("/preview.xml");
     if (QFileInfo::exists(path)) {
         TiXmlDocument existing;
-        if (!existing.LoadFile(LocalText::toLocal8(path).constData())) {
+        if (!XmlFile::load(existing, LocalText::toLocal8(path))) {
             const QString aside = PrivateFile::keepAside(path);
             if (aside.isEmpty()) {
                 qWarning() << "preview.xml not saved: the unreadable" << path << "could not be kept aside";
@@ -332,7 +333,7 @@ bool readPreviewXml(const QString &userDir, const std::function<void(int, int)> 
     if (!QFileInfo::exists(path))
         return false;
     TiXmlDocument doc;
-    if (!doc.LoadFile(LocalText::toLocal8(path).constData())) {
+    if (!XmlFile::load(doc, LocalText::toLocal8(path))) {
         qWarning() << "preview.xml not restored:" << path << doc.ErrorDesc();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "core/localtext.h"
 #include "core/privatefile.h"
+#include "core/xmlfile.h"
 
 #include <QDebug>
 #include <QFile>
@@ -55,7 +56,8 @@ void setText(TiXmlElement *e, const char *name, const QString &text)
 
 bool emptyRect(const QRect &r)
 {
-    return r.width() == 0 && r.height() == 0;
+    // Worked out in 64 bits: the file may hold any int in the corners.
+    return qint64(r.right()) - r.left() + 1 == 0 && qint64(r.bottom()) - r.top() + 1 == 0;
 }
 
 QByteArray printed(TiXmlDocument &doc, bool compact)
@@ -92,7 +94,7 @@ int CXmlDecoderPreProgramManager::loadFile(const char *path)
     const bool exists = QFileInfo::exists(name);
     TiXmlDocument doc;
     int result = Ok;
-    if (!doc.LoadFile(path, TIXML_ENCODING_LEGACY))
+    if (!XmlFile::load(doc, QByteArray(path), TIXML_ENCODING_LEGACY))
         result = XmlFailed;
     else
         result = parseXmlInside(doc);
@@ -127,8 +129,7 @@ int CXmlDecoderPreProgramManager::formStream(const char *xml)
         return InvalidParam;
     }
     TiXmlDocument doc;
-    doc.Parse(xml, nullptr, TIXML_ENCODING_LEGACY);
-    if (doc.Error()) {
+    if (!XmlFile::parse(doc, QByteArray(xml), TIXML_ENCODING_LEGACY)) {
         _errorMsg = "Document Parse Data Failed, Maybe Invalid XML Format";
         return XmlFailed;
     }

@@ -4,6 +4,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/privatefile.h"
+#include "core/xmlfile.h"
 #include "shell/fancymessagebox.h"
 
 #include <QDebug>
@@ -97,7 +98,7 @@ bool CMapDocument::load(const QString &path)
     if (!QFileInfo::exists(path) && !writeNew(path))
         qWarning() << "map document could not be created:" << path;
     m_doc = std::make_unique<TiXmlDocument>();
-    m_loaded = m_doc->LoadFile(local8(path).constData(), TIXML_ENCODING_LEGACY);
+    m_loaded = XmlFile::load(*m_doc, local8(path), TIXML_ENCODING_LEGACY);
     if (!m_loaded)
         qWarning() << "map document not read:" << path << m_doc->ErrorDesc();
     else

@@ -2,6 +2,7 @@
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "core/xmlfile.h"
 #include "shell/stylehelper.h"
 
 #include <QDebug>
@@ -88,7 +89,7 @@ void CStyleManager::loadStyles()
 
     TiXmlDocument document;
     const QByteArray xmlPath = LocalText::toLocal8(_styleDir + QLatin1String("/skin.xml"));
-    if (!document.LoadFile(xmlPath.constData()))
+    if (!XmlFile::load(document, xmlPath))
         return;
 
     _styleDir = QStringLiteral("%1/skin/%2%3")

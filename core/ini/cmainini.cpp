@@ -11,8 +11,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
+// A size from the file (scaled) as an int: a number no screen could use
+// stops at the ends of the range instead of overflowing; not a number is 0.
+int clampedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return int(std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 // Defaults of absent keys.
 constexpr bool kDefShowTheme = true;
 constexpr int kDefFontSize = 10;
@@ -375,23 +387,23 @@ void CMainIni::initData()
 
     // Scale, then the sizes that follow it.
     loadGuiScale(float(W), float(H));
-    _guiFontSize = int(float((fontSizeBase * PlatformMetrics::kReferenceCaptionHeight) / Hc) * _guiScale);
+    _guiFontSize = clampedInt(float(qint64(fontSizeBase) * PlatformMetrics::kReferenceCaptionHeight / Hc) * _guiScale);
     _guiBoxDialogTitleTextFontSize =
-        int(float((titleFontBase * PlatformMetrics::kReferenceCaptionHeight) / Hc) * _guiScale);
-    _guiMainTabBarFunctionButtonSize = int(float(tabButton) * _guiScale);
-    _guiMainTabBarFunctionButtonIconSize = int(float(tabIcon) * _guiScale);
-    _guiBoxDialogTitleHeight = int(float(titleHeight) * _guiScale);
+        clampedInt(float(qint64(titleFontBase) * PlatformMetrics::kReferenceCaptionHeight / Hc) * _guiScale);
+    _guiMainTabBarFunctionButtonSize = clampedInt(float(tabButton) * _guiScale);
+    _guiMainTabBarFunctionButtonIconSize = clampedInt(float(tabIcon) * _guiScale);
+    _guiBoxDialogTitleHeight = clampedInt(float(titleHeight) * _guiScale);
 
     // Window sizes.  The width and height are stored as real numbers (the
     // unscaled size); read them as such so 1.25 and 1.75 scales survive.
-    const int storedW = int(ini.realValue(key("GUI/width"), 0.0));
-    const int storedH = int(ini.realValue(key("GUI/height"), 0.0));
-    _lastSize = QSize(int(float(storedW) * _guiScale), int(float(storedH) * _guiScale));
+    const int storedW = clampedInt(ini.realValue(key("GUI/width"), 0.0));
+    const int storedH = clampedInt(ini.realValue(key("GUI/height"), 0.0));
+    _lastSize = QSize(clampedInt(float(storedW) * _guiScale), clampedInt(float(storedH) * _guiScale));
     if (_lastSize.height() > H || _lastSize.width() > W)
         _lastSize = QSize(W, H);
     const int minH = ini.intValue(key("GUI/minimizeheight"), kDefMinimizeHeight);
     const int minW = ini.intValue(key("GUI/minimizewidth"), kDefMinimizeWidth);
-    _minimizeSize = QSize(int(float(minW) * _guiScale), int(float(minH) * _guiScale));
+    _minimizeSize = QSize(clampedInt(float(minW) * _guiScale), clampedInt(float(minH) * _guiScale));
     if (_minimizeSize.height() > H || _minimizeSize.width() > W)
         _minimizeSize = QSize(int(W * 0.75), int(H * 0.75));
 

@@ -15,6 +15,8 @@ namespace {
 // Device ids travel packed with a channel in one 32-bit value (channel in the
 // top 8 bits), so they must stay below 2^24.
 constexpr int kMaxDeviceId = (1 << 24) - 1;
+// Group ids keep to the same range.
+constexpr int kMaxGroupId = kMaxDeviceId;
 
 QByteArray fieldBytes(const char *field, qsizetype size)
 {
@@ -115,7 +117,7 @@ void DeviceStore::read(const QJsonObject &root)
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("groups"))) {
         const QJsonObject o = v.toObject();
         const int id = o.value(QStringLiteral("id")).toInt();
-        if (!v.isObject() || id <= 0 || group(id)) {
+        if (!v.isObject() || id <= 0 || id > kMaxGroupId || group(id)) {
             m_file.markDamaged(QStringLiteral("unusable group entry"));
             continue;
         }
@@ -203,6 +205,8 @@ int DeviceStore::addGroup(const QByteArray &name)
         return Result::InvalidParam;
     if (groupByName(name))
         return Result::GroupExists;
+    if (m_nextGroupId > kMaxGroupId)
+        return Result::InvalidParam;
     const int id = m_nextGroupId++;
     m_groups.append(makeGroup(id, name));
     save();

@@ -11,6 +11,12 @@
 
 namespace KestrinSim {
 
+namespace {
+// User ids stay far below the end of the int range, so the next id never
+// overflows whatever the file holds.
+constexpr int kMaxUserId = (1 << 24) - 1;
+} // namespace
+
 bool UserStore::open(const QString &file)
 {
     m_users.clear();
@@ -38,7 +44,7 @@ bool UserStore::open(const QString &file)
         // A user whose password is neither readable nor checkable could never
         // log in; one that is both hashed and sealed needs only the hash.
         const bool passwordUsable = opened || !u.hash.isEmpty();
-        if (!v.isObject() || u.id <= 0 || u.name.isEmpty() || known || !passwordUsable
+        if (!v.isObject() || u.id <= 0 || u.id > kMaxUserId || u.name.isEmpty() || known || !passwordUsable
             || (!hash.isUndefined() && u.hash.isEmpty())) {
             m_file.markDamaged(QStringLiteral("unusable user entry"));
             continue;
@@ -46,7 +52,7 @@ bool UserStore::open(const QString &file)
         m_users.append(u);
         m_nextId = qMax(m_nextId, u.id + 1);
     }
-    m_nextId = qMax(m_nextId, root.value(QStringLiteral("nextId")).toInt());
+    m_nextId = qMax(m_nextId, qMin(root.value(QStringLiteral("nextId")).toInt(), kMaxUserId));
     const bool hasAdmin = std::any_of(m_users.cbegin(), m_users.cend(),
                                       [](const UserRecord &u) { return u.type == UserType_Admin; });
     if (!hasAdmin) {
@@ -106,6 +112,8 @@ int UserStore::add(const QByteArray &name, const QByteArray &password, int right
         return Result::InvalidParam;
     if (find(name))
         return Result::UserExists;
+    if (m_nextId > kMaxUserId)
+        return Result::InvalidParam;
     UserRecord u;
     u.id = m_nextId++;
     u.name = name;

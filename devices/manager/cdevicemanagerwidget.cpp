@@ -13,6 +13,7 @@
 #include "core/globaldata.h"
 #include "core/security.h"
 #include "core/testseam.h"
+#include "core/xmlfile.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -898,7 +899,7 @@ bool CDeviceManagerWidget::importDevices(const QString &path)
     if (file.open(QIODevice::ReadOnly))
         bytes = file.readAll();
     TiXmlDocument doc;
-    doc.Parse(bytes.constData());
+    XmlFile::parse(doc, bytes);
     if (bytes.isEmpty() || doc.Error()) {
         // A damaged or unreadable file adds nothing; say so.
         FancyMessageBox::showMessage(tr("Import failed!"));
