@@ -115,7 +115,14 @@ bool CMapDocument::save()
         return false;
     TiXmlPrinter printer;
     m_doc->Accept(&printer);
-    if (PrivateFile::write(m_path, QByteArray(printer.CStr(), qsizetype(printer.Size()))))
+    const QByteArray text(printer.CStr(), qsizetype(printer.Size()));
+    // A damaged file can load into a tree that prints as something the
+    // parser reads differently (a mangled declaration swallows what
+    // follows): such a text would lose the maps, so the old file stays.
+    TiXmlDocument check;
+    const bool readsBack = XmlFile::parse(check, text, TIXML_ENCODING_LEGACY)
+                           && (!mapsElement() || (check.RootElement() && check.RootElement()->FirstChildElement(kMaps)));
+    if (readsBack && PrivateFile::write(m_path, text))
         return true;
     qWarning() << "map document not saved:" << m_path;
     FancyMessageBox::showMessage(tr("The map file %1 could not be saved!").arg(QDir::toNativeSeparators(m_path)));

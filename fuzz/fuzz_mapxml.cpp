@@ -1,6 +1,7 @@
 // map.xml, the user's e-map document.  The tree is walked as the map pages
-// walk it.  Outcomes: "read" (saved and read back), "nomaps" (read, but no
-// maps list), "refused" (not read, with a warning; the file is left as it
+// walk it.  Outcomes: "read" (saved and read back), "unsaved" (read, but
+// what it would save does not read back, so the file is kept), "nomaps"
+// (read, but no maps list), "refused" (not read, with a warning; the file is left as it
 // was and the document refuses to save).
 #include "fuzztarget.h"
 
@@ -46,8 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::setOutcome("nomaps");
         return 0;
     }
-    // What the pages save reads back.
-    FUZZ_CHECK(document.save());
+    // What the pages save reads back; a tree that would not read back is
+    // not saved, and the file stays as it was.
+    if (!document.save()) {
+        FUZZ_CHECK(Fuzz::warned("not saved"));
+        FUZZ_CHECK(Fuzz::readFile(path) == original);
+        Fuzz::setOutcome("unsaved");
+        return 0;
+    }
     CMapDocument again;
     FUZZ_CHECK(again.load(path));
     FUZZ_CHECK(again.mapsElement() != nullptr);
