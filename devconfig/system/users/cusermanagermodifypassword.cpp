@@ -27,7 +27,6 @@ constexpr int kVerticalSpacingPx = 20;
 constexpr int kHorizontalSpacingPx = 10;
 
 const QString kAdmin = QStringLiteral("admin");
-const QString kHiddenOnChannels = QStringLiteral("default");
 
 using UserManagerCommon::readText;
 using UserManagerCommon::writeText;
@@ -98,11 +97,10 @@ void CUserManagerModifyPassword::addUserInfo()
     ui->lineEditNewPassword->clear();
     ui->lineEditConfirmPassword->clear();
     ui->comboBoxUserName->clear();
-    const int users = _userManagerInfo ? std::clamp(_userManagerInfo->userNum, 0, kKestrinMaxUsers) : 0;
-    for (int i = 0; i < users; ++i) {
+    if (!_userManagerInfo)
+        return;
+    for (int i : UserManagerCommon::shownUsers(*_userManagerInfo, bIsIPC)) {
         const QString name = readText(_userManagerInfo->userList[i].name);
-        if (bIsIPC && name == kHiddenOnChannels)
-            continue;
         ui->comboBoxUserName->addItem(name, name);
     }
 }

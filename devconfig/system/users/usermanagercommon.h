@@ -6,6 +6,7 @@
 
 #include "kestrinclient.h"
 
+class QComboBox;
 class QStandardItemModel;
 class QTableView;
 
@@ -56,6 +57,15 @@ bool passwordFits(const QString &password);
 // Shows the notice of a password too long for its field when one of them
 // is; true when all fit.
 bool checkPasswordsFit(std::initializer_list<QString> passwords);
+
+// The names of the rights the device offers, in its order.
+QStringList offeredRights(const tagKestrin_UserManageInfo &info);
+// Adds one item per group of the record, the group's name as text and data;
+// the names in order.
+QStringList addGroupItems(QComboBox *box, const tagKestrin_UserManageInfo &info);
+// The places in the user list of the users the dialogs offer: all but
+// "default" on a channel's device.
+QList<int> shownUsers(const tagKestrin_UserManageInfo &info, bool onChannel);
 
 // Writes names into a rights array in order, at most 200, and sets the count.
 void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const QStringList &names);
@@ -108,3 +118,12 @@ private:
     };
     std::deque<Kept> m_kept;
 };
+
+namespace UserManagerCommon {
+
+// A result of `type` arrived: its record goes and the result's notice is
+// shown.  True on success.
+bool takeResult(AccountRequests &requests, int type, int result, const QString &successText,
+                const QString &failureText);
+
+} // namespace UserManagerCommon
