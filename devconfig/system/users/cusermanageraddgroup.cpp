@@ -198,10 +198,9 @@ void CUserManagerAddGroup::onbtnOK()
     // or a new opening never rewrites a record the library may still read.
     const int type = modify ? kTypeModify : kTypeAdd;
     const int size = modify ? int(sizeof(tagKestrin_ConfigModifyGroup)) : int(sizeof(tagKestrin_UserGroupInfo));
-    char *record = m_requests.keep(type, modify ? static_cast<const void *>(_modifyGroupInfo.get())
-                                                : static_cast<const void *>(_groupInfo.get()),
-                                   size);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, type, record, size);
+    m_requests.send(_lDeviceID, _nChannel, type,
+                    modify ? static_cast<const void *>(_modifyGroupInfo.get()) : static_cast<const void *>(_groupInfo.get()),
+                    size);
 }
 
 void CUserManagerAddGroup::onbtnCancel()

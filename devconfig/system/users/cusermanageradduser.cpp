@@ -172,8 +172,7 @@ void CUserManagerAddUser::onbtnOK()
     }
     // Each request keeps a record of its own until its result: a second OK
     // or a new opening never rewrites a record the library may still read.
-    char *record = m_requests.keep(kTypeAddUser, _userInfo.get(), kRecordSize);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeAddUser, record, kRecordSize);
+    m_requests.send(_lDeviceID, _nChannel, kTypeAddUser, _userInfo.get(), kRecordSize);
 }
 
 void CUserManagerAddUser::release()

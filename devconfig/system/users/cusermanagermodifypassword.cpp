@@ -125,8 +125,7 @@ void CUserManagerModifyPassword::onbtnOK()
     writeText(m.NewPassword, newPassword);
     // Each request keeps a record of its own until its result: a second OK
     // or a new opening never rewrites a record the library may still read.
-    char *record = m_requests.keep(kTypeModifyPassword, _modifyPasswordInfo.get(), kRecordSize);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeModifyPassword, record, kRecordSize);
+    m_requests.send(_lDeviceID, _nChannel, kTypeModifyPassword, _modifyPasswordInfo.get(), kRecordSize);
     // The dialog's own copy holds no password once it is on its way.
     std::memset(m.Password, 0, sizeof m.Password);
     std::memset(m.NewPassword, 0, sizeof m.NewPassword);

@@ -254,8 +254,7 @@ void CUserManagerModifyUser::onbtnOK()
     // Each request keeps a record of its own until its result: a second
     // press or a new opening never rewrites a record the library may still
     // read.
-    char *record = m_requests.keep(kTypeModifyUser, _userModifyInfo.get(), kRecordSize);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeModifyUser, record, kRecordSize);
+    m_requests.send(_lDeviceID, _nChannel, kTypeModifyUser, _userModifyInfo.get(), kRecordSize);
 }
 
 void CUserManagerModifyUser::release()

@@ -1,5 +1,6 @@
 #include "usermanagercommon.h"
 
+#include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
@@ -279,6 +280,11 @@ char *AccountRequests::keep(int type, const void *record, int size)
     char *address = bytes.get();
     m_kept.push_back(Kept{type, std::move(bytes)});
     return address;
+}
+
+void AccountRequests::send(long device, int channel, int type, const void *record, int size)
+{
+    CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, keep(type, record, size), size);
 }
 
 bool AccountRequests::release(int type)

@@ -103,6 +103,9 @@ public:
     // A copy of `size` bytes of `record`, kept until release(type); the
     // address to hand to the library.
     char *keep(int type, const void *record, int size);
+    // Keeps a copy of the record as above and hands it to the device as a
+    // configuration write of `type`.
+    void send(long device, int channel, int type, const void *record, int size);
     // The result of the oldest request of `type` arrived: its record goes.
     // False when none was outstanding.
     bool release(int type);
