@@ -13,6 +13,7 @@
 //   - the GUI thread's CPU time over the wall time: target < 25 %.
 // Each figure is printed beside its target; the exit code is 0 when both are
 // met, 3 when one is missed, 2 when the set-up failed.
+#include "../common/benchfolder.h"
 #include "../common/benchloop.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
@@ -187,13 +188,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;
-    // The built skin, seen from the private program folder.
-    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"), dir.path() + QStringLiteral("/skin"));
-    CMainIni::setProgramDirOverride(dir.path());
-    CStyleManager::loadStyles();
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + QStringLiteral("/data")).constData());
-    KestrinSim_ClearDevices();
+    BenchFolder::use(dir.path());
     CSqlLogManager::setDatabaseFolderForTest(dir.path());
     CSqlLogManager::Instance();
 

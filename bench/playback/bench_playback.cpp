@@ -9,18 +9,16 @@
 //     panes included, is printed beside it for reference).
 // Each figure is printed against its target; the exit code is 0 when both
 // are met, 3 when one is missed, 2 when the set-up failed.
+#include "../common/benchfolder.h"
 #include "../common/benchloop.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
-#include "core/ini/cmainini.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "playback/cplaybackwidget.h"
-#include "shell/cstylemanager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
@@ -59,13 +57,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;
-    // The built skin, seen from the private program folder.
-    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"), dir.path() + QStringLiteral("/skin"));
-    CMainIni::setProgramDirOverride(dir.path());
-    CStyleManager::loadStyles();
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + QStringLiteral("/data")).constData());
-    KestrinSim_ClearDevices();
+    BenchFolder::use(dir.path());
     KestrinSim_AddDevices(kCatalogue);
     CSqlLogManager::setDatabaseFolderForTest(dir.path());
     CSqlLogManager::Instance();
