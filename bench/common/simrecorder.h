@@ -2,14 +2,13 @@
 // fresh library whose local stores live in a folder of the caller's.
 #pragma once
 
+#include "benchloop.h"
 #include "kestrinsim.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <cstdio>
-#include <functional>
 
 namespace BenchRecorder {
 
@@ -23,15 +22,7 @@ mainFps = 25
 )";
 constexpr int kChannels = 64;
 
-// Runs the event loop until `done` or the time-out.
-inline bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using BenchLoop::spinUntil;
 
 // The recorder's device id once it is online; -1 (and a line on standard
 // error) when it did not log in within the time-out.

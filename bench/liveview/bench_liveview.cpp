@@ -13,6 +13,8 @@
 //   - the GUI thread's CPU time over the wall time: target < 25 %.
 // Each figure is printed beside its target; the exit code is 0 when both are
 // met, 3 when one is missed, 2 when the set-up failed.
+#include "../common/benchfolder.h"
+#include "../common/benchloop.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
@@ -32,13 +34,9 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <cstdio>
-#include <functional>
-#include <time.h>
 
 namespace {
 
@@ -58,30 +56,9 @@ digital = 64
 mainFps = 25
 )";
 
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-// Runs the event loop for `ms`, sleeping while nothing is due: the GUI
-// thread's CPU time is then what the program itself spends.
-void runFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using BenchLoop::runFor;
+using BenchLoop::spinUntil;
+using BenchLoop::threadCpuMs;
 
 QAbstractButton *homeButton(CHomeWidget *home, const QString &whatsThis)
 {
@@ -211,13 +188,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;
-    // The built skin, seen from the private program folder.
-    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"), dir.path() + QStringLiteral("/skin"));
-    CMainIni::setProgramDirOverride(dir.path());
-    CStyleManager::loadStyles();
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + QStringLiteral("/data")).constData());
-    KestrinSim_ClearDevices();
+    BenchFolder::use(dir.path());
     CSqlLogManager::setDatabaseFolderForTest(dir.path());
     CSqlLogManager::Instance();
 

@@ -9,23 +9,20 @@
 //     panes included, is printed beside it for reference).
 // Each figure is printed against its target; the exit code is 0 when both
 // are met, 3 when one is missed, 2 when the set-up failed.
+#include "../common/benchfolder.h"
+#include "../common/benchloop.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
-#include "core/ini/cmainini.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "playback/cplaybackwidget.h"
-#include "shell/cstylemanager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <time.h>
 
 namespace {
 
@@ -44,29 +41,9 @@ type = NVS
 digital = 16
 )";
 
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1000.0 + double(ts.tv_nsec) / 1e6;
-}
-
-bool spinUntil(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
-
-void spinFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using BenchLoop::runFor;
+using BenchLoop::spinUntil;
+using BenchLoop::threadCpuMs;
 
 } // namespace
 
@@ -80,13 +57,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 2;
-    // The built skin, seen from the private program folder.
-    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"), dir.path() + QStringLiteral("/skin"));
-    CMainIni::setProgramDirOverride(dir.path());
-    CStyleManager::loadStyles();
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + QStringLiteral("/data")).constData());
-    KestrinSim_ClearDevices();
+    BenchFolder::use(dir.path());
     KestrinSim_AddDevices(kCatalogue);
     CSqlLogManager::setDatabaseFolderForTest(dir.path());
     CSqlLogManager::Instance();
@@ -138,14 +109,14 @@ int main(int argc, char **argv)
             std::strncpy(r.sFileName, "/disk1/bench.h264", sizeof r.sFileName - 1);
             page.onPlaybackRecordsByTime(k, QList<Kestrin_RecordInfo>{r}, QDateTime());
         }
-        spinFor(kWarmUpMs);
+        runFor(kWarmUpMs);
 
         reportMs = 0;
         reports = 0;
         const double cpu0 = threadCpuMs();
         QElapsedTimer wall;
         wall.start();
-        spinFor(seconds * 1000);
+        runFor(seconds * 1000);
         const double busy = (threadCpuMs() - cpu0) / double(wall.elapsed()) * 100.0;
         const double load = reportMs / double(wall.elapsed()) * 100.0;
         const double perReport = reports ? reportMs / double(reports) : 0.0;

@@ -48,28 +48,15 @@ class tst_CUserManagerAddGroup : public QObject
     }
     static QToolButton *ok(CUserManagerAddGroup &d)
     {
-        for (QToolButton *b : d.findChildren<QToolButton *>())
-            if (b->text() == QLatin1String("Add") || b->text() == QLatin1String("Modify"))
-                return b;
-        return nullptr;
+        QToolButton *add = buttonNamed(d, "Add");
+        return add ? add : buttonNamed(d, "Modify");
     }
-    static QList<bool> checks(CUserManagerAddGroup &d)
-    {
-        QList<bool> out;
-        for (int r = 0; r < d.rightModel()->rowCount(); ++r)
-            out << (d.rightModel()->item(r, 0)->checkState() == Qt::Checked);
-        return out;
-    }
+    static QList<bool> checks(CUserManagerAddGroup &d) { return rowChecks(d.rightModel()); }
     // Presses OK and waits until the device has taken what went out; the
     // record sent, or nothing.
     QByteArray pressOk(CUserManagerAddGroup &d, int type)
     {
-        const int before = d.requests().pending(type);
-        QTest::mouseClick(ok(d), Qt::LeftButton);
-        KestrinSim_WaitIdle(PageHarness::kWaitMs);
-        if (d.requests().pending(type) != before + 1)
-            return {};
-        return lastWrite(m_h.device());
+        return clickAndTake(d, ok(d), type, m_h.device());
     }
 
 private slots:

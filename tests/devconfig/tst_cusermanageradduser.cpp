@@ -49,20 +49,8 @@ class tst_CUserManagerAddUser : public QObject
     {
         return d.findChild<T *>(QLatin1String(name));
     }
-    static QToolButton *ok(CUserManagerAddUser &d)
-    {
-        for (QToolButton *b : d.findChildren<QToolButton *>())
-            if (b->text() == QLatin1String("OK"))
-                return b;
-        return nullptr;
-    }
-    static QList<bool> checks(CUserManagerAddUser &d)
-    {
-        QList<bool> out;
-        for (int r = 0; r < d.rightModel()->rowCount(); ++r)
-            out << (d.rightModel()->item(r, 0)->checkState() == Qt::Checked);
-        return out;
-    }
+    static QToolButton *ok(CUserManagerAddUser &d) { return buttonNamed(d, "OK"); }
+    static QList<bool> checks(CUserManagerAddUser &d) { return rowChecks(d.rightModel()); }
     static QStringList labels(CUserManagerAddUser &d)
     {
         QStringList out;
@@ -80,12 +68,7 @@ class tst_CUserManagerAddUser : public QObject
     // record sent, or nothing.
     QByteArray pressOk(CUserManagerAddUser &d)
     {
-        const int before = d.requests().pending(kType);
-        QTest::mouseClick(ok(d), Qt::LeftButton);
-        KestrinSim_WaitIdle(PageHarness::kWaitMs);
-        if (d.requests().pending(kType) != before + 1)
-            return {};
-        return lastWrite(m_h.device());
+        return clickAndTake(d, ok(d), kType, m_h.device());
     }
 
 private slots:

@@ -28,22 +28,13 @@ class tst_CUserManagerDeleteGroup : public QObject
 
     QComboBox *box(CUserManagerDeleteGroup &d) { return d.findChild<QComboBox *>("comboBoxGroup"); }
     QLineEdit *nameField(CUserManagerDeleteGroup &d) { return d.findChild<QLineEdit *>("lineEditGroupName"); }
-    QToolButton *ok(CUserManagerDeleteGroup &d)
-    {
-        for (QToolButton *b : d.findChildren<QToolButton *>())
-            if (b->text() == QLatin1String("OK"))
-                return b;
-        return nullptr;
-    }
+    QToolButton *ok(CUserManagerDeleteGroup &d) { return buttonNamed(d, "OK"); }
     // Presses OK and waits until the device has taken the request; the
     // group name it carried, or an empty text when nothing went out.
     QByteArray pressOk(CUserManagerDeleteGroup &d)
     {
-        const int before = d.requests().pending(kType);
-        QTest::mouseClick(ok(d), Qt::LeftButton);
-        KestrinSim_WaitIdle(PageHarness::kWaitMs);
-        const QByteArray sent = lastWrite(m_h.device());
-        if (d.requests().pending(kType) != before + 1 || sent.size() != kGroupSize)
+        const QByteArray sent = clickAndTake(d, ok(d), kType, m_h.device());
+        if (sent.size() != kGroupSize)
             return {};
         return fieldAt(sent, kNameAt);
     }

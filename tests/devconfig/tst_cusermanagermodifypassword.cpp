@@ -36,13 +36,7 @@ class tst_CUserManagerModifyPassword : public QObject
         child<QLineEdit>(d, "lineEditNewPassword")->setText(fresh);
         child<QLineEdit>(d, "lineEditConfirmPassword")->setText(confirm);
     }
-    static QToolButton *ok(CUserManagerModifyPassword &d)
-    {
-        for (QToolButton *b : d.findChildren<QToolButton *>())
-            if (b->text() == QLatin1String("OK"))
-                return b;
-        return nullptr;
-    }
+    static QToolButton *ok(CUserManagerModifyPassword &d) { return buttonNamed(d, "OK"); }
 
 private slots:
     void init()

@@ -52,20 +52,8 @@ class tst_CUserManagerModifyUser : public QObject
     {
         return d.findChild<T *>(QLatin1String(name));
     }
-    static QToolButton *modify(CUserManagerModifyUser &d)
-    {
-        for (QToolButton *b : d.findChildren<QToolButton *>())
-            if (b->text() == QLatin1String("Modify"))
-                return b;
-        return nullptr;
-    }
-    static QList<bool> checks(CUserManagerModifyUser &d)
-    {
-        QList<bool> out;
-        for (int r = 0; r < d.rightModel()->rowCount(); ++r)
-            out << (d.rightModel()->item(r, 0)->checkState() == Qt::Checked);
-        return out;
-    }
+    static QToolButton *modify(CUserManagerModifyUser &d) { return buttonNamed(d, "Modify"); }
+    static QList<bool> checks(CUserManagerModifyUser &d) { return rowChecks(d.rightModel()); }
     static QStringList items(QComboBox *box)
     {
         QStringList out;
@@ -75,12 +63,7 @@ class tst_CUserManagerModifyUser : public QObject
     }
     QByteArray pressModify(CUserManagerModifyUser &d)
     {
-        const int before = d.requests().pending(kType);
-        QTest::mouseClick(modify(d), Qt::LeftButton);
-        KestrinSim_WaitIdle(PageHarness::kWaitMs);
-        if (d.requests().pending(kType) != before + 1)
-            return {};
-        return lastWrite(m_h.device());
+        return clickAndTake(d, modify(d), kType, m_h.device());
     }
 
 private slots:

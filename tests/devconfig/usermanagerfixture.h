@@ -8,7 +8,11 @@
 #include "core/localtext.h"
 #include "kestrinclient.h"
 
+#include <QAbstractButton>
 #include <QByteArray>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QToolButton>
 #include <QStringList>
 #include <cstring>
 #include <memory>
@@ -100,6 +104,37 @@ inline QByteArray lastWrite(long device)
     if (n <= 0 || qstrcmp(function.constData(), "SetDeviceConfig") != 0)
         return {};
     return data.left(std::min<int>(n, int(data.size())));
+}
+
+// The dialog's tool button showing `text`.
+inline QToolButton *buttonNamed(const QWidget &dialog, const char *text)
+{
+    for (QToolButton *b : dialog.findChildren<QToolButton *>())
+        if (b->text() == QLatin1String(text))
+            return b;
+    return nullptr;
+}
+
+// Whether each row of a rights table is checked.
+inline QList<bool> rowChecks(const QStandardItemModel *model)
+{
+    QList<bool> out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << (model->item(r, 0)->checkState() == Qt::Checked);
+    return out;
+}
+
+// Clicks `button` and waits until the device has taken what went out; the
+// record sent when the dialog kept one more request of `type`, or nothing.
+template <typename Dialog>
+QByteArray clickAndTake(const Dialog &dialog, QAbstractButton *button, int type, long device)
+{
+    const int before = dialog.requests().pending(type);
+    QTest::mouseClick(button, Qt::LeftButton);
+    KestrinSim_WaitIdle(PageHarness::kWaitMs);
+    if (dialog.requests().pending(type) != before + 1)
+        return {};
+    return lastWrite(device);
 }
 
 } // namespace ZorvikTest

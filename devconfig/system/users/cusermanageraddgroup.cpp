@@ -5,8 +5,6 @@
 #include "core/cgloballogic.h"
 #include "shell/fancymessagebox.h"
 
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QStandardItemModel>
 #include <algorithm>
 #include <cstring>
@@ -30,8 +28,6 @@ constexpr int kMarginSidePx = 40;
 constexpr int kMarginTopPx = 60;
 constexpr int kSpacingPx = 10;
 constexpr int kInnerSpacingPx = 6;
-constexpr int kNoColumnWidthPx = 70;
-constexpr int kRightColumnWidthPx = 300;
 
 using UserManagerCommon::readText;
 using UserManagerCommon::writeText;
@@ -48,19 +44,7 @@ CUserManagerAddGroup::CUserManagerAddGroup(QWidget *parent)
     ui->checkBoxSelectAll->setChecked(false);
 
     m_RightModel = new QStandardItemModel(this);
-    m_RightModel->setHorizontalHeaderLabels({tr("No."), tr("Authority")});
-    QTableView *table = ui->tableViewRight;
-    table->setModel(m_RightModel);
-    table->setColumnWidth(0, CConfigPageBase::scaled(kNoColumnWidthPx));
-    table->setColumnWidth(1, CConfigPageBase::scaled(kRightColumnWidthPx));
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setSortIndicatorShown(true);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalScrollBar()->setObjectName(QStringLiteral("VerticalScrollBar"));
-    table->horizontalScrollBar()->setObjectName(QStringLiteral("HorizontalScrollBar"));
+    UserManagerCommon::setUpRightsTable(ui->tableViewRight, m_RightModel);
     ui->lineEditGroup->setMaxLength(kNameChars);
 
     ui->toolButtonOK->setObjectName(QStringLiteral("CommonToolButton"));
@@ -94,11 +78,6 @@ void CUserManagerAddGroup::limitUi()
     setFixedSize(s(kDialogWidthPx), s(kDialogHeightPx));
 }
 
-int CUserManagerAddGroup::rightCount() const
-{
-    return _userManagerInfo ? std::clamp(_userManagerInfo->rigthNum, 0, kKestrinMaxRights) : 0;
-}
-
 int CUserManagerAddGroup::setAddGroupInfo(long lDeviceID, int nChannel, int nConfigType,
                                           const tagKestrin_UserManageInfo *info, const STR_RIGHT_LANGUAGE *language)
 {
@@ -120,12 +99,7 @@ int CUserManagerAddGroup::setAddGroupInfo(long lDeviceID, int nChannel, int nCon
     _userManagerInfo = std::make_unique<tagKestrin_UserManageInfo>();
     std::memcpy(_userManagerInfo.get(), info, sizeof(tagKestrin_UserManageInfo));
 
-    _strRight_Language.strRightList.clear();
-    _strRight_Language.strRight_tr_List.clear();
-    if (language) {
-        _strRight_Language.strRightList = language->strRightList;
-        _strRight_Language.strRight_tr_List = language->strRight_tr_List;
-    }
+    _strRight_Language = language ? *language : STR_RIGHT_LANGUAGE{};
 
     {
         const QSignalBlocker blockAll(ui->checkBoxSelectAll);
@@ -137,28 +111,14 @@ int CUserManagerAddGroup::setAddGroupInfo(long lDeviceID, int nChannel, int nCon
         ui->labelGroup->setVisible(modify);
         ui->comboBoxGroupName->setVisible(modify);
         if (modify) {
-            const int groups = std::clamp(_userManagerInfo->groupNum, 0, kKestrinMaxGroups);
-            for (int j = 0; j < groups; ++j) {
-                const QString name = readText(_userManagerInfo->groupList[j].name);
-                ui->comboBoxGroupName->addItem(name, name);
-            }
-            ui->comboBoxGroupName->setCurrentIndex(groups > 0 ? 0 : -1);
+            const bool groups = !UserManagerCommon::addGroupItems(ui->comboBoxGroupName, *_userManagerInfo).isEmpty();
+            ui->comboBoxGroupName->setCurrentIndex(groups ? 0 : -1);
         }
     }
 
-    m_RightModel->removeRows(0, m_RightModel->rowCount());
-    for (int k = 0; k < rightCount(); ++k) {
-        auto *number = new QStandardItem(QString::number(k + 1));
-        number->setTextAlignment(Qt::AlignCenter);
-        number->setCheckable(true);
-        const QString name = readText(_userManagerInfo->rightList[k].name);
-        const int p = getNumByRightLanguage(name);
-        auto *label = new QStandardItem(p >= 0 && p < _strRight_Language.strRight_tr_List.size()
-                                            ? _strRight_Language.strRight_tr_List.at(p)
-                                            : name);
-        label->setTextAlignment(Qt::AlignCenter);
-        m_RightModel->insertRow(k, {number, label});
-    }
+    // Every right the device offers, one row each.
+    m_rightNames = UserManagerCommon::offeredRights(*_userManagerInfo);
+    UserManagerCommon::fillRightRows(m_RightModel, m_rightNames, _strRight_Language);
     ui->lineEditGroup->clear();
     ui->lineEditDescribe->clear();
     addGroupInfo(0);
@@ -174,8 +134,7 @@ void CUserManagerAddGroup::addGroupInfo(int index)
     if (_nConfigType != kTypeModify) {
         ui->lineEditGroup->clear();
         ui->lineEditDescribe->clear();
-        for (int row = 0; row < m_RightModel->rowCount(); ++row)
-            m_RightModel->item(row, 0)->setCheckState(Qt::Checked);
+        UserManagerCommon::checkAllRightRows(m_RightModel, Qt::Checked);
         return;
     }
     if (index >= std::clamp(_userManagerInfo->groupNum, 0, kKestrinMaxGroups))
@@ -183,11 +142,7 @@ void CUserManagerAddGroup::addGroupInfo(int index)
     const tagKestrin_UserGroupInfo &g = _userManagerInfo->groupList[index];
     ui->lineEditGroup->setText(readText(g.name));
     ui->lineEditDescribe->setText(readText(g.memo));
-    const QStringList held = UserManagerCommon::readRights(g.rigthNum, g.rights);
-    for (int row = 0; row < m_RightModel->rowCount(); ++row) {
-        const bool has = held.contains(readText(_userManagerInfo->rightList[row].name));
-        m_RightModel->item(row, 0)->setCheckState(has ? Qt::Checked : Qt::Unchecked);
-    }
+    UserManagerCommon::checkRightRows(m_RightModel, m_rightNames, UserManagerCommon::readRights(g.rigthNum, g.rights));
 }
 
 int CUserManagerAddGroup::getNumByRightLanguage(const QString &name) const
@@ -202,23 +157,12 @@ bool CUserManagerAddGroup::isTrueName(const QString &name) const
 
 void CUserManagerAddGroup::onIsSelectAll(int state)
 {
-    const Qt::CheckState check = state == Qt::Checked ? Qt::Checked : Qt::Unchecked;
-    for (int row = 0; row < m_RightModel->rowCount(); ++row)
-        m_RightModel->item(row, 0)->setCheckState(check);
+    UserManagerCommon::checkAllRightRows(m_RightModel, state);
 }
 
 void CUserManagerAddGroup::onGroupNameChanged(int index)
 {
     addGroupInfo(index);
-}
-
-QStringList CUserManagerAddGroup::checkedRights() const
-{
-    QStringList names;
-    for (int row = 0; row < m_RightModel->rowCount() && row < rightCount(); ++row)
-        if (m_RightModel->item(row, 0)->checkState() == Qt::Checked)
-            names << readText(_userManagerInfo->rightList[row].name);
-    return names;
 }
 
 void CUserManagerAddGroup::onbtnOK()
@@ -244,7 +188,7 @@ void CUserManagerAddGroup::onbtnOK()
     }
     writeText(group->memo, ui->lineEditDescribe->text());
     writeText(group->name, ui->lineEditGroup->text());
-    const QStringList rights = checkedRights();
+    const QStringList rights = UserManagerCommon::checkedRightRows(m_RightModel, m_rightNames);
     UserManagerCommon::writeRights(group->rigthNum, group->rights, rights);
     if (rights.isEmpty()) {
         FancyMessageBox::showMessage(tr("Empty Authority"));
@@ -254,10 +198,9 @@ void CUserManagerAddGroup::onbtnOK()
     // or a new opening never rewrites a record the library may still read.
     const int type = modify ? kTypeModify : kTypeAdd;
     const int size = modify ? int(sizeof(tagKestrin_ConfigModifyGroup)) : int(sizeof(tagKestrin_UserGroupInfo));
-    char *record = m_requests.keep(type, modify ? static_cast<const void *>(_modifyGroupInfo.get())
-                                                : static_cast<const void *>(_groupInfo.get()),
-                                   size);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, type, record, size);
+    m_requests.send(_lDeviceID, _nChannel, type,
+                    modify ? static_cast<const void *>(_modifyGroupInfo.get()) : static_cast<const void *>(_groupInfo.get()),
+                    size);
 }
 
 void CUserManagerAddGroup::onbtnCancel()
@@ -280,9 +223,7 @@ void CUserManagerAddGroup::onUpdateModifyGroupResult(int nResult)
 
 void CUserManagerAddGroup::takeResult(int type, int nResult, const QString &success, const QString &failure)
 {
-    m_requests.release(type);
-    FancyMessageBox::showMessage(UserManagerCommon::resultNotice(nResult, success, failure));
-    if (nResult <= 0)
+    if (!UserManagerCommon::takeResult(m_requests, type, nResult, success, failure))
         return;
     _userManagerInfo.reset();
     _groupInfo.reset();

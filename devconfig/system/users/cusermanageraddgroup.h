@@ -47,8 +47,6 @@ public slots:
 
 private:
     void takeResult(int type, int nResult, const QString &success, const QString &failure);
-    int rightCount() const;
-    QStringList checkedRights() const;
 
     long _lDeviceID = -1;
     int _nChannel = -1;
@@ -59,5 +57,7 @@ private:
     STR_RIGHT_LANGUAGE _strRight_Language;
     std::unique_ptr<Ui::CUserManagerAddGroup> ui;
     QStandardItemModel *m_RightModel = nullptr;
+    // The right name of each row of the table.
+    QStringList m_rightNames;
     AccountRequests m_requests;
 };

@@ -94,12 +94,7 @@ int CUserManagerAddUser::setAddUserInfo(long lDeviceID, int nChannel, int nConfi
         ui->checkBoxSelectAll->setChecked(false);
     }
     ui->checkBoxSharable->setChecked(true);
-    _strRight_Language.strRightList.clear();
-    _strRight_Language.strRight_tr_List.clear();
-    if (language) {
-        _strRight_Language.strRightList = language->strRightList;
-        _strRight_Language.strRight_tr_List = language->strRight_tr_List;
-    }
+    _strRight_Language = language ? *language : STR_RIGHT_LANGUAGE{};
     addUserInfo();
     return 1;
 }
@@ -113,12 +108,8 @@ void CUserManagerAddUser::addUserInfo()
     // Filling the box reports its indexes: the first group's rights are
     // listed when its item arrives.
     ui->comboBoxGroup->clear();
-    const int groups = _userManagerInfo ? std::clamp(_userManagerInfo->groupNum, 0, kKestrinMaxGroups) : 0;
-    for (int j = 0; j < groups; ++j) {
-        const QString name = readText(_userManagerInfo->groupList[j].name);
-        ui->comboBoxGroup->addItem(name, name);
-    }
-    ui->comboBoxGroup->setCurrentIndex(groups > 0 ? 0 : -1);
+    const bool groups = _userManagerInfo && !UserManagerCommon::addGroupItems(ui->comboBoxGroup, *_userManagerInfo).isEmpty();
+    ui->comboBoxGroup->setCurrentIndex(groups ? 0 : -1);
 }
 
 QStringList CUserManagerAddUser::groupRights(int index) const
@@ -137,10 +128,7 @@ void CUserManagerAddUser::onGroupNameChanged(int index)
         return;
     // A new user starts with every right of its group that the device
     // offers.
-    QStringList offered;
-    for (int k = 0; k < std::clamp(_userManagerInfo->rigthNum, 0, kKestrinMaxRights); ++k)
-        offered << readText(_userManagerInfo->rightList[k].name);
-    UserManagerCommon::checkRightRows(m_RightModel, m_rowRights, offered);
+    UserManagerCommon::checkRightRows(m_RightModel, m_rowRights, UserManagerCommon::offeredRights(*_userManagerInfo));
 }
 
 int CUserManagerAddUser::getNumByRightLanguage(const QString &name) const
@@ -184,8 +172,7 @@ void CUserManagerAddUser::onbtnOK()
     }
     // Each request keeps a record of its own until its result: a second OK
     // or a new opening never rewrites a record the library may still read.
-    char *record = m_requests.keep(kTypeAddUser, _userInfo.get(), kRecordSize);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeAddUser, record, kRecordSize);
+    m_requests.send(_lDeviceID, _nChannel, kTypeAddUser, _userInfo.get(), kRecordSize);
 }
 
 void CUserManagerAddUser::release()
@@ -202,10 +189,8 @@ void CUserManagerAddUser::onbtnCancel()
 
 void CUserManagerAddUser::onUpdateAddUserResult(int nResult)
 {
-    m_requests.release(kTypeAddUser);
-    FancyMessageBox::showMessage(
-        UserManagerCommon::resultNotice(nResult, tr("Add User Success!"), tr("Add User Failed!")));
-    if (nResult <= 0)
+    if (!UserManagerCommon::takeResult(m_requests, kTypeAddUser, nResult, tr("Add User Success!"),
+                                       tr("Add User Failed!")))
         return;
     release();
     accept();

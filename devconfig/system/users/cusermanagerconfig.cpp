@@ -292,9 +292,8 @@ void CUserManagerConfig::onDeleteUser()
     std::memcpy(_deleteUserInfo.get(), &_config->userList[index], sizeof(tagKestrin_DeviceUserInfo));
     // The request keeps a record of its own until its result, so a second
     // deletion never rewrites one the library may still read.
-    char *record = m_requests.keep(kTypeDeleteUser, _deleteUserInfo.get(), int(sizeof(tagKestrin_DeviceUserInfo)));
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeDeleteUser, record,
-                                               int(sizeof(tagKestrin_DeviceUserInfo)));
+    m_requests.send(_lDeviceID, _nChannel, kTypeDeleteUser, _deleteUserInfo.get(),
+                    int(sizeof(tagKestrin_DeviceUserInfo)));
 }
 
 void CUserManagerConfig::onUpdateUserManagerResult(long, int, int nConfigType, int nResult)

@@ -120,9 +120,8 @@ void CUserManagerDeleteGroup::onbtnOK()
     if (!_userManagerInfo || !_deleteGroupInfo || index < 0 || index >= groupCount())
         return;
     std::memcpy(_deleteGroupInfo.get(), &_userManagerInfo->groupList[index], sizeof(tagKestrin_UserGroupInfo));
-    char *record = m_requests.keep(kTypeDeleteGroup, _deleteGroupInfo.get(), int(sizeof(tagKestrin_UserGroupInfo)));
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeDeleteGroup, record,
-                                               int(sizeof(tagKestrin_UserGroupInfo)));
+    m_requests.send(_lDeviceID, _nChannel, kTypeDeleteGroup, _deleteGroupInfo.get(),
+                    int(sizeof(tagKestrin_UserGroupInfo)));
 }
 
 void CUserManagerDeleteGroup::onbtnCancel()

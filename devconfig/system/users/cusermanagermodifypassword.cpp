@@ -27,7 +27,6 @@ constexpr int kVerticalSpacingPx = 20;
 constexpr int kHorizontalSpacingPx = 10;
 
 const QString kAdmin = QStringLiteral("admin");
-const QString kHiddenOnChannels = QStringLiteral("default");
 
 using UserManagerCommon::readText;
 using UserManagerCommon::writeText;
@@ -98,11 +97,10 @@ void CUserManagerModifyPassword::addUserInfo()
     ui->lineEditNewPassword->clear();
     ui->lineEditConfirmPassword->clear();
     ui->comboBoxUserName->clear();
-    const int users = _userManagerInfo ? std::clamp(_userManagerInfo->userNum, 0, kKestrinMaxUsers) : 0;
-    for (int i = 0; i < users; ++i) {
+    if (!_userManagerInfo)
+        return;
+    for (int i : UserManagerCommon::shownUsers(*_userManagerInfo, bIsIPC)) {
         const QString name = readText(_userManagerInfo->userList[i].name);
-        if (bIsIPC && name == kHiddenOnChannels)
-            continue;
         ui->comboBoxUserName->addItem(name, name);
     }
 }
@@ -127,8 +125,7 @@ void CUserManagerModifyPassword::onbtnOK()
     writeText(m.NewPassword, newPassword);
     // Each request keeps a record of its own until its result: a second OK
     // or a new opening never rewrites a record the library may still read.
-    char *record = m_requests.keep(kTypeModifyPassword, _modifyPasswordInfo.get(), kRecordSize);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeModifyPassword, record, kRecordSize);
+    m_requests.send(_lDeviceID, _nChannel, kTypeModifyPassword, _modifyPasswordInfo.get(), kRecordSize);
     // The dialog's own copy holds no password once it is on its way.
     std::memset(m.Password, 0, sizeof m.Password);
     std::memset(m.NewPassword, 0, sizeof m.NewPassword);

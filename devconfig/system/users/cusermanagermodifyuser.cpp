@@ -31,7 +31,6 @@ constexpr int kFieldRowSpacingPx = 20;
 constexpr int kButtonSpacingPx = 6;
 
 const QString kAdmin = QStringLiteral("admin");
-const QString kHiddenOnChannels = QStringLiteral("default");
 
 using UserManagerCommon::readText;
 using UserManagerCommon::writeText;
@@ -114,24 +113,15 @@ int CUserManagerModifyUser::setModifyUserInfo(long lDeviceID, int nChannel, int 
         ui->checkBoxSelectAll->setChecked(false);
     }
     ui->checkBoxSharable->setChecked(true);
-    _strRight_Language.strRightList.clear();
-    _strRight_Language.strRight_tr_List.clear();
-    if (language) {
-        _strRight_Language.strRightList = language->strRightList;
-        _strRight_Language.strRight_tr_List = language->strRight_tr_List;
-    }
+    _strRight_Language = language ? *language : STR_RIGHT_LANGUAGE{};
     {
         // The user shown is chosen below, once the box is full.
         const QSignalBlocker blockUsers(ui->comboBoxUserName);
         ui->comboBoxUserName->clear();
-        for (int i = 0; i < userCount(); ++i) {
-            const QString name = readText(_userManagerInfo->userList[i].name);
-            if (bIsIPC && name == kHiddenOnChannels)
-                continue;
-            // The entry carries the user's place in the list, which differs
-            // from the entry's own once a user is hidden.
-            ui->comboBoxUserName->addItem(name, i);
-        }
+        // The entry carries the user's place in the list, which differs
+        // from the entry's own once a user is hidden.
+        for (int i : UserManagerCommon::shownUsers(*_userManagerInfo, bIsIPC))
+            ui->comboBoxUserName->addItem(readText(_userManagerInfo->userList[i].name), i);
         ui->comboBoxUserName->setCurrentIndex(ui->comboBoxUserName->count() > 0 ? 0 : -1);
     }
     ShowUserInfo(0);
@@ -177,15 +167,7 @@ void CUserManagerModifyUser::ShowUserInfo(int index)
     {
         const QSignalBlocker blockGroups(ui->comboBoxGroup);
         ui->comboBoxGroup->clear();
-        bool found = false;
-        for (int g = 0; g < groupCount(); ++g) {
-            const QString gName = readText(_userManagerInfo->groupList[g].name);
-            ui->comboBoxGroup->addItem(gName, gName);
-            if (!found && gName == groupName) {
-                group = g;
-                found = true;
-            }
-        }
+        group = std::max(0, int(UserManagerCommon::addGroupItems(ui->comboBoxGroup, *_userManagerInfo).indexOf(groupName)));
         ui->comboBoxGroup->setCurrentIndex(groupCount() > 0 ? group : -1);
     }
     showRights(groupCount() > 0 ? group : -1, u);
@@ -272,8 +254,7 @@ void CUserManagerModifyUser::onbtnOK()
     // Each request keeps a record of its own until its result: a second
     // press or a new opening never rewrites a record the library may still
     // read.
-    char *record = m_requests.keep(kTypeModifyUser, _userModifyInfo.get(), kRecordSize);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeModifyUser, record, kRecordSize);
+    m_requests.send(_lDeviceID, _nChannel, kTypeModifyUser, _userModifyInfo.get(), kRecordSize);
 }
 
 void CUserManagerModifyUser::release()
@@ -290,10 +271,8 @@ void CUserManagerModifyUser::onbtnCancel()
 
 void CUserManagerModifyUser::onUpdateModifyUserResult(int nResult)
 {
-    m_requests.release(kTypeModifyUser);
-    FancyMessageBox::showMessage(
-        UserManagerCommon::resultNotice(nResult, tr("Modify User Success!"), tr("Modify User Failed!")));
-    if (nResult <= 0)
+    if (!UserManagerCommon::takeResult(m_requests, kTypeModifyUser, nResult, tr("Modify User Success!"),
+                                       tr("Modify User Failed!")))
         return;
     release();
     accept();

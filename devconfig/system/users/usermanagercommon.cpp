@@ -1,9 +1,11 @@
 #include "usermanagercommon.h"
 
+#include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -23,6 +25,8 @@ constexpr int kAccountGroupExists = -1007;
 constexpr int kAccountUserNotExist = -1008;
 constexpr int kAccountWrongPassword = -1009;
 constexpr int kAccountUserReserved = -1011;
+
+const QString kHiddenOnChannels = QStringLiteral("default");
 
 const char *const kLeadingNames[] = {
     QT_TRANSLATE_NOOP("CUserManagerConfig", "Account"),       QT_TRANSLATE_NOOP("CUserManagerConfig", "AlarmConfig"),
@@ -165,6 +169,37 @@ bool checkPasswordsFit(std::initializer_list<QString> passwords)
     return true;
 }
 
+QStringList offeredRights(const tagKestrin_UserManageInfo &info)
+{
+    QStringList out;
+    const int n = std::clamp(info.rigthNum, 0, kKestrinMaxRights);
+    for (int k = 0; k < n; ++k)
+        out << LocalText::readField(info.rightList[k].name);
+    return out;
+}
+
+QStringList addGroupItems(QComboBox *box, const tagKestrin_UserManageInfo &info)
+{
+    QStringList names;
+    const int n = std::clamp(info.groupNum, 0, kKestrinMaxGroups);
+    for (int g = 0; g < n; ++g) {
+        const QString name = LocalText::readField(info.groupList[g].name);
+        box->addItem(name, name);
+        names << name;
+    }
+    return names;
+}
+
+QList<int> shownUsers(const tagKestrin_UserManageInfo &info, bool onChannel)
+{
+    QList<int> out;
+    const int n = std::clamp(info.userNum, 0, kKestrinMaxUsers);
+    for (int u = 0; u < n; ++u)
+        if (!onChannel || LocalText::readField(info.userList[u].name) != kHiddenOnChannels)
+            out << u;
+    return out;
+}
+
 void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const QStringList &names)
 {
     const int n = int(std::min<qsizetype>(names.size(), kKestrinMaxRights));
@@ -247,6 +282,11 @@ char *AccountRequests::keep(int type, const void *record, int size)
     return address;
 }
 
+void AccountRequests::send(long device, int channel, int type, const void *record, int size)
+{
+    CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, keep(type, record, size), size);
+}
+
 bool AccountRequests::release(int type)
 {
     const auto it = std::find_if(m_kept.begin(), m_kept.end(), [type](const Kept &k) { return k.type == type; });
@@ -268,3 +308,15 @@ const char *AccountRequests::record(int type, int i) const
             return k.bytes.get();
     return nullptr;
 }
+
+namespace UserManagerCommon {
+
+bool takeResult(AccountRequests &requests, int type, int result, const QString &successText,
+                const QString &failureText)
+{
+    requests.release(type);
+    FancyMessageBox::showMessage(resultNotice(result, successText, failureText));
+    return result > 0;
+}
+
+} // namespace UserManagerCommon

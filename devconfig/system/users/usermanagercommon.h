@@ -6,6 +6,7 @@
 
 #include "kestrinclient.h"
 
+class QComboBox;
 class QStandardItemModel;
 class QTableView;
 
@@ -57,6 +58,15 @@ bool passwordFits(const QString &password);
 // is; true when all fit.
 bool checkPasswordsFit(std::initializer_list<QString> passwords);
 
+// The names of the rights the device offers, in its order.
+QStringList offeredRights(const tagKestrin_UserManageInfo &info);
+// Adds one item per group of the record, the group's name as text and data;
+// the names in order.
+QStringList addGroupItems(QComboBox *box, const tagKestrin_UserManageInfo &info);
+// The places in the user list of the users the dialogs offer: all but
+// "default" on a channel's device.
+QList<int> shownUsers(const tagKestrin_UserManageInfo &info, bool onChannel);
+
 // Writes names into a rights array in order, at most 200, and sets the count.
 void writeRights(int32_t &count, char (*rights)[kKestrinAccountNameBytes], const QStringList &names);
 // The rights of a record entry, no more than the array holds whatever the
@@ -93,6 +103,9 @@ public:
     // A copy of `size` bytes of `record`, kept until release(type); the
     // address to hand to the library.
     char *keep(int type, const void *record, int size);
+    // Keeps a copy of the record as above and hands it to the device as a
+    // configuration write of `type`.
+    void send(long device, int channel, int type, const void *record, int size);
     // The result of the oldest request of `type` arrived: its record goes.
     // False when none was outstanding.
     bool release(int type);
@@ -108,3 +121,12 @@ private:
     };
     std::deque<Kept> m_kept;
 };
+
+namespace UserManagerCommon {
+
+// A result of `type` arrived: its record goes and the result's notice is
+// shown.  True on success.
+bool takeResult(AccountRequests &requests, int type, int result, const QString &successText,
+                const QString &failureText);
+
+} // namespace UserManagerCommon
