@@ -9,8 +9,20 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The leak check at exit walks the dynamic thread-local blocks of the
+    // main thread.  The JPEG library keeps such a block, comes with Qt's
+    // JPEG plugin and is unloaded with it before the exit, and the stale
+    // entry it leaves crashes the leak checker's thread stopper.  Kept
+    // loaded for the whole process (a no-op where the library is missing).
+    dlopen("libjpeg.so.62", RTLD_NOW | RTLD_NODELETE);
+#endif
     // Tests never need a display; a developer may still override it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
