@@ -40,14 +40,8 @@ run: build
 
 test: test-plain test-asan
 
-# A test class that fails is run once more before the run counts as failed:
-# the leak checker's own thread-stopper can crash at a process's exit (seen
-# once in many runs of one class), which is not a fault of the code under
-# test.  The first failure's output is still printed in full.
-CTEST_RETRY := --repeat until-pass:2
-
 test-plain: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The deliberate-crash tests (label "crash") run only in the plain build:
 # their own signal handlers and the sanitizer's stand in each other's way.
@@ -57,7 +51,7 @@ test-asan: deps
 	fi
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen \
-	  ctest --output-on-failure $(CTEST_RETRY) -j $(JOBS) -LE crash
+	  ctest --output-on-failure -j $(JOBS) -LE crash
 
 test-tsan: deps
 	@if [ ! -f $(TSAN_BUILD_DIR)/build.ninja ]; then \
