@@ -13,9 +13,20 @@
 #include "core/testseam.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
 #include "kestrinsim.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QStandardItem>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
@@ -23,6 +34,15 @@
 #include <vector>
 
 namespace ZorvikTest {
+
+// The texts of a combo box's items, in order.
+inline QStringList comboTexts(const QComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
 
 // The smallest page there is: its record and nothing else.  It writes the
 // bytes queued in `writes` when it saves, so a test can see that a save sends
@@ -120,6 +140,34 @@ public:
     static CDeviceConfigWidget *window()
     {
         return qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+    }
+
+    // The way an operator goes: "Device Config" on the main window's home
+    // page, `device` in the window's device tree, then the function button
+    // `func` of `group`, whose text is `text`.  Fails the calling test at the
+    // step that does not happen (look at QTest::currentTestFailed()).
+    static void openFromMainWindow(CZorvikMainWidget &mainWindow, long device, int group, int func,
+                                   const QString &text, int waitMs = kWaitMs)
+    {
+        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
+        QVERIFY(open);
+        QCOMPARE(open->whatsThis(), QString("Device Config"));
+        QTest::mouseClick(open, Qt::LeftButton);
+        CDeviceConfigWidget *w = window();
+        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
+
+        QStandardItem *item = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device)) != nullptr, waitMs);
+        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+        QCOMPARE(w->boundDevice(), device);
+        QAbstractButton *button = w->configPanel()->group(group)->buttons()->button(func);
+        QVERIFY(button);
+        QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->isEnabled(), waitMs);
+        QCOMPARE(button->whatsThis(), text);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Binds as a click in the window's device tree does: the window and its

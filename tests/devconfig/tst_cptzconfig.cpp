@@ -78,14 +78,6 @@ tagKestrin_PTZConfig recordOf(const QByteArray &bytes)
     return c;
 }
 
-QStringList itemTexts(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 } // namespace
 
 class tst_CPTZConfig : public QObject
@@ -125,9 +117,9 @@ private slots:
     {
         QVERIFY(open(ptzRecord()));
         QCOMPARE(page()->objectName(), QString("DeviceConfigWidget_CPTZConfig"));
-        QCOMPARE(itemTexts(ui()->comboBoxProtocol), QStringList({"NONE", "ZVK-PTZ", "ZVK-PTZ2"}));
+        QCOMPARE(comboTexts(ui()->comboBoxProtocol), QStringList({"NONE", "ZVK-PTZ", "ZVK-PTZ2"}));
         QCOMPARE(ui()->comboBoxProtocol->currentText(), QString("ZVK-PTZ2"));
-        QCOMPARE(itemTexts(ui()->comboBoxProtocol485), QStringList({"NONE", "ZVK-BUS"}));
+        QCOMPARE(comboTexts(ui()->comboBoxProtocol485), QStringList({"NONE", "ZVK-BUS"}));
         QCOMPARE(ui()->comboBoxProtocol485->currentText(), QString("ZVK-BUS"));
         QCOMPARE(ui()->lineEditAddress->text(), QString("7"));
         QCOMPARE(ui()->lineEditAddress485->text(), QString("9"));

@@ -32,6 +32,7 @@
 #include <functional>
 
 using ZorvikTest::PageHarness;
+using ZorvikTest::comboTexts;
 
 namespace {
 
@@ -106,14 +107,6 @@ QToolButton *buttonNamed(QWidget *page, const QString &text)
     return nullptr;
 }
 
-QStringList itemTexts(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 QList<int> itemData(QComboBox *box)
 {
     QList<int> out;
@@ -176,10 +169,10 @@ private slots:
         QCOMPARE(zones->itemText(0), QString("[UTC-12:00]"));
         QCOMPARE(zones->itemData(9).toInt(), -330);
         QCOMPARE(zones->itemText(32), QString("[UTC+13:00]"));
-        QCOMPARE(itemTexts(child<QComboBox>(p, "comboBoxDateFormat")), QStringList({"YYMMDD", "MMDDYY", "DDMMYY"}));
-        QCOMPARE(itemTexts(child<QComboBox>(p, "comboBoxDateSeparator")), QStringList({".", "-", "/"}));
-        QCOMPARE(itemTexts(child<QComboBox>(p, "comboBoxTimeFormat")), QStringList({"24H", "12H"}));
-        QCOMPARE(itemTexts(child<QComboBox>(p, "comboBoxOprWhenDiskFull")), QStringList({"StopRecord", "OverWrite"}));
+        QCOMPARE(comboTexts(child<QComboBox>(p, "comboBoxDateFormat")), QStringList({"YYMMDD", "MMDDYY", "DDMMYY"}));
+        QCOMPARE(comboTexts(child<QComboBox>(p, "comboBoxDateSeparator")), QStringList({".", "-", "/"}));
+        QCOMPARE(comboTexts(child<QComboBox>(p, "comboBoxTimeFormat")), QStringList({"24H", "12H"}));
+        QCOMPARE(comboTexts(child<QComboBox>(p, "comboBoxOprWhenDiskFull")), QStringList({"StopRecord", "OverWrite"}));
         QCOMPARE(child<QTimeEdit>(p, "timeEditTime")->displayFormat(), QString("hh:mm:ss"));
         QCOMPARE(child<QComboBox>(p, "comboBoxTimeZone")->size(), QSize(300, 25));
         QCOMPARE(child<QLineEdit>(p, "lineEditStandbyTime")->size().height(), 25);
@@ -280,7 +273,7 @@ private slots:
         std::memset(last, 'N', size_t(reinterpret_cast<char *>(&record + 1) - last));
         QVERIFY(showWith(record));
         QCOMPARE(itemData(child<QComboBox>(page(), "comboBoxLanguage")), (QList<int>{0, 1, 7}));
-        QCOMPARE(itemTexts(child<QComboBox>(page(), "comboBoxVideoStandard")), QStringList(3, QString(64, 'N')));
+        QCOMPARE(comboTexts(child<QComboBox>(page(), "comboBoxVideoStandard")), QStringList(3, QString(64, 'N')));
     }
 
     void countsBeyondTheRecord()
@@ -295,7 +288,7 @@ private slots:
         QVERIFY(showWith(record));
         QCOMPARE(child<QComboBox>(page(), "comboBoxLanguage")->count(), 128);
         auto *standards = child<QComboBox>(page(), "comboBoxVideoStandard");
-        QCOMPARE(itemTexts(standards), QStringList({"PAL", "NTSC", "SECAM"}));
+        QCOMPARE(comboTexts(standards), QStringList({"PAL", "NTSC", "SECAM"}));
         QCOMPARE(standards->currentText(), QString("SECAM"));
     }
 
@@ -519,34 +512,18 @@ private slots:
         CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         mainWindow.resize(1400, 900);
         mainWindow.show();
-        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
-        QVERIFY(open);
-        QCOMPARE(open->whatsThis(), QString("Device Config"));
-        QTest::mouseClick(open, Qt::LeftButton);
-        CDeviceConfigWidget *w = PageHarness::window();
-        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
-
         // "Test NVR" in the window's device tree.
-        QStandardItem *nvr = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((nvr = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
-                                                                                   m_h.device())) != nullptr,
-                                 PageHarness::kWaitMs);
-        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
-        view->scrollTo(nvr->index());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
-        QCOMPARE(w->boundDevice(), m_h.device());
-        QAbstractButton *system = w->configPanel()->group(CapabilityRules::GroupGeneral)->buttons()->button(
-            CapabilityRules::Func_System);
-        QVERIFY(system);
-        QTRY_VERIFY_WITH_TIMEOUT(system->isVisible() && system->isEnabled(), PageHarness::kWaitMs);
-        QCOMPARE(system->whatsThis(), QString("System Config"));
-        QTest::mouseClick(system, Qt::LeftButton);
+        PageHarness::openFromMainWindow(mainWindow, m_h.device(), CapabilityRules::GroupGeneral,
+                                        CapabilityRules::Func_System, "System Config");
+        if (QTest::currentTestFailed())
+            return;
+        CDeviceConfigWidget *w = PageHarness::window();
         CSystemConfig *p = page();
         QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(p));
         QTRY_VERIFY_WITH_TIMEOUT(p->isEnabled(), PageHarness::kWaitMs);
         QCOMPARE(child<QComboBox>(p, "comboBoxTimeZone")->currentText(), QString("[UTC+08:00]"));
-        QCOMPARE(itemTexts(child<QComboBox>(p, "comboBoxLanguage")), QStringList({"English", "SimpChinese", "French"}));
-        QCOMPARE(itemTexts(child<QComboBox>(p, "comboBoxVideoStandard")), QStringList({"PAL", "NTSC"}));
+        QCOMPARE(comboTexts(child<QComboBox>(p, "comboBoxLanguage")), QStringList({"English", "SimpChinese", "French"}));
+        QCOMPARE(comboTexts(child<QComboBox>(p, "comboBoxVideoStandard")), QStringList({"PAL", "NTSC"}));
 
         auto *format = child<QComboBox>(p, "comboBoxDateFormat");
         format->setCurrentIndex(format->findText("MMDDYY"));
@@ -555,7 +532,9 @@ private slots:
         QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(w->configPanel()));
         QTRY_COMPARE_WITH_TIMEOUT(intAt(m_h.stored(kType, channel, kSize), 8744), 1, PageHarness::kWaitMs);
 
-        QTest::mouseClick(system, Qt::LeftButton);
+        QTest::mouseClick(w->configPanel()->group(CapabilityRules::GroupGeneral)->buttons()->button(
+                              CapabilityRules::Func_System),
+                          Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(p->isEnabled(), PageHarness::kWaitMs);
         QCOMPARE(format->currentText(), QString("MMDDYY"));
     }

@@ -352,26 +352,11 @@ private slots:
         CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         mainWindow.resize(1400, 900);
         mainWindow.show();
-        QAbstractButton *openConfig = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
-        QVERIFY(openConfig);
-        QTest::mouseClick(openConfig, Qt::LeftButton);
+        PageHarness::openFromMainWindow(mainWindow, camera, CapabilityRules::GroupGeneral, CapabilityRules::Func_Version,
+                                        "Version Info", 3 * PageHarness::kWaitMs);
+        if (QTest::currentTestFailed())
+            return;
         CDeviceConfigWidget *w = PageHarness::window();
-        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
-
-        QStandardItem *item = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
-                                                                                    camera)) != nullptr,
-                                 3 * PageHarness::kWaitMs);
-        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
-        view->scrollTo(item->index());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
-        QCOMPARE(w->boundDevice(), camera);
-        QAbstractButton *version = w->configPanel()->group(CapabilityRules::GroupGeneral)->buttons()->button(
-            CapabilityRules::Func_Version);
-        QVERIFY(version);
-        QTRY_VERIFY_WITH_TIMEOUT(version->isVisible() && version->isEnabled(), 3 * PageHarness::kWaitMs);
-        QCOMPARE(version->whatsThis(), QString("Version Info"));
-        QTest::mouseClick(version, Qt::LeftButton);
         QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(page()));
         QTRY_VERIFY_WITH_TIMEOUT(page()->isEnabled(), 3 * PageHarness::kWaitMs);
         QCOMPARE(ui()->labelUUID_2->text(), uuid);

@@ -44,14 +44,6 @@ QByteArray bytesOf(const tagKestrin_UARTConfig &u)
     return QByteArray(reinterpret_cast<const char *>(&u), kSize);
 }
 
-QStringList itemTexts(QComboBox *box)
-{
-    QStringList out;
-    for (int i = 0; i < box->count(); ++i)
-        out << box->itemText(i);
-    return out;
-}
-
 } // namespace
 
 class tst_cuartconfig : public QObject
@@ -89,9 +81,9 @@ private slots:
     {
         cuartconfig fresh;
         QCOMPARE(fresh.objectName(), QString("cuartconfig"));
-        QCOMPARE(itemTexts(fresh.form()->comboBoxFunction),
+        QCOMPARE(comboTexts(fresh.form()->comboBoxFunction),
                  QStringList({"None", "GPS", "General", "Ranging", "Transparent"}));
-        QCOMPARE(itemTexts(fresh.form()->comboBoxPartity), QStringList({"None", "Odd", "Even", "Mark", "Space"}));
+        QCOMPARE(comboTexts(fresh.form()->comboBoxPartity), QStringList({"None", "Odd", "Even", "Mark", "Space"}));
         QCOMPARE(fresh.form()->comboBoxBaudRate->count(), 8);
     }
 
@@ -99,7 +91,7 @@ private slots:
     {
         const tagKestrin_UARTConfig read = uartRecord();
         QVERIFY(open(read));
-        QCOMPARE(itemTexts(ui()->comboBoxFunction), QStringList({"None", "GPS"}));
+        QCOMPARE(comboTexts(ui()->comboBoxFunction), QStringList({"None", "GPS"}));
         QCOMPARE(ui()->comboBoxFunction->currentIndex(), 1);
         QCOMPARE(ui()->comboBoxBaudRate->currentText(), QString("9600"));
         QCOMPARE(ui()->comboBoxPartity->currentText(), QString("Space"));
@@ -176,7 +168,7 @@ private slots:
     {
         QVERIFY(bindAndAnswer(m_h.device(), -1));
         QVERIFY(PageHarness::show(page()));
-        QCOMPARE(itemTexts(ui()->comboBoxFunction), QStringList({"None", "GPS", "General"}));
+        QCOMPARE(comboTexts(ui()->comboBoxFunction), QStringList({"None", "GPS", "General"}));
         QCOMPARE(ui()->comboBoxFunction->currentText(), QString("None"));
         QCOMPARE(ui()->comboBoxBaudRate->currentText(), QString("9600"));
         ui()->comboBoxFunction->setCurrentIndex(1);

@@ -458,28 +458,12 @@ private slots:
         CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         mainWindow.resize(1400, 900);
         mainWindow.show();
-        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
-        QVERIFY(open);
-        QCOMPARE(open->whatsThis(), QString("Device Config"));
-        QTest::mouseClick(open, Qt::LeftButton);
-        CDeviceConfigWidget *w = PageHarness::window();
-        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
-
         // The catalogue's "Test NVR" in the window's device tree.
-        QStandardItem *nvr = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((nvr = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
-                                                                                   m_h.device())) != nullptr,
-                                 PageHarness::kWaitMs);
-        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
-        view->scrollTo(nvr->index());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
-        QCOMPARE(w->boundDevice(), m_h.device());
-        QAbstractButton *users = w->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
-            CapabilityRules::Func_UserManager);
-        QVERIFY(users);
-        QTRY_VERIFY_WITH_TIMEOUT(users->isVisible() && users->isEnabled(), PageHarness::kWaitMs);
-        QCOMPARE(users->whatsThis(), QString("User Manager"));
-        QTest::mouseClick(users, Qt::LeftButton);
+        PageHarness::openFromMainWindow(mainWindow, m_h.device(), CapabilityRules::GroupSystemTools,
+                                        CapabilityRules::Func_UserManager, "User Manager");
+        if (QTest::currentTestFailed())
+            return;
+        CDeviceConfigWidget *w = PageHarness::window();
         QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(page()));
         QTRY_VERIFY_WITH_TIMEOUT(page()->isEnabled(), PageHarness::kWaitMs);
         QCOMPARE(rows(), (QStringList{"1 admin", "2 default", "3 guest"}));

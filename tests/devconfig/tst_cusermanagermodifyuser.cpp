@@ -54,13 +54,6 @@ class tst_CUserManagerModifyUser : public QObject
     }
     static QToolButton *modify(CUserManagerModifyUser &d) { return buttonNamed(d, "Modify"); }
     static QList<bool> checks(CUserManagerModifyUser &d) { return rowChecks(d.rightModel()); }
-    static QStringList items(QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
     QByteArray pressModify(CUserManagerModifyUser &d)
     {
         return clickAndTake(d, modify(d), kType, m_h.device());
@@ -112,7 +105,7 @@ private slots:
         QVERIFY(d.setModifyUserInfo(m_h.device(), 2, kType, record.get(), &m_language) > 0);
         d.show();
         auto *users = child<QComboBox>(d, "comboBoxUserName");
-        QCOMPARE(items(users), (QStringList{"admin", "op"}));
+        QCOMPARE(comboTexts(users), (QStringList{"admin", "op"}));
         users->setCurrentIndex(1);
         const QByteArray sent = pressModify(d);
         QCOMPARE(sent.size(), kModifySize);
@@ -120,7 +113,7 @@ private slots:
         QCOMPARE(sent.at(kReservedAt), '\1');
         // The device as a whole offers "default" like any other user.
         QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
-        QCOMPARE(items(users), (QStringList{"admin", "default", "op"}));
+        QCOMPARE(comboTexts(users), (QStringList{"admin", "default", "op"}));
     }
 
     void renameSendsBothNames()

@@ -119,13 +119,6 @@ class tst_CUserManagerSafeQuestion : public QObject
                 return b;
         return nullptr;
     }
-    static QStringList items(QComboBox *box)
-    {
-        QStringList out;
-        for (int i = 0; i < box->count(); ++i)
-            out << box->itemText(i);
-        return out;
-    }
 
 private slots:
     void initTestCase() { m_language = CMainIni::currentLanguage(); }
@@ -162,7 +155,7 @@ private slots:
         // The device's own questions, none chosen.
         auto *q1 = child<QComboBox>("comboBoxQuestion1");
         QCOMPARE(q1->count(), 6);
-        QCOMPARE(items(q1), items(child<QComboBox>("comboBoxQuestion2")));
+        QCOMPARE(comboTexts(q1), comboTexts(child<QComboBox>("comboBoxQuestion2")));
         QCOMPARE(q1->currentIndex(), 0);
         QVERIFY(!child<QLineEdit>("lineEditAnswer1")->isEnabled());
         QVERIFY(!child<QLineEdit>("lineEditConfirm2")->isEnabled());
@@ -261,7 +254,7 @@ private slots:
             CMainIni::setLanguage(QStringLiteral("SimpChinese"));
         QVERIFY(open(true, answeredRecord()));
         auto *contactBox = child<QComboBox>("comboBoxContact");
-        QCOMPARE(items(contactBox), (chinese ? QStringList{"PhoneNum", "SafeEmail"} : QStringList{"SafeEmail"}));
+        QCOMPARE(comboTexts(contactBox), (chinese ? QStringList{"PhoneNum", "SafeEmail"} : QStringList{"SafeEmail"}));
         // A stored phone number is what a Chinese program shows first.
         QCOMPARE(child<QLineEdit>("lineEditContent")->text(),
                  chinese ? QStringLiteral("13800000000") : QStringLiteral("x@y.z"));
