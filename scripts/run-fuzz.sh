@@ -4,14 +4,18 @@
 # Each target starts from its seeds (fuzz/corpus/<name>) and regression inputs
 # (fuzz/regress/<name>) and grows its own corpus in <build>/fuzz-corpus/<name>;
 # an input that crashes, hangs (over 1 s) or trips a sanitizer is written to
-# <build>/fuzz-artifacts/<name>/ and the run stops with a failure.  Leaks are
+# <build>/fuzz-artifacts/<name>/ and the target counts as failed.  Leaks are
 # looked for once at the end, not after every input: the per-input scan
 # costs more than the input itself.
+# Targets run side by side, FUZZ_PARALLEL processes at once (default: one a
+# core).  A slow target is split into several processes sharing its corpus,
+# each taking its part of the runs; its count is their sum.
 set -euo pipefail
 build=${1:?build folder}
 runs=${2:-1000000}
 shift $(( $# > 1 ? 2 : 1 ))
 here=$(cd "$(dirname "$0")/.." && pwd)
+parallel=${FUZZ_PARALLEL:-$(nproc)}
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for exe in "$build"/bin/fuzz_*; do names+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
@@ -22,25 +26,65 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0
 export LSAN_OPTIONS=suppressions=$here/scripts/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-status=0
-for name in "${names[@]}"; do
-  corpus="$build/fuzz-corpus/$name"
-  artifacts="$build/fuzz-artifacts/$name"
-  mkdir -p "$corpus" "$artifacts"
-  seeds=()
+
+# Processes a target is split into.  The settings target writes and reads
+# back several files for every input, a tenth of the others' speed.
+workers_of() {
+  case "$1" in
+    configini) echo 4 ;;
+    *) echo 1 ;;
+  esac
+}
+
+# One process: part <part> of target <name>, <count> runs.
+run_part() {
+  local name=$1 part=$2 count=$3
+  local corpus="$build/fuzz-corpus/$name" artifacts="$build/fuzz-artifacts/$name"
+  local seeds=()
   for d in "$here/fuzz/corpus/$name" "$here/fuzz/regress/$name"; do
     [ -d "$d" ] && seeds+=("$d")
   done
-  # The stores hash and seal passwords, slow on purpose (and slower under
-  # the sanitizers): their inputs get more time.
-  limit=1
-  [ "$name" = jsonstores ] && limit=5
-  echo "== $name: $runs runs"
-  if "$build/bin/fuzz_$name" -runs="$runs" -timeout=$limit -rss_limit_mb=4096 -print_final_stats=1 -detect_leaks=0 \
-       -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$build/fuzz-$name.log" 2>&1; then
-    grep -E '^stat::number_of_executed_units' "$build/fuzz-$name.log" || true
+  if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1)) -timeout=1 -rss_limit_mb=4096 \
+       -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
+       >"$build/fuzz-$name.$part.log" 2>&1; then
+    echo ok >"$build/fuzz-$name.$part.result"
   else
-    echo "   $name FAILED: see $build/fuzz-$name.log and $artifacts/"
+    echo failed >"$build/fuzz-$name.$part.result"
+  fi
+}
+
+parts=()
+for name in "${names[@]}"; do
+  mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
+  rm -f "$build/fuzz-$name".*.log "$build/fuzz-$name".*.result
+  n=$(workers_of "$name")
+  for ((p = 0; p < n; ++p)); do
+    parts+=("$name $p $(( (runs + n - 1) / n ))")
+  done
+done
+echo "== ${#names[@]} targets, $runs runs each, $parallel processes at once"
+for part in "${parts[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  # shellcheck disable=SC2086
+  run_part $part &
+done
+wait
+
+status=0
+for name in "${names[@]}"; do
+  total=0
+  failed=0
+  for log in "$build/fuzz-$name".*.log; do
+    n=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+    total=$((total + ${n:-0}))
+  done
+  for result in "$build/fuzz-$name".*.result; do
+    [ "$(cat "$result")" = ok ] || failed=1
+  done
+  if [ $failed -eq 0 ]; then
+    echo "   $name: $total runs"
+  else
+    echo "   $name FAILED after $total runs: see $build/fuzz-$name.*.log and $build/fuzz-artifacts/$name/"
     status=1
   fi
 done

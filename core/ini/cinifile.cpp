@@ -46,20 +46,43 @@ CIniFile::~CIniFile()
 
 const CIniFile::Change *CIniFile::pending(const QString &key) const
 {
-    for (const Change &c : m_changes)
-        if (c.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const auto it = m_changeAt.constFind(key.toCaseFolded());
+    return it == m_changeAt.cend() ? nullptr : &m_changes.at(*it);
 }
 
 void CIniFile::queue(const QString &key, std::optional<QVariant> value)
 {
-    for (Change &c : m_changes)
-        if (c.key.compare(key, Qt::CaseInsensitive) == 0) {
-            c.value = std::move(value);
-            return;
-        }
+    const QString folded = key.toCaseFolded();
+    const auto it = m_changeAt.constFind(folded);
+    if (it != m_changeAt.cend()) {
+        m_changes[*it].value = std::move(value);
+        return;
+    }
+    m_changeAt.insert(folded, m_changes.size());
     m_changes.append(Change{key, std::move(value)});
+}
+
+void CIniFile::index() const
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    m_keys.clear();
+    m_groups.clear();
+    // The first spelling in QSettings' order wins, for keys and for groups.
+    const QStringList keys = m_settings->allKeys();
+    for (const QString &k : keys) {
+        const QString foldedKey = k.toCaseFolded();
+        if (!m_keys.contains(foldedKey))
+            m_keys.insert(foldedKey, k);
+        QString g, n;
+        splitKey(k, g, n);
+        if (!g.isEmpty()) {
+            const QString folded = g.toCaseFolded();
+            if (!m_groups.contains(folded))
+                m_groups.insert(folded, g);
+        }
+    }
 }
 
 QString CIniFile::existingKey(const QString &key) const
@@ -68,11 +91,8 @@ QString CIniFile::existingKey(const QString &key) const
         return c->value ? c->key : QString();
     if (m_settings->contains(key))
         return key;
-    const QStringList keys = m_settings->allKeys();
-    for (const QString &k : keys)
-        if (k.compare(key, Qt::CaseInsensitive) == 0)
-            return k;
-    return {};
+    index();
+    return m_keys.value(key.toCaseFolded());
 }
 
 QString CIniFile::resolvedKey(const QString &key) const
@@ -85,13 +105,10 @@ QString CIniFile::resolvedKey(const QString &key) const
     if (group.isEmpty())
         return key;
     // Reuse the spelling of a group that is already there.
-    const QStringList keys = m_settings->allKeys();
-    for (const QString &k : keys) {
-        QString g, n;
-        splitKey(k, g, n);
-        if (g.compare(group, Qt::CaseInsensitive) == 0)
-            return g + QLatin1Char('/') + name;
-    }
+    index();
+    const auto it = m_groups.constFind(group.toCaseFolded());
+    if (it != m_groups.cend())
+        return *it + QLatin1Char('/') + name;
     return preferredGroupSpelling(group) + QLatin1Char('/') + name;
 }
 
@@ -205,6 +222,20 @@ struct IniLine {
     bool header = false;
 };
 
+// Whether a line goes on on the next one: it ends in a backslash that is not
+// itself escaped (QSettings reads two backslashes as one, not as a joint).
+bool continues(const QByteArray &text, qsizetype begin, qsizetype end)
+{
+    if (end > begin && text.at(end - 1) == '\n')
+        --end;
+    if (end > begin && text.at(end - 1) == '\r')
+        --end;
+    qsizetype backslashes = 0;
+    while (end - backslashes > begin && text.at(end - backslashes - 1) == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
 // Reads the structure of an INI text the way QSettings does: "[name]"
 // headers, "key=value" lines, ';' and '#' comments; anything else is kept as
 // it is and never touched.
@@ -217,7 +248,7 @@ QList<IniLine> scanIni(const QByteArray &text)
         const qsizetype begin = pos;
         qsizetype nl = text.indexOf('\n', pos);
         qsizetype end = nl < 0 ? text.size() : nl + 1;
-        QByteArray line = text.mid(begin, end - begin).trimmed();
+        const QByteArray line = text.mid(begin, end - begin).trimmed();
         pos = end;
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
@@ -233,19 +264,29 @@ QList<IniLine> scanIni(const QByteArray &text)
         if (eq <= 0)
             continue;
         // A value ending in a backslash goes on on the next line.
-        while (line.endsWith('\\') && pos < text.size()) {
+        while (continues(text, begin, end) && pos < text.size()) {
             nl = text.indexOf('\n', pos);
             end = nl < 0 ? text.size() : nl + 1;
-            line = text.mid(pos, end - pos).trimmed();
             pos = end;
         }
-        out.append(IniLine{begin, end, section, text.mid(begin, end - begin).trimmed().left(eq).trimmed(), false});
+        out.append(IniLine{begin, end, section, line.left(eq).trimmed(), false});
     }
     return out;
 }
 
+bool isAscii(const QByteArray &s)
+{
+    for (const char c : s)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Names of sections and keys match without regard to case.
 bool sameName(const QByteArray &a, const QByteArray &b)
 {
+    if (isAscii(a) && isAscii(b))
+        return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
     return QString::fromUtf8(a).compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
 }
 
@@ -265,6 +306,7 @@ void CIniFile::sync()
     if (m_changes.isEmpty())
         return;
     const QList<Change> changes = std::exchange(m_changes, {});
+    m_changeAt.clear();
 
     QByteArray text;
     QFile file(m_path);
@@ -304,11 +346,20 @@ void CIniFile::sync()
     }
 
     const QByteArray eol = text.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
-    const auto lastKey = [](const QList<IniLine> &lines, const QByteArray &section, const QByteArray &key) {
+    // The file is read once; each edit moves the lines after it, so the
+    // structure stays as a new reading would find it.
+    QList<IniLine> lines = scanIni(text);
+    const auto lastKey = [&lines](const QByteArray &section, const QByteArray &key) {
         for (qsizetype i = lines.size() - 1; i >= 0; --i)
-            if (!lines.at(i).header && sameName(lines.at(i).section, section) && sameName(lines.at(i).key, key))
+            if (!lines.at(i).header && sameName(lines.at(i).key, key) && sameName(lines.at(i).section, section))
                 return i;
         return qsizetype(-1);
+    };
+    const auto shiftFrom = [&lines](qsizetype first, qsizetype delta) {
+        for (qsizetype i = first; i < lines.size(); ++i) {
+            lines[i].begin += delta;
+            lines[i].end += delta;
+        }
     };
 
     // Removals first, then each written key: replaced where it stands, else
@@ -318,45 +369,66 @@ void CIniFile::sync()
             continue;
         QByteArray section, name;
         fileKey(c.key, section, name);
-        const QList<IniLine> lines = scanIni(text);
-        const qsizetype at = lastKey(lines, section, name);
-        if (at >= 0)
-            text.remove(lines.at(at).begin, lines.at(at).end - lines.at(at).begin);
+        const qsizetype at = lastKey(section, name);
+        if (at < 0)
+            continue;
+        const qsizetype length = lines.at(at).end - lines.at(at).begin;
+        text.remove(lines.at(at).begin, length);
+        lines.removeAt(at);
+        shiftFrom(at, -length);
     }
     for (const IniLine &entry : std::as_const(fresh)) {
         if (entry.header)
             continue;
         QByteArray line = freshText.mid(entry.begin, entry.end - entry.begin).trimmed();
         const QByteArray value = line.mid(line.indexOf('=') + 1);
-        const QList<IniLine> lines = scanIni(text);
-        const qsizetype at = lastKey(lines, entry.section, entry.key);
+        const qsizetype at = lastKey(entry.section, entry.key);
         if (at >= 0) {
-            const IniLine &old = lines.at(at);
+            IniLine &old = lines[at];
             // The key keeps its spelling and its line ending.
             const QByteArray oldText = text.mid(old.begin, old.end - old.begin);
             const QByteArray ending = oldText.endsWith("\r\n") ? QByteArray("\r\n")
                                       : oldText.endsWith('\n') ? QByteArray("\n")
                                                                : QByteArray();
             const QByteArray keyText = oldText.left(oldText.indexOf('='));
-            text.replace(old.begin, old.end - old.begin, keyText + '=' + value + ending);
+            const QByteArray newText = keyText + '=' + value + ending;
+            text.replace(old.begin, old.end - old.begin, newText);
+            const qsizetype delta = newText.size() - oldText.size();
+            old.end += delta;
+            shiftFrom(at + 1, delta);
             continue;
         }
-        if (!text.isEmpty() && !text.endsWith('\n'))
+        if (!text.isEmpty() && !text.endsWith('\n')) {
+            // The last line gets its ending.
+            for (IniLine &l : lines)
+                if (l.end == text.size())
+                    l.end += eol.size();
             text += eol;
-        qsizetype insertAt = -1;
-        for (qsizetype i = lines.size() - 1; i >= 0 && insertAt < 0; --i)
+        }
+        qsizetype after = -1;
+        for (qsizetype i = lines.size() - 1; i >= 0 && after < 0; --i)
             if (sameName(lines.at(i).section, entry.section))
-                insertAt = lines.at(i).end;
-        if (insertAt >= 0) {
+                after = i;
+        if (after >= 0) {
+            qsizetype insertAt = lines.at(after).end;
             if (insertAt > 0 && text.at(insertAt - 1) != '\n') {
                 text.insert(insertAt, eol);
+                lines[after].end += eol.size();
+                shiftFrom(after + 1, eol.size());
                 insertAt += eol.size();
             }
-            text.insert(insertAt, line + eol);
+            const QByteArray added = line + eol;
+            text.insert(insertAt, added);
+            lines.insert(after + 1, IniLine{insertAt, insertAt + added.size(), lines.at(after).section, entry.key, false});
+            shiftFrom(after + 2, added.size());
         } else {
             if (!text.isEmpty())
                 text += eol;
-            text += '[' + entry.section + ']' + eol + line + eol;
+            const QByteArray header = '[' + entry.section + ']' + eol;
+            lines.append(IniLine{text.size(), text.size() + header.size(), entry.section, {}, true});
+            text += header;
+            lines.append(IniLine{text.size(), text.size() + line.size() + eol.size(), entry.section, entry.key, false});
+            text += line + eol;
         }
     }
 
@@ -374,4 +446,5 @@ void CIniFile::sync()
     }
     // Later reads through this object see the file as written.
     m_settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
+    m_indexed = false;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -56,8 +57,14 @@ private:
     QString existingKey(const QString &key) const;
     const Change *pending(const QString &key) const;
     void queue(const QString &key, std::optional<QVariant> value);
+    // The file's keys and groups by their case-folded names, made on first use.
+    void index() const;
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
     QList<Change> m_changes;
+    QHash<QString, qsizetype> m_changeAt; // case-folded key -> index in m_changes
+    mutable bool m_indexed = false;
+    mutable QHash<QString, QString> m_keys;   // case-folded key -> the file's spelling
+    mutable QHash<QString, QString> m_groups; // case-folded group -> the file's spelling
 };

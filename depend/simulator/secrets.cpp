@@ -19,9 +19,15 @@ constexpr int kNonceBytes = 12;
 constexpr int kTagBytes = 16;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
+#ifdef KESTRINSIM_FUZZ_BUILD
+// The fuzz programs open thousands of stores a second; what they look at is
+// the stores' handling, not the hash's strength.
+constexpr int kHashRounds = 1;
+#else
 // About 50 ms on a current desktop core: slow for a guesser, quick enough
 // for one login.
 constexpr int kHashRounds = 120000;
+#endif
 
 const QString kSealedKey = QStringLiteral("sealed");
 const QString kSaltKey = QStringLiteral("salt");

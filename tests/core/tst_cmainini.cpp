@@ -447,6 +447,86 @@ private slots:
         QCOMPARE(readFile(), after);
     }
 
+    // A value ending in an escaped backslash ("D:\\" is written "D:\\\\")
+    // ends its line: the next key is a key of its own, to be replaced or
+    // removed where it stands.  An odd backslash does join the next line.
+    void keysAfterAnEscapedBackslash_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("joinedValue"); // what S/path reads when the line joins, else empty
+        QTest::newRow("escaped backslash") << QByteArray("[S]\npath=D:\\\\\nnext=7\nlast=1\n") << QString();
+        QTest::newRow("escaped, CRLF") << QByteArray("[S]\r\npath=D:\\\\\r\nnext=7\r\nlast=1\r\n") << QString();
+        QTest::newRow("joined line") << QByteArray("[S]\npath=D:\\\nnext=7\nlast=1\n") << QString("D:next=7");
+    }
+    void keysAfterAnEscapedBackslash()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, joinedValue);
+        writeFile(text);
+        if (!joinedValue.isEmpty()) {
+            // "next" belongs to the line before: writing it adds a line.
+            QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("S/path").toString(), joinedValue);
+            {
+                CIniFile ini(iniPath());
+                ini.setValue("S/next", 8);
+            }
+            QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("S/path").toString(), joinedValue);
+            QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("S/next").toInt(), 8);
+            return;
+        }
+        {
+            CIniFile ini(iniPath());
+            ini.setValue("S/next", 8);
+        }
+        QByteArray after = readFile();
+        QCOMPARE(after.count("next="), 1);
+        QCOMPARE(QSettings(iniPath(), QSettings::IniFormat).value("S/next").toInt(), 8);
+        {
+            CIniFile ini(iniPath());
+            ini.remove("S/NEXT");
+            ini.setValue("S/last", 2);
+        }
+        after = readFile();
+        QVERIFY2(!after.contains("next="), after.constData());
+        QSettings s(iniPath(), QSettings::IniFormat);
+        QVERIFY(!s.contains("S/next"));
+        QCOMPARE(s.value("S/path").toString(), QString("D:\\"));
+        QCOMPARE(s.value("S/last").toInt(), 2);
+        QCOMPARE(after.count("\n"), text.count("\n") - 1);
+    }
+
+    // Many keys written at once into a file of many lines (the settings'
+    // own save) land where a write of each alone would put them.
+    void manyWritesInOneSync()
+    {
+        QByteArray text = "; kept\n[A]\n";
+        for (int i = 0; i < 200; ++i)
+            text += "k" + QByteArray::number(i) + "=" + QByteArray::number(i) + "\n";
+        text += "[B]\nx=1\n";
+        writeFile(text);
+        {
+            CIniFile ini(iniPath());
+            for (int i = 0; i < 200; i += 2)
+                ini.setValue(QString("a/K%1").arg(i), i * 10); // another case: the file's spelling stays
+            ini.remove("A/k1");
+            ini.setValue("B/y", 2);
+            ini.setValue("C/z", 3);
+            ini.setValue("C/w", 4);
+            ini.setValue("A/new", 5);
+        }
+        const QByteArray after = readFile();
+        QSettings s(iniPath(), QSettings::IniFormat);
+        for (int i = 0; i < 200; ++i) {
+            const int want = i == 1 ? -1 : i % 2 == 0 ? i * 10 : i;
+            QCOMPARE(s.value(QString("A/k%1").arg(i), -1).toInt(), want);
+        }
+        QVERIFY(after.startsWith("; kept\n[A]\nk0=0\nk2=20\nk3=3\n"));
+        QVERIFY(after.contains("k199=199\nnew=5\n[B]\nx=1\ny=2\n"));
+        QVERIFY2(after.endsWith("y=2\n\n[C]\nw=4\nz=3\n"), after.right(40).constData());
+        QCOMPARE(after.count("[A]"), 1);
+        QCOMPARE(after.count("[C]"), 1);
+    }
+
     void fontFamilyFromFile_data()
     {
         QTest::addColumn<QByteArray>("raw");
