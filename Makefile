@@ -10,6 +10,7 @@ TSAN_BUILD_DIR ?= build-tsan
 CLANG_BUILD_DIR ?= build-clang
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_RUNS ?= 1000000
+FUZZ_PARALLEL ?= $(JOBS)
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -79,7 +80,7 @@ fuzz:
 	    -DZORVIK_SANITIZE=address,undefined,fuzzer-no-link $(CMAKE_FLAGS); \
 	fi
 	@cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz_targets
-	@bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_RUNS)
+	@FUZZ_PARALLEL=$(FUZZ_PARALLEL) bash scripts/run-fuzz.sh $(FUZZ_BUILD_DIR) $(FUZZ_RUNS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(ASAN_BUILD_DIR) $(TSAN_BUILD_DIR) $(CLANG_BUILD_DIR)
