@@ -28,10 +28,12 @@ export LSAN_OPTIONS=suppressions=$here/scripts/sanitizers/lsan.supp:print_suppre
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # Processes a target is split into.  The settings target writes and reads
-# back several files for every input, a tenth of the others' speed.
+# back several files for every input, a tenth of the others' speed, and a
+# process of it slows down as it ages (from about 150 to 50 inputs a second
+# over 250,000 inputs): it runs as twenty short processes.
 workers_of() {
   case "$1" in
-    configini) echo 4 ;;
+    configini) echo 20 ;;
     *) echo 1 ;;
   esac
 }
