@@ -1,6 +1,7 @@
 #include "cgloballogic.h"
 
 #include "core/csqllogmanager.h"
+#include "core/hexdigit.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -150,17 +151,7 @@ int CGlobalLogic::getPlatformCap()
 namespace {
 bool isHexDigit(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    return hexDigitValue(c) >= 0;
 }
 } // namespace
 
@@ -233,7 +224,7 @@ int CGlobalLogic::ipv6_to_u(const char *text, unsigned char *out16)
             break;
         int v = 0;
         for (char c : part)
-            v = v * 16 + hexValue(c);
+            v = v * 16 + hexDigitValue(c);
         groups[count++] = v;
         if (next == std::string::npos) {
             consumed = true;
@@ -272,8 +263,8 @@ int CGlobalLogic::GetMaxSubnetPrefix(const char *hex1, const char *hex2)
     for (size_t i = 0; i < len; ++i) {
         if (hex1[i] == hex2[i])
             continue;
-        const int a = hexValue(hex1[i]);
-        const int b = hexValue(hex2[i]);
+        const int a = hexDigitValue(hex1[i]);
+        const int b = hexDigitValue(hex2[i]);
         int same = 0;
         for (int bit = 8; bit >= 1; bit >>= 1) {
             if ((a & bit) != (b & bit))

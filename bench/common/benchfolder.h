@@ -7,6 +7,7 @@
 #include "kestrinsim.h"
 #include "shell/cstylemanager.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
@@ -21,6 +22,16 @@ inline void use(const QString &dir)
     KestrinSim_Reset();
     KestrinSim_SetDataFolder(QFile::encodeName(dir + QStringLiteral("/data")).constData());
     KestrinSim_ClearDevices();
+}
+
+// Writes a file of the folder, its owner's only.
+inline bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return file.write(text) == text.size();
 }
 
 } // namespace BenchFolder

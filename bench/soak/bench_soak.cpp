@@ -26,6 +26,7 @@
 // 3 when one is missed, 1 when the program could not be brought up.
 //
 // Run: build/bin/bench_soak [--cycles N] [--seed S]   (100 cycles, seed 1)
+#include "../common/benchfolder.h"
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
@@ -554,15 +555,6 @@ int Soak::run()
 // ---------------------------------------------------------------------------
 // Bringing the program up and down
 
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return file.write(text) == text.size();
-}
-
 // The program folder: the shipped settings with the two alarm kinds the
 // recorders raise switched on, the built skins and sounds.
 bool makeProgramFolder(const QString &folder)
@@ -571,7 +563,7 @@ bool makeProgramFolder(const QString &folder)
     QFile shipped(bin + QLatin1String("/config.ini"));
     QByteArray ini = shipped.open(QIODevice::ReadOnly) ? shipped.readAll() : QByteArray();
     ini += "\n[AlarmGlobal]\nVideoLoss=true\nIOAlarm=true\n";
-    return writeFile(folder + QLatin1String("/config.ini"), ini)
+    return BenchFolder::writeFile(folder + QLatin1String("/config.ini"), ini)
            && QFile::link(bin + QLatin1String("/skin"), folder + QLatin1String("/skin"))
            && QFile::link(bin + QLatin1String("/sound"), folder + QLatin1String("/sound"));
 }

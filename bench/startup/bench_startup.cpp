@@ -5,6 +5,7 @@
 // program.  Each run starts from the same copy of the program folder.
 //
 // Run: build/bin/bench_startup [devices] [runs]
+#include "../common/benchfolder.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
@@ -52,15 +53,6 @@ bool copyTree(const QString &from, const QString &to, bool top)
     return true;
 }
 
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    return file.write(text) == text.size();
-}
-
 // The program folder: the program, its library and files, the catalogue of
 // simulated devices and settings that log in automatically.
 bool makeProgramFolder(const QString &folder, int devices)
@@ -71,8 +63,8 @@ bool makeProgramFolder(const QString &folder, int devices)
     QFile settings(bin + QLatin1String("/config.ini"));
     QByteArray ini = settings.open(QIODevice::ReadOnly) ? settings.readAll() : QByteArray();
     ini += "\n[Login]\nusername=admin\nautologin=true\nsavepassword=false\n";
-    return writeFile(folder + QLatin1String("/config.ini"), ini)
-           && writeFile(folder + QLatin1String("/simulator/catalogue.txt"), catalogue(devices));
+    return BenchFolder::writeFile(folder + QLatin1String("/config.ini"), ini)
+           && BenchFolder::writeFile(folder + QLatin1String("/simulator/catalogue.txt"), catalogue(devices));
 }
 
 // The local store of the admin user with every device, made through the

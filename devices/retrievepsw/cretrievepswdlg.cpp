@@ -2,6 +2,7 @@
 #include "ui_cretrievepswdlg.h"
 
 #include "core/cgloballogic.h"
+#include "core/hexdigit.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "shell/fancymessagebox.h"
@@ -33,17 +34,6 @@ QString jsonString(const QString &value)
     builder["indentation"] = "";
     builder["emitUTF8"] = true;
     return QString::fromStdString(Json::writeString(builder, Json::Value(value.toStdString())));
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Wipes a buffer that may hold a password before it is given back.
@@ -419,8 +409,8 @@ int CRetrievePswDlg::QSGenerator(const char *text, qsizetype maxChars, tagKestri
     // character is ignored.
     const qsizetype bytes = qMin<qsizetype>((length - 2) / 2, qsizetype(sizeof code->code));
     for (qsizetype i = 0; i < bytes; ++i) {
-        const int high = hexValue(text[2 + 2 * i]);
-        const int low = hexValue(text[3 + 2 * i]);
+        const int high = hexDigitValue(text[2 + 2 * i]);
+        const int low = hexDigitValue(text[3 + 2 * i]);
         const int value = high < 0 ? 0 : (low < 0 ? high : high * 16 + low);
         // Words come most significant byte first and are kept least
         // significant byte first.

@@ -1,5 +1,6 @@
 #include "testregistry.h"
 
+#include "hometiles.h"
 #include "mapfixture.h"
 #include "mapworld.h"
 
@@ -107,15 +108,6 @@ class tst_CEMapWidget : public QObject
         page->resize(1000, 700);
         page->show();
         return page;
-    }
-
-    static QAbstractButton *homeButton(CHomeWidget *home, const QString &whatsThis)
-    {
-        for (int g = 0; g < 3; ++g)
-            for (QAbstractButton *b : home->panel(g)->buttons()->buttons())
-                if (b->whatsThis() == whatsThis)
-                    return b;
-        return nullptr;
     }
 
     // Answers the next add-map dialog with a name.
@@ -439,7 +431,7 @@ private slots:
         CZorvikMainWidget w(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         w.resize(1400, 900);
         w.show();
-        QAbstractButton *tile = homeButton(w.homeWidget(), QStringLiteral("Map"));
+        QAbstractButton *tile = ZorvikTest::homeButton(w.homeWidget(), QStringLiteral("Map"));
         QVERIFY(tile);
         QTest::mouseClick(tile, Qt::LeftButton);
         QVERIFY(w.tabBar()->hasTab(Widget_Map));

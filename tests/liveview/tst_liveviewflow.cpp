@@ -4,6 +4,7 @@
 // the third pane plays there, the splits keep the panes on their channels and
 // darken the hidden ones, and closing the page's tab stops its panes.  The
 // steps build on each other and run in the order written.
+#include "hometiles.h"
 #include "queuedspy.h"
 #include "simworld.h"
 #include "testregistry.h"
@@ -72,16 +73,6 @@ int channelOf(int wnd)
 {
     REAL_PLAY_INFO info;
     return CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(wnd, info) ? info.nChannel : -1;
-}
-
-QAbstractButton *homeButton(CHomeWidget *home, const QString &whatsThis)
-{
-    for (int g = 0; g < 3; ++g)
-        if (CButtonPanel *panel = home->panel(g))
-            for (QAbstractButton *b : panel->buttons()->buttons())
-                if (b->whatsThis() == whatsThis)
-                    return b;
-    return nullptr;
 }
 
 } // namespace
@@ -154,7 +145,7 @@ private slots:
         m_window->resize(1400, 900);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        QAbstractButton *monitor = homeButton(m_window->homeWidget(), "Monitor");
+        QAbstractButton *monitor = ZorvikTest::homeButton(m_window->homeWidget(), "Monitor");
         QVERIFY(monitor);
         QTest::mouseClick(monitor, Qt::LeftButton);
         m_page = qobject_cast<CRealPlayWidget *>(m_window->currentPage());

@@ -1,3 +1,4 @@
+#include "hometiles.h"
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -18,15 +19,6 @@ class tst_LogPageOpening : public QObject
 {
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
-
-    static QAbstractButton *homeButton(CHomeWidget *home, const QString &whatsThis)
-    {
-        for (int g = 0; g < 3; ++g)
-            for (QAbstractButton *b : home->panel(g)->buttons()->buttons())
-                if (b->whatsThis() == whatsThis)
-                    return b;
-        return nullptr;
-    }
 
 private slots:
     void initTestCase()
@@ -49,7 +41,7 @@ private slots:
         CZorvikMainWidget w(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         w.resize(1200, 800);
         w.show();
-        QAbstractButton *log = homeButton(w.homeWidget(), "Log");
+        QAbstractButton *log = ZorvikTest::homeButton(w.homeWidget(), "Log");
         QVERIFY(log);
         QTest::mouseClick(log, Qt::LeftButton);
         QVERIFY(w.tabBar()->hasTab(Widget_LogManager));

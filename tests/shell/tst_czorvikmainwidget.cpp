@@ -1,3 +1,4 @@
+#include "hometiles.h"
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -31,14 +32,6 @@ class tst_CZorvikMainWidget : public QObject
     static void loginAs(const char *user, const char *password)
     {
         QCOMPARE(CGlobalLogic::Instance()->userLogin(user, password, 0, nullptr), 1);
-    }
-    static QStringList homeCaptions(CHomeWidget *home)
-    {
-        QStringList out;
-        for (int g = 0; g < 3; ++g)
-            for (QAbstractButton *b : home->panel(g)->buttons()->buttons())
-                out << b->whatsThis();
-        return out;
     }
 
 private slots:
@@ -113,13 +106,13 @@ private slots:
         QVERIFY(admin.isRegistered(Widget_Backup));
         QVERIFY(!admin.isRegistered(Widget_MyCloud));
         QVERIFY(!admin.isRegistered(Widget_AlarmPreviewFrame));
-        QVERIFY(homeCaptions(admin.homeWidget()).contains("User Manager"));
+        QVERIFY(ZorvikTest::homeCaptions(admin.homeWidget()).contains("User Manager"));
         QCOMPARE(admin.tabBar()->tabCount(), 1); // only Home at first
 
         loginAs("watcher", "pw");
         CZorvikMainWidget op(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         QVERIFY(!op.isRegistered(Widget_UserManager));
-        QVERIFY(!homeCaptions(op.homeWidget()).contains("User Manager"));
+        QVERIFY(!ZorvikTest::homeCaptions(op.homeWidget()).contains("User Manager"));
         QVERIFY(op.isRegistered(Widget_Backup)); // a local account
     }
 
