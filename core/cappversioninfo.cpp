@@ -195,6 +195,9 @@ bool CAppVersionInfo::checkAppUpdate()
     const VersionInfo update = AppVersion::updateRecordFromReply(_currentVerInfo, reply);
 
     QMutexLocker lock(&m_mutex);
+    // The updater started while the library was asked: this answer is too late.
+    if (_bUpdateStarted)
+        return false;
     _bHasUpdated = newer;
     _updateVerInfo = update;
     return newer;
@@ -231,6 +234,7 @@ bool CAppVersionInfo::startUpdateApp()
     {
         QMutexLocker lock(&m_mutex);
         _bHasUpdated = false;
+        _bUpdateStarted = true;
     }
     stop(); // no further checks in this process
     emit appUpdated(false);

@@ -125,10 +125,11 @@ private:
     VersionInfo _currentRecordPlanVerInfo;
     bool _bHasVersionInfo = false;
     bool _bHasUpdated = false;
+    bool _bUpdateStarted = false; // the updater was started: later answers are dropped
     std::atomic<bool> _bRunCheck{false};
     int m_passCounter = 0;
 
-    mutable QMutex m_mutex; // guards _updateVerInfo, _bHasUpdated and the wake-up
+    mutable QMutex m_mutex; // guards _updateVerInfo, _bHasUpdated, _bUpdateStarted and the wake-up
     CWaitCondition m_wake;
 
     static CAppVersionInfo *s_this;

@@ -310,6 +310,41 @@ private slots:
         QCOMPARE(checker.calls.load(), afterStop);
     }
 
+    // A check still asking the library when the updater starts answers too
+    // late: its answer neither brings the update back nor announces it again.
+    void answerOfACheckInFlightWhenTheUpdaterStartsIsDropped()
+    {
+        writeVersionFile("[info]\nversion=V2.20.1.3.45\nupdatable=true\n");
+        QVERIFY(writeRecordingProgram(m_dir->path() + "/Tolvane"));
+        FakeChecker checker;
+        checker.newer = true;
+        QSemaphore inSecondCheck;
+        QSemaphore answerSecondCheck;
+        CAppVersionInfo::Options o = options(checker);
+        const CAppVersionInfo::UpdateChecker answer = o.checker;
+        o.checker = [&](tagKestrin_AppUpdateInfo *info) {
+            if (checker.calls == 1) {
+                inSecondCheck.release();
+                answerSecondCheck.acquire();
+            }
+            return answer(info);
+        };
+        o.startCount = 0; // a check every pass
+        o.checkAtCount = 0;
+        CAppVersionInfo info(o);
+        const auto updated = record(info, this);
+
+        QVERIFY(inSecondCheck.tryAcquire(1, 5000));
+        QVERIFY(info.hasUpdate());
+        QVERIFY(info.startUpdateApp());
+        answerSecondCheck.release();
+        QTRY_VERIFY_WITH_TIMEOUT(info.isFinished(), 5000);
+        QCOMPARE(checker.calls.load(), 2);
+        QCoreApplication::processEvents();
+        QVERIFY(!info.hasUpdate());
+        QCOMPARE(*updated, (QList<bool>{true, false}));
+    }
+
     void missingUpdaterIsReportedAndStillClearsTheFlags()
     {
         writeVersionFile("[info]\nversion=V2.20.1.3.45\nupdatable=true\n");
