@@ -31,10 +31,10 @@ const QList<QByteArray> kRights{"ShutDown", "FooRight", "Monitor_01", "Replay_01
 
 // Groups "none" (no right), "one" (ShutDown), "two" and "three" (three rights);
 // the users as the rows give them.
-std::unique_ptr<tagKestrin_UserManageInfo> usersRecord(const QList<UserSpec> &users)
+std::unique_ptr<tagKestrin_UserManageInfo> usersRecord(const QList<UserEntry> &users)
 {
     auto info = groupsRecord({"none", "one", "two", "three"}, kRights);
-    for (const UserSpec &u : users)
+    for (const UserEntry &u : users)
         addUser(*info, u);
     return info;
 }

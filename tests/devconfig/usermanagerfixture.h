@@ -64,7 +64,7 @@ inline std::unique_ptr<tagKestrin_UserManageInfo> groupsRecord(const QList<QByte
 }
 
 // Appends a user to a record.
-struct UserSpec {
+struct UserEntry {
     QByteArray name;
     QByteArray group;
     QList<QByteArray> rights;
@@ -72,18 +72,18 @@ struct UserSpec {
     bool shareable = false;
     QByteArray memo = {};
 };
-inline void addUser(tagKestrin_UserManageInfo &info, const UserSpec &spec)
+inline void addUser(tagKestrin_UserManageInfo &info, const UserEntry &entry)
 {
     tagKestrin_DeviceUserInfo &u = info.userList[info.userNum++];
     std::memset(&u, 0, sizeof u);
-    putName(u.name, spec.name.constData());
-    putName(u.Groupname, spec.group.constData());
-    putName(u.memo, spec.memo.constData());
-    u.rigthNum = int(spec.rights.size());
-    for (int k = 0; k < spec.rights.size(); ++k)
-        putName(u.rights[k], spec.rights[k].constData());
-    u.reserved = spec.reserved;
-    u.shareable = spec.shareable;
+    putName(u.name, entry.name.constData());
+    putName(u.Groupname, entry.group.constData());
+    putName(u.memo, entry.memo.constData());
+    u.rigthNum = int(entry.rights.size());
+    for (int k = 0; k < entry.rights.size(); ++k)
+        putName(u.rights[k], entry.rights[k].constData());
+    u.reserved = entry.reserved;
+    u.shareable = entry.shareable;
 }
 
 inline QStringList rightsAt(const QByteArray &record, int countAt)
