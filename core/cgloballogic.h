@@ -502,6 +502,9 @@ private:
     static void forgetFreedAnswerBuffers();
 
 public:
+    // A buffer the library may still write into, whose owner goes first: it
+    // is freed with the gateway, once the library has stopped.
+    static void keepUntilLibraryStops(char *buffer) { holdAnswerBuffer(buffer); }
     // Request buffers not yet answered, or answered and not yet claimed.
     static int unansweredBufferCount();
     // The listener of updateChannelNames/updateDecoderStatus calls this

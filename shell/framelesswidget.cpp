@@ -371,7 +371,8 @@ void centreOnScreen(QWidget *window)
 // --- CBoxDialog ------------------------------------------------------------------
 
 CBoxDialog::CBoxDialog(QWidget *parent, Features features)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : QDialog(parent, features.testFlag(SystemFrame) ? Qt::WindowFlags(Qt::Dialog)
+                                                     : Qt::WindowFlags(Qt::Dialog | Qt::FramelessWindowHint)),
       m_features(features),
       m_maskRadius(CMainIni::currentBoxDialogTitleArcR())
 {

@@ -123,6 +123,9 @@ public:
         CaptionDrag = 0x2,
         RoundedMask = 0x4,
         ScaledGradient = 0x8,
+        // The platform's own dialog frame instead of none: the dialog still
+        // paints its band and takes its mask where those are asked for.
+        SystemFrame = 0x10,
         Standard = TitleBand | CaptionDrag | RoundedMask,
     };
     Q_DECLARE_FLAGS(Features, Feature)

@@ -29,6 +29,7 @@ constexpr int kTypeRecord = 37;
 constexpr int kResultTimeout = -4;
 constexpr int kResultBadValue = -40;
 const char *const kReadValueProperty = "zorvikReadValue";
+const char *const kLockedProperty = "zorvikLocked";
 
 template <typename T>
 T toNetworkOrder(T value)
@@ -107,9 +108,38 @@ QString DeviceConfigCommonInfo::hardware() const
 
 CConfigPageBase::CConfigPageBase(QWidget *parent) : CLoadingWidget(parent) {}
 
+// The library never holds the page's buffer: the window lends it one of its
+// own for every request, so the buffer may go with the page at any time.
 CConfigPageBase::~CConfigPageBase()
 {
     delete[] _pConfig;
+}
+
+bool CConfigPageBase::allocateRecord(bool haveTarget, int type, int size, int recordBytes)
+{
+    if (!haveTarget || size <= 0)
+        return false;
+    delete[] _pConfig;
+    _pConfig = new char[size_t(size)];
+    std::memset(_pConfig, 0, size_t(size));
+    _nConfigSize = size;
+    _type = type;
+    m_recordSize = recordBytes;
+    if (!recordSizeAgrees()) {
+        const ConfigTypeTable::Row *row = ConfigTypeTable::find(type);
+        qWarning("configuration page %s: type %d has a buffer of %d bytes, a record of %d, a table row of %d",
+                 metaObject()->className(), type, size, recordBytes, row ? row->size : -1);
+    }
+    return true;
+}
+
+bool CConfigPageBase::recordSizeAgrees() const
+{
+    if (!_pConfig || m_recordSize != _nConfigSize)
+        return false;
+    const ConfigTypeTable::Row *row = ConfigTypeTable::find(_type);
+    // A row of size 0 carries a text of its own length: any buffer will do.
+    return row && (row->size == 0 || row->size == _nConfigSize);
 }
 
 // ---------------------------------------------------------------------------
@@ -130,6 +160,9 @@ void CConfigPageBase::showEvent(QShowEvent *event)
         window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
     if (window)
         connectToWindow(window);
+    // Every showing reads afresh: what an earlier read brought may be stale,
+    // and a save must wait for this answer.
+    m_read = ReadState{};
     emit getConfig(_type, _pConfig, _nConfigSize);
 }
 
@@ -139,24 +172,79 @@ void CConfigPageBase::connectToWindow(CDeviceConfigWidget *window)
     disconnect(this, &CConfigPageBase::getConfig, window, &CDeviceConfigWidget::onGetDeviceConfig);
     disconnect(this, &CConfigPageBase::saveConfig, window, &CDeviceConfigWidget::onSaveDeviceConfig);
     disconnect(window, &CDeviceConfigWidget::updateConfig, this, &CConfigPageBase::takeUpdateConfig);
-    disconnect(window, &CDeviceConfigWidget::notifySaveConfigResult, this, &CConfigPageBase::onNotifySavedResult);
-    disconnect(window, &CDeviceConfigWidget::notifyUpdateConfigResult, this, &CConfigPageBase::onNotifyUpdateResult);
+    disconnect(window, &CDeviceConfigWidget::notifySaveConfigResult, this, &CConfigPageBase::takeSavedResult);
+    disconnect(window, &CDeviceConfigWidget::notifyUpdateConfigResult, this, &CConfigPageBase::takeUpdateResult);
     connect(this, &CConfigPageBase::getConfig, window, &CDeviceConfigWidget::onGetDeviceConfig);
     connect(this, &CConfigPageBase::saveConfig, window, &CDeviceConfigWidget::onSaveDeviceConfig);
     connect(window, &CDeviceConfigWidget::updateConfig, this, &CConfigPageBase::takeUpdateConfig);
-    connect(window, &CDeviceConfigWidget::notifySaveConfigResult, this, &CConfigPageBase::onNotifySavedResult);
-    connect(window, &CDeviceConfigWidget::notifyUpdateConfigResult, this, &CConfigPageBase::onNotifyUpdateResult);
+    connect(window, &CDeviceConfigWidget::notifySaveConfigResult, this, &CConfigPageBase::takeSavedResult);
+    connect(window, &CDeviceConfigWidget::notifyUpdateConfigResult, this, &CConfigPageBase::takeUpdateResult);
+    m_window = window;
+}
+
+bool CConfigPageBase::answerIsForeign(int type, bool save) const
+{
+    if (!m_window)
+        return false;
+    const CDeviceConfigWidget::Delivery &d = m_window->delivery();
+    if (!d.tracked)
+        return false;
+    const QHash<int, quint64> &serials = save ? m_saveSerials : m_readSerials;
+    return d.requester != this || d.serial != serials.value(type);
+}
+
+void CConfigPageBase::lockAfterFailure()
+{
+    setEnabled(true);
+    // The capability panel's buttons follow the binding, not its answers.
+    if (_type != kTypeCapabilities)
+        onEnableAllControl(false);
 }
 
 void CConfigPageBase::takeUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
 {
-    if (nType == _type && lDeviceID == _commonInfo.lDeviceID && _commonInfo.lDeviceID != 0) {
-        if (nResult > 0)
-            m_read = ReadState{true, lDeviceID, nChannel};
-        else
-            m_read = ReadState{};
+    if (answerIsForeign(nType, false))
+        return;
+    const bool tracked = m_window && m_window->delivery().tracked;
+    if (!tracked || nType != _type) {
+        // An answer handed to the window by hand, or to another record the
+        // page asked for: the page may show it, it never makes it savable.
+        onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+        return;
     }
+    m_readPending = false;
+    if (nResult > 0) {
+        m_read = ReadState{true, lDeviceID, nChannel};
+        onEnableAllControl(true);
+        onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+        return;
+    }
+    m_read = ReadState{};
     onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+    lockAfterFailure();
+}
+
+void CConfigPageBase::takeUpdateResult(int nType, int nResult)
+{
+    if (answerIsForeign(nType, false))
+        return;
+    onNotifyUpdateResult(nType, nResult);
+}
+
+void CConfigPageBase::takeSavedResult(int nType, int nResult)
+{
+    if (answerIsForeign(nType, true))
+        return;
+    const CDeviceConfigWidget::Delivery d = m_window ? m_window->delivery() : CDeviceConfigWidget::Delivery{};
+    if (d.tracked && nType == _type)
+        m_savePending = false;
+    onNotifySavedResult(nType, nResult);
+    // Refused or never answered: what the device holds now is unknown, so
+    // the page must be read again before it saves.
+    if (d.tracked && d.local && nType == _type) {
+        m_read = ReadState{};
+        lockAfterFailure();
+    }
 }
 
 void CConfigPageBase::onUpdateConfig(int nType, long, int, char *, int)
@@ -173,7 +261,10 @@ bool CConfigPageBase::acceptsReply(int nType, long lDeviceID, int nChannel, bool
 
 bool CConfigPageBase::canSave() const
 {
-    return m_read.ok && m_read.device == _commonInfo.lDeviceID && m_read.channel == _commonInfo.nChannelNo;
+    if (!m_read.ok || m_read.device != _commonInfo.lDeviceID || m_read.channel != _commonInfo.nChannelNo)
+        return false;
+    // A device that went away unbinds the window before the pages hear of it.
+    return !m_window || m_window->boundDevice() == m_read.device;
 }
 
 void CConfigPageBase::onSaveConfig()
@@ -318,12 +409,41 @@ void CConfigPageBase::onApply()
 
 void CConfigPageBase::onEnableAllControl(bool enable)
 {
-    const QWidget *overlayWidget = overlay();
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (w == m_cancel || !isControl(w) || overlayWidget->isAncestorOf(w))
-            continue;
-        w->setEnabled(enable);
+    if (enable) {
+        for (const QPointer<QWidget> &w : std::as_const(m_disabledByBase))
+            if (w && !controlLocked(w))
+                w->setEnabled(true);
+        m_disabledByBase.clear();
+    } else {
+        const QWidget *overlayWidget = overlay();
+        const QWidget *ownWindow = window();
+        for (QWidget *w : findChildren<QWidget *>()) {
+            if (w == m_cancel || !isControl(w) || overlayWidget->isAncestorOf(w))
+                continue;
+            // Dialogs the page owns keep their own state.
+            if (w->window() != ownWindow)
+                continue;
+            // Disabled already (by the page, or by an earlier call): its
+            // state is not the base's to give back.
+            if (w->testAttribute(Qt::WA_ForceDisabled))
+                continue;
+            w->setEnabled(false);
+            m_disabledByBase.append(w);
+        }
     }
     if (m_cancel)
         m_cancel->setEnabled(true);
+}
+
+void CConfigPageBase::setControlLocked(QWidget *control, bool locked)
+{
+    if (!control)
+        return;
+    control->setProperty(kLockedProperty, locked);
+    control->setEnabled(!locked);
+}
+
+bool CConfigPageBase::controlLocked(const QWidget *control)
+{
+    return control && control->property(kLockedProperty).toBool();
 }

@@ -5,21 +5,28 @@
 // request is outstanding and turns read and save results into notices.
 //
 // A page never calls the gateway: its requests go to the configuration
-// window (function page 13), which adds the bound device and channel; the
-// window's answers reach every shown page, and each page keeps only what is
-// addressed to its type, device and channel.
+// window (function page 13), which adds the bound device and channel.  The
+// window knows which page asked for what: a read answer, a read failure and
+// a save result reach the page whose request they answer, and no other page.
+// Answers the window did not relay for a page (handed to the window by hand)
+// reach every connected page, which keeps only what is addressed to its
+// type, device and channel.
 //
 // A page:
-//   1. calls init(type, &m_record, size) in its constructor;
+//   1. calls init(type, &m_record) in its constructor (the record's size is
+//      its type's own and must agree with the type table);
 //   2. in onUpdateConfig returns unless acceptsReply(...), fills its controls
 //      from its record (or the reply copy, which lives only during the call)
 //      and enables itself;
 //   3. in onSaveConfig fills its record from its controls, checks its input
 //      and ends with CConfigPageBase::onSaveConfig().
 //
-// Saving is refused until the page's record has been read successfully for
-// the bound device and channel, so a failed or missing read can never send a
-// stale or zeroed record.
+// Saving is refused until the answer to the page's own latest read of its
+// record has come back good for the bound device and channel, so a failed,
+// lost or foreign read can never send a stale or zeroed record.  Showing the
+// page again forgets the earlier read until the new answer.  A read or save
+// the library refuses, or that stays unanswered for answerTimeoutMs(), ends
+// as a failure: the notice, only Cancel enabled, saving refused.
 #pragma once
 
 #include "shell/cloadingwidget.h"
@@ -28,9 +35,11 @@
 #include <QList>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QHash>
 #include <QtGlobal>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class QAbstractButton;
@@ -74,25 +83,43 @@ public:
     explicit CConfigPageBase(QWidget *parent = nullptr);
     ~CConfigPageBase() override;
 
-    // Allocates the zeroed record buffer of `size` bytes, which the base owns,
-    // and points the page's typed record pointer at it.  A null pointer
-    // address does nothing at all.
+    // Allocates the zeroed record buffer, which the base owns, and points the
+    // page's typed record pointer at it.  The buffer has the record's own
+    // size, which must be the type table's for the type (a disagreement is
+    // logged and recordSizeAgrees() says so).  A null pointer address does
+    // nothing at all.
+    template <typename T>
+    void init(int type, T **config)
+    {
+        static_assert(!std::is_same_v<T, char>, "a byte buffer names its size: init(type, &buffer, size)");
+        if (allocateRecord(config != nullptr, type, int(sizeof(T)), int(sizeof(T))))
+            *config = reinterpret_cast<T *>(_pConfig);
+    }
+    // The same with the size named: for records kept as bytes (the size is
+    // then the record's) and for types whose size is not a fixed record.
     template <typename T>
     void init(int type, T **config, int size)
     {
-        if (!config || size <= 0)
-            return;
-        delete[] _pConfig;
-        _pConfig = new char[size_t(size)];
-        std::memset(_pConfig, 0, size_t(size));
-        _nConfigSize = size;
-        _type = type;
-        *config = reinterpret_cast<T *>(_pConfig);
+        const int recordBytes = std::is_same_v<T, char> ? size : int(sizeof(T));
+        if (allocateRecord(config != nullptr, type, size, recordBytes))
+            *config = reinterpret_cast<T *>(_pConfig);
     }
 
     int configType() const { return _type; }
     char *configBuffer() const { return _pConfig; }
     int configSize() const { return _nConfigSize; }
+    // The size of the page's record type (its sizeof), 0 before init.
+    int recordSize() const { return m_recordSize; }
+    // Whether buffer, record and the type table's row have one size.
+    bool recordSizeAgrees() const;
+
+    // The sub type a read of the page's record carries to the device (-1,
+    // none, unless the page's own record wants one).
+    void setRequestSubType(int subType) { m_subType = subType; }
+    int requestSubType() const { return m_subType; }
+    // Whether the page waits for the answer to a read or a save of its record.
+    bool readPending() const { return m_readPending; }
+    bool savePending() const { return m_savePending; }
 
     static DeviceConfigCommonInfo _commonInfo;
 
@@ -121,7 +148,8 @@ public:
     // Whether a reply is addressed to this page: its type and the bound
     // device, and for a page of one channel also the bound channel.
     bool acceptsReply(int nType, long lDeviceID, int nChannel, bool perChannel = true) const;
-    // Whether the record was read for the bound device and channel.
+    // Whether the answer to the page's own latest read came back good for
+    // the bound device and channel (and that device is still bound).
     bool canSave() const;
 
     // A design size in pixels at the program's GUI scale.
@@ -132,10 +160,19 @@ public:
     // OK saves and goes back to the panel, Apply saves, Cancel goes back;
     // any of them may be null.  Saving goes through requestSave.
     void connectButtons(QAbstractButton *ok, QAbstractButton *apply, QAbstractButton *cancel);
+    // The button that stays enabled when a read or save failed (set by
+    // connectButtons; a page whose Cancel does more than go back names it
+    // here).
+    void setCancelButton(QAbstractButton *cancel) { m_cancel = cancel; }
 
     // Runs `fill` with the signals of the given controls blocked.  Pages
     // whose change handlers must run while they fill (interlocks, default
     // values, first selections) fill without it.
+    // A lock a page sets on purpose (a control that must stay disabled
+    // whatever the page's state): onEnableAllControl never enables it.
+    static void setControlLocked(QWidget *control, bool locked);
+    static bool controlLocked(const QWidget *control);
+
     template <typename Fill>
     static void fillBlocked(std::initializer_list<QObject *> controls, Fill &&fill)
     {
@@ -152,7 +189,9 @@ public slots:
     virtual void onSaveConfig();
     virtual void onNotifyUpdateResult(int nType, int nResult);
     virtual void onNotifySavedResult(int nType, int nResult);
-    // Enables or disables every control of the page but the Cancel button.
+    // Disables every control of the page but the Cancel button, or enables
+    // again those this disabled.  Controls of dialogs the page owns, and
+    // controls the page locked (setControlLocked), are left alone.
     void onEnableAllControl(bool enable);
     // Apply: saves unless the record has not been read for the bound device
     // and channel; true when the record went out (a page that finds its input
@@ -177,15 +216,38 @@ protected:
     int _nConfigSize = 0;
 
 private slots:
-    // The window's updateConfig: notes a good read, then hands it to the page.
+    // The window's answers: each is the page's when the window relayed the
+    // request for it, then handed to the virtual slot.
     void takeUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
+    void takeUpdateResult(int nType, int nResult);
+    void takeSavedResult(int nType, int nResult);
 
 private:
+    friend class CDeviceConfigWidget;
+
+    bool allocateRecord(bool haveTarget, int type, int size, int recordBytes);
+    // Whether the answer the window delivers now belongs to another page, or
+    // to an earlier request of this page.
+    bool answerIsForeign(int type, bool save) const;
+    // The road of a read or save that failed: only Cancel enabled.
+    void lockAfterFailure();
+
     struct ReadState {
         bool ok = false;
         long device = 0;
         int channel = 0;
     } m_read;
+    int m_recordSize = 0;
+    int m_subType = -1;
+    QPointer<CDeviceConfigWidget> m_window;
+    // The window's number of the latest read and save of each type this page
+    // asked for; answers to older requests are not the page's any more.
+    QHash<int, quint64> m_readSerials;
+    QHash<int, quint64> m_saveSerials;
+    bool m_readPending = false;
+    bool m_savePending = false;
     QPointer<QAbstractButton> m_cancel;
+    // Controls onEnableAllControl(false) disabled, enabled again by (true).
+    QList<QPointer<QWidget>> m_disabledByBase;
     bool m_saveSent = false;
 };

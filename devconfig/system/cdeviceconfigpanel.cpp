@@ -20,7 +20,7 @@ constexpr int kDefaultIconSide = 100;
 CDeviceConfigPanel::CDeviceConfigPanel(QWidget *parent) : CConfigPageBase(parent)
 {
     setObjectName(QStringLiteral("DeviceConfigPanel"));
-    init(kTypeCapabilities, &_commonInfo.deviceFunction, SystemFunctionByte::Size);
+    init(kTypeCapabilities, &_commonInfo.deviceFunction);
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(kGroupSpacing);

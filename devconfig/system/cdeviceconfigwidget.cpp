@@ -2,6 +2,7 @@
 
 #include "capabilityrules.h"
 #include "cconfigpagebase.h"
+#include "cconfigtabcontainer.h"
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
 #include "csystemconfig.h"
@@ -24,7 +25,9 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QStackedLayout>
+#include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -44,6 +47,10 @@ constexpr int kSubTypeAlarmInputs = 0;
 constexpr int kSubTypeDigitalChannel = 1;
 constexpr int kResultAfterReboot = -100;
 constexpr int kResultBadValue = -40;
+constexpr int kResultOffline = -3;
+constexpr int kResultTimeout = -4;
+
+int g_answerTimeoutMs = CDeviceConfigWidget::kAnswerTimeoutMs;
 
 enum Type {
     kNetEmailTest = 6,
@@ -167,11 +174,59 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     _configPannel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     addConfigPage(_configPannel);
 
+    m_clock.start();
+    m_answerTimer = new QTimer(this);
+    m_answerTimer->setSingleShot(true);
+    connect(m_answerTimer, &QTimer::timeout, this, &CDeviceConfigWidget::onAnswerTimer);
+
     createPages();
     createButtons();
     connectPages();
     qDebug() << "CDeviceConfigWidget    end";
 }
+
+CDeviceConfigWidget::~CDeviceConfigWidget()
+{
+    // Buffers the library may still fill outlive the window: the gateway
+    // frees them when the library has stopped.  Without a gateway the
+    // library is down already.
+    const bool libraryUp = CGlobalLogic::exists();
+    for (Request &r : m_requests) {
+        if (r.buffer && r.failure == 0 && libraryUp)
+            CGlobalLogic::keepUntilLibraryStops(r.buffer.release());
+    }
+    for (std::unique_ptr<char[]> &buffer : m_expired)
+        if (libraryUp)
+            CGlobalLogic::keepUntilLibraryStops(buffer.release());
+}
+
+int CDeviceConfigWidget::answerTimeoutMs()
+{
+    return g_answerTimeoutMs;
+}
+
+void CDeviceConfigWidget::setAnswerTimeoutMs(int ms)
+{
+    g_answerTimeoutMs = ms > 0 ? ms : kAnswerTimeoutMs;
+}
+
+// Sets what is being delivered for the time of one dispatch.
+class CDeviceConfigWidget::DeliveryScope
+{
+public:
+    DeliveryScope(CDeviceConfigWidget *window, const Delivery &delivery)
+        : m_window(window), m_before(window->m_delivery)
+    {
+        window->m_delivery = delivery;
+    }
+    ~DeliveryScope() { m_window->m_delivery = m_before; }
+    DeliveryScope(const DeliveryScope &) = delete;
+    DeliveryScope &operator=(const DeliveryScope &) = delete;
+
+private:
+    CDeviceConfigWidget *m_window;
+    Delivery m_before;
+};
 
 void CDeviceConfigWidget::createPages()
 {
@@ -264,9 +319,6 @@ void CDeviceConfigWidget::connectPages()
     connect(gateway, &CGlobalLogic::updateDeviceUpgradeProgress, _configPannel,
             &CDeviceConfigPanel::onUpdateDeviceUpgradeProgress);
 
-    for (int i = 0; i < _stackedLayout->count(); ++i)
-        if (auto *page = qobject_cast<CConfigPageBase *>(_stackedLayout->widget(i)); page && page != _configPannel)
-            connect(page, &CConfigPageBase::returnToMainPanel, this, &W::onReturnMainPanel);
 
     connect(_outputModeConfig, &COutputModeConfig::capture, this, &W::onCatchPicture);
     connect(_videoDetectConfig, &CVideoDetectConfig::catchPicture, this, &W::onCatchPicture);
@@ -342,8 +394,16 @@ void CDeviceConfigWidget::connectPages()
 
 int CDeviceConfigWidget::addConfigPage(QWidget *page)
 {
-    if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
+    // Pages and tab containers alike go back to the panel when they ask.
+    if (auto *configPage = qobject_cast<CConfigPageBase *>(page)) {
         configPage->connectToWindow(this);
+        if (page != _configPannel)
+            connect(configPage, &CConfigPageBase::returnToMainPanel, this, &CDeviceConfigWidget::onReturnMainPanel,
+                    Qt::UniqueConnection);
+    } else if (auto *tabs = qobject_cast<CConfigTabContainer *>(page)) {
+        connect(tabs, &CConfigTabContainer::returnToMainPanel, this, &CDeviceConfigWidget::onReturnMainPanel,
+                Qt::UniqueConnection);
+    }
     return _stackedLayout->addWidget(page);
 }
 
@@ -541,8 +601,10 @@ void CDeviceConfigWidget::onGetDeviceConfig(int nType, char *pConfig, int nSize)
     Kestrin_DeviceInfo device;
     if (gateway->getDeviceInfo(_lDeviceID, &device) < 0)
         return;
-    int subType = kNoSubType;
+    auto *page = qobject_cast<CConfigPageBase *>(sender());
+    int subType = page ? page->requestSubType() : kNoSubType;
     if (nType == kAlarmInput) {
+        subType = kNoSubType;
         Kestrin_DeviceInfo again;
         if (gateway->getDeviceInfo(_lDeviceID, &again) > 0) {
             if (again.alarmInputNum != 0)
@@ -551,13 +613,144 @@ void CDeviceConfigWidget::onGetDeviceConfig(int nType, char *pConfig, int nSize)
                 subType = kSubTypeDigitalChannel;
         }
     }
+    Request r;
+    r.save = false;
+    r.type = nType;
+    r.device = _lDeviceID;
+    r.channel = _nChannel;
+    r.dest = pConfig;
+    r.size = nSize;
+    // The library fills a buffer of the window's, which starts as the
+    // asker's record (some requests carry what they ask for in it).
+    r.buffer = std::make_unique<char[]>(size_t(nSize));
+    std::memcpy(r.buffer.get(), pConfig, size_t(nSize));
+    char *lent = r.buffer.get();
     m_askedSize.insert(nType, nSize);
-    gateway->getDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize, subType);
+    track(std::move(r));
+    const int sent = gateway->getDeviceConfig(_lDeviceID, _nChannel, nType, lent, nSize, subType);
+    if (sent <= 0) {
+        for (Request &pending : m_requests)
+            if (pending.buffer.get() == lent)
+                pending.failure = sent;
+        armAnswerTimer();
+    }
 }
 
 void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize)
 {
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize);
+    Request r;
+    r.save = true;
+    r.type = nType;
+    r.device = _lDeviceID;
+    r.channel = _nChannel;
+    r.size = nSize;
+    const quint64 serial = m_nextSerial + 1;
+    track(std::move(r));
+    // A device that went away unbound the window: nothing goes to device 0.
+    const int sent = _lDeviceID > 0
+        ? CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize)
+        : kResultOffline;
+    if (sent <= 0) {
+        for (Request &pending : m_requests)
+            if (pending.serial == serial)
+                pending.failure = sent;
+        armAnswerTimer();
+    }
+}
+
+void CDeviceConfigWidget::track(Request request)
+{
+    request.serial = ++m_nextSerial;
+    QObject *asker = sender();
+    request.requester = asker;
+    request.byHand = asker == nullptr;
+    if (auto *page = qobject_cast<CConfigPageBase *>(asker)) {
+        request.byPage = true;
+        if (request.save) {
+            page->m_saveSerials.insert(request.type, request.serial);
+            if (request.type == page->configType())
+                page->m_savePending = true;
+        } else {
+            page->m_readSerials.insert(request.type, request.serial);
+            if (request.type == page->configType())
+                page->m_readPending = true;
+        }
+    }
+    request.deadline = m_clock.elapsed() + g_answerTimeoutMs;
+    m_requests.push_back(std::move(request));
+    armAnswerTimer();
+}
+
+void CDeviceConfigWidget::armAnswerTimer()
+{
+    if (m_requests.empty()) {
+        m_answerTimer->stop();
+        return;
+    }
+    qint64 next = std::numeric_limits<qint64>::max();
+    for (const Request &r : m_requests)
+        next = std::min(next, r.failure != 0 ? 0 : r.deadline);
+    m_answerTimer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, g_answerTimeoutMs)));
+}
+
+void CDeviceConfigWidget::onAnswerTimer()
+{
+    const qint64 now = m_clock.elapsed();
+    // Taken out first: a delivery may make new requests.
+    std::vector<Request> ended;
+    for (auto it = m_requests.begin(); it != m_requests.end();) {
+        if (it->failure != 0 || it->deadline <= now) {
+            ended.push_back(std::move(*it));
+            it = m_requests.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (Request &r : ended) {
+        const int result = r.failure != 0 ? r.failure : kResultTimeout;
+        // A read the library took on may still be filled later.
+        if (!r.save && r.failure == 0 && r.buffer)
+            m_expired.push_back(std::move(r.buffer));
+        if (r.byPage && !r.requester)
+            continue;
+        qWarning("configuration %s of type %d for device %ld channel %d %s (%d)", r.save ? "save" : "read", r.type,
+                 r.device, r.channel, r.failure != 0 ? "refused" : "not answered", result);
+        const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, true});
+        if (r.save) {
+            dispatchSaved(r.device, r.channel, r.type, result);
+        } else if (r.device == _lDeviceID) {
+            std::vector<char> zeros(size_t(std::max(r.size, 1)), '\0');
+            dispatchRead(r.device, r.channel, r.type, zeros.data(), r.size, result, r.size);
+        }
+    }
+    armAnswerTimer();
+}
+
+std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findRead(const char *buffer)
+{
+    if (!buffer)
+        return m_requests.end();
+    return std::find_if(m_requests.begin(), m_requests.end(),
+                        [buffer](const Request &r) { return !r.save && r.buffer.get() == buffer; });
+}
+
+std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findSave(long device, int channel, int type)
+{
+    return std::find_if(m_requests.begin(), m_requests.end(), [&](const Request &r) {
+        return r.save && r.failure == 0 && r.device == device && r.channel == channel && r.type == type;
+    });
+}
+
+bool CDeviceConfigWidget::dropExpired(const char *buffer)
+{
+    if (!buffer)
+        return false;
+    const auto it = std::find_if(m_expired.begin(), m_expired.end(),
+                                 [buffer](const std::unique_ptr<char[]> &b) { return b.get() == buffer; });
+    if (it == m_expired.end())
+        return false;
+    m_expired.erase(it);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -566,6 +759,40 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
 void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int nType, const char *pConfig, int nSize,
                                                int nResult)
 {
+    // The asker heard of a read that timed out already; its buffer goes now.
+    if (dropExpired(pConfig))
+        return;
+    const auto it = findRead(pConfig);
+    if (it == m_requests.end()) {
+        // Nothing the window relayed: as the library hands it over, never
+        // copied past what the type was last asked with.
+        const ConfigTypeTable::Row *row = ConfigTypeTable::find(nType);
+        const int room = m_askedSize.value(nType, row && row->size > 0 ? row->size : nSize);
+        dispatchRead(lDeviceID, nChannel, nType, const_cast<char *>(pConfig), nSize, nResult, room);
+        return;
+    }
+    Request r = std::move(*it);
+    m_requests.erase(it);
+    armAnswerTimer();
+    if (r.byPage && !r.requester)
+        return; // the page went while its read was on its way
+    const bool good = nResult > 0 || (nType == kAlarmInput && nResult == -1);
+    if (good && pConfig && r.dest) {
+        // Into the asker's record, unless it asked again since (then the
+        // newer answer is the one it waits for) or is gone.
+        bool current = r.byHand || r.requester;
+        if (auto *page = qobject_cast<CConfigPageBase *>(r.requester.data()))
+            current = page->m_readSerials.value(r.type) == r.serial;
+        if (current)
+            std::memcpy(r.dest, pConfig, size_t(std::clamp(nSize, 0, r.size)));
+    }
+    const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, false});
+    dispatchRead(lDeviceID, nChannel, nType, const_cast<char *>(pConfig), nSize, nResult, r.size);
+}
+
+void CDeviceConfigWidget::dispatchRead(long lDeviceID, int nChannel, int nType, char *record, int nSize, int nResult,
+                                       int room)
+{
     qDebug() << "CDeviceConfigWidget----->>> before";
     if (lDeviceID != _lDeviceID)
         return;
@@ -573,9 +800,6 @@ void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int
         || nType == kIpcLogExport || nType == kExportConfig;
     if (!forUs)
         return;
-    // The receivers take a writable record; the gateway's pointer is the
-    // requester's own buffer.
-    char *record = const_cast<char *>(pConfig);
     switch (nType) {
     case kNetDDNSAddrInfo:
         emit updateDDNSStatus(lDeviceID, nChannel, nType, record, nResult);
@@ -589,14 +813,17 @@ void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int
     default:
         break;
     }
+    room = std::max(room, 0);
     const bool failed = nResult <= 0 && !(nType == kAlarmInput && nResult == -1);
     if (failed) {
         emit notifyUpdateConfigResult(nType, nResult);
-        char empty[1] = {'\0'};
-        emit updateConfig(nType, lDeviceID, nChannel, empty, 0);
+        // The pages get a record of the size asked for, all zero: never a
+        // stub shorter than what they read.
+        std::vector<char> zeros(size_t(std::max(room, 1)), '\0');
+        emit updateConfig(nType, lDeviceID, nChannel, zeros.data(), 0);
         return;
     }
-    if (!pConfig)
+    if (!record)
         return;
     if (!ConfigTypeTable::replySizeAccepted(nType, nSize))
         return;
@@ -621,17 +848,29 @@ void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int
     }
     // A copy for the pages, never read past what the requester asked for; a
     // shorter reply leaves the rest zero.
-    const int asked = m_askedSize.value(nType, nSize);
-    const int room = std::max(asked, 0);
     if (room == 0)
         return;
     auto copy = std::make_unique<char[]>(size_t(room));
     std::memset(copy.get(), 0, size_t(room));
-    std::memcpy(copy.get(), pConfig, size_t(std::clamp(nSize, 0, room)));
+    std::memcpy(copy.get(), record, size_t(std::clamp(nSize, 0, room)));
     emit updateConfig(nType, lDeviceID, nChannel, copy.get(), 1);
 }
 
 void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int nType, int nResult)
+{
+    const auto it = findSave(lDeviceID, nChannel, nType);
+    if (it == m_requests.end()) {
+        dispatchSaved(lDeviceID, nChannel, nType, nResult);
+        return;
+    }
+    Request r = std::move(*it);
+    m_requests.erase(it);
+    armAnswerTimer();
+    const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, false});
+    dispatchSaved(lDeviceID, nChannel, nType, nResult);
+}
+
+void CDeviceConfigWidget::dispatchSaved(long lDeviceID, int nChannel, int nType, int nResult)
 {
     emit notifySaveConfigResult(nType, nResult);
     switch (nType) {

@@ -1,14 +1,28 @@
 // Function page 13: the device configuration window.  It holds the
 // configuration pages in one stack, binds the device and channel being
 // configured, relays the pages' record requests to the gateway with that
-// device and channel, and hands the gateway's answers on: to every page
-// (which filter them by type), or to the one receiver that waits for an
-// answer of its own kind.
+// device and channel, and hands the gateway's answers on: to the page whose
+// request they answer (or, for requests nobody relayed through a page, to
+// every page, which filter them by type), or to the one receiver that waits
+// for an answer of its own kind.
+//
+// Every read is lent a buffer of the window's own, which the library fills;
+// the answer is copied into the asking page's record when it arrives.  So a
+// page may go, or save, while the library still fills its read.  A request
+// the gateway refuses, or that has no answer within answerTimeoutMs(), ends
+// on the failure road as a device's failed answer would.
 #pragma once
 
 #include "shell/cdropwidget.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QPointer>
+#include <list>
+#include <memory>
+#include <vector>
+
+class QTimer;
 
 class QHBoxLayout;
 class QStackedLayout;
@@ -48,6 +62,29 @@ class CDeviceConfigWidget : public CDropWidget
     Q_OBJECT
 public:
     explicit CDeviceConfigWidget(QWidget *parent = nullptr);
+    ~CDeviceConfigWidget() override;
+
+    // How long a request may stay unanswered before it fails with the
+    // time-out result; tests shorten it (0 or less restores the default).
+    static constexpr int kAnswerTimeoutMs = 15000;
+    static int answerTimeoutMs();
+    static void setAnswerTimeoutMs(int ms);
+
+    // What the window is delivering while it emits an answer: the request's
+    // asker and number, whether it was a page's request the window relayed
+    // (tracked), and whether the window itself ended it (refused or timed
+    // out: local).
+    struct Delivery {
+        const QObject *requester = nullptr;
+        quint64 serial = 0;
+        bool tracked = false;
+        bool local = false;
+    };
+    const Delivery &delivery() const { return m_delivery; }
+    // Requests sent and not answered yet, and reads that timed out whose
+    // buffers the library may still fill.
+    int pendingRequestCount() const { return int(m_requests.size()); }
+    int expiredBufferCount() const { return int(m_expired.size()); }
 
     long boundDevice() const { return _lDeviceID; }
     int boundChannel() const { return _nChannel; }
@@ -125,9 +162,38 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    struct Request {
+        quint64 serial = 0;
+        bool save = false;
+        QPointer<QObject> requester; // null for a call made by hand
+        bool byHand = true;          // no object asked: the caller keeps its buffer alive
+        bool byPage = false;
+        int type = 0;
+        long device = 0;
+        int channel = 0;
+        char *dest = nullptr;           // the asker's record
+        int size = 0;
+        std::unique_ptr<char[]> buffer; // what the library fills (reads)
+        qint64 deadline = 0;
+        int failure = 0; // the gateway's refusal, 0 while it is on its way
+    };
+    class DeliveryScope;
+
     void createPages();
     void createButtons();
     void connectPages();
+
+    void track(Request request);
+    void armAnswerTimer();
+    void onAnswerTimer();
+    // Finds and removes the request an answer belongs to.
+    std::list<Request>::iterator findRead(const char *buffer);
+    std::list<Request>::iterator findSave(long device, int channel, int type);
+    // Whether the answer's buffer is a timed-out read's; it is freed then.
+    bool dropExpired(const char *buffer);
+    // The reply dispatch of a read answer, whoever ended it.
+    void dispatchRead(long lDeviceID, int nChannel, int nType, char *record, int nSize, int nResult, int room);
+    void dispatchSaved(long lDeviceID, int nChannel, int nType, int nResult);
 
     QHBoxLayout *_layout = nullptr;
     QStackedLayout *_stackedLayout = nullptr;
@@ -171,7 +237,13 @@ private:
         int channel = 0;
     } m_lostBinding;
     QHash<int, QWidget *> m_pageOfId;
-    // The size each type was last asked with: a reply is never copied
-    // beyond what its requester's buffer holds.
+    std::list<Request> m_requests;
+    // The size each type was last asked with: a reply handed over by hand is
+    // never copied beyond it.
     QHash<int, int> m_askedSize;
+    std::vector<std::unique_ptr<char[]>> m_expired;
+    QTimer *m_answerTimer = nullptr;
+    QElapsedTimer m_clock;
+    quint64 m_nextSerial = 0;
+    Delivery m_delivery;
 };

@@ -115,7 +115,7 @@ COtherToolFunctionConfig::COtherToolFunctionConfig(QWidget *parent)
     std::memset(m_cloudUpgradeVersion, 0, sizeof *m_cloudUpgradeVersion);
     ui->setupUi(this);
     limitUi();
-    init(kTypeOtherTool, &_config, kRecordSize);
+    init(kTypeOtherTool, &_config);
 
     ui->lineEditFileName->setText(QStringLiteral("Log_IPC_%1.zip").arg(now().toString(QStringLiteral("yyyyMMddhhmmss"))));
 

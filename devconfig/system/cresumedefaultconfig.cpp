@@ -29,7 +29,7 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget *parent) : CConfigPageBase(pa
     setObjectName(QStringLiteral("DeviceConfigWidget_CResumeDefaultConfig"));
     ui->setupUi(this); // also wires the two restore buttons by their names
     limitUi();
-    init(kTypeResumeDefault, &_config, kRecordSize);
+    init(kTypeResumeDefault, &_config);
 
     // Record order of the kinds.
     m_kindBoxes = {ui->checkBoxGeneralConfig, ui->checkBoxEncodeConfig,  ui->checkBoxRecordConfig,

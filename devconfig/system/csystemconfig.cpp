@@ -143,7 +143,7 @@ int minutesWest(int value)
 CSystemConfig::CSystemConfig(QWidget *parent) : CConfigPageBase(parent), ui(std::make_unique<Ui::CSystemConfig>())
 {
     setObjectName(QStringLiteral("DeviceConfigWidget_CSystemConfig"));
-    init(kTypeSystem, &_config, int(sizeof(tagKestrin_GeneralConfig)));
+    init(kTypeSystem, &_config);
     ui->setupUi(this);
 
     fillByPosition(ui->comboBoxDateFormat, kDateFormats, true);

@@ -29,7 +29,10 @@ void CStandInPage::finish()
 
 void CStandInPage::showEvent(QShowEvent *event)
 {
-    // Nothing to ask for: the loading widget's own handling only.
+    // Nothing to ask for: the loading widget's own handling only.  The
+    // page is enabled from the start, so no change of state takes the
+    // loading overlay away: it goes here, or it would hide Cancel.
     CLoadingWidget::showEvent(event);
     setEnabled(true);
+    emit hideLoading();
 }

@@ -26,14 +26,80 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDebug>
 #include <QStandardItem>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
 #include <climits>
+#include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 namespace ZorvikTest {
+
+// A record's bytes, and a record from bytes (bytes missing read as zero).
+template <typename T>
+QByteArray bytesOf(const T &record)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return QByteArray(reinterpret_cast<const char *>(&record), int(sizeof(T)));
+}
+
+template <typename T>
+T recordOf(const QByteArray &bytes)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    T record;
+    std::memset(static_cast<void *>(&record), 0, sizeof(T));
+    std::memcpy(static_cast<void *>(&record), bytes.constData(), std::min(size_t(bytes.size()), sizeof(T)));
+    return record;
+}
+
+// The value of type V at a byte offset of a record (0 past its end).
+template <typename V = qint32>
+V valueAt(const QByteArray &bytes, int offset)
+{
+    V value{};
+    if (offset >= 0 && offset + int(sizeof(V)) <= bytes.size())
+        std::memcpy(&value, bytes.constData() + offset, sizeof(V));
+    return value;
+}
+
+inline int intAt(const QByteArray &bytes, int offset)
+{
+    return valueAt<qint32>(bytes, offset);
+}
+
+// A run of bytes of a record: ZT_FIELD(tagKestrin_PTZConfig, ptzAttr) names
+// a member's bytes.
+struct ByteRange {
+    int offset;
+    int size;
+};
+#define ZT_FIELD(Record, member) ::ZorvikTest::ByteRange{int(offsetof(Record, member)), int(sizeof(Record::member))}
+
+// What changed outside the named ranges, as text (first few differing
+// offsets); empty when every change lies inside them.
+inline QString changedOutside(const QByteArray &before, const QByteArray &after,
+                              std::initializer_list<ByteRange> allowed = {})
+{
+    if (before.size() != after.size())
+        return QStringLiteral("sizes differ: %1 and %2").arg(before.size()).arg(after.size());
+    QStringList out;
+    for (int i = 0; i < before.size() && out.size() < 8; ++i) {
+        if (before[i] == after[i])
+            continue;
+        bool inside = false;
+        for (const ByteRange &r : allowed)
+            inside = inside || (i >= r.offset && i < r.offset + r.size);
+        if (!inside)
+            out << QStringLiteral("byte %1: %2 -> %3").arg(i).arg(quint8(before[i])).arg(quint8(after[i]));
+    }
+    return out.join(QStringLiteral("; "));
+}
 
 // The texts of a combo box's items, in order.
 inline QStringList comboTexts(const QComboBox *box)
@@ -63,6 +129,9 @@ public:
             return;
         ++taken;
         lastResult = nResult;
+        // The whole record the page reads: a reply shorter than the page's
+        // record would show here (under the address sanitizer).
+        lastReply = pConfig ? QByteArray(pConfig, configSize()) : QByteArray();
         CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
     }
     void onSaveConfig() override
@@ -77,6 +146,7 @@ public:
     int calls = 0; // every updateConfig that reached the page
     int taken = 0; // those addressed to it
     int lastResult = 0;
+    QByteArray lastReply;
     std::vector<std::pair<int, char>> writes;
 
 private:
@@ -174,16 +244,6 @@ public:
     // function panel both take the pair.
     void bind(int channel) { emit window()->bindDeviceChannel(m_device, channel); }
 
-    // Leaves the answers and results of `type` to the test's own pages: the
-    // window's pages of that type stop hearing the window until shown again.
-    static void muteWindowPages(int type)
-    {
-        CDeviceConfigWidget *w = window();
-        for (CConfigPageBase *page : w->findChildren<CConfigPageBase *>())
-            if (page->configType() == type)
-                QObject::disconnect(w, nullptr, page, nullptr);
-    }
-
     // Shows the page in the window (showing it again when it is on screen)
     // and waits until its answer has enabled it.
     static bool show(CConfigPageBase *page, int waitMs = kWaitMs)
@@ -242,6 +302,57 @@ public:
     bool seed(int type, int channel, const QByteArray &record) const
     {
         return KestrinSim_SeedConfigRecord(m_device, channel, type, record.constData(), int(record.size())) == 1;
+    }
+    template <typename T>
+    bool seed(int type, int channel, const T &record) const
+    {
+        return seed(type, channel, bytesOf(record));
+    }
+    template <typename T>
+    T stored(int type, int channel) const
+    {
+        return recordOf<T>(stored(type, channel, int(sizeof(T))));
+    }
+
+    // Binds `channel` of the device when another pair is bound, then shows
+    // the page until the answer to its own read has come back good.  A busy
+    // machine may delay an answer past the wait: the page is shown again,
+    // and each retry is logged with what the device last received.
+    bool open(CConfigPageBase *page, int channel, int attempts = 3) const
+    {
+        CDeviceConfigWidget *w = window();
+        if (w->boundDevice() != m_device || w->boundChannel() != channel)
+            emit w->bindDeviceChannel(m_device, channel);
+        return showRead(page, attempts);
+    }
+
+    // The one retry of the page tests: shows the page until the answer to
+    // its own read came back good, `attempts` times at most, each retry
+    // logged with what the bound device last received.
+    static bool showRead(CConfigPageBase *page, int attempts = 3, int waitMs = kWaitMs)
+    {
+        CDeviceConfigWidget *w = window();
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            if (show(page, waitMs) && page->canSave())
+                return true;
+            qWarning() << "page" << page->metaObject()->className() << "type" << page->configType()
+                       << "not read on attempt" << attempt << "of" << attempts << "- last sent:"
+                       << lastSent(w->boundDevice()) << "- requests on their way:" << w->pendingRequestCount();
+        }
+        return false;
+    }
+
+    // Saves the page and gives what the device stored on `channel` (a zero
+    // record when the save did not answer 1; the result in `result`).
+    template <typename T>
+    T saveAndRead(CConfigPageBase *page, int channel, int *result = nullptr) const
+    {
+        const int answer = save(page);
+        if (result)
+            *result = answer;
+        if (answer != 1)
+            return recordOf<T>(QByteArray());
+        return stored<T>(page->configType(), channel);
     }
 
 private:

@@ -2,14 +2,20 @@
 #include "testregistry.h"
 
 #include "core/testseam.h"
+#include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cconfigtabcontainer.h"
+#include "devconfig/system/configtypetable.h"
+#include "devconfig/system/standinpages.h"
 #include "kestrinsim.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
@@ -48,6 +54,30 @@ public:
     QPushButton *cancel;
 };
 
+// A container of two probe pages, as the window's tab containers hold pages.
+class TwoTabs : public CConfigTabContainer
+{
+    Q_OBJECT
+public:
+    TwoTabs(int typeA, int sizeA, int typeB, int sizeB, OkReturn okReturn)
+        : CConfigTabContainer(nullptr, okReturn), a(new ProbePage(typeA, sizeA, false, this)),
+          b(new ProbePage(typeB, sizeB, false, this))
+    {
+        buildLayout(QSize(80, 35));
+        tabView()->addTab(a, QStringLiteral("A"));
+        tabView()->addTab(b, QStringLiteral("B"));
+    }
+    ProbePage *a;
+    ProbePage *b;
+};
+
+// Whether only the Cancel button of a page answers the operator.
+bool onlyCancelEnabled(const FormPage &page)
+{
+    return page.isEnabled() && !page.edit->isEnabled() && !page.combo->isEnabled() && !page.ok->isEnabled()
+        && !page.apply->isEnabled() && page.cancel->isEnabled();
+}
+
 QByteArray pattern(int size, int seed)
 {
     QByteArray out(size, '\0');
@@ -67,11 +97,241 @@ private slots:
     void init()
     {
         QVERIFY(m_h.setUp());
-        // The probes stand in for the window's general settings page.
-        PageHarness::muteWindowPages(kSystem);
     }
-    void cleanup() { m_h.tearDown(); }
+    void cleanup()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        TestSeam::recordNotices(false);
+        m_h.tearDown();
+    }
 
+    // A read belongs to the page that asked: the window's own general
+    // settings page reads type 39, and a page of that type that never asked
+    // neither takes the answer nor may save.
+    void aPageNeverShownStaysUnsavableAfterAnotherPageReadsItsType()
+    {
+        m_h.bind(-1);
+        CDeviceConfigWidget *w = PageHarness::window();
+        auto *probe = new ProbePage(kSystem, kSystemSize, false);
+        w->addConfigPage(probe);
+        QSignalSpy sent(probe, &CConfigPageBase::saveConfig);
+        auto *system = qobject_cast<CConfigPageBase *>(w->pageOf(CapabilityRules::Func_System));
+        QVERIFY(system);
+        QVERIFY(PageHarness::show(system));
+        QVERIFY(system->canSave());
+        QCOMPARE(probe->taken, 0);
+        QVERIFY(!probe->canSave());
+        QVERIFY(!probe->requestSave());
+        probe->onSaveConfig();
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(PageHarness::lastSent(m_h.device()), QString("GetDeviceConfig"));
+    }
+
+    // Showing again forgets the earlier read until the new answer: a save
+    // in between never sends the record the library is filling.
+    void showingAgainForgetsTheReadUntilTheNewAnswer()
+    {
+        m_h.bind(-1);
+        auto *page = new ProbePage(kSystem, kSystemSize, false);
+        QVERIFY(PageHarness::show(page));
+        QVERIFY(page->canSave());
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        page->hide();
+        page->show();
+        QVERIFY(page->readPending());
+        QVERIFY(!page->canSave());
+        QVERIFY(!page->requestSave());
+        QTRY_VERIFY_WITH_TIMEOUT(page->canSave(), PageHarness::kWaitMs);
+        QVERIFY(!page->readPending());
+    }
+
+    // A read the library refuses at once, or one that never comes back,
+    // ends on the failure road: the notice, only Cancel, no save.
+    void refusedAndLostReadsFail_data()
+    {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("refused") << false << "System Get Config No power";
+        QTest::newRow("never answered") << true << "System Get Config Timeout";
+    }
+    void refusedAndLostReadsFail()
+    {
+        QFETCH(bool, lost);
+        QFETCH(QString, notice);
+        m_h.bind(-1);
+        // The window opens on its function panel, which reads first.
+        PageHarness::window()->show();
+        QVERIFY(KestrinSim_WaitIdle(PageHarness::kWaitMs));
+        QCoreApplication::processEvents();
+        CDeviceConfigWidget::setAnswerTimeoutMs(200);
+        if (lost)
+            KestrinSim_DropAnswers("GetDeviceConfig", 1);
+        else
+            KestrinSim_ForceResult("GetDeviceConfig", -15, 1);
+        TestSeam::recordNotices(true);
+        auto *page = new FormPage;
+        QSignalSpy sent(page, &CConfigPageBase::saveConfig);
+        PageHarness::show(page, 50);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(notice), PageHarness::kWaitMs);
+        QVERIFY2(onlyCancelEnabled(*page), "only Cancel answers after a failed read");
+        auto *animation = page->findChild<QLabel *>("PageDisabledForwordPic");
+        QVERIFY(animation);
+        QVERIFY(!animation->isVisible());
+        QVERIFY(!page->canSave());
+        QTest::mouseClick(page->apply, Qt::LeftButton);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(PageHarness::window()->pendingRequestCount(), 0);
+
+        // The next showing reads again and gives the controls back.
+        QVERIFY(PageHarness::show(page));
+        QVERIFY(page->canSave());
+        QVERIFY(page->edit->isEnabled());
+        QVERIFY(page->ok->isEnabled());
+    }
+
+    // A failed read hands the pages a zero record of the size they read,
+    // never a one-byte stub.
+    void aFailedReadHandsAZeroRecordOfTheAskedSize()
+    {
+        m_h.bind(-1);
+        KestrinSim_SetConfigResult(kSystem, 0, -3);
+        auto *page = new ProbePage(kSystem, kSystemSize, false);
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(page->lastResult, 0);
+        QCOMPARE(page->lastReply, QByteArray(kSystemSize, '\0'));
+        KestrinSim_SetConfigResult(kSystem, 0, 1);
+    }
+
+    // A save the library refuses fails the same way, and so does a save
+    // after the bound device went away: nothing goes to device 0.
+    void refusedSaveAndSaveWithoutADevice()
+    {
+        m_h.bind(-1);
+        TestSeam::recordNotices(true);
+        auto *page = new FormPage;
+        QVERIFY(PageHarness::show(page));
+        KestrinSim_ForceResult("SetDeviceConfig", -15, 1);
+        QVERIFY(page->requestSave());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config No power"),
+                                 PageHarness::kWaitMs);
+        QVERIFY(onlyCancelEnabled(*page));
+        QVERIFY(!page->canSave());
+
+        QVERIFY(PageHarness::show(page));
+        QVERIFY(page->canSave());
+        // The device goes: the window unbinds before the page hears of it.
+        emit PageHarness::window()->bindDeviceChannel(0, 0);
+        QVERIFY(!page->canSave());
+        QVERIFY(!page->requestSave());
+        // Even a record sent by hand reaches no device.
+        TestSeam::recordNotices(true);
+        emit page->saveConfig(kSystem, page->record, kSystemSize);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Offline"),
+                                 PageHarness::kWaitMs);
+        QCOMPARE(PageHarness::lastSent(0), QString());
+    }
+
+    // The library never fills the buffer of a page that is gone.
+    void aPageDeletedWhileItsReadIsOnItsWay()
+    {
+        m_h.bind(-1);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 150);
+        auto *page = new ProbePage(kSystem, kSystemSize, false);
+        QSignalSpy answers(PageHarness::window(), &CDeviceConfigWidget::updateConfig);
+        PageHarness::show(page, 10);
+        QVERIFY(page->readPending());
+        delete page;
+        QVERIFY(KestrinSim_WaitIdle(PageHarness::kWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(PageHarness::window()->pendingRequestCount(), 0, PageHarness::kWaitMs);
+        for (const QList<QVariant> &a : answers)
+            QVERIFY(a.at(0).toInt() != kSystem); // nobody left to tell
+    }
+
+    // A read carries the sub type its page names.
+    void aReadCarriesThePagesSubType()
+    {
+        m_h.bind(-1);
+        auto *page = new ProbePage(kSystem, kSystemSize, false);
+        page->setRequestSubType(2);
+        QVERIFY(PageHarness::show(page));
+        QByteArray payload;
+        QCOMPARE(PageHarness::lastSent(m_h.device(), &payload), QString("GetDeviceConfig"));
+        QCOMPARE(payload, QByteArray("channel=-1;type=39;subtype=2;size=8812"));
+    }
+
+    // Every page of the window: its buffer, its record and the type table
+    // agree on the size.
+    void everyWindowPageHasItsTypesSize()
+    {
+        CDeviceConfigWidget *w = PageHarness::window();
+        int pages = 0;
+        for (CConfigPageBase *page : w->findChildren<CConfigPageBase *>()) {
+            if (qobject_cast<CStandInPage *>(page))
+                continue;
+            ++pages;
+            const ConfigTypeTable::Row *row = ConfigTypeTable::find(page->configType());
+            const QByteArray name = page->metaObject()->className();
+            QVERIFY2(row, name.constData());
+            QVERIFY2(page->configBuffer(), name.constData());
+            QCOMPARE(page->recordSize(), page->configSize());
+            if (row->size > 0)
+                QCOMPARE(page->configSize(), row->size);
+            QVERIFY2(page->recordSizeAgrees(), name.constData());
+        }
+        QVERIFY(pages >= 8);
+    }
+
+    // A container saves the current tab, and only once its record was
+    // read; OK goes back to the panel after a save that went out, or always
+    // where the container's rule says so.
+    void containerSavesTheCurrentTabOnceRead_data()
+    {
+        QTest::addColumn<bool>("always");
+        QTest::newRow("returns after a save") << false;
+        QTest::newRow("returns always") << true;
+    }
+    void containerSavesTheCurrentTabOnceRead()
+    {
+        QFETCH(bool, always);
+        constexpr int kPtz = 44, kPtzSize = 17172;
+        m_h.bind(0);
+        CDeviceConfigWidget *w = PageHarness::window();
+        auto *tabs = new TwoTabs(kSystem, kSystemSize, kPtz, kPtzSize,
+                                 always ? CConfigTabContainer::OkReturn::Always
+                                        : CConfigTabContainer::OkReturn::AfterSave);
+        w->addConfigPage(tabs);
+        KestrinSim_SetConfigResult(kPtz, 0, -3);
+        w->show();
+        w->showConfigPage(tabs);
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->a->canSave(), PageHarness::kWaitMs);
+        tabs->tabView()->setCurrentIndex(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!tabs->b->readPending(), PageHarness::kWaitMs);
+        QVERIFY(!tabs->b->canSave());
+        KestrinSim_SetConfigResult(kPtz, 0, 1);
+
+        QSignalSpy sentA(tabs->a, &CConfigPageBase::saveConfig);
+        QSignalSpy sentB(tabs->b, &CConfigPageBase::saveConfig);
+        // The refused tab on screen: nothing goes out, and OK stays unless
+        // the container always returns.
+        QTest::mouseClick(tabs->applyButton(), Qt::LeftButton);
+        QTest::mouseClick(tabs->okButton(), Qt::LeftButton);
+        QCOMPARE(sentA.count() + sentB.count(), 0);
+        QCOMPARE(w->stack()->currentWidget() == w->configPanel(), always);
+
+        // The read tab on screen: its record goes, the other tab's never.
+        w->showConfigPage(tabs);
+        tabs->tabView()->setCurrentIndex(0);
+        QTRY_VERIFY_WITH_TIMEOUT(tabs->a->canSave(), PageHarness::kWaitMs);
+        QTest::mouseClick(tabs->applyButton(), Qt::LeftButton);
+        QCOMPARE(sentA.count(), 1);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(tabs));
+        QTRY_VERIFY_WITH_TIMEOUT(!tabs->a->savePending(), PageHarness::kWaitMs);
+        QTest::mouseClick(tabs->okButton(), Qt::LeftButton);
+        QCOMPARE(sentA.count(), 2);
+        QCOMPARE(sentB.count(), 0);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(w->configPanel()));
+    }
     void showingTwiceRequestsTwiceOverOneConnectionEach()
     {
         m_h.bind(-1);
@@ -92,17 +352,20 @@ private slots:
         QCOMPARE(page->receiverCount(SIGNAL(getConfig(int, char *, int))), 2); // the window and the spy
         QCOMPARE(page->receiverCount(SIGNAL(saveConfig(int, char *, int))), 1);
 
-        // Each of the window's signals reaches the page once.
+        // Each of the window's signals reaches the page once.  Emitted by
+        // hand, they answer no page's request: every page of the type hears
+        // them, the window's own general settings page too.
         CDeviceConfigWidget *w = PageHarness::window();
         const int before = page->calls;
-        char record[1] = {};
-        emit w->updateConfig(kSystem, m_h.device(), -1, record, 0);
+        std::vector<char> record(kSystemSize, '\0');
+        emit w->updateConfig(kSystem, m_h.device(), -1, record.data(), 0);
         QCOMPARE(page->calls, before + 1);
         TestSeam::recordNotices(true);
         emit w->notifySaveConfigResult(kSystem, 1);
         emit w->notifyUpdateConfigResult(kSystem, -3);
         QCOMPARE(TestSeam::recordedNotices(),
-                 QStringList({"System Save Config Success", "System Get Config Offline"}));
+                 QStringList({"System Save Config Success", "System Save Config Success",
+                              "System Get Config Offline", "System Get Config Offline"}));
     }
 
     void loadingAnimation_data()
@@ -240,14 +503,38 @@ private slots:
         QTest::mouseClick(page.cancel, Qt::LeftButton);
         QCOMPARE(back.count(), 1);
 
+        // What the page locked, or disabled itself, and the controls of a
+        // dialog it owns are not the base's to change.
+        auto *dialog = new QDialog(&page);
+        auto *dialogEdit = new QLineEdit(dialog);
+        auto *dialogLocked = new QLineEdit(dialog);
+        CConfigPageBase::setControlLocked(dialogLocked, true);
+        auto *lockedEdit = new QLineEdit(&page);
+        CConfigPageBase::setControlLocked(lockedEdit, true);
+        auto *offByPage = new QLineEdit(&page);
+        offByPage->setEnabled(false);
+
         page.onEnableAllControl(false);
         QVERIFY(!page.edit->isEnabled());
         QVERIFY(!page.combo->isEnabled());
         QVERIFY(!page.ok->isEnabled());
         QVERIFY(!page.apply->isEnabled());
         QVERIFY(page.cancel->isEnabled());
+        QVERIFY(dialogEdit->isEnabled());
         page.onEnableAllControl(true);
         QVERIFY(page.edit->isEnabled());
+        QVERIFY(page.ok->isEnabled());
+        QVERIFY(dialogEdit->isEnabled());
+        QVERIFY(!dialogLocked->isEnabled());
+        QVERIFY(!lockedEdit->isEnabled());
+        QVERIFY(!offByPage->isEnabled());
+        // A lock set while the base had the control disabled holds too.
+        page.onEnableAllControl(false);
+        CConfigPageBase::setControlLocked(page.combo, true);
+        page.onEnableAllControl(true);
+        QVERIFY(!page.combo->isEnabled());
+        CConfigPageBase::setControlLocked(page.combo, false);
+        QVERIFY(page.combo->isEnabled());
 
         page.applyStyleNames({page.ok, page.apply, page.cancel});
         QCOMPARE(page.objectName(), QString("DeviceConfigWidget_FormPage"));

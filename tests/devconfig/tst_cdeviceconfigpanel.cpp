@@ -32,6 +32,7 @@
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QToolButton>
+#include <QLabel>
 #include <QTest>
 #include <cstring>
 
@@ -442,8 +443,13 @@ private slots:
         QWidget *current = window()->stack()->currentWidget();
         QCOMPARE(current->metaObject()->className(), page.toLatin1());
         QCOMPARE(current->objectName(), "DeviceConfigWidget_" + page);
-        // Its Cancel goes back to the panel.
-        QTest::mouseClick(static_cast<CStandInPage *>(current)->cancelButton(), Qt::LeftButton);
+        // No loading overlay over it: its Cancel is what a click there hits,
+        // and goes back to the panel.
+        auto *standIn = static_cast<CStandInPage *>(current);
+        QToolButton *cancel = standIn->cancelButton();
+        QVERIFY(!standIn->findChild<QLabel *>("PageDisabledForwordPic")->isVisible());
+        QCOMPARE(standIn->childAt(cancel->geometry().center()), static_cast<QWidget *>(cancel));
+        QTest::mouseClick(cancel, Qt::LeftButton);
         QCOMPARE(window()->stack()->currentWidget(), panel());
         // Showing the window again opens it on the panel.
         window()->onFunctionSelected(id);

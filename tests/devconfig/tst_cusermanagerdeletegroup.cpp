@@ -50,8 +50,7 @@ private slots:
     void init()
     {
         QVERIFY(m_h.setUp());
-        // The window's own user page would take the device's answers too.
-        PageHarness::muteWindowPages(DeviceConfig_UserManager);
+        leaveAccountResultsToTheTest();
         TestSeam::recordNotices(true);
     }
     void cleanup() { m_h.tearDown(); }

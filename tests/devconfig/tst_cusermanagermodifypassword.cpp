@@ -42,7 +42,7 @@ private slots:
     void init()
     {
         QVERIFY(m_h.setUp());
-        PageHarness::muteWindowPages(DeviceConfig_UserManager);
+        leaveAccountResultsToTheTest();
         TestSeam::recordNotices(true);
     }
     void cleanup() { m_h.tearDown(); }

@@ -19,6 +19,14 @@
 
 namespace ZorvikTest {
 
+// A dialog the test made stands in for the one of the window's user page:
+// the account results the window routes to that page reach the test alone.
+inline void leaveAccountResultsToTheTest()
+{
+    CDeviceConfigWidget *w = PageHarness::window();
+    QObject::disconnect(w, &CDeviceConfigWidget::updateUserManagerResult, nullptr, nullptr);
+}
+
 inline void putName(char (&field)[kKestrinAccountNameBytes], const char *text)
 {
     std::memset(field, 0, sizeof field);

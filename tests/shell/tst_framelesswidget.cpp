@@ -228,6 +228,16 @@ private slots:
         QCOMPARE(fixed.maskRadius(), 15);
         QVERIFY(!fixed.mask().contains(QPoint(3, 3)));     // inside a radius-15 corner
         QVERIFY(fixed.mask().contains(QPoint(100, 50)));
+
+        // With the platform's frame: a dialog window like any other, band
+        // and mask as asked.
+        CBoxDialog framed(nullptr, CBoxDialog::TitleBand | CBoxDialog::RoundedMask | CBoxDialog::SystemFrame);
+        QVERIFY(!(framed.windowFlags() & Qt::FramelessWindowHint));
+        QCOMPARE(framed.windowType(), Qt::Dialog);
+        framed.resize(200, 100);
+        framed.show();
+        QVERIFY(!framed.mask().contains(QPoint(0, 0)));
+        QVERIFY(fixed.windowFlags() & Qt::FramelessWindowHint);
     }
 };
 

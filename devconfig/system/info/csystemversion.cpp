@@ -51,7 +51,7 @@ int imageSide(int modules)
 CSystemVersion::CSystemVersion(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CSystemVersion)
 {
     setObjectName(QStringLiteral("DeviceConfigWidget_CSystemVersion"));
-    init(kTypeSystemVersion, &_config, kRecordSize);
+    init(kTypeSystemVersion, &_config);
     ui->setupUi(this);
     ui->toolButtonOK->setObjectName(QStringLiteral("CommonToolButton"));
     // OK only goes back; it stays usable after a failed read.

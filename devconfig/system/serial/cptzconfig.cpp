@@ -79,7 +79,7 @@ void writeName(char *field, const QString &name)
 CPTZConfig::CPTZConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CPTZConfig)
 {
     setObjectName(QStringLiteral("DeviceConfigWidget_CPTZConfig"));
-    init(kTypePTZ, &_config, kRecordSize);
+    init(kTypePTZ, &_config);
     ui->setupUi(this);
     limitUi();
     ui->lineEditAddress->setMaxLength(kAddressChars);

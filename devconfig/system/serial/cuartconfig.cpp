@@ -19,7 +19,7 @@ static_assert(sizeof(tagKestrin_UARTConfig) == kRecordSize);
 
 cuartconfig::cuartconfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::cuartconfig)
 {
-    init(kTypeUart, &_config, kRecordSize);
+    init(kTypeUart, &_config);
     ui->setupUi(this); // names the page "cuartconfig"
     limitUi();
     // Shown until the device's own list arrives.

@@ -4,27 +4,24 @@
 // pages in its own stack.
 #pragma once
 
-#include <QWidget>
+#include "devconfig/system/cconfigtabcontainer.h"
 
-class QTabWidget;
 class CResumeDefaultConfig;
 class CUserManagerConfig;
 class COtherToolFunctionConfig;
 
-class CToolManagerConfig : public QWidget
+class CToolManagerConfig : public CConfigTabContainer
 {
     Q_OBJECT
 public:
     explicit CToolManagerConfig(QWidget *parent = nullptr);
     ~CToolManagerConfig() override;
 
-    QTabWidget *tabView() const { return _configTabView; }
     CResumeDefaultConfig *resumeDefaultPage() const { return m_resumeDefaultConfig; }
     CUserManagerConfig *userManagerPage() const { return m_userManagerConfig; }
     COtherToolFunctionConfig *otherToolFunctionPage() const { return m_otherToolFunctionConfig; }
 
 signals:
-    void returnToMainPanel();
     void getConfig(int nType, char *pConfig, int nSize);
     void saveConfig(int nType, char *pConfig, int nSize);
     void getCurrentDeviceID(long &lDeviceID);
@@ -37,7 +34,7 @@ signals:
 public slots:
     // Saves the current tab's page, then goes back to the function panel.
     void onOk();
-    // Saves the current tab's page.
+    // Saves the current tab's page (not before its record was read).
     void onApply();
     void onCancel();
     void onTabChanged(int index);
@@ -47,7 +44,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QTabWidget *_configTabView = nullptr;
     CResumeDefaultConfig *m_resumeDefaultConfig = nullptr;
     CUserManagerConfig *m_userManagerConfig = nullptr;
     COtherToolFunctionConfig *m_otherToolFunctionConfig = nullptr;

@@ -60,7 +60,7 @@ CUserManagerConfig::CUserManagerConfig(QWidget *parent)
     setObjectName(QStringLiteral("DeviceConfigWidget_CUserManagerConfig"));
     ui->setupUi(this);
     limitUi();
-    init(kTypeRead, &_config, kRecordSize);
+    init(kTypeRead, &_config);
     bIsIPC = false;
 
     m_UserModel = new QStandardItemModel(this);

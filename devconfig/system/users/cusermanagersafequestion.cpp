@@ -63,10 +63,11 @@ CUserManagerSafeQuestion::CUserManagerSafeQuestion(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setWindowTitle(tr("Safe Qustion"));
     setWindowIcon(QIcon(CStyleManager::styleDir() + QStringLiteral("/icons/zorvik.png")));
-    init(kTypeSafeQuestion, &_config, kRecordSize);
+    init(kTypeSafeQuestion, &_config);
     m_bSimpChinese = CMainIni::currentLanguage() == kSimpChinese;
     ui->btnOK->setObjectName(QStringLiteral("CommonToolButton"));
     ui->btnCancel->setObjectName(QStringLiteral("CommonToolButton"));
+    setCancelButton(ui->btnCancel);
     {
         const QSignalBlocker blockContact(ui->comboBoxContact);
         if (m_bSimpChinese)
