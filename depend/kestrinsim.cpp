@@ -2,6 +2,7 @@
 #include "kestrinsim.h"
 
 #include "apicommon.h"
+#include "simulator/configdefaults.h"
 #include "simulator/configtypes.h"
 #include "simulator/deviceconfig.h"
 #include "simulator/devices.h"
@@ -342,6 +343,62 @@ KESTRIN_API int KestrinSim_ReadConfigRecord(long lDeviceID, int nChannel, int nC
     if (!lib().initialized())
         return Result::InvalidParam;
     return lib().config().peek(int(lDeviceID), nChannel, nConfigType, pRecord, nSize);
+}
+
+KESTRIN_API int KestrinSim_SetConfigStorage(int nConfigType, int nStorage)
+{
+    using ConfigDefaults::Storage;
+    if (nStorage < int(Storage::PerChannel) || nStorage > int(Storage::EveryChannelOnAll)
+        || ConfigTypes::recordSize(nConfigType) == ConfigTypes::kUnknown)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    ConfigDefaults::setTestStorage(nConfigType, Storage(nStorage));
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetConfigEffect(int nSourceType, int nTargetType, int nSourceOffset, int nTargetOffset,
+                                           int nBytes)
+{
+    const int sourceSize = ConfigTypes::recordSize(nSourceType);
+    const int targetSize = ConfigTypes::recordSize(nTargetType);
+    const bool zeros = nSourceOffset == -1;
+    if (sourceSize <= 0 || targetSize <= 0 || nBytes <= 0 || nTargetOffset < 0 || nTargetOffset > targetSize - nBytes
+        || (!zeros && (nSourceOffset < 0 || nSourceOffset > sourceSize - nBytes)))
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    ConfigDefaults::addTestEffect(
+        nSourceType, nTargetType,
+        [zeros, nSourceOffset, nTargetOffset, nTargetType, nBytes, targetSize](const ConfigDefaults::Change &change,
+                                                                               char *target,
+                                                                 int size) {
+            const bool here = change.channel == change.savedChannel
+                || ConfigDefaults::storage(nTargetType) == ConfigDefaults::Storage::WholeDevice;
+            if (!here || size != targetSize || (!zeros && change.savedSize < nSourceOffset + nBytes))
+                return false;
+            if (zeros)
+                std::memset(target + nTargetOffset, 0, size_t(nBytes));
+            else
+                std::memcpy(target + nTargetOffset, change.saved + nSourceOffset, size_t(nBytes));
+            return true;
+        });
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SeedFunctionRecord(long lDeviceID, int nChannel, int nType, const char *pParam,
+                                              int nLength)
+{
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    return lib().config().seedFunction(int(lDeviceID), nChannel, nType, pParam, nLength);
+}
+
+KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int nType, char *pParam, int nLength)
+{
+    auto g = lib().lock();
+    if (!lib().initialized())
+        return Result::InvalidParam;
+    return lib().config().peekFunction(int(lDeviceID), nChannel, nType, pParam, nLength);
 }
 
 KESTRIN_API int KestrinSim_AdvanceDeviceClocks(int nSeconds)

@@ -159,10 +159,35 @@ KESTRIN_API int KestrinSim_FailDownloadsAt(int nPermille);
 KESTRIN_API int KestrinSim_SetConfigResult(int nConfigType, int nWrite, int nCode);
 // Puts a record on a device channel as if it had been saved there, or reads
 // what the device holds (its default record when nothing was saved).  The
-// size must be the type's; a logged-in library is needed.
+// size must be the type's; a logged-in library is needed.  Both keep to how
+// the device keeps the type (a whole-device type is one record whatever the
+// channel; a type saved on every channel by channel -1 is seeded on each of
+// them by channel -1), and a seed changes other types as a save would.
 KESTRIN_API int KestrinSim_SeedConfigRecord(long lDeviceID, int nChannel, int nConfigType, const char *pRecord,
                                             int nSize);
 KESTRIN_API int KestrinSim_ReadConfigRecord(long lDeviceID, int nChannel, int nConfigType, char *pRecord, int nSize);
+// For tests only, above what the simulation registers for the type: how a
+// device keeps the records of nConfigType from now on.  nStorage 0: one
+// record per channel, -1 being a record of its own; 1: one record for the
+// whole device, whatever the channel; 2: one per channel, and a save on
+// channel -1 is saved on every channel too.  Cleared by KestrinSim_Reset and
+// Kestrin_Client_UnInit.
+KESTRIN_API int KestrinSim_SetConfigStorage(int nConfigType, int nStorage);
+// For tests only: from now on a save (or seed) of nSourceType on a device
+// channel writes nBytes of the saved record from nSourceOffset into the
+// record of nTargetType at nTargetOffset on the same channel (into the one
+// record of a whole-device target); nSourceOffset -1 writes zeros.  Both
+// types must fix a record size that holds the bytes.  Cleared like
+// KestrinSim_SetConfigStorage.
+KESTRIN_API int KestrinSim_SetConfigEffect(int nSourceType, int nTargetType, int nSourceOffset, int nTargetOffset,
+                                           int nBytes);
+// Records by function (Get/SetDeviceConfigByFunction): puts one on a device
+// channel as if it had been set there (nLength bytes), or reads what the
+// device holds as a read by function gets it (nLength bytes: the record,
+// then zeros).  A logged-in library is needed.
+KESTRIN_API int KestrinSim_SeedFunctionRecord(long lDeviceID, int nChannel, int nType, const char *pParam,
+                                              int nLength);
+KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int nType, char *pParam, int nLength);
 // Device clocks (the time in the general settings record) run nSeconds
 // further ahead than the time that really passed; cleared by KestrinSim_Reset.
 KESTRIN_API int KestrinSim_AdvanceDeviceClocks(int nSeconds);

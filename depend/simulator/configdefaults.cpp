@@ -13,6 +13,10 @@ struct Table {
     QMutex mutex;
     QHash<int, Maker> makers;
     QHash<int, Clock> clocks;
+    QHash<int, Storage> storages;
+    QHash<int, Storage> testStorages;
+    QMultiHash<int, QPair<int, Effect>> effects; // source -> target, effect
+    QList<QPair<int, EffectEntry>> testEffects;  // source, effect
 };
 
 Table &table()
@@ -78,6 +82,77 @@ void runClock(int type, char *record, int size, qint64 seconds)
     }
     if (clock && record && size > 0 && seconds != 0)
         clock(record, size, seconds);
+}
+
+bool addStorage(int type, Storage storage)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.storages.contains(type))
+        return false;
+    t.storages.insert(type, storage);
+    return true;
+}
+
+Storage storage(int type)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    return t.testStorages.value(type, t.storages.value(type, Storage::PerChannel));
+}
+
+int storedChannel(int type, int channel)
+{
+    return storage(type) == Storage::WholeDevice ? -1 : channel;
+}
+
+void setTestStorage(int type, Storage storage)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    t.testStorages.insert(type, storage);
+}
+
+void clearTestStorage()
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    t.testStorages.clear();
+    t.testEffects.clear();
+}
+
+bool addEffect(int source, int target, Effect effect)
+{
+    if (!effect)
+        return false;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.effects.contains(source, {target, effect}))
+        return false;
+    t.effects.insert(source, {target, effect});
+    return true;
+}
+
+void addTestEffect(int source, int target, EffectFunction effect)
+{
+    if (!effect)
+        return;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    t.testEffects.append({source, EffectEntry{target, std::move(effect)}});
+}
+
+QList<EffectEntry> effectsOf(int source)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    QList<EffectEntry> out;
+    for (auto it = t.effects.constFind(source); it != t.effects.cend() && it.key() == source; ++it)
+        out.append(EffectEntry{it.value().first, it.value().second});
+    for (const auto &e : std::as_const(t.testEffects))
+        if (e.first == source)
+            out.append(e.second);
+    return out;
 }
 
 } // namespace KestrinSim::ConfigDefaults

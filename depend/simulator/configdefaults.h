@@ -1,14 +1,24 @@
 // Default configuration records: what a device reports for a type before
-// anything was written to it.  Each type registers its own maker once, beside
-// the code that knows its record; a type without a maker reads as zeros.
+// anything was written to it, how the device keeps the type's records, and
+// what saving one type changes in another.  Each type registers these once,
+// beside the code that knows its record; a type without a maker reads as
+// zeros, one without a storage is kept per channel, and a save changes
+// nothing else unless an effect says so.
 //
 //   namespace {
-//   void systemDefaults(const KestrinSim::SimDevice &device, int channel, char *record, int size) { ... }
+//   void logStorageDefaults(const KestrinSim::SimDevice &device, int channel, char *record, int size) { ... }
 //   }
-//   KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_System, systemDefaults)
+//   KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_LOG_STORAGE, logStorageDefaults)
+//   KESTRIN_SIM_RECORD_STORAGE(DeviceConfig_LOG_STORAGE, WholeDevice)
+//
+//   // A saved digital channel record changes what the status record reads.
+//   bool statusFollowsChannels(const KestrinSim::ConfigDefaults::Change &change, char *status, int size) { ... }
+//   KESTRIN_SIM_RECORD_EFFECT(DeviceConfig_DigitalChannel, DeviceConfig_DigitalChannelStatus, statusFollowsChannels)
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <functional>
 
 namespace KestrinSim {
 
@@ -34,8 +44,73 @@ using Clock = void (*)(char *record, int size, qint64 seconds);
 bool addClock(int type, Clock clock);
 void runClock(int type, char *record, int size, qint64 seconds);
 
+// How a device keeps the records of a type.
+enum class Storage {
+    // One record per channel; channel -1 (the device as a whole) is a
+    // record of its own.  Types that register no storage are kept so.
+    PerChannel,
+    // One record per device: whatever channel a save or read names, it is
+    // the same record (made by the maker with channel -1).
+    WholeDevice,
+    // One record per channel, and a save on channel -1 is saved on every
+    // channel of the device too, so each of them reads it back.
+    EveryChannelOnAll,
+};
+
+// Registers how a type is kept; a second registration of the same type is
+// refused (false).
+bool addStorage(int type, Storage storage);
+Storage storage(int type);
+// The channel a record of `type` asked for on `channel` is kept under.
+int storedChannel(int type, int channel);
+
+// Test control: `type` is kept as `storage` until clearTestStorage(), above
+// its registration; clearTestStorage() also drops the effects tests added.
+void setTestStorage(int type, Storage storage);
+void clearTestStorage();
+
+// A record of `source` was just saved on a device.  An effect registered for
+// (source, target) is called for every record of `target` the device keeps
+// (the one record of a whole-device target; channel -1 and each channel of
+// the device otherwise), with the saved record and the target's record as
+// the device holds it (its default when it was never saved), and changes
+// the target in place.  It returns true when it changed it: only then is
+// the target stored.  Effects do not set off further effects.
+struct Change {
+    const SimDevice &device;
+    int savedChannel;  // the channel the source record was saved on (-1: the device)
+    const char *saved; // the source record as saved
+    int savedSize;
+    int channel;       // the channel of the target record at hand
+};
+using Effect = bool (*)(const Change &change, char *target, int targetSize);
+using EffectFunction = std::function<bool(const Change &change, char *target, int targetSize)>;
+struct EffectEntry {
+    int target;
+    EffectFunction effect;
+};
+// Registers one effect; the same effect twice for one pair is refused.
+bool addEffect(int source, int target, Effect effect);
+// The registered effects of `source`, then those tests added.
+QList<EffectEntry> effectsOf(int source);
+
+// Test control: an effect kept until clearTestStorage().
+void addTestEffect(int source, int target, EffectFunction effect);
+
 } // namespace ConfigDefaults
 } // namespace KestrinSim
+
+#define KESTRIN_SIM_CONCAT_(a, b) a##b
+#define KESTRIN_SIM_CONCAT(a, b) KESTRIN_SIM_CONCAT_(a, b)
+
+// KESTRIN_SIM_RECORD_STORAGE(DeviceConfig_DigitalChannel, WholeDevice)
+#define KESTRIN_SIM_RECORD_STORAGE(type, kind)                                                 \
+    static const bool KESTRIN_SIM_CONCAT(kestrinSimStorage_, __COUNTER__) =                    \
+        KestrinSim::ConfigDefaults::addStorage(int(type), KestrinSim::ConfigDefaults::Storage::kind);
+
+#define KESTRIN_SIM_RECORD_EFFECT(source, target, effect)                                      \
+    static const bool KESTRIN_SIM_CONCAT(kestrinSimEffect_, __COUNTER__) =                     \
+        KestrinSim::ConfigDefaults::addEffect(int(source), int(target), effect);
 
 #define KESTRIN_SIM_RECORD_CLOCK(type, clock)                                                \
     static const bool kestrinSimClock_##clock = KestrinSim::ConfigDefaults::addClock(int(type), clock);

@@ -96,6 +96,7 @@ ConfigService::ConfigService(Library &lib) : m_lib(lib)
 void ConfigService::shutdown()
 {
     m_results.clear();
+    ConfigDefaults::clearTestStorage();
     m_records.clear();
     m_accounts.clear();
     m_storedAtMs.clear();
@@ -165,13 +166,14 @@ void ConfigService::clearResults()
 {
     m_results.clear();
     m_clockAheadS = 0;
+    ConfigDefaults::clearTestStorage();
 }
 
 int ConfigService::seed(int device, int channel, int type, const char *record, int size)
 {
     if (const int refused = check(device, channel, type, record, size))
         return refused;
-    store({device, channel, sharedType(type)}, QByteArray(record, size));
+    save(device, channel, type, QByteArray(record, size));
     return Result::Success;
 }
 
@@ -181,7 +183,7 @@ int ConfigService::peek(int device, int channel, int type, char *record, int siz
         return refused;
     const SimDevice *sim = m_lib.devices().simFor(device);
     const QByteArray r = sim && DeviceAccounts::isAccountRead(type) ? m_accounts.record(device, *sim)
-                                                                     : stored({device, channel, sharedType(type)}, size, sim);
+                                                                     : stored(keyOf(device, channel, type), size, sim);
     std::memcpy(record, r.constData(), size_t(size));
     return Result::Success;
 }
@@ -208,6 +210,52 @@ void ConfigService::store(const Key &key, const QByteArray &record)
     }
     m_records.insert(key, record);
     m_storedAtMs.insert(key, m_since.elapsed());
+}
+
+ConfigService::Key ConfigService::keyOf(int device, int channel, int type)
+{
+    const int kept = sharedType(type);
+    return {device, ConfigDefaults::storedChannel(kept, channel), kept};
+}
+
+void ConfigService::save(int device, int channel, int type, const QByteArray &record)
+{
+    const Key key = keyOf(device, channel, type);
+    store(key, record);
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return;
+    const int savedType = std::get<2>(key);
+    const int channels = qMin(sim->channelCount(), kMaxChannel + 1);
+    if (channel == -1 && ConfigDefaults::storage(savedType) == ConfigDefaults::Storage::EveryChannelOnAll) {
+        for (int c = 0; c < channels; ++c)
+            store({device, c, savedType}, record);
+    }
+    const QList<ConfigDefaults::EffectEntry> effects = ConfigDefaults::effectsOf(savedType);
+    if (effects.isEmpty())
+        return;
+    const ConfigDefaults::Change change{*sim, channel, record.constData(), int(record.size()), -1};
+    for (const ConfigDefaults::EffectEntry &e : effects) {
+        const int size = ConfigTypes::recordSize(e.target);
+        if (size <= 0)
+            continue; // only records of a fixed size are kept
+        const int target = sharedType(e.target);
+        const int last = ConfigDefaults::storage(target) == ConfigDefaults::Storage::WholeDevice ? -1 : channels - 1;
+        for (int c = -1; c <= last; ++c) {
+            const Key at{device, c, target};
+            QByteArray held = stored(at, size, sim);
+            ConfigDefaults::Change here = change;
+            here.channel = c;
+            if (!e.effect(here, held.data(), size))
+                continue;
+            // A kept record's clock runs on from when it was saved.
+            const bool kept = m_records.contains(at);
+            const qint64 savedAt = m_storedAtMs.value(at);
+            store(at, held);
+            if (kept)
+                m_storedAtMs.insert(at, savedAt);
+        }
+    }
 }
 
 int ConfigService::get(int device, int channel, int type, char *buffer, int size, int alarmType)
@@ -251,7 +299,7 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 answer.d3 = MaintenanceRecords::answerRead(type, *sim, channel, m_importedConfig.value(device), buffer);
             } else {
                 // The whole record, exactly the type's size, before the answer.
-                const QByteArray record = current({device, channel, sharedType(type)}, size, sim);
+                const QByteArray record = current(keyOf(device, channel, type), size, sim);
                 std::memcpy(buffer, record.constData(), size_t(size));
                 answer.d3 = forced;
             }
@@ -301,7 +349,7 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
                 result = forced;
             }
         } else {
-            store({device, channel, sharedType(type)}, copy);
+            save(device, channel, type, copy);
             result = forced;
         }
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, device, channel, type, result};
@@ -327,7 +375,7 @@ int ConfigService::getNow(int device, int channel, int type, char *buffer, int s
     const int forced = resultFor(type, false);
     if (forced <= 0)
         return forced;
-    const QByteArray record = current({device, channel, sharedType(type)}, size, sim);
+    const QByteArray record = current(keyOf(device, channel, type), size, sim);
     std::memcpy(buffer, record.constData(), size_t(size));
     return forced;
 }
@@ -348,19 +396,53 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
         const int applied = m_accounts.apply(device, *m_lib.devices().simFor(device), type, QByteArray(record, size));
         return applied > 0 ? forced : applied;
     }
-    store({device, channel, sharedType(type)}, QByteArray(record, size));
+    save(device, channel, type, QByteArray(record, size));
     return forced;
 }
 
 // ---------------------------------------------------------------------------
 // By function
 
-int ConfigService::getByFunction(int device, int channel, int type, char *param, int length)
+int ConfigService::checkFunction(int device, int type) const
 {
     if (!isFunctionType(type))
         return Result::NotSupported;
     if (!m_lib.devices().exists(device))
         return Result::DeviceNotExist;
+    return 0;
+}
+
+void ConfigService::copyFunction(const Key &key, char *param, int length) const
+{
+    const QByteArray r = m_functions.value(key);
+    std::memset(param, 0, size_t(length));
+    std::memcpy(param, r.constData(), size_t(qMin<qsizetype>(length, r.size())));
+}
+
+int ConfigService::seedFunction(int device, int channel, int type, const char *param, int length)
+{
+    if (const int refused = checkFunction(device, type))
+        return refused;
+    if (!param || length <= 0)
+        return Result::InvalidParam;
+    m_functions.insert({device, channel, type}, QByteArray(param, length));
+    return Result::Success;
+}
+
+int ConfigService::peekFunction(int device, int channel, int type, char *param, int length) const
+{
+    if (const int refused = checkFunction(device, type))
+        return refused;
+    if (!param || length <= 0)
+        return Result::InvalidParam;
+    copyFunction({device, channel, type}, param, length);
+    return Result::Success;
+}
+
+int ConfigService::getByFunction(int device, int channel, int type, char *param, int length)
+{
+    if (const int refused = checkFunction(device, type))
+        return refused;
     m_lib.bus().sendLater("GetDeviceConfigByFunction", device, [this, device, channel, type, param, length] {
         auto guard = m_lib.lock();
         const SimDevice *sim = m_lib.devices().simFor(device);
@@ -369,11 +451,8 @@ int ConfigService::getByFunction(int device, int channel, int type, char *param,
             result = Result::Offline;
         else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
             result = Result::NotSupported;
-        else if (param && length > 0) {
-            const QByteArray r = m_functions.value({device, channel, type});
-            std::memset(param, 0, size_t(length));
-            std::memcpy(param, r.constData(), size_t(qMin<qsizetype>(length, r.size())));
-        }
+        else if (param && length > 0)
+            copyFunction({device, channel, type}, param, length);
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, device, channel, type, 0, 0,
                          result}};
     });
@@ -382,10 +461,8 @@ int ConfigService::getByFunction(int device, int channel, int type, char *param,
 
 int ConfigService::setByFunction(int device, int channel, int type, const char *param, int length)
 {
-    if (!isFunctionType(type))
-        return Result::NotSupported;
-    if (!m_lib.devices().exists(device))
-        return Result::DeviceNotExist;
+    if (const int refused = checkFunction(device, type))
+        return refused;
     const QByteArray copy = param && length > 0 ? QByteArray(param, length) : QByteArray();
     m_lib.faults().recordSent(device, "SetDeviceConfigByFunction", copy);
     m_lib.bus().sendLater("SetDeviceConfigByFunction", device, [this, device, channel, type, copy] {

@@ -1,8 +1,9 @@
 // Configuration records of the devices, kept per device, channel and type
-// for the run, and the requests that travel with them: by function, by
-// name (JSON), bit-rate tables and the manual alarm output.  Reads answer
-// later: the record is written whole into the caller's buffer, then the
-// answer names it.  Writes copy the record when called.
+// for the run (per channel or once per device, as the type's storage in
+// configdefaults.h says), and the requests that travel with them: by
+// function, by name (JSON), bit-rate tables and the manual alarm output.
+// Reads answer later: the record is written whole into the caller's buffer,
+// then the answer names it.  Writes copy the record when called.
 #pragma once
 
 #include "deviceaccounts.h"
@@ -46,8 +47,14 @@ public:
     // Test control: puts a record on a device as if it had been saved there,
     // and reads what the device holds (its default record when nothing was
     // saved).  The size must be the type's.
+    // Both keep to the type's storage, and a seed sets off the effects of a
+    // save.
     int seed(int device, int channel, int type, const char *record, int size);
     int peek(int device, int channel, int type, char *record, int size) const;
+    // Test control: the same for records by function.  A read fills `length`
+    // bytes: the record as held, then zeros.
+    int seedFunction(int device, int channel, int type, const char *param, int length);
+    int peekFunction(int device, int channel, int type, char *param, int length) const;
     // Test control: device clocks run this many seconds ahead of the time
     // that really passed since their records were written.
     void advanceClocks(int seconds) { m_clockAheadS += seconds; }
@@ -65,11 +72,21 @@ private:
 
     // Checks a request; 0 when it may go on.
     int check(int device, int channel, int type, const void *buffer, int size) const;
+    // Where a record of `type` asked for on `channel` is kept: its type's
+    // storage decides the channel.
+    static Key keyOf(int device, int channel, int type);
     QByteArray stored(const Key &key, int size, const SimDevice *sim) const;
     // What a read answers: the stored record with its clock run on.
     QByteArray current(const Key &key, int size, const SimDevice *sim) const;
     int resultFor(int type, bool write) const;
     void store(const Key &key, const QByteArray &record);
+    // A record saved on a device channel: stored as its type's storage
+    // says, then the effects it has on other types.
+    void save(int device, int channel, int type, const QByteArray &record);
+    // Checks a request by function; 0 when it may go on.
+    int checkFunction(int device, int type) const;
+    // Fills `length` bytes of `param` with the record kept under `key`.
+    void copyFunction(const Key &key, char *param, int length) const;
     // The reply to a by-name read.
     QByteArray jsonReply(int device, const SimDevice &sim, const QByteArray &name);
     int jsonSet(int device, const QByteArray &name, const QByteArray &text);

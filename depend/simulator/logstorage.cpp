@@ -22,5 +22,6 @@ void logStorageDefaults(const SimDevice &, int, char *record, int size)
 } // namespace
 
 KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_LOG_STORAGE, logStorageDefaults)
+KESTRIN_SIM_RECORD_STORAGE(DeviceConfig_LOG_STORAGE, WholeDevice)
 
 } // namespace KestrinSim

@@ -1,0 +1,2 @@
+// Decoder records of a device (outputs, screen splits, decoding channels) go here.
+#pragma once

@@ -1,0 +1,2 @@
+// Lighting records of a device (supplementary lights and their schedules) go here.
+#pragma once

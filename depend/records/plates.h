@@ -1,0 +1,2 @@
+// Licence-plate recognition records of a device (lists, gates, displays) go here.
+#pragma once
