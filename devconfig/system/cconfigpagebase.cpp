@@ -447,3 +447,44 @@ bool CConfigPageBase::controlLocked(const QWidget *control)
 {
     return control && control->property(kLockedProperty).toBool();
 }
+
+// ---------------------------------------------------------------------------
+// Lists of the device's names
+// ---------------------------------------------------------------------------
+namespace {
+const char *const kReadNameProperty = "zorvikReadName";
+} // namespace
+
+void CConfigPageBase::setComboName(QComboBox *box, const char *names, int count, int nameBytes, const char *field)
+{
+    if (!box || nameBytes <= 0)
+        return;
+    box->clear();
+    box->setProperty(kReadNameProperty, field ? QByteArray(field, nameBytes) : QByteArray());
+    const QByteArray readName = field ? LocalText::readFieldBytes(field, nameBytes) : QByteArray();
+    int shown = -1;
+    for (int i = 0; names && i < count; ++i) {
+        const QByteArray name = LocalText::readFieldBytes(names + qsizetype(i) * nameBytes, nameBytes);
+        // The item keeps the device's bytes: they go back as they came.
+        box->addItem(QString::fromLatin1(name), name);
+        if (field && name == readName)
+            shown = i;
+    }
+    box->setCurrentIndex(shown);
+}
+
+void CConfigPageBase::comboName(QComboBox *box, char *field, int nameBytes)
+{
+    if (!box || !field || nameBytes <= 0)
+        return;
+    const QVariant chosen = box->currentIndex() >= 0 ? box->currentData(Qt::UserRole) : QVariant();
+    if (chosen.typeId() == QMetaType::QByteArray) {
+        const QByteArray name = chosen.toByteArray();
+        std::memset(field, 0, size_t(nameBytes));
+        std::memcpy(field, name.constData(), size_t(qMin<qsizetype>(name.size(), nameBytes)));
+        return;
+    }
+    const QByteArray read = box->property(kReadNameProperty).toByteArray();
+    if (read.size() == nameBytes)
+        std::memcpy(field, read.constData(), size_t(nameBytes));
+}

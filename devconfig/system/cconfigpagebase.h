@@ -139,6 +139,29 @@ public:
     static void setComboValue(QComboBox *box, int value);
     static int comboValue(QComboBox *box);
 
+    // A list of names the device sends (protocols, port functions, ...) for
+    // a record field holding one of them.  setComboName fills the list with
+    // the first `count` of the `nameBytes`-byte names at `names` (shown byte
+    // for byte, as Latin-1) and shows the item of the field's name, the last
+    // one when several match, or no item when the list lacks it or is empty.
+    // comboName writes the field back: the shown item's name, zero-filled (a
+    // name of nameBytes bytes fills the field without a terminator), or,
+    // while no item is shown, the bytes that were read, unchanged.
+    static void setComboName(QComboBox *box, const char *names, int count, int nameBytes, const char *field);
+    static void comboName(QComboBox *box, char *field, int nameBytes);
+    // The same for a record's char[N][B] list and its char[B] field; a count
+    // outside 0..N reads no further than the list.
+    template <std::size_t N, std::size_t B>
+    static void setComboName(QComboBox *box, const char (&names)[N][B], int count, const char (&field)[B])
+    {
+        setComboName(box, &names[0][0], qBound(0, count, int(N)), int(B), field);
+    }
+    template <std::size_t B>
+    static void comboName(QComboBox *box, char (&field)[B])
+    {
+        comboName(box, field, int(B));
+    }
+
     // Routes the page's requests to the window and the window's answers to
     // the page, once however often it is called.  A page inside a window is
     // attached to it when the window takes it; a page shown elsewhere is

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QIntValidator>
+#include <QPointer>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -59,23 +60,28 @@ const char *const kDayNames[] = {
 using TransferRecord = tagKestrin_DeviceImportAndExportConfig;
 
 // Transfer records the library has been handed.  It writes an answer into
-// one (or reads one) whenever it comes, so a record is freed only once its
-// answer has been handled; records whose answer never comes stay for the
-// run.  Process-wide and never destroyed, as library threads may still
-// write at exit.  GUI thread only.
-std::unordered_map<const void *, std::unique_ptr<TransferRecord>> &transferRecords()
+// one (or reads one) until that answer comes back, so a record is freed once
+// its answer has been handed round, whichever way the answer went: to the
+// page, to the window's failure path, or nowhere because another device or
+// channel is bound by then.  A request the library refuses at once is freed
+// at once.  Records whose answer never comes stay for the run.
+// Process-wide and never destroyed, as library threads may still write at
+// exit.  GUI thread only.
+struct HeldRecord {
+    std::unique_ptr<TransferRecord> record;
+    quint64 serial = 0;                          // tells a record from a later one at the same address
+    QPointer<COtherToolFunctionConfig> requester; // told when the record goes
+};
+
+std::unordered_map<const void *, HeldRecord> &transferRecords()
 {
-    static auto *records = new std::unordered_map<const void *, std::unique_ptr<TransferRecord>>;
+    static auto *records = new std::unordered_map<const void *, HeldRecord>;
     return *records;
 }
 
-TransferRecord *takeTransferRecord()
+bool isTransferRead(int type)
 {
-    auto record = std::make_unique<TransferRecord>();
-    std::memset(record.get(), 0, sizeof(TransferRecord));
-    TransferRecord *raw = record.get();
-    transferRecords().emplace(raw, std::move(record));
-    return raw;
+    return type == kTypeImportExport || type == kTypeIpcLog || type == kTypeExportByPath;
 }
 
 void releaseTransferRecord(const void *record)
@@ -84,10 +90,53 @@ void releaseTransferRecord(const void *record)
 }
 
 // Frees a record once the answer that carries it has been handed round: the
-// window still reads an export answer after this page has taken it.
+// gateway's answer reaches the window (and through it the page) before this
+// runs.
 void releaseAfterAnswer(const void *record)
 {
-    QMetaObject::invokeMethod(qApp, [record] { releaseTransferRecord(record); }, Qt::QueuedConnection);
+    const auto held = transferRecords().find(record);
+    if (held == transferRecords().end())
+        return;
+    const quint64 serial = held->second.serial;
+    QMetaObject::invokeMethod(
+        qApp,
+        [record, serial] {
+            const auto it = transferRecords().find(record);
+            if (it == transferRecords().end() || it->second.serial != serial)
+                return;
+            const QPointer<COtherToolFunctionConfig> requester = it->second.requester;
+            transferRecords().erase(it);
+            if (requester)
+                requester->forgetTransfer(record);
+        },
+        Qt::QueuedConnection);
+}
+
+// Every answer to a transfer read passes here, whether or not the window
+// hands it on.
+void watchTransferAnswers()
+{
+    static QPointer<CGlobalLogic> watched;
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (watched == gateway)
+        return;
+    watched = gateway;
+    QObject::connect(gateway, &CGlobalLogic::deviceConfigUpdated, qApp,
+                     [](long, int, int type, const char *record, int, int) {
+                         if (isTransferRead(type))
+                             releaseAfterAnswer(record);
+                     });
+}
+
+TransferRecord *takeTransferRecord(COtherToolFunctionConfig *requester)
+{
+    static quint64 serials = 0;
+    watchTransferAnswers();
+    auto record = std::make_unique<TransferRecord>();
+    std::memset(record.get(), 0, sizeof(TransferRecord));
+    TransferRecord *raw = record.get();
+    transferRecords()[raw] = HeldRecord{std::move(record), ++serials, requester};
+    return raw;
 }
 
 // The data of an answer, or nothing when it claims more than its record
@@ -119,12 +168,13 @@ COtherToolFunctionConfig::COtherToolFunctionConfig(QWidget *parent)
 
     ui->lineEditFileName->setText(QStringLiteral("Log_IPC_%1.zip").arg(now().toString(QStringLiteral("yyyyMMddhhmmss"))));
 
+    // Each item carries its record value, its position.
     ui->comboBoxAutoReboot->clear();
     for (const char *day : kDayNames)
-        ui->comboBoxAutoReboot->addItem(tr(day));
+        ui->comboBoxAutoReboot->addItem(tr(day), ui->comboBoxAutoReboot->count());
     ui->comboBoxAtTime->clear();
     for (int hour = 0; hour < kHours; ++hour)
-        ui->comboBoxAtTime->addItem(QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
+        ui->comboBoxAtTime->addItem(QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')), hour);
     ui->comboBoxAutoDelete->clear();
     ui->comboBoxAutoDelete->addItem(tr("DeleteNever"));
     ui->comboBoxAutoDelete->addItem(tr("DeleteCustom"));
@@ -217,13 +267,11 @@ void COtherToolFunctionConfig::onUpdateConfig(int nType, long lDeviceID, int nCh
     fillUpgrade();
 
     const tagKestrin_AutoMaintainConfig &maintain = _config->stAutoMaintainConfigInfo.stAutoMaintainConfig;
-    m_readRebootDay = maintain.iAutoRebootDay;
-    m_readRebootHour = maintain.iAutoRebootHour;
     // Through -1 first, so the change slots run even for an unchanged value.
     for (QComboBox *box : {ui->comboBoxAutoReboot, ui->comboBoxAtTime, ui->comboBoxAutoDelete})
         box->setCurrentIndex(-1);
-    ui->comboBoxAutoReboot->setCurrentIndex(maintain.iAutoRebootDay);
-    ui->comboBoxAtTime->setCurrentIndex(maintain.iAutoRebootHour);
+    setComboValue(ui->comboBoxAutoReboot, maintain.iAutoRebootDay);
+    setComboValue(ui->comboBoxAtTime, maintain.iAutoRebootHour);
     ui->comboBoxAutoDelete->setCurrentIndex(maintain.iAutoDeleteFilesDays > 0 ? kDeleteCustom : kDeleteNever);
     ui->lineEditDaysAgo->setText(maintain.iAutoDeleteFilesDays > 0 ? QString::number(maintain.iAutoDeleteFilesDays)
                                                                      : QStringLiteral("1"));
@@ -303,10 +351,8 @@ void COtherToolFunctionConfig::onSaveConfig()
 {
     tagKestrin_AutoMaintainConfig &maintain = _config->stAutoMaintainConfigInfo.stAutoMaintainConfig;
     // A value the list has no item for goes back as it was read.
-    const int day = ui->comboBoxAutoReboot->currentIndex();
-    const int hour = ui->comboBoxAtTime->currentIndex();
-    maintain.iAutoRebootDay = day >= 0 ? day : m_readRebootDay;
-    maintain.iAutoRebootHour = hour >= 0 ? hour : m_readRebootHour;
+    maintain.iAutoRebootDay = comboValue(ui->comboBoxAutoReboot);
+    maintain.iAutoRebootHour = comboValue(ui->comboBoxAtTime);
     maintain.iAutoDeleteFilesDays =
         ui->comboBoxAutoDelete->currentIndex() != kDeleteNever ? ui->lineEditDaysAgo->text().toInt() : 0;
     if (!ui->checkBoxAutoUpgrade->isHidden())
@@ -437,7 +483,7 @@ QString COtherToolFunctionConfig::chooseFolder()
 
 tagKestrin_DeviceImportAndExportConfig *COtherToolFunctionConfig::newTransferRecord()
 {
-    m_ImportAndExportConfig = takeTransferRecord();
+    m_ImportAndExportConfig = takeTransferRecord(this);
     return m_ImportAndExportConfig;
 }
 
@@ -464,12 +510,13 @@ void COtherToolFunctionConfig::onBtnExportConfig()
                                                : QStringLiteral("Cfg_%1_%2.cfg").arg(version, time);
         m_strExportFileName = joinPath(folder, name);
         LocalText::writeField(record->pConfigBuf, sizeof record->pConfigBuf, m_strExportFileName);
-        CGlobalLogic::Instance()->getDeviceConfig(device, channel, kTypeExportByPath, reinterpret_cast<char *>(record),
-                                                  kTransferSize, kNoSubType);
-    } else {
-        CGlobalLogic::Instance()->getDeviceConfig(device, channel, kTypeImportExport, reinterpret_cast<char *>(record),
-                                                  kTransferSize, kNoSubType);
     }
+    const int type = exportMultiTrans() ? kTypeExportByPath : kTypeImportExport;
+    // Refused at once: no answer will come (a failed export shows nothing).
+    if (CGlobalLogic::Instance()->getDeviceConfig(device, channel, type, reinterpret_cast<char *>(record),
+                                                  kTransferSize, kNoSubType)
+        <= 0)
+        dropTransfer(record);
 }
 
 void COtherToolFunctionConfig::onUpdateExportDeviceConfig(long lDeviceID, int nChannel, int nType, char *pConfig,
@@ -477,8 +524,7 @@ void COtherToolFunctionConfig::onUpdateExportDeviceConfig(long lDeviceID, int nC
 {
     if (nType != kTypeImportExport && nType != kTypeExportByPath)
         return;
-    // The record is ours to free once this answer is handled.
-    const std::unique_ptr<void, void (*)(void *)> release(pConfig, [](void *p) { releaseAfterAnswer(p); });
+    // Its record goes once the answer has been handed round.
     if (nResult <= 0 || lDeviceID != _commonInfo.lDeviceID || nChannel != _commonInfo.nChannelNo)
         return;
     if (nType == kTypeExportByPath) {
@@ -519,9 +565,7 @@ void COtherToolFunctionConfig::onBtnImportConfig()
         m_strImportFileName = path;
         record->dwLen = uint32_t(size);
         LocalText::writeField(record->pConfigBuf, sizeof record->pConfigBuf, path);
-        m_pendingWrites.append(record);
-        CGlobalLogic::Instance()->saveDeviceConfig(device, channel, kTypeImportByPath, reinterpret_cast<char *>(record),
-                                                   kTransferSize);
+        sendImport(device, channel, kTypeImportByPath, record);
         return;
     }
     // One record holds at most 64 KiB: a larger file would reach the device
@@ -534,15 +578,50 @@ void COtherToolFunctionConfig::onBtnImportConfig()
     TransferRecord *record = newTransferRecord();
     int count = 0;
     if (!FileRead(path, record->pConfigBuf, &count)) {
-        releaseTransferRecord(record);
-        m_ImportAndExportConfig = nullptr;
+        dropTransfer(record);
         FancyMessageBox::showMessage(tr("Open File Failed"));
         return;
     }
     record->dwLen = uint32_t(count);
+    sendImport(device, channel, kTypeImportExport, record);
+}
+
+void COtherToolFunctionConfig::sendImport(long device, int channel, int type, TransferRecord *record)
+{
     m_pendingWrites.append(record);
-    CGlobalLogic::Instance()->saveDeviceConfig(device, channel, kTypeImportExport, reinterpret_cast<char *>(record),
-                                               kTransferSize);
+    if (CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, reinterpret_cast<char *>(record),
+                                                   kTransferSize)
+        > 0)
+        return;
+    // Refused at once: no result will come for it.
+    m_pendingWrites.removeAll(record);
+    dropTransfer(record);
+    FancyMessageBox::showMessage(tr("Import Config Failed!"));
+}
+
+void COtherToolFunctionConfig::dropTransfer(const void *record)
+{
+    releaseTransferRecord(record);
+    forgetTransfer(record);
+}
+
+void COtherToolFunctionConfig::forgetTransfer(const void *record)
+{
+    if (m_ImportAndExportConfig == record)
+        m_ImportAndExportConfig = nullptr;
+    // A camera log whose answer never reached the page: it failed.
+    const auto request = m_logRequests.find(record);
+    if (request == m_logRequests.end())
+        return;
+    const bool currentRun = request.value() == m_logRun;
+    m_logRequests.erase(request);
+    if (currentRun)
+        countLogAnswer(false);
+}
+
+int COtherToolFunctionConfig::heldTransferRecords()
+{
+    return int(transferRecords().size());
 }
 
 void COtherToolFunctionConfig::onUpdateDeviceImportConfigResult(long lDeviceID, int, int nType, int nResult)
@@ -550,9 +629,8 @@ void COtherToolFunctionConfig::onUpdateDeviceImportConfigResult(long lDeviceID, 
     if (nType != kTypeImportExport && nType != kTypeImportByPath)
         return;
     // Results come in the order the writes went out.
-    if (!m_pendingWrites.isEmpty()) {
-        releaseTransferRecord(m_pendingWrites.takeFirst());
-    }
+    if (!m_pendingWrites.isEmpty())
+        dropTransfer(m_pendingWrites.takeFirst());
     if (nResult <= 0 && nResult != kResultAfterReboot) {
         FancyMessageBox::showMessage(tr("Import Config Failed!"));
         return;
@@ -584,15 +662,26 @@ void COtherToolFunctionConfig::onBtnExportIpcLog()
     char flags[kMaxChannels] = {};
     ui->channelFrame->getPower(flags);
     const int count = std::min(_commonInfo.nByChanNum + _commonInfo.nDigChanNum, kMaxChannels);
+    int refused = 0;
     for (int i = 0; i < count; ++i) {
         if (!flags[i])
             continue;
-        ++nTotalExportIpcLog;
-        TransferRecord *record = takeTransferRecord();
-        m_logRequests.insert(record, m_logRun);
-        CGlobalLogic::Instance()->getDeviceConfig(_commonInfo.lDeviceID, i, kTypeIpcLog,
-                                                  reinterpret_cast<char *>(record), kTransferSize, kNoSubType);
+        TransferRecord *record = takeTransferRecord(this);
+        if (CGlobalLogic::Instance()->getDeviceConfig(_commonInfo.lDeviceID, i, kTypeIpcLog,
+                                                      reinterpret_cast<char *>(record), kTransferSize, kNoSubType)
+            > 0) {
+            ++nTotalExportIpcLog;
+            m_logRequests.insert(record, m_logRun);
+        } else {
+            releaseTransferRecord(record); // refused at once: a failed channel
+            ++refused;
+        }
     }
+    // Counted once every request is out, so that the notice comes after the
+    // last answer.
+    nErrorExportCount += refused;
+    if (refused > 0 && nTotalExportIpcLog == 0)
+        FancyMessageBox::showMessage(tr("Export IPC Log Failed!"));
 }
 
 void COtherToolFunctionConfig::onUpdateExportIpcLog(long, int nChannel, int nType, char *pConfig, int nResult)
@@ -600,26 +689,31 @@ void COtherToolFunctionConfig::onUpdateExportIpcLog(long, int nChannel, int nTyp
     if (nType != kTypeIpcLog)
         return;
     // Only answers to this page's requests count, and only those of the
-    // current run; each request's record is freed once, here.
+    // current run.
     const auto request = m_logRequests.find(pConfig);
     if (request == m_logRequests.end())
         return;
     const bool currentRun = request.value() == m_logRun;
     m_logRequests.erase(request);
-    const std::unique_ptr<void, void (*)(void *)> release(pConfig, [](void *p) { releaseAfterAnswer(p); });
+    // Its record goes once the answer has been handed round.
     if (!currentRun)
         return;
-    --nTotalExportIpcLog;
     const std::optional<QByteArray> data = answerData(pConfig);
-    if (nResult <= 0 || !data) {
-        ++nErrorExportCount;
-    } else {
+    bool written = false;
+    if (nResult > 0 && data) {
         const QString name = QStringLiteral("Log_%1_%2_.zip")
                                  .arg(nChannel + 1, 2, 10, QLatin1Char('0'))
                                  .arg(now().toString(QStringLiteral("yyyyMMddhhmmss")));
-        if (!FileWrite(joinPath(m_strExportFileName, name), data->constData(), int(data->size())))
-            ++nErrorExportCount;
+        written = FileWrite(joinPath(m_strExportFileName, name), data->constData(), int(data->size()));
     }
+    countLogAnswer(written);
+}
+
+void COtherToolFunctionConfig::countLogAnswer(bool written)
+{
+    --nTotalExportIpcLog;
+    if (!written)
+        ++nErrorExportCount;
     if (nTotalExportIpcLog == 0)
         FancyMessageBox::showMessage(nErrorExportCount != 0 ? tr("Export IPC Log Failed!")
                                                             : tr("Export IPC Log Success!"));

@@ -54,6 +54,11 @@ public:
 
     // Camera log requests still unanswered (all runs).
     int outstandingLogRequests() const { return int(m_logRequests.size()); }
+    // Transfer records held for the library, of every page.
+    static int heldTransferRecords();
+    // The record of a request has gone with its answer (or its refusal): the
+    // page stops waiting for it; an undelivered camera log counts as failed.
+    void forgetTransfer(const void *record);
 
 public slots:
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
@@ -86,6 +91,12 @@ private:
     bool exportMultiTrans() const;
     // A fresh zeroed transfer record for the next request.
     tagKestrin_DeviceImportAndExportConfig *newTransferRecord();
+    // Sends an import and waits for its result; a refused one fails at once.
+    void sendImport(long device, int channel, int type, tagKestrin_DeviceImportAndExportConfig *record);
+    // Frees a record no answer will come for.
+    void dropTransfer(const void *record);
+    // One camera log answer of the current run; the notice after the last.
+    void countLogAnswer(bool written);
 
     Ui::COtherToolFunctionConfig *ui = nullptr;
     tagKestrin_OtherToolFunctionConfig *_config = nullptr;
@@ -99,10 +110,6 @@ private:
     QString m_strImportFileName;
 
     Clock m_clock;
-    // Values read for the two reboot lists: saved back when the list has no
-    // item for them.
-    int m_readRebootDay = 0;
-    int m_readRebootHour = 0;
     // Camera log requests by record, with the run that sent them; answers of
     // an earlier run are not counted in the current one.
     QHash<const void *, int> m_logRequests;

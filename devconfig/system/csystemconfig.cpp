@@ -161,6 +161,11 @@ CSystemConfig::CSystemConfig(QWidget *parent) : CConfigPageBase(parent), ui(std:
 
     limitUi();
 
+    m_steady.start();
+    restartClock();
+    // The user's entry: the time runs on from it.
+    connect(ui->dateEditDate, &QDateTimeEdit::dateTimeChanged, this, &CSystemConfig::restartClock);
+    connect(ui->timeEditTime, &QDateTimeEdit::dateTimeChanged, this, &CSystemConfig::restartClock);
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &CSystemConfig::onUpdateDateTime);
     m_timer->start(kClockTickMs);
@@ -239,10 +244,9 @@ void CSystemConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
                 [&] {
                     ui->labelTimeZone->setVisible(c.bSupportTimeZone);
                     ui->comboBoxTimeZone->setVisible(c.bSupportTimeZone);
-                    // An offset no item stands for keeps the list where it was.
-                    const int zone = ui->comboBoxTimeZone->findData(timeZoneValue(c.stTimeZone.minuteswest));
-                    if (zone >= 0)
-                        ui->comboBoxTimeZone->setCurrentIndex(zone);
+                    // An offset no item stands for shows no item and goes back
+                    // as read.
+                    setComboValue(ui->comboBoxTimeZone, timeZoneValue(c.stTimeZone.minuteswest));
 
                     ui->checkBoxDST->setChecked(n.iDSTRule != 0);
                     ui->toolButtonDSTSetting->setEnabled(good && n.iDSTRule != 0);
@@ -259,6 +263,7 @@ void CSystemConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
                     fillVideoStandards();
                     ui->lineEditStandbyTime->setText(QString::number(n.iAutoLogout));
                 });
+    restartClock();
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
@@ -266,10 +271,18 @@ void CSystemConfig::onSaveConfig()
 {
     tagKestrin_GeneralConfig &c = *_config;
     tagKestrin_NormalConfigOld &n = c.stConfigNormal;
-    c.stTimeZone.minuteswest = minutesWest(ui->comboBoxTimeZone->currentData().toInt());
+    c.stTimeZone.minuteswest = minutesWest(comboValue(ui->comboBoxTimeZone));
     n.iDSTRule = ui->checkBoxDST->isChecked() ? 1 : 0;
-    const QDate date = ui->dateEditDate->date();
-    const QTime time = ui->timeEditTime->time();
+    // The clock as it stands now, however long ago the last tick ran; the
+    // fields show what goes out.
+    QDateTime now;
+    {
+        QMutexLocker lock(&m_timeMutex);
+        now = runningTime();
+        showTime(now);
+    }
+    const QDate date = now.date();
+    const QTime time = now.time();
     n.sysTime.year = date.year();
     n.sysTime.month = date.month();
     n.sysTime.day = date.day();
@@ -311,16 +324,52 @@ void CSystemConfig::onBtnDstSetting()
     dialog.getDst(&_config->stConfigNormal.dDSTStart, &_config->stConfigNormal.dDSTEnd);
 }
 
+void CSystemConfig::setSteadyClock(SteadyClock clock)
+{
+    QMutexLocker lock(&m_timeMutex);
+    m_steadyClock = std::move(clock);
+    m_clockStart = shownTime();
+    m_clockStartMs = steadyMs();
+}
+
+qint64 CSystemConfig::steadyMs() const
+{
+    return m_steadyClock ? m_steadyClock() : m_steady.elapsed();
+}
+
+QDateTime CSystemConfig::shownTime() const
+{
+    // In UTC, so that no local daylight-saving change moves the device's
+    // clock.
+    return QDateTime(ui->dateEditDate->date(), ui->timeEditTime->time(), Qt::UTC);
+}
+
+void CSystemConfig::restartClock()
+{
+    m_clockStart = shownTime();
+    m_clockStartMs = steadyMs();
+}
+
+QDateTime CSystemConfig::runningTime() const
+{
+    return m_clockStart.addMSecs(steadyMs() - m_clockStartMs);
+}
+
+void CSystemConfig::showTime(const QDateTime &time)
+{
+    // Not an entry of the user's: the start stays.  Past midnight the date
+    // moves on too, or a save would set the device a day back.
+    const QSignalBlocker dateBlocker(ui->dateEditDate);
+    const QSignalBlocker timeBlocker(ui->timeEditTime);
+    ui->dateEditDate->setDate(time.date());
+    const QTime t = time.time();
+    ui->timeEditTime->setTime(QTime(t.hour(), t.minute(), t.second()));
+}
+
 void CSystemConfig::onUpdateDateTime()
 {
     if (ui->timeEditTime->hasFocus())
         return; // the user is setting the time
     QMutexLocker lock(&m_timeMutex);
-    const QTime before = ui->timeEditTime->time();
-    const QTime after = before.addSecs(1);
-    ui->timeEditTime->setTime(after);
-    // Past midnight the date moves on too, or a save would set the device a
-    // day back.
-    if (after < before)
-        ui->dateEditDate->setDate(ui->dateEditDate->date().addDays(1));
+    showTime(runningTime());
 }

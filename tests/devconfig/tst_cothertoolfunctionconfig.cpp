@@ -745,6 +745,68 @@ private slots:
         QCOMPARE(page()->outstandingLogRequests(), 0);
     }
 
+    // A configuration export whose answer failed, or came after another
+    // device was bound (the window hands neither to the page), still frees
+    // its record; nothing is written and nothing said.
+    void exportRecordsGoWithEveryAnswer_data()
+    {
+        QTest::addColumn<bool>("rebind");
+        QTest::newRow("failed answer") << false;
+        QTest::newRow("another device bound") << true;
+    }
+    void exportRecordsGoWithEveryAnswer()
+    {
+        QFETCH(bool, rebind);
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        const int held = COtherToolFunctionConfig::heldTransferRecords();
+        if (rebind)
+            KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        else
+            KestrinSim_SetConfigResult(69, 0, -3);
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+        QCOMPARE(COtherToolFunctionConfig::heldTransferRecords(), held + 1);
+        if (rebind)
+            m_h.bind(-1); // the catalogue's recorder
+        QVERIFY(QTest::qWaitFor([&] { return COtherToolFunctionConfig::heldTransferRecords() == held; },
+                                PageHarness::kWaitMs));
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{});
+    }
+
+    // Camera logs asked for before another device is bound: their answers no
+    // longer reach the page, yet the records go, the run ends and says it
+    // failed, and nothing lands in the folder.
+    void cameraLogRecordsGoAfterAnotherDeviceIsBound()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        const int held = COtherToolFunctionConfig::heldTransferRecords();
+        CCheckGroupWidget *channels = ui()->channelFrame;
+        channels->channelButton(0)->setChecked(true);
+        channels->channelButton(1)->setChecked(true);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton);
+        QCOMPARE(COtherToolFunctionConfig::heldTransferRecords(), held + 2);
+        m_h.bind(-1);
+        QVERIFY(QTest::qWaitFor([&] { return COtherToolFunctionConfig::heldTransferRecords() == held; },
+                                PageHarness::kWaitMs));
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        QCOMPARE(page()->outstandingLogRequests(), 0);
+        QVERIFY(waitForNotice("Export IPC Log Failed!"));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export IPC Log Failed!"});
+        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
+    }
+
     // The whole way an operator goes: the program's window, "Test NVR" in
     // the configuration window's device tree, "More", an export into a
     // folder and the exported file imported back.

@@ -213,22 +213,49 @@ private slots:
                  (QList<int>{600, 4, 0, -1}));
     }
 
+    // A protocol the device's list lacks, or a list without names, shows no
+    // item; changing only the baud rate sends the stored names back as read,
+    // byte for byte.
+    void protocolNames_data()
+    {
+        QTest::addColumn<int>("ptzNames");
+        QTest::addColumn<int>("rs485Names");
+        QTest::newRow("name not in the lists") << 3 << 2;
+        QTest::newRow("empty lists") << 0 << 0;
+    }
     void protocolNames()
     {
-        // A name missing from the list shows the first, and saving writes it.
+        QFETCH(int, ptzNames);
+        QFETCH(int, rs485Names);
         tagKestrin_PTZConfig r = ptzRecord();
-        setName(r.stPtzConfig.ptzAll[kChannel].sProtocolName, "OTHER");
+        r.stPtzProtocol.nProNum = ptzNames;
+        r.stComm.nProNum = rs485Names;
+        // Bytes after the names' ends, as a device may leave them.
+        std::memcpy(r.stPtzConfig.ptzAll[kChannel].sProtocolName, "XYZ", 4);
+        std::memset(r.stPtzConfig.ptzAll[kChannel].sProtocolName + 4, 'q', 28);
+        std::memcpy(r.stRS485Config.ptzAll[kChannel].sProtocolName, "XYZ-485", 8);
+        std::memset(r.stRS485Config.ptzAll[kChannel].sProtocolName + 8, 'q', 24);
         QVERIFY(open(r));
-        QCOMPARE(ui()->comboBoxProtocol->currentText(), QString("NONE"));
-        QCOMPARE(QByteArray(saveAndRead().stPtzConfig.ptzAll[kChannel].sProtocolName), QByteArray("NONE"));
-
-        // No names: an empty list, and an empty name goes out.
-        r = ptzRecord();
-        r.stPtzProtocol.nProNum = 0;
-        QVERIFY(open(r));
-        QCOMPARE(ui()->comboBoxProtocol->count(), 0);
+        QCOMPARE(ui()->comboBoxProtocol->count(), ptzNames);
+        QCOMPARE(ui()->comboBoxProtocol->currentIndex(), -1);
+        QCOMPARE(ui()->comboBoxProtocol485->currentIndex(), -1);
+        ui()->comboBoxBaudRate->setCurrentIndex(ui()->comboBoxBaudRate->findText("19200"));
+        ui()->comboBoxBaudRate485->setCurrentIndex(ui()->comboBoxBaudRate485->findText("4800"));
         const tagKestrin_PTZConfig c = saveAndRead();
-        QCOMPARE(QByteArray(c.stPtzConfig.ptzAll[kChannel].sProtocolName, 32), QByteArray(32, '\0'));
+        const tagKestrin_COMConfig &ptz = c.stPtzConfig.ptzAll[kChannel];
+        const tagKestrin_COMConfig &rs485 = c.stRS485Config.ptzAll[kChannel];
+        QCOMPARE(ptz.dstComm.iBaudRate, 19200);
+        QCOMPARE(rs485.dstComm.iBaudRate, 4800);
+        QCOMPARE(QByteArray(ptz.sProtocolName, 32), QByteArray(r.stPtzConfig.ptzAll[kChannel].sProtocolName, 32));
+        QCOMPARE(QByteArray(rs485.sProtocolName, 32),
+                 QByteArray(r.stRS485Config.ptzAll[kChannel].sProtocolName, 32));
+
+        // Choosing a name writes it, the rest of the field zero.
+        if (ptzNames == 0)
+            return;
+        ui()->comboBoxProtocol->setCurrentIndex(1);
+        QCOMPARE(QByteArray(saveAndRead().stPtzConfig.ptzAll[kChannel].sProtocolName, 32),
+                 QByteArray("ZVK-PTZ") + QByteArray(25, '\0'));
     }
 
     // Counts outside 0..100 stay within the lists; names filling all 32

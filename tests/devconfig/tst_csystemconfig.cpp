@@ -121,6 +121,7 @@ class tst_CSystemConfig : public QObject
 {
     Q_OBJECT
     PageHarness m_h;
+    qint64 m_steadyMs = 0; // a steady clock the test moves
 
     CSystemConfig *page() { return static_cast<CSystemConfig *>(PageHarness::window()->pageOf(CapabilityRules::Func_System)); }
 
@@ -192,8 +193,9 @@ private slots:
         QTest::newRow("-12:00") << 720 << "[UTC-12:00]" << 720;
         QTest::newRow("+13:00") << -780 << "[UTC+13:00]" << -780;
         QTest::newRow("UTC") << 0 << "[UTC+00:00]" << 0;
-        // No item stands for it: the list stays on the previous reply's item.
-        QTest::newRow("-630 keeps the item") << -630 << "[UTC+01:00]" << -60;
+        // No item stands for it: no item is shown (never the previous
+        // reply's, which may be another device's), and it goes back as read.
+        QTest::newRow("-630 shows none, kept") << -630 << "" << -630;
     }
     void timeZones()
     {
@@ -425,26 +427,57 @@ private slots:
 
     void clockRunsAndMovesTheDateAtMidnight()
     {
+        page()->setSteadyClock([this] { return m_steadyMs; });
         QVERIFY(showWith(deviceRecord()));
         CSystemConfig *p = page();
         auto *date = child<QDateEdit>(p, "dateEditDate");
         auto *time = child<QTimeEdit>(p, "timeEditTime");
         date->setDate(QDate(2024, 12, 31));
         time->setTime(QTime(23, 59, 59));
+        m_steadyMs += 1000;
         p->onUpdateDateTime();
         QCOMPARE(time->time(), QTime(0, 0, 0));
         QCOMPARE(date->date(), QDate(2025, 1, 1));
+        m_steadyMs += 1000;
         p->onUpdateDateTime();
         QCOMPARE(time->time(), QTime(0, 0, 1));
         QCOMPARE(date->date(), QDate(2025, 1, 1));
 
-        // The page's own timer ticks.
+        // The page's own timer ticks on the program's clock.
+        p->setSteadyClock({});
         time->setTime(QTime(8, 0, 0));
         QTRY_VERIFY_WITH_TIMEOUT(time->time() > QTime(8, 0, 0), PageHarness::kWaitMs);
     }
 
+    // A busy program runs fewer ticks than seconds pass (here two ticks in
+    // 4.7 s): the shown and the saved time still follow the real time since
+    // the read, so a save never sets the device clock back.
+    void clockFollowsTheRealTimeNotTheTicks()
+    {
+        page()->setSteadyClock([this] { return m_steadyMs; });
+        QVERIFY(showWith(deviceRecord())); // 2024-06-15 10:20:30
+        CSystemConfig *p = page();
+        auto *time = child<QTimeEdit>(p, "timeEditTime");
+        QCOMPARE(time->time(), QTime(10, 20, 30));
+        m_steadyMs += 1200;
+        p->onUpdateDateTime();
+        QCOMPARE(time->time(), QTime(10, 20, 31));
+        m_steadyMs += 2300;
+        p->onUpdateDateTime();
+        QCOMPARE(time->time(), QTime(10, 20, 33));
+        m_steadyMs += 1200; // no tick
+        QCOMPARE(PageHarness::save(p), 1);
+        const QByteArray after = stored();
+        QCOMPARE((QList<int>{intAt(after, 8620), intAt(after, 8624), intAt(after, 8628), intAt(after, 8636),
+                             intAt(after, 8640), intAt(after, 8644)}),
+                 (QList<int>{2024, 6, 15, 10, 20, 34}));
+        QCOMPARE(time->time(), QTime(10, 20, 34));
+        p->setSteadyClock({});
+    }
+
     void clockLeavesAFocusedTimeAlone()
     {
+        page()->setSteadyClock([this] { return m_steadyMs; });
         QVERIFY(showWith(deviceRecord()));
         CSystemConfig *p = page();
         auto *time = child<QTimeEdit>(p, "timeEditTime");
@@ -454,11 +487,14 @@ private slots:
         time->setFocus();
         QTRY_VERIFY(time->hasFocus());
         time->setTime(QTime(12, 0, 0));
+        m_steadyMs += 1000;
         p->onUpdateDateTime();
         QCOMPARE(time->time(), QTime(12, 0, 0));
         time->clearFocus();
+        m_steadyMs += 1000;
         p->onUpdateDateTime();
-        QCOMPARE(time->time(), QTime(12, 0, 1));
+        QCOMPARE(time->time(), QTime(12, 0, 2)); // on from the entry
+        p->setSteadyClock({});
     }
 
     void dstDialogCancelledChangesOnlyTheYears()

@@ -104,22 +104,30 @@ private slots:
         QCOMPARE(after.mid(52), bytesOf(read).mid(52));         // the second port and the list
     }
 
+    // A function the list lacks, or a list without names: no selection, and
+    // changing only the baud rate sends the stored function back as read.
+    void missingOrNoFunctions_data()
+    {
+        QTest::addColumn<int>("names");
+        QTest::newRow("function not in the list") << 2;
+        QTest::newRow("no functions") << 0;
+    }
     void missingOrNoFunctions()
     {
-        // A function the list lacks: no selection; saving writes the first name.
+        QFETCH(int, names);
         tagKestrin_UARTConfig r = uartRecord();
-        setName(r.stUartCfgs.vCommConfig[0].iProtocolName, "Ranging");
+        r.stUartFunc.nProNum = names;
+        std::memcpy(r.stUartCfgs.vCommConfig[0].iProtocolName, "Ranging", 8); // its tail left as it was
         QVERIFY(open(r));
+        QCOMPARE(ui()->comboBoxFunction->count(), names);
         QCOMPARE(ui()->comboBoxFunction->currentIndex(), -1);
-        QCOMPARE(saveAndRead().left(32), QByteArray("None") + QByteArray(28, '\0'));
-
-        // No functions: the first slot's bytes go out.
-        r = uartRecord();
-        r.stUartFunc.nProNum = 0;
-        setName(r.stUartFunc.vCommProtocol[0], "Slot");
-        QVERIFY(open(r));
-        QCOMPARE(ui()->comboBoxFunction->count(), 0);
-        QCOMPARE(saveAndRead().left(32), QByteArray("Slot") + QByteArray(28, '\0'));
+        ui()->comboBoxBaudRate->setCurrentIndex(ui()->comboBoxBaudRate->findText("57600"));
+        const QByteArray after = saveAndRead();
+        QCOMPARE(after.left(32), bytesOf(r).left(32));
+        tagKestrin_UARTConfig c{};
+        QCOMPARE(after.size(), kSize);
+        std::memcpy(&c, after.constData(), kSize);
+        QCOMPARE(c.stUartCfgs.vCommConfig[0].aCommAttri.iBaudRate, 57600);
     }
 
     // Values the lists cannot show go back as they were read.

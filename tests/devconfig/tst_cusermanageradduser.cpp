@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("longest password") << "op1" << QString(15, QChar(0x5BC6)) << QString(15, QChar(0x5BC6))
                                           << true << "";
         QTest::newRow("no right") << "op1" << "x" << "x" << false << "Empty Authority";
+        // Fifteen characters of four bytes each: refused, not cut.
+        QTest::newRow("name too long") << QString(15, QChar(0x0100)) << "x" << "x" << true
+                                       << "The User Name is too long!";
     }
     void checksBeforeSending()
     {
@@ -159,6 +162,8 @@ private slots:
         QFETCH(QString, confirm);
         QFETCH(bool, rights);
         QFETCH(QString, notice);
+        if (notice == "The User Name is too long!")
+            QVERIFY(LocalText::toLocal8(name).size() > 31);
         auto record = opsRecord();
         CUserManagerAddUser d;
         QVERIFY(d.setAddUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);

@@ -168,13 +168,20 @@ private slots:
         QCOMPARE(sent.at(kShareableAt), shareable ? '\1' : '\0');
     }
 
-    void textsAreCutAtACharacter()
+    // A user name its field cannot hold is refused, never cut to another
+    // name (16 two-byte characters would become 15); the memo is cut at a
+    // character.
+    void longNameRefusedMemoCutAtACharacter()
     {
         auto record = usersRecord({{"op", "one", {"ShutDown"}, false, true}});
         CUserManagerModifyUser d;
         QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
         child<QLineEdit>(d, "lineEditUser")->setText(QString(16, QChar(0x4E2D)));
         child<QLineEdit>(d, "lineEditDescribe")->setText(QString(25, QChar(0x6587)));
+        QVERIFY(pressModify(d).isEmpty());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"The User Name is too long!"});
+
+        child<QLineEdit>(d, "lineEditUser")->setText(QString(15, QChar(0x4E2D)));
         const QByteArray sent = pressModify(d);
         QCOMPARE(LocalText::readField(sent.constData() + kNameAt, 32), QString(15, QChar(0x4E2D)));
         QCOMPARE(LocalText::readField(sent.constData() + kMemoAt, 32), QString(15, QChar(0x6587)));

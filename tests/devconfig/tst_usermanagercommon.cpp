@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstring>
 #include <memory>
+#include <string>
 
 using namespace UserManagerCommon;
 
@@ -62,6 +63,27 @@ private slots:
         QTest::newRow("quote") << "a\"b" << false;
         QTest::newRow("backslash") << "a\\b" << false;
         QTest::newRow("chinese") << QString::fromUtf8("\xe7\xae\xa1\xe7\x90\x86") << true;
+        QTest::newRow("31 bytes") << QString(31, QLatin1Char('n')) << true;
+        QTest::newRow("15 two-byte characters") << QString(15, QChar(0x4E2D)) << true;
+    }
+
+    // A name its 31 bytes cannot hold is refused with a notice of its own,
+    // never cut: sixteen two-byte characters would go out as fifteen.
+    void namesTooLongForTheirField_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("32 bytes") << QString(32, QLatin1Char('n'));
+        QTest::newRow("16 two-byte characters") << QString(16, QChar(0x4E2D));
+        QTest::newRow("8 four-byte characters") << QString::fromUcs4(std::u32string(8, U'\U00020000').c_str(), 8);
+    }
+    void namesTooLongForTheirField()
+    {
+        QFETCH(QString, name);
+        TestSeam::recordNotices(true);
+        QVERIFY(!isTrueName(name, NameKind::User));
+        QVERIFY(!isTrueName(name, NameKind::Group));
+        QCOMPARE(TestSeam::recordedNotices(), (QStringList{"The User Name is too long!", "The Group Name is too long!"}));
+        TestSeam::recordNotices(false);
     }
     void names()
     {

@@ -64,16 +64,6 @@ void clampAddress(QLineEdit *edit, const QString &text)
         edit->setText(QStringLiteral("1"));
 }
 
-void writeName(char *field, const QString &name)
-{
-    // The names were read byte for byte: the same bytes go back.  A name of
-    // 32 bytes fills the field without a terminator.
-    const QByteArray bytes = name.toLatin1();
-    const auto n = size_t(qMin<qsizetype>(bytes.size(), kKestrinComNameBytes));
-    std::memset(field, 0, kKestrinComNameBytes);
-    std::memcpy(field, bytes.constData(), n);
-}
-
 } // namespace
 
 CPTZConfig::CPTZConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CPTZConfig)
@@ -86,10 +76,11 @@ CPTZConfig::CPTZConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CP
     ui->lineEditAddress485->setMaxLength(kAddressChars);
     ui->lineEditAddress->setContextMenuPolicy(Qt::NoContextMenu);
 
-    SerialLines::fillLineLists(ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits);
-    SerialLines::fillLineLists(ui->comboBoxBaudRate485, ui->comboBoxDataBits485, ui->comboBoxStopBits485);
     for (QComboBox *parity : {ui->comboBoxPartity, ui->comboBoxPartity485})
         parity->addItems({tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")});
+    SerialLines::fillLineLists(ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits, ui->comboBoxPartity);
+    SerialLines::fillLineLists(ui->comboBoxBaudRate485, ui->comboBoxDataBits485, ui->comboBoxStopBits485,
+                               ui->comboBoxPartity485);
     ui->comboBoxState->addItems({tr("PoweroffState"), tr("PresetState"), tr("TourState")});
 
     using P = CPTZConfig;
@@ -165,12 +156,11 @@ void CPTZConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *p
     const tagKestrin_COMConfig &ptz = _config->stPtzConfig.ptzAll[nChannel];
     const tagKestrin_COMConfig &rs485 = _config->stRS485Config.ptzAll[nChannel];
 
-    const int ptzIndex = SerialLines::fillNames(ui->comboBoxProtocol, _config->stPtzProtocol,
-                                                SerialLines::nameText(ptz.sProtocolName));
-    ui->comboBoxProtocol->setCurrentIndex(qMax(ptzIndex, 0));
-    const int rs485Index = SerialLines::fillNames(ui->comboBoxProtocol485, _config->stComm,
-                                                  SerialLines::nameText(rs485.sProtocolName));
-    ui->comboBoxProtocol485->setCurrentIndex(qMax(rs485Index, 0));
+    // A protocol the device's list lacks shows no item and goes back as read.
+    setComboName(ui->comboBoxProtocol, _config->stPtzProtocol.vCommProtocol, _config->stPtzProtocol.nProNum,
+                 ptz.sProtocolName);
+    setComboName(ui->comboBoxProtocol485, _config->stComm.vCommProtocol, _config->stComm.nProNum,
+                 rs485.sProtocolName);
 
     ui->lineEditAddress->setText(QString::number(ptz.ideviceNo));
     ui->lineEditAddress485->setText(QString::number(rs485.ideviceNo));
@@ -225,12 +215,12 @@ void CPTZConfig::onSaveConfig()
     if (!channelInRecord(c))
         return; // no entry of the record belongs to the channel
     tagKestrin_COMConfig &ptz = _config->stPtzConfig.ptzAll[c];
-    writeName(ptz.sProtocolName, ui->comboBoxProtocol->currentText());
+    comboName(ui->comboBoxProtocol, ptz.sProtocolName);
     ptz.ideviceNo = ui->lineEditAddress->text().toInt();
     SerialLines::saveLine(ptz.dstComm, ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits,
                           ui->comboBoxPartity);
     tagKestrin_COMConfig &rs485 = _config->stRS485Config.ptzAll[c];
-    writeName(rs485.sProtocolName, ui->comboBoxProtocol485->currentText());
+    comboName(ui->comboBoxProtocol485, rs485.sProtocolName);
     rs485.ideviceNo = ui->lineEditAddress485->text().toInt();
     SerialLines::saveLine(rs485.dstComm, ui->comboBoxBaudRate485, ui->comboBoxDataBits485,
                           ui->comboBoxStopBits485, ui->comboBoxPartity485);

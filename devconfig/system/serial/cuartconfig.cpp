@@ -24,8 +24,8 @@ cuartconfig::cuartconfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::
     limitUi();
     // Shown until the device's own list arrives.
     ui->comboBoxFunction->addItems({tr("None"), tr("GPS"), tr("General"), tr("Ranging"), tr("Transparent")});
-    SerialLines::fillLineLists(ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits);
     ui->comboBoxPartity->addItems({tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")});
+    SerialLines::fillLineLists(ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits, ui->comboBoxPartity);
     for (QAbstractButton *button : {ui->toolButtonApply, ui->toolButtonOK, ui->toolButtonCancel})
         button->setObjectName(QStringLiteral("CommonToolButton"));
     connectButtons(ui->toolButtonOK, ui->toolButtonApply, ui->toolButtonCancel);
@@ -58,9 +58,10 @@ void cuartconfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *
     qDebug() << "update UartConfig";
     onEnableAllControl(nResult != 0);
     const tagKestrin_CONFIG_COMM_X &port = _config->stUartCfgs.vCommConfig[0];
-    // A function missing from the device's list shows no selection.
-    ui->comboBoxFunction->setCurrentIndex(SerialLines::fillNames(ui->comboBoxFunction, _config->stUartFunc,
-                                                                 SerialLines::nameText(port.iProtocolName)));
+    // A function missing from the device's list shows no selection and goes
+    // back as read.
+    setComboName(ui->comboBoxFunction, _config->stUartFunc.vCommProtocol, _config->stUartFunc.nProNum,
+                 port.iProtocolName);
     SerialLines::showLine(port.aCommAttri, ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits,
                           ui->comboBoxPartity);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
@@ -69,12 +70,8 @@ void cuartconfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *
 void cuartconfig::onSaveConfig()
 {
     tagKestrin_CONFIG_COMM_X &port = _config->stUartCfgs.vCommConfig[0];
-    // The function goes back as the device's own list spells it.
-    const int k = qMax(ui->comboBoxFunction->currentIndex(), 0);
-    const char *name = _config->stUartFunc.vCommProtocol[k];
-    // Up to its first zero, the rest of the field zero; 32 bytes need no terminator.
-    std::memset(port.iProtocolName, 0, kKestrinComNameBytes);
-    std::memcpy(port.iProtocolName, name, qstrnlen(name, kKestrinComNameBytes));
+    // A chosen function goes back as the device's own list spells it.
+    comboName(ui->comboBoxFunction, port.iProtocolName);
     SerialLines::saveLine(port.aCommAttri, ui->comboBoxBaudRate, ui->comboBoxDataBits, ui->comboBoxStopBits,
                           ui->comboBoxPartity);
     CConfigPageBase::onSaveConfig();

@@ -149,8 +149,8 @@ void CUserManagerSafeQuestion::onUpdateConfig(int nType, long lDeviceID, int nCh
     ui->comboBoxQuestion2->clear();
     for (int n = 0; n < texts; ++n) {
         const QString text = fieldText(delivery.vQuestionStr[n]);
-        ui->comboBoxQuestion1->addItem(text);
-        ui->comboBoxQuestion2->addItem(text);
+        ui->comboBoxQuestion1->addItem(text, n);
+        ui->comboBoxQuestion2->addItem(text, n);
         qDebug() << "SafeQustion nIndex = " << n << " Qustion" << text;
     }
     const tagKestrin_PasswordSafety &safety = _config->stPasswordSafty;
@@ -162,7 +162,8 @@ void CUserManagerSafeQuestion::onUpdateConfig(int nType, long lDeviceID, int nCh
                  {ui->comboBoxQuestion2, ui->lineEditAnswer2, ui->lineEditConfirm2}};
     for (int p = 0; p < 2; ++p) {
         const tagKestrin_PwdResetQsPair &pair = safety.PwdResetQs[p];
-        pairs[p].box->setCurrentIndex(pair.questionIndex);
+        // A question the list lacks shows none and goes back as read.
+        setComboValue(pairs[p].box, pair.questionIndex);
         const bool chosen = pair.questionIndex != 0;
         const QString answer = chosen ? fieldText(pair.strAnswer) : QString();
         pairs[p].answer->setText(answer);
@@ -298,8 +299,8 @@ void CUserManagerSafeQuestion::onSaveConfig()
     // would wipe what the page does not show.
     if (!canSave())
         return;
-    const int q1 = ui->comboBoxQuestion1->currentIndex();
-    const int q2 = ui->comboBoxQuestion2->currentIndex();
+    const int q1 = comboValue(ui->comboBoxQuestion1);
+    const int q2 = comboValue(ui->comboBoxQuestion2);
     if (q1 == q2) {
         FancyMessageBox::showMessage(tr("Security issues cannot be the same!"));
         return;

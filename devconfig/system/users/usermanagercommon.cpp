@@ -110,8 +110,15 @@ QString nameRefusal(const QString &name, NameKind kind)
     static const QByteArray kForbidden = QByteArrayLiteral(".[]%\"\\");
     const bool refused = bytes.isEmpty() || bytes.startsWith('&')
         || std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return kForbidden.contains(c); });
-    if (!refused)
-        return {};
+    if (!refused) {
+        // The name goes out as typed: one its field cannot hold whole is
+        // refused, never cut to another name.
+        if (LocalText::toLocal8(name).size() < kKestrinAccountNameBytes)
+            return {};
+        return kind == NameKind::Group
+            ? trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The Group Name is too long!"))
+            : trCommon(QT_TRANSLATE_NOOP("UserManagerCommon", "The User Name is too long!"));
+    }
     return kind == NameKind::Group
         ? trCommon(QT_TRANSLATE_NOOP("UserManagerCommon",
                                      "Group name can not contain .[ ] %\\ can not begin with &, also can not be empty"))

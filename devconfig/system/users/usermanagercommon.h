@@ -37,8 +37,8 @@ namespace UserManagerCommon {
 enum class NameKind { Group, User };
 
 // Why a new user or group name is refused (after trimming: empty, a leading
-// '&', or one of . [ ] % " \), as the notice the dialogs show; empty when
-// the name is accepted.
+// '&', or one of . [ ] % " \; or too long for the 31 bytes of its field), as
+// the notice the dialogs show; empty when the name is accepted.
 QString nameRefusal(const QString &name, NameKind kind);
 // The name rule of the dialogs: shows the refusal as a notice.
 bool isTrueName(const QString &name, NameKind kind);
