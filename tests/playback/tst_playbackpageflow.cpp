@@ -150,6 +150,33 @@ private slots:
         CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
         World::uncheckAll();
     }
+
+    // A local search while downloads run is refused: the list keeps the
+    // running download and its queue, and both end as finished.
+    void localSearchWaitsForTheDownloads()
+    {
+        CPlaybackWidget page(nullptr, kBaseWindow);
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
+        CPlaybackRecordList *list = page.listView();
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        // Both rows ticked and downloaded: one runs, one waits.
+        for (int row = 0; row < 2; ++row)
+            list->model()->item(row, CPlaybackRecordList::Column_Device)->setCheckState(Qt::Checked);
+        list->onDownloadBySelect();
+        QVERIFY(list->isDownloading());
+        page.searchTabs()->setCurrentIndex(1);
+        QTest::mouseClick(page.localSearch()->searchButton(), Qt::LeftButton);
+        QCOMPARE(World::notice(), QString("Some record is downloading, please wait"));
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isDownloading(), kWaitMs);
+        QCOMPARE(World::notice(), QString("Download Finished"));
+        QCOMPARE(list->model()->rowCount(), 2);
+        World::uncheckAll();
+    }
 };
 
 ZORVIK_TEST(tst_PlaybackPageFlow)
