@@ -115,11 +115,23 @@ void CAlarmLinkWidget::showDataToWidget()
 
 void CAlarmLinkWidget::onBtnApply()
 {
-    // The path is checked first so that a refused Apply keeps the whole unit.
+    // The path and the PTZ number are checked first so that a refused Apply
+    // keeps the whole unit.
     const QByteArray sound = LocalText::toLocal8(ui->lineEditSoundPath->text());
     if (sound.size() > kMaxSoundPathBytes) {
         FancyMessageBox::showMessage(tr("The sound file path is too long"));
         return;
+    }
+    // The validator lets "0" or "300" stand while typing; a preset or
+    // cruise number outside 1-255 is never stored.
+    if (ui->comboBoxPTZ->currentIndex() != kPtzNone && !ui->comboBoxPTZ->isHidden()) {
+        QString ptz = ui->lineEditPTZ->text();
+        int at = 0;
+        if (ui->lineEditPTZ->validator()->validate(ptz, at) != QValidator::Acceptable) {
+            FancyMessageBox::showMessage(tr("The PTZ number must be from %1 to %2").arg(kPtzMin).arg(kPtzMax));
+            ui->lineEditPTZ->setFocus();
+            return;
+        }
     }
 
     _alarmUnit._bEnabled = ui->checkBoxEnable->isChecked();

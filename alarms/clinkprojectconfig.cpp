@@ -275,6 +275,10 @@ void CLinkProjectConfig::onSetShowWndNum(int n)
 {
     _lineEditStayTime->setText(QStringLiteral("%1").arg(n * oneWindowTourTime()));
     m_WndNum = n;
+    // An active pane the new split hides hands over to the first pane, so
+    // the panel never binds a number to a pane that is not shown.
+    if (n > 0 && _videoWnd->currentIndex() >= n)
+        _videoWnd->SetActiveWnd(_videoWnd->GetHWND(0), true);
 }
 
 bool CLinkProjectConfig::bindWindowChannel(int pane, long lDeviceID, int nChannel, int nStream)

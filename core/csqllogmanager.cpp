@@ -780,9 +780,10 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
     emit getQueryLogInfoNumResult(nNowPage, kept + (more ? 1 : 0), nLogBeginNum[nNowPage], nLogEndNum[nNowPage]);
 }
 
-void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType,
+bool CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType,
                                    int /*reserved*/)
 {
+    bool readAll = true;
     const QString table = tableFor(logType);
     const TimeWindow window(begin, end);
     QString path;
@@ -792,6 +793,8 @@ void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end,
         if (m_state == OpenState::Open)
             path = m_dbPath;
     }
+    if (path.isEmpty())
+        readAll = false;
     if (!table.isEmpty() && window.valid && !path.isEmpty()) {
         // A connection of the export's own: an export may run on a worker
         // thread while the viewer pages on the GUI thread.
@@ -803,6 +806,7 @@ void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end,
             reader.setDatabaseName(path);
             if (!reader.open()) {
                 qWarning() << "CSqlLogManager: cannot open" << path << "for the export:" << reader.lastError().text();
+                readAll = false;
             } else {
                 // Rows are read one at a time as they are delivered, never the whole table at once.
                 QSqlQuery q(reader);
@@ -818,12 +822,17 @@ void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end,
                 q.addBindValue(window.toNext);
                 if (!q.exec()) {
                     qWarning() << "CSqlLogManager: log export failed:" << q.lastError().text();
+                    readAll = false;
                 } else {
                     // An export on a worker thread stops when its thread is asked to.
                     QThread *thread = QThread::currentThread();
                     int n = 0;
                     while (!thread->isInterruptionRequested() && q.next())
                         emit emitGetBackupLogInfo(readRow(q), ++n);
+                    if (q.lastError().isValid()) {
+                        qWarning() << "CSqlLogManager: log export stopped:" << q.lastError().text();
+                        readAll = false;
+                    }
                 }
             }
             reader.close();
@@ -831,6 +840,7 @@ void CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end,
         QSqlDatabase::removeDatabase(name);
     }
     emit emitBackupFinish();
+    return readAll;
 }
 
 void CSqlLogManager::SetLogMaxSaveDays(int days)

@@ -77,7 +77,9 @@ public:
     int writeLog(Kestrin_LogInfo log);
     void queryLogInfo(int nMax, const QDateTime &begin, const QDateTime &end, int logType, int subType,
                       int reserved, int searchType);
-    void BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType, int reserved);
+    // False when the database could not be read to the end (not open, or a
+    // read failed): the rows delivered are then not the whole selection.
+    bool BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType, int reserved);
     void SetLogMaxSaveDays(int days);
     int logMaxSaveDays() const { return m_nSaveDay; }
     void DeleteLogInfo();

@@ -3,7 +3,9 @@
 #include "core/localtext.h"
 #include "core/privatefile.h"
 #include "core/xmlfile.h"
+#include "shell/fancymessagebox.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -293,6 +295,14 @@ PREPROGRAM *CXmlDecoderPreProgramManager::AddPreProgram(const QString &name)
     for (int n = 1; IsNameExist(candidate); ++n)
         candidate = QStringLiteral("%1 %2").arg(name).arg(n);
     QMutexLocker lock(&m_Mutex);
+    // Ids only grow; at the last one the store is full, and a scheme never
+    // takes an id another holds.
+    if (m_PreProgramMap.contains(m_nMaxId)) {
+        lock.unlock();
+        FancyMessageBox::showMessage(
+            QCoreApplication::translate("CXmlDecoderPreProgramManager", "No free scheme id is left!"));
+        return nullptr;
+    }
     auto *scheme = new PREPROGRAM;
     scheme->nID = m_nMaxId;
     if (m_nMaxId < INT_MAX)

@@ -82,6 +82,8 @@ public:
     PREPROGRAM *GetPreProgram(int id);
     bool IsNameExist(const QString &name);
     // A new, empty scheme named `name`, or "name 1", "name 2", ... when taken.
+    // Null, with a notice, when the next id is one a scheme holds (the
+    // largest id is in use).
     PREPROGRAM *AddPreProgram(const QString &name);
     // Destroys the scheme and writes the file; false when there is none.
     bool DelPreProgram(int id);

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <tinyxml.h>
@@ -625,23 +626,32 @@ void CEMapView::on_emapAlarm(const QString &id, int alarmType, int status, int v
 {
     if (id.isEmpty() || m_bEditable || alarmType == -1)
         return;
+    CMapScene *holder = m_currentScene;
     CMapLabelItem *item = m_currentScene ? labelOf(m_currentScene->item(id)) : nullptr;
-    if (!item && (!m_currentScene || m_currentScene->alarmCount() <= 0)) {
+    if (!item)
+        holder = nullptr;
+    if (!item && status == 0) {
+        // The end reaches the camera wherever it is placed, shown or not.
+        for (auto it = m_scenes.cbegin(); it != m_scenes.cend() && !item; ++it) {
+            item = labelOf(it.value()->item(id));
+            holder = item ? it.value() : nullptr;
+        }
+    } else if (!item && status == 1 && (!m_currentScene || m_currentScene->alarmCount() <= 0)) {
         // Maps in the order of their ids as text; one lookup per map.
         for (auto it = m_scenes.cbegin(); it != m_scenes.cend(); ++it) {
             item = labelOf(it.value()->item(id));
-            if (item && status == 1) {
+            if (item) {
+                holder = it.value();
                 switchMapScene(it.key(), item->pos());
                 break;
             }
         }
     }
-    if (!item)
+    if (!item || !holder)
         return;
     if (status == 1) {
         item->start(0);
-        if (m_currentScene)
-            m_currentScene->setAlarmCount(m_currentScene->alarmCount() + 1);
+        holder->setAlarmCount(holder->alarmCount() + 1);
         const QPoint at = item->pos().toPoint();
         centerOn(at.x(), at.y());
         if (isVisible() && show && previewsOnAlarm(vendor)) {
@@ -650,8 +660,7 @@ void CEMapView::on_emapAlarm(const QString &id, int alarmType, int status, int v
         }
     } else if (status == 0) {
         item->stop(1);
-        if (m_currentScene)
-            m_currentScene->setAlarmCount(m_currentScene->alarmCount() - 1);
+        holder->setAlarmCount(std::max(0, holder->alarmCount() - 1));
     }
 }
 

@@ -11,13 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <tinyxml.h>
 
 namespace {
 
-constexpr int kMaxMapIdBytes = 63; // the id buffer of a map holds 63 characters
 constexpr int kDeviceChannelsWhenOffline = 64;
 
 const char *const kMapInfo = "MapInfo";
@@ -36,6 +37,37 @@ uint unsignedPart(const QByteArray &part)
     bool ok = false;
     const uint value = part.toUInt(&ok, 10);
     return ok ? value : 0;
+}
+
+// A map id as the document holds it: a decimal number of 1 or more, else -1.
+qint64 idValue(const char *text)
+{
+    if (!text)
+        return -1;
+    bool ok = false;
+    const qint64 value = QByteArray(text).trimmed().toLongLong(&ok, 10);
+    return ok && value > 0 ? value : -1;
+}
+
+void highestIdBelow(const TiXmlElement *parent, qint64 &highest)
+{
+    for (const TiXmlElement *m = parent->FirstChildElement(kMap); m; m = m->NextSiblingElement(kMap)) {
+        highest = std::max(highest, idValue(m->Attribute("id")));
+        highestIdBelow(m, highest);
+    }
+}
+
+// The larger of NextMap and the highest map id + 1 (at least 1); -1 when
+// no id is left.
+qint64 freeMapId(const TiXmlElement *maps, const TiXmlElement *next)
+{
+    qint64 highest = 0;
+    highestIdBelow(maps, highest);
+    if (highest >= std::numeric_limits<qint64>::max() - 1)
+        return -1;
+    const qint64 stored = next ? idValue(next->Attribute("id")) : -1;
+    const qint64 id = std::max({qint64(1), highest + 1, stored});
+    return id < std::numeric_limits<qint64>::max() ? id : -1;
 }
 
 } // namespace
@@ -200,6 +232,14 @@ CMapDocument::AddMapOutcome CMapDocument::addMap(const QString &parentId, const 
         return FileExists;
     }
 
+    // The next id is one no map of the document uses, whatever NextMap says.
+    const qint64 idNumber = maps ? freeMapId(maps, nextMapElement()) : -1;
+    if (idNumber < 0) {
+        FancyMessageBox::showMessage(tr("No free map id is left!"));
+        emit setAddMapResult(0);
+        return NoFreeId;
+    }
+
     TiXmlElement *parent = maps;
     if (maps && !parentId.isEmpty())
         parent = findMap(parentId);
@@ -219,17 +259,18 @@ CMapDocument::AddMapOutcome CMapDocument::addMap(const QString &parentId, const 
     }
     PrivateFile::restrict(target);
 
-    TiXmlElement *next = nextMapElement();
-    const QByteArray id = next && next->Attribute("id") ? QByteArray(next->Attribute("id")).left(kMaxMapIdBytes)
-                                                        : QByteArray();
     auto *map = new TiXmlElement(kMap);
-    map->SetAttribute("id", id.constData());
+    map->SetAttribute("id", QByteArray::number(idNumber).constData());
     map->SetAttribute("pos", QByteArray::number(pos.x()) + ':' + QByteArray::number(pos.y()));
     map->SetAttribute("name", name8.constData());
     map->SetAttribute("image", local8(target).constData());
     parent->LinkEndChild(map);
-    if (next)
-        next->SetAttribute("id", QByteArray::number(id.toLong() + 1).constData());
+    TiXmlElement *next = nextMapElement();
+    if (!next) {
+        next = new TiXmlElement(kNextMap);
+        m_doc->RootElement()->LinkEndChild(next);
+    }
+    next->SetAttribute("id", QByteArray::number(idNumber + 1).constData());
     save();
     emit mapAdded(map, parent == maps ? nullptr : parent);
     return MapAdded;

@@ -34,6 +34,7 @@ public:
         FileExists,    // "File is Exist!", no result
         CopyFailed,    // "FileName error, ...", result 0
         ParentMissing, // the map to link below is gone, result 0
+        NoFreeId,      // every map id is taken, result 0
     };
 
     // A `pos` attribute: two unsigned numbers, 0 where missing or not a number.

@@ -50,6 +50,7 @@ bool CClientLogExport::start(const QString &path, const Query &query, const QStr
         return false;
     }
     m_error.clear();
+    m_readFailed = false;
     if (!m_writer->open(path, CLogCsvWriter::clientLogHeader())) {
         m_error = m_writer->errorString();
         return false;
@@ -100,7 +101,8 @@ void CClientLogExport::run(const Query &query)
             }
         },
         Qt::DirectConnection);
-    m_logs->BackupLogInfo(query.begin, query.end, query.logType, query.subType, kNoReserved);
+    // Read once the thread has ended (onThreadFinished waits for it).
+    m_readFailed = !m_logs->BackupLogInfo(query.begin, query.end, query.logType, query.subType, kNoReserved);
 }
 
 void CClientLogExport::onThreadFinished()
@@ -110,7 +112,8 @@ void CClientLogExport::onThreadFinished()
     m_thread->wait();
     m_thread->deleteLater();
     m_thread = nullptr;
-    const bool ok = m_writer->close();
-    m_error = ok ? QString() : m_writer->errorString();
+    const bool written = m_writer->close();
+    const bool ok = written && !m_readFailed;
+    m_error = !written ? m_writer->errorString() : m_readFailed ? tr("The log database could not be read") : QString();
     emit finished(ok, m_writer->rowsWritten(), m_error);
 }

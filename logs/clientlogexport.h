@@ -60,4 +60,5 @@ private:
     QThread *m_thread = nullptr;
     QString m_currentUser;
     QString m_error;
+    bool m_readFailed = false; // set by the worker thread before it ends
 };

@@ -8,12 +8,14 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <cstring>
+#include <utility>
 
 using PlaybackSearchForm::scaled;
 
@@ -23,12 +25,50 @@ constexpr int kPageEnd = -1;
 // A page of this many pictures or fewer is the last one.
 constexpr int kLastPageFill = 5;
 
-// How many living buttons show each picture file (GUI thread only): paging
-// back shows a stored picture again in a new button.
+// How many holders (living buttons, a view's stored pages) keep each
+// picture file (GUI thread only): paging back shows a stored picture again
+// in a new button.
 QHash<QString, int> &fileUsers()
 {
     static QHash<QString, int> users;
     return users;
+}
+
+void keepFile(const QString &file)
+{
+    if (!file.isEmpty())
+        ++fileUsers()[file];
+}
+
+// Whether the file lies in the program's snapshot or download folder (or
+// below it): a record's file name comes from the device and is not
+// trusted with a deletion anywhere else.
+bool inProgramFolders(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty() || !info.isFile())
+        return false;
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    for (const QString &own : {gateway->getCapturePath(), gateway->getDownloadPath()}) {
+        const QString canonical = own.isEmpty() ? QString() : QFileInfo(own).canonicalFilePath();
+        if (!canonical.isEmpty() && (folder == canonical || folder.startsWith(canonical + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+void releaseFile(const QString &file)
+{
+    if (file.isEmpty())
+        return;
+    auto it = fileUsers().find(file);
+    if (it != fileUsers().end() && --it.value() > 0)
+        return;
+    if (it != fileUsers().end())
+        fileUsers().erase(it);
+    if (inProgramFolders(file))
+        QFile::remove(file);
 }
 
 } // namespace
@@ -41,21 +81,12 @@ CPlaybcakRecordFaceBtn::CPlaybcakRecordFaceBtn(QWidget *parent) : QAbstractButto
 CPlaybcakRecordFaceBtn::CPlaybcakRecordFaceBtn(QWidget *parent, const QString &fileName)
     : QAbstractButton(parent), strFileName(fileName)
 {
-    if (!strFileName.isEmpty())
-        ++fileUsers()[strFileName];
+    keepFile(strFileName);
 }
 
 CPlaybcakRecordFaceBtn::~CPlaybcakRecordFaceBtn()
 {
-    if (strFileName.isEmpty())
-        return;
-    auto it = fileUsers().find(strFileName);
-    if (it != fileUsers().end() && --it.value() > 0)
-        return;
-    if (it != fileUsers().end())
-        fileUsers().erase(it);
-    if (QFile::exists(strFileName))
-        QFile::remove(strFileName);
+    releaseFile(strFileName);
 }
 
 void CPlaybcakRecordFaceBtn::mouseDoubleClickEvent(QMouseEvent *)
@@ -132,9 +163,9 @@ QList<CPlaybcakRecordFaceBtn *> CPlaybackRecordFace::shownButtons() const
 
 void CPlaybackRecordFace::forgetPages()
 {
-    for (const QPointer<CPlaybcakRecordFaceBtn> &button : std::as_const(m_offScreen))
-        delete button.data();
-    m_offScreen.clear();
+    const QSet<QString> kept = std::exchange(m_keptFiles, {});
+    for (const QString &file : kept)
+        releaseFile(file);
     m_SearchPageMap.clear();
 }
 
@@ -160,6 +191,10 @@ void CPlaybackRecordFace::addPicture(const Kestrin_RecordInfo &record)
     const QString file = LocalText::readField(record.sFileName);
     if (begin.toSecsSinceEpoch() > m_eDateTime.toSecsSinceEpoch() || file.isEmpty())
         return;
+    if (!m_keptFiles.contains(file)) {
+        m_keptFiles.insert(file);
+        keepFile(file);
+    }
     auto *button = new CPlaybcakRecordFaceBtn(this, file);
     button->setFixedSize(m_BtnWidth, m_BtnHeight);
     button->setDate(begin);
@@ -185,11 +220,10 @@ void CPlaybackRecordFace::onRecordSearched(long, long, Kestrin_RecordInfo record
 void CPlaybackRecordFace::onClearRecordList()
 {
     while (QLayoutItem *item = m_FaceBtnLayout->takeAt(0)) {
-        if (auto *button = qobject_cast<CPlaybcakRecordFaceBtn *>(item->widget())) {
-            button->hide();
-            button->setParent(nullptr);
-            m_offScreen.append(button);
-        }
+        // The button goes; its file stays with the stored pages.  Only the
+        // page buttons and a new search clear the row, never a picture
+        // button's own event.
+        delete item->widget();
         delete item;
     }
     m_CurPageList.clear();

@@ -13,13 +13,14 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
-#include <QPointer>
+#include <QSet>
 
 class QHBoxLayout;
 class QToolButton;
 
-// A picture button.  It owns its picture file: the file goes when the last
-// button showing it is destroyed.
+// A picture button.  It shares its picture file: the file goes when the
+// last button showing it, and the view's stored pages, have let it go, and
+// only when it lies in the program's own snapshot or download folder.
 class CPlaybcakRecordFaceBtn : public QAbstractButton
 {
     Q_OBJECT
@@ -107,7 +108,7 @@ private:
     int m_nNo = -1;
     QDateTime m_eDateTime;
     int m_nStreamType = 0;
-    // Buttons taken off the screen by paging or a new search; freed, with
-    // their files, when the pages are forgotten.
-    QList<QPointer<CPlaybcakRecordFaceBtn>> m_offScreen;
+    // Picture files of the stored pages: kept while the pages are, so a
+    // page shown again finds them; let go when the pages are forgotten.
+    QSet<QString> m_keptFiles;
 };

@@ -147,7 +147,8 @@ void CPlaybackRecordList::onSelectAllChanged(int state)
 
 void CPlaybackRecordList::onIsDownloading(bool &downloading)
 {
-    downloading = false;
+    // A download by time, or a picture opened, runs without a row marked.
+    downloading = m_bDownload;
     for (int row = 0; row < m_searchedRecordModel->rowCount() && !downloading; ++row) {
         const QStandardItem *item = m_searchedRecordModel->item(row, Column_Device);
         downloading = item

@@ -249,7 +249,18 @@ void CPlaybackRecordTime::control(int (CGlobalLogic::*call)(int), int window, bo
 // Pause, faster and slower take a pane index; stop and the frame steps the
 // window number.
 void CPlaybackRecordTime::onPlayOrPause(int n) { control(&CGlobalLogic::pausePlaybackByWnd, m_nWndBaseIndex + n); }
-void CPlaybackRecordTime::StopPlayback(int n) { control(&CGlobalLogic::stopPlaybackByWnd, n); }
+void CPlaybackRecordTime::StopPlayback(int n)
+{
+    if (!synchronous()) {
+        CGlobalLogic::Instance()->stopPlaybackByWnd(n);
+        return;
+    }
+    // Synchronous play stops as a whole: every pane of the page, whether or
+    // not a searched row stands for it (a record played from the list
+    // plays in a pane without taking a row).
+    for (int i = 0; i < kRows; ++i)
+        CGlobalLogic::Instance()->stopPlaybackByWnd(m_nWndBaseIndex + i);
+}
 void CPlaybackRecordTime::onPreFrame(int n) { control(&CGlobalLogic::playbackPreFrame, n); }
 void CPlaybackRecordTime::onNextFrame(int n) { control(&CGlobalLogic::playbackNextFrame, n); }
 void CPlaybackRecordTime::onPlaybackFasted(int n)

@@ -67,6 +67,12 @@ void CPlaybackSearchLocal::setCurrentRecordType(int type)
 
 void CPlaybackSearchLocal::onSearch()
 {
+    bool downloading = false;
+    emit isDownloading(downloading);
+    if (downloading) {
+        FancyMessageBox::showMessage(tr("Some record is downloading, please wait"));
+        return;
+    }
     const QString refusal = checkSpan(_dateTimeEditBegin, _dateTimeEditEnd, _recordPannelType);
     if (!refusal.isEmpty()) {
         FancyMessageBox::showMessage(refusal);

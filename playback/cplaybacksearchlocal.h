@@ -28,6 +28,9 @@ public:
     QToolButton *searchButton() const { return m_searchButton; }
 
 signals:
+    // Asked before a search: a search clears the record list, which must
+    // not happen under a running download.
+    void isDownloading(bool &downloading);
     void preSearchRecord();
     void getSelectedChannels();
     void queryRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end, int type);

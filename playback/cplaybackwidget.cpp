@@ -170,6 +170,7 @@ void CPlaybackWidget::connectParts()
     connect(device, &CPlaybackSearchDevice::preSearchRecord, this,
             &CPlaybackWidget::onSearchRecord_CloseAllPlayBack);
     connect(device, &CPlaybackSearchDevice::isDownloading, list, &CPlaybackRecordList::onIsDownloading);
+    connect(local, &CPlaybackSearchLocal::isDownloading, list, &CPlaybackRecordList::onIsDownloading);
     connect(device, &CPlaybackSearchDevice::isSearching, this, &CPlaybackWidget::onIsSearching);
     connect(device, &CPlaybackSearchDevice::recordTypeSearch, list, &CPlaybackRecordList::onRecordTypeSearch);
     connect(device, &CPlaybackSearchDevice::recordTypeSearch, time, &CPlaybackRecordTime::onRecordTypeSearch);
@@ -500,12 +501,13 @@ void CPlaybackWidget::onRecordTypeSearch(int nRecordType)
 
 void CPlaybackWidget::onSearchRecord_CloseAllPlayBack()
 {
+    // Every pane stops, whatever the view on show would address.
     for (int k = 0; k < kPanes; ++k) {
         const int window = _nBaseWindowNo + k;
         if (m_bPlayPic)
             _displayWidget->onCloseVideo(window);
         else
-            _currentRecordView->StopPlayback(window);
+            CGlobalLogic::Instance()->stopPlaybackByWnd(window);
     }
     m_bPlayPic = false;
     emit preSearchRecord();

@@ -26,6 +26,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -118,6 +119,13 @@ bool copyDatabase(const QString &source, const QString &target)
     return ok;
 }
 
+bool isSqliteDatabase(const QString &path)
+{
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(kHeader.size()) == kHeader;
+}
+
 } // namespace
 
 CBackupWidget::CBackupWidget(QWidget *parent) : CDropWidget(parent)
@@ -127,7 +135,12 @@ CBackupWidget::CBackupWidget(QWidget *parent) : CDropWidget(parent)
     connect(CGlobalLogic::Instance(), &CGlobalLogic::emitConverSuccess, this, &CBackupWidget::onShowConverFinish);
 }
 
-CBackupWidget::~CBackupWidget() = default;
+CBackupWidget::~CBackupWidget()
+{
+    // A backup under way finishes its copies first.
+    if (m_backupThread)
+        m_backupThread->wait();
+}
 
 void CBackupWidget::buildForm()
 {
@@ -175,6 +188,7 @@ void CBackupWidget::buildForm()
     m_leDevicesImportPath = field();
     QToolButton *exportBrowse = button(tr("Browse"), kButtonWidthPx);
     QToolButton *backup = button(tr("Backup"), kButtonWidthPx);
+    m_btnBackup = backup;
     QToolButton *importBrowse = button(tr("Browse"), kButtonWidthPx);
     QToolButton *recovery = button(tr("Recovery"), kButtonWidthPx);
     data->addWidget(label(tr("Backup data path:")), 0, 0);
@@ -288,8 +302,10 @@ QStringList CBackupWidget::backupUserData(const QString &userFolder, const QStri
     const auto copyInto = [&failed](const QString &from, const QString &to, const QString &name) {
         const QString source = from + QLatin1Char('/') + name;
         const QString target = to + QLatin1Char('/') + name;
-        const bool database = name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
-        if (!(database && copyDatabase(source, target)) && !copyFile(source, target))
+        // A database is copied through SQLite only: a byte copy of a file
+        // being written may be torn, so a failed copy is reported instead.
+        const bool copied = isSqliteDatabase(source) ? copyDatabase(source, target) : copyFile(source, target);
+        if (!copied)
             failed << name;
     };
     for (const QString &name : plainFiles(userFolder, kDataPatterns))
@@ -318,13 +334,44 @@ void CBackupWidget::onDevicesExportClicked()
         return;
     }
     const QString userFolder = currentUserFolder();
-    if (!QFileInfo(userFolder).isDir())
+    if (!QFileInfo(userFolder).isDir() || m_backupThread)
         return;
-    const QStringList failed = backupUserData(userFolder, target);
+    if (isInside(target, userFolder)) {
+        // The copies would replace the user's own files, the live log
+        // database among them, while they are open.
+        FancyMessageBox::showMessage(tr("The backup folder can not be the user data folder or a folder in it!"));
+        return;
+    }
+    // The copy runs on a thread of its own; the page waits for it without
+    // holding up the window.
+    m_btnBackup->setEnabled(false);
+    m_backupThread.reset(QThread::create([this, userFolder, target] {
+        const QStringList failed = backupUserData(userFolder, target);
+        QMetaObject::invokeMethod(this, [this, failed] { onBackupFinished(failed); }, Qt::QueuedConnection);
+    }));
+    m_backupThread->start();
+}
+
+void CBackupWidget::onBackupFinished(const QStringList &failed)
+{
+    if (m_backupThread) {
+        m_backupThread->wait();
+        m_backupThread.reset();
+    }
+    m_btnBackup->setEnabled(true);
     if (failed.isEmpty())
         FancyMessageBox::showMessage(tr("Backup data succeed"));
     else
         FancyMessageBox::showMessage(tr("Backup data failed: %1").arg(failed.join(QStringLiteral(", "))));
+}
+
+bool CBackupWidget::isInside(const QString &path, const QString &folder)
+{
+    const QString inner = QFileInfo(path).canonicalFilePath();
+    const QString outer = QFileInfo(folder).canonicalFilePath();
+    if (inner.isEmpty() || outer.isEmpty())
+        return false;
+    return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
 }
 
 void CBackupWidget::onDevicesImportClicked()

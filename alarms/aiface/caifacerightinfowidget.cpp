@@ -26,6 +26,21 @@ bool frameSizeFits(int width, int height)
     return width >= 0 && height >= 0 && width <= AiFace::kMaxFrameWidth && height <= AiFace::kMaxFrameHeight;
 }
 
+QString cutOutPath(const QString &folder, int id)
+{
+    return folder + QStringLiteral("/face_image_%1.png").arg(id);
+}
+
+bool saveCutOut(const QString &folder, int id, const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (folder.isEmpty() || !image.save(&buffer, "PNG"))
+        return false;
+    return PrivateFile::write(cutOutPath(folder, id), png);
+}
+
 } // namespace
 
 namespace AiFace {
@@ -73,6 +88,8 @@ CAiFaceRightInfoWidget::CAiFaceRightInfoWidget(QWidget *parent)
     strSex[1] = tr("Male");
 
     m_gateway = CGlobalLogic::Instance();
+    m_cutOutWriter = std::make_unique<QThreadPool>();
+    m_cutOutWriter->setMaxThreadCount(1);
     connect(m_gateway, &CGlobalLogic::emitSetAiFaceInfo, this, &CAiFaceRightInfoWidget::SetAllAiFaceInfo);
 
     m_threadShowAiFaceInfo.SetThreadProcess(&CAiFaceRightInfoWidget::ShowAiFaceInfoThread, this);
@@ -82,6 +99,8 @@ CAiFaceRightInfoWidget::CAiFaceRightInfoWidget(QWidget *parent)
 CAiFaceRightInfoWidget::~CAiFaceRightInfoWidget()
 {
     StopShowAiFaceInfoThread();
+    // The cut-outs already taken are written before the list goes.
+    m_cutOutWriter->waitForDone();
     // Deliveries of the last hand-over may still wait in the event queue,
     // for this list and for others.
     if (m_snapshot->handedOut.load())
@@ -171,11 +190,17 @@ void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_
     if (!faces || nCount < 1 || nCount >= AiFace::kMaxFaces)
         return;
     QList<int> shown;
-    QList<bool> cut;
+    QList<QImage> cut;
+    const QString folder = m_gateway->getCapturePath();
     for (int k = 0; k < nCount; ++k) {
         if (faces[k].attr.age <= 0)
             continue;
-        cut << GetImageByID(k, faces, frame, width, height);
+        const QImage image = cutOut(k, faces, frame, width, height);
+        // The file is written beside the window: encoding and syncing up to
+        // 29 pictures a frame must not hold up the GUI thread.
+        if (!image.isNull() && !folder.isEmpty())
+            m_cutOutWriter->start([folder, k, image] { saveCutOut(folder, k, image); });
+        cut << image;
         shown << k;
     }
     if (shown.isEmpty())
@@ -183,7 +208,6 @@ void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_
 
     onGetMaxShowFaceInfoNum(QWidget::height());
     const int m = m_nMaxShowFaceInfoNum;
-    const QString folder = m_gateway->getCapturePath();
     for (int p = 0; p < m && p < shown.size(); ++p) {
         while (m_rightListWidget->count() >= m)
             delete m_rightListWidget->takeItem(m - 1);
@@ -192,10 +216,10 @@ void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_
         if (attr.age <= 0)
             continue;
         auto *item = new QListWidgetItem;
-        // Read now: the next frame writes the same file names.  A face that
-        // gave no cut-out this time must not show an older one.
-        if (cut.at(p))
-            item->setIcon(QIcon(QPixmap(folder + QStringLiteral("/face_image_%1.png").arg(k))));
+        // The cut-out as it is in memory: the next frame writes the same
+        // file names.  A face that gave no cut-out this time shows none.
+        if (!cut.at(p).isNull())
+            item->setIcon(QIcon(QPixmap::fromImage(cut.at(p))));
         item->setText(QStringLiteral("%1 %2").arg(strSex[attr.male >= 1 ? 1 : 0]).arg(attr.age));
         item->setSizeHint(QSize(98, 105));
         item->setHidden(false);
@@ -206,9 +230,16 @@ void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_
 bool CAiFaceRightInfoWidget::GetImageByID(int id, const Kestrin_AIFaceInfo_CV_Face *faces,
                                           const unsigned char *frame, int width, int height)
 {
+    const QImage image = cutOut(id, faces, frame, width, height);
+    return !image.isNull() && saveCutOut(m_gateway->getCapturePath(), id, image);
+}
+
+QImage CAiFaceRightInfoWidget::cutOut(int id, const Kestrin_AIFaceInfo_CV_Face *faces, const unsigned char *frame,
+                                      int width, int height)
+{
     if (id < 0 || id >= AiFace::kMaxFaces || !faces || !frame || width <= 0 || height <= 0
         || !frameSizeFits(width, height))
-        return false;
+        return QImage();
     const tagKestrin_FaceRect &rect = faces[id].rect;
     // The rectangle's part inside the frame; wide integers, as the record
     // may hold any values.
@@ -219,7 +250,7 @@ bool CAiFaceRightInfoWidget::GetImageByID(int id, const Kestrin_AIFaceInfo_CV_Fa
     const int w = int(qMax<qint64>(right - left, 0) / 4 * 4);
     const int h = int(qMax<qint64>(bottom - top, 0));
     if (w <= 0 || h <= 0)
-        return false;
+        return QImage();
 
     QImage image(w, h, QImage::Format_RGB888);
     for (int i = 0; i < h; ++i) {
@@ -231,13 +262,5 @@ bool CAiFaceRightInfoWidget::GetImageByID(int id, const Kestrin_AIFaceInfo_CV_Fa
             target[j * 3 + 2] = source[j * 3];
         }
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return false;
-    const QString folder = m_gateway->getCapturePath();
-    if (folder.isEmpty())
-        return false;
-    return PrivateFile::write(folder + QStringLiteral("/face_image_%1.png").arg(id), png);
+    return image;
 }

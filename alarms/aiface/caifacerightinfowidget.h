@@ -13,8 +13,10 @@
 #include "core/kestrinmetatypes.h"
 #include "core/mythread.h"
 
+#include <QImage>
 #include <QMutex>
 #include <QString>
+#include <QThreadPool>
 #include <QWidget>
 #include <atomic>
 #include <memory>
@@ -47,6 +49,13 @@ public:
     // multiple of 4; false, and no file, when nothing is left of it.
     bool GetImageByID(int id, const Kestrin_AIFaceInfo_CV_Face *faces, const unsigned char *frame, int width,
                       int height);
+    // The same cut-out in memory; a null image when nothing is left of it.
+    static QImage cutOut(int id, const Kestrin_AIFaceInfo_CV_Face *faces, const unsigned char *frame, int width,
+                         int height);
+
+    // The list's cut-out files are written here, one at a time in the order
+    // they were cut, never on the GUI thread.
+    QThreadPool *cutOutWriter() const { return m_cutOutWriter.get(); }
 
     void StartShowAiFaceInfoThread();
     // Asks the display thread to end and waits until it has.
@@ -78,6 +87,7 @@ private:
     int m_nHeight = AiFace::kMaxFrameHeight;
 
     CGlobalLogic *m_gateway = nullptr;
+    std::unique_ptr<QThreadPool> m_cutOutWriter;
     // What the display thread last handed over; see the top of this file.
     AiFace::Snapshot *m_snapshot = nullptr;
 };

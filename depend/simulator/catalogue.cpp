@@ -65,6 +65,7 @@ void applyKey(SimDevice &d, const QString &key, const QString &value)
     else if (k == QLatin1String("digital")) d.digital = qBound(0, value.toInt(), 256);
     else if (k == QLatin1String("alarmin")) d.alarmIn = value.toInt();
     else if (k == QLatin1String("alarmout")) d.alarmOut = value.toInt();
+    else if (k == QLatin1String("demoalarms")) d.demoAlarmMs = int(qBound(0.0, value.toDouble() * 1000, 86400000.0));
     else if (k == QLatin1String("mac")) d.mac = value;
     else if (k == QLatin1String("cloudsn")) d.cloudSn = value;
     else if (k == QLatin1String("uuid")) d.uuid = value;

@@ -68,6 +68,10 @@ struct SimDevice {
     QString appQRText;
     QString verifyCode;
     int restoreTries = 5;
+    // Milliseconds between the alarms the device raises by itself while it
+    // is logged in (0: none): a motion alarm on its channels and an alarm on
+    // its alarm inputs in turn, each ending half the interval later.
+    int demoAlarmMs = 0;
 
     int channelCount() const { return analog + digital; }
     bool has(const QString &capability) const { return capabilities.contains(capability, Qt::CaseInsensitive); }

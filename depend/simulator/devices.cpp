@@ -446,6 +446,8 @@ Messages DeviceService::completeConnect(int id, quint64 attempt)
         link.handle = m_nextHandle++;
         adopt(*d, *sim);
         fillStatus(id);
+        if (sim->demoAlarmMs > 1)
+            scheduleDemoAlarm(id, link.handle, 0, sim->demoAlarmMs / 2);
     }
     return {deviceEvent(DeviceControlEvent_Connect, id, result)};
 }
@@ -530,6 +532,35 @@ int DeviceService::raiseAlarm(int id, int channel, int alarmType, int state, int
     const int64_t when = time > 0 ? time : QDateTime::currentSecsSinceEpoch();
     m_lib.bus().send("Alarm", id, {Message{Msg_Alarm, alarmType, id, channel, int(when), state}});
     return Result::Success;
+}
+
+void DeviceService::scheduleDemoAlarm(int id, int handle, int step, int delayMs)
+{
+    constexpr int64_t kDemoAlarmKeys = int64_t(4) << 32;
+    m_lib.bus().tick(kDemoAlarmKeys + id, delayMs, [this, id, handle, step] { demoAlarmStep(id, handle, step); });
+}
+
+void DeviceService::demoAlarmStep(int id, int handle, int step)
+{
+    auto guard = m_lib.lock();
+    const auto it = m_links.constFind(id);
+    // The chain ends with the login it was started for.
+    if (!m_lib.initialized() || it == m_links.constEnd() || !it->online || it->handle != handle)
+        return;
+    const SimDevice *s = simFor(id);
+    if (!s || s->demoAlarmMs <= 1)
+        return;
+    // Steps in fours: motion begins, motion ends, alarm input begins, alarm
+    // input ends; each round takes the next channel and input.
+    const int round = step / 4;
+    const bool motion = step % 4 < 2 || s->alarmIn <= 0;
+    const int state = step % 2 == 0 ? 1 : 0;
+    const int channels = qMax(1, s->channelCount());
+    const int source = motion ? round % channels : round % s->alarmIn;
+    const int type = motion ? AlarmType_Motion : AlarmType_Sensor;
+    m_lib.bus().send("Alarm", id,
+                     {Message{Msg_Alarm, type, id, source, int(QDateTime::currentSecsSinceEpoch()), state}});
+    scheduleDemoAlarm(id, handle, (step + 1) % (4 * 4096), s->demoAlarmMs / 2);
 }
 
 // ---------------------------------------------------------------------------

@@ -114,6 +114,10 @@ private:
     void requestConnect(int id, int extraDelayMs = 0);
     Kestrin_LanDeviceInfo lanRecord(const SimDevice &s, int kind) const;
     Messages completeConnect(int id, quint64 attempt);
+    // The catalogue's self-raised alarms of a logged-in device: one step,
+    // then the next one is scheduled while the same login lasts.
+    void scheduleDemoAlarm(int id, int handle, int step, int delayMs);
+    void demoAlarmStep(int id, int handle, int step);
     Messages dropLink(int id);
     SimDevice *resolveSim(const Kestrin_DeviceInfo &d) const;
     void adopt(Kestrin_DeviceInfo &d, const SimDevice &s);

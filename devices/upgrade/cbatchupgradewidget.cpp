@@ -46,6 +46,7 @@ CBatchUpgradeWidget::CBatchUpgradeWidget(QWidget *parent)
     setObjectName(QStringLiteral("MainWidget_CBatchUpgradeWidget"));
     m_bCheckBoxChanged = true;
     m_lDeviceID = std::make_unique<long[]>(kMaxRunDevices);
+    m_deviceIdCapacity = kMaxRunDevices;
 
     ui->lineEditUpgradeFilePath->setEnabled(false);
     ui->toolButtonBroswe->setObjectName(QStringLiteral("CommonToolButton"));
@@ -271,8 +272,14 @@ void CBatchUpgradeWidget::onBtnUpgrade()
         FancyMessageBox::showMessage(tr("Please select one device"));
         return;
     }
-    std::memset(m_lDeviceID.get(), 0, sizeof(long) * kMaxRunDevices);
-    const int count = int(qMin<qsizetype>(m_listUpgradeDevices.size(), kMaxRunDevices));
+    // Every ticked row goes to the library: a row left out would stay
+    // "Waiting For Upgrade" for good.
+    if (m_listUpgradeDevices.size() > m_deviceIdCapacity) {
+        m_deviceIdCapacity = m_listUpgradeDevices.size();
+        m_lDeviceID = std::make_unique<long[]>(size_t(m_deviceIdCapacity));
+    }
+    std::memset(m_lDeviceID.get(), 0, sizeof(long) * size_t(m_deviceIdCapacity));
+    const int count = int(m_listUpgradeDevices.size());
     for (int i = 0; i < count; ++i)
         m_lDeviceID[size_t(i)] = m_listUpgradeDevices.at(i);
 

@@ -17,7 +17,8 @@ class CBatchUpgradeWidget : public CDropWidget
 {
     Q_OBJECT
 public:
-    // Ids one run can take: the library's buffer size.
+    // The size the id buffer starts with; a run with more ticked rows
+    // grows it, so every ticked row is upgraded.
     static constexpr int kMaxRunDevices = 1024;
     // Longest firmware path the page accepts, in characters.
     static constexpr int kMaxPathChars = 256;
@@ -61,4 +62,5 @@ private:
     bool m_bCheckBoxChanged = true;
     QList<long> m_listUpgradeDevices;
     std::unique_ptr<long[]> m_lDeviceID;
+    qsizetype m_deviceIdCapacity = 0; // ids m_lDeviceID holds
 };

@@ -11,6 +11,7 @@
 #include "core/cgloballogic.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
+#include "core/localtext.h"
 #include "shell/cstylemanager.h"
 
 #include <QStackedWidget>
@@ -45,9 +46,9 @@ bool autoStreamOn()
     std::memset(&user, 0, sizeof user);
     if (CGlobalLogic::Instance()->getCurrentUser(&user) <= 0)
         return false;
-    user.name[sizeof user.name - 1] = '\0';
-    // userDir keeps every name inside data/users.
-    const QString dir = CMainIni::userDir(QString::fromLocal8Bit(user.name));
+    // The name as every other caller reads it (local 8-bit text); userDir
+    // keeps every name inside data/users.
+    const QString dir = CMainIni::userDir(LocalText::readField(user.name));
     return CIniFile(dir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/AutoStream"), false);
 }
 

@@ -39,12 +39,12 @@ const char *const kDayNames[kDays] = {QT_TRANSLATE_NOOP("CRecordPlanTimeSetWidge
                                       QT_TRANSLATE_NOOP("CRecordPlanTimeSetWidget", "Friday"),
                                       QT_TRANSLATE_NOOP("CRecordPlanTimeSetWidget", "Saturday")};
 
-QString legendSheet(const char *picture, const char *spacing)
+QString legendSheet(const char *picture)
 {
-    return QStringLiteral("QCheckBox{spacing: 5px;}%2QCheckBox::indicator:unchecked{image:url(%1/icons/%3);}"
-                          "QCheckBox::indicator:checked{image:url(%1/icons/%3);}"
-                          "QCheckBox::indicator:checked:disabled{image:url(%1/icons/%3);}")
-        .arg(CStyleManager::styleDir(), QLatin1String(spacing), QLatin1String(picture));
+    return QStringLiteral("QCheckBox{spacing: 5px;}QCheckBox::indicator:unchecked{image:url(%1/icons/%2);}"
+                          "QCheckBox::indicator:checked{image:url(%1/icons/%2);}"
+                          "QCheckBox::indicator:checked:disabled{image:url(%1/icons/%2);}")
+        .arg(CStyleManager::styleDir(), QLatin1String(picture));
 }
 
 QString channelText(const tagKestrin_RecordPlanDevice &device)
@@ -118,9 +118,9 @@ CRecordPlanTimeSetWidget::CRecordPlanTimeSetWidget(QWidget *parent)
     m_bExitThread = false;
     connect(this, &CRecordPlanTimeSetWidget::SaveSucess, this, &CRecordPlanTimeSetWidget::onSaveSucess);
     connect(this, &CRecordPlanTimeSetWidget::enableAllWindows, this, &CRecordPlanTimeSetWidget::onEnableAllWindow);
-    ui->checkBoxNormal->setStyleSheet(legendSheet("normal.png", "}"));
-    ui->checkBoxMotion->setStyleSheet(legendSheet("motion.png", " "));
-    ui->checkBoxAlarm->setStyleSheet(legendSheet("alarm.png", ""));
+    ui->checkBoxNormal->setStyleSheet(legendSheet("normal.png"));
+    ui->checkBoxMotion->setStyleSheet(legendSheet("motion.png"));
+    ui->checkBoxAlarm->setStyleSheet(legendSheet("alarm.png"));
     ui->checkBoxMotionAlarm->hide();
     ui->comboBoxCopyChannel->hide();
     ui->toolButtonDefault->setObjectName(QStringLiteral("CommonToolButton"));

@@ -18,7 +18,9 @@
 #include <QPointer>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QThread>
 #include <QToolButton>
 #include <atomic>
@@ -101,6 +103,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(right.listWidget()->count(), 1, 10000);
         QCOMPARE(texts(right.listWidget()), QStringList{QStringLiteral("Male 30")});
+        right.cutOutWriter()->waitForDone();
         const QImage cut(cutOut(0));
         QCOMPARE(cut.size(), QSize(16, 12));
         QCOMPARE(cut.pixel(0, 0), cutOutColour(8, 8));
@@ -134,11 +137,13 @@ private slots:
         setFace(faces[0], 30, 1);
         auto pixels = frame(64, 48);
         feed(1, faces, pixels, 64, 48);
+        right.cutOutWriter()->waitForDone();
         QVERIFY(QFile::remove(cutOut(0)));
 
         for (auto &face : faces)
             setFace(face, 50, 0);
         feed(count, faces, pixels, 64, 48);
+        right.cutOutWriter()->waitForDone();
         QCOMPARE(texts(left.listWidget()), QStringList{QStringLiteral("30")});
         QCOMPARE(left.listWidget()->count(), 1);
         QCOMPARE(texts(right.listWidget()), QStringList{QStringLiteral("Male 30")});
@@ -179,11 +184,43 @@ private slots:
         if (!cutOuts.isEmpty())
             QCOMPARE(right.maxShowFaceInfoNum(), height / 110);
         QCOMPARE(texts(right.listWidget()), shown);
+        right.cutOutWriter()->waitForDone();
         QList<int> written;
         for (int i = 0; i < 30; ++i)
             if (QFile::exists(cutOut(i)))
                 written << i;
         QCOMPARE(written, cutOuts);
+    }
+
+    // The list shows its faces at once; the cut-out files are written on
+    // the list's writer thread, never while the GUI thread waits.
+    void cutOutsAreWrittenBesideTheWindow()
+    {
+        CAiFaceRightInfoWidget right;
+        right.resize(300, 330);
+        QSemaphore gate;
+        QThread *writer = nullptr;
+        right.cutOutWriter()->start([&gate, &writer] {
+            writer = QThread::currentThread();
+            gate.acquire();
+        });
+        auto faces = noFaces();
+        setFace(faces[0], 30, 1, 8, 8, 24, 20);
+        setFace(faces[1], 40, 0, 0, 0, 16, 16);
+        auto pixels = frame(64, 48);
+        QFile::remove(cutOut(0));
+        QFile::remove(cutOut(1));
+        right.SetAllAiFaceInfo(2, faces.data(), pixels.data(), 64, 48);
+        QCOMPARE(texts(right.listWidget()), (QStringList{"Female 40", "Male 30"}));
+        QVERIFY(!right.listWidget()->item(1)->icon().isNull());
+        QVERIFY(!QFile::exists(cutOut(0)));
+        QVERIFY(!QFile::exists(cutOut(1)));
+        gate.release();
+        right.cutOutWriter()->waitForDone();
+        QVERIFY(writer && writer != QThread::currentThread());
+        QCOMPARE(QImage(cutOut(0)).size(), QSize(16, 12));
+        QCOMPARE(iconImage(right.listWidget()->item(1), 16), asShown(cutOut(0)));
+        QCOMPARE(QImage(cutOut(1)).size(), QSize(16, 16));
     }
 
     void laterFacesPushTheOldestOut()

@@ -5,6 +5,7 @@
 #include "core/testseam.h"
 
 #include <QIntValidator>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
@@ -107,6 +108,44 @@ private slots:
         QCOMPARE(v->validate(text, pos) == QValidator::Acceptable, acceptable);
         // The other number fields take any text.
         QVERIFY(!form.form()->lineEditShowTime->validator());
+    }
+
+    // Typed and applied, a PTZ number outside 1-255 is refused whole: the
+    // stored unit and what the owner saves keep the number before.
+    void ptzNumberOutsideTheRangeIsNotStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("0") << "0" << 12;
+        QTest::newRow("300") << "300" << 12;
+        QTest::newRow("999") << "999" << 12;
+        QTest::newRow("empty") << "" << 12;
+        QTest::newRow("255") << "255" << 255;
+        QTest::newRow("1") << "1" << 1;
+    }
+    void ptzNumberOutsideTheRangeIsNotStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        AlarmSettings record = sampleRecord();
+        CAlarmLinkWidget form;
+        QVERIFY(form.setType(AlarmType_Motion));
+        form.setData(&record);
+        form.show();
+        QLineEdit *field = form.form()->lineEditPTZ;
+        field->clear();
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), typed);
+        QSignalSpy saved(&form, &CAlarmLinkWidget::saveAlarmUnit);
+        QTest::mouseClick(form.form()->toolButtonApply, Qt::LeftButton);
+        AlarmSettings out = sampleRecord();
+        form.getData(&out);
+        QCOMPARE(out._alarm[AlarmType_Motion]._nPTZParam, stored);
+        QCOMPARE(form.unit()._nPTZParam, stored);
+        const bool refused = stored != typed.toInt();
+        QCOMPARE(saved.size(), refused ? 0 : 1);
+        QCOMPARE(TestSeam::recordedNotices(),
+                 refused ? QStringList{"The PTZ number must be from 1 to 255"} : QStringList());
     }
 
     void setDataShowsItsOwnTypeAndGetDataWritesOnlyThatUnit()

@@ -234,6 +234,29 @@ private slots:
         QCOMPARE(keys.value("AlarmGlobal/AlarmWndNum"), QString::number(mode));
     }
 
+    // A smaller split that hides the active pane moves it to the first
+    // pane: a number typed next binds a shown pane.
+    void splitChangeKeepsTheActivePaneShown()
+    {
+        CLinkProjectConfig editor(nullptr);
+        editor.initProject(-1);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        clickSplit(editor, 9);
+        clickPane(editor, 7);
+        QCOMPARE(panelPane(editor), QString("8"));
+        clickSplit(editor, 4);
+        QCOMPARE(editor.videoWnd()->currentIndex(), 0);
+        QCOMPARE(panelPane(editor), QString("1"));
+        typeNumber(editor, "6");
+        QCOMPARE(editor.videoNum(0), QString("6"));
+        QCOMPARE(editor.videoNum(7), QString());
+        // A larger split leaves the active pane where it is.
+        clickPane(editor, 2);
+        clickSplit(editor, 9);
+        QCOMPARE(editor.videoWnd()->currentIndex(), 2);
+    }
+
     void boundPaneRefusesAnotherNumber()
     {
         CLinkProjectConfig editor(nullptr);

@@ -1,5 +1,7 @@
 #include "testregistry.h"
 
+#include "core/testseam.h"
+
 #include "decoder/cxmldecoderpreprogrammanager.h"
 
 #include <QDir>
@@ -234,6 +236,25 @@ private slots:
         const int added = store.AddPreProgram("New")->nID;
         QCOMPARE(added, nextId);
         QCOMPARE(store.GetPreProgramMap().size(), 2);
+    }
+
+    // At the largest id the store is full: adding is refused with a notice
+    // and the scheme that holds the id stays as it was.
+    void fullStoreRefusesToAdd()
+    {
+        TestSeam::recordNotices(true);
+        CXmlDecoderPreProgramManager store;
+        QCOMPARE(store.formStream("<PPRPROGRAM><PROGRAM id=\"2147483646\" name=\"A\" used=\"1\"/>"
+                                  "<GLOBAL index=\"2147483646\"/></PPRPROGRAM>"),
+                 0);
+        QCOMPARE(store.AddPreProgram("Last")->nID, INT_MAX);
+        QVERIFY(!store.AddPreProgram("Over"));
+        QVERIFY(!store.AddPreProgram("Over"));
+        QCOMPARE(schemeNames(store), (QStringList{"A", "Last"}));
+        QCOMPARE(store.GetPreProgram(INT_MAX)->chName, QString("Last"));
+        QCOMPARE(TestSeam::recordedNotices(), (QStringList{"No free scheme id is left!", "No free scheme id is left!"}));
+        TestSeam::recordNotices(false);
+        TestSeam::clearQueues();
     }
 
     void repeatedIdKeepsTheLaterScheme()

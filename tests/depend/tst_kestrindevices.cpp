@@ -21,6 +21,7 @@ private slots:
     void cleanup() { m_fx.stop(); }
 
     void addByAddressConnectsOnLibraryThread();
+    void demoAlarmsComeAtTheirPace();
     void loginFailure_data();
     void loginFailure();
     void addByIdentifier_data();
@@ -73,6 +74,39 @@ void tst_KestrinDevices::addByAddressConnectsOnLibraryThread()
     QCOMPARE(d.devcType, int(DeviceType_NVS));
     QCOMPARE(QByteArray(d.IP), QByteArray(kNvrAddress));
     QVERIFY(d.devStatusInfo().has_value());
+}
+
+// A catalogue device with "demoAlarms" raises motion and alarm-input alarms
+// by itself while it is logged in, begin then end, and stops once logged out.
+void tst_KestrinDevices::demoAlarmsComeAtTheirPace()
+{
+    QCOMPARE(KestrinSim_AddDevices("[device]\nname = Demo\naddress = 10.0.0.77\ntype = IPC\nalarmIn = 1\n"
+                                   "demoAlarms = 0.1\n"),
+             1);
+    const int id = Kestrin_Client_AddDeviceByIP("10.0.0.77", kPort, "admin", "", DeviceVendor_Qelt, nullptr, 0, 0,
+                                                DeviceType_IPC, 0);
+    QVERIFY(id > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(id).has_value(), kWaitMs);
+    const auto alarms = [this, id] {
+        QList<QPair<int, int>> out; // type, state
+        for (const Received &r : m_fx.log.all())
+            if (r.type == Msg_Alarm && r.p1 == id)
+                out << qMakePair(r.event, int(r.d1));
+        return out;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(alarms().size() >= 4, kWaitMs);
+    const QList<QPair<int, int>> expected{{AlarmType_Motion, 1}, {AlarmType_Motion, 0}, {AlarmType_Sensor, 1},
+                                          {AlarmType_Sensor, 0}};
+    QCOMPARE(alarms().mid(0, 4), expected);
+    for (const Received &r : m_fx.log.all())
+        if (r.type == Msg_Alarm)
+            QCOMPARE(r.p2, 0); // the one channel, the one input
+
+    QCOMPARE(Kestrin_Client_DeviceLoginOrLogout(id, false), 1);
+    QVERIFY(KestrinSim_WaitIdle(kWaitMs) >= 0);
+    const qsizetype after = alarms().size();
+    QTest::qWait(300);
+    QCOMPARE(alarms().size(), after);
 }
 
 void tst_KestrinDevices::loginFailure_data()

@@ -267,12 +267,14 @@ private slots:
         QCOMPARE(cell(recorder, UpgradeColumn_Progress)->text(), QString("Upgrade Success"));
     }
 
-    // A run takes at most the library's buffer of ids, the first in row order.
-    void runTakesFirstIds()
+    // More ticked rows than the first id buffer holds: every row is
+    // upgraded, none is left "Waiting For Upgrade".
+    void runTakesEveryTickedRow()
     {
         CBatchUpgradeWidget page;
         constexpr int kRows = CBatchUpgradeWidget::kMaxRunDevices + 6;
         constexpr long kFirstId = 100000;
+        const int base = rows()->rowCount();
         for (int i = 0; i < kRows; ++i) {
             auto *first = new QStandardItem;
             first->setCheckable(true);
@@ -292,10 +294,11 @@ private slots:
         for (const QList<QVariant> &r : reports)
             if (r.at(0).toLongLong() != -1)
                 reported.insert(long(r.at(0).toLongLong()));
-        QCOMPARE(reported.size(), CBatchUpgradeWidget::kMaxRunDevices);
-        QVERIFY(reported.contains(kFirstId));
-        QVERIFY(reported.contains(kFirstId + CBatchUpgradeWidget::kMaxRunDevices - 1));
-        QVERIFY(!reported.contains(kFirstId + CBatchUpgradeWidget::kMaxRunDevices));
+        QCOMPARE(reported.size(), kRows);
+        QVERIFY(reported.contains(kFirstId + kRows - 1));
+        for (int row = base; row < base + kRows; ++row)
+            QVERIFY2(rows()->item(row, UpgradeColumn_Progress)->text() != QString("Waiting For Upgrade"),
+                     qPrintable(QString::number(row)));
     }
 };
 

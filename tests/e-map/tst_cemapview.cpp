@@ -146,6 +146,40 @@ private slots:
         QVERIFY(m.item("1", key(3))->isBlinking());
     }
 
+    // An alarm that ends while another map is shown still stops its
+    // camera's blink and quiets its own map, so the next alarm switches.
+    void alarmEndReachesTheCameraOnAnyMap()
+    {
+        Maps m;
+        QVERIFY(m.open());
+        m.view->on_emapAlarm(key(3), 1, 1, kVendorQelt, false);
+        QCOMPARE(m.view->currentMapId(), QStringLiteral("1"));
+        QCOMPARE(m.view->scene("1")->alarmCount(), 1);
+
+        m.view->setMapScene(QStringLiteral("4"));
+        m.view->on_emapAlarm(key(3), 1, 0, kVendorQelt, false);
+        QVERIFY(m.item("1", key(3))->blinkTail().isActive());
+        QCOMPARE(m.view->scene("1")->alarmCount(), 0);
+        QCOMPARE(m.view->scene("4")->alarmCount(), 0);
+
+        // A second end, and an end of a camera not on the shown map, never
+        // push a count below 0.
+        m.view->on_emapAlarm(key(3), 1, 0, kVendorQelt, false);
+        m.view->on_emapAlarm(key(30), 1, 0, kVendorQelt, false);
+        QCOMPARE(m.view->scene("1")->alarmCount(), 0);
+        QCOMPARE(m.view->scene("4")->alarmCount(), 0);
+
+        // Map 1 is quiet again: an alarm of its camera switches back to it.
+        m.view->setMapScene(QStringLiteral("1"));
+        m.view->setMapScene(QStringLiteral("4"));
+        m.view->on_emapAlarm(key(5), 1, 1, kVendorQelt, false);
+        QCOMPARE(m.view->currentMapId(), QStringLiteral("1"));
+        QCOMPARE(m.view->scene("1")->alarmCount(), 1);
+        m.view->on_emapAlarm(key(30), 1, 0, kVendorQelt, false);
+        QCOMPARE(m.view->scene("1")->alarmCount(), 1);
+        QCOMPARE(m.view->scene("4")->alarmCount(), 0);
+    }
+
     void alarmsThatOpenNoPreview_data()
     {
         QTest::addColumn<int>("vendor");

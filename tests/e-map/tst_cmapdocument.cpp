@@ -66,6 +66,61 @@ private slots:
         QCOMPARE(QByteArray(disk->RootElement()->FirstChildElement("NextMap")->Attribute("id")), QByteArray("4"));
     }
 
+    // A new map's id is one no map of the file uses, whatever NextMap says;
+    // a missing or broken NextMap is written again.
+    void newIdIsFreeWhateverNextMapSays_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("newId");
+        const QByteArray maps("<Map id=\"1\" name=\"A\"><Map id=\"7\" name=\"S\"/></Map><Map id=\"x\" name=\"B\"/>");
+        QTest::newRow("NextMap behind")
+            << "<MapInfo><Maps>" + maps + "</Maps><NextMap id=\"2\"/></MapInfo>" << QByteArray("8");
+        QTest::newRow("NextMap ahead")
+            << "<MapInfo><Maps>" + maps + "</Maps><NextMap id=\"12\"/></MapInfo>" << QByteArray("12");
+        QTest::newRow("NextMap missing") << "<MapInfo><Maps>" + maps + "</Maps></MapInfo>" << QByteArray("8");
+        QTest::newRow("NextMap without id") << "<MapInfo><Maps>" + maps + "</Maps><NextMap/></MapInfo>" << QByteArray("8");
+        QTest::newRow("NextMap not a number")
+            << "<MapInfo><Maps>" + maps + "</Maps><NextMap id=\"abc\"/></MapInfo>" << QByteArray("8");
+        QTest::newRow("empty document") << QByteArray("<MapInfo><Maps/><NextMap id=\"\"/></MapInfo>") << QByteArray("1");
+    }
+    void newIdIsFreeWhateverNextMapSays()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, newId);
+        UserFolder user;
+        QFile out(user.mapXml());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        out.close();
+        QVERIFY(user.open());
+        QCOMPARE(user.add(QStringLiteral("New")), CMapDocument::MapAdded);
+        QCOMPARE(user.add(QStringLiteral("Newer")), CMapDocument::MapAdded);
+        auto disk = MapTest::onDisk(user.mapXml());
+        const QStringList ids = MapTest::mapIds(disk->RootElement()->FirstChildElement("Maps"));
+        QCOMPARE(ids.mid(ids.size() - 2), QStringList({QString::fromLatin1(newId), QString::number(newId.toInt() + 1)}));
+        QCOMPARE(QByteArray(disk->RootElement()->FirstChildElement("NextMap")->Attribute("id")),
+                 QByteArray::number(newId.toInt() + 2));
+    }
+
+    // A map.xml nested far too deep is not read (the parser would overflow
+    // the stack) and stays as it was.
+    void deepFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.path() + QStringLiteral("/map.xml");
+        const QByteArray deep = "<MapInfo><Maps>" + QByteArray("<Map>").repeated(50000) + QByteArray("</Map>").repeated(50000)
+                                + "</Maps></MapInfo>";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(deep);
+        file.close();
+        CMapDocument doc;
+        QVERIFY(!doc.load(path));
+        QVERIFY(!doc.mapsElement());
+        QVERIFY(!doc.save());
+        QCOMPARE(MapTest::readFile(path), deep);
+    }
+
     // Only top-level names must be unique; the refusal reports result 0.
     void nameCheckCoversTopLevelMapsOnly()
     {

@@ -376,6 +376,21 @@ private slots:
         QCOMPARE(seen, modes);
     }
 
+    // A name in local 8-bit text (three CJK characters) finds its own folder.
+    void localNameFindsItsSetting()
+    {
+        const QString name = QString::fromUtf8("\u524d\u95e8\u536b");
+        QVERIFY(CGlobalLogic::Instance()->addUser(name, QStringLiteral("pw123456"), 0) > 0);
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(name, QStringLiteral("pw123456"), 0, nullptr), 1);
+        const QString dir = CMainIni::userDir(name);
+        QDir().mkpath(dir);
+        CIniFile(dir + QStringLiteral("/config.ini")).setValue(QStringLiteral("Monitor/AutoStream"), true);
+        CVideoWnd *grid = makeGrid(Monitor_Wnd, 64, 4);
+        QSignalSpy stream(grid, &CVideoWnd::sig_DoubleClickChangedStreamType);
+        doubleClick(1);
+        QCOMPARE(stream.count(), 1);
+    }
+
     void settingsOfAnotherFolderAreNotRead()
     {
         // A user whose name climbs out of the users' folder: the setting

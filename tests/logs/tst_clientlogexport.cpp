@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QToolButton>
 
 using namespace LogPageFixture;
@@ -173,6 +175,32 @@ private slots:
         QCOMPARE(notices().size(), 1);
         QVERIFY2(notices().first().startsWith("Client log info export failed: "), qPrintable(notices().first()));
         QVERIFY(!notices().contains("Client log info export success"));
+    }
+
+    // A log database that cannot be read ends the export with the failure
+    // notice, never with success over a file that holds only the header.
+    void unreadableDatabaseIsReported()
+    {
+        const QString database = m_world.path() + "/logs.db";
+        QVERIFY(QFile::exists(database));
+        const auto renameTable = [&database](const char *from, const char *to) {
+            bool ok = false;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "export_break");
+                db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=10000");
+                db.setDatabaseName(database);
+                ok = db.open() && QSqlQuery(db).exec(QStringLiteral("alter table %1 rename to %2").arg(from, to));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("export_break");
+            return ok;
+        };
+        QVERIFY(renameTable("operateLogInfo", "operateLogInfoAway"));
+        selectKind(kKind);
+        exportAndWait();
+        QVERIFY(renameTable("operateLogInfoAway", "operateLogInfo"));
+        QCOMPARE(notices().size(), 1);
+        QCOMPARE(notices().first(), QString("Client log info export failed: The log database could not be read"));
     }
 
     // A page closed while its export runs stops it and waits for it.

@@ -4,8 +4,13 @@
 #include "playback/cplaybackrecordface.h"
 #include "playback/cplaybacksearchdevice.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <cstring>
 #include <memory>
 
 using namespace PlaybackWorld;
@@ -223,6 +228,62 @@ private slots:
         m_view.reset();
         for (const QString &f : firstPage)
             QVERIFY2(!QFileInfo::exists(f), qPrintable(f));
+    }
+
+    // Turning pages back and forth keeps only the buttons on screen alive.
+    static int livingButtons()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QWidget *w : QApplication::allWidgets())
+            n += qobject_cast<CPlaybcakRecordFaceBtn *>(w) ? 1 : 0;
+        return n;
+    }
+    void pageTurnsLeaveNoButtonsBehind()
+    {
+        holdPictures({1, 2, 3, 4, 5, 6, 7, 8});
+        search();
+        QVERIFY(waitPage(1));
+        down();
+        QVERIFY(waitPage(2));
+        for (int i = 0; i < 5; ++i) {
+            up();
+            down();
+        }
+        QCOMPARE(m_view->shownButtons().size(), 2);
+        QCOMPARE(livingButtons(), 2);
+        up();
+        QCOMPARE(livingButtons(), 6);
+        for (CPlaybcakRecordFaceBtn *b : m_view->shownButtons())
+            QVERIFY2(QFileInfo::exists(b->fileName()), qPrintable(b->fileName()));
+    }
+
+    // A record may name any file: only files in the program's snapshot or
+    // download folder are deleted with their buttons.
+    void onlyProgramFilesAreDeleted()
+    {
+        QTemporaryDir elsewhere;
+        const QString outside = elsewhere.path() + "/keep.jpg";
+        const QString inside = CGlobalLogic::Instance()->getCapturePath() + "/face_own.jpg";
+        QDir().mkpath(CGlobalLogic::Instance()->getCapturePath());
+        for (const QString &path : {outside, inside}) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+            f.write("jpg");
+        }
+        m_view->onQueryDeviceRecord(m_w.recorder, 0, m_begin, m_end, 16, 0, 0);
+        for (const QString &path : {outside, inside}) {
+            tagKestrin_RecordInfo r = record(m_w.recorder, 0, m_begin.addSecs(60), m_begin.addSecs(60), 16);
+            std::memset(r.sFileName, 0, sizeof r.sFileName);
+            const QByteArray name = QFile::encodeName(path);
+            std::memcpy(r.sFileName, name.constData(), size_t(name.size()));
+            m_view->onRecordSearched(m_w.recorder, 0, r, 1);
+        }
+        m_view->onRecordSearched(m_w.recorder, 0, {}, -1);
+        QCOMPARE(m_view->shownButtons().size(), 2);
+        m_view.reset();
+        QVERIFY(QFileInfo::exists(outside));
+        QVERIFY(!QFileInfo::exists(inside));
     }
 
     void resultsOutsideTheRangeOrWithoutFileAreSkipped()

@@ -209,6 +209,28 @@ private slots:
         QCOMPARE(playStatus(kBaseWindow + 16), 1);
     }
 
+    // "Stop" with "Sync Play" on leaves no pane of the page playing, rows in
+    // use or not; the panes past the page keep theirs.
+    void synchronousStopStopsEveryPane_data()
+    {
+        QTest::addColumn<int>("rowsInUse");
+        QTest::newRow("one row in use") << 1;
+        QTest::newRow("no row in use") << 0;
+    }
+    void synchronousStopStopsEveryPane()
+    {
+        QFETCH(int, rowsInUse);
+        for (int c = 0; c < rowsInUse; ++c)
+            feed(record(m_w.recorder, c, at(9), at(10)));
+        playWindows(kBaseWindow, 17);
+        m_view->onSynPlayStateChanged(2);
+        m_view->StopPlayback(kBaseWindow + 3);
+        KestrinSim_WaitIdle(kWaitMs);
+        for (int i = 0; i < 16; ++i)
+            QCOMPARE(playStatus(kBaseWindow + i), 0);
+        QCOMPARE(playStatus(kBaseWindow + 16), 1);
+    }
+
     void singleControlsAddressOnePane()
     {
         feed(record(m_w.recorder, 0, at(9), at(10)));

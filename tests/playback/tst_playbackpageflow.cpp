@@ -10,7 +10,9 @@
 #include "playback/cplaybackrecordlist.h"
 #include "playback/cplaybackrecordtime.h"
 #include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybacksearchlocal.h"
 #include "playback/cplaybackwidget.h"
+#include "playback/ctabwidget.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
 
@@ -53,6 +55,26 @@ class tst_PlaybackPageFlow : public QObject
         return rows;
     }
 
+    // The recorder's first channel holds two records of the day; the page,
+    // shown, searches the day through its device panel.
+    void searchTheDay(CPlaybackWidget &page)
+    {
+        const tagKestrin_RecordInfo records[] = {record(m_w.recorder, 0, at(10), at(10, 59, 59)),
+                                                 record(m_w.recorder, 0, at(14), at(14, 59, 59))};
+        QVERIFY(KestrinSim_SetDeviceRecords(m_w.recorder, 0, records, 2) > 0);
+        page.resize(1400, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        World::clearNotice();
+        CPlaybackSearchDevice *panel = page.deviceSearch();
+        m_w.checkRecorderChannels(1);
+        panel->beginEdit()->setDateTime(at(0));
+        panel->endEdit()->setDateTime(at(23, 59, 59));
+        QSignalSpy searching(&page, &CPlaybackWidget::searchStateChanged);
+        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last()[0].toBool(), kWaitMs);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -83,23 +105,10 @@ private slots:
 
     void searchPlayAndDownload()
     {
-        const tagKestrin_RecordInfo records[] = {record(m_w.recorder, 0, at(10), at(10, 59, 59)),
-                                                 record(m_w.recorder, 0, at(14), at(14, 59, 59))};
-        QVERIFY(KestrinSim_SetDeviceRecords(m_w.recorder, 0, records, 2) > 0);
-
         CPlaybackWidget page(nullptr, kBaseWindow);
-        page.resize(1400, 900);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
-        World::clearNotice();
-
-        CPlaybackSearchDevice *panel = page.deviceSearch();
-        m_w.checkRecorderChannels(1);
-        panel->beginEdit()->setDateTime(at(0));
-        panel->endEdit()->setDateTime(at(23, 59, 59));
-        QSignalSpy searching(&page, &CPlaybackWidget::searchStateChanged);
-        QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last()[0].toBool(), kWaitMs);
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
         CPlaybackRecordList *list = page.listView();
         QVERIFY(list->isVisible()); // the record panel opened by itself
         QCOMPARE(list->model()->rowCount(), 2);
@@ -139,6 +148,33 @@ private slots:
         QCOMPARE(LocalText::readField(downloaded.first().DescrInfo), QString("2024-03-05 10:00:00-10:59:59"));
 
         CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
+        World::uncheckAll();
+    }
+
+    // A local search while downloads run is refused: the list keeps the
+    // running download and its queue, and both end as finished.
+    void localSearchWaitsForTheDownloads()
+    {
+        CPlaybackWidget page(nullptr, kBaseWindow);
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
+        CPlaybackRecordList *list = page.listView();
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        // Both rows ticked and downloaded: one runs, one waits.
+        for (int row = 0; row < 2; ++row)
+            list->model()->item(row, CPlaybackRecordList::Column_Device)->setCheckState(Qt::Checked);
+        list->onDownloadBySelect();
+        QVERIFY(list->isDownloading());
+        page.searchTabs()->setCurrentIndex(1);
+        QTest::mouseClick(page.localSearch()->searchButton(), Qt::LeftButton);
+        QCOMPARE(World::notice(), QString("Some record is downloading, please wait"));
+        QCOMPARE(list->model()->rowCount(), 2);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isDownloading(), kWaitMs);
+        QCOMPARE(World::notice(), QString("Download Finished"));
+        QCOMPARE(list->model()->rowCount(), 2);
         World::uncheckAll();
     }
 };

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sys/stat.h>
 
 // The backup page over the simulated library: the copy of the user folder,
 // the hand-over to the restore program and the conversion of a record file.
@@ -165,7 +166,11 @@ private slots:
         for (int i = 0; i < 200; ++i)
             CSqlLogManager::Instance()->writeLog(OpLogRow::operation(16, -1, -1, QStringLiteral("late %1").arg(i)));
         QTest::mouseClick(button("Backup"), Qt::LeftButton);
-        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Backup data succeed"});
+        // The copy runs beside the window: the click returns at once.
+        QVERIFY(!button("Backup")->isEnabled());
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{"Backup data succeed"}, kWaitMs);
+        QVERIFY(button("Backup")->isEnabled());
 
         QCOMPARE(readFile(out + "/Map.XML"), QByteArray("<map/>"));
         QCOMPARE(readFile(out + "/config.ini"), readFile(user + "/config.ini"));
@@ -186,7 +191,7 @@ private slots:
         QDir(userFolder() + "/maps").removeRecursively();
         browse(0, m_out->path());
         QTest::mouseClick(button("Backup"), Qt::LeftButton);
-        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Backup data succeed"});
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{"Backup data succeed"}, kWaitMs);
         QVERIFY(QFileInfo(m_out->path() + "/maps").isDir());
         QVERIFY(QDir(m_out->path() + "/maps").isEmpty());
     }
@@ -197,10 +202,60 @@ private slots:
         writeFile(m_out->path() + "/maps", "in the way");
         browse(0, m_out->path());
         QTest::mouseClick(button("Backup"), Qt::LeftButton);
-        QCOMPARE(TestSeam::recordedNotices().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 1, kWaitMs);
         QVERIFY2(TestSeam::recordedNotices().first().startsWith("Backup data failed: "),
                  qPrintable(TestSeam::recordedNotices().first()));
         QVERIFY(TestSeam::recordedNotices().first().contains("maps"));
+    }
+
+    // A database SQLite cannot copy is reported by name; its bytes are not
+    // copied in its place.
+    void failedDatabaseCopyIsReported()
+    {
+        const QString broken = userFolder() + "/broken.db";
+        writeFile(broken, QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\x5a'));
+        browse(0, m_out->path());
+        QTest::mouseClick(button("Backup"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{"Backup data failed: broken.db"}, kWaitMs);
+        QFile::remove(broken);
+        QVERIFY(!QFile::exists(m_out->path() + "/broken.db"));
+        QVERIFY(rowsIn(m_out->path() + "/logs.db") >= kLogRows);
+    }
+
+    // A backup into the user's own folder would rename copies over the open
+    // log database: it is refused, and the database goes on taking rows.
+    void backupIntoTheUserFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("inside");
+        QTest::newRow("the user folder") << QString();
+        QTest::newRow("a folder in it") << QStringLiteral("/keep");
+        QTest::newRow("a link to it") << QStringLiteral("link");
+    }
+    void backupIntoTheUserFolderIsRefused()
+    {
+        QFETCH(QString, inside);
+        QString target = userFolder() + inside;
+        if (inside == "link") {
+            target = m_out->path() + "/link";
+            QVERIFY(QFile::link(userFolder(), target));
+        }
+        QDir().mkpath(target);
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(userFolder() + "/logs.db").constData(), &before), 0);
+        const int rows = rowsIn(userFolder() + "/logs.db");
+        browse(0, target);
+        QTest::mouseClick(button("Backup"), Qt::LeftButton);
+        QCOMPARE(TestSeam::recordedNotices(),
+                 QStringList{"The backup folder can not be the user data folder or a folder in it!"});
+        QTest::qWait(0);
+        QCOMPARE(TestSeam::recordedNotices().size(), 1);
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(userFolder() + "/logs.db").constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QVERIFY(QDir(userFolder() + "/keep").isEmpty());
+        QDir(userFolder() + "/keep").removeRecursively();
+        CSqlLogManager::Instance()->writeLog(OpLogRow::operation(16, -1, -1, QStringLiteral("after")));
+        QTRY_VERIFY_WITH_TIMEOUT(rowsIn(userFolder() + "/logs.db") > rows, kWaitMs);
     }
 
     void pathRules_data()
@@ -320,8 +375,6 @@ private slots:
         QCOMPARE(TestSeam::recordedNotices().size(), 1);
     }
 
-    // Last: once the client has been asked to quit, event loops of this
-    // process end at once.
     void recoveryHandsOverAndQuits()
     {
         const QString program = m_world.path() + "/Vormask";
@@ -332,10 +385,17 @@ private slots:
         QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         browse(1, m_out->path());
 
-        QEventLoop loop;
+        // The application's own loop: the client's quit ends it, and once it
+        // has returned, later loops of this process run as before.
         QTimer::singleShot(0, this, [this] { QTest::mouseClick(button("Recovery"), Qt::LeftButton); });
-        QTimer::singleShot(kWaitMs, &loop, [&loop] { loop.exit(7); }); // the client did not quit
-        QCOMPARE(loop.exec(), 0);
+        QTimer guard; // the client did not quit
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        guard.start(kWaitMs);
+        const int code = QCoreApplication::exec();
+        guard.stop();
+        QCOMPARE(code, 0);
+        QVERIFY(!clientQuit());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(argsFile), kWaitMs);
         const QString expected = QStringList{m_out->path(), userFolder(),
                                              CAppVersionInfo::Instance()->versionInfo().strAppName}

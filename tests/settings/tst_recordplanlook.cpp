@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -59,6 +60,8 @@ private slots:
     {
         QFETCH(QString, theme);
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        // The legend's style sheets parse.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("style ?sheet"), QRegularExpression::CaseInsensitiveOption));
         CRecordPlanTimeSetWidget page;
         page.resize(1000, 560);
         page.show();
@@ -67,10 +70,24 @@ private slots:
         QToolButton *period = page.periodButton(0);
         QCOMPARE(period->size(), QSize(20, 20));
         QVERIFY(distinctColours(period->grab().toImage()) > 2);
-        for (const char *name : {"checkBoxNormal", "checkBoxMotion", "checkBoxAlarm"}) {
+        // Each legend mark is its own picture: the picture is there, and its
+        // mark colour is what the box shows.
+        const QList<QPair<const char *, const char *>> legends{
+            {"checkBoxNormal", "normal.png"}, {"checkBoxMotion", "motion.png"}, {"checkBoxAlarm", "alarm.png"}};
+        for (const auto &[name, file] : legends) {
             auto *legend = page.findChild<QCheckBox *>(QLatin1String(name));
             QVERIFY(legend && legend->isVisible());
-            QVERIFY(distinctColours(legend->grab().toImage()) > 2);
+            const QImage picture(CStyleManager::styleDir() + QStringLiteral("/icons/") + QLatin1String(file));
+            QVERIFY2(!picture.isNull(), file);
+            const QRgb mark = picture.pixel(picture.width() / 2, picture.height() / 2);
+            const QImage shown = legend->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            bool found = false;
+            for (int y = 0; y < shown.height() && !found; ++y)
+                for (int x = 0; x < shown.width() && !found; ++x)
+                    found = qAbs(qRed(shown.pixel(x, y)) - qRed(mark)) <= 2
+                            && qAbs(qGreen(shown.pixel(x, y)) - qGreen(mark)) <= 2
+                            && qAbs(qBlue(shown.pixel(x, y)) - qBlue(mark)) <= 2;
+            QVERIFY2(found, name);
         }
         QVERIFY(!page.findChild<QCheckBox *>(QStringLiteral("checkBoxMotionAlarm"))->isVisible());
         // A set cell takes the skin's record colour.
