@@ -17,18 +17,15 @@
 #include "devices/manager/cdevicemanagerwidget.h"
 #include "shell/cstylemanager.h"
 #include "../common/benchfolder.h"
+#include "../common/benchloop.h"
 #include "../common/simdevices.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <time.h>
 
 namespace {
 using namespace BenchDevices;
@@ -42,19 +39,12 @@ constexpr double kModelTargetMs = 2.0;
 
 bool g_allMet = true;
 
-qint64 threadCpuNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
 // GUI-thread CPU time of f, in ms.
 double cpuMs(const std::function<void()> &f)
 {
-    const qint64 start = threadCpuNs();
+    const double start = BenchLoop::threadCpuMs();
     f();
-    return double(threadCpuNs() - start) / 1e6;
+    return BenchLoop::threadCpuMs() - start;
 }
 
 double median(QList<double> v)
@@ -80,15 +70,7 @@ const char *verdict(bool met)
 
 bool waitFor(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(kTimeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (!done())
-            QThread::usleep(200);
-    }
-    return true;
+    return BenchLoop::spinUntil(done, kTimeoutMs);
 }
 
 QStandardItemModel *added()
