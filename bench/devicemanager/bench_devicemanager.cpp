@@ -21,6 +21,7 @@
 #include "../common/simdevices.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -68,14 +69,38 @@ const char *verdict(bool met)
     return met ? "met" : "NOT met";
 }
 
-bool waitFor(const std::function<bool()> &done)
-{
-    return BenchLoop::spinUntil(done, kTimeoutMs);
-}
-
 QStandardItemModel *added()
 {
     return CModelManager::Instance()->getModel(ModelType_DeviceListAdded);
+}
+
+// Runs the event loop until done, sleeping while nothing is due.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > kTimeoutMs)
+            return false;
+        BenchLoop::runFor(2);
+    }
+    return true;
+}
+
+// Every device of the list logged in, then the answers that follow: a batch
+// is measured to the end of the work it sets off on the GUI thread.
+void settleConnections()
+{
+    waitFor([] {
+        for (int row = 0; row < added()->rowCount(); ++row) {
+            Kestrin_DeviceInfo info;
+            const long id = long(added()->item(row, 0)->data(NIDRole).toLongLong());
+            if (CGlobalLogic::Instance()->getDeviceInfo(id, &info) > 0 && info.loginHandle <= 0)
+                return false;
+        }
+        return true;
+    });
+    BenchLoop::runFor(500);
 }
 
 // Through the gateway as the add dialog does; returns when the list shows it.
@@ -108,7 +133,9 @@ void oneDevice(int spareIndex, QList<double> &adds, QList<double> &removes)
     for (int run = 0; run < kRuns; ++run) {
         long id = 0;
         adds << cpuMs([&] { id = addOne(spareIndex, 0); });
+        BenchLoop::runFor(100); // its login's answers are not the removal's
         removes << cpuMs([&] { removeOne(id); });
+        BenchLoop::runFor(100);
     }
 }
 } // namespace
@@ -117,6 +144,8 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+    // The "Remove" question answers itself (the answers queued below).
+    qputenv("ZORVIK_TEST_AUTOANSWER", "1");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int deviceCount = argc > 1 ? qMax(1, atoi(argv[1])) : kDefaultDevices;
@@ -150,6 +179,7 @@ int main(int argc, char *argv[])
             CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address(i), 34567, {}, "admin", "", name(i),
                                                 0, 0, 0, 0);
         waitFor([&] { return added()->rowCount() >= deviceCount; });
+        settleConnections();
     });
     const QString backup = dir.path() + QStringLiteral("/devices.xml");
     if (!CGlobalData::Instance()->BackupDeviceInfo(backup)) {
@@ -205,11 +235,13 @@ int main(int argc, char *argv[])
         TestSeam::queueQuestionAnswers({0});
         page->onRemoveDevice();
         waitFor([&] { return added()->rowCount() == 0; });
+        settleConnections();
     });
     double pageImport = cpuMs([&] {
         TestSeam::queueFileChoices({backup});
         page->onImportDevice();
         waitFor([&] { return added()->rowCount() >= deviceCount; });
+        settleConnections();
     });
     page.reset();
 
@@ -218,6 +250,7 @@ int main(int argc, char *argv[])
         for (long id : deviceIds())
             CGlobalLogic::Instance()->removeDevice(id);
         waitFor([&] { return added()->rowCount() == 0; });
+        settleConnections();
     });
 
     std::printf("page open (constructor, show, first paint): %s (target < %.0f ms) %s\n",

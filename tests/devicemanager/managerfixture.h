@@ -117,9 +117,10 @@ bool inspectModal(const std::function<void()> &open, Check check)
 inline bool clickRowButton(CDeviceManagerWidget &page, CDeviceManagerWidget::RowWidget which, long deviceId)
 {
     if (!page.isVisible()) {
+        // Laid out as it shows; no event runs here, so a check armed for
+        // a dialog the click opens still waits for it.
         page.resize(1400, 800);
         page.show();
-        QCoreApplication::processEvents();
     }
     auto *table = page.findChild<QAbstractItemView *>(QStringLiteral("AddedDeviceTable"));
     const QRect box = page.rowButtonRect(which, deviceId);
