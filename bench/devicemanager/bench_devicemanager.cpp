@@ -15,6 +15,7 @@
 #include "core/testseam.h"
 #include "devices/cmodelmanager.h"
 #include "devices/manager/cdevicemanagerwidget.h"
+#include "kestrinclient.h"
 #include "shell/cstylemanager.h"
 #include "../common/benchfolder.h"
 #include "../common/benchloop.h"
@@ -202,6 +203,21 @@ int main(int argc, char *argv[])
 
     QList<double> closedAdds, closedRemoves;
     oneDevice(deviceCount, closedAdds, closedRemoves);
+    // The client library's own share of those: its calls alone, no gateway
+    // signal, no model.
+    QList<double> libraryAdds, libraryRemoves;
+    for (int run = 0; run < kRuns; ++run) {
+        const QByteArray spare = address(deviceCount).toLatin1();
+        const QByteArray spareName = name(deviceCount).toLatin1();
+        int id = 0;
+        libraryAdds << cpuMs([&] {
+            id = Kestrin_Client_AddDeviceByIP(spare.constData(), 34567, "admin", "", 0, spareName.constData(), 0, 0,
+                                              0, 0);
+        });
+        BenchLoop::runFor(100);
+        libraryRemoves << cpuMs([&] { Kestrin_Client_RemoveDevice(id); });
+        BenchLoop::runFor(100);
+    }
 
     // The page, as the page manager makes and shows it.
     std::unique_ptr<CDeviceManagerWidget> page;
@@ -266,6 +282,8 @@ int main(int argc, char *argv[])
     };
     oneLine("added", openAdds, closedAdds);
     oneLine("removed", openRemoves, closedRemoves);
+    std::printf("  of which the client library's own calls: add %s, remove %s\n", qPrintable(spread(libraryAdds)),
+                qPrintable(spread(libraryRemoves)));
     const auto batchLine = [](const char *what, double pageMs, double gatewayMs) {
         const double ratio = gatewayMs > 0 ? pageMs / gatewayMs : 0;
         std::printf("%s of %s: page %.0f ms, gateway alone %.0f ms, ratio %.2fx (target <= %.1fx) %s\n", what,

@@ -16,6 +16,7 @@
 #include "e-map/cemapwidget.h"
 #include "e-map/cmapdocument.h"
 #include "kestrinsim.h"
+#include "../common/benchloop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,14 +112,20 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = BenchLoop::threadCpuMs();
     auto *page = new CEMapWidget;
+    const double madeCpu = BenchLoop::threadCpuMs() - cpuBefore;
     page->resize(1820, 900);
     page->show();
     app.processEvents();
+    const double shownCpu = BenchLoop::threadCpuMs() - cpuBefore;
     page->grab(); // painted: the page can be used
     const double firstOpen = timer.nsecsElapsed() / 1e6;
-    std::printf("first open of the page with %d maps: %.1f ms (target < %.0f ms) %s\n", kMaps, firstOpen,
-                kFirstOpenTargetMs, firstOpen < kFirstOpenTargetMs ? "met" : "NOT met");
+    const double firstOpenCpu = BenchLoop::threadCpuMs() - cpuBefore;
+    std::printf("first open of the page with %d maps: %.1f ms (target < %.0f ms) %s; GUI-thread CPU %.1f ms\n", kMaps,
+                firstOpen, kFirstOpenTargetMs, firstOpen < kFirstOpenTargetMs ? "met" : "NOT met", firstOpenCpu);
+    std::printf("  of which made (map file read, scenes) %.1f ms, shown %.1f ms, painted %.1f ms (GUI-thread CPU)\n",
+                madeCpu, shownCpu - madeCpu, firstOpenCpu - shownCpu);
     timer.restart();
     page->mapView()->setMapScene(QStringLiteral("2"));
     page->mapView()->viewport()->repaint();
