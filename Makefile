@@ -36,7 +36,10 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only what the program folder needs: the tests, benches and fuzz targets are
+# left for `make test`.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvik_program
 	@bash scripts/run-demo.sh $(BUILD_DIR)
 
 test: test-plain test-asan

@@ -83,9 +83,15 @@ void FreezeTableWidget::updateSectionHeight(int logicalIndex, int, int newSize)
         m_frozenTableView->setRowHeight(logicalIndex, newSize);
 }
 
-void FreezeTableWidget::updateRowHeight(const QModelIndex &, int, int)
+void FreezeTableWidget::updateRowHeight(const QModelIndex &parent, int first, int last)
 {
-    updateFrozenTableGeometry();
+    // Only the new rows: a row added to a long list costs the same as to a
+    // short one.
+    if (!m_frozenTableView || parent.isValid())
+        return;
+    for (int row = first; row <= last; ++row)
+        if (m_frozenTableView->rowHeight(row) != rowHeight(row))
+            m_frozenTableView->setRowHeight(row, rowHeight(row));
 }
 
 void FreezeTableWidget::updateFrozenTableGeometry()
@@ -95,7 +101,8 @@ void FreezeTableWidget::updateFrozenTableGeometry()
     m_frozenTableView->move(0, 0);
     if (QAbstractItemModel *m = model()) {
         for (int row = 0, rows = m->rowCount(); row < rows; ++row)
-            m_frozenTableView->setRowHeight(row, rowHeight(row));
+            if (m_frozenTableView->rowHeight(row) != rowHeight(row))
+                m_frozenTableView->setRowHeight(row, rowHeight(row));
     }
     // The overlay also covers the header cell of column 0.
     m_frozenTableView->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), columnWidth(0),

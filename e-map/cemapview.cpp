@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
@@ -166,6 +167,7 @@ void CEMapView::initView(TiXmlElement *maps)
     m_Thumbnail->setPixmap(QPixmap());
     QMap<QString, QGraphicsWidget *> none;
     m_Thumbnail->setItems(none);
+    m_pendingPictures.clear();
     m_Root = maps;
     if (!maps)
         return;
@@ -174,6 +176,25 @@ void CEMapView::initView(TiXmlElement *maps)
         setMapScene(map, false, false);
     for (auto it = m_pictures.begin(); it != m_pictures.end();)
         it = m_picturesUsed.contains(it.key()) ? std::next(it) : m_pictures.erase(it);
+}
+
+bool CEMapView::hasDecodedPicture(const QString &path) const
+{
+    const auto cached = m_pictures.constFind(path);
+    if (cached == m_pictures.constEnd())
+        return false;
+    const QFileInfo file(path);
+    return file.isFile() && cached->modified == file.lastModified() && cached->size == file.size();
+}
+
+void CEMapView::showPendingPicture(CMapScene *scene)
+{
+    const auto pending = m_pendingPictures.constFind(scene);
+    if (pending == m_pendingPictures.constEnd())
+        return;
+    const QString path = pending.value();
+    m_pendingPictures.erase(pending);
+    scene->setMapPicture(decodedPicture(path));
 }
 
 QPixmap CEMapView::decodedPicture(const QString &path)
@@ -215,7 +236,21 @@ int CEMapView::setMapScene(TiXmlElement *map, bool append, bool makeCurrent)
     if (isNew)
         scene = new CMapScene(this, this, m_bEditable, subMap);
     scene->setID(id);
-    QPixmap *picture = scene->setMapPicture(decodedPicture(CMapDocument::attribute(map, "image")));
+    const QString picturePath = CMapDocument::attribute(map, "image");
+    QPixmap *picture = nullptr;
+    m_pendingPictures.remove(scene);
+    const QSize pendingSize = makeCurrent || scene == m_currentScene || hasDecodedPicture(picturePath)
+                                  ? QSize()
+                                  : QImageReader(picturePath).size();
+    if (pendingSize.isValid()) {
+        // Not on show: only the header is read now, the picture when the
+        // scene is first shown.
+        m_picturesUsed.insert(picturePath);
+        m_pendingPictures.insert(scene, picturePath);
+        scene->setPendingPicture(pendingSize);
+    } else {
+        picture = scene->setMapPicture(decodedPicture(picturePath));
+    }
     // Registered before the items are read: a link below may name this map
     // again (a damaged file) and must find the scene instead of recursing.
     m_scenes.insert(id, scene);
@@ -262,6 +297,7 @@ void CEMapView::setUpLinkedMapScene(TiXmlElement *map)
 
 void CEMapView::showScene(CMapScene *scene, const QPointF &center)
 {
+    showPendingPicture(scene);
     setScene(scene);
     m_currentScene = scene;
     QPixmap *picture = scene->getMapPicture();
@@ -308,6 +344,7 @@ void CEMapView::dropScene(const QString &mapId)
         m_Thumbnail->setPixmap(QPixmap());
     }
     emit itemRemove(mapId);
+    m_pendingPictures.remove(scene);
     delete scene;
 }
 

@@ -181,8 +181,15 @@ private:
         qint64 size = -1;
     };
     QPixmap decodedPicture(const QString &path);
+    // Whether the picture of a path is decoded and unchanged.
+    bool hasDecodedPicture(const QString &path) const;
+    // Decodes the picture of a scene that was put off, if any.
+    void showPendingPicture(CMapScene *scene);
     QHash<QString, Picture> m_pictures;
     QSet<QString> m_picturesUsed;
+    // Scenes not shown yet whose picture is still to be decoded: opening the
+    // page decodes only what it shows.
+    QHash<CMapScene *, QString> m_pendingPictures;
     QMenu *m_menu = nullptr;
     QAction *m_actionAddMap = nullptr;
     QAction *m_actionPreview = nullptr;

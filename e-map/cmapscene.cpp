@@ -49,6 +49,18 @@ QPixmap *CMapScene::setMapPicture(const QPixmap &picture)
     return &m_map;
 }
 
+void CMapScene::setPendingPicture(const QSize &size)
+{
+    m_map = QPixmap();
+    if (m_currentMap) {
+        QGraphicsScene::removeItem(m_currentMap);
+        delete m_currentMap;
+        m_currentMap = nullptr;
+    }
+    if (size.isValid())
+        setSceneRect(-kMarginUnits, -kMarginUnits, size.width() + 2 * kMarginUnits, size.height() + 2 * kMarginUnits);
+}
+
 void CMapScene::deleteItems()
 {
     const auto items = m_items;

@@ -52,6 +52,9 @@ public:
     // path); null when the picture is null.
     QPixmap *setMapPicture(const QPixmap &picture);
     QPixmap *getMapPicture() { return &m_map; }
+    // The picture of this size comes later (it is decoded when the scene is
+    // first shown): the scene takes its extent now and drops an older one.
+    void setPendingPicture(const QSize &size);
     void initScene(TiXmlElement *map);
     // Places a new `Camera` element at (x, y); false when it has no id, the
     // scene shows that id already or the scene has no map element.

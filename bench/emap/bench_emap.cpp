@@ -1,10 +1,12 @@
 // The map page with a large map file: 50 maps, 100 cameras on each, every
 // map on a picture of its own of 1920 x 1080.
+//   - first open of the page (made, shown and painted, the map file read):
+//     target < 500 ms; then the first show of one map (its picture decoded);
 //   - reload of the file (the page's tree, every scene and every picture):
 //     target < 500 ms (median of the reloads after the first);
 //   - one zoom step of the view and the repaint it causes, at 1600 x 900:
 //     target < 16 ms (median).
-// Each figure is printed against its target; the exit code is 0 when both are
+// Each figure is printed against its target; the exit code is 0 when all are
 // met, 3 when one is missed.
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
@@ -14,6 +16,7 @@
 #include "e-map/cemapwidget.h"
 #include "e-map/cmapdocument.h"
 #include "kestrinsim.h"
+#include "../common/benchloop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +36,7 @@ constexpr QSize kPictureSize(1920, 1080);
 constexpr int kReloads = 7;
 constexpr int kZoomSteps = 30;
 constexpr double kReloadTargetMs = 500.0;
+constexpr double kFirstOpenTargetMs = 500.0;
 constexpr double kZoomTargetMs = 16.0;
 
 double median(QList<double> values)
@@ -108,10 +112,24 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = BenchLoop::threadCpuMs();
     auto *page = new CEMapWidget;
+    const double madeCpu = BenchLoop::threadCpuMs() - cpuBefore;
     page->resize(1820, 900);
     page->show();
-    std::printf("first load (pictures decoded): %.1f ms\n", timer.nsecsElapsed() / 1e6);
+    app.processEvents();
+    const double shownCpu = BenchLoop::threadCpuMs() - cpuBefore;
+    page->grab(); // painted: the page can be used
+    const double firstOpen = timer.nsecsElapsed() / 1e6;
+    const double firstOpenCpu = BenchLoop::threadCpuMs() - cpuBefore;
+    std::printf("first open of the page with %d maps: %.1f ms (target < %.0f ms) %s; GUI-thread CPU %.1f ms\n", kMaps,
+                firstOpen, kFirstOpenTargetMs, firstOpen < kFirstOpenTargetMs ? "met" : "NOT met", firstOpenCpu);
+    std::printf("  of which made (map file read, scenes) %.1f ms, shown %.1f ms, painted %.1f ms (GUI-thread CPU)\n",
+                madeCpu, shownCpu - madeCpu, firstOpenCpu - shownCpu);
+    timer.restart();
+    page->mapView()->setMapScene(QStringLiteral("2"));
+    page->mapView()->viewport()->repaint();
+    std::printf("first show of one map (its picture decoded): %.1f ms\n", timer.nsecsElapsed() / 1e6);
 
     QList<double> reloads;
     for (int r = 0; r < kReloads; ++r) {
@@ -143,5 +161,5 @@ int main(int argc, char *argv[])
     CModelManager::Uninstance();
     CGlobalLogic::Uninstance();
     CSqlLogManager::Uninstance();
-    return reload < kReloadTargetMs && zoom < kZoomTargetMs ? 0 : 3;
+    return firstOpen < kFirstOpenTargetMs && reload < kReloadTargetMs && zoom < kZoomTargetMs ? 0 : 3;
 }

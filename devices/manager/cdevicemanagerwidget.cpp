@@ -7,6 +7,7 @@
 #include "cmodifydeviceip.h"
 #include "cshowdimencode.h"
 #include "devicemanagerdelegates.h"
+#include "devicerowbuttons.h"
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
@@ -26,7 +27,6 @@
 #include "shell/fancymessagebox.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
@@ -38,7 +38,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QStandardItemModel>
-#include <QToolButton>
 #include <climits>
 #include <cstring>
 #include <tinyxml.h>
@@ -84,11 +83,22 @@ Kestrin_UserInfo currentUser()
     return user;
 }
 
-QWidget *placeholder()
+DeviceRowButton placeholder()
 {
-    auto *w = new QWidget;
-    w->setFixedSize(scaled(kPlaceholderPx), scaled(kPlaceholderPx));
-    return w;
+    DeviceRowButton b;
+    b.size = scaled(kPlaceholderPx);
+    return b;
+}
+
+DeviceRowButton rowButtonOf(int kind, const QString &objectName, const QString &icon, int sizePx, const QString &tip)
+{
+    DeviceRowButton b;
+    b.kind = kind;
+    b.objectName = objectName;
+    b.iconPath = icon;
+    b.size = sizePx;
+    b.tip = tip;
+    return b;
 }
 
 void centreOnScreen(QWidget *dialog, const QWidget *page)
@@ -112,12 +122,6 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
     ui->setupUi(this);
     setAcceptDrops(true);
 
-    for (QButtonGroup **g : {&m_editBtnGroup, &m_modifIpBtnGroup, &m_DimenCodeBtnGroup, &m_refreshBtnGroup,
-                             &m_diskBtnGroup, &m_pswdBtnGroup, &m_recordBtnGroup}) {
-        *g = new QButtonGroup(this);
-        (*g)->setExclusive(false);
-    }
-
     m_devDlg = new CDeviceEditDlg(this);
     centreOnScreen(m_devDlg, this);
     m_devImagDlg = new CShowDimenCode(this);
@@ -139,6 +143,8 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
     if (cloudAccount)
         ui->AddGroupBtn->hide();
     QStandardItemModel *added = model(ModelType_DeviceListAdded);
+    m_rowButtons = new CDeviceRowButtonsDelegate(ui->ExistingDevices, NIDRole, AddedColumn_PswdStatus,
+                                                 AddedColumn_RecordStatus, AddedColumn_Operation);
     for (int row = 0; row < added->rowCount(); ++row)
         buildRowWidgets(row, true, cloudAccount);
 
@@ -181,12 +187,12 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
     connect(ui->ImportBtn, &QPushButton::clicked, this, &CDeviceManagerWidget::onImportDevice);
     connect(ui->RetrievePswBtn, &QPushButton::clicked, this, &CDeviceManagerWidget::onRetrievePsw);
     // --- the row buttons
-    connect(m_editBtnGroup, &QButtonGroup::idClicked, this, &CDeviceManagerWidget::onDeviceInfo);
-    connect(m_modifIpBtnGroup, &QButtonGroup::idClicked, this, &CDeviceManagerWidget::onModifyIP);
-    connect(m_DimenCodeBtnGroup, &QButtonGroup::idClicked, this, &CDeviceManagerWidget::onShowDimenCode);
-    connect(m_refreshBtnGroup, &QButtonGroup::idClicked, this, &CDeviceManagerWidget::onRefreshDeviceStatusInfo);
+    connect(m_rowButtons, &CDeviceRowButtonsDelegate::buttonClicked, this, &CDeviceManagerWidget::onRowButtonClicked);
     // --- tables and models
     connect(added, &QAbstractItemModel::rowsInserted, this, &CDeviceManagerWidget::onDeviceRowAdded);
+    connect(added, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            &CDeviceManagerWidget::onAddedRowsAboutToBeRemoved);
+    connect(added, &QAbstractItemModel::modelReset, m_rowButtons, &CDeviceRowButtonsDelegate::clearRows);
     connect(cbSelectAllSearchDevices, &QCheckBox::stateChanged, this, &CDeviceManagerWidget::onSelectAllSearchDevices);
     connect(cbSelectAllExistDevices, &QCheckBox::stateChanged, this, &CDeviceManagerWidget::onSelectAllExistDevices);
     connect(ui->searchedDevices, &QAbstractItemView::clicked, this,
@@ -292,22 +298,8 @@ int CDeviceManagerWidget::searchTimeoutMs() const
 }
 
 // ===========================================================================
-// Row widgets
+// Row buttons
 // ===========================================================================
-QToolButton *CDeviceManagerWidget::makeButton(const QString &objectName, const QString &icon, int sizePx,
-                                              const QString &tip, QButtonGroup *group, long deviceId)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(objectName);
-    b->setIcon(QIcon(CStyleManager::picturePath(icon)));
-    b->setIconSize(QSize(sizePx, sizePx));
-    b->setFixedSize(sizePx, sizePx);
-    b->setToolTip(tip);
-    if (group)
-        group->addButton(b, int(deviceId));
-    return b;
-}
-
 void CDeviceManagerWidget::buildRowWidgets(int row, bool firstFill, bool cloudAccount)
 {
     QStandardItemModel *added = model(ModelType_DeviceListAdded);
@@ -318,82 +310,76 @@ void CDeviceManagerWidget::buildRowWidgets(int row, bool firstFill, bool cloudAc
     auto *gateway = CGlobalLogic::Instance();
     Kestrin_DeviceInfo info;
     std::memset(static_cast<void *>(&info), 0, sizeof info);
-    gateway->getDeviceInfo(id, &info); // a row that cannot be read still gets its widgets
-    RowButtons &buttons = m_rowButtons[id];
+    gateway->getDeviceInfo(id, &info); // a row that cannot be read still gets its buttons
+    DeviceRowCells cells;
 
     const int icon = scaled(kIconPx);
-    auto *passwordCell = new CItemOperationWidget;
-    buttons.password = makeButton(kPasswordButton, QString(), icon, QString(), m_pswdBtnGroup, id);
-    applyPasswordState(buttons.password, info);
-    passwordCell->appendSubWidget(buttons.password, int(id));
+    DeviceRowButton password = rowButtonOf(RowPassword, kPasswordButton, QString(), icon, QString());
+    applyPasswordState(password, info);
+    cells.password << password;
 
-    auto *statusCell = new CItemOperationWidget;
     const int diskPx = firstFill ? icon : kIconPx;
-    buttons.disk = makeButton(kDiskButton, QStringLiteral("/icons/disk_online.png"), diskPx, tr("Disk status unkown"),
-                              m_diskBtnGroup, id);
-    buttons.disk->setEnabled(false);
-    buttons.record = makeButton(kRecordButton, QStringLiteral("/icons/record_online.png"), icon,
-                                tr("Record status unkown"), m_recordBtnGroup, id);
-    buttons.record->setEnabled(false);
-    statusCell->appendSubWidget(buttons.disk, int(id));
-    statusCell->appendSubWidget(buttons.record, int(id));
+    DeviceRowButton disk =
+        rowButtonOf(RowDisk, kDiskButton, QStringLiteral("/icons/disk_online.png"), diskPx, tr("Disk status unkown"));
+    disk.enabled = false;
+    DeviceRowButton record = rowButtonOf(RowRecord, kRecordButton, QStringLiteral("/icons/record_online.png"), icon,
+                                         tr("Record status unkown"));
+    record.enabled = false;
+    cells.status << disk << record;
 
-    auto *operationCell = new CItemOperationWidget;
     const int opPx = scaled(firstFill ? kIconPx : kLaterIconPx);
-    buttons.edit = makeButton(kEditButton, QStringLiteral("/icons/edit.png"), opPx, tr("Edit"), m_editBtnGroup, id);
-    operationCell->appendSubWidget(buttons.edit, int(id));
+    cells.operation << rowButtonOf(RowEdit, kEditButton, QStringLiteral("/icons/edit.png"), opPx, tr("Edit"));
     Kestrin_DeviceInfo again;
     const bool readable = gateway->getDeviceInfo(id, &again) > 0;
     const bool qelt = readable && isQeltFamily(again.vendorType);
     if (qelt && (again.loginType == DeviceLoginType_Addr || again.loginType == DeviceLoginType_Auto)) {
-        buttons.dimenCode = makeButton(kDimenCodeButton, QStringLiteral("/icons/DimenCodeImage.png"), opPx,
-                                       tr("DimenCode"), m_DimenCodeBtnGroup, id);
-        buttons.modifyIp = makeButton(kModifyIpButton, QStringLiteral("/icons/modifyip.png"), opPx, tr("Modify IP"),
-                                      m_modifIpBtnGroup, id);
-        operationCell->appendSubWidget(buttons.dimenCode, int(id));
-        operationCell->appendSubWidget(buttons.modifyIp, int(id));
+        cells.operation << rowButtonOf(RowDimenCode, kDimenCodeButton, QStringLiteral("/icons/DimenCodeImage.png"),
+                                       opPx, tr("DimenCode"))
+                        << rowButtonOf(RowModifyIp, kModifyIpButton, QStringLiteral("/icons/modifyip.png"), opPx,
+                                       tr("Modify IP"));
     } else if (firstFill) {
-        operationCell->appendSubWidget(placeholder(), int(id));
+        cells.operation << placeholder();
     }
     if (qelt) {
-        buttons.refresh = makeButton(kRefreshButton, QStringLiteral("/icons/refresh.png"), icon, tr("Refresh"),
-                                     m_refreshBtnGroup, id);
-        operationCell->appendSubWidget(buttons.refresh, int(id));
+        cells.operation << rowButtonOf(RowRefresh, kRefreshButton, QStringLiteral("/icons/refresh.png"), icon,
+                                       tr("Refresh"));
     } else if (firstFill) {
-        operationCell->appendSubWidget(placeholder(), int(id));
-        operationCell->appendSubWidget(placeholder(), int(id));
+        cells.operation << placeholder() << placeholder();
     }
     if (cloudAccount) {
-        const int cloudPx = scaled(kCloudIconPx);
-        buttons.cloud = makeButton(kCloudButton, QStringLiteral("/icons/cloud.png"), cloudPx,
-                                   tr("Device Has been Added to My Cloud"), nullptr, id);
-        buttons.cloud->setCheckable(true);
-        buttons.cloud->setChecked(true);
-        operationCell->appendSubWidget(buttons.cloud, int(id));
+        DeviceRowButton cloud = rowButtonOf(RowCloud, kCloudButton, QStringLiteral("/icons/cloud.png"),
+                                            scaled(kCloudIconPx), tr("Device Has been Added to My Cloud"));
+        cloud.checkable = true;
+        cloud.checked = true;
+        cells.operation << cloud;
     }
-
-    CLoadingTableView *table = ui->ExistingDevices;
-    table->setIndexWidget(added->index(row, AddedColumn_PswdStatus), passwordCell);
-    table->setIndexWidget(added->index(row, AddedColumn_RecordStatus), statusCell);
-    table->setIndexWidget(added->index(row, AddedColumn_Operation), operationCell);
+    m_rowButtons->setRow(id, std::move(cells));
 }
 
-QToolButton *CDeviceManagerWidget::rowButton(RowWidget which, long deviceId) const
+const DeviceRowButton *CDeviceManagerWidget::rowButton(RowWidget which, long deviceId) const
 {
-    const auto it = m_rowButtons.constFind(deviceId);
-    if (it == m_rowButtons.constEnd())
-        return nullptr;
+    return m_rowButtons->button(deviceId, which);
+}
+
+QRect CDeviceManagerWidget::rowButtonRect(RowWidget which, long deviceId) const
+{
+    return m_rowButtons->buttonRect(deviceId, which);
+}
+
+int CDeviceManagerWidget::rowPlaceholders(long deviceId) const
+{
+    return m_rowButtons->placeholders(deviceId);
+}
+
+void CDeviceManagerWidget::onRowButtonClicked(int which, long deviceId)
+{
     switch (which) {
-    case RowPassword: return it->password;
-    case RowDisk: return it->disk;
-    case RowRecord: return it->record;
-    case RowEdit: return it->edit;
-    case RowDimenCode: return it->dimenCode;
-    case RowModifyIp: return it->modifyIp;
-    case RowRefresh: return it->refresh;
-    case RowCloud: return it->cloud;
+    case RowEdit: onDeviceInfo(int(deviceId)); break;
+    case RowModifyIp: onModifyIP(int(deviceId)); break;
+    case RowDimenCode: onShowDimenCode(int(deviceId)); break;
+    case RowRefresh: onRefreshDeviceStatusInfo(int(deviceId)); break;
+    default: break; // the indicators do nothing when clicked
     }
-    return nullptr;
 }
 
 void CDeviceManagerWidget::onDeviceRowAdded(const QModelIndex &, int first, int last)
@@ -403,11 +389,17 @@ void CDeviceManagerWidget::onDeviceRowAdded(const QModelIndex &, int first, int 
         buildRowWidgets(row, false, cloudAccount);
 }
 
+void CDeviceManagerWidget::onAddedRowsAboutToBeRemoved(const QModelIndex &, int first, int last)
+{
+    QStandardItemModel *added = model(ModelType_DeviceListAdded);
+    for (int row = first; row <= last; ++row)
+        if (const QStandardItem *item = added->item(row, AddedColumn_Check))
+            m_rowButtons->removeRow(long(item->data(NIDRole).toLongLong()));
+}
+
 void CDeviceManagerWidget::onRemoveDeviceGroupBtn(long deviceId)
 {
-    if (QAbstractButton *b = m_editBtnGroup->button(int(deviceId)))
-        m_editBtnGroup->removeButton(b);
-    m_rowButtons.remove(deviceId);
+    m_rowButtons->removeRow(deviceId);
 }
 
 // ===========================================================================
@@ -425,25 +417,25 @@ bool CDeviceManagerWidget::isPasswordSafe(const QString &password)
     return classes != 1;
 }
 
-void CDeviceManagerWidget::applyPasswordState(QToolButton *button, const Kestrin_DeviceInfo &info)
+void CDeviceManagerWidget::applyPasswordState(DeviceRowButton &button, const Kestrin_DeviceInfo &info)
 {
     const bool safe = isPasswordSafe(LocalText::readField(info.password));
-    button->setIcon(QIcon(CStyleManager::picturePath(safe ? QStringLiteral("/icons/password_safe.png")
-                                                          : QStringLiteral("/icons/password_danger.png"))));
-    button->setToolTip(safe ? tr("Password security")
-                            : tr("The device password is too simple, please modify a more complex password (a "
-                                 "combination of more than 8 digits + letters)."));
+    button.iconPath = safe ? QStringLiteral("/icons/password_safe.png") : QStringLiteral("/icons/password_danger.png");
+    button.tip = safe ? tr("Password security")
+                      : tr("The device password is too simple, please modify a more complex password (a "
+                           "combination of more than 8 digits + letters).");
 }
 
 void CDeviceManagerWidget::onUpdateDevicePswdStatusInfo(long deviceId)
 {
-    const auto it = m_rowButtons.constFind(deviceId);
-    if (it == m_rowButtons.constEnd() || !it->password)
+    DeviceRowButton *password = m_rowButtons->button(deviceId, RowPassword);
+    if (!password)
         return;
     Kestrin_DeviceInfo info;
     if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) <= 0)
         return;
-    applyPasswordState(it->password, info);
+    applyPasswordState(*password, info);
+    m_rowButtons->updateRow(deviceId);
 }
 
 QString CDeviceManagerWidget::recordToolTip(const char *recordStates, int channelCount)
@@ -469,11 +461,8 @@ void CDeviceManagerWidget::onUpdateOemDeviceStatusInfo(long deviceId)
     if (const std::optional<tagKestrin_OemGetInfo> copy = info.devStatusInfo())
         summary = *copy;
     const bool known = summary.cVersion[0] != '\0';
-    const auto it = m_rowButtons.constFind(deviceId);
-    if (it == m_rowButtons.constEnd())
-        return;
-    if (QToolButton *disk = it->disk) {
-        disk->setEnabled(known);
+    if (DeviceRowButton *disk = m_rowButtons->button(deviceId, RowDisk)) {
+        disk->enabled = known;
         if (known) {
             quint64 total = 0;
             quint64 remain = 0;
@@ -483,20 +472,21 @@ void CDeviceManagerWidget::onUpdateOemDeviceStatusInfo(long deviceId)
                 total += summary.cHardDisk[i].uiTotalSpace;
                 remain += summary.cHardDisk[i].uiRemainSpace;
             }
-            disk->setToolTip(QStringLiteral("%1:%2MB\n%3:%4MB")
-                                 .arg(tr("Total Space"))
-                                 .arg(total)
-                                 .arg(tr("Remain Space"))
-                                 .arg(remain));
+            disk->tip = QStringLiteral("%1:%2MB\n%3:%4MB")
+                            .arg(tr("Total Space"))
+                            .arg(total)
+                            .arg(tr("Remain Space"))
+                            .arg(remain);
         } else {
-            disk->setToolTip(tr("Disk status unkown"));
+            disk->tip = tr("Disk status unkown");
         }
     }
-    if (QToolButton *record = it->record) {
-        record->setEnabled(known);
-        record->setToolTip(known ? recordToolTip(summary.cRecordState, info.analogChanNum + info.digtalChanNum)
-                                 : tr("Record status unkown"));
+    if (DeviceRowButton *record = m_rowButtons->button(deviceId, RowRecord)) {
+        record->enabled = known;
+        record->tip = known ? recordToolTip(summary.cRecordState, info.analogChanNum + info.digtalChanNum)
+                            : tr("Record status unkown");
     }
+    m_rowButtons->updateRow(deviceId);
 }
 
 void CDeviceManagerWidget::onUpdateAllDevicesNum()

@@ -2,15 +2,14 @@
 // local-network search found and is not yet added; the lower one lists the
 // device list, each row with its operation buttons and status indicators.
 // The tables show the shared models of CModelManager, which fill and empty
-// the rows; the page only adds widgets to rows and changes check states.
+// the rows; the page keeps the state of each row's buttons and indicators
+// (painted by a delegate, not widgets) and changes check states.
 #pragma once
 
 #include "shell/cdropwidget.h"
 
 #include <QAbstractItemDelegate>
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -23,10 +22,10 @@ class CShowDimenCode;
 class CItemCBGroupDelegate;
 class CItemDeviceNameDelegate;
 class CItemModifyIPDelegate;
-class QButtonGroup;
+class CDeviceRowButtonsDelegate;
 class QCheckBox;
 class QModelIndex;
-class QToolButton;
+struct DeviceRowButton;
 struct Kestrin_DeviceInfo;
 
 class CDeviceManagerWidget : public CDropWidget
@@ -51,8 +50,13 @@ public:
     static QString recordToolTip(const char *recordStates, int channelCount);
 
     enum RowWidget { RowPassword, RowDisk, RowRecord, RowEdit, RowDimenCode, RowModifyIp, RowRefresh, RowCloud };
-    // A row widget of one device, by device id (null when it has none).
-    QToolButton *rowButton(RowWidget which, long deviceId) const;
+    // A row button of one device, by device id (null when it has none); the
+    // pointer holds until that row changes.
+    const DeviceRowButton *rowButton(RowWidget which, long deviceId) const;
+    // Where that button is painted in the added-devices table's viewport.
+    QRect rowButtonRect(RowWidget which, long deviceId) const;
+    // Empty places of a row's operation cell (-1: no such row).
+    int rowPlaceholders(long deviceId) const;
 
     void setClickedTableRow(long deviceId);
 
@@ -105,25 +109,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct RowButtons
-    {
-        QPointer<QToolButton> password;
-        QPointer<QToolButton> disk;
-        QPointer<QToolButton> record;
-        QPointer<QToolButton> edit;
-        QPointer<QToolButton> dimenCode;
-        QPointer<QToolButton> modifyIp;
-        QPointer<QToolButton> refresh;
-        QPointer<QToolButton> cloud;
-    };
-
     void setupSearchedTable();
     void setupExistingTable();
     QCheckBox *makeSelectAllBox(QWidget *table);
     void buildRowWidgets(int row, bool firstFill, bool cloudAccount);
-    QToolButton *makeButton(const QString &objectName, const QString &icon, int sizePx, const QString &tip,
-                            QButtonGroup *group, long deviceId);
-    void applyPasswordState(QToolButton *button, const Kestrin_DeviceInfo &info);
+    void onRowButtonClicked(int which, long deviceId);
+    void onAddedRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    static void applyPasswordState(DeviceRowButton &button, const Kestrin_DeviceInfo &info);
     bool hasVendorColumn() const;
     void restoreDeviceName(long deviceId, const QString &name);
     bool importDevices(const QString &path);
@@ -132,13 +124,6 @@ private:
 
     std::unique_ptr<Ui::DeviceManagerWidget> ui;
 
-    QButtonGroup *m_editBtnGroup = nullptr;
-    QButtonGroup *m_modifIpBtnGroup = nullptr;
-    QButtonGroup *m_DimenCodeBtnGroup = nullptr;
-    QButtonGroup *m_refreshBtnGroup = nullptr;
-    QButtonGroup *m_diskBtnGroup = nullptr;
-    QButtonGroup *m_pswdBtnGroup = nullptr;
-    QButtonGroup *m_recordBtnGroup = nullptr;
     CDeviceEditDlg *m_devDlg = nullptr;
     CModifyDeviceIP *m_modifyDeviceIPDlg = nullptr; // made on first use
     CShowDimenCode *m_devImagDlg = nullptr;
@@ -149,7 +134,6 @@ private:
     CItemModifyIPDelegate *m_modifyIpDelegate = nullptr;
     CItemDeviceNameDelegate *m_nameDelegate = nullptr;
     long m_groupID = 0;
-    // The button groups find a button by id by walking all of them; status
-    // updates arrive per device, so the row widgets are kept by id as well.
-    QHash<long, RowButtons> m_rowButtons;
+    // The buttons and indicators of the added rows, by device id.
+    CDeviceRowButtonsDelegate *m_rowButtons = nullptr;
 };

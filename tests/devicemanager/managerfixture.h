@@ -7,10 +7,14 @@
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "core/testseam.h"
+#include "devices/manager/cdevicemanagerwidget.h"
+#include "devices/manager/devicerowbuttons.h"
 #include "shell/fancymessagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -106,6 +110,24 @@ bool inspectModal(const std::function<void()> &open, Check check)
     });
     open();
     return seen;
+}
+
+// Clicks a row button of the added-devices table where it is painted, as
+// the user does; false when the row has no such button.
+inline bool clickRowButton(CDeviceManagerWidget &page, CDeviceManagerWidget::RowWidget which, long deviceId)
+{
+    if (!page.isVisible()) {
+        // Laid out as it shows; no event runs here, so a check armed for
+        // a dialog the click opens still waits for it.
+        page.resize(1400, 800);
+        page.show();
+    }
+    auto *table = page.findChild<QAbstractItemView *>(QStringLiteral("AddedDeviceTable"));
+    const QRect box = page.rowButtonRect(which, deviceId);
+    if (!table || box.isEmpty() || !table->viewport()->rect().contains(box.center()))
+        return false;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, box.center());
+    return true;
 }
 
 } // namespace ManagerFixture

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace ManagerFixture;
 using DeviceModelFixture::model;
@@ -36,18 +37,6 @@ class tst_CDeviceManagerWidget : public QObject
     {
         const QStandardItem *item = DeviceModelFixture::models()->findDeviceItem(ModelType_DeviceListAdded, id);
         return item ? item->row() : -1;
-    }
-    // Widgets of a cell that are not buttons: the placeholders.
-    static int placeholders(QWidget *page, long id)
-    {
-        QWidget *cell = addedTable(page)->indexWidget(model(ModelType_DeviceListAdded)->index(rowOf(id),
-                                                                                            AddedColumn_Operation));
-        if (!cell)
-            return -1;
-        int n = 0;
-        for (QWidget *w : cell->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            n += qobject_cast<QAbstractButton *>(w) ? 0 : 1;
-        return n;
     }
     static QString userIni()
     {
@@ -141,18 +130,18 @@ private slots:
         QVERIFY(id > 0);
         CDeviceManagerWidget page;
         page.show();
-        QToolButton *edit = page.rowButton(Row::RowEdit, id);
+        const DeviceRowButton *edit = page.rowButton(Row::RowEdit, id);
         QVERIFY(edit);
-        QCOMPARE(edit->toolTip(), QString("Edit"));
-        QCOMPARE(edit->objectName(), QString("EditDeviceButton"));
-        QCOMPARE(edit->width(), int(20 * CMainIni::GetGuiScale()));
+        QCOMPARE(edit->tip, QString("Edit"));
+        QCOMPARE(edit->objectName, QString("EditDeviceButton"));
+        QCOMPARE(edit->size, int(20 * CMainIni::GetGuiScale()));
         QCOMPARE(bool(page.rowButton(Row::RowDimenCode, id)), addressButtons);
         QCOMPARE(bool(page.rowButton(Row::RowModifyIp, id)), addressButtons);
         QCOMPARE(bool(page.rowButton(Row::RowRefresh, id)), refresh);
-        QCOMPARE(placeholders(&page, id), placeholderCount);
+        QCOMPARE(page.rowPlaceholders(id), placeholderCount);
         QVERIFY(!page.rowButton(Row::RowCloud, id));
-        QVERIFY(!page.rowButton(Row::RowDisk, id)->isEnabled());
-        QCOMPARE(page.rowButton(Row::RowRecord, id)->toolTip(), QString("Record status unkown"));
+        QVERIFY(!page.rowButton(Row::RowDisk, id)->enabled);
+        QCOMPARE(page.rowButton(Row::RowRecord, id)->tip, QString("Record status unkown"));
     }
 
     // One world for all the passwords, each on a device of its own that
@@ -191,7 +180,7 @@ private slots:
         for (const auto &[id, safe] : devices) {
             // The added list takes a device when the model's queued update arrives.
             QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowPassword, id), 10000);
-            QCOMPARE(page.rowButton(Row::RowPassword, id)->toolTip(),
+            QCOMPARE(page.rowButton(Row::RowPassword, id)->tip,
                      safe ? QString("Password security")
                           : QString("The device password is too simple, please modify a more complex password (a "
                                     "combination of more than 8 digits + letters)."));
@@ -216,16 +205,16 @@ private slots:
         page.onDeviceRowAdded(QModelIndex(), rowOf(later), rowOf(later));
         QCOMPARE(button(&page, "Add Group")->isHidden(), accountType == 1);
         // Rows added to a page that exists already: larger buttons, no placeholders.
-        QCOMPARE(page.rowButton(Row::RowEdit, first)->width(), int(20 * CMainIni::GetGuiScale()));
-        QCOMPARE(page.rowButton(Row::RowEdit, later)->width(), int(22 * CMainIni::GetGuiScale()));
-        QCOMPARE(placeholders(&page, later), 0);
+        QCOMPARE(page.rowButton(Row::RowEdit, first)->size, int(20 * CMainIni::GetGuiScale()));
+        QCOMPARE(page.rowButton(Row::RowEdit, later)->size, int(22 * CMainIni::GetGuiScale()));
+        QCOMPARE(page.rowPlaceholders(later), 0);
         QVERIFY(page.rowButton(Row::RowRefresh, later));
         for (long id : {first, later}) {
-            QToolButton *cloud = page.rowButton(Row::RowCloud, id);
+            const DeviceRowButton *cloud = page.rowButton(Row::RowCloud, id);
             QCOMPARE(bool(cloud), accountType == 1);
             if (cloud) {
-                QVERIFY(cloud->isChecked());
-                QCOMPARE(cloud->toolTip(), QString("Device Has been Added to My Cloud"));
+                QVERIFY(cloud->checkable && cloud->checked);
+                QCOMPARE(cloud->tip, QString("Device Has been Added to My Cloud"));
             }
         }
     }
@@ -258,23 +247,62 @@ private slots:
         CDeviceManagerWidget page;
         // A device that never answered has no summary: both stay disabled.
         page.onUpdateOemDeviceStatusInfo(away);
-        QVERIFY(!page.rowButton(Row::RowDisk, away)->isEnabled());
-        QVERIFY(!page.rowButton(Row::RowRecord, away)->isEnabled());
-        QCOMPARE(page.rowButton(Row::RowDisk, away)->toolTip(), QString("Disk status unkown"));
-        QCOMPARE(page.rowButton(Row::RowRecord, away)->toolTip(), QString("Record status unkown"));
+        QVERIFY(!page.rowButton(Row::RowDisk, away)->enabled);
+        QVERIFY(!page.rowButton(Row::RowRecord, away)->enabled);
+        QCOMPARE(page.rowButton(Row::RowDisk, away)->tip, QString("Disk status unkown"));
+        QCOMPARE(page.rowButton(Row::RowRecord, away)->tip, QString("Record status unkown"));
 
         QCOMPARE(KestrinSim_SetChannelRecordState(recorder, 1, 0), 1);
         CGlobalLogic::Instance()->getOemDeviceStatusInfo(recorder);
         CGlobalLogic::Instance()->getOemDeviceStatusInfo(big);
-        QToolButton *record = page.rowButton(Row::RowRecord, recorder);
-        QTRY_COMPARE_WITH_TIMEOUT(record->toolTip(), QString("Channel1:Recording\nChannel2:unRecord"), kWaitMs);
-        QVERIFY(record->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowRecord, big)->isEnabled(), kWaitMs);
-        QVERIFY(page.rowButton(Row::RowDisk, recorder)->isEnabled());
-        QVERIFY(page.rowButton(Row::RowDisk, recorder)->toolTip().startsWith("Total Space:"));
-        const QStringList lines = page.rowButton(Row::RowRecord, big)->toolTip().split('\n');
+        QTRY_COMPARE_WITH_TIMEOUT(page.rowButton(Row::RowRecord, recorder)->tip,
+                                  QString("Channel1:Recording\nChannel2:unRecord"), kWaitMs);
+        QVERIFY(page.rowButton(Row::RowRecord, recorder)->enabled);
+        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowRecord, big)->enabled, kWaitMs);
+        QVERIFY(page.rowButton(Row::RowDisk, recorder)->enabled);
+        QVERIFY(page.rowButton(Row::RowDisk, recorder)->tip.startsWith("Total Space:"));
+        const QStringList lines = page.rowButton(Row::RowRecord, big)->tip.split('\n');
         QCOMPARE(lines.size(), 65); // 64 lines, the last one ending in a line break
         QCOMPARE(lines.last(), QString());
+    }
+
+    // The row buttons are painted by one delegate: the table holds as many
+    // widgets for three rows as for one, a style sheet rule for a button's
+    // object name paints that button and its tool tip shows over it.
+    void rowButtonsArePainted()
+    {
+        const long recorder = DeviceModelFixture::addDevice(0, kRecorder);
+        CDeviceManagerWidget page;
+        page.setStyleSheet("#ItemOperationWidget QToolButton#EditDeviceButton { background: rgb(255, 0, 0); "
+                           "border: none; }");
+        page.resize(1400, 800);
+        page.show();
+        CLoadingTableView *table = addedTable(&page);
+        const auto redPixels = [&](Row which, long id) {
+            const QImage image = table->viewport()->grab().toImage();
+            const QRect box = page.rowButtonRect(which, id);
+            int red = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    red += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+            return red;
+        };
+        QVERIFY(redPixels(Row::RowEdit, recorder) > 0);
+        QCOMPARE(redPixels(Row::RowModifyIp, recorder), 0);
+        const qsizetype widgetsForOne = table->findChildren<QWidget *>().size();
+
+        const long camera = DeviceModelFixture::addDevice(0, kCamera);
+        const long havrin = DeviceModelFixture::addDevice(0, kHavrin, 8);
+        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowEdit, camera) && page.rowButton(Row::RowEdit, havrin),
+                                 kWaitMs);
+        QVERIFY(redPixels(Row::RowEdit, havrin) > 0);
+        QCOMPARE(table->findChildren<QWidget *>().size(), widgetsForOne);
+
+        const QPoint over = page.rowButtonRect(Row::RowRefresh, recorder).center();
+        QHelpEvent help(QEvent::ToolTip, over, table->viewport()->mapToGlobal(over));
+        QApplication::sendEvent(table->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), QString("Refresh"));
+        QToolTip::hideText();
     }
 
     void selectAllChecksEveryRow()
@@ -393,7 +421,7 @@ private slots:
         CDeviceManagerWidget page;
         page.show();
         QString name;
-        QVERIFY(inspectModal<CDeviceEditDlg>([&] { page.rowButton(Row::RowEdit, id)->click(); },
+        QVERIFY(inspectModal<CDeviceEditDlg>([&] { QVERIFY(clickRowButton(page, Row::RowEdit, id)); },
                                             [&](CDeviceEditDlg *dlg) {
                                                 name = dlg->findChild<QLineEdit *>("DeviceName")->text();
                                             }));

@@ -363,7 +363,7 @@ private slots:
         const long id = DeviceModelFixture::addDevice(0, kRecorder);
         CDeviceManagerWidget page;
         QString shownAddress;
-        QVERIFY(inspectModal<CModifyDeviceIP>([&] { page.rowButton(Row::RowModifyIp, id)->click(); },
+        QVERIFY(inspectModal<CModifyDeviceIP>([&] { QVERIFY(clickRowButton(page, Row::RowModifyIp, id)); },
                                              [&](CModifyDeviceIP *dlg) {
                                                  shownAddress = dlg->findChild<CMyIpAddrEdit *>("lineEditIPAddress")
                                                                     ->text();
@@ -377,7 +377,7 @@ private slots:
         const long away = DeviceModelFixture::addDevice(0, "10.2.0.99", 0, 0, 0, "", false);
         CDeviceManagerWidget page;
         QString serial;
-        QVERIFY(inspectModal<CShowDimenCode>([&] { page.rowButton(Row::RowDimenCode, recorder)->click(); },
+        QVERIFY(inspectModal<CShowDimenCode>([&] { QVERIFY(clickRowButton(page, Row::RowDimenCode, recorder)); },
                                             [&](CShowDimenCode *dlg) {
                                                 serial = dlg->findChild<QLineEdit *>("labelSnQRCodeText")->text();
                                             }));
@@ -391,10 +391,9 @@ private slots:
     {
         const long id = DeviceModelFixture::addDevice(0, kRecorder);
         CDeviceManagerWidget page;
-        QToolButton *record = page.rowButton(Row::RowRecord, id);
-        QVERIFY(!record->isEnabled());
-        page.rowButton(Row::RowRefresh, id)->click();
-        QTRY_VERIFY_WITH_TIMEOUT(record->isEnabled(), kWaitMs);
+        QVERIFY(!page.rowButton(Row::RowRecord, id)->enabled);
+        QVERIFY(clickRowButton(page, Row::RowRefresh, id));
+        QTRY_VERIFY_WITH_TIMEOUT(page.rowButton(Row::RowRecord, id)->enabled, kWaitMs);
     }
 
     void addGroupButtonOpensANewDialog()

@@ -97,6 +97,26 @@ private slots:
     }
     void cleanup() { TestSeam::recordNotices(false); }
 
+    // Opening the view decodes no picture: a scene takes its extent from its
+    // picture's header, and the picture itself when it is first shown.
+    void picturesAreDecodedWhenShown()
+    {
+        Maps m;
+        QVERIFY(m.open());
+        CMapScene *south = m.view->scene("4");
+        QVERIFY(south->getMapPicture()->isNull());
+        QCOMPARE(south->sceneRect(), QRectF(-500, -500, 1400, 1300));
+        m.view->setMapScene(QStringLiteral("4"));
+        QCOMPARE(m.view->currentScene(), south);
+        QCOMPARE(south->getMapPicture()->size(), QSize(400, 300));
+        QCOMPARE(south->sceneRect(), QRectF(-500, -500, 1400, 1300));
+        QVERIFY(m.view->scene("1")->getMapPicture()->isNull());
+        // Read again while on show: the shown scene keeps its picture.
+        m.view->initView(m.user.doc.mapsElement());
+        m.view->setMapScene(QStringLiteral("4"));
+        QCOMPARE(m.view->scene("4")->getMapPicture()->size(), QSize(400, 300));
+    }
+
     void everyMapHasItsScene()
     {
         Maps m;

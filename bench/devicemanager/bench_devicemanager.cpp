@@ -1,0 +1,305 @@
+// The device manager page at scale.  Prints each figure beside its target:
+//   - page open (constructor, first show and paint): GUI-thread time < 300 ms;
+//   - one device added and one removed through the gateway, page open:
+//     GUI-thread time < 5 ms and within 2x of the same with no page;
+//   - "Remove" of every row and "Import" of the backup of every device, page
+//     open: each within 1.5x of the same work through the gateway, no page;
+//   - the models' own add and remove of one device: < 2 ms.
+// Times are the GUI thread's CPU time (other processes do not count), the
+// median of several runs where a step is repeated.  Exit code 0 when every
+// target is met, 3 when one is missed.
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "core/csqllogmanager.h"
+#include "core/globaldata.h"
+#include "core/testseam.h"
+#include "devices/cmodelmanager.h"
+#include "devices/manager/cdevicemanagerwidget.h"
+#include "kestrinclient.h"
+#include "shell/cstylemanager.h"
+#include "../common/benchfolder.h"
+#include "../common/benchloop.h"
+#include "../common/simdevices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+using namespace BenchDevices;
+constexpr int kTimeoutMs = 300000;
+constexpr int kRuns = 7;
+constexpr double kOpenTargetMs = 300.0;
+constexpr double kOneDeviceTargetMs = 5.0;
+constexpr double kOneDeviceRatio = 2.0;
+constexpr double kBatchRatio = 1.5;
+constexpr double kModelTargetMs = 2.0;
+
+bool g_allMet = true;
+
+// GUI-thread CPU time of f, in ms.
+double cpuMs(const std::function<void()> &f)
+{
+    const double start = BenchLoop::threadCpuMs();
+    f();
+    return BenchLoop::threadCpuMs() - start;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+QString spread(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return QStringLiteral("min/median/max %1 / %2 / %3 ms")
+        .arg(v.first(), 0, 'f', 2)
+        .arg(v.at(v.size() / 2), 0, 'f', 2)
+        .arg(v.last(), 0, 'f', 2);
+}
+
+const char *verdict(bool met)
+{
+    g_allMet = g_allMet && met;
+    return met ? "met" : "NOT met";
+}
+
+QStandardItemModel *added()
+{
+    return CModelManager::Instance()->getModel(ModelType_DeviceListAdded);
+}
+
+// Runs the event loop until done, sleeping while nothing is due.
+bool waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > kTimeoutMs)
+            return false;
+        BenchLoop::runFor(2);
+    }
+    return true;
+}
+
+// Every device of the list logged in, then the answers that follow: a batch
+// is measured to the end of the work it sets off on the GUI thread.
+void settleConnections()
+{
+    waitFor([] {
+        for (int row = 0; row < added()->rowCount(); ++row) {
+            Kestrin_DeviceInfo info;
+            const long id = long(added()->item(row, 0)->data(NIDRole).toLongLong());
+            if (CGlobalLogic::Instance()->getDeviceInfo(id, &info) > 0 && info.loginHandle <= 0)
+                return false;
+        }
+        return true;
+    });
+    BenchLoop::runFor(500);
+}
+
+// Through the gateway as the add dialog does; returns when the list shows it.
+long addOne(int i, long group)
+{
+    const long id = CGlobalLogic::Instance()->addDevice(group, DeviceLoginType_Addr, address(i), 34567, {}, "admin",
+                                                        "", name(i), 0, 0, 0, 0);
+    if (id > 0)
+        waitFor([&] { return CModelManager::Instance()->findDeviceItem(ModelType_DeviceListAdded, id); });
+    return id;
+}
+
+void removeOne(long id)
+{
+    CGlobalLogic::Instance()->removeDevice(id);
+    waitFor([&] { return !CModelManager::Instance()->findDeviceItem(ModelType_DeviceListAdded, id); });
+}
+
+QList<long> deviceIds()
+{
+    QList<long> ids;
+    for (int row = 0; row < added()->rowCount(); ++row)
+        ids << long(added()->item(row, 0)->data(NIDRole).toLongLong());
+    return ids;
+}
+
+// One device added and removed, kRuns times: GUI-thread time of each.
+void oneDevice(int spareIndex, QList<double> &adds, QList<double> &removes)
+{
+    for (int run = 0; run < kRuns; ++run) {
+        long id = 0;
+        adds << cpuMs([&] { id = addOne(spareIndex, 0); });
+        BenchLoop::runFor(100); // its login's answers are not the removal's
+        removes << cpuMs([&] { removeOne(id); });
+        BenchLoop::runFor(100);
+    }
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "*.debug=false;*.warning=false");
+    // The "Remove" question answers itself (the answers queued below).
+    qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int deviceCount = argc > 1 ? qMax(1, atoi(argv[1])) : kDefaultDevices;
+
+    QTemporaryDir dir;
+    BenchFolder::use(dir.path());
+    app.setStyleSheet(CStyleManager::applicationStyleSheet());
+    // One spare device beyond the installation for the one-device steps.
+    if (KestrinSim_AddDevices(catalogue(deviceCount + 1).constData()) != deviceCount + 1) {
+        std::fprintf(stderr, "the simulated devices were not taken\n");
+        return 1;
+    }
+    KestrinSim_SetLatency(1);
+    CSqlLogManager::setDatabaseFolderForTest(dir.path());
+    CSqlLogManager::Instance();
+    CModelManager *models = CModelManager::Instance();
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (gateway->userLogin("admin", "", 0, nullptr) != 1) {
+        std::fprintf(stderr, "login failed\n");
+        return 1;
+    }
+    gateway->updateDeviceList();
+    CFuncWidgetManager::Instance();
+    TestSeam::recordNotices(true);
+    QCoreApplication::processEvents();
+    std::printf("devices %d (simulated recorders of 16 to 64 channels), %d runs where repeated\n", deviceCount, kRuns);
+
+    // The installation through the gateway alone: no page.
+    double gatewayImport = cpuMs([&] {
+        for (int i = 0; i < deviceCount; ++i)
+            CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address(i), 34567, {}, "admin", "", name(i),
+                                                0, 0, 0, 0);
+        waitFor([&] { return added()->rowCount() >= deviceCount; });
+        settleConnections();
+    });
+    const QString backup = dir.path() + QStringLiteral("/devices.xml");
+    if (!CGlobalData::Instance()->BackupDeviceInfo(backup)) {
+        std::fprintf(stderr, "the backup was not written\n");
+        return 1;
+    }
+
+    // The models' own slots, with the installation in place.
+    QList<double> modelAdds, modelRemoves;
+    {
+        const long id = addOne(deviceCount, 0);
+        Kestrin_DeviceInfo info;
+        gateway->getDeviceInfo(id, &info);
+        for (int run = 0; run < kRuns; ++run) {
+            modelRemoves << cpuMs([&] { models->onDeviceRemoved(info); });
+            modelAdds << cpuMs([&] { models->onDeviceAdded(info); });
+        }
+        removeOne(id);
+    }
+
+    QList<double> closedAdds, closedRemoves;
+    oneDevice(deviceCount, closedAdds, closedRemoves);
+    // The client library's own share of those: its calls alone, no gateway
+    // signal, no model.
+    QList<double> libraryAdds, libraryRemoves;
+    for (int run = 0; run < kRuns; ++run) {
+        const QByteArray spare = address(deviceCount).toLatin1();
+        const QByteArray spareName = name(deviceCount).toLatin1();
+        int id = 0;
+        libraryAdds << cpuMs([&] {
+            id = Kestrin_Client_AddDeviceByIP(spare.constData(), 34567, "admin", "", 0, spareName.constData(), 0, 0,
+                                              0, 0);
+        });
+        BenchLoop::runFor(100);
+        libraryRemoves << cpuMs([&] { Kestrin_Client_RemoveDevice(id); });
+        BenchLoop::runFor(100);
+    }
+
+    // The page, as the page manager makes and shows it.
+    std::unique_ptr<CDeviceManagerWidget> page;
+    double openMs = cpuMs([&] {
+        auto made = std::make_unique<CDeviceManagerWidget>();
+        made->resize(1600, 900);
+        made->show();
+        QCoreApplication::processEvents();
+        made->grab(); // the first paint
+        page = std::move(made);
+    });
+    QList<double> opens{openMs};
+    for (int run = 1; run < kRuns; ++run) {
+        page.reset();
+        opens << cpuMs([&] {
+            auto made = std::make_unique<CDeviceManagerWidget>();
+            made->resize(1600, 900);
+            made->show();
+            QCoreApplication::processEvents();
+            made->grab();
+            page = std::move(made);
+        });
+    }
+
+    QList<double> openAdds, openRemoves;
+    oneDevice(deviceCount, openAdds, openRemoves);
+
+    // "Remove" of every row, then "Import" of the backup, through the page.
+    double pageRemoveAll = cpuMs([&] {
+        page->onSelectAllExistDevices(Qt::Checked);
+        TestSeam::queueQuestionAnswers({0});
+        page->onRemoveDevice();
+        waitFor([&] { return added()->rowCount() == 0; });
+        settleConnections();
+    });
+    double pageImport = cpuMs([&] {
+        TestSeam::queueFileChoices({backup});
+        page->onImportDevice();
+        waitFor([&] { return added()->rowCount() >= deviceCount; });
+        settleConnections();
+    });
+    page.reset();
+
+    // The same removal through the gateway alone.
+    double gatewayRemoveAll = cpuMs([&] {
+        for (long id : deviceIds())
+            CGlobalLogic::Instance()->removeDevice(id);
+        waitFor([&] { return added()->rowCount() == 0; });
+        settleConnections();
+    });
+
+    std::printf("page open (constructor, show, first paint): %s (target < %.0f ms) %s\n",
+                qPrintable(spread(opens)), kOpenTargetMs, verdict(median(opens) < kOpenTargetMs));
+    std::printf("  first open alone %.1f ms\n", opens.first());
+    const auto oneLine = [](const char *what, const QList<double> &open, const QList<double> &closed) {
+        const double ratio = median(closed) > 0 ? median(open) / median(closed) : 0;
+        std::printf("one device %s, page open: %s (target < %.0f ms) %s; page closed: %s; ratio %.2fx "
+                    "(target <= %.1fx) %s\n",
+                    what, qPrintable(spread(open)), kOneDeviceTargetMs,
+                    verdict(median(open) < kOneDeviceTargetMs), qPrintable(spread(closed)), ratio, kOneDeviceRatio,
+                    verdict(ratio <= kOneDeviceRatio));
+    };
+    oneLine("added", openAdds, closedAdds);
+    oneLine("removed", openRemoves, closedRemoves);
+    std::printf("  of which the client library's own calls: add %s, remove %s\n", qPrintable(spread(libraryAdds)),
+                qPrintable(spread(libraryRemoves)));
+    const auto batchLine = [](const char *what, double pageMs, double gatewayMs) {
+        const double ratio = gatewayMs > 0 ? pageMs / gatewayMs : 0;
+        std::printf("%s of %s: page %.0f ms, gateway alone %.0f ms, ratio %.2fx (target <= %.1fx) %s\n", what,
+                    "every device", pageMs, gatewayMs, ratio, kBatchRatio, verdict(ratio <= kBatchRatio));
+    };
+    batchLine("\"Remove\"", pageRemoveAll, gatewayRemoveAll);
+    batchLine("\"Import\"", pageImport, gatewayImport);
+    std::printf("models' add of one device: %s (target < %.0f ms) %s\n", qPrintable(spread(modelAdds)),
+                kModelTargetMs, verdict(median(modelAdds) < kModelTargetMs));
+    std::printf("models' remove of one device: %s (target < %.0f ms) %s\n", qPrintable(spread(modelRemoves)),
+                kModelTargetMs, verdict(median(modelRemoves) < kModelTargetMs));
+
+    TestSeam::clearQueues();
+    CFuncWidgetManager::Uninstance();
+    CModelManager::Uninstance();
+    CGlobalLogic::Uninstance();
+    CSqlLogManager::Uninstance();
+    return g_allMet ? 0 : 3;
+}
