@@ -54,6 +54,13 @@ void showSplashMessage(QSplashScreen &splash, const QString &text)
     splash.showMessage(text, Qt::AlignLeft | Qt::AlignBottom, Qt::white);
 }
 
+void savePreview()
+{
+    const QString userDir = currentUserDir();
+    if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
+        save_resume_preview(userDir);
+}
+
 // The shutdown after the windows are gone, in its fixed order; the normal
 // end and the end without a windowing system share it.
 void shutDown(bool loggedIn)
@@ -61,11 +68,8 @@ void shutDown(bool loggedIn)
     CModelManager::Instance()->StopJudgeDeviceStatusThread();
     // The status job calls the gateway: it must have ended before the gateway goes.
     CModelManager::Instance()->WaitJudgeDeviceStatusThread();
-    if (loggedIn) {
-        const QString userDir = currentUserDir();
-        if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
-            save_resume_preview(userDir);
-    }
+    if (loggedIn)
+        savePreview();
     CAutoCapture::UnInstance();
     // Threads that call the gateway end before it goes: a late update check
     // would bring it back, a running LAN search would emit from it.
@@ -214,7 +218,12 @@ int main(int argc, char *argv[])
         // connection breaks: what must be kept is kept at that exit.
         ShutdownSignals::setEmergencyShutdown([] {
             qWarning("Zorvik: ending without the windowing system; the log, the preview and the settings are saved");
+            // What must be kept goes first: the pages may not end well
+            // without their display.  The writer stores every queued row.
             CZorvikMainWidget::writeLogoutRow();
+            CSqlLogManager::Uninstance();
+            savePreview();
+            CMainIni::saveData();
             shutDown(true);
             CSqlLogManager::Uninstance();
         });
