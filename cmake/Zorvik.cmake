@@ -78,7 +78,7 @@ function(zorvik_tests folder)
       add_test(NAME ${folder}.${cls} COMMAND ${exe} --class ${cls}
                WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
       set_tests_properties(${folder}.${cls} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165"
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
           TIMEOUT 300)
     endforeach()
   endforeach()

@@ -1,5 +1,7 @@
 #include "autocapture.h"
 
+#include <limits>
+
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/localtext.h"
@@ -67,7 +69,10 @@ void CAutoCapture::onAutoCapture(bool enable, int seconds)
         qWarning() << "CAutoCapture: no timed snapshots with an interval of" << seconds << "seconds";
         return;
     }
-    const int id = startTimer(seconds * m_msPerSecond);
+    // Bounded before the product: a huge interval must not wrap into a
+    // negative one that starts no timer.
+    const qint64 ms = qMin(qint64(seconds) * m_msPerSecond, qint64(std::numeric_limits<int>::max()));
+    const int id = startTimer(int(ms));
     m_nTimerID = id == 0 ? -1 : id;
 }
 

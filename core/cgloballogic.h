@@ -60,6 +60,10 @@ public:
     // --- users of the program -------------------------------------------------
     int userLogin(const QString &name, const QString &password, int accountType, char *cloudAddress);
     int getCurrentUser(Kestrin_UserInfo *user);
+    // The user list as the library read it at start: 0 sound, 1 damaged (the
+    // readable users kept), 2 damaged without an administrator; keptAs gets
+    // where the damaged file was kept.
+    int userListDamage(QString *keptAs);
     int getUserList();
     int addUser(const QString &name, const QString &password, int right);
     int modifyUser(const QString &oldName, const QString &newName, const QString &newPassword, int right);
@@ -489,6 +493,11 @@ private:
     static CGlobalLogic *s_this;
     std::array<std::unique_ptr<CAlarmSound>, kAlarmSoundSlots> _alarmSound;
     QByteArray _manualAlarmOut;
+    // The password the logged-in user logged in with, in memory only: the
+    // library keeps only its hash, and the remembered login and the record
+    // plan program still need it.
+    QByteArray _loginName;
+    QByteArray _loginPassword;
     bool m_autoModDeviceIP = false;
 
     // Answer buffers of channel-name and decoder-status requests: held from

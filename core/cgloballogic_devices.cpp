@@ -38,14 +38,33 @@ bool isAllowedSign(char c)
 // ===========================================================================
 int CGlobalLogic::userLogin(const QString &name, const QString &password, int accountType, char *cloudAddress)
 {
-    return Kestrin_Client_UserLogin(l8(name).constData(), l8(password).constData(), accountType, cloudAddress);
+    const QByteArray secret = l8(password);
+    const int result = Kestrin_Client_UserLogin(l8(name).constData(), secret.constData(), accountType, cloudAddress);
+    if (result == 1) {
+        _loginName = l8(name);
+        _loginPassword = secret;
+    }
+    return result;
 }
 
 int CGlobalLogic::getCurrentUser(Kestrin_UserInfo *user)
 {
     if (!user)
         return -1;
-    return Kestrin_Client_GetLoginedUser(user);
+    const int result = Kestrin_Client_GetLoginedUser(user);
+    if (result > 0 && user->password[0] == '\0'
+        && LocalText::readFieldBytes(user->name, kUserRecordFieldBytes) == _loginName)
+        LocalText::writeField(user->password, kUserRecordFieldBytes, _loginPassword, true);
+    return result;
+}
+
+int CGlobalLogic::userListDamage(QString *keptAs)
+{
+    char path[1024] = {};
+    const int state = Kestrin_Client_GetUserListDamage(path, int(sizeof path));
+    if (keptAs)
+        *keptAs = LocalText::readField(path);
+    return state;
 }
 
 int CGlobalLogic::getUserList()
@@ -69,7 +88,7 @@ int CGlobalLogic::addUser(const QString &name, const QString &password, int righ
         std::memset(&user, 0, sizeof user);
         user.id = result;
         LocalText::writeField(user.name, kUserRecordFieldBytes, name, true);
-        LocalText::writeField(user.password, kUserRecordFieldBytes, password, true);
+        // The password is not handed back: the library keeps its hash only.
         user.accountType = 0;
         user.type = UserType_Operator;
         user.right = right;
@@ -80,8 +99,17 @@ int CGlobalLogic::addUser(const QString &name, const QString &password, int righ
 
 int CGlobalLogic::modifyUser(const QString &oldName, const QString &newName, const QString &newPassword, int right)
 {
-    return Kestrin_Client_EditUser(l8(oldName).constData(), l8(newName).constData(), l8(newPassword).constData(),
-                                   right);
+    Kestrin_UserInfo current{};
+    const bool ownRecord = Kestrin_Client_GetLoginedUser(&current) > 0
+                           && LocalText::readFieldBytes(current.name, kUserRecordFieldBytes) == l8(oldName);
+    const int result = Kestrin_Client_EditUser(l8(oldName).constData(), l8(newName).constData(),
+                                               l8(newPassword).constData(), right);
+    if (result > 0 && ownRecord) {
+        _loginName = l8(newName);
+        if (!newPassword.isEmpty())
+            _loginPassword = l8(newPassword);
+    }
+    return result;
 }
 
 bool CGlobalLogic::removeUser(const QString &name)

@@ -5,6 +5,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/userpath.h"
+#include "shell/fancymessagebox.h"
 
 #include <QDebug>
 #include <QDir>
@@ -414,6 +415,10 @@ CSqlLogManager::OpenState CSqlLogManager::initDB()
         const QString aside = moveAside(path);
         qWarning() << "CSqlLogManager:" << path << "is damaged (" << damage << "); kept as" << aside
                    << "and a new log database made";
+        FancyMessageBox::showMessageQueued(
+            aside.isEmpty()
+                ? tr("The log database %1 is damaged and could not be moved aside; log rows are not stored.").arg(path)
+                : tr("The log database %1 was damaged; it was kept as %2 and a new one was made.").arg(path, aside));
         if (aside.isEmpty() || !openFile(path) || !prepareFile(damage)) {
             qWarning() << "CSqlLogManager: cannot make a new" << path << "; log rows are not stored";
             closeFile();
@@ -464,6 +469,19 @@ bool CSqlLogManager::prepareFile(QString &damage)
     // it was found.
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
         return failed();
+    q.finish();
+    // Damage in the middle of the file passes the schema read: the quick
+    // check reads every page once (a third of a second for 40 MB).
+    if (!q.exec(QStringLiteral("PRAGMA quick_check(1)")))
+        return failed();
+    if (!q.next()) {
+        damage = QStringLiteral("the integrity check gave no answer");
+        return false;
+    }
+    if (const QString answer = q.value(0).toString(); answer != QLatin1String("ok")) {
+        damage = answer;
+        return false;
+    }
     q.finish();
     // An existing table makes these fail; that is expected and harmless.
     q.exec(QString::fromLatin1(kCreateOperateTable));

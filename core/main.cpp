@@ -10,6 +10,7 @@
 #include "core/ini/cmainini.h"
 #include "core/platform/crashhandler.h"
 #include "core/platform/fontalias.h"
+#include "core/shutdownsignals.h"
 #include "core/singleinstance.h"
 #include "core/startup.h"
 #include "core/startupprobe.h"
@@ -52,6 +53,37 @@ void showSplashMessage(QSplashScreen &splash, const QString &text)
     splash.show();
     splash.showMessage(text, Qt::AlignLeft | Qt::AlignBottom, Qt::white);
 }
+
+void savePreview()
+{
+    const QString userDir = currentUserDir();
+    if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
+        save_resume_preview(userDir);
+}
+
+// The shutdown after the windows are gone, in its fixed order; the normal
+// end and the end without a windowing system share it.
+void shutDown(bool loggedIn)
+{
+    CModelManager::Instance()->StopJudgeDeviceStatusThread();
+    // The status job calls the gateway: it must have ended before the gateway goes.
+    CModelManager::Instance()->WaitJudgeDeviceStatusThread();
+    if (loggedIn)
+        savePreview();
+    CAutoCapture::UnInstance();
+    // Threads that call the gateway end before it goes: a late update check
+    // would bring it back, a running LAN search would emit from it.
+    CAppVersionInfo::StopUpdateCheck();
+    if (CFuncWidgetManager *pages = CFuncWidgetManager::existing()) {
+        pages->stopSearchThread();
+        // The pages' own workers (the record plan's status poller among
+        // them) end with the pages, before the gateway and the application.
+        pages->releasePages();
+    }
+    CGlobalLogic::Uninstance();
+    qDebug() << "CMainIni::saveData before";
+    CMainIni::saveData();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -65,6 +97,8 @@ int main(int argc, char *argv[])
     // First: from here on a crash on any thread writes a dump and starts the
     // crash reporter.
     NSDumpFile::InstallForProgram();
+    // SIGTERM, SIGHUP and SIGINT end the event loops; the shutdown below runs.
+    ShutdownSignals::install();
 
     // Settings and names.  The first CMainIni getter loads the program file.
     const QString appDir = QCoreApplication::applicationDirPath();
@@ -180,11 +214,33 @@ int main(int argc, char *argv[])
 
         CAutoCapture::Instance()->onAutoCapture(CMainIni::isAutoCapture(), CMainIni::GetAutoCaptureTime());
 
+        // The windowing system ends the process by itself when its
+        // connection breaks: what must be kept is kept at that exit.
+        ShutdownSignals::setEmergencyShutdown([] {
+            qWarning("Zorvik: ending without the windowing system; the log, the preview and the settings are saved");
+            // What must be kept goes first: the pages may not end well
+            // without their display.  The writer stores every queued row.
+            CZorvikMainWidget::writeLogoutRow();
+            CSqlLogManager::Uninstance();
+            savePreview();
+            CMainIni::saveData();
+            shutDown(true);
+            CSqlLogManager::Uninstance();
+        });
+
+        TestSeam::writeTestLogRows();
         int plannedExit = 0;
         if (TestSeam::takeExitPlan(plannedExit))
             QTimer::singleShot(0, &app, [plannedExit] { QCoreApplication::exit(plannedExit); });
 
-        exitCode = QApplication::exec();
+        // A signal taken by an earlier (modal) loop already asked to end.
+        if (ShutdownSignals::received() == 0)
+            exitCode = QApplication::exec();
+        // Asked to end by a signal, the operator's session ends as a
+        // confirmed close would end it.
+        if (ShutdownSignals::received() != 0)
+            CZorvikMainWidget::writeLogoutRow();
+        ShutdownSignals::disarm();
     }
 
     // Shutdown (the main window and the first splash are gone by now).
@@ -195,27 +251,7 @@ int main(int argc, char *argv[])
         showSplashMessage(*logoutSplash, QCoreApplication::translate("main", "Logouting"));
     }
 
-    CModelManager::Instance()->StopJudgeDeviceStatusThread();
-    // The status job calls the gateway: it must have ended before the gateway goes.
-    CModelManager::Instance()->WaitJudgeDeviceStatusThread();
-    if (loggedIn) {
-        const QString userDir = currentUserDir();
-        if (CIniFile(userDir + QLatin1String("/config.ini")).boolValue(QStringLiteral("Monitor/ResumePreview"), false))
-            save_resume_preview(userDir);
-    }
-    CAutoCapture::UnInstance();
-    // Threads that call the gateway end before it goes: a late update check
-    // would bring it back, a running LAN search would emit from it.
-    CAppVersionInfo::StopUpdateCheck();
-    if (CFuncWidgetManager *pages = CFuncWidgetManager::existing()) {
-        pages->stopSearchThread();
-        // The pages' own workers (the record plan's status poller among
-        // them) end with the pages, before the gateway and the application.
-        pages->releasePages();
-    }
-    CGlobalLogic::Uninstance();
-    qDebug() << "CMainIni::saveData before";
-    CMainIni::saveData();
+    shutDown(loggedIn);
     qDebug() << "CFuncWidgetManager::UnInstance before";
     CFuncWidgetManager::Uninstance();
     qDebug() << "CModelManager::UnInstance before";

@@ -1,5 +1,8 @@
 #include "testseam.h"
 
+#include "core/csqllogmanager.h"
+#include "core/oplogrow.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
@@ -48,6 +51,16 @@ bool takeExitPlan(int &exitCode)
         log.write(QByteArray::number(QCoreApplication::applicationPid()) + ' ' + step + '\n');
     }
     return ok;
+}
+
+void writeTestLogRows()
+{
+    bool ok = false;
+    const int rows = qEnvironmentVariableIntValue("ZORVIK_TEST_LOG_ROWS", &ok);
+    if (!ok)
+        return;
+    for (int n = 0; n < rows; ++n)
+        CSqlLogManager::Instance()->writeLog(OpLogRow::operation(1, -1, -1, QString::number(n)));
 }
 
 bool takeCrashRequest()

@@ -23,6 +23,11 @@ void reportModal(const char *kind, const QString &title, const QString &text);
 // an exit code was taken.
 bool takeExitPlan(int &exitCode);
 
+// ZORVIK_TEST_LOG_ROWS=<n>: right after the login the program queues n
+// operation rows (sub-type 1, numbered in their description), as a busy
+// session would, before the exit plan is taken.
+void writeTestLogRows();
+
 // ZORVIK_TEST_CRASH=<file>: when that file exists it is removed and the
 // answer is true: the program is to crash.  Removing it first means the
 // program the crash reporter restarts runs normally.

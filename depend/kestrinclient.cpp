@@ -2,6 +2,7 @@
 #include "kestrinclient.h"
 
 #include "apicommon.h"
+#include "localtext.h"
 #include "simulator/devices.h"
 #include "simulator/preview.h"
 #include "simulator/results.h"
@@ -141,4 +142,17 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName)
     KESTRIN_ENTER_BOOL("CheckUserExist")
     auto g = lib().lock();
     return lib().users().find(textArg(szName)) != nullptr;
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize)
+{
+    KESTRIN_ENTER("GetUserListDamage")
+    auto g = lib().lock();
+    const UserStore &users = lib().users();
+    if (szKeptAs && nSize > 0)
+        LocalText::writeField(szKeptAs, nSize, users.damagedAtOpen() ? LocalText::toLocal8(users.damagedCopy())
+                                                                    : QByteArray());
+    if (!users.damagedAtOpen())
+        return 0;
+    return users.adminMissing() ? 2 : 1;
 }

@@ -2,6 +2,7 @@
 #include "kestrinsim.h"
 
 #include "apicommon.h"
+#include "localtext.h"
 #include "simulator/configdefaults.h"
 #include "simulator/configtypes.h"
 #include "simulator/deviceconfig.h"
@@ -10,7 +11,9 @@
 #include "simulator/playback.h"
 #include "simulator/preview.h"
 #include "simulator/results.h"
+#include "simulator/secrets.h"
 
+#include <QFile>
 #include <cstring>
 
 using namespace KestrinSim;
@@ -31,6 +34,15 @@ KESTRIN_API int KestrinSim_SetDataFolder(const char *szPath)
 {
     auto g = lib().lock();
     lib().setDataFolder(szPath ? QString::fromLocal8Bit(szPath) : QString());
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_GetKeyFile(char *szPath, int nSize)
+{
+    if (!szPath || nSize <= 0)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    LocalText::writeField(szPath, nSize, QFile::encodeName(Secrets::keyFileFor(lib().dataFolder())));
     return Result::Success;
 }
 

@@ -25,6 +25,10 @@ struct KestrinSimFrameStats {
 // Null restores the default, the program folder + "/data".
 KESTRIN_API int KestrinSim_SetDataFolder(const char *szPath);
 
+// The file of the key that seals the device passwords of the current data
+// folder (it lies outside that folder); local 8-bit text, terminated.
+KESTRIN_API int KestrinSim_GetKeyFile(char *szPath, int nSize);
+
 // Replaces the simulated devices with those of a catalogue file; returns the
 // number of devices read, or -1 when the file cannot be read.
 KESTRIN_API int KestrinSim_LoadCatalogue(const char *szPath);

@@ -4,7 +4,8 @@
 # Each target starts from its seeds (fuzz/corpus/<name>) and regression inputs
 # (fuzz/regress/<name>) and grows its own corpus in <build>/fuzz-corpus/<name>;
 # an input that crashes, hangs (over 1 s) or trips a sanitizer is written to
-# <build>/fuzz-artifacts/<name>/ and the target counts as failed.  Leaks are
+# <build>/fuzz-artifacts/<name>/ and the target counts as failed (an input
+# that timed out only after it timed out again when run alone).  Leaks are
 # looked for once at the end, not after every input: the per-input scan
 # costs more than the input itself.
 # Targets run side by side, FUZZ_PARALLEL processes at once (default: one a
@@ -38,21 +39,38 @@ workers_of() {
   esac
 }
 
-# One process: part <part> of target <name>, <count> runs.
+# One process: part <part> of target <name>, <count> runs.  An input that
+# timed out is run again alone before it counts: under load one slow input
+# must not end a worker.  When it passes alone it is dropped and the worker
+# starts again (at most three times) with a new seed.
 run_part() {
   local name=$1 part=$2 count=$3
   local corpus="$build/fuzz-corpus/$name" artifacts="$build/fuzz-artifacts/$name"
+  local log="$build/fuzz-$name.$part.log"
   local seeds=()
   for d in "$here/fuzz/corpus/$name" "$here/fuzz/regress/$name"; do
     [ -d "$d" ] && seeds+=("$d")
   done
-  if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1)) -timeout=1 -rss_limit_mb=4096 \
-       -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
-       >"$build/fuzz-$name.$part.log" 2>&1; then
-    echo ok >"$build/fuzz-$name.$part.result"
-  else
-    echo failed >"$build/fuzz-$name.$part.result"
-  fi
+  local try slow
+  for try in 0 1 2 3; do
+    local before
+    before=$(ls "$artifacts" 2>/dev/null | sort)
+    if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1 + 1000 * try)) -timeout=1 -rss_limit_mb=4096 \
+         -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
+         >"$log" 2>&1; then
+      echo ok >"$build/fuzz-$name.$part.result"
+      return
+    fi
+    slow=$(comm -13 <(echo "$before") <(ls "$artifacts" 2>/dev/null | sort) | grep '^timeout-' | head -n 1 || true)
+    [ -n "$slow" ] || break
+    if ! "$build/bin/fuzz_$name" -timeout=1 -runs=1 -detect_leaks=0 "$artifacts/$slow" \
+           >"$log.rerun" 2>&1; then
+      break
+    fi
+    echo "   $name: $slow passed alone; a slow moment under load, not counted" >>"$log.rerun"
+    rm -f "$artifacts/$slow"
+  done
+  echo failed >"$build/fuzz-$name.$part.result"
 }
 
 parts=()

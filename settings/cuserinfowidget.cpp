@@ -14,6 +14,9 @@
 namespace {
 using SettingsScale::gui;
 
+// What the password field shows for every user: the password itself cannot
+// be read back.
+const QString kPasswordMask = QStringLiteral("********");
 constexpr int kCardWidthPx = 180;
 constexpr int kCardHeightPx = 240;
 constexpr int kPortraitPx = 80;
@@ -116,7 +119,8 @@ void CUserInfoWidget::initWithInfo(const Kestrin_UserInfo &info)
         const QSignalBlocker blocker(ui->lineEditName);
         ui->lineEditName->setText(_strUserName);
     }
-    ui->lineEditPassword->setText(storedText(info.password));
+    // Only the password's hash is kept: the card shows a fixed mask.
+    ui->lineEditPassword->setText(kPasswordMask);
 
     const bool isAdmin = info.type == UserType_Admin;
     if (isAdmin) {
@@ -156,8 +160,15 @@ void CUserInfoWidget::setEditStyle(bool edit)
     }
     ui->lineEditPassword->setReadOnly(!edit);
     ui->lineEditPassword->setEnabled(edit);
-    if (edit)
+    // A new password is typed into empty fields; left empty, the stored one
+    // stays.  Out of edit mode the mask stands for it.
+    if (edit) {
+        if (ui->lineEditPassword->text() == kPasswordMask)
+            ui->lineEditPassword->clear();
         ui->lineEditConfirmPsw->clear();
+    } else if (ui->lineEditPassword->text().isEmpty()) {
+        ui->lineEditPassword->setText(kPasswordMask);
+    }
     ui->lineEditConfirmPsw->setVisible(edit);
     ui->toolButtonOK->setVisible(edit);
     ui->toolButtonCancel->setVisible(edit);
@@ -256,7 +267,8 @@ void CUserInfoWidget::onEditPassword()
 void CUserInfoWidget::restoreFields()
 {
     ui->lineEditName->setText(storedText(_userInfo.name));
-    ui->lineEditPassword->setText(storedText(_userInfo.password));
+    // While editing the fields stay empty for a new password.
+    ui->lineEditPassword->setText(isEditing() ? QString() : kPasswordMask);
     ui->lineEditConfirmPsw->clear();
 }
 
@@ -282,7 +294,9 @@ void CUserInfoWidget::onOK()
                                                             _userInfo.right);
     if (result > 0) {
         LocalText::writeField(_userInfo.name, name);
-        LocalText::writeField(_userInfo.password, password);
+        // The new password is not kept here either.
+        ui->lineEditPassword->setText(kPasswordMask);
+        ui->lineEditConfirmPsw->clear();
     } else {
         restoreFields();
         if (result == kResultNameTaken || result == kResultNameTakenOld) {
@@ -309,8 +323,9 @@ void CUserInfoWidget::onEditUserAuthority()
 
 void CUserInfoWidget::onSetUserInfo(Kestrin_UserInfo info)
 {
+    // No password: the library keeps the stored one.
     const int result = CGlobalLogic::Instance()->modifyUser(storedText(info.name), storedText(info.name),
-                                                            storedText(info.password), info.right);
+                                                            QString(), info.right);
     // A refused store keeps the rights the library still holds.
     if (result <= 0) {
         FancyMessageBox::showMessage(tr("User edit error!") + QString::number(result));

@@ -11,8 +11,11 @@
 #include "shell/framelesswidget.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 
@@ -94,8 +97,26 @@ CLoginDlg::CLoginDlg(QWidget *parent)
     ui->comboBoxAccountType->hide();
     ui->labelAccountType->hide();
 
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("LoginNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui->gridLayout_3->addWidget(m_notice, 8, 1, 1, 5);
+    setNotice(LoginFlow::userListNotice());
+
     LoginFlow::startFadeIn(this);
     BoxDialog::enableCaptionDrag(this);
+}
+
+QString CLoginDlg::noticeText() const
+{
+    return m_notice->isHidden() ? QString() : m_notice->text();
+}
+
+void CLoginDlg::setNotice(const QString &text)
+{
+    m_notice->setText(text);
+    m_notice->setVisible(!text.isEmpty());
 }
 
 CLoginDlg::~CLoginDlg() = default;
@@ -115,10 +136,15 @@ bool CLoginDlg::onAccept()
     const QVariant data = ui->comboBoxAccountType->currentData(Qt::UserRole);
     const int accountType = data.isValid() ? data.toInt() : 0;
     const QString user = ui->UserName->text();
+    QString reason;
     if (!LoginFlow::login(this, {ui->UserName, ui->Password, ui->isSaveBtn}, accountType,
                           accountType == kAccountTypeCloud ? CMainIni::CloudUrl() : QString(),
-                          tr("Identification failed: user is empty!")))
+                          tr("Identification failed: user is empty!"), &reason)) {
+        // Kept in the dialog: an automatic login fails before it is shown,
+        // when the passing notice may be gone.
+        setNotice(reason);
         return false;
+    }
     // Every successful login names the operator of the log rows, automatic
     // ones too (they store no settings).
     CGlobalData::_User = user;
@@ -176,20 +202,43 @@ int fillRemembered(const Fields &fields)
     return remembered.accountType;
 }
 
+QString userListNotice()
+{
+    QString keptAs;
+    const int state = CGlobalLogic::Instance()->userListDamage(&keptAs);
+    if (state == 0)
+        return QString();
+    const QString where = keptAs.isEmpty() ? QCoreApplication::translate("CLoginDlg", "it could not be moved aside")
+                                           : QCoreApplication::translate("CLoginDlg", "kept as %1").arg(keptAs);
+    if (state == 2)
+        return QCoreApplication::translate("CLoginDlg",
+                                           "The user list is damaged and no administrator could be read from it "
+                                           "(%1). Restore the administrator from that copy to manage users.")
+            .arg(where);
+    return QCoreApplication::translate("CLoginDlg",
+                                       "The user list was damaged; the users that could be read were kept (%1).")
+        .arg(where);
+}
+
 bool login(QDialog *dialog, const Fields &fields, int accountType, const QString &cloudAddress,
-           const QString &emptyUserNotice)
+           const QString &emptyUserNotice, QString *reason)
 {
     const QString user = fields.user->text();
     const QString password = fields.password->text();
-    if (user.isEmpty()) {
-        FancyMessageBox::showMessage(emptyUserNotice);
+    const auto refuse = [reason](const QString &text) {
+        FancyMessageBox::showMessage(text);
+        if (reason)
+            *reason = text;
         return false;
-    }
+    };
+    if (user.isEmpty())
+        return refuse(emptyUserNotice);
     QByteArray cloud = LocalText::toLocal8(cloudAddress);
     const int result = CGlobalLogic::Instance()->userLogin(user, password, accountType, cloud.data());
     if (result != 1) {
-        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
-        return false;
+        const QString damage = userListNotice();
+        const QString error = CGlobalLogic::parseError(result);
+        return refuse(damage.isEmpty() ? error : damage + QLatin1Char(' ') + error);
     }
     if (dialog->isVisible()) {
         const bool save = fields.savePassword->isChecked();

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPropertyAnimation;
 namespace Ui {
@@ -26,6 +27,10 @@ public:
     // Account types by position; the position is the number the library takes.
     static const QStringList &accountTypeNames();
 
+    // The line under the form that says why no login happened yet (a
+    // damaged user list, a refused automatic login); empty hides it.
+    QString noticeText() const;
+
 public slots:
     bool onAccept();
     void onCancel();
@@ -39,7 +44,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void setNotice(const QString &text);
+
     std::unique_ptr<Ui::CLoginDlg> ui;
+    QLabel *m_notice = nullptr;
 };
 
 // The steps both login dialogs share: filling the remembered login, the
@@ -60,11 +68,16 @@ int fillRemembered(const Fields &fields);
 
 // Logs in with the form's texts.  An empty user name shows emptyUserNotice
 // (each dialog words it in its own translation context); a refusal shows
-// its reason.  Both answer false.  On success, and only while the dialog is shown (automatic
-// login never shows it), the login is remembered as the check box says and
-// the dialog is accepted.
+// its reason, after what is known of a damaged user list.  Both answer
+// false and put the text shown into `reason` when given.  On success, and
+// only while the dialog is shown (automatic login never shows it), the login
+// is remembered as the check box says and the dialog is accepted.
 bool login(QDialog *dialog, const Fields &fields, int accountType, const QString &cloudAddress,
-           const QString &emptyUserNotice);
+           const QString &emptyUserNotice, QString *reason = nullptr);
+
+// What the library told of a damaged user list, worded for the operator
+// with the place of the damaged copy; empty when the list is sound.
+QString userListNotice();
 
 // Fades the dialog in from 0.7 to full opacity over 500 ms.
 void startFadeIn(QDialog *dialog);

@@ -307,6 +307,11 @@ int CZorvikMainWidget::isMainWidgetAndNeedClose()
     return answer == 0 ? CMainTabBar::kCloseConfirmed : CMainTabBar::kCloseDeclined;
 }
 
+void CZorvikMainWidget::writeLogoutRow()
+{
+    CSqlLogManager::Instance()->writeLog(OpLogRow::operation(kOpLogout, -1, -1));
+}
+
 void CZorvikMainWidget::closeEvent(QCloseEvent *event)
 {
     const int r = isMainWidgetAndNeedClose();
@@ -315,7 +320,7 @@ void CZorvikMainWidget::closeEvent(QCloseEvent *event)
         return;
     }
     if (r == CMainTabBar::kCloseConfirmed)
-        CSqlLogManager::Instance()->writeLog(OpLogRow::operation(kOpLogout, -1, -1));
+        writeLogoutRow();
     m_tabBar->onCloseZorvikMainWidget(r);
     event->accept();
 }

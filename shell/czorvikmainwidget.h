@@ -27,6 +27,10 @@ public:
     static constexpr int kFirstLivePageFunction = 2;
     static constexpr int kStartupSearchMs = 4000;
 
+    // Queues the operator's logout row; the close confirmed by the operator
+    // writes it, and so does a shutdown asked for by a signal.
+    static void writeLogoutRow();
+
     CZorvikMainWidget(QWidget *parent, Qt::WindowFlags flags, Zorvik_MainWidgetType type);
     ~CZorvikMainWidget() override;
 

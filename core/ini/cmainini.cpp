@@ -38,6 +38,9 @@ constexpr int kDefMinimizeWidth = 1080;
 constexpr int kDefMinimizeHeight = 720;
 constexpr int kDefWizardSeconds = 10;
 constexpr int kDefAutoCaptureSeconds = 60;
+// The longest interval the settings page offers; a longer stored one would
+// overflow the timer's milliseconds.
+constexpr int kMaxAutoCaptureSeconds = 6000;
 constexpr int kDefOneWndTourSeconds = 5;
 constexpr int kDefSearchDeviceSeconds = 6;
 constexpr int kDefFluencyLevel = 4;
@@ -417,6 +420,9 @@ void CMainIni::initData()
     _bForbidChange = ini.boolValue(key("GUI/ForbidChange"), false);
     _bAutoCapture = ini.boolValue(key("GUI/AutoCapture"), false);
     _nAutoCaptureTime = ini.intValue(key("GUI/AutoCaptureTime"), kDefAutoCaptureSeconds);
+    if (_nAutoCaptureTime <= 0)
+        _nAutoCaptureTime = kDefAutoCaptureSeconds;
+    _nAutoCaptureTime = qMin(_nAutoCaptureTime, kMaxAutoCaptureSeconds);
     _bShowZorvikHelp = ini.boolValue(key("GUI/ShowZorvikHelp"), true);
     _nModifyStartIp = ini.intValue(key("ModifyIp/StartIp"), kDefModifyStartIp);
     _nModifyEndIp = ini.intValue(key("ModifyIp/EndIp"), kDefModifyEndIp);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <ucontext.h>
@@ -352,9 +353,12 @@ std::size_t FormatCrashText(char *out, std::size_t size, unsigned long code, std
 
 bool CreateDumpFile(const char *path, int sig, const siginfo_t *info, const void *context)
 {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The dump holds addresses and texts of the session: its owner's only,
+    // an older dump with a wider mode included.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
+    ::fchmod(fd, 0600);
     writeText(fd, "Crash dump of ");
     writeText(fd, g_programPath);
     writeText(fd, "\nVersion: ");

@@ -975,7 +975,7 @@ int DeviceService::importStore(const QString &path)
             continue;
         const QByteArray name = bytes(g.name);
         const Kestrin_DeviceGroupInfo *mine = store.groupByName(name);
-        groupIds.insert(g.ID, mine ? mine->ID : store.addGroup(name));
+        groupIds.insert(g.ID, mine ? mine->ID : store.addGroup(name, DeviceStore::Save::Later));
     }
     int added = 0;
     for (Kestrin_DeviceInfo d : incoming.devices()) {
@@ -983,12 +983,14 @@ int DeviceService::importStore(const QString &path)
         if (store.deviceByName(bytes(d.name)) || store.deviceByAddress(bytes(d.IP), d.port))
             continue;
         d.lGroupID = groupIds.value(d.lGroupID, DeviceStore::kDefaultGroupId);
-        const int id = store.addDevice(d);
+        const int id = store.addDevice(d, DeviceStore::Save::Later);
         if (id > 0) {
             ++added;
             requestConnect(id);
         }
     }
+    // The whole import is written once.
+    store.save();
     incoming.close();
     return added > 0 ? added : Result::Success;
 }

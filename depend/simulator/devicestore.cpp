@@ -6,6 +6,7 @@
 #include "secrets.h"
 
 #include <QJsonArray>
+#include <algorithm>
 #include <cstring>
 
 namespace KestrinSim {
@@ -21,6 +22,14 @@ constexpr int kMaxGroupId = kMaxDeviceId;
 QByteArray fieldBytes(const char *field, qsizetype size)
 {
     return LocalText::readFieldBytes(field, size);
+}
+
+// A name as its field keeps it: cut at a character to what fits before the
+// terminator.  Duplicates are looked for among names in this form, so two
+// long names that the field makes equal are one name.
+QByteArray fitted(const QByteArray &name, qsizetype fieldSize)
+{
+    return name.left(LocalText::safePrefixLength(name, fieldSize - 1));
 }
 
 QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
@@ -140,8 +149,12 @@ void DeviceStore::read(const QJsonObject &root)
         m_devices.append(d);
         m_nextDeviceId = qMax(m_nextDeviceId, d.ID + 1);
     }
-    m_nextDeviceId = qMax(m_nextDeviceId, root.value(QStringLiteral("nextDeviceId")).toInt());
-    m_nextGroupId = qMax(m_nextGroupId, root.value(QStringLiteral("nextGroupId")).toInt());
+    // Ids never go back, even when the store lost its last records: the
+    // highest ids given are also kept beside it.
+    m_nextDeviceId = std::max({m_nextDeviceId, root.value(QStringLiteral("nextDeviceId")).toInt(),
+                           m_file.idFloor(QStringLiteral("nextDeviceId"))});
+    m_nextGroupId = std::max({m_nextGroupId, root.value(QStringLiteral("nextGroupId")).toInt(),
+                          m_file.idFloor(QStringLiteral("nextGroupId"))});
 }
 
 void DeviceStore::close()
@@ -193,13 +206,14 @@ Kestrin_DeviceGroupInfo *DeviceStore::group(int id)
 
 Kestrin_DeviceGroupInfo *DeviceStore::groupByName(const QByteArray &name)
 {
+    const QByteArray wanted = fitted(name, sizeof Kestrin_DeviceGroupInfo::name);
     for (Kestrin_DeviceGroupInfo &g : m_groups)
-        if (fieldBytes(g.name, sizeof g.name) == name)
+        if (fieldBytes(g.name, sizeof g.name) == wanted)
             return &g;
     return nullptr;
 }
 
-int DeviceStore::addGroup(const QByteArray &name)
+int DeviceStore::addGroup(const QByteArray &name, Save when)
 {
     if (name.isEmpty())
         return Result::InvalidParam;
@@ -208,8 +222,10 @@ int DeviceStore::addGroup(const QByteArray &name)
     if (m_nextGroupId > kMaxGroupId)
         return Result::InvalidParam;
     const int id = m_nextGroupId++;
+    m_file.keepIdFloor(QStringLiteral("nextGroupId"), m_nextGroupId);
     m_groups.append(makeGroup(id, name));
-    save();
+    if (when == Save::Now)
+        save();
     return id;
 }
 
@@ -249,8 +265,9 @@ Kestrin_DeviceInfo *DeviceStore::device(int id)
 
 Kestrin_DeviceInfo *DeviceStore::deviceByName(const QByteArray &name, int exceptId)
 {
+    const QByteArray wanted = fitted(name, sizeof Kestrin_DeviceInfo::name);
     for (Kestrin_DeviceInfo &d : m_devices)
-        if (d.ID != exceptId && fieldBytes(d.name, sizeof d.name) == name)
+        if (d.ID != exceptId && fieldBytes(d.name, sizeof d.name) == wanted)
             return &d;
     return nullptr;
 }
@@ -264,13 +281,15 @@ Kestrin_DeviceInfo *DeviceStore::deviceByAddress(const QByteArray &address, int 
     return nullptr;
 }
 
-int DeviceStore::addDevice(Kestrin_DeviceInfo record)
+int DeviceStore::addDevice(Kestrin_DeviceInfo record, Save when)
 {
     if (m_nextDeviceId > kMaxDeviceId)
         return Result::InvalidParam;
     record.ID = m_nextDeviceId++;
+    m_file.keepIdFloor(QStringLiteral("nextDeviceId"), m_nextDeviceId);
     m_devices.append(record);
-    save();
+    if (when == Save::Now)
+        save();
     return record.ID;
 }
 

@@ -17,6 +17,9 @@ class DeviceStore
 {
 public:
     static constexpr int kDefaultGroupId = 0;
+    // A change is written at once, or (Later) by the caller's save() at the
+    // end of its batch: a batch writes the file once, not once a row.
+    enum class Save { Now, Later };
 
     // True when the file was damaged (it is then kept aside).
     bool open(const QString &file);
@@ -32,18 +35,22 @@ public:
     // Groups
     const QList<Kestrin_DeviceGroupInfo> &groups() const { return m_groups; }
     Kestrin_DeviceGroupInfo *group(int id);
+    // Names are compared as their fields keep them (see addGroup).
     Kestrin_DeviceGroupInfo *groupByName(const QByteArray &name);
-    int addGroup(const QByteArray &name);
+    // A name longer than the field is cut at a character before it is
+    // compared with the others, so the cut name is never a second group.
+    int addGroup(const QByteArray &name, Save when = Save::Now);
     int renameGroup(int id, const QByteArray &name);
     int removeGroup(int id);
 
     // Devices
     QList<Kestrin_DeviceInfo> &devices() { return m_devices; }
     Kestrin_DeviceInfo *device(int id);
+    // The name as the field keeps it is compared.
     Kestrin_DeviceInfo *deviceByName(const QByteArray &name, int exceptId = 0);
     Kestrin_DeviceInfo *deviceByAddress(const QByteArray &address, int port, int exceptId = 0);
     // Takes the record as it is and gives it a new id; returns the id.
-    int addDevice(Kestrin_DeviceInfo record);
+    int addDevice(Kestrin_DeviceInfo record, Save when = Save::Now);
     bool removeDevice(int id);
 
     // First/next walk over all devices.

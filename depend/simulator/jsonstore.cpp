@@ -7,11 +7,173 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <optional>
 
 namespace KestrinSim::JsonStore {
 
 namespace {
 const QString kHexKey = QStringLiteral("hex");
+const QLatin1String kIdsSuffix(".ids");
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Just past the string that starts at b[i] (a quote); -1 when it does not end
+// on its line (the stores never write a raw line break inside a string).
+qsizetype stringEnd(const QByteArray &b, qsizetype i)
+{
+    for (++i; i < b.size(); ++i) {
+        if (b[i] == '\\')
+            ++i;
+        else if (b[i] == '"')
+            return i + 1;
+        else if (b[i] == '\n')
+            return -1;
+    }
+    return -1;
+}
+
+// Where the value that starts at b[i] ends: at the comma or closing bracket
+// after it, or at the end of the bytes; -1 when a string in it is broken.
+qsizetype valueEnd(const QByteArray &b, qsizetype i)
+{
+    int depth = 0;
+    while (i < b.size()) {
+        const char c = b[i];
+        if (c == '"') {
+            i = stringEnd(b, i);
+            if (i < 0)
+                return -1;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (depth == 0)
+                return i;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+        ++i;
+    }
+    return i;
+}
+
+std::optional<QJsonValue> parseValue(const QByteArray &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + text + ']', &error);
+    if (error.error != QJsonParseError::NoError || doc.array().size() != 1)
+        return std::nullopt;
+    return doc.array().first();
+}
+
+qsizetype lineStart(const QByteArray &b, qsizetype i)
+{
+    const qsizetype nl = b.lastIndexOf('\n', i > 0 ? i - 1 : 0);
+    return i == 0 || nl < 0 ? 0 : nl + 1;
+}
+
+// The start of the line after the one holding b[i]; the end when none.
+qsizetype nextLine(const QByteArray &b, qsizetype i)
+{
+    const qsizetype nl = b.indexOf('\n', i);
+    return nl < 0 ? b.size() : nl + 1;
+}
+
+// The first character that is not a blank from i on, without crossing a line.
+qsizetype lineText(const QByteArray &b, qsizetype i)
+{
+    while (i < b.size() && (b[i] == ' ' || b[i] == '\t'))
+        ++i;
+    return i;
+}
+
+// The list whose '[' is at b[i]; returns where reading goes on.
+qsizetype salvageList(const QByteArray &b, qsizetype i, QJsonArray &out)
+{
+    ++i;
+    while (i < b.size()) {
+        while (i < b.size() && (isBlank(b[i]) || b[i] == ','))
+            ++i;
+        if (i >= b.size())
+            break;
+        if (b[i] == ']')
+            return i + 1;
+        const qsizetype start = i;
+        const qsizetype end = valueEnd(b, i);
+        if (end > start) {
+            if (const std::optional<QJsonValue> v = parseValue(b.mid(start, end - start))) {
+                out.append(*v);
+                i = end;
+                continue;
+            }
+        }
+        // Skip to the next record at this element's indentation; a line
+        // indented less ends the list.
+        const qsizetype indent = start - lineStart(b, start);
+        qsizetype line = nextLine(b, start);
+        for (;; line = nextLine(b, line)) {
+            if (line >= b.size())
+                return b.size();
+            const qsizetype text = lineText(b, line);
+            if (text >= b.size() || b[text] == '\n' || b[text] == '\r')
+                continue;
+            if (text - line < indent)
+                return b[text] == ']' ? text + 1 : line;
+            if (text - line == indent && b[text] == '{')
+                break;
+        }
+        i = lineText(b, line);
+    }
+    return b.size();
+}
+} // namespace
+
+QJsonObject salvage(const QByteArray &b)
+{
+    QJsonObject root;
+    qsizetype i = b.indexOf('{');
+    if (i < 0)
+        return root;
+    ++i;
+    while (i < b.size()) {
+        while (i < b.size() && (isBlank(b[i]) || b[i] == ','))
+            ++i;
+        if (i >= b.size() || b[i] == '}')
+            break;
+        const qsizetype keyEnd = b[i] == '"' ? stringEnd(b, i) : -1;
+        const std::optional<QJsonValue> key = keyEnd > i ? parseValue(b.mid(i, keyEnd - i)) : std::nullopt;
+        qsizetype j = keyEnd;
+        if (key)
+            while (j < b.size() && isBlank(b[j]))
+                ++j;
+        if (!key || !key->isString() || j >= b.size() || b[j] != ':') {
+            i = nextLine(b, i);
+            continue;
+        }
+        ++j;
+        while (j < b.size() && isBlank(b[j]))
+            ++j;
+        if (j < b.size() && b[j] == '[') {
+            QJsonArray list;
+            i = salvageList(b, j, list);
+            root.insert(key->toString(), list);
+            continue;
+        }
+        const qsizetype end = valueEnd(b, j);
+        if (end < 0) {
+            i = nextLine(b, j);
+            continue;
+        }
+        if (const std::optional<QJsonValue> v = parseValue(b.mid(j, end - j)))
+            root.insert(key->toString(), *v);
+        i = end;
+    }
+    return root;
 }
 
 bool save(const QString &path, const QJsonObject &object)
@@ -38,9 +200,12 @@ QJsonObject load(const QString &path, bool *exists)
 QJsonObject StoreFile::open(const QString &path)
 {
     m_path = path;
+    m_aside.clear();
     m_damaged = false;
     m_blocked = false;
+    m_idFloors = JsonStore::load(path + kIdsSuffix);
     QFile file(path);
+    m_existed = file.exists() || !lastAside().isEmpty();
     if (!file.exists())
         return {};
     PrivateFile::restrict(path);
@@ -59,7 +224,7 @@ QJsonObject StoreFile::open(const QString &path)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         markDamaged(error.errorString());
-        return {};
+        return salvage(bytes);
     }
     if (!doc.isObject()) {
         markDamaged(QStringLiteral("no object"));
@@ -68,9 +233,24 @@ QJsonObject StoreFile::open(const QString &path)
     return doc.object();
 }
 
+QString StoreFile::lastAside() const
+{
+    if (!m_aside.isEmpty() || m_path.isEmpty())
+        return m_aside;
+    const QFileInfo info(m_path);
+    // The names end in the time they were kept: the last in name order is
+    // the newest.
+    const QStringList copies = info.dir().entryList({info.fileName() + QLatin1String(".damaged-*")},
+                                                    QDir::Files | QDir::Hidden, QDir::Name);
+    return copies.isEmpty() ? QString() : info.dir().filePath(copies.last());
+}
+
 void StoreFile::close()
 {
     m_path.clear();
+    m_aside.clear();
+    m_idFloors = {};
+    m_existed = false;
     m_damaged = false;
     m_blocked = false;
 }
@@ -89,8 +269,18 @@ void StoreFile::markDamaged(const QString &why)
                  qPrintable(m_path), qPrintable(why));
         return;
     }
+    m_aside = aside;
     qWarning("KestrinClient: store %s is damaged (%s); kept as %s", qPrintable(m_path), qPrintable(why),
              qPrintable(aside));
+}
+
+void StoreFile::keepIdFloor(const QString &key, int nextId)
+{
+    if (nextId <= idFloor(key))
+        return;
+    m_idFloors.insert(key, nextId);
+    if (!m_path.isEmpty() && !m_blocked)
+        JsonStore::save(m_path + kIdsSuffix, m_idFloors);
 }
 
 QJsonArray StoreFile::array(const QJsonObject &root, const QString &key)

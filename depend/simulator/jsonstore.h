@@ -1,7 +1,9 @@
 // Local stores are small JSON files, replaced atomically on every change so a
 // crash never leaves half a file behind, readable by their owner only.  A
 // file that cannot be read whole is never written over: it is kept aside as
-// "<name>.damaged-<time>" and reported once.  Fixed text fields are stored as
+// "<name>.damaged-<time>" and reported once; what can still be read of it
+// (every whole record of its lists) is salvaged, so one damaged byte costs at
+// most the record it lies in.  Fixed text fields are stored as
 // readable text when their bytes survive the round trip through the local
 // code page, and as hexadecimal bytes otherwise, so nothing is ever altered.
 #pragma once
@@ -27,8 +29,17 @@ class StoreFile
 public:
     // Reads `path`.  A missing file gives an empty object; a file that cannot
     // be read, is not JSON or holds no object is damaged (see markDamaged)
-    // and also gives an empty object.
+    // and gives what could be salvaged of it (see salvage).
     QJsonObject open(const QString &path);
+    // The file existed when it was opened (damaged or not), or an earlier
+    // damaged copy of it lies beside it.
+    bool existed() const { return m_existed; }
+    // Where the damaged file was kept (empty when it was not damaged or could
+    // not be moved).
+    QString asidePath() const { return m_aside; }
+    // The damaged copy kept last, in this run or an earlier one; empty when
+    // there is none.
+    QString lastAside() const;
     void close();
     bool isOpen() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
@@ -47,11 +58,27 @@ public:
 
     bool save(const QJsonObject &root) const;
 
+    // The highest ids ever given, kept in a small file of their own beside
+    // the store ("<name>.ids"), so that a damaged or cut store never brings
+    // an id back: the next id is at least idFloor(key).  keepIdFloor records
+    // a new next id when it is higher than the one recorded.
+    int idFloor(const QString &key) const { return m_idFloors.value(key).toInt(); }
+    void keepIdFloor(const QString &key, int nextId);
+
 private:
     QString m_path;
+    QString m_aside;
+    QJsonObject m_idFloors;
+    bool m_existed = false;
     bool m_damaged = false;
     bool m_blocked = false;
 };
+
+// Reads what can be read of a damaged JSON object: each member whose value
+// parses, and of a member that is a list, each element that parses on its
+// own.  A list element that does not parse is skipped up to the next line
+// that opens an object, as the stores write one record per indented block.
+QJsonObject salvage(const QByteArray &bytes);
 
 QJsonValue bytesToJson(const QByteArray &bytes);
 QByteArray bytesFromJson(const QJsonValue &value);

@@ -123,7 +123,7 @@ int Library::init(const char *configPath, fKestrinMsgCallback callback, void *us
     ensureCatalogue(configPath);
     m_clientType = clientType;
     PrivateFile::makeFolder(dataFolder());
-    Secrets::setKeyFile(dataFolder() + QLatin1String("/store.key"));
+    Secrets::setKeyFile(Secrets::keyFileFor(dataFolder()), dataFolder() + QLatin1String("/store.key"));
     const bool damaged = m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
     m_usersDamageToTell = damaged;
     m_client.close(mediaFolder());
@@ -212,6 +212,10 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     openStore(QStringLiteral("views.json"), [&](const QString &f) { return m_views.open(f); });
     openStore(QStringLiteral("client.json"), [&](const QString &f) { return m_client.open(f, mediaFolder()); });
     openStore(QStringLiteral("localrecords.json"), [&](const QString &f) { return m_recorder->open(f); });
+    // The key that opens the device passwords, when it was damaged: those
+    // passwords read as empty until they are entered again.
+    if (const QString key = Secrets::takeKeyDamage(); !key.isEmpty())
+        damaged << QFileInfo(key).fileName();
     m_devices->openUserStore();
     // The program writes its login row when the library reports the login.
     Messages messages{Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo}};

@@ -3,9 +3,12 @@
 #include "jsonstore.h"
 #include "privatefile.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QStandardPaths>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -36,6 +39,8 @@ const QString kHashKey = QStringLiteral("pbkdf2-sha256");
 
 QMutex g_mutex;
 QString g_keyFile;
+QString g_oldKeyFile;
+QString g_keyDamage;
 QByteArray g_key; // empty until loaded for g_keyFile
 
 QByteArray randomBytes(int n)
@@ -51,6 +56,16 @@ const QByteArray &key()
 {
     if (!g_key.isEmpty() || g_keyFile.isEmpty())
         return g_key;
+    if (!g_oldKeyFile.isEmpty() && !QFileInfo::exists(g_keyFile) && QFileInfo::exists(g_oldKeyFile)) {
+        // An older build kept the key beside the stores: it moves out.
+        QFile old(g_oldKeyFile);
+        if (old.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = old.read(kKeyBytes + 1);
+            old.close();
+            if (bytes.size() == kKeyBytes && PrivateFile::write(g_keyFile, bytes))
+                QFile::remove(g_oldKeyFile);
+        }
+    }
     QFile file(g_keyFile);
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly)) {
@@ -66,6 +81,7 @@ const QByteArray &key()
         const QString aside = PrivateFile::keepAside(g_keyFile);
         qWarning("KestrinClient: key file %s is damaged; kept as %s, a new key is made", qPrintable(g_keyFile),
                  qPrintable(aside));
+        g_keyDamage = aside.isEmpty() ? g_keyFile : aside;
     }
     const QByteArray fresh = randomBytes(kKeyBytes);
     if (!PrivateFile::write(g_keyFile, fresh))
@@ -76,12 +92,27 @@ const QByteArray &key()
 
 } // namespace
 
-void setKeyFile(const QString &path)
+QString keyFileFor(const QString &dataFolder)
+{
+    const QString folder = QFileInfo(dataFolder).absoluteFilePath();
+    const QByteArray digest = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QLatin1String("/KestrinClient/keys/") + QString::fromLatin1(digest) + QLatin1String(".key");
+}
+
+void setKeyFile(const QString &path, const QString &oldPath)
 {
     QMutexLocker lock(&g_mutex);
     // Read again on first use: the file may have changed since.
     g_keyFile = path;
+    g_oldKeyFile = oldPath;
     g_key.clear();
+}
+
+QString takeKeyDamage()
+{
+    QMutexLocker lock(&g_mutex);
+    return std::exchange(g_keyDamage, QString());
 }
 
 bool isSealed(const QJsonValue &value)

@@ -1,11 +1,12 @@
 // Secrets at rest in the local stores.
 //
 // A user's password decides a login through a salted, slow hash (PBKDF2 with
-// HMAC-SHA-256); the hash is what the store trusts.  What the library must
-// hand back (device passwords, which the library needs to log in to devices,
-// and the users' passwords, which the user pages show and pass on) is sealed
-// with AES-256-GCM under a key of this installation, kept in a file of mode
-// 0600 beside the stores.  A sealed value that cannot be opened (another
+// HMAC-SHA-256); the hash is all the store keeps.  What the library must hand
+// back (device passwords, which it needs to log in to devices) is sealed with
+// AES-256-GCM under a key of this installation.  The key is kept outside the
+// data folder, in the user's configuration folder (mode 0600, named after
+// the data folder's path), so a copied or backed-up data folder does not
+// carry its own key.  A sealed value that cannot be opened (another
 // installation's key, a damaged value) reads as nothing rather than as
 // garbage.
 #pragma once
@@ -18,8 +19,16 @@
 
 namespace KestrinSim::Secrets {
 
-// Where the installation key lies; it is read, or made, on first use.
-void setKeyFile(const QString &path);
+// The key file of the stores in `dataFolder`:
+// "<configuration folder>/KestrinClient/keys/<digest of the folder's path>.key".
+QString keyFileFor(const QString &dataFolder);
+
+// Where the installation key lies; it is read, or made, on first use.  A key
+// an older build kept at `oldPath` (inside the data folder) is moved there.
+void setKeyFile(const QString &path, const QString &oldPath = QString());
+
+// Where a damaged key file was kept since the last call; empty when none.
+QString takeKeyDamage();
 
 bool isSealed(const QJsonValue &value);
 QJsonValue seal(const QByteArray &plain);

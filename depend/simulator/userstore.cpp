@@ -22,51 +22,63 @@ bool UserStore::open(const QString &file)
     m_users.clear();
     m_nextId = 1;
     m_cursor = -1;
+    m_adminMissing = false;
+    m_damagedAtOpen = false;
     const QJsonObject root = m_file.open(file);
+    bool rewrite = false;
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("users"))) {
         const QJsonObject o = v.toObject();
         UserRecord u;
         u.id = o.value(QStringLiteral("id")).toInt();
         u.name = JsonStore::bytesFromJson(o.value(QStringLiteral("name")));
-        bool opened = true;
-        const QJsonValue secret = o.value(QStringLiteral("password"));
-        u.password = Secrets::secretFromJson(secret, &opened);
-        if (!opened)
-            u.unopenedSecret = secret;
         const QJsonValue hash = o.value(QStringLiteral("passwordHash"));
-        if (Secrets::isHash(hash))
+        if (Secrets::isHash(hash)) {
             u.hash = hash.toObject();
+        } else if (hash.isUndefined() && o.contains(QStringLiteral("password"))) {
+            // An older store: the password in clear or sealed.  It is hashed
+            // now and the readable copy goes with the next write.
+            bool opened = false;
+            const QByteArray password = Secrets::secretFromJson(o.value(QStringLiteral("password")), &opened);
+            if (opened)
+                u.hash = Secrets::hashPassword(password);
+        }
+        rewrite = rewrite || o.contains(QStringLiteral("password"));
         u.accountType = o.value(QStringLiteral("accountType")).toInt();
         u.type = o.value(QStringLiteral("type")).toInt(UserType_Operator);
         u.right = o.value(QStringLiteral("right")).toInt();
         const bool known = std::any_of(m_users.cbegin(), m_users.cend(),
                                        [&](const UserRecord &r) { return r.id == u.id || r.name == u.name; });
-        // A user whose password is neither readable nor checkable could never
-        // log in; one that is both hashed and sealed needs only the hash.
-        const bool passwordUsable = opened || !u.hash.isEmpty();
-        if (!v.isObject() || u.id <= 0 || u.id > kMaxUserId || u.name.isEmpty() || known || !passwordUsable
-            || (!hash.isUndefined() && u.hash.isEmpty())) {
+        // A user whose password cannot be checked could never log in.
+        if (!v.isObject() || u.id <= 0 || u.id > kMaxUserId || u.name.isEmpty() || known || u.hash.isEmpty()) {
             m_file.markDamaged(QStringLiteral("unusable user entry"));
             continue;
         }
         m_users.append(u);
         m_nextId = qMax(m_nextId, u.id + 1);
     }
-    m_nextId = qMax(m_nextId, qMin(root.value(QStringLiteral("nextId")).toInt(), kMaxUserId));
+    m_nextId = qMax(m_nextId, qMin(root.value(QStringLiteral("nextId")).toInt(), kMaxUserId + 1));
+    m_nextId = qMax(m_nextId, qMin(m_file.idFloor(QStringLiteral("nextId")), kMaxUserId + 1));
     const bool hasAdmin = std::any_of(m_users.cbegin(), m_users.cend(),
                                       [](const UserRecord &u) { return u.type == UserType_Admin; });
-    if (!hasAdmin) {
-        // A store without an administrator could never be managed again.
+    if (!hasAdmin && !m_file.existed()) {
+        // A first start: the administrator sets a password later.
         UserRecord admin;
-        admin.id = m_nextId++;
+        admin.id = takeId();
         admin.name = QByteArrayLiteral("admin");
         admin.type = UserType_Admin;
         admin.right = kAllRights;
+        admin.hash = Secrets::hashPassword(QByteArray());
         m_users.prepend(admin);
+        rewrite = true;
     }
+    // A store that existed and lost its administrator is never given a new
+    // one without a password: it stays without until the damaged copy is
+    // put right by hand.
+    m_adminMissing = !hasAdmin && m_file.existed();
     // What could be read is written at once: the damaged file is aside now.
-    if (!hasAdmin || m_file.damaged())
+    if (rewrite || m_file.damaged())
         save();
+    m_damagedAtOpen = m_file.damaged() || m_adminMissing;
     return m_file.damaged();
 }
 
@@ -75,6 +87,15 @@ void UserStore::close()
     m_file.close();
     m_users.clear();
     m_cursor = -1;
+    m_adminMissing = false;
+    m_damagedAtOpen = false;
+}
+
+int UserStore::takeId()
+{
+    const int id = m_nextId++;
+    m_file.keepIdFloor(QStringLiteral("nextId"), m_nextId);
+    return id;
 }
 
 const UserRecord *UserStore::find(const QByteArray &name) const
@@ -92,18 +113,7 @@ UserRecord *UserStore::findMutable(const QByteArray &name)
 
 bool UserStore::passwordMatches(const UserRecord &user, const QByteArray &password)
 {
-    if (!user.hash.isEmpty())
-        return Secrets::verifyPassword(user.hash, password);
-    return user.password == password;
-}
-
-void UserStore::setPassword(UserRecord &user, const QByteArray &password)
-{
-    if (user.unopenedSecret.isUndefined() && !user.hash.isEmpty() && user.password == password)
-        return;
-    user.password = password;
-    user.hash = Secrets::hashPassword(password);
-    user.unopenedSecret = QJsonValue(QJsonValue::Undefined);
+    return Secrets::verifyPassword(user.hash, password);
 }
 
 int UserStore::add(const QByteArray &name, const QByteArray &password, int right)
@@ -115,9 +125,9 @@ int UserStore::add(const QByteArray &name, const QByteArray &password, int right
     if (m_nextId > kMaxUserId)
         return Result::InvalidParam;
     UserRecord u;
-    u.id = m_nextId++;
+    u.id = takeId();
     u.name = name;
-    setPassword(u, password);
+    u.hash = Secrets::hashPassword(password);
     u.right = right;
     m_users.append(u);
     save();
@@ -134,7 +144,10 @@ int UserStore::edit(const QByteArray &oldName, const QByteArray &newName, const 
     if (newName != oldName && find(newName))
         return Result::UserExists;
     u->name = newName;
-    setPassword(*u, password);
+    // Nothing can read the stored password back, so a page that changes only
+    // the name or the rights sends none: the stored hash stays.
+    if (!password.isEmpty())
+        u->hash = Secrets::hashPassword(password);
     // The administrator keeps every right whatever a page sends.
     u->right = u->type == UserType_Admin ? kAllRights : right;
     save();
@@ -173,7 +186,7 @@ void UserStore::toRecord(const UserRecord &user, Kestrin_UserInfo *out)
     std::memset(out, 0, sizeof(*out));
     out->id = user.id;
     LocalText::writeField(out->name, sizeof out->name, user.name);
-    LocalText::writeField(out->password, sizeof out->password, user.password);
+    // The password field stays empty: only its hash is kept.
     out->accountType = user.accountType;
     out->type = user.type;
     out->right = user.right;
@@ -184,19 +197,13 @@ bool UserStore::save()
     if (!m_file.isOpen())
         return false;
     QJsonArray users;
-    for (UserRecord &u : m_users) {
-        // A password read in clear from an older store gets its hash now.
-        if (u.hash.isEmpty())
-            u.hash = Secrets::hashPassword(u.password);
-        QJsonObject o{{QStringLiteral("id"), u.id},
+    for (const UserRecord &u : m_users) {
+        const QJsonObject o{{QStringLiteral("id"), u.id},
                       {QStringLiteral("name"), JsonStore::bytesToJson(u.name)},
                       {QStringLiteral("passwordHash"), u.hash},
                       {QStringLiteral("accountType"), u.accountType},
                       {QStringLiteral("type"), u.type},
                       {QStringLiteral("right"), u.right}};
-        const QJsonValue sealed = u.unopenedSecret.isUndefined() ? Secrets::seal(u.password) : u.unopenedSecret;
-        if (!sealed.isNull())
-            o.insert(QStringLiteral("password"), sealed);
         users.append(o);
     }
     return m_file.save(QJsonObject{{QStringLiteral("nextId"), m_nextId}, {QStringLiteral("users"), users}});

@@ -1,9 +1,13 @@
 // The program's own users.  Names and passwords are the local 8-bit bytes the
-// program sent, so a user logs in with exactly what was stored.  On disk a
-// password is a salted, slow hash (which decides a login) and a sealed copy
-// (which the user pages read back); see Secrets.  A store written by an older
-// build with passwords in clear still loads and is rewritten in the new form
-// on its next write.
+// program sent, so a user logs in with exactly what was stored.  A password
+// is kept only as a salted, slow hash (see Secrets): nothing can read it back,
+// so user records are handed out with an empty password, and an edit with an
+// empty password keeps the one stored.  A store written by an older build
+// (passwords in clear or sealed) still loads and is rewritten with hashes
+// only on its next write.
+//
+// A damaged store fails closed: every user that can be read is kept, and no
+// administrator without a password is made when a store existed before.
 #pragma once
 
 #include "jsonstore.h"
@@ -19,15 +23,11 @@ namespace KestrinSim {
 struct UserRecord {
     int id = 0;
     QByteArray name;
-    QByteArray password;
     int accountType = Account_Local;
     int type = UserType_Operator;
     int right = 0;
-    // Salted hash of `password`; empty until first needed.
+    // Salted hash of the password.
     QJsonObject hash;
-    // The sealed copy as it was read, when this installation's key cannot
-    // open it: written back unchanged until the password is set again.
-    QJsonValue unopenedSecret{QJsonValue::Undefined};
 };
 
 class UserStore
@@ -36,16 +36,25 @@ public:
     // Every right of the rights enumeration; the administrator holds them all.
     static constexpr int kAllRights = 0x3FF;
 
-    // Loads the store from `file`; a missing file gives the one administrator
-    // "admin" with an empty password, as does a damaged file with no
-    // administrator left in it.  True when the file was damaged.
+    // Loads the store from `file`.  Only when no store existed before (no
+    // file, no damaged copy of one) does it start with the one administrator
+    // "admin" and an empty password.  True when the file was damaged.
     bool open(const QString &file);
+    // No administrator could be read from a store that existed: nobody can
+    // manage the users until the damaged copy is put right.
+    bool adminMissing() const { return m_adminMissing; }
+    // The file was damaged at open, or no administrator could be read.
+    bool damagedAtOpen() const { return m_damagedAtOpen; }
+    // Where the damaged file was kept (this time or, for a store still
+    // without administrator, last time); empty when there is none.
+    QString damagedCopy() const { return m_file.lastAside(); }
     void close();
     bool isOpen() const { return m_file.isOpen(); }
 
     const UserRecord *find(const QByteArray &name) const;
     static bool passwordMatches(const UserRecord &user, const QByteArray &password);
     int add(const QByteArray &name, const QByteArray &password, int right);
+    // An empty `password` keeps the stored one.
     int edit(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right);
     int remove(const QByteArray &name);
 
@@ -57,13 +66,15 @@ public:
 
 private:
     UserRecord *findMutable(const QByteArray &name);
-    static void setPassword(UserRecord &user, const QByteArray &password);
+    int takeId();
     bool save();
 
     JsonStore::StoreFile m_file;
     QList<UserRecord> m_users;
     int m_nextId = 1;
     int m_cursor = -1;
+    bool m_adminMissing = false;
+    bool m_damagedAtOpen = false;
 };
 
 } // namespace KestrinSim

@@ -53,6 +53,7 @@ bool ViewStore::open(const QString &file)
         }
         m_tours << t;
     }
+    m_nextViewId = qMax(m_nextViewId, m_file.idFloor(QStringLiteral("nextViewId")));
     // What could be read is written at once: the damaged file is aside now.
     if (m_file.damaged())
         save();
@@ -102,6 +103,7 @@ int ViewStore::addView(tagKestrin_ViewProjectInfo view)
     if (viewNameExists(nameOf(view.name)))
         return kNameExists;
     view.id = m_nextViewId++;
+    m_file.keepIdFloor(QStringLiteral("nextViewId"), m_nextViewId);
     m_views << view;
     save();
     return view.id;

@@ -169,6 +169,11 @@ private slots:
         QTest::newRow("alarms -5") << "alarms" << -5 << 30000;
         QTest::newRow("alarms 0") << "alarms" << 0 << 30000;
         QTest::newRow("alarms 60000") << "alarms" << 60000 << 60000;
+        QTest::newRow("capture 3000000") << "capture" << 3000000 << 6000;
+        QTest::newRow("capture 6000") << "capture" << 6000 << 6000;
+        QTest::newRow("capture 30") << "capture" << 30 << 30;
+        QTest::newRow("capture 0") << "capture" << 0 << 60;
+        QTest::newRow("capture -7") << "capture" << -7 << 60;
     }
     void normalisations()
     {
@@ -182,6 +187,10 @@ private slots:
             writeFile(QByteArray("[Local]\nSearchDeviceTime=") + QByteArray::number(stored) + "\n");
             CMainIni::initData();
             QCOMPARE(CMainIni::_nSearchDeviceTime, expected);
+        } else if (which == "capture") {
+            writeFile(QByteArray("[GUI]\nAutoCaptureTime=") + QByteArray::number(stored) + "\n");
+            CMainIni::initData();
+            QCOMPARE(CMainIni::GetAutoCaptureTime(), expected);
         } else {
             QDir().mkpath(m_dir->path() + "/data/users/admin");
             writeFile(QByteArray("[System]\nMaxAlarmInfoNum=") + QByteArray::number(stored) + "\n",

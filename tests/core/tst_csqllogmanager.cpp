@@ -6,6 +6,7 @@
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "core/testseam.h"
 
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -471,6 +472,8 @@ private slots:
         QTest::newRow("random bytes") << "random";
         QTest::newRow("header kept, pages overwritten") << "pages";
         QTest::newRow("schema page overwritten") << "schema";
+        QTest::newRow("8 KB of random bytes mid-file") << "middle";
+        QTest::newRow("cut in half") << "cut";
     }
     void damagedFileIsSetAside()
     {
@@ -491,17 +494,27 @@ private slots:
         QVERIFY(bytes.size() > 8192);
         QRandomGenerator rng(42);
         // The first page (4096 bytes) holds the header and the schema.
-        const qsizetype from = damage == "random" ? 0 : damage == "pages" ? 4096 : 100;
-        const qsizetype to = damage == "schema" ? 1024 : bytes.size();
-        for (qsizetype i = from; i < to; ++i)
-            bytes[i] = char(rng.bounded(256));
-        QVERIFY(raw.seek(0));
+        const qsizetype middle = bytes.size() / 2 / 4096 * 4096;
+        const qsizetype from = damage == "random" ? 0 : damage == "pages" ? 4096 : damage == "middle" ? middle : 100;
+        const qsizetype to = damage == "schema" ? 1024 : damage == "middle" ? middle + 8192 : bytes.size();
+        if (damage == "cut")
+            bytes.truncate(bytes.size() / 2);
+        else
+            for (qsizetype i = from; i < to; ++i)
+                bytes[i] = char(rng.bounded(256));
+        QVERIFY(raw.resize(0));
         QCOMPARE(raw.write(bytes), bytes.size());
         raw.close();
 
+        TestSeam::recordNotices(true);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged.*kept as"));
         CSqlLogManager *m = openManager();
         QVERIFY(m);
+        // The operator is told, with both places.
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 1, 5000);
+        QVERIFY(TestSeam::recordedNotices().first().contains(dbPath()));
+        QVERIFY(TestSeam::recordedNotices().first().contains(".damaged-"));
+        TestSeam::recordNotices(false);
         const QStringList aside = QDir(dbFolder()).entryList({"logs.db.damaged-*"}, QDir::Files);
         QCOMPARE(aside.size(), 1);
         QFile kept(dbFolder() + QLatin1Char('/') + aside.first());

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -36,18 +39,58 @@ class tst_ZorvikProcess : public QObject
     }
     // runtime: the user's runtime folder (one per user session); the test's
     // own unless given.
-    std::unique_ptr<QProcess> start(const QString &runtime = QString())
+    // extra: more environment, set last.
+    std::unique_ptr<QProcess> start(const QString &runtime = QString(), const QProcessEnvironment &extra = {})
     {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runtime.isEmpty() ? m_runtime : runtime);
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert(extra);
         env.insert("ZORVIK_TEST_AUTOANSWER", "1");
         env.insert("ZORVIK_TEST_EXIT_PLAN", m_plan);
         p->setProcessEnvironment(env);
         p->setProgram(m_program);
         p->start();
         return p;
+    }
+
+    QString adminFolder() const { return m_dir->path() + "/data/users/admin"; }
+
+    // A session that resumes its preview and has queued `rows` rows.
+    std::unique_ptr<QProcess> startBusySession(int rows, const QProcessEnvironment &extra = {})
+    {
+        QDir().mkpath(adminFolder());
+        QFile ini(adminFolder() + "/config.ini");
+        if (!ini.open(QIODevice::WriteOnly))
+            return {};
+        ini.write("[Monitor]\nResumePreview=true\n");
+        ini.close();
+        writePlan("run\n");
+        QProcessEnvironment env = extra;
+        env.insert("ZORVIK_TEST_LOG_ROWS", QString::number(rows));
+        return start(QString(), env);
+    }
+
+    // The test rows (numbered descriptions) and the logout rows in the
+    // session's logs.db.
+    void checkStored(int rows)
+    {
+        const QString connection = QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", connection);
+            db.setDatabaseName(adminFolder() + "/logs.db");
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("select count(*) from operateLogInfo where SubLogType = 1 and Info glob '[0-9]*'"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), rows);
+            QVERIFY(q.exec("select count(*) from operateLogInfo where SubLogType = 2"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 1);
+        }
+        QSqlDatabase::removeDatabase(connection);
+        QVERIFY(QFile::exists(adminFolder() + "/preview.xml"));
     }
 
 private slots:
@@ -107,6 +150,52 @@ private slots:
         QVERIFY(third->waitForFinished(20000));
         QCOMPARE(planLog().size(), 3);
         QCOMPARE(planLog().last().split(' ').value(1), QByteArray("0"));
+    }
+
+    void signalRunsTheNormalShutdown_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<int>("rows");
+        QTest::addRow("SIGTERM") << int(SIGTERM) << 10000;
+        QTest::addRow("SIGHUP") << int(SIGHUP) << 100;
+        QTest::addRow("SIGINT") << int(SIGINT) << 100;
+    }
+
+    void signalRunsTheNormalShutdown()
+    {
+        QFETCH(int, signal);
+        QFETCH(int, rows);
+        auto p = startBusySession(rows);
+        QVERIFY(p && p->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 30000);
+        ::kill(pid_t(p->processId()), signal);
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        checkStored(rows);
+    }
+
+    void lostDisplayRunsTheShutdown()
+    {
+        const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (xvfb.isEmpty())
+            QSKIP("no Xvfb");
+        QProcess server;
+        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        QVERIFY(server.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+        const QByteArray display = server.readLine().trimmed();
+        QVERIFY(!display.isEmpty());
+
+        QProcessEnvironment env;
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", ":" + QString::fromLatin1(display));
+        auto p = startBusySession(10000, env);
+        QVERIFY(p && p->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 30000);
+        server.kill();
+        QVERIFY(server.waitForFinished(10000));
+        QVERIFY(p->waitForFinished(30000));
+        checkStored(10000);
     }
 
     void exit799Restarts()

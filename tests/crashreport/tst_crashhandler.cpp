@@ -102,6 +102,7 @@ private slots:
             QFile old(m_dir->path() + "/CrashDumpFile.dmp");
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write(QByteArray(100000, 'x'));
+            old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         }
 
         auto probe = runProbe(mode);
@@ -111,6 +112,9 @@ private slots:
         QVERIFY2(probe->exitCode() == kCrashExitCode, err.constData());
 
         QFile dump(m_dir->path() + "/CrashDumpFile.dmp");
+        // Its owner's only, whatever mode the old one had.
+        QCOMPARE(dump.permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(dump.open(QIODevice::ReadOnly));
         const QByteArray dumpText = dump.readAll();
         QVERIFY(!dumpText.contains("xxxx"));

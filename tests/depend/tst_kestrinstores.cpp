@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 
@@ -76,10 +77,22 @@ private slots:
     void noPasswordInClearAndOwnerOnlyModes();
     void clearStoresOfAnOlderBuildLoadAndAreUpgraded();
     void lostKeyKeepsLoginsAndSealedValues();
+    void copiedDataFolderCannotOpenDevicePasswords();
+    void damagedKeyIsTold();
+    void damagedUserListFailsClosed_data();
+    void damagedUserListFailsClosed();
+    void namesAreCutBeforeDuplicatesAreLookedFor();
+    void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
+    void damagedDeviceListKeepsDevicesAndNeverReusesIds();
     void toursAreNamedByTheirIds();
 
 private:
     QString path(const QString &relative) const { return m_fx.dataFolder() + QLatin1Char('/') + relative; }
+    static QString keyFilePath()
+    {
+        char key[1024] = {};
+        return KestrinSim_GetKeyFile(key, int(sizeof key)) == 1 ? QFile::decodeName(key) : QString();
+    }
     // Users, a group, a device, a folder setting: something in every store.
     void fillStores();
     // Ends the library and starts it again; returns Init's result.
@@ -105,8 +118,8 @@ void tst_KestrinStores::damagedStoreKeptAsideAndReportedOnce_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("member"); // a list every form of the store has
     QTest::addColumn<QString>("damage");
-    const QList<QPair<QString, QString>> stores{{"clientusers.json", "users"},
-                                                {"users/admin/devices.json", "devices"},
+    // The user list has a test of its own: it fails closed.
+    const QList<QPair<QString, QString>> stores{{"users/admin/devices.json", "devices"},
                                                 {"users/admin/views.json", "views"},
                                                 {"users/admin/client.json", "recordPlans"},
                                                 {"users/admin/localrecords.json", "records"}};
@@ -121,9 +134,6 @@ void tst_KestrinStores::damagedStoreKeptAsideAndReportedOnce()
     QFETCH(QString, member);
     QFETCH(QString, damage);
     fillStores();
-    const bool userStore = file == QLatin1String("clientusers.json");
-    if (userStore)
-        QCOMPARE(Kestrin_Client_EditUser("admin", "admin", "adm1n", UserRight_DeviceManger), 1);
     Kestrin_Client_UnInit();
 
     QByteArray original = readAll(path(file));
@@ -143,13 +153,7 @@ void tst_KestrinStores::damagedStoreKeptAsideAndReportedOnce()
     writeAll(path(file), damaged);
 
     m_fx.log.clear();
-    QCOMPARE(Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0), userStore ? -9 : 1);
-    if (userStore) {
-        // The program starts; the damaged list gives no way in with an old
-        // password, and a wrong one still fails.
-        QCOMPARE(Kestrin_Client_UserLogin("admin", "wrong", Account_Local, nullptr), -7);
-        QCOMPARE(Kestrin_Client_UserLogin("admin", "adm1n", Account_Local, nullptr), -7);
-    }
+    QCOMPARE(Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0), 1);
     QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
     // The operator is told at the login, once, with the file's name.
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_AppError, 1).has_value(), kWaitMs);
@@ -257,10 +261,16 @@ void tst_KestrinStores::noPasswordInClearAndOwnerOnlyModes()
     // What must be read back still is.
     QCOMPARE(Kestrin_Client_UserLogin("op1", "wrong", Account_Local, nullptr), -7);
     QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    // A user's password is kept as a hash only: nothing hands it back.
     Kestrin_UserInfo user{};
     QVERIFY(Kestrin_Client_GetFirstUser(&user) > 0);
     QVERIFY(Kestrin_Client_GetNextUser(&user) > 0);
-    QCOMPARE(QByteArray(user.password), QByteArray(kUserPassword));
+    QCOMPARE(QByteArray(user.name), QByteArray("op1"));
+    QCOMPARE(QByteArray(user.password), QByteArray());
+    const QJsonObject op1 = QJsonDocument::fromJson(readAll(path("clientusers.json")))
+                                .object().value("users").toArray().at(1).toObject();
+    QVERIFY(op1.contains("passwordHash"));
+    QVERIFY(!op1.contains("password"));
     Kestrin_DeviceInfo device;
     QVERIFY(Kestrin_Client_GetFirstDevice(&device, -1) > 0);
     QCOMPARE(QByteArray(device.password), QByteArray(kDevicePassword));
@@ -306,8 +316,9 @@ void tst_KestrinStores::lostKeyKeepsLoginsAndSealedValues()
 {
     fillStores();
     Kestrin_Client_UnInit();
-    const QString keyFile = path("store.key");
+    const QString keyFile = keyFilePath();
     QVERIFY(QFile::exists(keyFile));
+    QVERIFY(!QFile::exists(path("store.key")));
     const QByteArray key = readAll(keyFile);
     QVERIFY(QFile::remove(keyFile));
     const QByteArray sealedDevice =
@@ -338,9 +349,210 @@ void tst_KestrinStores::lostKeyKeepsLoginsAndSealedValues()
     QVERIFY(Kestrin_Client_GetFirstUser(&user) > 0);
     QVERIFY(Kestrin_Client_GetNextUser(&user) > 0);
     QCOMPARE(QByteArray(user.name), QByteArray("op1"));
-    QCOMPARE(QByteArray(user.password), QByteArray(kUserPassword));
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
 }
 
+void tst_KestrinStores::copiedDataFolderCannotOpenDevicePasswords()
+{
+    fillStores();
+    Kestrin_Client_UnInit();
+    // The key is not in the data folder, nor anywhere below it.
+    const QString keyFile = keyFilePath();
+    QVERIFY(QFile::exists(keyFile));
+    QVERIFY(!QFileInfo(keyFile).absoluteFilePath().startsWith(QFileInfo(m_fx.dataFolder()).absoluteFilePath()));
+    QCOMPARE(QFileInfo(keyFile).permissions() & ~QFile::Permissions(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray key = readAll(keyFile);
+    QDirIterator it(m_fx.dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QByteArray bytes = readAll(it.next());
+        QVERIFY2(!bytes.contains(key) && !bytes.contains(key.toHex()) && !bytes.contains(key.toBase64()),
+                 qPrintable(it.filePath()));
+    }
+
+    // The same data, as a backup copy elsewhere: users log in by their
+    // hashes, device passwords stay shut.
+    QTemporaryDir copy;
+    for (QDirIterator files(m_fx.dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        const QString from = files.next();
+        const QString to = copy.path() + from.mid(m_fx.dataFolder().size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QVERIFY(QFile::copy(from, to));
+    }
+    QCOMPARE(KestrinSim_SetDataFolder(copy.path().toLocal8Bit().constData()), 1);
+    QCOMPARE(Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    Kestrin_DeviceInfo device;
+    QVERIFY(Kestrin_Client_GetFirstDevice(&device, -1) > 0);
+    QCOMPARE(QByteArray(device.password), QByteArray());
+    Kestrin_Client_UnInit();
+    QVERIFY(QFile::remove(keyFilePath())); // the copy's own new key
+    QCOMPARE(KestrinSim_SetDataFolder(m_fx.dataFolder().toLocal8Bit().constData()), 1);
+
+    // Where it belongs, the key opens them.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QVERIFY(Kestrin_Client_GetFirstDevice(&device, -1) > 0);
+    QCOMPARE(QByteArray(device.password), QByteArray(kDevicePassword));
+}
+
+void tst_KestrinStores::damagedKeyIsTold()
+{
+    fillStores();
+    Kestrin_Client_UnInit();
+    writeAll(keyFilePath(), "short");
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_AppError, 1).has_value(), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_AppError, 1)->p1, -9);
+    const QByteArray text(reinterpret_cast<const char *>(m_fx.log.first(Msg_AppError, 1)->d1));
+    QVERIFY2(text.contains(".key.damaged-"), text.constData());
+}
+
+void tst_KestrinStores::damagedUserListFailsClosed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QList<QByteArray>>("kept");
+    QTest::addRow("cut by 2 bytes") << "cut" << QList<QByteArray>{"admin", "op1", "op2"};
+    QTest::addRow("a byte flipped in the middle") << "flip" << QList<QByteArray>{"admin", "op2"};
+    QTest::addRow("random bytes") << "random" << QList<QByteArray>{};
+    QTest::addRow("empty") << "empty" << QList<QByteArray>{};
+    QTest::addRow("administrator entry unreadable") << "admin" << QList<QByteArray>{"op1", "op2"};
+}
+
+void tst_KestrinStores::damagedUserListFailsClosed()
+{
+    QFETCH(QString, damage);
+    QFETCH(QList<QByteArray>, kept);
+    const QHash<QByteArray, QByteArray> passwords{{"admin", "adm1n"}, {"op1", kUserPassword}, {"op2", "other"}};
+    QCOMPARE(Kestrin_Client_EditUser("admin", "admin", "adm1n", UserRight_DeviceManger), 1);
+    QVERIFY(Kestrin_Client_AddUser("op1", kUserPassword, 1) > 0);
+    QVERIFY(Kestrin_Client_AddUser("op2", "other", 1) > 0);
+    QVERIFY(Kestrin_Client_AddUser("op3", "gone", 1) > 0);
+    QCOMPARE(Kestrin_Client_RemoveUser("op3"), 1);
+    Kestrin_Client_UnInit();
+
+    const QByteArray original = readAll(path("clientusers.json"));
+    QByteArray damaged = original;
+    if (damage == QLatin1String("cut")) {
+        damaged.chop(2);
+    } else if (damage == QLatin1String("flip")) {
+        // The quote that opens op1's name: its record no longer reads.
+        const qsizetype at = damaged.indexOf("\"op1\"");
+        QVERIFY(at > damaged.size() / 4 && at < damaged.size() * 3 / 4);
+        damaged[at] = '\x01';
+    } else if (damage == QLatin1String("random")) {
+        damaged.resize(512);
+        QRandomGenerator rng(17);
+        rng.fillRange(reinterpret_cast<quint32 *>(damaged.data()), damaged.size() / 4);
+    } else if (damage == QLatin1String("empty")) {
+        damaged.clear();
+    } else {
+        const qsizetype at = damaged.indexOf("\"passwordHash\"");
+        QVERIFY(at > 0 && at < damaged.indexOf("\"op1\""));
+        damaged[at + 3] = '{';
+    }
+    writeAll(path("clientusers.json"), damaged);
+
+    QCOMPARE(restart(), -9);
+    QCOMPARE(userNames(), kept);
+    for (const QByteArray &name : kept)
+        QVERIFY2(Kestrin_Client_UserLogin(name, passwords.value(name), Account_Local, nullptr) == 1, name);
+    // Never an administrator without a password.
+    QVERIFY(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr) < 0);
+    char keptAs[512] = {};
+    const int state = Kestrin_Client_GetUserListDamage(keptAs, int(sizeof keptAs));
+    QCOMPARE(state, kept.contains("admin") ? 1 : 2);
+    QCOMPARE(asideCopies(path("clientusers.json")).size(), 1);
+    QCOMPARE(QFileInfo(QString::fromLocal8Bit(keptAs)).fileName(), asideCopies(path("clientusers.json")).first());
+    QCOMPARE(readAll(QString::fromLocal8Bit(keptAs)), damaged);
+
+    // A new user never takes an id that was given before (op3 had 4).
+    if (state == 2 || damage == QLatin1String("cut")) {
+        const int id = Kestrin_Client_AddUser("op4", "x", 0);
+        QVERIFY2(id > 4, qPrintable(QString::number(id)));
+    }
+
+    // The next start still makes no administrator, and still names the copy.
+    QCOMPARE(restart(), 1);
+    QVERIFY(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr) < 0);
+    QCOMPARE(Kestrin_Client_GetUserListDamage(keptAs, int(sizeof keptAs)), state == 2 ? 2 : 0);
+    if (state == 2)
+        QCOMPARE(QFileInfo(QString::fromLocal8Bit(keptAs)).fileName(), asideCopies(path("clientusers.json")).first());
+}
+
+void tst_KestrinStores::namesAreCutBeforeDuplicatesAreLookedFor()
+{
+    // Names longer than their fields: what the field keeps is one name.
+    const QByteArray longName(100, 'A');
+    const int first = Kestrin_Client_AddGroup(longName.constData());
+    QVERIFY(first > 0);
+    QCOMPARE(Kestrin_Client_AddGroup(longName.constData()), -14);
+    QCOMPARE(Kestrin_Client_AddGroup(QByteArray(longName + "B").constData()), -14);
+    Kestrin_DeviceGroupInfo group{};
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName(longName.constData(), &group), 1);
+    QCOMPARE(int(group.ID), first);
+    QCOMPARE(QByteArray(group.name), QByteArray(63, 'A'));
+    QCOMPARE(Kestrin_Client_AddGroup(QByteArray(63, 'A').constData()), -14);
+    // A two-byte character is never split by the cut.
+    const QByteArray wide = QByteArray(62, 'B') + "\xb0\xa1" + QByteArray(10, 'C');
+    QVERIFY(Kestrin_Client_AddGroup(wide.constData()) > 0);
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName(QByteArray(62, 'B').constData(), &group), 1);
+    QCOMPARE(Kestrin_Client_AddGroup(QByteArray(62, 'B').constData()), -14);
+    QCOMPARE(Kestrin_Client_EditGroup(first, QByteArray(62, 'B').constData()), -14);
+
+    const QByteArray deviceName = QByteArray(70, 'D');
+    QVERIFY(Kestrin_Client_AddDeviceByIP("10.0.0.41", kPort, "admin", "", 0, QByteArray(deviceName + "1").constData(),
+                                         0, 0, DeviceType_IPC, 0) > 0);
+    QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.42", kPort, "admin", "", 0, QByteArray(deviceName + "2").constData(),
+                                          0, 0, DeviceType_IPC, 0), -12);
+    QCOMPARE(deviceCount(), 1);
+}
+
+void tst_KestrinStores::damagedDeviceListKeepsDevicesAndNeverReusesIds_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("devices");
+    QTest::addRow("cut by 2 bytes") << "cut" << 3;
+    QTest::addRow("random bytes") << "random" << 0;
+}
+
+void tst_KestrinStores::damagedDeviceListKeepsDevicesAndNeverReusesIds()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, devices);
+    QVERIFY(Kestrin_Client_AddGroup("lobby") > 0);
+    QVERIFY(Kestrin_Client_AddGroup("yard") > 0);
+    QCOMPARE(Kestrin_Client_RemoveGroup(2), 1);
+    int last = 0;
+    for (const char *address : {"10.0.0.31", "10.0.0.32", "10.0.0.33", "10.0.0.34"})
+        QVERIFY((last = Kestrin_Client_AddDeviceByIP(address, kPort, "admin", "", 0, nullptr, 0, 0,
+                                                     DeviceType_IPC, 0)) > 0);
+    // The highest id given belongs to a device that is gone.
+    QCOMPARE(Kestrin_Client_RemoveDevice(last), 1);
+    Kestrin_Client_UnInit();
+
+    QByteArray bytes = readAll(path("users/admin/devices.json"));
+    if (damage == QLatin1String("cut")) {
+        bytes.chop(2);
+    } else {
+        QRandomGenerator rng(5);
+        rng.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    }
+    writeAll(path("users/admin/devices.json"), bytes);
+
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(deviceCount(), devices);
+    Kestrin_DeviceGroupInfo group{};
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName("lobby", &group) > 0, devices > 0);
+    const int next = Kestrin_Client_AddDeviceByIP("10.0.0.35", kPort, "admin", "", 0, nullptr, 0, 0,
+                                                  DeviceType_IPC, 0);
+    QVERIFY2(next > last, qPrintable(QString::number(next)));
+    QVERIFY(Kestrin_Client_AddGroup("hall") > 2);
+}
 
 void tst_KestrinStores::toursAreNamedByTheirIds()
 {

@@ -78,6 +78,13 @@ void tst_KestrinUsers::manageUsers()
 
     QCOMPARE(Kestrin_Client_EditUser("op1", "op2", "pw2", 0), 1);
     QVERIFY(!Kestrin_Client_CheckUserExist("op1"));
+    // An edit without a password keeps the stored one: a rename or a change
+    // of rights never empties it.
+    QCOMPARE(Kestrin_Client_EditUser("op2", "op2", "", 1 << UserRight_PTZ), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("op2", "", Account_Local, nullptr), -7);
+    QCOMPARE(Kestrin_Client_UserLogin("op2", "pw2", Account_Local, nullptr), 1);
+    QVERIFY(Kestrin_Client_GetUserPower(UserRight_PTZ));
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
     QCOMPARE(Kestrin_Client_EditUser("ghost", "x", "", 0), -8);
     QCOMPARE(Kestrin_Client_EditUser("op2", "admin", "", 0), -38);
 

@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include "queuedspy.h"
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -316,8 +317,9 @@ private slots:
         QDir().mkpath(folder);
         browse(2, source);
         browse(3, folder);
-        QSignalSpy removals(CGlobalLogic::Instance(), &CGlobalLogic::emitRemoveConverFile);
-        QSignalSpy done(CGlobalLogic::Instance(), &CGlobalLogic::emitConverSuccess);
+        // Both come from the library's thread: recorded on this one.
+        QueuedSpy removals(CGlobalLogic::Instance(), &CGlobalLogic::emitRemoveConverFile);
+        QueuedSpy done(CGlobalLogic::Instance(), &CGlobalLogic::emitConverSuccess);
         QTest::mouseClick(button("H26x to avi Convert"), Qt::LeftButton);
         QVERIFY(done.wait(kWaitMs));
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Convert finish"});

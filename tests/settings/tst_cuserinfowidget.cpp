@@ -154,35 +154,53 @@ private slots:
     void enteringEditMode_data()
     {
         QTest::addColumn<QString>("user");
-        QTest::addColumn<bool>("agreeAtOnce");
-        QTest::newRow("empty password") << "admin" << true;
-        QTest::newRow("password set") << "operator" << false;
+        QTest::newRow("empty password") << "admin";
+        QTest::newRow("password set") << "operator";
     }
     void enteringEditMode()
     {
         QFETCH(QString, user);
-        QFETCH(bool, agreeAtOnce);
         showCardOf(user);
+        // Nothing can read a password back: every card shows the same mask.
+        QCOMPARE(passwordField()->text(), QStringLiteral("********"));
         QVERIFY(!confirmField()->isVisible());
         QVERIFY(!okButton()->isVisible());
         QVERIFY(!tick()->isVisible());
         QVERIFY(!passwordField()->isEnabled());
 
+        // Both fields start empty, which keeps the stored password.
         enterEditMode();
         QVERIFY(!editButton()->isVisible());
         QVERIFY(passwordField()->isEnabled());
         QVERIFY(!passwordField()->isReadOnly());
+        QVERIFY(passwordField()->text().isEmpty());
         QVERIFY(confirmField()->isVisible());
         QVERIFY(cancelButton()->isVisible());
-        QCOMPARE(tick()->isVisible(), agreeAtOnce);
-        QCOMPARE(okButton()->isEnabled(), agreeAtOnce);
+        QVERIFY(tick()->isVisible());
+        QVERIFY(okButton()->isEnabled());
 
-        QTest::keyClicks(confirmField(), QLatin1String(agreeAtOnce ? "x" : "pw"));
-        QCOMPARE(tick()->isVisible(), !agreeAtOnce);
-        QCOMPARE(okButton()->isEnabled(), !agreeAtOnce);
+        QTest::keyClicks(confirmField(), QStringLiteral("pw"));
+        QVERIFY(!tick()->isVisible());
+        QVERIFY(!okButton()->isEnabled());
+        QTest::keyClicks(passwordField(), QStringLiteral("pw"));
+        QVERIFY(tick()->isVisible());
+        QVERIFY(okButton()->isEnabled());
         QTest::keyClicks(passwordField(), QStringLiteral("z"));
         QVERIFY(!tick()->isVisible());
         QVERIFY(!okButton()->isEnabled());
+    }
+
+    void renameWithoutPasswordKeepsIt()
+    {
+        showCardOf(QStringLiteral("operator"));
+        enterEditMode();
+        nameField()->setText(QStringLiteral("renamed"));
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        QVERIFY(!m_card->isEditing());
+        QCOMPARE(passwordField()->text(), QStringLiteral("********"));
+        QVERIFY(storedUser(QStringLiteral("renamed")));
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("renamed"), QString(), 0, nullptr), -7);
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("renamed"), QStringLiteral("pw"), 0, nullptr), 1);
     }
 
     void savingAnswers_data()
@@ -220,25 +238,31 @@ private slots:
         QCOMPARE(takeNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
         QCOMPARE(m_card->isEditing(), editingAfter);
         const Kestrin_UserInfo record = m_card->userInfo();
+        // The card never holds a password.
+        QVERIFY(LocalText::readField(record.password).isEmpty());
         if (stored) {
             QCOMPARE(LocalText::readField(record.name), newName);
-            QCOMPARE(LocalText::readField(record.password), QStringLiteral("npw"));
             const auto user = storedUser(newName);
             QVERIFY(user);
             QCOMPARE(user->right, 0xFFFF); // the rights stay
             QVERIFY(!storedUser(QStringLiteral("operator")));
+            QCOMPARE(passwordField()->text(), QStringLiteral("********"));
+            KestrinSim_ForceResult("EditUser", 0, 0);
+            QCOMPARE(CGlobalLogic::Instance()->userLogin(newName, QStringLiteral("npw"), 0, nullptr), 1);
         } else {
             QCOMPARE(LocalText::readField(record.name), QStringLiteral("operator"));
-            QCOMPARE(LocalText::readField(record.password), QStringLiteral("pw"));
             QVERIFY(storedUser(QStringLiteral("operator")));
             if (!newName.isEmpty()) {
-                // Failed answers put the stored values back.
+                // Failed answers put the stored values back: the password
+                // fields are empty while editing, the mask after.
                 QCOMPARE(nameField()->text(), QStringLiteral("operator"));
-                QCOMPARE(passwordField()->text(), QStringLiteral("pw"));
+                QCOMPARE(passwordField()->text(), editingAfter ? QString() : QStringLiteral("********"));
                 QVERIFY(confirmField()->text().isEmpty());
             }
+            KestrinSim_ForceResult("EditUser", 0, 0);
+            QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("operator"), QStringLiteral("pw"), 0, nullptr),
+                     1);
         }
-        KestrinSim_ForceResult("EditUser", 0, 0);
     }
 
     void okRefusesBeforeSending_data()
@@ -267,7 +291,6 @@ private slots:
         QCOMPARE(takeNotices(), QStringList{notice});
         QVERIFY(m_card->isEditing());
         QCOMPARE(passwordField()->text(), password);
-        QCOMPARE(LocalText::readField(m_card->userInfo().password), QStringLiteral("pw"));
         // Nothing reached the library: the old password still logs in.
         QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("operator"), QStringLiteral("pw"), 0, nullptr), 1);
     }
@@ -281,7 +304,6 @@ private slots:
         confirmField()->setText(password);
         QTest::mouseClick(okButton(), Qt::LeftButton);
         QVERIFY(!m_card->isEditing());
-        QCOMPARE(LocalText::readField(m_card->userInfo().password), password);
         QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("operator"), password, 0, nullptr), 1);
     }
 
@@ -295,8 +317,9 @@ private slots:
         QTest::mouseClick(cancelButton(), Qt::LeftButton);
         QVERIFY(!m_card->isEditing());
         QCOMPARE(nameField()->text(), QStringLiteral("operator"));
-        QCOMPARE(passwordField()->text(), QStringLiteral("pw"));
+        QCOMPARE(passwordField()->text(), QStringLiteral("********"));
         QVERIFY(storedUser(QStringLiteral("operator")));
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("operator"), QStringLiteral("pw"), 0, nullptr), 1);
     }
 
     void passwordFieldsRefuseCopyAndPaste()
@@ -411,7 +434,8 @@ private slots:
         QVERIFY(!m_card->isEditing()); // the portrait leaves edit mode
         QCOMPARE(m_card->userInfo().right, 0x3FF);
         QCOMPARE(storedUser(QStringLiteral("operator"))->right, 0x3FF);
-        QCOMPARE(LocalText::readField(storedUser(QStringLiteral("operator"))->password), QStringLiteral("pw"));
+        // No password went with the rights: the stored one stays.
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("operator"), QStringLiteral("pw"), 0, nullptr), 1);
     }
 
     void rightsDialogChoices_data()

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -206,6 +207,60 @@ private slots:
         send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(dlg.pos(), start + QPoint(40, 25));
+    }
+
+    // A user list that lost its administrator: the dialog names the damaged
+    // copy, and there is no way in without a password.  An automatic login
+    // that cannot proceed says so in the dialog.
+    void damagedUserListIsNamedAndOffersNoWayIn()
+    {
+        const QString users = m_world.path() + "/data/clientusers.json";
+        const auto restartLibrary = [] {
+            CGlobalLogic::Uninstance();
+            CGlobalLogic::Instance();
+        };
+        CGlobalLogic::Uninstance();
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        QVERIFY(file.resize(whole.size() / 3));
+        file.close();
+        CGlobalLogic::Instance();
+
+        CMainIni::setUser("admin", QString(), 0);
+        CMainIni::setAutoLogin(true);
+        CMainIni::resetForTest();
+        {
+            CLoginDlg dlg;
+            QVERIFY(!dlg.onAccept()); // the automatic login
+            const QStringList copies = QDir(m_world.path() + "/data").entryList({"clientusers.json.damaged-*"});
+            QCOMPARE(copies.size(), 1);
+            auto *line = child<QLabel>(&dlg, "LoginNotice");
+            QVERIFY(line);
+            dlg.show();
+            QVERIFY(line->isVisible());
+            QVERIFY2(line->text().contains(copies.first()), qPrintable(line->text()));
+            QVERIFY(line->text().contains("no administrator"));
+            QVERIFY(notice().contains(copies.first()));
+            QCOMPARE(dlg.noticeText(), line->text());
+        }
+        QVERIFY(CGlobalLogic::Instance()->userLogin("admin", QString(), 0, nullptr) != 1);
+        // The next start still names it.
+        restartLibrary();
+        {
+            CLoginDlg dlg;
+            QVERIFY(dlg.noticeText().contains("clientusers.json.damaged-"));
+        }
+
+        // A fresh list for whatever runs next.
+        CGlobalLogic::Uninstance();
+        for (const QString &f : QDir(m_world.path() + "/data").entryList({"clientusers.json*"}))
+            QVERIFY(QFile::remove(m_world.path() + "/data/" + f));
+        CGlobalLogic::Instance();
+        QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", QString(), 0, nullptr), 1);
+        QVERIFY(CGlobalLogic::Instance()->addUser("op1", "Pw-1234", 0) > 0);
+        CLoginDlg sound;
+        QVERIFY(sound.noticeText().isEmpty());
     }
 };
 
