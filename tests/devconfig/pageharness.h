@@ -36,6 +36,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ZorvikTest {
@@ -79,7 +80,8 @@ struct ByteRange {
     int offset;
     int size;
 };
-#define ZT_FIELD(Record, member) ::ZorvikTest::ByteRange{int(offsetof(Record, member)), int(sizeof(Record::member))}
+#define ZT_FIELD(Record, member) \
+    ::ZorvikTest::ByteRange{int(offsetof(Record, member)), int(sizeof(std::declval<Record &>().member))}
 
 // What changed outside the named ranges, as text (first few differing
 // offsets); empty when every change lies inside them.

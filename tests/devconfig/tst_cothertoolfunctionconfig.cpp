@@ -175,14 +175,7 @@ class tst_COtherToolFunctionConfig : public QObject
             qWarning() << "no capability answer for" << device;
             return false;
         }
-        bool shown = false;
-        for (int attempt = 0; attempt < 3 && !shown; ++attempt)
-            shown = PageHarness::show(page(), PageHarness::kWaitMs);
-        if (!shown) {
-            qWarning() << "no maintenance record for" << device << PageHarness::lastSent(device);
-            return false;
-        }
-        return true;
+        return PageHarness::showRead(page());
     }
     // The device's record with `change` applied, seeded before showing.
     bool openWith(long device, const std::function<void(tagKestrin_OtherToolFunctionConfig *)> &change)

@@ -65,19 +65,6 @@ tagKestrin_PTZConfig ptzRecord()
     return c;
 }
 
-QByteArray bytesOf(const tagKestrin_PTZConfig &c)
-{
-    return QByteArray(reinterpret_cast<const char *>(&c), kSize);
-}
-
-tagKestrin_PTZConfig recordOf(const QByteArray &bytes)
-{
-    tagKestrin_PTZConfig c{};
-    if (bytes.size() == kSize)
-        std::memcpy(&c, bytes.constData(), kSize);
-    return c;
-}
-
 } // namespace
 
 class tst_CPTZConfig : public QObject
@@ -97,16 +84,13 @@ class tst_CPTZConfig : public QObject
         const QByteArray bytes = bytesOf(record);
         if (KestrinSim_SeedConfigRecord(device, channel, kType, bytes.constData(), kSize) != 1)
             return false;
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (PageHarness::show(page(), PageHarness::kWaitMs))
-                return true;
-        return false;
+        return PageHarness::showRead(page());
     }
     tagKestrin_PTZConfig saveAndRead(int channel = kChannel)
     {
         if (PageHarness::save(page()) != 1)
             return {};
-        return recordOf(m_h.stored(kType, channel, kSize));
+        return recordOf<tagKestrin_PTZConfig>(m_h.stored(kType, channel, kSize));
     }
 
 private slots:
@@ -159,7 +143,7 @@ private slots:
             if (!mayChange)
                 QVERIFY2(after.at(i) == before.at(i), qPrintable(QString("byte %1").arg(i)));
         }
-        const tagKestrin_PTZConfig c = recordOf(after);
+        const tagKestrin_PTZConfig c = recordOf<tagKestrin_PTZConfig>(after);
         QCOMPARE(QByteArray(c.stPtzConfig.ptzAll[kChannel].sProtocolName), QByteArray("ZVK-PTZ"));
         QCOMPARE(c.stPtzConfig.ptzAll[kChannel].ideviceNo, 12);
         QCOMPARE(c.stRS485Config.ptzAll[kChannel].dstComm.iBaudRate, 115200);

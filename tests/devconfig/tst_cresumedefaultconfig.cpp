@@ -50,11 +50,7 @@ class tst_CResumeDefaultConfig : public QObject
     {
         if (!bindAndAnswer(device, -1))
             return false;
-        // A request the models' second login drops is asked again.
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (PageHarness::show(page(), PageHarness::kWaitMs))
-                return true;
-        return false;
+        return PageHarness::showRead(page());
     }
     // The record a restore sent, once its result is back.
     QByteArray sentAfter(const std::function<void()> &action)

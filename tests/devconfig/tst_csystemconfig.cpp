@@ -32,7 +32,10 @@
 #include <functional>
 
 using ZorvikTest::PageHarness;
+using ZorvikTest::bytesOf;
 using ZorvikTest::comboTexts;
+using ZorvikTest::intAt;
+using ZorvikTest::recordOf;
 
 namespace {
 
@@ -69,26 +72,6 @@ tagKestrin_GeneralConfig deviceRecord()
     n.dDSTStart = tagKestrin_DSTPoint{2024, 3, 5, 0, 2, 0};
     n.dDSTEnd = tagKestrin_DSTPoint{2024, 10, 5, 0, 3, 0};
     return c;
-}
-
-QByteArray bytesOf(const tagKestrin_GeneralConfig &c)
-{
-    return QByteArray(reinterpret_cast<const char *>(&c), kSize);
-}
-
-tagKestrin_GeneralConfig recordOf(const QByteArray &bytes)
-{
-    tagKestrin_GeneralConfig c{};
-    if (bytes.size() == kSize)
-        std::memcpy(&c, bytes.constData(), kSize);
-    return c;
-}
-
-int intAt(const QByteArray &bytes, int offset)
-{
-    int32_t v = 0;
-    std::memcpy(&v, bytes.constData() + offset, sizeof v);
-    return v;
 }
 
 template <typename T>
@@ -531,7 +514,7 @@ private slots:
         // Nothing goes out before OK or Apply.
         QCOMPARE(stored().mid(8764, 48), bytesOf(deviceRecord()).mid(8764, 48));
         QCOMPARE(PageHarness::save(page()), 1);
-        const tagKestrin_GeneralConfig after = recordOf(stored());
+        const tagKestrin_GeneralConfig after = recordOf<tagKestrin_GeneralConfig>(stored());
         const tagKestrin_DSTPoint &b = after.stConfigNormal.dDSTStart;
         const tagKestrin_DSTPoint &e = after.stConfigNormal.dDSTEnd;
         QCOMPARE((QList<int>{b.iYear, b.iMonth, b.iWeek, b.iWeekDay, b.Hour, b.Minute}),

@@ -58,11 +58,6 @@ tagKestrin_SysVersionInfo normalRecord()
     return v;
 }
 
-QByteArray bytesOf(const tagKestrin_SysVersionInfo &v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), kSize);
-}
-
 // Adds a catalogue device by its UUID; its id once logged in, or 0.
 long addByUuid(const QString &uuid, const QString &name)
 {

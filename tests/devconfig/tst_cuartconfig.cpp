@@ -39,11 +39,6 @@ tagKestrin_UARTConfig uartRecord()
     return u;
 }
 
-QByteArray bytesOf(const tagKestrin_UARTConfig &u)
-{
-    return QByteArray(reinterpret_cast<const char *>(&u), kSize);
-}
-
 } // namespace
 
 class tst_cuartconfig : public QObject
@@ -61,10 +56,7 @@ class tst_cuartconfig : public QObject
         const QByteArray bytes = bytesOf(record);
         if (KestrinSim_SeedConfigRecord(m_h.device(), -1, kType, bytes.constData(), kSize) != 1)
             return false;
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (PageHarness::show(page(), PageHarness::kWaitMs))
-                return true;
-        return false;
+        return PageHarness::showRead(page());
     }
     QByteArray saveAndRead()
     {
@@ -102,6 +94,24 @@ private slots:
         QCOMPARE(after.left(32), QByteArray("GPS") + QByteArray(29, '\0'));
         QCOMPARE(after.mid(32, 20), bytesOf(read).mid(32, 20)); // port and line as read
         QCOMPARE(after.mid(52), bytesOf(read).mid(52));         // the second port and the list
+    }
+
+    // The page test in the typed harness's words: seed, open, change one
+    // control, save, and nothing but that field's bytes changed.
+    void oneControlChangesOneField()
+    {
+        const tagKestrin_UARTConfig seeded = uartRecord();
+        QVERIFY(m_h.seed(kType, -1, seeded));
+        QVERIFY(m_h.open(page(), -1));
+        ui()->comboBoxBaudRate->setCurrentText(QStringLiteral("115200"));
+        const auto saved = m_h.saveAndRead<tagKestrin_UARTConfig>(page(), -1);
+        QCOMPARE(saved.stUartCfgs.vCommConfig[0].aCommAttri.iBaudRate, 115200);
+        const QString outside = changedOutside(
+            bytesOf(seeded), bytesOf(saved),
+            {ZT_FIELD(tagKestrin_UARTConfig, stUartCfgs.vCommConfig[0].aCommAttri.iBaudRate),
+             // what the page writes after the function's name: zeros
+             {3, kKestrinComNameBytes - 3}});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
     // A function the list lacks, or a list without names: no selection, and
