@@ -1,4 +1,5 @@
 #include "cdeviceconfigwidget.h"
+#include "core/debuglog.h"
 
 #include "capabilityrules.h"
 #include "cconfigpagebase.h"
@@ -170,7 +171,7 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     createPages();
     createButtons();
     connectPages();
-    qDebug() << "CDeviceConfigWidget    end";
+    qCDebug(lcConfig) << "CDeviceConfigWidget    end";
 }
 
 void CDeviceConfigWidget::createPages()
@@ -566,7 +567,7 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
 void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int nType, const char *pConfig, int nSize,
                                                int nResult)
 {
-    qDebug() << "CDeviceConfigWidget----->>> before";
+    qCDebug(lcConfig) << "CDeviceConfigWidget----->>> before";
     if (lDeviceID != _lDeviceID)
         return;
     const bool forUs = nChannel == _nChannel || nType == kRemoteChannel || nType == kRemoteSearch

@@ -224,6 +224,26 @@ QImage checkBox(qreal s, bool checked, bool disabled)
     return image;
 }
 
+QImage radioButton(qreal s, bool checked, bool disabled)
+{
+    const int size = px(16, s);
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(0, 0, size, size).adjusted(1, 1, -1, -1);
+    const QColor ring = disabled ? QColor(0x8A, 0x94, 0xA3, 110) : checked ? kAccent : kMuted;
+    p.setPen(QPen(ring, qMax(1.0, 1.4 * s)));
+    p.setBrush(QColor(0x8A, 0x94, 0xA3, disabled ? 20 : 36));
+    p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(disabled ? kMuted : kAccent);
+        const qreal inset = r.width() * 0.28;
+        p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
+    }
+    return image;
+}
+
 void writeButtons(const QString &dir, qreal s)
 {
     for (const char *name : kHomeButtons) {
@@ -245,6 +265,9 @@ void writeButtons(const QString &dir, qreal s)
     save(checkBox(s, false, false), dir + QStringLiteral("/buttons/Check.png"));
     save(checkBox(s, true, false), dir + QStringLiteral("/buttons/Checked.png"));
     save(checkBox(s, false, true), dir + QStringLiteral("/buttons/Check_dis.png"));
+    save(radioButton(s, false, false), dir + QStringLiteral("/buttons/Radio.png"));
+    save(radioButton(s, true, false), dir + QStringLiteral("/buttons/Radio_checked.png"));
+    save(radioButton(s, false, true), dir + QStringLiteral("/buttons/Radio_dis.png"));
 }
 
 // --- icons ---------------------------------------------------------------------------
