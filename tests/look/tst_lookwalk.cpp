@@ -195,7 +195,7 @@ class tst_LookWalk : public QObject
                     faults.add(name, s.w, QStringLiteral("\"%1\" not drawn").arg(text));
                 continue;
             }
-            if (best < kMinContrast)
+            if (best < kMinContrast && s.w->isEnabled())
                 faults.add(name, s.w, QStringLiteral("\"%1\" contrast %2").arg(text).arg(best, 0, 'f', 2));
             const QRect own(s.w->mapTo(window, QPoint(0, 0)), s.w->size());
             const QString plain = QString(s.caption.text).remove(QLatin1Char('&'));
@@ -220,10 +220,16 @@ class tst_LookWalk : public QObject
             } else {
                 cut = ink.right() >= own.right() - 1;
             }
-            // Or the parents cut it: ink running into an edge the control does not own.
-            cut = cut || (ink.bottom() >= s.area.bottom() && s.area.bottom() < own.bottom())
-                  || (ink.top() <= s.area.top() && s.area.top() > own.top())
-                  || (ink.right() >= s.area.right() && s.area.right() < own.right());
+            // Or the parents cut it: ink running into an edge the control does
+            // not own (a scroll area showing part of its contents aside).
+            bool scrolled = false;
+            for (QWidget *p = s.w->parentWidget(); p && p != window; p = p->parentWidget())
+                scrolled = scrolled || p->objectName() == QLatin1String("qt_scrollarea_viewport");
+            cut = cut
+                  || (!scrolled
+                      && ((ink.bottom() >= s.area.bottom() && s.area.bottom() < own.bottom())
+                          || (ink.top() <= s.area.top() && s.area.top() > own.top())
+                          || (ink.right() >= s.area.right() && s.area.right() < own.right())));
             if (cut)
                 faults.add(name, s.w,
                            QStringLiteral("\"%1\" cut (needs %2 px, %3x%4 shown)")
@@ -233,7 +239,8 @@ class tst_LookWalk : public QObject
         // Check and radio indicators against what is around them.
         for (QWidget *w : widgets) {
             auto *button = qobject_cast<QAbstractButton *>(w);
-            if (!button || !shownIn(w, window))
+            // A disabled control may be dim on purpose.
+            if (!button || !button->isEnabled() || !shownIn(w, window))
                 continue;
             QStyle::SubElement element;
             if (qobject_cast<QCheckBox *>(w))
@@ -309,14 +316,14 @@ private slots:
             QSKIP("needs a real display: CTest runs it under xvfb-run");
         QFETCH(QString, theme);
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
-        // The pages and the device list are made anew in each theme.
+        // The pages are made anew in each theme.
         CFuncWidgetManager::Uninstance();
-        CModelManager::Uninstance();
-        CModelManager::Instance();
-        CGlobalLogic::Instance()->updateDeviceList();
         static long recorder = 0;
-        if (!recorder)
+        if (!recorder) {
+            CModelManager::Instance();
+            CGlobalLogic::Instance()->updateDeviceList();
             recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+        }
         QVERIFY(recorder > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, 3),
                                  kWaitMs);
@@ -345,7 +352,9 @@ private slots:
         window.reset();
         for (int w = 0; w < 64; ++w)
             CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
-        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("\n") + faults.list.join(QLatin1Char('\n'))));
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
     }
 };
 

@@ -351,7 +351,7 @@ QMenu::separator { height: 1px; background: #Border; margin: {{4}}px {{8}}px; }
 
 /* ---- tool strip under a video grid ------------------------------------- */
 /* Its groups are backdrops without a title: none of the group-box margins. */
-QGroupBox#VToolBtnPanelGroup {
+QGroupBox#VToolBtnPanelGroup, QFrame#VToolBtnPanelGroup {
     background-color: #PanelColor;
     border: 1px solid #Border;
     border-radius: {{4}}px;
