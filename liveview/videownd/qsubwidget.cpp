@@ -97,11 +97,10 @@ QSubWidget::QSubWidget(QWidget *parent, int index)
 
     m_TitleWidget = new QWidget(this);
     // The drawing surface's native window makes its siblings native too.
-    // The strip does not overlap the surface and is drawn in this widget's
-    // own window instead: a native child with a translucent background gets
-    // a window with an alpha channel, which an X server without a compositor
-    // leaves blank.
-    m_TitleWidget->setAttribute(Qt::WA_NativeWindow, false);
+    // The strip's own window is made now, before any translucent background
+    // asks for one with an alpha channel, which an X server without a
+    // compositor leaves blank.
+    m_TitleWidget->winId();
     m_TitleWidget->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:0px;}"));
     m_TitleWidget->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_TitleWidget->hide();

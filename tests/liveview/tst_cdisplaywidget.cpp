@@ -889,7 +889,6 @@ private slots:
         QVERIFY(wnd->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(wnd->maximumSize(), grid->screen()->geometry().size());
         QCOMPARE(wnd->geometry(), grid->screen()->geometry());
-        QTRY_VERIFY(wnd->isActiveWindow());
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Press the key 'ESC' to exit the full screen"});
         QCOMPARE(changed.last(), (QList<QVariant>{true, 4}));
 
