@@ -51,7 +51,10 @@ CAlarmInfoWidget::CAlarmInfoWidget(QWidget *parent) : CDropWidget(parent)
     m_btnClear = new QToolButton(this);
     m_btnClear->setObjectName(QStringLiteral("CommonToolButton"));
     m_btnClear->setText(tr("Clear List"));
-    m_btnClear->setFixedSize(scaled(70), scaled(25));
+    // At least 70 wide, and as wide as the skin's font and padding need.
+    m_btnClear->setMinimumSize(scaled(70), scaled(25));
+    m_btnClear->setFixedHeight(scaled(25));
+    m_btnClear->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     grid->addWidget(m_btnClear, 0, 2);
 
     auto *gap = new QWidget(this);
@@ -85,6 +88,7 @@ CAlarmInfoWidget::CAlarmInfoWidget(QWidget *parent) : CDropWidget(parent)
     _alarmInfoview->verticalScrollBar()->setObjectName(QStringLiteral("VerticalScrollBar"));
     _alarmInfoview->horizontalScrollBar()->setObjectName(QStringLiteral("HorizontalScrollBar"));
     grid->addWidget(_alarmInfoview, 1, 0, 1, 6);
+    _alarmInfoview->viewport()->installEventFilter(this);
 
     connect(models, &CModelManager::updateUnprocessedAlarmNum, this, &CAlarmInfoWidget::onUpdateAlarmNum);
     connect(btnAlarmInfoNum, &QToolButton::clicked, this, &CAlarmInfoWidget::onProcessAllInfo);
@@ -124,7 +128,21 @@ void CAlarmInfoWidget::setMaxAlarmInfoNum(int count)
 
 void CAlarmInfoWidget::resizeEvent(QResizeEvent *)
 {
-    const int w = int(float(_alarmInfoview->width()) - 40.0f * guiScale());
+    fitColumns();
+}
+
+bool CAlarmInfoWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A vertical scroll bar that comes or goes changes the room for the columns.
+    if (watched == _alarmInfoview->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return CDropWidget::eventFilter(watched, event);
+}
+
+void CAlarmInfoWidget::fitColumns()
+{
+    // The columns share the viewport: no horizontal scroll bar.
+    const int w = _alarmInfoview->viewport()->width() - _alarmInfoview->columnWidth(0);
     _alarmInfoview->setColumnWidth(1, 2 * w / 6);
     for (int c = 2; c < 6; ++c)
         _alarmInfoview->setColumnWidth(c, w / 6);

@@ -34,8 +34,10 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitColumns();
     QTableView *_alarmInfoview = nullptr;
     QToolButton *btnAlarmInfoNum = nullptr;
     QToolButton *m_btnClear = nullptr;

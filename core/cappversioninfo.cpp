@@ -1,5 +1,6 @@
 #include "cappversioninfo.h"
 #include "threadjoin.h"
+#include "debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cinifile.h"
@@ -212,7 +213,7 @@ bool CAppVersionInfo::startUpdateApp()
             return false;
         update = _updateVerInfo;
     }
-    qDebug() << "start run update";
+    qCDebug(lcCore) << "start run update";
     const QString updatesDir = m_programDir + QLatin1String("/updates/");
     QDir().mkdir(updatesDir);
 

@@ -1,4 +1,5 @@
 #include "cgloballogic.h"
+#include "debuglog.h"
 
 #include "core/csqllogmanager.h"
 #include "core/hexdigit.h"
@@ -34,7 +35,7 @@ void CGlobalLogic::Uninstance()
 CGlobalLogic::CGlobalLogic()
     : QObject(nullptr), _manualAlarmOut(kManualAlarmOutBytes, '\0')
 {
-    qDebug() << "CGlobalLogic Create";
+    qCDebug(lcCore) << "CGlobalLogic Create";
     // Messages can arrive from here on; the meta-types must be known before
     // the first queued signal, so they are registered first.
     KestrinMetaTypes::registerAll();

@@ -3,6 +3,7 @@
 // CGlobalData are kept in step with every library call made here: an entry
 // is removed before a stream stops and written before one starts.
 #include "cgloballogic.h"
+#include "debuglog.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,16 +146,16 @@ void CGlobalLogic::onDeviceConnected(long deviceId)
         int window = -1;
         int stream = -1;
         if (data->IsResumePreview() && data->NeedResumePreview(deviceId, i, &window, &stream, nullptr, nullptr)) {
-            qDebug() << "resume preview: device" << deviceId << "channel" << i << "window" << window;
+            qCDebug(lcCore) << "resume preview: device" << deviceId << "channel" << i << "window" << window;
             if (!IsWindowPlaying(window))
                 startRealPlay(deviceId, i, window, stream);
         } else if (data->IsRealPlayReconnectItem(deviceId, i, &window, &stream)) {
             data->RemoveRealPlayReconnectItem(deviceId, i);
             if (IsWindowPlaying(window)) {
-                qDebug() << "reconnect skipped, window in use: device" << deviceId << "channel" << i << "window"
+                qCDebug(lcCore) << "reconnect skipped, window in use: device" << deviceId << "channel" << i << "window"
                          << window;
             } else {
-                qDebug() << "reconnect: device" << deviceId << "channel" << i << "window" << window;
+                qCDebug(lcCore) << "reconnect: device" << deviceId << "channel" << i << "window" << window;
                 startedFromReconnect = true;
                 startRealPlay(deviceId, i, window, stream);
             }
@@ -197,7 +198,7 @@ void CGlobalLogic::onDevSubDisconnect(long deviceId, long channel)
     if (!CGlobalData::Instance()->GetRealPlayingDeviceInfo(deviceId, int(channel), info))
         return;
     startRealPlay(deviceId, int(channel), info.nWndNo, info.nStream);
-    qDebug() << "start real play window no = " << info.nWndNo;
+    qCDebug(lcCore) << "start real play window no = " << info.nWndNo;
 }
 
 void CGlobalLogic::onCloseVideoByDeviceDisConnect(long deviceId, int channel, int window, int stream)
@@ -265,7 +266,7 @@ int CGlobalLogic::startRecordByWnd(int window)
 
 int CGlobalLogic::stopRecordByWnd(int window)
 {
-    qDebug() << "CGlobalLogic::stopRecordByWnd";
+    qCDebug(lcCore) << "CGlobalLogic::stopRecordByWnd";
     RecordPlanUnit unit;
     Kestrin_Client_GetRecordPlan(window, &unit);
     unit._nChannel = window;

@@ -1,6 +1,7 @@
 #include "csqllogmanager.h"
 #include "privatefile.h"
 #include "threadjoin.h"
+#include "debuglog.h"
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -532,7 +533,7 @@ CSqlLogManager::BatchResult CSqlLogManager::writeBatch(const QList<Kestrin_LogIn
         else if (log.type == kLogTypeAlarm)
             q = &m_statements->alarm;
         else {
-            qDebug() << "CSqlLogManager: dropped a log row of unknown type" << log.type;
+            qCDebug(lcCore) << "CSqlLogManager: dropped a log row of unknown type" << log.type;
             continue;
         }
         const bool alarm = log.type == kLogTypeAlarm;
@@ -898,7 +899,7 @@ void CSqlLogManager::DeleteLogInfo()
         remove.prepare(QString::fromLatin1(table.remove));
         remove.bindValue(QStringLiteral(":time"), oldest.addDays(span - keepDays));
         const bool ok = remove.exec();
-        qDebug() << "CSqlLogManager: removed rows older than" << keepDays << "days:" << ok
+        qCDebug(lcCore) << "CSqlLogManager: removed rows older than" << keepDays << "days:" << ok
                  << remove.numRowsAffected() << remove.lastError().text();
     }
 }

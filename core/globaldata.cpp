@@ -1,4 +1,5 @@
 #include "globaldata.h"
+#include "debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
@@ -276,7 +277,7 @@ bool save_resume_preview(const QString &userDir)
     CGlobalData *data = CGlobalData::Instance();
     QMap<int, QList<REAL_PLAY_INFO>> byPage;
     splitRealPlayInfoByPage(data->GetRealPlayingList(), &byPage);
-    qDebug() << "----->>>>>  Real_Play_Info save before";
+    qCDebug(lcCore) << "----->>>>>  Real_Play_Info save before";
 
     TiXmlDocument doc;
     doc.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
@@ -291,7 +292,7 @@ bool save_resume_preview(const QString &userDir)
         p->SetAttribute("Detach", 0);
         p->SetAttribute("Actived", 0);
         root->LinkEndChild(p);
-        qDebug() << "----->>>>>  Real_Play_Info" << page;
+        qCDebug(lcCore) << "----->>>>>  Real_Play_Info" << page;
         for (const REAL_PLAY_INFO &i : byPage.value(page)) {
             auto *m = new TiXmlElement("Monitor");
             m->SetAttribute("WndNo", i.nWndNo);
@@ -301,7 +302,7 @@ bool save_resume_preview(const QString &userDir)
             m->SetAttribute("Record", 0);
             m->SetAttribute("Audio", 0);
             p->LinkEndChild(m);
-            qDebug() << "----->>>>>  Real_Play_Info" << page << i.nWndNo << i.lDeviceID;
+            qCDebug(lcCore) << "----->>>>>  Real_Play_Info" << page << i.nWndNo << i.lDeviceID;
         }
     }
     // A file that is there but does not read whole is kept aside, never

@@ -22,6 +22,7 @@
 #include "shell/cstylemanager.h"
 #include "shell/czorvikmainwidget.h"
 #include "shell/fancymessagebox.h"
+#include "debuglog.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -81,7 +82,7 @@ void shutDown(bool loggedIn)
         pages->releasePages();
     }
     CGlobalLogic::Uninstance();
-    qDebug() << "CMainIni::saveData before";
+    qCDebug(lcCore) << "CMainIni::saveData before";
     CMainIni::saveData();
 }
 } // namespace
@@ -252,11 +253,11 @@ int main(int argc, char *argv[])
     }
 
     shutDown(loggedIn);
-    qDebug() << "CFuncWidgetManager::UnInstance before";
+    qCDebug(lcCore) << "CFuncWidgetManager::UnInstance before";
     CFuncWidgetManager::Uninstance();
-    qDebug() << "CModelManager::UnInstance before";
+    qCDebug(lcCore) << "CModelManager::UnInstance before";
     CModelManager::Uninstance();
-    qDebug() << "CModelManager::UnInstance after";
+    qCDebug(lcCore) << "CModelManager::UnInstance after";
     // The gateway ended the log writer, which writes every queued row before
     // it ends; a row written during the teardown after that made a new writer,
     // which must not be cut off at exit either.

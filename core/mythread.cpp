@@ -1,5 +1,6 @@
 #include "mythread.h"
 #include "threadjoin.h"
+#include "debuglog.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -22,7 +23,7 @@ CZorvikThread::~CZorvikThread()
         if (QThread::currentThread() != this)
             stopAndWait();
     }
-    qDebug() << "~CZorvikThread()";
+    qCDebug(lcCore) << "~CZorvikThread()";
 }
 
 void CZorvikThread::SetThreadProcess(ThreadProcess process, void *userParam)

@@ -3,7 +3,6 @@
 #include "decoderdelegates.h"
 #include "shell/cstylemanager.h"
 
-#include <QCoreApplication>
 #include <QDropEvent>
 #include <QHeaderView>
 
@@ -12,7 +11,7 @@ CDigiChannelCfgPanel::CDigiChannelCfgPanel(QWidget *parent) : QDialog(parent)
     setupUi(this);
     m_nCurrentChannelId = 0;
 
-    m_titlebar->initUI(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"));
+    m_titlebar->initUI(CStyleManager::styleDir());
     m_titlebar->setTextColor(CStyleManager::titleTextColor());
     m_titlebar->hideMaxNormal();
 

@@ -2,7 +2,6 @@
 
 #include "shell/cstylemanager.h"
 
-#include <QCoreApplication>
 #include "shell/strictvalidators.h"
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -11,7 +10,7 @@ CRemoteChannelCfgPanel::CRemoteChannelCfgPanel(QWidget *parent) : QDialog(parent
 {
     setupUi(this);
 
-    m_titlebar->initUI(QCoreApplication::applicationDirPath() + QStringLiteral("/skin"));
+    m_titlebar->initUI(CStyleManager::styleDir());
     m_titlebar->setTextColor(CStyleManager::titleTextColor());
     m_titlebar->hideMaxNormal();
 

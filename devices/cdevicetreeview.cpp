@@ -1,4 +1,5 @@
 #include "devices/cdevicetreeview.h"
+#include "core/debuglog.h"
 
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
@@ -67,7 +68,7 @@ bool CDeviceTreeView::getCurrentIndexData(const QModelIndex &index)
 
 void CDeviceTreeView::startDrag()
 {
-    qDebug() << "startDrag:" << m_lCurDeviceID << m_nCurChannel;
+    qCDebug(lcDevices) << "startDrag:" << m_lCurDeviceID << m_nCurChannel;
     if (m_lCurDeviceID > 0 && dragsFrom(_nType))
         emit dragStart(m_lCurDeviceID, m_nCurChannel, _nType);
 }

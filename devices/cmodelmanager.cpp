@@ -1,4 +1,5 @@
 #include "cmodelmanager.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
@@ -445,5 +446,5 @@ void CModelManager::JudgeDeviceStatus()
         if (++tick >= m_statusTicksPerCycle)
             tick = 0;
     }
-    qDebug() << "JudgeDeviceStatus Thread Exit";
+    qCDebug(lcDevices) << "JudgeDeviceStatus Thread Exit";
 }

@@ -1,6 +1,7 @@
 // The models follow the gateway's device signals.  Every slot runs on the
 // GUI thread; items a slot does not find are skipped.
 #include "cmodelmanager.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
@@ -382,7 +383,7 @@ void CModelManager::onDeviceConnected(long deviceId)
 {
     Kestrin_DeviceInfo device;
     const int read = CGlobalLogic::Instance()->getDeviceInfo(deviceId, &device);
-    qDebug() << "id = " << deviceId << "ip = " << LocalText::readField(device.IP) << "type = " << device.devcType;
+    qCDebug(lcDevices) << "id = " << deviceId << "ip = " << LocalText::readField(device.IP) << "type = " << device.devcType;
     if (read < 0)
         return;
     const bool ipc = isIpc(device);

@@ -1,5 +1,6 @@
 #include "cemapview.h"
 #include "ui_contralpanel.h"
+#include "core/debuglog.h"
 
 #include "cmapdocument.h"
 #include "cmaplabelitem.h"
@@ -211,7 +212,7 @@ QPixmap CEMapView::decodedPicture(const QString &path)
     Picture picture;
     picture.pixmap.load(path);
     if (picture.pixmap.isNull()) {
-        qDebug().noquote() << QStringLiteral("Load picture from %1 false!").arg(path);
+        qCDebug(lcMap).noquote() << QStringLiteral("Load picture from %1 false!").arg(path);
         m_pictures.remove(path);
         return QPixmap();
     }

@@ -1,4 +1,5 @@
 #include "cmapscene.h"
+#include "core/debuglog.h"
 
 #include "cmapdocument.h"
 #include "cmaplabelitem.h"
@@ -29,7 +30,7 @@ QPixmap *CMapScene::setMapPicture(const QString &path)
     QPixmap picture;
     picture.load(path);
     if (picture.isNull())
-        qDebug().noquote() << QStringLiteral("Load picture from %1 false!").arg(path);
+        qCDebug(lcMap).noquote() << QStringLiteral("Load picture from %1 false!").arg(path);
     return setMapPicture(picture);
 }
 

@@ -599,12 +599,17 @@ void CDisplayWidget::onShowFullScreen(bool bMaximumed)
         m_videoWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint
                                       | Qt::FramelessWindowHint);
         if (screen) {
+            // The whole screen the owner is on, also where no window manager
+            // maximizes windows.
             const QRect area = screen->geometry();
             m_videoWindow->setMaximumSize(area.size());
-            m_videoWindow->move(area.topLeft());
+            m_videoWindow->setGeometry(area);
         }
         m_videoWindow->showMaximized();
         m_videoWindow->raise();
+        // Active, so that Escape reaches it.
+        m_videoWindow->activateWindow();
+        m_videoWindow->setFocus(Qt::OtherFocusReason);
         FancyMessageBox::showMessage(tr("Press the key 'ESC' to exit the full screen"));
     } else {
         m_videoWindow->setWindowFlags(Qt::Widget);

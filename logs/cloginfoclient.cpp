@@ -106,7 +106,10 @@ void CLogInfoClient::buildForm()
     grid->addWidget(_dateTimeEditEndTime, 0, 4);
 
     TypeComboBox = new QComboBox(this);
-    TypeComboBox->setFixedSize(scaled(100), scaled(25));
+    // At least 100 wide, and wide enough for "Operation Log" in the skin's font.
+    TypeComboBox->setFixedHeight(scaled(25));
+    TypeComboBox->setMinimumWidth(scaled(100));
+    TypeComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SubTypeComboBox = new QComboBox(this);
     SubTypeComboBox->setFixedSize(scaled(120), scaled(25));
     auto *keyWords = new QLabel(tr("KeyWords:"), this);

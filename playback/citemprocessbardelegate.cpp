@@ -35,10 +35,22 @@ void CItemProcessbarDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     painter->save();
     painter->setBrush(QBrush(v == kFailed ? Qt::red : Qt::green, Qt::SolidPattern));
     painter->setPen(Qt::transparent);
-    painter->drawRect(r.x() + 2, r.y() + 2, barWidth(r.width(), v), r.height() - 5);
-    painter->setPen(Qt::black);
+    const QRect bar(r.x() + 2, r.y() + 2, barWidth(r.width(), v), r.height() - 5);
+    painter->drawRect(bar);
     painter->setFont(option.font);
-    painter->drawText(r, Qt::AlignCenter, cellText(index.data(Qt::DisplayRole).toString(), v));
+    const QString text = cellText(index.data(Qt::DisplayRole).toString(), v);
+    // Black on the bar; beside it, the view's own text colour, which reads
+    // on the row in every skin.
+    const QRect onBar = bar.isEmpty() ? QRect() : QRect(r.x(), r.y(), bar.right() + 1 - r.x(), r.height());
+    painter->setClipRegion(QRegion(r).subtracted(onBar));
+    painter->setPen(option.palette.color((option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                 : QPalette::Text));
+    painter->drawText(r, Qt::AlignCenter, text);
+    if (!onBar.isEmpty()) {
+        painter->setClipRect(onBar);
+        painter->setPen(Qt::black);
+        painter->drawText(r, Qt::AlignCenter, text);
+    }
     painter->restore();
 }
 

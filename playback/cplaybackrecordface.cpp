@@ -1,4 +1,5 @@
 #include "cplaybackrecordface.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
@@ -289,7 +290,7 @@ void CPlaybackRecordFace::onFaceBtnDBClick(QDateTime time)
     record.nType = m_nType;
     record.stBeginTime = time.toSecsSinceEpoch();
     record.stEndTime = m_eDateTime.toSecsSinceEpoch();
-    qDebug() << "begin:" << record.stBeginTime << "end:" << record.stEndTime;
+    qCDebug(lcPlayback) << "begin:" << record.stBeginTime << "end:" << record.stEndTime;
     emit playRecords({record});
 }
 

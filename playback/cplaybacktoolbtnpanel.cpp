@@ -10,7 +10,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -90,7 +92,9 @@ CPlaybackToolBtnPanel::CPlaybackToolBtnPanel(QWidget *parent) : QWidget(parent)
     m_recordPanelCombo->addItem(tr("File"));
     m_recordPanelCombo->addItem(tr("Time"));
 
-    auto *group = new QGroupBox(this);
+    // A plain frame: a group box keeps the skin's room for a title above its
+    // contents even without one, which would push the buttons out below.
+    auto *group = new QFrame(this);
     group->setObjectName(QStringLiteral("VToolBtnPanelGroup"));
     group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     group->setFixedSize(scaled(400), scaled(52));

@@ -1,4 +1,5 @@
 #include "cbackupwidget.h"
+#include "core/debuglog.h"
 
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
@@ -392,7 +393,7 @@ void CBackupWidget::onDevicesImportClicked()
         return;
 
     const QString program = restoreProgramPath();
-    qDebug() << "CBackupWidget: restore program" << program;
+    qCDebug(lcSettings) << "CBackupWidget: restore program" << program;
     const QString programName = QFileInfo(program).fileName();
     // Without the restore program the client keeps running: quitting would
     // only leave the user without a client and without a restore.
@@ -439,7 +440,7 @@ void CBackupWidget::onbtnConvertClicked()
         FancyMessageBox::showMessage(tr("Directory does not exist"));
         return;
     }
-    qDebug() << "CBackupWidget: convert" << QFileInfo(source).fileName() << "to" << QFileInfo(target).fileName();
+    qCDebug(lcSettings) << "CBackupWidget: convert" << QFileInfo(source).fileName() << "to" << QFileInfo(target).fileName();
     CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(source, target, kUserFileKind);
 }
 

@@ -1,4 +1,5 @@
 #include "crecordsettings.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cinifile.h"
@@ -545,7 +546,7 @@ void CRecordSettings::applySet()
     RecordPlanUnit *current = planOf(nCurrent);
     current->_nBeginTime = in.begin;
     current->_nEndTime = in.end;
-    qDebug() << "CRecordSettings: begin time =" << timeOf(in.begin) << in.begin << "end time =" << timeOf(in.end)
+    qCDebug(lcSettings) << "CRecordSettings: begin time =" << timeOf(in.begin) << in.begin << "end time =" << timeOf(in.end)
              << in.end << "nCurrent =" << nCurrent;
     if (nCurrent == kAllWindows) {
         for (int w = 0; w < kWindows; ++w) {
@@ -570,21 +571,21 @@ void CRecordSettings::applySet()
         }
         settings._disks << LocalText::toLocal8(disk);
     }
-    qDebug() << "CRecordSettings: time1   ==" << clock.elapsed();
+    qCDebug(lcSettings) << "CRecordSettings: time1   ==" << clock.elapsed();
 
     current->_bEnabled = in.enabled;
     setDays(current);
     if (nCurrent == kAllWindows)
         for (int w = 0; w < kWindows; ++w)
             planOf(w)->_bEnabled = in.enabled;
-    qDebug() << "CRecordSettings: time2   ==" << clock.elapsed();
+    qCDebug(lcSettings) << "CRecordSettings: time2   ==" << clock.elapsed();
 
     for (RecordPlanUnit *p : std::as_const(m_plans))
         if (p->_nChannel >= 0)
             Kestrin_Client_SetRecordPlan(p);
-    qDebug() << "CRecordSettings: time3   ==" << clock.elapsed();
+    qCDebug(lcSettings) << "CRecordSettings: time3   ==" << clock.elapsed();
     Kestrin_Client_SetRecordSettings(&settings);
-    qDebug() << "CRecordSettings: time4   ==" << clock.elapsed();
+    qCDebug(lcSettings) << "CRecordSettings: time4   ==" << clock.elapsed();
 
     StopApplyThread();
     emit enableAllWindows(true);

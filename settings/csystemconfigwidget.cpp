@@ -3,6 +3,7 @@
 #include "settings/csysbaseconfig.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QTabWidget>
 
 namespace {
@@ -23,6 +24,13 @@ CSystemConfigWidget::CSystemConfigWidget(QWidget *parent)
     basic->setObjectName(QStringLiteral("BasicConfig"));
     basic->setStyleSheet(QStringLiteral("#BasicConfig{background:transparent;}"));
     basic->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A scroll area fills its contents with the platform's light window
+    // colour; they show the page under them instead.
+    for (QScrollArea *area : basic->findChildren<QScrollArea *>()) {
+        area->viewport()->setAutoFillBackground(false);
+        if (QWidget *contents = area->widget())
+            contents->setAutoFillBackground(false);
+    }
     tabs->addTab(basic, tr("Basic Config"));
     grid->addWidget(tabs, 0, 0);
 }

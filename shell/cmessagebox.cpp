@@ -115,6 +115,8 @@ void CMessageBox::placeLayer(QWidget *parent, bool center)
     const QRect boxRect(QPoint(), m_box->size());
     if (parent && !center) {
         setGeometry(QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()));
+        if (parent->isVisible())
+            m_backdrop = parent->grab();
     } else if (parent) {
         const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
         setGeometry(QRect(origin + QPoint((parent->width() - boxRect.width()) / 2,
@@ -309,7 +311,14 @@ bool CMessageBox::eventFilter(QObject *watched, QEvent *event)
 void CMessageBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), CStyleManager::color(kColorBack));
+    if (m_backdrop.isNull()) {
+        painter.fillRect(rect(), CStyleManager::color(kColorBack));
+        return;
+    }
+    painter.drawPixmap(rect(), m_backdrop);
+    QColor shade = CStyleManager::color(kColorBack);
+    shade.setAlphaF(kLayerOpacity);
+    painter.fillRect(rect(), shade);
 }
 
 void CMessageBox::resizeEvent(QResizeEvent *event)

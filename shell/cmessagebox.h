@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <QDialogButtonBox>
 #include <QList>
 
@@ -126,6 +127,9 @@ private:
     void centreBoxOnScreen();
 
     QFrame *m_box = nullptr;
+    // What the parent showed when the layer covered it: the layer draws it
+    // dimmed, so the window stays painted where nothing blends windows.
+    QPixmap m_backdrop;
     QLabel *label = nullptr;
     QLabel *iconLabel = nullptr;
     Icon icon = NoIcon;

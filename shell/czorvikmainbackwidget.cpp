@@ -1,4 +1,5 @@
 #include "czorvikmainbackwidget.h"
+#include "core/debuglog.h"
 
 #include "core/ini/cmainini.h"
 
@@ -39,7 +40,7 @@ void CZorvikMainBackWidget::timerEvent(QTimerEvent *event)
         QWidget::timerEvent(event);
         return;
     }
-    qDebug() << "timerEvent Main Rect:" << "X:" << m_MainWidgetRect.x() << "Y:" << m_MainWidgetRect.y()
+    qCDebug(lcShell) << "timerEvent Main Rect:" << "X:" << m_MainWidgetRect.x() << "Y:" << m_MainWidgetRect.y()
              << "Width:" << m_MainWidgetRect.width() << "Height:" << m_MainWidgetRect.height();
     setGeometry(m_MainWidgetRect);
     update();
@@ -119,7 +120,7 @@ void CZorvikMainBackWidget::mousePressEvent(QMouseEvent *event)
         return;
     const QPoint global = event->globalPosition().toPoint();
     m_lBtnDownPoint = global;
-    qDebug() << "mouseMoveEvent 1" << global.x() << global.y();
+    qCDebug(lcShell) << "mouseMoveEvent 1" << global.x() << global.y();
     const int region = IsInRegularRect(event->position().toPoint());
     if (region == Region_None)
         return;

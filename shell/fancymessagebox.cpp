@@ -5,7 +5,9 @@
 #include "core/testseam.h"
 #include "shell/cstylemanager.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -115,7 +117,31 @@ void FancyMessageBox::slot_message(QString text)
     const float scale = CMainIni::GetGuiScale();
     const QFontMetrics metrics(noticeFont());
     resize(int(kDesignPaddingPx * scale + metrics.horizontalAdvance(text)), int(kDesignHeightPx * scale));
+    placeOverWindow();
     show();
+}
+
+void FancyMessageBox::placeOverWindow()
+{
+    // Centred on the window the operator works in: the active one, else the
+    // main window, else the screen.
+    QWidget *anchor = QApplication::activeWindow();
+    if (!anchor || anchor == this) {
+        anchor = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && w->objectName() == QLatin1String("MainWindow")) {
+                anchor = w;
+                break;
+            }
+    }
+    QRect area;
+    if (anchor)
+        area = anchor->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 double FancyMessageBox::opacity() const

@@ -51,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void placeOverWindow();
     void init();
     QFont noticeFont() const;
 

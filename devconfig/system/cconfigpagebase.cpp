@@ -1,4 +1,5 @@
 #include "cconfigpagebase.h"
+#include "core/debuglog.h"
 
 #include "configtypetable.h"
 #include "core/cfuncwidgetmanager.h"
@@ -270,7 +271,7 @@ bool CConfigPageBase::canSave() const
 void CConfigPageBase::onSaveConfig()
 {
     if (!canSave()) {
-        qDebug() << "CConfigPageBase: no save of type" << _type << "before its record was read";
+        qCDebug(lcConfig) << "CConfigPageBase: no save of type" << _type << "before its record was read";
         return;
     }
     emit saveConfig(_type, _pConfig, _nConfigSize);

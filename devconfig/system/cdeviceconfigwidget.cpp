@@ -1,4 +1,5 @@
 #include "cdeviceconfigwidget.h"
+#include "core/debuglog.h"
 
 #include "capabilityrules.h"
 #include "cconfigpagebase.h"
@@ -182,7 +183,7 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     createPages();
     createButtons();
     connectPages();
-    qDebug() << "CDeviceConfigWidget    end";
+    qCDebug(lcConfig) << "CDeviceConfigWidget    end";
 }
 
 CDeviceConfigWidget::~CDeviceConfigWidget()
@@ -793,7 +794,7 @@ void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int
 void CDeviceConfigWidget::dispatchRead(long lDeviceID, int nChannel, int nType, char *record, int nSize, int nResult,
                                        int room)
 {
-    qDebug() << "CDeviceConfigWidget----->>> before";
+    qCDebug(lcConfig) << "CDeviceConfigWidget----->>> before";
     if (lDeviceID != _lDeviceID)
         return;
     const bool forUs = nChannel == _nChannel || nType == kRemoteChannel || nType == kRemoteSearch

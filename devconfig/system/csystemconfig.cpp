@@ -1,5 +1,6 @@
 #include "csystemconfig.h"
 #include "ui_csystemconfig.h"
+#include "core/debuglog.h"
 
 #include "cdstsettingdlg.h"
 #include "core/localtext.h"
@@ -232,7 +233,7 @@ void CSystemConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
 {
     if (!acceptsReply(nType, lDeviceID, nChannel))
         return;
-    qDebug() << "updateSystemConfig";
+    qCDebug(lcConfig) << "updateSystemConfig";
     const bool good = nResult != 0;
     onEnableAllControl(good);
     const tagKestrin_GeneralConfig &c = *_config;

@@ -1,5 +1,6 @@
 #include "cmodifydeviceip.h"
 #include "devicemanagerhelpers.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
@@ -270,9 +271,9 @@ void CModifyDeviceIP::onbtnModifyIPAddress()
     auto dotted = [](uint32_t v) {
         return QStringLiteral("%1 %2 %3 %4").arg(v >> 24).arg((v >> 16) & 0xFF).arg((v >> 8) & 0xFF).arg(v & 0xFF);
     };
-    qDebug().noquote() << "Modify IP:" << dotted(ipValue);
-    qDebug().noquote() << "Modify submask:" << dotted(maskValue);
-    qDebug().noquote() << "Modify gateway:" << dotted(gatewayValue);
+    qCDebug(lcDevices).noquote() << "Modify IP:" << dotted(ipValue);
+    qCDebug(lcDevices).noquote() << "Modify submask:" << dotted(maskValue);
+    qCDebug(lcDevices).noquote() << "Modify gateway:" << dotted(gatewayValue);
     if (!isContiguousMask(maskValue)) {
         FancyMessageBox::showMessage(tr("SetSubMarkFailed"));
         return;

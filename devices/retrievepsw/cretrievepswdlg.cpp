@@ -1,5 +1,6 @@
 #include "cretrievepswdlg.h"
 #include "ui_cretrievepswdlg.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/hexdigit.h"
@@ -370,7 +371,7 @@ void CRetrievePswDlg::onDeviceConfigSaved(long deviceId, int channel, int type, 
     const QByteArray name = commandName();
     releaseBuffer();
     if (name == "SetLanguage") {
-        qDebug() << "Set Retrieve Psw Ret: " << result;
+        qCDebug(lcDevices) << "Set Retrieve Psw Ret: " << result;
         newBuffer(int(sizeof(tagKestrin_SafetyAbility)));
         m_restorePwdInfo.bJsonV2 = true;
         readCommand("GetSafetyAbility");

@@ -1,5 +1,6 @@
 #include "cbatchupgradewidget.h"
 #include "ui_cbatchupgradewidget.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
@@ -319,7 +320,7 @@ void CBatchUpgradeWidget::onUpdateDeviceBatchUpgradeProgress(long deviceId, long
                                                              int result)
 {
     if (deviceId == -1) {
-        qDebug() << "batch upgrade ended" << deviceId << a << kind << progress << state << result;
+        qCDebug(lcDevices) << "batch upgrade ended" << deviceId << a << kind << progress << state << result;
         ui->toolButtonUpgrade->setEnabled(true);
         return;
     }
@@ -343,7 +344,7 @@ void CBatchUpgradeWidget::onUpdateDeviceBatchUpgradeProgress(long deviceId, long
         bar->setData(CItemProcessbarDelegate::kFailed, Qt::UserRole);
         FancyMessageBox::showMessage(tr("Device:") + ip + QLatin1Char(' ') + tr("Upgrade Failed"));
         text->setText(CGlobalLogic::getUpgradeError(result));
-        qDebug() << "Device IP " << ip << "Upgrade Failed  Result = " << result;
+        qCDebug(lcDevices) << "Device IP " << ip << "Upgrade Failed  Result = " << result;
         break;
     case UpgradeState_Succeeded:
         bar->setText(stateText(state));

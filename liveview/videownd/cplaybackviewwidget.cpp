@@ -1,4 +1,5 @@
 #include "cplaybackviewwidget.h"
+#include "core/debuglog.h"
 
 #include "panebuttons.h"
 
@@ -45,7 +46,7 @@ CPlayBackViewWidget::CPlayBackViewWidget(QWidget *parent, int index, int sysVers
 
 CPlayBackViewWidget::~CPlayBackViewWidget()
 {
-    qDebug() << "CPlayBackViewWidget Delete**************************************";
+    qCDebug(lcLiveView) << "CPlayBackViewWidget Delete**************************************";
 }
 
 void CPlayBackViewWidget::slot_onStopClick()

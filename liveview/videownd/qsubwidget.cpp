@@ -96,6 +96,11 @@ QSubWidget::QSubWidget(QWidget *parent, int index)
         connect(this, &QSubWidget::DoubleClickVideoWidget, pane, &CVideoWidget::slot_dbVideoWidget);
 
     m_TitleWidget = new QWidget(this);
+    // The drawing surface's native window makes its siblings native too.
+    // The strip's own window is made now, before any translucent background
+    // asks for one with an alpha channel, which an X server without a
+    // compositor leaves blank.
+    m_TitleWidget->winId();
     m_TitleWidget->setStyleSheet(QStringLiteral("QToolButton{background:transparent;border:0px;}"));
     m_TitleWidget->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_TitleWidget->hide();

@@ -1,4 +1,5 @@
 #include "crecordplandevicesetwidget.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
@@ -378,7 +379,7 @@ void CRecordPlanDeviceSetWidget::onDragStart(long deviceId, int channel, int tre
     if (treeType != DeviceTreeType_RecordPlanDeviceSet)
         return;
     const QString payload = QStringLiteral("%1_%2").arg(deviceId).arg(channel);
-    qDebug() << "Start Drag " << payload << "********************";
+    qCDebug(lcSettings) << "Start Drag " << payload << "********************";
     auto *data = new QMimeData;
     data->setData(QLatin1String(CScrollArea::kMimeFormat), LocalText::toLocal8(payload));
     auto *drag = new QDrag(this);
@@ -404,7 +405,7 @@ void CRecordPlanDeviceSetWidget::renumberSlots(bool emptyRest)
 
 void CRecordPlanDeviceSetWidget::onBtnSave()
 {
-    qDebug() << "CRecordPlanDeviceSetWidget::onBtnSave";
+    qCDebug(lcSettings) << "CRecordPlanDeviceSetWidget::onBtnSave";
     renumberSlots(true);
     FancyMessageBox::showMessage(tr("Save Success"));
 }
@@ -412,15 +413,15 @@ void CRecordPlanDeviceSetWidget::onBtnSave()
 int CRecordPlanDeviceSetWidget::updateItemListLayout()
 {
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"));
-    qDebug() << "Before" << now;
+    qCDebug(lcSettings) << "Before" << now;
     delete m_DeviceListLayout;
     m_DeviceListLayout = new FlowLayout(m_DeviceListWidget, kFlowMarginPx, kFlowSpacingPx, kFlowSpacingPx);
     for (int i = 0; i < m_deviceSetItemList.size() && i < kMaxChannels; ++i) {
         CRecordPlanDeviceSetItem *item = m_deviceSetItemList.at(i);
         m_DeviceListLayout->addWidget(item);
         item->show();
-        qDebug() << i;
+        qCDebug(lcSettings) << i;
     }
-    qDebug() << "After" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"));
+    qCDebug(lcSettings) << "After" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh:mm:ss"));
     return 1;
 }

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProcess>
@@ -59,7 +60,9 @@ CRecordPlanWidget::CRecordPlanWidget(QWidget *parent)
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
-    auto *group = new QGroupBox(this);
+    // A plain frame: a group box keeps the skin's room for a title above its
+    // contents, which would push the status line out below.
+    auto *group = new QFrame(this);
     group->setObjectName(QStringLiteral("RecordPlanWidgetGroup"));
     group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group->setFixedHeight(gui(30));

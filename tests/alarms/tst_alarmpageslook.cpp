@@ -69,7 +69,9 @@ private slots:
         info.show();
         QVERIFY(QTest::qWaitForWindowExposed(&info));
         QCOMPARE(info.countButton()->size(), QSize(70, 25));
-        QCOMPARE(info.clearButton()->size(), QSize(70, 25));
+        // "Clear List" whole: as wide as its text needs, at least 70.
+        QCOMPARE(info.clearButton()->height(), 25);
+        QVERIFY(info.clearButton()->width() >= qMax(70, info.clearButton()->sizeHint().width()));
         const QImage shot = info.grab().toImage();
         QVERIFY(!shot.isNull());
     }

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -89,24 +90,31 @@ private slots:
     void columnsFillTheTable_data()
     {
         QTest::addColumn<int>("tableWidth");
-        QTest::addColumn<QList<int>>("widths");
-        QTest::newRow("640") << 640 << QList<int>{200, 100, 100, 100, 100};
-        QTest::newRow("1000") << 1000 << QList<int>{320, 160, 160, 160, 160};
-        QTest::newRow("odd") << 653 << QList<int>{204, 102, 102, 102, 102};
+        QTest::newRow("640") << 640;
+        QTest::newRow("1000") << 1000;
+        QTest::newRow("odd") << 653;
     }
+    // The columns after the first share what the viewport leaves, the name
+    // column twice as wide as the others, with no horizontal scroll bar.
     void columnsFillTheTable()
     {
         QFETCH(int, tableWidth);
-        QFETCH(QList<int>, widths);
         // The page's margins are 35 each side.
         showPage(QSize(tableWidth + 70, 500));
         QTableView *view = m_page->tableView();
         QTRY_COMPARE(view->width(), tableWidth);
         QCOMPARE(view->columnWidth(0), 40);
+        const int room = view->viewport()->width() - 40;
         QList<int> got;
         for (int c = 1; c < 6; ++c)
             got << view->columnWidth(c);
-        QCOMPARE(got, widths);
+        QCOMPARE(got, (QList<int>{2 * room / 6, room / 6, room / 6, room / 6, room / 6}));
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        // Rows enough for a vertical scroll bar: the columns make room for it.
+        addAlarms(40);
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QTRY_COMPARE(view->columnWidth(2), (view->viewport()->width() - 40) / 6);
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
     }
 
     void countsOnANewPage()

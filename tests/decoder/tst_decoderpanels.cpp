@@ -1,3 +1,4 @@
+#include "shippedskin.h"
 #include "testregistry.h"
 
 #include "decoder/cdigichannelcfgpanel.h"
@@ -6,13 +7,34 @@
 
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 class tst_DecoderPanels : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // The title bars of both panels take their pictures from the skin of
+    // the chosen theme, so their close buttons show one.
+    void titleBarsTakeTheThemePictures()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(ZorvikTest::linkBuiltSkin(dir.path()));
+        QVERIFY(!ZorvikTest::applyShippedSkin(dir.path(), QStringLiteral("blue")).isEmpty());
+        QWidget page;
+        auto *digital = new CDigiChannelCfgPanel(&page);
+        CRemoteChannelCfgPanel remote;
+        for (CDialogTitle *bar : {digital->m_titlebar, remote.m_titlebar}) {
+            const QIcon icon = bar->closeButton()->icon();
+            QVERIFY(!icon.isNull());
+            QVERIFY(!icon.pixmap(QSize(16, 16)).isNull());
+        }
+        ZorvikTest::dropShippedSkin();
+    }
+
     void digitalPanelShell()
     {
         QWidget page;

@@ -888,6 +888,7 @@ private slots:
         QVERIFY(wnd->isVisible());
         QVERIFY(wnd->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(wnd->maximumSize(), grid->screen()->geometry().size());
+        QCOMPARE(wnd->geometry(), grid->screen()->geometry());
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Press the key 'ESC' to exit the full screen"});
         QCOMPARE(changed.last(), (QList<QVariant>{true, 4}));
 

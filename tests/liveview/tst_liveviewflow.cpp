@@ -197,6 +197,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(windowInfo(0).playing, kWaitMs);
     }
 
+    // The title strip of the pane that plays, as the screen shows it: the
+    // channel's name in white and the six buttons' pictures, from the first
+    // show on.
+    void titleStripOnScreen()
+    {
+        // CTest runs this once more under a virtual X server (the ".x11" entry).
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real display: the .x11 test entry runs it under xvfb-run");
+        QVERIFY(m_page);
+        QWidget *strip = pane(0)->titleWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(strip->isVisible(), 2000);
+        const auto shot = [strip] {
+            const QPoint origin = strip->mapToGlobal(QPoint(0, 0));
+            return strip->screen()
+                ->grabWindow(0, origin.x(), origin.y(), strip->width(), strip->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        const auto whitePixels = [strip](const QImage &image) {
+            QLabel *label = qobject_cast<CVideoWidget *>(strip->parentWidget()->parentWidget())->titleLabel();
+            const QRect area = QRect(label->mapTo(strip, QPoint(0, 0)), label->size()).intersected(image.rect());
+            int white = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QRgb c = image.pixel(x, y);
+                    white += (qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200) ? 1 : 0;
+                }
+            return white;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(whitePixels(shot()) > 40, 2000);
+        const QImage image = shot();
+        const QList<QToolButton *> buttons = strip->findChildren<QToolButton *>();
+        int drawn = 0;
+        for (QToolButton *button : buttons) {
+            if (!button->isVisible())
+                continue;
+            const QRect area = QRect(button->mapTo(strip, QPoint(0, 0)), button->size()).intersected(image.rect());
+            QSet<QRgb> colours;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    colours.insert(image.pixel(x, y));
+            QVERIFY2(colours.size() > 3, qPrintable(button->objectName() + QStringLiteral(" is flat on the screen")));
+            ++drawn;
+        }
+        QCOMPARE(drawn, 6);
+    }
+
     void droppedChannelPlaysInThatPane()
     {
         QVERIFY(m_page);

@@ -15,6 +15,7 @@
 #include "shell/cdrawerbox.h"
 #include "shell/chomewidget.h"
 #include "shell/cmessagebox.h"
+#include "shell/fancymessagebox.h"
 #include "shell/cstylemanager.h"
 #include "shell/maintabbar.h"
 
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -270,6 +272,45 @@ private slots:
         QVERIFY2(before.pixel(back) != hovered.pixel(back), "no hover look");
         const Text text = textIn(before, before.rect().adjusted(1, 2, -1, -2));
         QVERIFY2(text.contrast >= 3.0, qPrintable(QStringLiteral("header contrast %1").arg(text.contrast)));
+    }
+
+    // A question over the main window leaves the window painted behind it
+    // (dimmed), and a notice opens centred on the window.
+    void layerKeepsTheWindowPainted()
+    {
+        applySkin(QStringLiteral("default"));
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.setObjectName(QStringLiteral("MainWindow"));
+        window.setStyleSheet(QStringLiteral("QWidget#MainWindow{background:#C03030;}"));
+        window.setGeometry(120, 90, 640, 420);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto screenAt = [&window](const QPoint &p) {
+            const QPoint g = window.mapToGlobal(p);
+            return window.screen()->grabWindow(0, g.x(), g.y(), 1, 1).toImage().pixel(0, 0);
+        };
+        QTRY_VERIFY(qRed(screenAt(QPoint(8, 8))) > 150);
+
+        CMessageBox box(CMessageBox::Question, QStringLiteral("Prompt"), QStringLiteral("Remove the device?"),
+                        CMessageBox::NoButton, &window);
+        box.addButton(QStringLiteral("Yes"), CMessageBox::ActionRole);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QTest::qWait(100);
+        const QRgb behind = screenAt(QPoint(8, 8));
+        QVERIFY2(qRed(behind) > qGreen(behind) + 30,
+                 qPrintable(QStringLiteral("the window shows %1 under the question").arg(QColor(behind).name())));
+        box.hide();
+        box.box()->hide();
+
+        FancyMessageBox::showMessage(QStringLiteral("Download Finished"));
+        FancyMessageBox *notice = FancyMessageBox::Instance();
+        QVERIFY(notice);
+        QTRY_VERIFY(notice->isVisible());
+        const QPoint off = notice->frameGeometry().center() - window.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("notice centre %1 px away from the window's").arg(off.manhattanLength())));
+        notice->hide();
     }
 
     // Message-box buttons are drawn whole, their bottom border included.

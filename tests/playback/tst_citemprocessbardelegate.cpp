@@ -80,6 +80,36 @@ private slots:
         QCOMPARE(QColor(image.pixel(50, 3)), QColor(Qt::green));
     }
 
+    // Beside the bar the text takes the view's text colour, so it reads on a
+    // dark row too; on the bar it stays black.
+    void textReadsOnDarkRows()
+    {
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), QStringLiteral("1Minutes 60KB"));
+        model.setData(model.index(0, 0), 0, Qt::UserRole);
+        QImage image(kCellWidth, kCellHeight, QImage::Format_RGB32);
+        image.fill(QColor(0x22, 0x29, 0x33));
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.palette.setColor(QPalette::Text, QColor(0xD5, 0xDC, 0xE6));
+        CItemProcessbarDelegate().paint(&painter, option, model.index(0, 0));
+        painter.end();
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                light += qGray(image.pixel(x, y)) > 150 ? 1 : 0;
+        QVERIFY2(light > 30, qPrintable(QStringLiteral("%1 light text pixels").arg(light)));
+
+        // On a full bar the text is black.
+        const QImage full = paintCell(1000, true, false);
+        int black = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                black += qGray(full.pixel(x, y)) < 60 ? 1 : 0;
+        QVERIFY(black > 30);
+    }
+
     void sizeHintIsTheCell()
     {
         QStyleOptionViewItem option;

@@ -54,6 +54,9 @@ const QColor kAccentDeep(0x1B, 0x5F, 0xC8);
 const QColor kTeal(0x5F, 0xE0, 0xD0);
 const QColor kOnDark(0xEE, 0xF2, 0xF7);
 const QColor kMuted(0x8A, 0x94, 0xA3);
+const QColor kIndicatorRing(0x76, 0x80, 0x8F);
+// The fill of a checked indicator: deep enough to read on a white page.
+const QColor kIndicatorOn(0x1F, 0x6F, 0xD1);
 const QColor kAlarm(0xFF, 0x5A, 0x4E);
 
 bool g_failed = false;
@@ -208,7 +211,7 @@ QImage checkBox(qreal s, bool checked, bool disabled)
     const qreal radius = 3 * s;
     if (checked) {
         p.setPen(Qt::NoPen);
-        p.setBrush(disabled ? kMuted : kAccent);
+        p.setBrush(disabled ? kMuted : kIndicatorOn);
         p.drawRoundedRect(r, radius, radius);
         QPainterPath tick(QPointF(r.left() + r.width() * 0.24, r.top() + r.height() * 0.52));
         tick.lineTo(r.left() + r.width() * 0.43, r.top() + r.height() * 0.70);
@@ -217,9 +220,31 @@ QImage checkBox(qreal s, bool checked, bool disabled)
         p.setBrush(Qt::NoBrush);
         p.drawPath(tick);
     } else {
-        p.setPen(QPen(disabled ? QColor(0x8A, 0x94, 0xA3, 110) : kMuted, qMax(1.0, 1.4 * s)));
+        // A ring that reads at 3:1 on the light and the dark pages alike.
+        p.setPen(QPen(disabled ? QColor(0x8A, 0x94, 0xA3, 110) : kIndicatorRing, qMax(1.5, 2 * s)));
         p.setBrush(QColor(0x8A, 0x94, 0xA3, disabled ? 20 : 36));
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+    return image;
+}
+
+QImage radioButton(qreal s, bool checked, bool disabled)
+{
+    const int size = px(16, s);
+    QImage image = canvas(size, size);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(0, 0, size, size).adjusted(1, 1, -1, -1);
+    const QColor ring = disabled ? QColor(0x8A, 0x94, 0xA3, 110) : checked ? kIndicatorOn : kIndicatorRing;
+    p.setPen(QPen(ring, qMax(1.5, 2 * s)));
+    p.setBrush(checked ? (disabled ? kMuted : kIndicatorOn) : QColor(0x8A, 0x94, 0xA3, disabled ? 20 : 36));
+    p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (checked) {
+        // A white dot on the filled disc reads on dark pages too.
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        const qreal inset = r.width() * 0.32;
+        p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
     }
     return image;
 }
@@ -245,6 +270,9 @@ void writeButtons(const QString &dir, qreal s)
     save(checkBox(s, false, false), dir + QStringLiteral("/buttons/Check.png"));
     save(checkBox(s, true, false), dir + QStringLiteral("/buttons/Checked.png"));
     save(checkBox(s, false, true), dir + QStringLiteral("/buttons/Check_dis.png"));
+    save(radioButton(s, false, false), dir + QStringLiteral("/buttons/Radio.png"));
+    save(radioButton(s, true, false), dir + QStringLiteral("/buttons/Radio_checked.png"));
+    save(radioButton(s, false, true), dir + QStringLiteral("/buttons/Radio_dis.png"));
 }
 
 // --- icons ---------------------------------------------------------------------------

@@ -195,6 +195,17 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 #BoxDialog_CUserManagerModifyUser QToolButton#CommonToolButton, #CUserManagerSafeQustion QPushButton#CommonToolButton {
     min-height: 0px; padding: 0px {{6}}px;
 }
+/* The device address dialog's buttons ("Auto GetAddress", "Modify", "Cancel"). */
+#CModifyDeviceIP QToolButton {
+    color: #ButtonText;
+    background-color: #HoverColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    padding: 0px {{6}}px;
+}
+#CModifyDeviceIP QToolButton:hover { background-color: #AccentColor; border-color: #AccentColor; color: #FFFFFF; }
+#CModifyDeviceIP QToolButton:pressed { background-color: #PressedColor; border-color: #PressedColor; color: #FFFFFF; }
+#CModifyDeviceIP QToolButton:disabled { color: #DimTextColor; background-color: #PanelColor; }
 /* The add-map dialog's buttons are at least as tall as its fields (25 units). */
 #BoxDialog_CEditMapSources QPushButton { min-height: {{20}}px; }
 /* The scheme-name dialog's buttons too. */
@@ -231,6 +242,16 @@ QCheckBox::indicator:unchecked { image: url(@skinpath/buttons/Check.png); }
 QCheckBox::indicator:checked { image: url(@skinpath/buttons/Checked.png); }
 QCheckBox::indicator:disabled { image: url(@skinpath/buttons/Check_dis.png); }
 QCheckBox:disabled, QRadioButton:disabled { color: #DimTextColor; }
+QRadioButton::indicator { width: {{16}}px; height: {{16}}px; }
+QRadioButton::indicator:unchecked { image: url(@skinpath/buttons/Radio.png); }
+QRadioButton::indicator:checked { image: url(@skinpath/buttons/Radio_checked.png); }
+QRadioButton::indicator:disabled { image: url(@skinpath/buttons/Radio_dis.png); }
+/* The check boxes in the rows of tables and trees look like the others. */
+QAbstractItemView::indicator { width: {{16}}px; height: {{16}}px; }
+QAbstractItemView::indicator:unchecked { image: url(@skinpath/buttons/Check.png); }
+QAbstractItemView::indicator:checked { image: url(@skinpath/buttons/Checked.png); }
+QAbstractItemView::indicator:indeterminate { image: url(@skinpath/buttons/Checked.png); }
+QAbstractItemView::indicator:disabled { image: url(@skinpath/buttons/Check_dis.png); }
 
 /* ---- input -------------------------------------------------------------- */
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QDateTimeEdit, QTimeEdit, QDateEdit, QComboBox {
@@ -285,6 +306,9 @@ QHeaderView::section {
     border-bottom: 1px solid #Border;
     padding: {{4}}px {{6}}px;
 }
+/* A scroll area fills its contents with the platform's light window colour:
+   they show the page under them instead. */
+QScrollArea > QWidget#qt_scrollarea_viewport > QWidget { background: transparent; }
 QTabWidget::pane { border: 1px solid #Border; background-color: #PanelColor; top: -1px; }
 QTabBar::tab {
     color: #DimTextColor;
@@ -327,7 +351,7 @@ QMenu::separator { height: 1px; background: #Border; margin: {{4}}px {{8}}px; }
 
 /* ---- tool strip under a video grid ------------------------------------- */
 /* Its groups are backdrops without a title: none of the group-box margins. */
-QGroupBox#VToolBtnPanelGroup {
+QGroupBox#VToolBtnPanelGroup, QFrame#VToolBtnPanelGroup {
     background-color: #PanelColor;
     border: 1px solid #Border;
     border-radius: {{4}}px;

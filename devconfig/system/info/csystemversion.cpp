@@ -1,4 +1,5 @@
 #include "csystemversion.h"
+#include "core/debuglog.h"
 
 #include "ui_csystemversion.h"
 
@@ -123,7 +124,7 @@ void CSystemVersion::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
     CGlobalLogic::Instance()->getDeviceInfo(lDeviceID, &device);
     const bool uuidView = device.loginType == DeviceLoginType_UUID;
     setAllControl(uuidView ? kUuidView : kNormalView);
-    qDebug() << "Update System Version";
+    qCDebug(lcConfig) << "Update System Version";
 
     ui->labelVersionInfo->setText(latin1Field(_config->strVirsion));
     if (uuidView) {

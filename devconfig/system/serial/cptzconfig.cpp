@@ -1,4 +1,5 @@
 #include "cptzconfig.h"
+#include "core/debuglog.h"
 
 #include "ui_cptzconfig.h"
 
@@ -144,7 +145,7 @@ void CPTZConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *p
 {
     if (!acceptsReply(nType, lDeviceID, nChannel))
         return;
-    qDebug() << "Update PTZ Config";
+    qCDebug(lcConfig) << "Update PTZ Config";
     if (!channelInRecord(nChannel)) {
         // The record has no entry for the channel: nothing to show or send.
         clearControls();

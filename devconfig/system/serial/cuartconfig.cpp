@@ -1,4 +1,5 @@
 #include "cuartconfig.h"
+#include "core/debuglog.h"
 
 #include "ui_cuartconfig.h"
 
@@ -55,7 +56,7 @@ void cuartconfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *
 {
     if (!acceptsReply(nType, lDeviceID, nChannel))
         return;
-    qDebug() << "update UartConfig";
+    qCDebug(lcConfig) << "update UartConfig";
     onEnableAllControl(nResult != 0);
     const tagKestrin_CONFIG_COMM_X &port = _config->stUartCfgs.vCommConfig[0];
     // A function missing from the device's list shows no selection and goes

@@ -1,5 +1,6 @@
 #include "cusermanagerconfig.h"
 #include "ui_cusermanagerconfig.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "cusermanageraddgroup.h"
@@ -150,7 +151,7 @@ void CUserManagerConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
         return;
     const auto *capabilities = reinterpret_cast<const char *>(_commonInfo.deviceFunction);
     ui->btnSafeQuestion->setVisible(capabilities && capabilities[SystemFunctionByte::PwdSafety] != 0);
-    qDebug() << "updateSystemConfig";
+    qCDebug(lcConfig) << "updateSystemConfig";
     onEnableAllControl(nResult != 0);
     _lDeviceID = lDeviceID;
     _nChannel = nChannel;

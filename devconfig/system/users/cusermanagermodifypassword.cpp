@@ -1,5 +1,6 @@
 #include "cusermanagermodifypassword.h"
 #include "ui_cusermanagermodifypassword.h"
+#include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -146,7 +147,7 @@ void CUserManagerModifyPassword::onUpdateModifyPasswordResult(int nResult)
         accept();
         return;
     }
-    qDebug() << "ModifyPassword:Result:" << nResult;
+    qCDebug(lcConfig) << "ModifyPassword:Result:" << nResult;
     FancyMessageBox::showMessage(
         UserManagerCommon::resultNotice(nResult, tr("Modify Password Success!"), tr("Modify Password Failed!")));
 }

@@ -1,5 +1,6 @@
 #include "cusermanagersafequestion.h"
 #include "ui_cusermanagersafequestion.h"
+#include "core/debuglog.h"
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -151,7 +152,7 @@ void CUserManagerSafeQuestion::onUpdateConfig(int nType, long lDeviceID, int nCh
         const QString text = fieldText(delivery.vQuestionStr[n]);
         ui->comboBoxQuestion1->addItem(text, n);
         ui->comboBoxQuestion2->addItem(text, n);
-        qDebug() << "SafeQustion nIndex = " << n << " Qustion" << text;
+        qCDebug(lcConfig) << "SafeQustion nIndex = " << n << " Qustion" << text;
     }
     const tagKestrin_PasswordSafety &safety = _config->stPasswordSafty;
     const struct {

@@ -1,4 +1,5 @@
 #include "coverplayosdwidget.h"
+#include "core/debuglog.h"
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -38,8 +39,8 @@ COverplayOSDWidget::COverplayOSDWidget(QWidget *parent, int type) : QWidget(pare
     m_label->setFont(QFont(fontFamily(), fontPointSize()));
     layout->addWidget(m_label, 0, 0);
 
-    qDebug() << "COverplayOSDWidget: font families" << QFontDatabase::families();
-    qDebug() << "COverplayOSDWidget: label font family" << m_label->font().family();
+    qCDebug(lcConfig) << "COverplayOSDWidget: font families" << QFontDatabase::families();
+    qCDebug(lcConfig) << "COverplayOSDWidget: label font family" << m_label->font().family();
     m_label->hide();
 }
 

@@ -1,0 +1,362 @@
+// A walk through the program as an operator sees it: the real main window,
+// logged in as admin with a recorder in the list, opens every home tile in
+// each shipped theme, and every page is judged on its pixels under the real
+// window system.  Every text shown reads against its background (contrast at
+// least 3:1), check and radio indicators stand out, every child lies inside
+// its parent, no text is cut and no page is blank.  The screenshots go to
+// the build folder ("look-walk/<theme>/<page>.png") for a person to look at.
+#include "hometiles.h"
+#include "pixelmeasure.h"
+#include "shippedskin.h"
+#include "simworld.h"
+#include "testregistry.h"
+
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "devices/cmodelmanager.h"
+#include "kestrinsim.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#define ZORVIK_XTEST(Class)                                                                                   \
+    static ZorvikTest::Registrar zorvikRegistrar_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
+
+using namespace PixelMeasure;
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr double kMinContrast = 3.0;
+
+// The part of w that its ancestors up to top leave visible, in top's coordinates.
+QRect visibleRect(QWidget *w, QWidget *top)
+{
+    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        r &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    return r & top->rect();
+}
+
+bool shownIn(QWidget *w, QWidget *top)
+{
+    return w->isVisibleTo(top) && w->isVisible() && !visibleRect(w, top).isEmpty();
+}
+
+// The text a control shows, and a way to take it away for a moment.
+struct Caption
+{
+    QString text;
+    std::function<void(const QString &)> set;
+};
+
+Caption captionOf(QWidget *w)
+{
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+            return {};
+        return {label->text(), [label](const QString &t) { label->setText(t); }};
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+            return {};
+        return {button->text(), [button](const QString &t) { button->setText(t); }};
+    }
+    if (auto *group = qobject_cast<QGroupBox *>(w))
+        return {group->title(), [group](const QString &t) { group->setTitle(t); }};
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && !combo->isEditable() && combo->currentIndex() >= 0) {
+        const int index = combo->currentIndex();
+        return {combo->currentText(), [combo, index](const QString &t) { combo->setItemText(index, t); }};
+    }
+    return {};
+}
+
+struct Faults
+{
+    QStringList list;
+    void add(const QString &page, QWidget *w, const QString &what)
+    {
+        QString name = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            name += QLatin1Char('#') + w->objectName();
+        list << QStringLiteral("%1: %2: %3").arg(page, name, what);
+    }
+};
+
+} // namespace
+
+class tst_LookWalk : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+
+    static QString shotFolder(const QString &theme)
+    {
+        const QString dir = QStringLiteral(ZORVIK_BUILD_DIR "/look-walk/") + theme;
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    // What the screen shows of widget w.
+    static QImage screenOf(QWidget *w)
+    {
+        const QPoint origin = w->mapToGlobal(QPoint(0, 0));
+        return w->screen()->grabWindow(0, origin.x(), origin.y(), w->width(), w->height()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    }
+
+    // Judges one page of the window; the faults found are added.
+    static void judge(QWidget *window, QWidget *page, const QString &name, const QString &theme, Faults &faults)
+    {
+        const QImage screen = screenOf(window);
+        screen.save(shotFolder(theme) + QLatin1Char('/') + QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))
+                    + QStringLiteral(".png"));
+
+        // No blank page: the screen shows more than a few colours where the page is.
+        const QRect pageRect = visibleRect(page, window);
+        QSet<QRgb> colours;
+        for (int y = pageRect.top(); y <= pageRect.bottom(); y += 3)
+            for (int x = pageRect.left(); x <= pageRect.right(); x += 3)
+                colours.insert(screen.pixel(x, y));
+        if (colours.size() < 8)
+            faults.add(name, page, QStringLiteral("blank (%1 colours)").arg(colours.size()));
+
+        const QList<QWidget *> widgets = page->findChildren<QWidget *>();
+        // Children inside their parents.
+        for (QWidget *w : widgets) {
+            QWidget *parent = w->parentWidget();
+            if (!parent || w->isWindow() || !shownIn(w, window))
+                continue;
+            // Scrolled contents move under their viewport by design.
+            if (qobject_cast<QAbstractScrollArea *>(parent) || qobject_cast<QAbstractScrollArea *>(parent->parentWidget()))
+                continue;
+            if (!parent->rect().contains(w->geometry()))
+                faults.add(name, w,
+                           QStringLiteral("at %1,%2 %3x%4 outside its parent (%5x%6)")
+                               .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
+                               .arg(parent->width()).arg(parent->height()));
+        }
+
+        // Texts: the window drawn once with every caption and once without;
+        // the pixels that differ are the text.
+        struct Shown
+        {
+            QWidget *w;
+            Caption caption;
+            QRect area;
+        };
+        QList<Shown> shown;
+        for (QWidget *w : widgets) {
+            if (!shownIn(w, window))
+                continue;
+            Caption c = captionOf(w);
+            if (c.text.trimmed().isEmpty() || !c.set)
+                continue;
+            shown.append({w, c, visibleRect(w, window)});
+        }
+        const QImage with = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (Shown &s : shown)
+            s.caption.set(QString());
+        const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (Shown &s : shown)
+            s.caption.set(s.caption.text);
+        for (const Shown &s : shown) {
+            double best = 1.0;
+            QRect ink;
+            for (int y = s.area.top(); y <= s.area.bottom(); ++y)
+                for (int x = s.area.left(); x <= s.area.right(); ++x) {
+                    const QRgb a = with.pixel(x, y);
+                    const QRgb b = without.pixel(x, y);
+                    if (a == b)
+                        continue;
+                    best = qMax(best, contrast(a, b));
+                    ink |= QRect(x, y, 1, 1);
+                }
+            const QString text = s.caption.text.simplified().left(40);
+            const bool toolButton = qobject_cast<QToolButton *>(s.w) != nullptr;
+            if (ink.isEmpty()) {
+                // Tool buttons may paint their own face without the text.
+                if (!toolButton)
+                    faults.add(name, s.w, QStringLiteral("\"%1\" not drawn").arg(text));
+                continue;
+            }
+            if (best < kMinContrast && s.w->isEnabled())
+                faults.add(name, s.w, QStringLiteral("\"%1\" contrast %2").arg(text).arg(best, 0, 'f', 2));
+            const QRect own(s.w->mapTo(window, QPoint(0, 0)), s.w->size());
+            const QString plain = QString(s.caption.text).remove(QLatin1Char('&'));
+            const QFontMetrics fm(s.w->font());
+            const int need = fm.horizontalAdvance(plain.section(QLatin1Char('\n'), 0, 0));
+            bool cut = false;
+            if (auto *label = qobject_cast<QLabel *>(s.w)) {
+                // A label's text needs its width, or its height when it wraps.
+                const QRect room = label->contentsRect();
+                if (label->wordWrap())
+                    cut = fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), plain).height() > room.height() + 2;
+                else
+                    cut = need > room.width() + 1;
+            } else if (qobject_cast<QComboBox *>(s.w)) {
+                cut = need + 28 > own.width(); // the padding and the arrow beside the text
+            } else if (qobject_cast<QGroupBox *>(s.w)) {
+                cut = need > own.width();
+            } else if (!qobject_cast<QCheckBox *>(s.w) && !qobject_cast<QRadioButton *>(s.w)) {
+                // Button text runs into the button's edge when it does not fit.
+                cut = ink.left() <= own.left() + 1 || ink.right() >= own.right() - 1 || ink.top() <= own.top()
+                      || ink.bottom() >= own.bottom();
+            } else {
+                cut = ink.right() >= own.right() - 1;
+            }
+            // Or the parents cut it: ink running into an edge the control does
+            // not own (a scroll area showing part of its contents aside).
+            bool scrolled = false;
+            for (QWidget *p = s.w->parentWidget(); p && p != window; p = p->parentWidget())
+                scrolled = scrolled || p->objectName() == QLatin1String("qt_scrollarea_viewport");
+            cut = cut
+                  || (!scrolled
+                      && ((ink.bottom() >= s.area.bottom() && s.area.bottom() < own.bottom())
+                          || (ink.top() <= s.area.top() && s.area.top() > own.top())
+                          || (ink.right() >= s.area.right() && s.area.right() < own.right())));
+            if (cut)
+                faults.add(name, s.w,
+                           QStringLiteral("\"%1\" cut (needs %2 px, %3x%4 shown)")
+                               .arg(text).arg(need).arg(s.area.width()).arg(s.area.height()));
+        }
+
+        // Check and radio indicators against what is around them.
+        for (QWidget *w : widgets) {
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            // A disabled control may be dim on purpose.
+            if (!button || !button->isEnabled() || !shownIn(w, window))
+                continue;
+            QStyle::SubElement element;
+            if (qobject_cast<QCheckBox *>(w))
+                element = QStyle::SE_CheckBoxIndicator;
+            else if (qobject_cast<QRadioButton *>(w))
+                element = QStyle::SE_RadioButtonIndicator;
+            else
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator = w->style()->subElementRect(element, &option, w);
+            const QRect around = QRect(w->mapTo(window, indicator.topLeft()), indicator.size())
+                                     .adjusted(-1, -1, 1, 1) & visibleRect(w, window);
+            if (around.width() < 4 || around.height() < 4)
+                continue;
+            const Text mark = textIn(with, around.adjusted(1, 1, -1, -1), cornerBackground(with, around));
+            if (mark.contrast < kMinContrast)
+                faults.add(name, w, QStringLiteral("indicator contrast %1").arg(mark.contrast, 0, 'f', 2));
+        }
+
+        // Check boxes in the rows of tables and trees.
+        for (QWidget *w : widgets) {
+            auto *view = qobject_cast<QAbstractItemView *>(w);
+            if (!view || !view->model() || !shownIn(view->viewport(), window))
+                continue;
+            QAbstractItemModel *model = view->model();
+            bool judged = false;
+            for (int row = 0; row < qMin(model->rowCount(), 5) && !judged; ++row)
+                for (int column = 0; column < model->columnCount() && !judged; ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    if (!(model->flags(index) & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+                        continue;
+                    const QRect cell = view->visualRect(index);
+                    const int side = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 8;
+                    const QRect area = QRect(view->viewport()->mapTo(window, cell.topLeft()),
+                                             QSize(qMin(side, cell.width()), cell.height()))
+                                       & visibleRect(view->viewport(), window);
+                    if (area.width() < 6 || area.height() < 6)
+                        continue;
+                    judged = true;
+                    const Text mark = textIn(with, area);
+                    if (mark.contrast < kMinContrast)
+                        faults.add(name, view,
+                                   QStringLiteral("row check box contrast %1").arg(mark.contrast, 0, 'f', 2));
+                }
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
+        KestrinSim_ClearDevices();
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"), 1);
+    }
+
+    void cleanupTestCase()
+    {
+        KestrinSim_WaitIdle(kWaitMs);
+        CFuncWidgetManager::Uninstance();
+        CModelManager::Uninstance();
+        m_world.tearDown();
+        ZorvikTest::dropShippedSkin();
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+    }
+
+    void everyPageReadable_data() { ZorvikTest::addThemeRows(); }
+    void everyPageReadable()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        // The pages are made anew in each theme.
+        CFuncWidgetManager::Uninstance();
+        static long recorder = 0;
+        if (!recorder) {
+            CModelManager::Instance();
+            CGlobalLogic::Instance()->updateDeviceList();
+            recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+        }
+        QVERIFY(recorder > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, 3),
+                                 kWaitMs);
+
+        auto window =
+            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        Faults faults;
+        judge(window.get(), window->homeWidget(), QStringLiteral("Home"), theme, faults);
+        const QStringList captions = ZorvikTest::homeCaptions(window->homeWidget());
+        QVERIFY(captions.size() >= 10);
+        for (const QString &caption : captions) {
+            QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
+            QVERIFY(tile);
+            window->onSelectedFuction(0);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QWidget *page = window->currentPage();
+            QVERIFY2(page && page != window->homeWidget(), qPrintable(caption));
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(50); // the posted layouts and paints of the new page
+            judge(window.get(), page, caption, theme, faults);
+        }
+        window.reset();
+        for (int w = 0; w < 64; ++w)
+            CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
+    }
+};
+
+ZORVIK_XTEST(tst_LookWalk)
+#include "tst_lookwalk.moc"
