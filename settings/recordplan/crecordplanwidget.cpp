@@ -66,6 +66,9 @@ CRecordPlanWidget::CRecordPlanWidget(QWidget *parent)
     group->setObjectName(QStringLiteral("RecordPlanWidgetGroup"));
     group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     group->setFixedHeight(gui(30));
+    // Its 30 px hold the line itself: no margin or padding of a wider rule.
+    group->setStyleSheet(QStringLiteral("QFrame#RecordPlanWidgetGroup{margin:0px;padding:0px;}"));
+    group->setContentsMargins(0, 0, 0, 0);
     auto *status = new QHBoxLayout(group);
     status->setContentsMargins(gui(20), 0, gui(20), 0);
     status->setSpacing(gui(10));

@@ -325,20 +325,20 @@ public:
         CDeviceConfigWidget *w = window();
         if (w->boundDevice() != m_device || w->boundChannel() != channel)
             emit w->bindDeviceChannel(m_device, channel);
-        return showRead(page, attempts);
+        return showRead(page, attempts) && page->canSave();
     }
 
     // The one retry of the page tests: shows the page until the answer to
-    // its own read came back good, `attempts` times at most, each retry
-    // logged with what the bound device last received.
+    // its own read came back (good or failed), `attempts` times at most, each
+    // retry logged with what the bound device last received.
     static bool showRead(CConfigPageBase *page, int attempts = 3, int waitMs = kWaitMs)
     {
         CDeviceConfigWidget *w = window();
         for (int attempt = 1; attempt <= attempts; ++attempt) {
-            if (show(page, waitMs) && page->canSave())
+            if (show(page, waitMs) && !page->readPending())
                 return true;
             qWarning() << "page" << page->metaObject()->className() << "type" << page->configType()
-                       << "not read on attempt" << attempt << "of" << attempts << "- last sent:"
+                       << "not answered on attempt" << attempt << "of" << attempts << "- last sent:"
                        << lastSent(w->boundDevice()) << "- requests on their way:" << w->pendingRequestCount();
         }
         return false;

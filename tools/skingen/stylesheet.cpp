@@ -201,7 +201,7 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
     background-color: #HoverColor;
     border: 1px solid #Border;
     border-radius: {{4}}px;
-    padding: 0px {{6}}px;
+    padding: 0px;
 }
 #CModifyDeviceIP QToolButton:hover { background-color: #AccentColor; border-color: #AccentColor; color: #FFFFFF; }
 #CModifyDeviceIP QToolButton:pressed { background-color: #PressedColor; border-color: #PressedColor; color: #FFFFFF; }
