@@ -175,6 +175,15 @@ public:
     // the bound device and channel (and that device is still bound).
     bool canSave() const;
 
+    // A flag of a device record: any byte but 0 is set (a device may send
+    // other values than 0 and 1 in a bool's byte).
+    static bool flagOf(const bool &field)
+    {
+        unsigned char byte = 0;
+        std::memcpy(&byte, &field, 1);
+        return byte != 0;
+    }
+
     // A design size in pixels at the program's GUI scale.
     static int scaled(int px);
     // Object names the style sheet styles pages by: the page itself, its

@@ -277,7 +277,7 @@ void COtherToolFunctionConfig::onUpdateConfig(int nType, long lDeviceID, int nCh
                                                                      : QStringLiteral("1"));
 
     const tagKestrin_AutoMaintainConfigInfo &info = _config->stAutoMaintainConfigInfo;
-    const bool autoUpgrade = info.bSupportCloudUpgradeConfig && info.stOnlineUpgradeConfig.cEnable != 0;
+    const bool autoUpgrade = flagOf(info.bSupportCloudUpgradeConfig) && info.stOnlineUpgradeConfig.cEnable != 0;
     ui->labelOnlineUpgrade->setVisible(autoUpgrade);
     ui->checkBoxAutoUpgrade->setVisible(autoUpgrade);
     if (autoUpgrade)

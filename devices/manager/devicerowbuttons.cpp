@@ -97,9 +97,9 @@ const QList<DeviceRowButton> *CDeviceRowButtonsDelegate::cellOf(long deviceId, i
 
 QRect CDeviceRowButtonsDelegate::buttonRect(long deviceId, int kind) const
 {
-    if (!m_view || !m_view->model())
+    if (!view() || !view()->model())
         return QRect();
-    const QAbstractItemModel *model = m_view->model();
+    const QAbstractItemModel *model = view()->model();
     for (int row = 0, rows = model->rowCount(); row < rows; ++row) {
         const QModelIndex first = model->index(row, 0);
         if (long(first.data(m_idRole).toLongLong()) != deviceId)
@@ -108,7 +108,7 @@ QRect CDeviceRowButtonsDelegate::buttonRect(long deviceId, int kind) const
             const QList<DeviceRowButton> *cell = cellOf(deviceId, column);
             if (!cell)
                 return QRect();
-            const QList<QRect> boxes = layout(m_view->visualRect(first.siblingAtColumn(column)), *cell);
+            const QList<QRect> boxes = layout(view()->visualRect(first.siblingAtColumn(column)), *cell);
             for (int i = 0; i < cell->size(); ++i)
                 if (cell->at(i).kind == kind)
                     return boxes.at(i);
@@ -121,8 +121,8 @@ QRect CDeviceRowButtonsDelegate::buttonRect(long deviceId, int kind) const
 void CDeviceRowButtonsDelegate::updateRow(long)
 {
     // The visible rows only are painted again, however many the table has.
-    if (m_view && m_view->isVisible())
-        m_view->viewport()->update();
+    if (view() && view()->isVisible())
+        view()->viewport()->update();
 }
 
 QList<QRect> CDeviceRowButtonsDelegate::layout(const QRect &cell, const QList<DeviceRowButton> &buttons)
@@ -235,7 +235,7 @@ void CDeviceRowButtonsDelegate::setHover(const Hit &hit)
         return;
     const long before = m_hover.deviceId;
     m_hover = hit;
-    if (m_view) {
+    if (view()) {
         // Only the cells of the rows involved change.
         for (long id : {before, hit.deviceId})
             if (id != 0)
@@ -302,11 +302,11 @@ bool CDeviceRowButtonsDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *
 
 bool CDeviceRowButtonsDelegate::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_view && watched == m_view->viewport()) {
+    if (view() && watched == view()->viewport()) {
         if (event->type() == QEvent::MouseMove) {
             const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-            const QModelIndex index = m_view->indexAt(pos);
-            setHover(index.isValid() ? hitAt(index, m_view->visualRect(index), pos) : Hit());
+            const QModelIndex index = view()->indexAt(pos);
+            setHover(index.isValid() ? hitAt(index, view()->visualRect(index), pos) : Hit());
         } else if (event->type() == QEvent::Leave) {
             setHover(Hit());
         }

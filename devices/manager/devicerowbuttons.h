@@ -95,7 +95,10 @@ private:
     QIcon iconFor(const QString &path) const;
     void setHover(const Hit &hit);
 
-    QPointer<QAbstractItemView> m_view;
+    // The view, or null once it is gone (or going: a view being destroyed
+    // is no longer a view).
+    QAbstractItemView *view() const { return qobject_cast<QAbstractItemView *>(m_view.data()); }
+    QPointer<QWidget> m_view;
     int m_idRole;
     int m_passwordColumn;
     int m_statusColumn;
