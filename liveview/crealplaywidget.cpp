@@ -7,6 +7,7 @@
 #include "core/localtext.h"
 #include "core/systemstate.h"
 #include "core/userpath.h"
+#include "core/recordflag.h"
 #include "devices/cdevicetreewidget.h"
 #include "liveview/caddviewprojectdlg.h"
 #include "liveview/cdisplaywidget.h"
@@ -249,7 +250,7 @@ MotionRegion CRealPlayWidget::motionRegion(const tagKestrin_MotionDetectConfig &
     // Out of the record's range there is nothing to read: no region.
     if (channel < 0 || channel >= kHumanEntries)
         return {};
-    if (config.bPeaInHumanPed || !config.pHumanDetectCfgs[channel].bEnable)
+    if (recordFlag(config.bPeaInHumanPed) || !recordFlag(config.pHumanDetectCfgs[channel].bEnable))
         return {};
     const int rows = config.stMotionDetectFun.iGridRow;
     const int columns = config.stMotionDetectFun.iGridColumn;

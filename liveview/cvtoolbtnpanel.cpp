@@ -3,6 +3,7 @@
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "core/recordflag.h"
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
 
@@ -193,7 +194,7 @@ void CVToolBtnPanel::UpdateDevVolume(const tagKestrin_ALL_Volume *volume)
 
 void CVToolBtnPanel::setDevVolume()
 {
-    if (!m_volume.bSupport) {
+    if (!recordFlag(m_volume.bSupport)) {
         _groupBoxVolume->hide();
         return;
     }

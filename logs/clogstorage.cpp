@@ -1,6 +1,7 @@
 #include "clogstorage.h"
 
 #include "core/cgloballogic.h"
+#include "core/recordflag.h"
 #include "logform.h"
 
 #include <QCheckBox>
@@ -55,9 +56,9 @@ CLogStorage::~CLogStorage() = default;
 void CLogStorage::initLogStorageSet(long deviceId, const Kestrin_LogStorage *storage)
 {
     const Kestrin_LogStorage record = storage ? *storage : Kestrin_LogStorage{};
-    _checkBoxMemory->setChecked(record.bStorageMemory);
-    _checkBoxFlash->setEnabled(record.bStorageMemory);
-    _checkBoxFlash->setChecked(record.bStorageFlash);
+    _checkBoxMemory->setChecked(recordFlag(record.bStorageMemory));
+    _checkBoxFlash->setEnabled(recordFlag(record.bStorageMemory));
+    _checkBoxFlash->setChecked(recordFlag(record.bStorageFlash));
     m_lDeviceID = deviceId;
 }
 

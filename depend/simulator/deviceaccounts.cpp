@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "kestrinclient.h"
 #include "localtext.h"
+#include "recordflag.h"
 #include "results.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ int DeviceAccounts::addUser(Accounts &a, const QByteArray &request)
     if (!readRequest(request, u))
         return Result::InvalidParam;
     User user{readName(u.name), readName(u.Groupname), readName(u.memo), readName(u.passWord),
-              readRights(u.rigthNum, u.rights), false, u.shareable};
+              readRights(u.rigthNum, u.rights), false, recordFlag(u.shareable)};
     if (user.name.isEmpty() || a.users.size() >= kKestrinMaxUsers)
         return Result::InvalidParam;
     if (findByName(a.users, user.name) != a.users.end())
@@ -209,7 +210,7 @@ int DeviceAccounts::modifyUser(Accounts &a, const QByteArray &request)
     user->group = group;
     user->memo = readName(m.User.memo);
     user->rights = readRights(m.User.rigthNum, m.User.rights);
-    user->shareable = m.User.shareable;
+    user->shareable = recordFlag(m.User.shareable);
     // An empty password field keeps the user's password.
     const QByteArray password = readName(m.User.passWord);
     if (!password.isEmpty())

@@ -9,6 +9,7 @@
 #include "kestrinclient.h"
 #include "localtext.h"
 #include "privatefile.h"
+#include "recordflag.h"
 #include "results.h"
 
 #include <QDate>
@@ -131,16 +132,16 @@ QByteArray pathOf(const Transfer &record)
 
 bool factoryRestore(const char *resumeRecord)
 {
-    return reinterpret_cast<const tagKestrin_ResumeDefaultConfig *>(resumeRecord)->stSetDefaultCfgTypes.vDefaultFactory;
+    return recordFlag(reinterpret_cast<const tagKestrin_ResumeDefaultConfig *>(resumeRecord)->stSetDefaultCfgTypes.vDefaultFactory);
 }
 
 bool restores(const char *resumeRecord, int type)
 {
     const auto *r = reinterpret_cast<const tagKestrin_ResumeDefaultConfig *>(resumeRecord);
-    if (r->stSetDefaultCfgTypes.vDefaultFactory)
+    if (recordFlag(r->stSetDefaultCfgTypes.vDefaultFactory))
         return true;
     for (const KindTypes &k : kKinds)
-        if (r->stSetDefaultCfgTypes.vSetDefaultKinds[k.kind])
+        if (recordFlag(r->stSetDefaultCfgTypes.vSetDefaultKinds[k.kind]))
             for (int t : k.types)
                 if (t == type)
                     return true;

@@ -29,6 +29,7 @@
 // as a failure: the notice, only Cancel enabled, saving refused.
 #pragma once
 
+#include "core/recordflag.h"
 #include "shell/cloadingwidget.h"
 
 #include <QComboBox>
@@ -177,12 +178,7 @@ public:
 
     // A flag of a device record: any byte but 0 is set (a device may send
     // other values than 0 and 1 in a bool's byte).
-    static bool flagOf(const bool &field)
-    {
-        unsigned char byte = 0;
-        std::memcpy(&byte, &field, 1);
-        return byte != 0;
-    }
+    static bool flagOf(const bool &field) { return recordFlag(field); }
 
     // A design size in pixels at the program's GUI scale.
     static int scaled(int px);

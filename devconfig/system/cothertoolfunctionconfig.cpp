@@ -319,7 +319,7 @@ void COtherToolFunctionConfig::fillUpgrade()
                        static_cast<QWidget *>(ui->toolButtonLocalUpgrade)})
         w->setVisible(!lockedBoard);
 
-    if (upgrade.bSupportCloudUpgradeConfig && online) {
+    if (flagOf(upgrade.bSupportCloudUpgradeConfig) && online) {
         ui->labelUpgradeOnlineUpgrade->show();
         ui->labelOnlineUpgradeVersion->show();
         bool newer = false;

@@ -94,9 +94,9 @@ void CResumeDefaultConfig::onUpdateConfig(int nType, long lDeviceID, int nChanne
     ui->toolButtonApply->setVisible(!twoButtons);
     ui->toolButtonOK->setVisible(!twoButtons);
     ui->toolButtonCancel->show();
-    ui->checkBoxEncodeConfig->setVisible(_config->bSupportEncodeSet);
-    ui->checkBoxCameraPara->setVisible(_config->bCameraResume);
-    ui->checkBoxCommConfig->setVisible(_config->bCommPTZ);
+    ui->checkBoxEncodeConfig->setVisible(flagOf(_config->bSupportEncodeSet));
+    ui->checkBoxCameraPara->setVisible(flagOf(_config->bCameraResume));
+    ui->checkBoxCommConfig->setVisible(flagOf(_config->bCommPTZ));
     ui->checkBoxAllDefault->setChecked(false);
     onStateChangedAllDefault(false);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);

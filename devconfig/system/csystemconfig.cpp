@@ -243,8 +243,8 @@ void CSystemConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
                  ui->comboBoxDateSeparator, ui->comboBoxTimeFormat, ui->comboBoxLanguage, ui->comboBoxOprWhenDiskFull,
                  ui->comboBoxVideoStandard, ui->lineEditStandbyTime},
                 [&] {
-                    ui->labelTimeZone->setVisible(c.bSupportTimeZone);
-                    ui->comboBoxTimeZone->setVisible(c.bSupportTimeZone);
+                    ui->labelTimeZone->setVisible(flagOf(c.bSupportTimeZone));
+                    ui->comboBoxTimeZone->setVisible(flagOf(c.bSupportTimeZone));
                     // An offset no item stands for shows no item and goes back
                     // as read.
                     setComboValue(ui->comboBoxTimeZone, timeZoneValue(c.stTimeZone.minuteswest));

@@ -19,6 +19,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/privatefile.h"
+#include "core/recordflag.h"
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
 #include "shell/citemoperationwidget.h"
@@ -467,7 +468,7 @@ void CDeviceManagerWidget::onUpdateOemDeviceStatusInfo(long deviceId)
             quint64 total = 0;
             quint64 remain = 0;
             for (int i = 0; i < kDiskEntries; ++i) {
-                if (!summary.cHardDisk[i].bIsCurrent)
+                if (!recordFlag(summary.cHardDisk[i].bIsCurrent))
                     continue;
                 total += summary.cHardDisk[i].uiTotalSpace;
                 remain += summary.cHardDisk[i].uiRemainSpace;

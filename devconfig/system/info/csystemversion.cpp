@@ -174,7 +174,7 @@ void CSystemVersion::showNormalView()
     ui->labelAlarmInChannels->setText(QStringLiteral("%1").arg(c.nAlarmInCount));
     ui->labelAlarmOutChannels->setText(QStringLiteral("%1").arg(c.nAlarmOutCount));
     const auto &serial = c.stAbilitySerialNo;
-    const bool productSerial = serial.productType[0] != '\0' && c.bSupportVersionProduct;
+    const bool productSerial = serial.productType[0] != '\0' && flagOf(c.bSupportVersionProduct);
     ui->labelCloudID->setText(productSerial ? LocalText::readField(serial.serialNo) : _commonInfo.cloudId());
 }
 

@@ -175,7 +175,7 @@ void CPTZConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *p
 
 void CPTZConfig::showPowerOn(bool readOk)
 {
-    const bool offered = _config->bResumePtzState;
+    const bool offered = flagOf(_config->bResumePtzState);
     ui->checkBoxPowerboot->setVisible(offered);
     ui->comboBoxState->setVisible(offered);
     ui->comboBoxStateId->setVisible(offered);
@@ -191,17 +191,17 @@ void CPTZConfig::showPowerOn(bool readOk)
         ChangeStateID();
         ui->comboBoxStateId->setCurrentIndex(qMax(index, 0) < ui->comboBoxStateId->count() ? qMax(index, 0) : -1);
     };
-    const bool any = s.poweroffState.bEnable || s.presetState.bEnable || s.tourState.bRunning;
+    const bool any = flagOf(s.poweroffState.bEnable) || flagOf(s.presetState.bEnable) || flagOf(s.tourState.bRunning);
     {
         const QSignalBlocker blocker(ui->checkBoxPowerboot);
         ui->checkBoxPowerboot->setChecked(any);
     }
     if (any) {
-        if (s.poweroffState.bEnable)
+        if (flagOf(s.poweroffState.bEnable))
             showState(PoweroffState, s.poweroffState.iPresetID - kFirstPowerOffId);
-        if (s.presetState.bEnable)
+        if (flagOf(s.presetState.bEnable))
             showState(PresetState, s.presetState.iPresetID - 1);
-        if (s.tourState.bRunning)
+        if (flagOf(s.tourState.bRunning))
             showState(TourState, s.tourState.lineID - 1);
     } else {
         showState(PoweroffState, 0);
@@ -225,7 +225,7 @@ void CPTZConfig::onSaveConfig()
     rs485.ideviceNo = ui->lineEditAddress485->text().toInt();
     SerialLines::saveLine(rs485.dstComm, ui->comboBoxBaudRate485, ui->comboBoxDataBits485,
                           ui->comboBoxStopBits485, ui->comboBoxPartity485);
-    if (_config->bResumePtzState)
+    if (flagOf(_config->bResumePtzState))
         savePowerOn();
     CConfigPageBase::onSaveConfig();
 }
@@ -245,9 +245,9 @@ void CPTZConfig::savePowerOn()
     // An id list without a current item keeps the stored id.
     switch (ui->comboBoxState->currentIndex()) {
     case PoweroffState:
-        if (s.presetState.bEnable)
+        if (flagOf(s.presetState.bEnable))
             setPreset(s.presetState, false, 1);
-        if (s.tourState.bRunning)
+        if (flagOf(s.tourState.bRunning))
             setTour(s.tourState, false, 1);
         s.poweroffState.bEnable = true;
         enable = true;
@@ -255,9 +255,9 @@ void CPTZConfig::savePowerOn()
             s.poweroffState.iPresetID = k + kFirstPowerOffId;
         break;
     case PresetState:
-        if (s.tourState.bRunning)
+        if (flagOf(s.tourState.bRunning))
             setTour(s.tourState, false, 1);
-        if (s.poweroffState.bEnable)
+        if (flagOf(s.poweroffState.bEnable))
             setPowerOff(s.poweroffState, false, kFirstPowerOffId);
         s.presetState.bEnable = true;
         enable = true;
@@ -265,9 +265,9 @@ void CPTZConfig::savePowerOn()
             s.presetState.iPresetID = k + 1;
         break;
     case TourState:
-        if (s.presetState.bEnable)
+        if (flagOf(s.presetState.bEnable))
             setPreset(s.presetState, false, 1);
-        if (s.poweroffState.bEnable)
+        if (flagOf(s.poweroffState.bEnable))
             setPowerOff(s.poweroffState, false, kFirstPowerOffId);
         s.tourState.bRunning = true;
         enable = true;
@@ -297,13 +297,13 @@ int CPTZConfig::storedStateIndex(int state) const
     int index = 0;
     switch (state) {
     case PoweroffState:
-        index = s.poweroffState.bEnable ? s.poweroffState.iPresetID - kFirstPowerOffId : 0;
+        index = flagOf(s.poweroffState.bEnable) ? s.poweroffState.iPresetID - kFirstPowerOffId : 0;
         break;
     case PresetState:
-        index = s.presetState.bEnable ? s.presetState.iPresetID - 1 : 0;
+        index = flagOf(s.presetState.bEnable) ? s.presetState.iPresetID - 1 : 0;
         break;
     case TourState:
-        index = s.tourState.bRunning ? s.tourState.lineID - 1 : 0;
+        index = flagOf(s.tourState.bRunning) ? s.tourState.lineID - 1 : 0;
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 #include "ui_cusermanagermodifyuser.h"
 
 #include "core/cgloballogic.h"
+#include "core/recordflag.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
@@ -153,7 +154,7 @@ void CUserManagerModifyUser::ShowUserInfo(int index)
     ui->lineEditDescribe->setText(readText(user.memo));
     // The account's own setting: editing only the memo must not make a
     // single-login account sharable.
-    ui->checkBoxSharable->setChecked(user.shareable);
+    ui->checkBoxSharable->setChecked(recordFlag(user.shareable));
     // "admin" keeps its name, group and rights; only its memo can change,
     // and nothing is sent.
     const bool editable = name != kAdmin;
