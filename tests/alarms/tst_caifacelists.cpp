@@ -301,6 +301,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(right.listWidget()->count(), 1, 10000);
         QCOMPARE(fed.first().at(3).toInt(), width);
         QCOMPARE(fed.first().at(4).toInt(), height);
+        right.cutOutWriter()->waitForDone(); // the file is written beside the window
         QCOMPARE(QImage(cutOut(0)).pixel(15, 11), cutOutColour(width - 1, height - 1));
     }
 

@@ -7,6 +7,7 @@
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
+#include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,9 @@ public:
 
     void tearDown()
     {
+        // Device models made by a test listen to this gateway: they go with it,
+        // so the next test's models follow the next gateway.
+        CModelManager::Uninstance();
         CGlobalLogic::Uninstance(); // ends the log writer too
         m_panes.clear();
         CSqlLogManager::setDatabaseFolderForTest({});

@@ -1,12 +1,15 @@
 // Entry point of every test executable.  Usage:
 //   tst_core                    runs every registered class
-//   tst_core --class Name ...   runs one class; remaining arguments go to QTest
+//   tst_core --class Name ...   runs that class (--class may be given again,
+//                               for several); remaining arguments go to QTest
 #include "testregistry.h"
 
 #include <QApplication>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,11 +31,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZORVIK_TESTING", "1");
 
-    std::string only;
+    std::set<std::string> only;
     std::vector<char *> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--class") == 0 && i + 1 < argc)
-            only = argv[++i];
+            only.insert(argv[++i]);
         else if (std::strcmp(argv[i], "--list") == 0) {
             for (const auto &entry : ZorvikTest::registry())
                 std::printf("%s\n", entry.first.c_str());
@@ -45,14 +48,14 @@ int main(int argc, char *argv[])
     int failed = 0;
     bool ran = false;
     for (const auto &[name, make] : ZorvikTest::registry()) {
-        if (!only.empty() && name != only)
+        if (!only.empty() && !only.count(name))
             continue;
         ran = true;
         std::unique_ptr<QObject> test = make();
         failed += QTest::qExec(test.get(), int(rest.size()), rest.data());
     }
     if (!ran) {
-        std::fprintf(stderr, "no test class named '%s'\n", only.c_str());
+        std::fprintf(stderr, "no test class named '%s'\n", only.empty() ? "" : only.begin()->c_str());
         return 2;
     }
     return failed == 0 ? 0 : 1;

@@ -64,6 +64,9 @@ public:
         KestrinSim_SetLatency(1);
         CSqlLogManager::setDatabaseFolderForTest(m_dir->path());
         CSqlLogManager::Instance();
+        // A model manager an earlier test left behind listens to a gateway
+        // that is gone: start from a new one.
+        CModelManager::Uninstance();
         CModelManager::Instance();
         if (CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr) != 1)
             return false;

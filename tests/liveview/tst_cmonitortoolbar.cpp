@@ -2,6 +2,7 @@
 // report, how SetShowWndNo marks a split, and its pictures as painted.
 #include "shippedskin.h"
 #include "testregistry.h"
+#include "core/ini/cmainini.h"
 
 #include "liveview/videownd/bars/cmonitortoolbar.h"
 
@@ -217,7 +218,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(ZorvikTest::linkBuiltSkin(dir.path()));
         QVERIFY(!ZorvikTest::applyShippedSkin(dir.path(), QStringLiteral("default")).isEmpty());
-        auto restore = qScopeGuard([] { ZorvikTest::dropShippedSkin(); });
+        // The folder goes with this test: later tests must not look for skins in it.
+        auto restore = qScopeGuard([] {
+            ZorvikTest::dropShippedSkin();
+            CMainIni::setProgramDirOverride({});
+        });
         CMonitorToolBar bar(nullptr);
         bar.resize(700, 25);
         bar.show();

@@ -6,11 +6,17 @@
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/testseam.h"
+#include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
 #include "devices/manager/cdevicemanagerwidget.h"
 #include "devices/upgrade/cbatchupgradewidget.h"
+#include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/cvtoolbtnpanel.h"
 #include "liveview/tour/ctourinfolist.h"
+#include "liveview/videownd/cvideowidget.h"
+#include "liveview/videownd/cvideownd.h"
 #include "playback/cplaybacklistbutton.h"
 #include "playback/cplaybackrecordlist.h"
 #include "playback/cplaybacksearchdevice.h"
@@ -20,12 +26,18 @@
 #include "shell/fancymessagebox.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QGroupBox>
+#include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +157,58 @@ private slots:
         QVERIFY(QFileInfo(row->data(MyDataRoleDownloadName).toString()).size() > 0);
         CGlobalLogic::Instance()->stopPlaybackByWnd(page->GetBaseWndID());
         channel->setCheckState(Qt::Unchecked);
+    }
+
+    // The live page: a channel played in a pane, the pane clicked, the
+    // device's volume shown on the tool panel, the slider dragged and let go:
+    // the device keeps the new volume and the operator reads "Save Success !".
+    void liveVolumeOfTheActivePane()
+    {
+        QVERIFY(m_main);
+        m_main->onSelectedFuction(Widget_Monitor1);
+        auto *live = qobject_cast<CRealPlayWidget *>(m_main->currentPage());
+        QVERIFY(live && live->isVisible());
+        emit live->deviceTreeWidget()->realPlay(m_recorder, 0, 0, 0);
+        CVideoWnd *grid = live->displayWidget()->videoWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(grid->GetWndParam(grid->GetHWND(0)) > 0, kWaitMs);
+
+        CVToolBtnPanel *panel = live->toolPanel();
+        QWidget *pane = grid->GetVideoWidget(grid->GetHWND(0));
+        QVERIFY(pane);
+        // The click lands on what the operator sees in the middle: the video.
+        QWidget *video = pane->childAt(pane->rect().center());
+        QVERIFY(video);
+        QTest::mouseClick(video, Qt::LeftButton, {}, video->mapFrom(pane, pane->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->volumeGroup()->isVisible(), kWaitMs);
+        QSlider *slider = panel->volumeSlider();
+        QCOMPARE(slider->value(), 50); // the device's factory volume
+
+        // Drag the handle to the right end and let go.
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->value();
+        option.sliderValue = slider->value();
+        const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
+        QMouseEvent move(QEvent::MouseMove, QPointF(slider->width() - 1, handle.center().y()),
+                         slider->mapToGlobal(QPointF(slider->width() - 1, handle.center().y())), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(slider, &move);
+        FancyMessageBox::Instance()->setText({});
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 1, handle.center().y()));
+        QCOMPARE(slider->value(), slider->maximum());
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), QStringLiteral("Save Success !"), kWaitMs);
+
+        tagKestrin_ALL_Volume stored{};
+        QVERIFY(KestrinSim_ReadConfigRecord(m_recorder, 0, DeviceConfig_Volume1, reinterpret_cast<char *>(&stored),
+                                            int(sizeof stored)) > 0);
+        QCOMPARE(stored.vVolume[0].nLeftVolume, slider->maximum());
+        QCOMPARE(stored.vVolume[0].nRightVolume, slider->maximum());
+        QCOMPARE(stored.vVolume[1].nLeftVolume, 50); // the other inputs as read
+        CGlobalLogic::Instance()->stopDevice(m_recorder);
     }
 
     // "Tour Config" opens the tour groups; Add makes a stored group.
