@@ -8,6 +8,7 @@
 #include "library.h"
 #include "localtext.h"
 #include "maintenancerecords.h"
+#include "network/networkrecord.h"
 #include "results.h"
 
 #include <QJsonArray>
@@ -21,8 +22,11 @@ namespace {
 
 // The live pages ask for a channel's motion record under 500..503 and its
 // volume record under 504..507, one type per page: a device keeps one of each.
+// The TCP/IP and RTSP pages read the one network record under 2 and 12.
 int sharedType(int type)
 {
+    if (type == DeviceConfig_NetRTSP)
+        return DeviceConfig_NetTCPIP;
     if (type >= 500 && type <= 503)
         return 500;
     if (type >= 504 && type <= 507)
@@ -349,8 +353,9 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
                 result = forced;
             }
         } else {
+            const QByteArray before = stored(keyOf(device, channel, type), size, sim);
             save(device, channel, type, copy);
-            result = forced;
+            result = NetworkRecord::saveAnswer(type, before, copy, forced);
         }
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, device, channel, type, result};
         if (type == kJsonByName) {

@@ -152,23 +152,6 @@ signals:
     void updateCapturePic(QString path);
 };
 
-// --- network services -------------------------------------------------------------
-
-class CNetworkConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetworkConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void emitSearchWifiDevices(char *pBuffer);
-    void emitclearPhoneInfoNum(int nType, char *pConfig, int nSize);
-    void getSeviceWifiDevices(char *pConfig);
-    void updateNetPMSClearPhoneInfoNum(int nResult);
-    void updateDDNSStatus(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult);
-    void updateNetEmailTestResult(long lDeviceID, int nChannel, int nResult);
-    void updateNetFtpTestResult(long lDeviceID, int nChannel, int nResult);
-};
-
 // --- storage, recording and AI box --------------------------------------------------
 
 class CDiskConfig : public CStandInPage

@@ -13,7 +13,8 @@ using namespace KestrinTest;
 
 namespace {
 
-constexpr int kTypeNetTCPIP = 2;     // 3024-byte record
+constexpr int kTypePlain = 30;       // the network keyboard: 2104 bytes, no factory values
+constexpr int kPlainSize = 2104;
 constexpr int kTypeNetNTP = 16;      // 216-byte record
 constexpr int kTypeAlarmOut = 343;   // manual alarm output
 constexpr int kTypeNoRecord = 14;    // a type without a record
@@ -96,28 +97,28 @@ void tst_KestrinConfig::cleanup()
 void tst_KestrinConfig::readWritesWholeRecordBeforeAnswer()
 {
     // A written record reads back whole; the buffer holds it when the answer comes.
-    std::vector<char> written(3024);
+    std::vector<char> written(kPlainSize);
     for (size_t i = 0; i < written.size(); ++i)
         written[i] = char(i * 7);
-    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypeNetTCPIP, written.data(), 3024), 1);
+    QCOMPARE(Kestrin_Client_SetDeviceConfig(m_device, -1, kTypePlain, written.data(), kPlainSize), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device), kWaitMs);
     const auto saved = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device);
-    QCOMPARE(saved.p3, kTypeNetTCPIP);
+    QCOMPARE(saved.p3, kTypePlain);
     QCOMPARE(int(saved.d1), 1);
 
-    std::vector<char> read(3024 + 16, '\x55');
-    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypeNetTCPIP, read.data(), 3024, -1), 1);
+    std::vector<char> read(kPlainSize + 16, '\x55');
+    QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, -1, kTypePlain, read.data(), kPlainSize, -1), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
     const auto answer = *m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device);
     QCOMPARE(answer.d1, intptr_t(read.data()));
-    QCOMPARE(int(answer.d2), 3024);
+    QCOMPARE(int(answer.d2), kPlainSize);
     QCOMPARE(int(answer.d3), 1);
-    QVERIFY(std::memcmp(read.data(), written.data(), 3024) == 0);
-    QCOMPARE(read[3024], '\x55'); // not a byte past the record
+    QVERIFY(std::memcmp(read.data(), written.data(), kPlainSize) == 0);
+    QCOMPARE(read[kPlainSize], '\x55'); // not a byte past the record
 
     // Another channel has its own record: never written, so zeros.
-    std::vector<char> other(3024, '\x55');
-    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, 0, kTypeNetTCPIP, other.data(), 3024, -1), 1);
+    std::vector<char> other(kPlainSize, '\x55');
+    QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, 0, kTypePlain, other.data(), kPlainSize, -1), 1);
     QVERIFY(std::all_of(other.begin(), other.end(), [](char c) { return c == 0; }));
 }
 
@@ -187,7 +188,7 @@ void tst_KestrinConfig::resultCodePerTypeAndDirection()
     QCOMPARE(KestrinSim_SeedConfigRecord(m_device, -1, kTypeNetNTP, held.data(), 216), 1);
     QCOMPARE(KestrinSim_SetConfigResult(kTypeNetNTP, write, code), 1);
     // The other direction and other types are not touched.
-    QCOMPARE(KestrinSim_SetConfigResult(kTypeNetTCPIP, write, -4), 1);
+    QCOMPARE(KestrinSim_SetConfigResult(kTypePlain, write, -4), 1);
 
     std::vector<char> buffer(216, '\x22');
     const int event = write ? DeviceRemoteConfig_SetConfig : DeviceRemoteConfig_GetConfig;

@@ -10,8 +10,8 @@ using namespace KestrinTest;
 
 namespace {
 
-constexpr int kTypeNetTCPIP = 2; // 3024-byte record, no factory values
-constexpr int kTcpIpSize = 3024;
+constexpr int kTypePlain = 30; // the network keyboard: 2104 bytes, no factory values
+constexpr int kPlainSize = 2104;
 constexpr int kTypeNetNTP = 16; // 216-byte record
 constexpr int kNtpSize = 216;
 constexpr int kPerChannel = 0;
@@ -100,7 +100,7 @@ void tst_KestrinConfigStorage::wholeDeviceTypeIsOneRecord_data()
     QTest::addColumn<bool>("byTestControl");
     // The device's own log storage is one setting of the whole device.
     QTest::newRow("log storage") << int(DeviceConfig_LOG_STORAGE) << 2 << false;
-    QTest::newRow("type set by the test") << kTypeNetTCPIP << kTcpIpSize << true;
+    QTest::newRow("type set by the test") << kTypePlain << kPlainSize << true;
 }
 
 void tst_KestrinConfigStorage::wholeDeviceTypeIsOneRecord()
@@ -137,55 +137,55 @@ void tst_KestrinConfigStorage::wholeDeviceTypeIsOneRecord()
 
 void tst_KestrinConfigStorage::saveOnChannelMinusOneReachesEveryChannel()
 {
-    QCOMPARE(KestrinSim_SetConfigStorage(kTypeNetTCPIP, kEveryChannelOnAll), 1);
-    const QByteArray own = pattern(kTcpIpSize, 1);
-    const QByteArray all = pattern(kTcpIpSize, 2);
-    QVERIFY(save(2, kTypeNetTCPIP, own));
-    QVERIFY(save(-1, kTypeNetTCPIP, all));
+    QCOMPARE(KestrinSim_SetConfigStorage(kTypePlain, kEveryChannelOnAll), 1);
+    const QByteArray own = pattern(kPlainSize, 1);
+    const QByteArray all = pattern(kPlainSize, 2);
+    QVERIFY(save(2, kTypePlain, own));
+    QVERIFY(save(-1, kTypePlain, all));
     for (int channel = -1; channel < kNvrChannels; ++channel)
-        QVERIFY2(held(channel, kTypeNetTCPIP, kTcpIpSize) == all, qPrintable(QString::number(channel)));
-    QCOMPARE(read(kNvrChannels - 1, kTypeNetTCPIP, kTcpIpSize), all);
+        QVERIFY2(held(channel, kTypePlain, kPlainSize) == all, qPrintable(QString::number(channel)));
+    QCOMPARE(read(kNvrChannels - 1, kTypePlain, kPlainSize), all);
 
     // A channel's own save stays its own.
-    QVERIFY(save(4, kTypeNetTCPIP, own));
-    QCOMPARE(read(4, kTypeNetTCPIP, kTcpIpSize), own);
-    QCOMPARE(read(3, kTypeNetTCPIP, kTcpIpSize), all);
+    QVERIFY(save(4, kTypePlain, own));
+    QCOMPARE(read(4, kTypePlain, kPlainSize), own);
+    QCOMPARE(read(3, kTypePlain, kPlainSize), all);
 
     // A seed on channel -1 reaches every channel too.
-    const QByteArray seeded = pattern(kTcpIpSize, 3);
-    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, -1, kTypeNetTCPIP, seeded.constData(), kTcpIpSize), 1);
-    QCOMPARE(read(4, kTypeNetTCPIP, kTcpIpSize), seeded);
+    const QByteArray seeded = pattern(kPlainSize, 3);
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, -1, kTypePlain, seeded.constData(), kPlainSize), 1);
+    QCOMPARE(read(4, kTypePlain, kPlainSize), seeded);
 
     // Kept per channel again, a save on -1 is the record of -1 alone.
-    QCOMPARE(KestrinSim_SetConfigStorage(kTypeNetTCPIP, kPerChannel), 1);
-    QVERIFY(save(-1, kTypeNetTCPIP, own));
-    QCOMPARE(read(4, kTypeNetTCPIP, kTcpIpSize), seeded);
-    QCOMPARE(read(-1, kTypeNetTCPIP, kTcpIpSize), own);
+    QCOMPARE(KestrinSim_SetConfigStorage(kTypePlain, kPerChannel), 1);
+    QVERIFY(save(-1, kTypePlain, own));
+    QCOMPARE(read(4, kTypePlain, kPlainSize), seeded);
+    QCOMPARE(read(-1, kTypePlain, kPlainSize), own);
 }
 
 void tst_KestrinConfigStorage::savedTypeChangesAnotherTypesRecord()
 {
-    // Saving the time servers copies 8 of their bytes into the TCP/IP record
+    // Saving the time servers copies 8 of their bytes into the keyboard record
     // at 100 and clears 4 bytes at 200.
-    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypeNetTCPIP, 4, 100, 8), 1);
-    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypeNetTCPIP, -1, 200, 4), 1);
-    const QByteArray tcpip(kTcpIpSize, '\x33');
-    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, 1, kTypeNetTCPIP, tcpip.constData(), kTcpIpSize), 1);
+    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, 4, 100, 8), 1);
+    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, -1, 200, 4), 1);
+    const QByteArray plain(kPlainSize, '\x33');
+    QCOMPARE(KestrinSim_SeedConfigRecord(m_device, 1, kTypePlain, plain.constData(), kPlainSize), 1);
 
     const QByteArray ntp = pattern(kNtpSize, 4);
     QVERIFY(save(1, kTypeNetNTP, ntp));
-    QByteArray expected = tcpip;
+    QByteArray expected = plain;
     expected.replace(100, 8, ntp.mid(4, 8));
     expected.replace(200, 4, QByteArray(4, '\0'));
-    QCOMPARE(read(1, kTypeNetTCPIP, kTcpIpSize), expected);
+    QCOMPARE(read(1, kTypePlain, kPlainSize), expected);
     QCOMPARE(read(1, kTypeNetNTP, kNtpSize), ntp); // the saved record itself as saved
-    QCOMPARE(read(0, kTypeNetTCPIP, kTcpIpSize), QByteArray(kTcpIpSize, '\0')); // another channel: untouched
+    QCOMPARE(read(0, kTypePlain, kPlainSize), QByteArray(kPlainSize, '\0')); // another channel: untouched
 
     // A whole-device target has its one record changed, whatever the channel.
-    QCOMPARE(KestrinSim_SetConfigStorage(kTypeNetTCPIP, kWholeDevice), 1);
+    QCOMPARE(KestrinSim_SetConfigStorage(kTypePlain, kWholeDevice), 1);
     const QByteArray ntp2 = pattern(kNtpSize, 5);
     QVERIFY(save(6, kTypeNetNTP, ntp2));
-    QCOMPARE(read(0, kTypeNetTCPIP, kTcpIpSize).mid(100, 8), ntp2.mid(4, 8));
+    QCOMPARE(read(0, kTypePlain, kPlainSize).mid(100, 8), ntp2.mid(4, 8));
 }
 
 void tst_KestrinConfigStorage::functionRecordSeededAndReadBack()
@@ -229,19 +229,19 @@ void tst_KestrinConfigStorage::testControlsRefuseBadArguments()
     QCOMPARE(KestrinSim_SeedFunctionRecord(m_device, 0, DeviceConfigByFunction_ScreenDiv, nullptr, 16), -1);
     QCOMPARE(KestrinSim_ReadFunctionRecord(m_device, 0, DeviceConfigByFunction_ScreenDiv, buffer, 0), -1);
     QCOMPARE(KestrinSim_ReadFunctionRecord(9999, 0, DeviceConfigByFunction_ScreenDiv, buffer, 16), -2);
-    QCOMPARE(KestrinSim_SetConfigStorage(kTypeNetTCPIP, 3), -1);
+    QCOMPARE(KestrinSim_SetConfigStorage(kTypePlain, 3), -1);
     QCOMPARE(KestrinSim_SetConfigStorage(77777, kWholeDevice), -1);
-    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypeNetTCPIP, kNtpSize - 4, 0, 8), -1); // past the source
-    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypeNetTCPIP, 0, kTcpIpSize - 4, 8), -1); // past the target
+    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, kNtpSize - 4, 0, 8), -1); // past the source
+    QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, 0, kPlainSize - 4, 8), -1); // past the target
     QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, 346, 0, 0, 8), -1); // a text of any length
     // Reset forgets what tests set.
-    QCOMPARE(KestrinSim_SetConfigStorage(kTypeNetTCPIP, kWholeDevice), 1);
+    QCOMPARE(KestrinSim_SetConfigStorage(kTypePlain, kWholeDevice), 1);
     m_fx.stop();
     QVERIFY(m_fx.start());
     m_device = m_fx.addNvr();
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
-    QVERIFY(save(3, kTypeNetTCPIP, pattern(kTcpIpSize, 8)));
-    QCOMPARE(read(0, kTypeNetTCPIP, kTcpIpSize), QByteArray(kTcpIpSize, '\0'));
+    QVERIFY(save(3, kTypePlain, pattern(kPlainSize, 8)));
+    QCOMPARE(read(0, kTypePlain, kPlainSize), QByteArray(kPlainSize, '\0'));
 }
 
 ZORVIK_TEST(tst_KestrinConfigStorage)

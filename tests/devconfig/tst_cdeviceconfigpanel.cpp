@@ -11,6 +11,7 @@
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devconfig/system/standinpages.h"
+#include "devconfig/network/cnetworkconfig.h"
 #include "kestrinsim.h"
 #include "devices/cdevicetree.h"
 #include "devices/cdevicetreeview.h"

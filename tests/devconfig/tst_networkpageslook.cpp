@@ -1,0 +1,101 @@
+#include "networkpages.h"
+#include "shippedskin.h"
+#include "simworld.h"
+#include "testregistry.h"
+#include "tests/look/pixelmeasure.h"
+
+#include "core/cappversioninfo.h"
+#include "core/cfuncwidgetmanager.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "ui_cnettcpipconfig.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// The TCP/IP and RTSP pages under the shipped style sheet, in every skin:
+// every control inside the page, every text whole and readable.
+class tst_NetworkPagesLook : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+
+    static void fill(CConfigPageBase *page)
+    {
+        const tagKestrin_NetworkConfig record = ZorvikTest::Network::networkRecord();
+        std::memcpy(page->configBuffer(), &record, sizeof record);
+        page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
+                             CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
+    }
+    void cleanupTestCase()
+    {
+        KestrinSim_WaitIdle(5000);
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
+        m_world.tearDown();
+        ZorvikTest::dropShippedSkin();
+    }
+
+    void readable_data() { ZorvikTest::addThemeRows(); }
+    void readable()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        // In the configuration window, where the operator sees them.
+        auto *window = qobject_cast<CDeviceConfigWidget *>(
+            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        QVERIFY(window);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        std::vector<std::unique_ptr<CConfigPageBase>> pages;
+        pages.push_back(std::make_unique<CNetTCPIPConfig>());
+        pages.push_back(std::make_unique<CNetRTSPConfig>());
+        for (const auto &page : pages) {
+            window->addConfigPage(page.get());
+            window->showConfigPage(page.get());
+            fill(page.get());
+            QVERIFY(page->isEnabled());
+            const QImage shot = window->grab().toImage();
+            const QByteArray name = page->objectName().toLatin1();
+            for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+                if (!w->isVisible() || w == page->overlay())
+                    continue;
+                const QByteArray what = name + ": " + w->objectName().toLatin1();
+                QVERIFY2(page->rect().contains(w->geometry()), what.constData());
+                QString text;
+                if (auto *label = qobject_cast<QLabel *>(w))
+                    text = label->text();
+                else if (auto *box = qobject_cast<QCheckBox *>(w))
+                    text = box->text();
+                if (text.isEmpty())
+                    continue;
+                QVERIFY2(w->sizeHint().width() <= w->width(), what.constData());
+                const QRect inWindow(w->mapTo(window, QPoint(1, 1)), w->size() - QSize(2, 2));
+                const PixelMeasure::Text seen = PixelMeasure::textIn(shot, inWindow);
+                QVERIFY2(seen.contrast >= 3.0, (what + " contrast " + QByteArray::number(seen.contrast)).constData());
+            }
+            if (qEnvironmentVariableIsSet("ZORVIK_LOOK_SHOTS"))
+                shot.save(qEnvironmentVariable("ZORVIK_LOOK_SHOTS") + "/" + theme + "_" + name + ".png");
+            page->hide();
+            page->setParent(nullptr);
+        }
+        window->hide();
+    }
+};
+
+ZORVIK_TEST(tst_NetworkPagesLook)
+#include "tst_networkpageslook.moc"
