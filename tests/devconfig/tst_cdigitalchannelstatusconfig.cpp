@@ -2,12 +2,16 @@
 // channel states, how it marks what the recorder cannot tell, and what a
 // failed read leaves.  Records are seeded on the simulated recorder.
 #include "maintenancepages.h"
+#include "shippedskin.h"
+#include "../look/pixelmeasure.h"
 #include "testregistry.h"
 
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "ui_cdigitalchannelstatusconfig.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -17,6 +21,10 @@
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
+using ZorvikTest::addThemeRows;
+using ZorvikTest::applyShippedSkin;
+using ZorvikTest::dropShippedSkin;
+using ZorvikTest::linkBuiltSkin;
 
 namespace {
 
@@ -162,9 +170,8 @@ private slots:
         QCOMPARE(row(3), QStringList({"CAM04", "1920x1080", "1280x720", "LoginFailed"}));
         QCOMPARE(row(4), QStringList({"CAM05", "2592x1944", "", "Offline "}));
         QCOMPARE(row(5), QStringList({"CAM06", "unknown", "UnKnown UnKnown", "ForbitLocalIP"}));
-        const QModelIndex cell = model()->index(0, 3);
-        QCOMPARE(Qt::Alignment(model()->data(cell, Qt::TextAlignmentRole).toInt()), Qt::AlignCenter);
-        QVERIFY(!(model()->flags(cell) & Qt::ItemIsEditable));
+        QCOMPARE(model()->item(0, 3)->textAlignment(), Qt::AlignCenter);
+        QVERIFY(!(model()->flags(model()->index(0, 3)) & Qt::ItemIsEditable));
     }
 
     // Fields filled to their last byte show that field and nothing of the
@@ -226,37 +233,54 @@ private slots:
         QCOMPARE(row(0).mid(1, 2), QStringList({"1920x1080", "1920x1080"}));
     }
 
-    // Under the shipped style sheet every header and cell reads in full
-    // inside the page.
+    // In every shipped theme every header and cell reads in full inside the
+    // page, against its background.
+    void underTheShippedStyleSheet_data() { addThemeRows(); }
     void underTheShippedStyleSheet()
     {
-        ShippedStyle style;
-        QVERIFY(!style.sheet().isEmpty());
+        QFETCH(QString, theme);
+        const QString programDir = CMainIni::programDir();
+        QTemporaryDir dir;
+        QVERIFY(linkBuiltSkin(dir.path()));
+        QVERIFY(!applyShippedSkin(dir.path(), theme).isEmpty());
+        const auto restore = qScopeGuard([&] {
+            dropShippedSkin();
+            CMainIni::setProgramDirOverride(programDir);
+        });
         CDigitalChannelStatusConfig styled;
-        styled.setStyleSheet(style.sheet());
         styled.resize(930, 742);
+        styled.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&styled));
+        // As an answer would: the record in the page's buffer, then the reply.
         CConfigPageBase::_commonInfo.lDeviceID = 77;
         CConfigPageBase::_commonInfo.nChannelNo = -1;
         const tagKestrin_NetDecorderChnStatusAll r = statusRecord(
             {{"Front", "2592x1944", "res 0x0", "ExceedMaxLink"}, {"CAM02", "0x0", "1920x1080", "ForbitLocalIP"}});
-        styled.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&styled));
-        // As an answer would: the record in the page's buffer, then the reply.
         std::memcpy(styled.configBuffer(), &r, sizeof r);
         styled.onUpdateConfig(kType, 77, -1, nullptr, 1);
         QVERIFY(styled.isEnabled());
+
         const QStringList cut = cutButtonTexts(&styled);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
         QTableView *table = styled.form()->tableViewDigitalChannelStatus;
         QVERIFY(styled.rect().contains(table->geometry()));
         QVERIFY(styled.rect().contains(styled.form()->toolButtonCancel->geometry()));
+        const QImage shot = styled.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QHeaderView *header = table->horizontalHeader();
         for (int c = 0; c < header->count(); ++c) {
             const QString text = styled.model()->headerData(c, Qt::Horizontal).toString();
             QVERIFY2(header->fontMetrics().horizontalAdvance(text) < header->sectionSize(c), qPrintable(text));
-            for (int r = 0; r < styled.model()->rowCount(); ++r) {
-                const QString cell = styled.model()->item(r, c)->text();
+            const QRect section(header->viewport()->mapTo(&styled, QPoint(header->sectionViewportPosition(c), 0)),
+                                QSize(header->sectionSize(c), header->height()));
+            const double headerContrast = PixelMeasure::textIn(shot, section.adjusted(2, 2, -2, -2)).contrast;
+            QVERIFY2(headerContrast >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(text).arg(headerContrast)));
+            for (int row = 0; row < styled.model()->rowCount(); ++row) {
+                const QString cell = styled.model()->item(row, c)->text();
                 QVERIFY2(table->fontMetrics().horizontalAdvance(cell) < table->columnWidth(c), qPrintable(cell));
+                const QRect at = table->visualRect(styled.model()->index(row, c));
+                const QRect area(table->viewport()->mapTo(&styled, at.topLeft()), at.size());
+                const double cellContrast = PixelMeasure::textIn(shot, area.adjusted(2, 2, -2, -2)).contrast;
+                QVERIFY2(cellContrast >= 3.0, qPrintable(QStringLiteral("%1: %2").arg(cell).arg(cellContrast)));
             }
         }
     }
