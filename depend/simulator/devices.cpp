@@ -2,6 +2,8 @@
 // search(), which must not hold it while it waits.
 #include "devices.h"
 
+#include "channels/channelstatus.h"
+
 #include "jsonstore.h"
 #include "library.h"
 #include "livecontrols.h"
@@ -606,18 +608,8 @@ int DeviceService::decoderStatus(int id, char *buffer)
         if (!s)
             return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id, 0,
                              Result::Offline, intptr_t(buffer)}};
-        auto *all = reinterpret_cast<tagKestrin_NetDecorderChnStatusAll *>(buffer);
-        std::memset(all, 0, sizeof *all);
-        const int n = qMin(s->digital, 64);
-        for (int i = 0; i < n; ++i) {
-            tagKestrin_NetDecorderChnStatus &e = all->ChnStatusAll[i];
-            const bool connected = s->channelConnected(s->analog + i);
-            put(e.ChnName, s->channelName(s->analog + i));
-            put(e.pMaxResName, QStringLiteral("%1x%2").arg(s->mainSize.width()).arg(s->mainSize.height()));
-            put(e.pCurResName, connected ? QStringLiteral("%1x%2").arg(s->mainSize.width()).arg(s->mainSize.height())
-                                         : QString());
-            put(e.pStatus, QString::fromLatin1(connected ? kStatusConnected : kStatusUnconnected));
-        }
+        ChannelStatus::fromCatalogue(*s, *reinterpret_cast<tagKestrin_NetDecorderChnStatusAll *>(buffer),
+                                     kStatusConnected, kStatusUnconnected);
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id, 0, Result::Success,
                          intptr_t(buffer)}};
     });

@@ -85,13 +85,6 @@ signals:
     void updateDigitalChannelModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
 };
 
-class CDigitalChannelStatusConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CDigitalChannelStatusConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
 // --- alarm and detection ---------------------------------------------------------
 
 class CExceptionHandling : public CStandInPage

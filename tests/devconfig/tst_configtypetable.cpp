@@ -36,6 +36,26 @@ private slots:
         QCOMPARE(find(12345), nullptr);
     }
 
+    // The channel records the window checks by size.
+    void channelRecordRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::newRow("encoding") << 41 << int(sizeof(tagKestrin_EncodeMediaConfig));
+        QTest::newRow("snapshot encoding") << 43 << int(sizeof(tagKestrin_EncodeMediaConfig));
+        QTest::newRow("digital channels") << 63 << int(sizeof(tagKestrin_DigitalChannelConfig));
+        QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
+    }
+    void channelRecordRows()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        QVERIFY(find(type));
+        QCOMPARE(find(type)->size, size);
+        QVERIFY(replySizeAccepted(type, size));
+        QVERIFY(!replySizeAccepted(type, size - 1));
+    }
+
     void replySize_data()
     {
         QTest::addColumn<int>("type");
