@@ -10,6 +10,7 @@
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
+#include "devconfig/alarm/cvideodetectconfig.h"
 #include "standinpages.h"
 #include "info/csystemversion.h"
 #include "serial/cptzconfig.h"
