@@ -6,6 +6,7 @@
 #include "../look/pixelmeasure.h"
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/alarm/calarmperiod.h"
 #include "devconfig/alarm/cvdblinddetect.h"
 #include "devconfig/alarm/cvdvideoloss.h"
@@ -30,6 +31,14 @@ class tst_AlarmPagesLook : public QObject
 
     // Every shown child lies inside its parent, every caption and button
     // shows its whole text.
+    // ZORVIK_LOOK_SHOTS=<folder>: each window looked at is saved there too.
+    static void keepShot(QWidget *top, const QString &theme)
+    {
+        const QString folder = qEnvironmentVariable("ZORVIK_LOOK_SHOTS");
+        if (!folder.isEmpty())
+            top->grab().save(QString("%1/%2-%3.png").arg(folder, top->objectName(), theme));
+    }
+
     static void whole(QWidget *top)
     {
         const QByteArray name = top->objectName().toLatin1();
@@ -50,7 +59,9 @@ class tst_AlarmPagesLook : public QObject
                 continue;
             const QByteArray what = name + ": " + l->text().toLatin1();
             QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), what.constData());
-            const QImage image = top->grab(QRect(l->mapTo(top, QPoint(0, 0)), l->size())).toImage();
+            // As the window shows it: the pages lie on the window's background.
+            QWidget *window = top->window();
+            const QImage image = window->grab(QRect(l->mapTo(window, QPoint(0, 0)), l->size())).toImage();
             QVERIFY2(PixelMeasure::textIn(image, image.rect().adjusted(0, 0, -1, -1)).contrast >= 3.0, what.constData());
         }
         for (QComboBox *box : top->findChildren<QComboBox *>()) {
@@ -97,6 +108,7 @@ private slots:
         QVERIFY2(title.contrast >= 3.0, qPrintable(QString::number(title.contrast)));
         QVERIFY(title.pixels > 20);
         whole(&dialog);
+        keepShot(&dialog, theme);
         // The day names in order under "Week Plan", beside their rows.
         QStringList days;
         int lastY = -1;
@@ -128,23 +140,32 @@ private slots:
     {
         QFETCH(QString, theme);
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
-        CVDBlindDetect blind;
-        CVDVideoLoss loss;
+        // Shown in the configuration window, as the video detection page
+        // shows them.
+        auto *window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        QVERIFY(window);
+        auto *blind = new CVDBlindDetect;
+        auto *loss = new CVDVideoLoss;
         const tagKestrin_BlindDetectConfig b = blindRecord(8, 0, 2);
         const tagKestrin_VideoLossDetectConfig v = videoLossRecord(8, 0, 2);
-        std::memcpy(blind.configBuffer(), &b, sizeof b);
-        std::memcpy(loss.configBuffer(), &v, sizeof v);
-        for (CAlarmLinkPage *page : {static_cast<CAlarmLinkPage *>(&blind), static_cast<CAlarmLinkPage *>(&loss)}) {
-            page->resize(1100, 760);
-            page->show();
-            QVERIFY(QTest::qWaitForWindowExposed(page));
+        std::memcpy(blind->configBuffer(), &b, sizeof b);
+        std::memcpy(loss->configBuffer(), &v, sizeof v);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (CAlarmLinkPage *page : {static_cast<CAlarmLinkPage *>(blind), static_cast<CAlarmLinkPage *>(loss)}) {
+            window->addConfigPage(page);
+            window->showConfigPage(page);
             page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
                                  CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
             page->setEnabled(true);
             QCoreApplication::processEvents();
             whole(page);
-            page->hide();
+            keepShot(window, theme);
         }
+        window->hide();
+        delete blind;
+        delete loss;
     }
 };
 

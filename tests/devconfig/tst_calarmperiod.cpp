@@ -187,7 +187,7 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
-        click(dialog.dayRow(3), 40);
+        click(dialog.dayRow(3), 2);
         QVERIFY(dialog.dayRow(3)->edited());
         QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
         QCOMPARE(confirmed.count(), 0);

@@ -78,7 +78,10 @@ private slots:
     // texts of the record; "ALL" asks for channel -1.
     void showsTheRecord()
     {
-        QVERIFY(open(blindRecord(4, 0, 2)));
+        Record seeded = blindRecord(4, 0, 2);
+        seeded.pBlindConfigs.hEvent.PtzLink[1] = {0, 0};
+        seeded.pBlindConfigs.hEvent.PtzLink[3] = {0, 9};
+        QVERIFY(open(seeded));
         QCOMPARE(comboTexts(ui()->comboBoxCho), QStringList({"1", "2", "3", "4", "ALL"}));
         QCOMPARE(ui()->comboBoxCho->itemData(4).toInt(), -1);
         QCOMPARE(ui()->comboBoxCho->currentIndex(), kChannel);
@@ -214,7 +217,8 @@ private slots:
         QVERIFY(ui()->checkBoxEnable->isEnabled());
         // The schedule dialog the page owns keeps its own buttons.
         QVERIFY(m_page->alarmPeriod()->okButton()->isEnabled());
-        QTest::mouseClick(ui()->checkBoxEnable, Qt::LeftButton);
+        QTest::mouseClick(ui()->checkBoxEnable, Qt::LeftButton, {}, QPoint(8, ui()->checkBoxEnable->height() / 2));
+        QVERIFY(ui()->checkBoxEnable->isChecked());
         QVERIFY(ui()->lineEditRecordDelay->isEnabled());
         QVERIFY(ui()->comboBoxSensitivity->isEnabled());
         QVERIFY(ui()->recordFrame->channelButton(0)->isEnabled());

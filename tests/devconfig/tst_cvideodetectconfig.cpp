@@ -206,7 +206,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), 3 * PageHarness::kWaitMs);
         QCOMPARE(blind->form()->comboBoxCho->currentText(), QString("3"));
         QVERIFY(!blind->form()->recordFrame->isEnabled()); // the alarm is off on a new device
-        QTest::mouseClick(blind->form()->checkBoxEnable, Qt::LeftButton);
+        QTest::mouseClick(blind->form()->checkBoxEnable, Qt::LeftButton, {},
+                          QPoint(8, blind->form()->checkBoxEnable->height() / 2));
         QTest::mouseClick(blind->form()->recordFrame->channelButton(2), Qt::LeftButton);
         QLineEdit *delay = blind->form()->lineEditRecordDelay;
         delay->selectAll();
