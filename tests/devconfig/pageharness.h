@@ -243,7 +243,8 @@ public:
         view->scrollTo(item->index());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
         QCOMPARE(w->boundDevice(), device);
-        QCOMPARE(w->boundChannel(), channel);
+        if (channel >= 0)
+            QCOMPARE(w->boundChannel(), channel);
         QAbstractButton *button = w->configPanel()->group(group)->buttons()->button(func);
         QVERIFY(button);
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->isEnabled(), waitMs);

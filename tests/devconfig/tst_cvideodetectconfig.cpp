@@ -66,11 +66,21 @@ class tst_CVideoDetectConfig : public QObject
 
     static CVideoDetectConfig *container() { return windowPage<CVideoDetectConfig>(Func_VideoDetect); }
     // Binds the device's channel 0 and opens the page from the panel.
-    static bool openFor(long device)
+    // The panel takes the capability record of the binding as it answers:
+    // the page is opened once the bytes of camera masking and video loss
+    // are those the device offers.
+    static bool openFor(long device, bool masking = true, bool loss = true)
     {
         CDeviceConfigWidget *w = PageHarness::window();
         const bool bound = w->boundDevice() == device && w->boundChannel() == 0;
         if (!bound && !bindAndAnswer(device, 0))
+            return false;
+        const auto offered = [masking, loss] {
+            const tagKestrin_SystemFunction *f = CConfigPageBase::_commonInfo.deviceFunction;
+            return f && (f->vAlarmFunction[AlarmFucntion_BlindDetect] != 0) == masking
+                && (f->vAlarmFunction[AlarmFucntion_VideoLossDetect] != 0) == loss;
+        };
+        if (!QTest::qWaitFor(offered, PageHarness::kWaitMs))
             return false;
         w->show();
         w->onReturnMainPanel();
@@ -103,7 +113,7 @@ private slots:
         QVERIFY(masking && both && loss);
         CVideoDetectConfig *c = container();
 
-        QVERIFY(openFor(masking));
+        QVERIFY(openFor(masking, true, false));
         QCOMPARE(tabTexts(c->tabView()), QStringList({"Camera Masking"}));
         QCOMPARE(c->tabView()->currentIndex(), 0);
         QVERIFY(!c->videoLossPage());
@@ -119,7 +129,7 @@ private slots:
         QCOMPARE(c->tabView()->currentIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(videoLoss->canSave(), PageHarness::kWaitMs);
 
-        QVERIFY(openFor(loss));
+        QVERIFY(openFor(loss, false, true));
         QCOMPARE(tabTexts(c->tabView()), QStringList({"Video Loss"}));
         QVERIFY(openFor(both));
         QCOMPARE(tabTexts(c->tabView()), QStringList({"Camera Masking", "Video Loss"}));
