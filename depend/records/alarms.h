@@ -59,3 +59,137 @@ static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun) == 24);
 static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.iGridColumn) == 28);
 static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion) == 40);
 static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs) == 2732);
+
+// The week schedule inside every alarm record: day d (0 Sunday .. 6
+// Saturday) holds NET_N_TSECT sections; a section is in force while its
+// enable is not 0.
+inline constexpr int NET_N_WEEKS = 7;
+struct tagKestrin_WorkSheet {
+    tagKestrin_TimeSection tsSchedule[NET_N_WEEKS][NET_N_TSECT];
+};
+static_assert(sizeof(tagKestrin_WorkSheet) == 1176);
+static_assert(offsetof(tagKestrin_WorkSheet, tsSchedule[1][0]) == 168);
+
+// What one channel's PTZ does when an alarm fires: iType 0 none, 1 go to
+// preset, 2 run a cruise, 3 run a pattern; iValue the preset, cruise or
+// pattern number.
+struct tagKestrin_PtzLinkConfig {
+    int32_t iType;
+    int32_t iValue;
+};
+static_assert(sizeof(tagKestrin_PtzLinkConfig) == 8);
+
+// What a device does when an alarm fires: the channels that record, tour and
+// take snapshots, the alarm outputs that switch (one byte per channel or
+// output), how long recording and outputs go on, a PTZ action per channel,
+// the week in which the alarm is armed and the on/off reactions.
+inline constexpr int kKestrinAlarmMaskBytes = 128;
+inline constexpr int kKestrinPtzLinks = 64;
+struct tagKestrin_EventHandler {
+    char dwRecord[kKestrinAlarmMaskBytes];
+    int32_t iRecordLatch;
+    char dwTour[kKestrinAlarmMaskBytes];
+    char dwSnapShot[kKestrinAlarmMaskBytes];
+    char dwAlarmOut[kKestrinAlarmMaskBytes];
+    char dwMatrix[kKestrinAlarmMaskBytes];
+    int32_t iEventLatch;
+    int32_t iAOLatch;
+    tagKestrin_PtzLinkConfig PtzLink[kKestrinPtzLinks];
+    tagKestrin_WorkSheet schedule;
+    bool bRecordEn;
+    bool bTourEn;
+    bool bSnapEn;
+    bool bAlarmOutEn;
+    bool bPtzEn;
+    bool bTip;
+    bool bMail;
+    bool bMessage;
+    bool bBeep;
+    bool bVoice;
+    bool bFTP;
+    bool bMatrixEn;
+    bool bLog;
+    bool bMessagetoNet;
+    bool bShowInfo;
+    char dwShowInfoMask[kKestrinAlarmMaskBytes];
+    char pAlarmInfo[64];
+    char reserved0[1];
+    int32_t voiceTipInterval;
+    int32_t voiceType;
+    bool bShortMsg;
+    bool bMultimediaMsg;
+    char reserved1[2];
+};
+static_assert(sizeof(tagKestrin_EventHandler) == 2560);
+static_assert(offsetof(tagKestrin_EventHandler, iRecordLatch) == 128);
+static_assert(offsetof(tagKestrin_EventHandler, dwTour) == 132);
+static_assert(offsetof(tagKestrin_EventHandler, dwSnapShot) == 260);
+static_assert(offsetof(tagKestrin_EventHandler, dwAlarmOut) == 388);
+static_assert(offsetof(tagKestrin_EventHandler, iEventLatch) == 644);
+static_assert(offsetof(tagKestrin_EventHandler, iAOLatch) == 648);
+static_assert(offsetof(tagKestrin_EventHandler, PtzLink) == 652);
+static_assert(offsetof(tagKestrin_EventHandler, schedule) == 1164);
+static_assert(offsetof(tagKestrin_EventHandler, bRecordEn) == 2340);
+static_assert(offsetof(tagKestrin_EventHandler, bLog) == 2352);
+static_assert(offsetof(tagKestrin_EventHandler, dwShowInfoMask) == 2355);
+static_assert(offsetof(tagKestrin_EventHandler, pAlarmInfo) == 2483);
+static_assert(offsetof(tagKestrin_EventHandler, voiceTipInterval) == 2548);
+static_assert(offsetof(tagKestrin_EventHandler, voiceType) == 2552);
+static_assert(offsetof(tagKestrin_EventHandler, bMultimediaMsg) == 2557);
+
+// Camera masking of one channel (type 48): the alarm when the view is
+// covered, its sensitivity (1 lowest .. 6 highest) and its linkage.
+struct tagKestrin_BlindDetect {
+    bool bEnable;
+    char reserved[3];
+    int32_t iLevel;
+    tagKestrin_EventHandler hEvent;
+};
+// The head (20 bytes) is filled by the device and only read by pages.
+struct tagKestrin_BlindDetectConfig {
+    bool bPMS;         // the device can: phone report,
+    bool bHDDRecord;   // record,
+    bool bSnap;        // take snapshots,
+    bool bFTP;         // upload by FTP,
+    bool bPtz;         // run PTZ actions,
+    bool bWriteLog;    // write its log
+    char reserved[2];
+    int32_t nDigChnCount;
+    int32_t nGenChnCount;
+    int32_t nAlarmOutCount;
+    tagKestrin_BlindDetect pBlindConfigs;
+};
+static_assert(sizeof(tagKestrin_BlindDetect) == 2568);
+static_assert(sizeof(tagKestrin_BlindDetectConfig) == 2588);
+static_assert(offsetof(tagKestrin_BlindDetectConfig, nDigChnCount) == 8);
+static_assert(offsetof(tagKestrin_BlindDetectConfig, nAlarmOutCount) == 16);
+static_assert(offsetof(tagKestrin_BlindDetectConfig, pBlindConfigs) == 20);
+static_assert(offsetof(tagKestrin_BlindDetectConfig, pBlindConfigs.iLevel) == 24);
+static_assert(offsetof(tagKestrin_BlindDetectConfig, pBlindConfigs.hEvent) == 28);
+
+// Video loss of one channel (type 49): the alarm when the signal is lost and
+// its linkage.
+struct tagKestrin_VideoLoss {
+    bool bEnable;
+    char reserved[3];
+    tagKestrin_EventHandler hEvent;
+};
+struct tagKestrin_VideoLossDetectConfig {
+    bool bPMS;         // the device can: phone report,
+    bool bHDDRecord;   // record,
+    bool bSnap;        // take snapshots,
+    bool bFTP;         // upload by FTP,
+    bool bPtz;         // run PTZ actions,
+    bool bWriteLog;    // write its log
+    char reserved[2];
+    int32_t nDigChnCount;
+    int32_t nGenChnCount;
+    int32_t nAlarmOutCount;
+    tagKestrin_VideoLoss pVideoLossConfigs;
+};
+static_assert(sizeof(tagKestrin_VideoLoss) == 2564);
+static_assert(sizeof(tagKestrin_VideoLossDetectConfig) == 2584);
+static_assert(offsetof(tagKestrin_VideoLossDetectConfig, nAlarmOutCount) == 16);
+static_assert(offsetof(tagKestrin_VideoLossDetectConfig, pVideoLossConfigs.hEvent) == 24);
+static_assert(offsetof(tagKestrin_VideoLossDetectConfig, pVideoLossConfigs.hEvent.iAOLatch) == 672);
+static_assert(offsetof(tagKestrin_VideoLossDetectConfig, pVideoLossConfigs.hEvent.schedule) == 1188);

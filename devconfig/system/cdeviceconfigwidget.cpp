@@ -12,6 +12,7 @@
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/network/cnetworkconfig.h"
+#include "devconfig/alarm/cvideodetectconfig.h"
 #include "standinpages.h"
 #include "info/csystemversion.h"
 #include "serial/cptzconfig.h"

@@ -94,17 +94,6 @@ public:
     explicit CExceptionHandling(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
 };
 
-class CVideoDetectConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CVideoDetectConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void catchPicture();
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-    void updateCapturePic(QString path);
-};
-
 class CAlarmInputConfig : public CStandInPage
 {
     Q_OBJECT

@@ -215,11 +215,12 @@ public:
     }
 
     // The way an operator goes: "Device Config" on the main window's home
-    // page, `device` in the window's device tree, then the function button
-    // `func` of `group`, whose text is `text`.  Fails the calling test at the
-    // step that does not happen (look at QTest::currentTestFailed()).
+    // page, `device` in the window's device tree (or, with a channel of 0 or
+    // above, that channel of it), then the function button `func` of
+    // `group`, whose text is `text`.  Fails the calling test at the step
+    // that does not happen (look at QTest::currentTestFailed()).
     static void openFromMainWindow(CZorvikMainWidget &mainWindow, long device, int group, int func,
-                                   const QString &text, int waitMs = kWaitMs)
+                                   const QString &text, int waitMs = kWaitMs, int channel = -1)
     {
         QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
         QVERIFY(open);
@@ -232,9 +233,18 @@ public:
         QTRY_VERIFY_WITH_TIMEOUT(
             (item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device)) != nullptr, waitMs);
         CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
+        if (channel >= 0) {
+            view->expand(item->index());
+            QTRY_VERIFY_WITH_TIMEOUT((item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal,
+                                                                                       device, channel))
+                                         != nullptr,
+                                     waitMs);
+        }
         view->scrollTo(item->index());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
         QCOMPARE(w->boundDevice(), device);
+        if (channel >= 0)
+            QCOMPARE(w->boundChannel(), channel);
         QAbstractButton *button = w->configPanel()->group(group)->buttons()->button(func);
         QVERIFY(button);
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->isEnabled(), waitMs);

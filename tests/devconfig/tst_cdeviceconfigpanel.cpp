@@ -10,6 +10,7 @@
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/cothertoolfunctionconfig.h"
+#include "devconfig/system/cconfigtabcontainer.h"
 #include "devconfig/system/standinpages.h"
 #include "devconfig/network/cnetworkconfig.h"
 #include "kestrinsim.h"
@@ -446,10 +447,15 @@ private slots:
         QCOMPARE(current->objectName(), "DeviceConfigWidget_" + page);
         // No loading overlay over it: its Cancel is what a click there hits,
         // and goes back to the panel.
-        auto *standIn = static_cast<CStandInPage *>(current);
-        QToolButton *cancel = standIn->cancelButton();
-        QVERIFY(!standIn->findChild<QLabel *>("PageDisabledForwordPic")->isVisible());
-        QCOMPARE(standIn->childAt(cancel->geometry().center()), static_cast<QWidget *>(cancel));
+        QToolButton *cancel = nullptr;
+        if (auto *tabs = qobject_cast<CConfigTabContainer *>(current)) {
+            cancel = tabs->cancelButton();
+        } else {
+            auto *standIn = static_cast<CStandInPage *>(current);
+            cancel = standIn->cancelButton();
+            QVERIFY(!standIn->findChild<QLabel *>("PageDisabledForwordPic")->isVisible());
+        }
+        QCOMPARE(current->childAt(cancel->geometry().center()), static_cast<QWidget *>(cancel));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QCOMPARE(window()->stack()->currentWidget(), panel());
         // Showing the window again opens it on the panel.

@@ -1,0 +1,78 @@
+// What a device reports for the camera masking (type 48) and video loss
+// (type 49) alarms of a channel before anything was written: what it can
+// link (from its catalogue entry: channels, alarm outputs, PTZ for devices
+// with a PTZ line), the alarm off, middle sensitivity, ten-second delays,
+// armed all week, and no channel or output linked.  A save on the device as
+// a whole (channel -1) is saved on each of its channels.
+#include "simulator/catalogue.h"
+#include "simulator/configdefaults.h"
+#include "kestrinclient.h"
+
+#include <cstring>
+
+namespace KestrinSim {
+
+namespace {
+
+constexpr int kMiddleLevel = 3;
+constexpr int kDelaySeconds = 10;
+constexpr int kEndOfDay = 24;
+
+// The fields of the head both records share.
+template <typename Record>
+void fillAbility(const SimDevice &device, Record &r)
+{
+    r.bPMS = false;
+    r.bHDDRecord = !device.has(QStringLiteral("nohdd"));
+    r.bSnap = true;
+    r.bFTP = true;
+    r.bPtz = device.has(QStringLiteral("ptz"));
+    r.bWriteLog = true;
+    r.nDigChnCount = device.digital;
+    r.nGenChnCount = device.analog;
+    r.nAlarmOutCount = device.alarmOut;
+}
+
+// Armed all day every day: the first section of each day runs 00:00:00 to
+// 24:00:00, the others are off.
+void fillLinkage(tagKestrin_EventHandler &h)
+{
+    h.iRecordLatch = kDelaySeconds;
+    h.iAOLatch = kDelaySeconds;
+    for (auto &day : h.schedule.tsSchedule) {
+        for (tagKestrin_TimeSection &section : day)
+            section = tagKestrin_TimeSection{0, 0, 0, 0, kEndOfDay, 0, 0};
+        day[0].enable = 1;
+    }
+    h.bPtzEn = true;
+    h.bTip = true;
+    h.bLog = true;
+}
+
+void blindDetectDefaults(const SimDevice &device, int, char *record, int size)
+{
+    if (size != int(sizeof(tagKestrin_BlindDetectConfig)))
+        return;
+    auto *r = reinterpret_cast<tagKestrin_BlindDetectConfig *>(record);
+    fillAbility(device, *r);
+    r->pBlindConfigs.iLevel = kMiddleLevel;
+    fillLinkage(r->pBlindConfigs.hEvent);
+}
+
+void videoLossDefaults(const SimDevice &device, int, char *record, int size)
+{
+    if (size != int(sizeof(tagKestrin_VideoLossDetectConfig)))
+        return;
+    auto *r = reinterpret_cast<tagKestrin_VideoLossDetectConfig *>(record);
+    fillAbility(device, *r);
+    fillLinkage(r->pVideoLossConfigs.hEvent);
+}
+
+} // namespace
+
+KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_AlarmBlindDetect, blindDetectDefaults)
+KESTRIN_SIM_RECORD_STORAGE(DeviceConfig_AlarmBlindDetect, EveryChannelOnAll)
+KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_AlarmVideoLossDetect, videoLossDefaults)
+KESTRIN_SIM_RECORD_STORAGE(DeviceConfig_AlarmVideoLossDetect, EveryChannelOnAll)
+
+} // namespace KestrinSim

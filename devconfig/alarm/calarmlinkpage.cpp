@@ -1,0 +1,420 @@
+#include "calarmlinkpage.h"
+
+#include "calarmperiod.h"
+
+#include "kestrinclient.h"
+#include "shell/ccheckgroupwidget.h"
+#include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cstring>
+
+namespace {
+
+constexpr int kRecordDelayMin = 10;
+constexpr int kRecordDelayMax = 300;
+constexpr int kAlarmOutDelayMin = 10;
+constexpr int kAlarmOutDelayMax = 3000;
+constexpr int kPtzValueMax = 255;
+constexpr int kPtzOperations = 4;
+constexpr int kDeviceTypeIpc = 2;
+constexpr int kTypeShift = 16;
+constexpr int kValueMask = 0xFFFF;
+// Set on a PTZ channel item the operator changed: only those go back
+// rewritten, the others as the device sent them.
+constexpr int kEditedRole = Qt::UserRole + 1;
+
+const char *const kOperationNames[kPtzOperations] = {
+    QT_TRANSLATE_NOOP("CAlarmLinkPage", "None"),
+    QT_TRANSLATE_NOOP("CAlarmLinkPage", "Preset"),
+    QT_TRANSLATE_NOOP("CAlarmLinkPage", "Cruise"),
+    QT_TRANSLATE_NOOP("CAlarmLinkPage", "Pattern"),
+};
+
+int packLink(int type, int value)
+{
+    return int((quint32(type) << kTypeShift) | quint32(value));
+}
+
+void setShown(std::initializer_list<QWidget *> widgets, bool shown)
+{
+    for (QWidget *w : widgets)
+        if (w)
+            w->setVisible(shown);
+}
+
+} // namespace
+
+CAlarmLinkPage::CAlarmLinkPage(QWidget *parent) : CConfigPageBase(parent)
+{
+    _alarmPeriod = new CAlarmPeriod(this);
+    _alarmPeriod->hide();
+}
+
+QString CAlarmLinkPage::text(const char *source) const
+{
+    // The pages' texts are translated in the context of their own class.
+    return QCoreApplication::translate(metaObject()->className(), source);
+}
+
+QString CAlarmLinkPage::ptzOperationName(int type) const
+{
+    return text(kOperationNames[type >= 0 && type < kPtzOperations ? type : 0]);
+}
+
+void CAlarmLinkPage::setUpLinkage(const AlarmLinkWidgets &widgets, tagKestrin_EventHandler *event, EnableScope scope)
+{
+    m_link = widgets;
+    m_event = event;
+    m_scope = scope;
+    for (const AlarmLinkWidgets::Switch &s : {m_link.showMessage, m_link.buzzer, m_link.sendEmail, m_link.ftp,
+                                              m_link.writeLog, m_link.phoneReport})
+        if (s.box)
+            s.box->addItems({text("OFF"), text("ON")});
+    const auto number = [this](QLineEdit *edit, int top) {
+        if (!edit)
+            return;
+        edit->setValidator(new CStrictIntValidator(0, top, edit));
+        edit->setContextMenuPolicy(Qt::NoContextMenu);
+        edit->setEchoMode(QLineEdit::Normal);
+    };
+    number(m_link.recordDelay, kRecordDelayMax);
+    number(m_link.alarmOutDelay, kAlarmOutDelayMax);
+    number(m_link.ptzValue, kPtzValueMax);
+
+    if (m_link.ptzChannel)
+        connect(m_link.ptzChannel, &QComboBox::currentIndexChanged, this,
+                &CAlarmLinkPage::onPTZActivitionChannelSelected);
+    if (m_link.ptzOperation)
+        connect(m_link.ptzOperation, &QComboBox::currentIndexChanged, this, &CAlarmLinkPage::onPTZActiveOprSelected);
+    if (m_link.ptzValue)
+        connect(m_link.ptzValue, &QLineEdit::textEdited, this, &CAlarmLinkPage::onPTZActivitionParamEdit);
+    if (m_link.period) {
+        connect(m_link.period, &QAbstractButton::clicked, this, &CAlarmLinkPage::onBtnPeriodSetting);
+        m_link.period->setObjectName(QStringLiteral("CommonToolButton"));
+    }
+    if (m_link.enable)
+        connect(m_link.enable, &QCheckBox::stateChanged, this, &CAlarmLinkPage::onEnableCheckStatusChanged);
+    connect(_alarmPeriod, &CAlarmPeriod::getAlarmPeriod, this, &CAlarmLinkPage::onGetAlarmPeriod);
+}
+
+void CAlarmLinkPage::limitLinkUi()
+{
+    if (m_link.grid) {
+        const int margin = scaled(40);
+        m_link.grid->setContentsMargins(margin, margin, margin, margin);
+        m_link.grid->setHorizontalSpacing(scaled(15));
+        m_link.grid->setVerticalSpacing(scaled(15));
+    }
+    if (m_link.enable)
+        m_link.enable->setFixedHeight(scaled(22));
+    const QSize wide(scaled(130), scaled(22));
+    const QSize narrow(scaled(80), scaled(22));
+    const QSize switchSize(scaled(90), scaled(22));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_link.channel, m_link.alarmOutDelay, m_link.recordDelay,
+                                                       m_link.ptzChannel})
+        if (w)
+            w->setFixedSize(wide);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_link.ptzOperation, m_link.ptzValue})
+        if (w)
+            w->setFixedSize(narrow);
+    if (m_link.period)
+        m_link.period->setFixedSize(scaled(75), scaled(25));
+    for (CCheckGroupWidget *mask : {m_link.alarmOut, m_link.record, m_link.snap, m_link.tour})
+        if (mask)
+            mask->setFixedHeight(scaled(25));
+    for (const AlarmLinkWidgets::Switch &s : {m_link.showMessage, m_link.buzzer, m_link.sendEmail, m_link.ftp,
+                                              m_link.writeLog, m_link.phoneReport}) {
+        if (s.label)
+            s.label->setFixedSize(switchSize);
+        if (s.box)
+            s.box->setFixedSize(switchSize);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------
+void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled)
+{
+    m_ability = ability;
+    // What the record can hold, whatever the device counts.
+    const int channels = qBound(0, ability.channels, kMaxMaskChannels);
+    const int outputs = qBound(0, ability.alarmOuts, kMaxMaskChannels);
+    tagKestrin_EventHandler &e = *m_event;
+
+    onEnableCheckStatusChanged(enabled ? Qt::Checked : Qt::Unchecked);
+    fillChannelSelector(channels);
+    if (m_link.enable)
+        m_link.enable->setChecked(enabled);
+
+    setShown({m_link.alarmOut, m_link.alarmOutDelay, m_link.alarmOutLabel, m_link.alarmOutDelayLabel,
+              m_link.alarmOutSecondsLabel},
+             outputs > 0);
+    if (m_link.alarmOut)
+        m_link.alarmOut->initData(outputs, e.dwAlarmOut);
+    if (m_link.alarmOutDelay)
+        m_link.alarmOutDelay->setText(QString::number(e.iAOLatch));
+
+    setShown({m_link.record, m_link.recordDelay, m_link.recordLabel, m_link.recordDelayLabel,
+              m_link.recordSecondsLabel},
+             ability.record);
+    if (m_link.record)
+        m_link.record->initData(channels, e.dwRecord);
+    if (m_link.recordDelay)
+        m_link.recordDelay->setText(QString::number(e.iRecordLatch));
+
+    setShown({m_link.snap, m_link.snapLabel}, ability.snapshot);
+    if (m_link.snap)
+        m_link.snap->initData(channels, e.dwSnapShot);
+    setShown({m_link.tour, m_link.tourLabel}, channels > 1);
+    if (m_link.tour)
+        m_link.tour->initData(channels, e.dwTour);
+
+    loadPtz(qMin(channels, kMaxPtzChannels));
+
+    setShown({m_link.writeLog.label, m_link.writeLog.box}, ability.writeLog);
+    setShown({m_link.phoneReport.label, m_link.phoneReport.box}, ability.phoneReport);
+    setShown({m_link.ftp.label, m_link.ftp.box}, ability.ftp);
+    const tagKestrin_SystemFunction *functions = _commonInfo.deviceFunction;
+    const bool buzzerTip = functions && functions->vTipShowFunction[TipShowFunction_BuzzerTip] != 0;
+    setShown({m_link.buzzer.label, m_link.buzzer.box}, !buzzerTip);
+    setShown({m_link.showMessage.label, m_link.showMessage.box}, _commonInfo.nDeviceType != kDeviceTypeIpc);
+    const auto show = [](const AlarmLinkWidgets::Switch &s, const bool &field) {
+        if (s.box)
+            s.box->setCurrentIndex(flagOf(field) ? 1 : 0);
+    };
+    show(m_link.showMessage, e.bTip);
+    show(m_link.sendEmail, e.bMail);
+    show(m_link.writeLog, e.bLog);
+    show(m_link.phoneReport, e.bMessage);
+    show(m_link.ftp, e.bFTP);
+    show(m_link.buzzer, e.bBeep);
+
+    _alarmPeriod->setTimePeriod(&e.schedule);
+}
+
+void CAlarmLinkPage::fillChannelSelector(int channels)
+{
+    if (!m_link.channel)
+        return;
+    disconnect(m_link.channel, &QComboBox::currentIndexChanged, this, &CAlarmLinkPage::onChannelNoChanged);
+    if (_commonInfo.lDeviceID != m_lDeviceID) {
+        m_lDeviceID = _commonInfo.lDeviceID;
+        m_link.channel->clear();
+        for (int i = 0; i < channels; ++i)
+            m_link.channel->addItem(QString::number(i + 1), i);
+        if (channels > 1)
+            m_link.channel->addItem(text("ALL"), -1);
+    }
+    m_nChannel = _commonInfo.nChannelNo;
+    setComboIndexByData(m_nChannel, m_link.channel);
+    connect(m_link.channel, &QComboBox::currentIndexChanged, this, &CAlarmLinkPage::onChannelNoChanged);
+}
+
+void CAlarmLinkPage::loadPtz(int channels)
+{
+    setShown({m_link.ptzChannel, m_link.ptzLabel, m_link.ptzOperation, m_link.ptzValue}, m_ability.ptz);
+    m_ptzShown = m_ability.ptz;
+    if (!m_link.ptzChannel || !m_link.ptzOperation)
+        return;
+    fillBlocked({m_link.ptzChannel, m_link.ptzOperation}, [&] {
+        m_link.ptzOperation->clear();
+        for (int type = 0; type < kPtzOperations; ++type)
+            m_link.ptzOperation->addItem(ptzOperationName(type));
+        m_link.ptzChannel->clear();
+        for (int j = 0; j < channels; ++j) {
+            m_link.ptzChannel->addItem(QString());
+            setPtzItem(j, m_event->PtzLink[j].iType, m_event->PtzLink[j].iValue);
+        }
+    });
+    if (m_link.ptzValue)
+        m_link.ptzValue->hide();
+    if (channels > 0) {
+        m_link.ptzChannel->setCurrentIndex(0);
+        onPTZActivitionChannelSelected(0);
+    }
+}
+
+void CAlarmLinkPage::setPtzItem(int index, int type, int value)
+{
+    const QString name = ptzOperationName(type);
+    const QString label = type != 0
+        ? QStringLiteral("%1%2-%3-%4").arg(text("Channel")).arg(index + 1).arg(name).arg(value)
+        : QStringLiteral("%1%2-%3").arg(text("Channel")).arg(index + 1).arg(name);
+    m_link.ptzChannel->setItemText(index, label);
+    m_link.ptzChannel->setItemData(index, packLink(type, value));
+}
+
+// ---------------------------------------------------------------------------
+// The PTZ action editor
+// ---------------------------------------------------------------------------
+void CAlarmLinkPage::onPTZActivitionChannelSelected(int nIndex)
+{
+    if (nIndex < 0 || !m_link.ptzOperation)
+        return;
+    const int data = m_link.ptzChannel->itemData(nIndex).toInt();
+    if (m_link.ptzValue)
+        m_link.ptzValue->setText(QString::number(data & kValueMask));
+    {
+        const QSignalBlocker blocker(m_link.ptzOperation);
+        // An action type the list lacks leaves it without a current item.
+        m_link.ptzOperation->setCurrentIndex(data >> kTypeShift);
+    }
+    if (m_link.ptzOperation->currentIndex() >= 0)
+        onPTZActiveOprSelected(m_link.ptzOperation->currentIndex());
+}
+
+void CAlarmLinkPage::onPTZActiveOprSelected(int nOperation)
+{
+    if (nOperation < 0 || !m_link.ptzChannel || m_link.ptzChannel->count() == 0)
+        return;
+    const int index = m_link.ptzChannel->currentIndex();
+    if (index < 0)
+        return;
+    if (m_link.ptzValue)
+        m_link.ptzValue->setVisible(nOperation != 0 && m_ptzShown);
+    const int data = m_link.ptzChannel->itemData(index).toInt();
+    const int value = data & kValueMask;
+    if (m_link.ptzValue)
+        m_link.ptzValue->setText(QString::number(value));
+    if (nOperation != (data >> kTypeShift))
+        m_link.ptzChannel->setItemData(index, true, kEditedRole);
+    setPtzItem(index, nOperation, value);
+}
+
+void CAlarmLinkPage::onPTZActivitionParamEdit(const QString &typed)
+{
+    if (!m_link.ptzChannel || !m_link.ptzOperation)
+        return;
+    const int index = m_link.ptzChannel->currentIndex();
+    const int operation = m_link.ptzOperation->currentIndex();
+    if (index < 0 || operation < 0)
+        return;
+    m_link.ptzChannel->setItemText(
+        index, QStringLiteral("%1%2-%3-%4").arg(text("Channel")).arg(index + 1).arg(ptzOperationName(operation), typed));
+    m_link.ptzChannel->setItemData(index, packLink(operation, typed.toInt()));
+    m_link.ptzChannel->setItemData(index, true, kEditedRole);
+}
+
+// ---------------------------------------------------------------------------
+// Schedule, enabling, channel selector, OK
+// ---------------------------------------------------------------------------
+void CAlarmLinkPage::onBtnPeriodSetting()
+{
+    if (!m_event)
+        return;
+    _alarmPeriod->setTimePeriod(&m_event->schedule);
+    _alarmPeriod->exec();
+}
+
+void CAlarmLinkPage::onGetAlarmPeriod()
+{
+    if (m_event)
+        std::memcpy(&m_event->schedule, &_alarmPeriod->m_period, sizeof m_event->schedule);
+}
+
+void CAlarmLinkPage::onEnableCheckStatusChanged(int state)
+{
+    const bool on = state == Qt::Checked;
+    const QList<QWidget *> widgets = m_scope == EnableScope::Children
+        ? findChildren<QWidget *>(Qt::FindDirectChildrenOnly)
+        : findChildren<QWidget *>();
+    const QWidget *loading = overlay();
+    for (QWidget *w : widgets) {
+        if (w->isWindow() || w == m_link.enable || w == m_link.channel || w == loading || m_spared.contains(w))
+            continue;
+        if (loading && loading->isAncestorOf(w))
+            continue;
+        w->setEnabled(on);
+    }
+}
+
+void CAlarmLinkPage::onChannelNoChanged(int nIndex)
+{
+    if (nIndex < 0 || m_lDeviceID <= 0 || !isVisible())
+        return;
+    emit updateConfigByChannelChanged(m_lDeviceID, m_link.channel->itemData(nIndex).toInt());
+}
+
+void CAlarmLinkPage::onAlarmOK()
+{
+    requestSave();
+    emit returnToMainPanel();
+}
+
+void CAlarmLinkPage::connectAlarmButtons(QAbstractButton *ok, QAbstractButton *apply, QAbstractButton *cancel)
+{
+    connectButtons(nullptr, apply, cancel);
+    if (ok)
+        connect(ok, &QAbstractButton::clicked, this, &CAlarmLinkPage::onAlarmOK);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------
+bool CAlarmLinkPage::delayInRange(QLineEdit *edit, int32_t *field, int low, int high, const QString &below,
+                                  const QString &above)
+{
+    *field = edit->text().toInt(); // empty: 0
+    if (*field < low) {
+        FancyMessageBox::showMessage(below);
+        return false;
+    }
+    if (*field > high) {
+        FancyMessageBox::showMessage(above);
+        return false;
+    }
+    return true;
+}
+
+bool CAlarmLinkPage::saveLinkage()
+{
+    tagKestrin_EventHandler &e = *m_event;
+    if (m_link.alarmOut)
+        e.bAlarmOutEn = m_link.alarmOut->getPower(e.dwAlarmOut);
+    // A delay the record hides is the device's own: it goes back as read.
+    if (m_link.alarmOutDelay && m_ability.alarmOuts > 0
+        && !delayInRange(m_link.alarmOutDelay, &e.iAOLatch, kAlarmOutDelayMin, kAlarmOutDelayMax,
+                         text("The time of alarmout delay must be more than the 10!"),
+                         text("The time of alarmout delay must be less than the 3000!")))
+        return false;
+    if (m_link.record)
+        e.bRecordEn = m_link.record->getPower(e.dwRecord);
+    if (m_link.recordDelay && m_ability.record
+        && !delayInRange(m_link.recordDelay, &e.iRecordLatch, kRecordDelayMin, kRecordDelayMax,
+                         text("The time of record delay must be more than the 10!"),
+                         text("The time of record delay must be less than the 300!")))
+        return false;
+    if (m_link.snap)
+        e.bSnapEn = m_link.snap->getPower(e.dwSnapShot);
+    if (m_link.tour)
+        e.bTourEn = m_link.tour->getPower(e.dwTour);
+    if (m_link.ptzChannel) {
+        const int n = qMin(m_link.ptzChannel->count(), kMaxPtzChannels);
+        for (int i = 0; i < n; ++i) {
+            if (!m_link.ptzChannel->itemData(i, kEditedRole).toBool())
+                continue;
+            const int data = m_link.ptzChannel->itemData(i).toInt();
+            e.PtzLink[i] = tagKestrin_PtzLinkConfig{data >> kTypeShift, data & kValueMask};
+        }
+    }
+    e.bPtzEn = true;
+    const auto store = [](const AlarmLinkWidgets::Switch &s, bool &field) {
+        if (s.box)
+            field = s.box->currentIndex() != 0;
+    };
+    store(m_link.showMessage, e.bTip);
+    store(m_link.sendEmail, e.bMail);
+    store(m_link.writeLog, e.bLog);
+    store(m_link.phoneReport, e.bMessage);
+    store(m_link.ftp, e.bFTP);
+    store(m_link.buzzer, e.bBeep);
+    return true;
+}

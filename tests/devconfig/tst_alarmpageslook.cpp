@@ -1,0 +1,173 @@
+#include "alarmrecords.h"
+#include "shippedskin.h"
+#include "simworld.h"
+#include "testregistry.h"
+
+#include "../look/pixelmeasure.h"
+#include "core/cappversioninfo.h"
+#include "core/cfuncwidgetmanager.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/alarm/calarmperiod.h"
+#include "devconfig/alarm/cvdblinddetect.h"
+#include "devconfig/alarm/cvdvideoloss.h"
+#include "kestrinsim.h"
+#include "shell/hourruler.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <cstring>
+
+using namespace ZorvikTest::AlarmRecords;
+
+// The week schedule dialog and the two alarm tabs under the shipped style
+// sheet, in every skin: the band titled, every text whole and readable,
+// every child inside its parent.
+class tst_AlarmPagesLook : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+
+    // Every shown child lies inside its parent, every caption and button
+    // shows its whole text.
+    // ZORVIK_LOOK_SHOTS=<folder>: each window looked at is saved there too.
+    static void keepShot(QWidget *top, const QString &theme)
+    {
+        const QString folder = qEnvironmentVariable("ZORVIK_LOOK_SHOTS");
+        if (!folder.isEmpty())
+            top->grab().save(QString("%1/%2-%3.png").arg(folder, top->objectName(), theme));
+    }
+
+    static void whole(QWidget *top)
+    {
+        const QByteArray name = top->objectName().toLatin1();
+        for (QWidget *w : top->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->isWindow())
+                continue;
+            const QByteArray what = name + ": " + w->objectName().toLatin1();
+            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), what.constData());
+        }
+        for (QAbstractButton *b : top->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || b->text().isEmpty())
+                continue;
+            const QByteArray what = name + ": " + b->text().toLatin1();
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), what.constData());
+        }
+        for (QLabel *l : top->findChildren<QLabel *>()) {
+            if (!l->isVisible() || l->text().isEmpty())
+                continue;
+            const QByteArray what = name + ": " + l->text().toLatin1();
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(), what.constData());
+            // As the window shows it: the pages lie on the window's background.
+            QWidget *window = top->window();
+            const QImage image = window->grab(QRect(l->mapTo(window, QPoint(0, 0)), l->size())).toImage();
+            QVERIFY2(PixelMeasure::textIn(image, image.rect().adjusted(0, 0, -1, -1)).contrast >= 3.0, what.constData());
+        }
+        for (QComboBox *box : top->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->currentText().isEmpty())
+                continue;
+            const QByteArray what = name + ": " + box->currentText().toLatin1();
+            QVERIFY2(box->fontMetrics().horizontalAdvance(box->currentText()) < box->width(), what.constData());
+        }
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
+    }
+    void cleanupTestCase()
+    {
+        // Pages shown outside the window attach to the program's own.
+        KestrinSim_WaitIdle(5000);
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
+        m_world.tearDown();
+        ZorvikTest::dropShippedSkin();
+    }
+
+    void weekSchedule_data() { ZorvikTest::addThemeRows(); }
+    void weekSchedule()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        tagKestrin_WorkSheet sheet{};
+        sheet.tsSchedule[0][0] = tagKestrin_TimeSection{1, 12, 0, 0, 24, 0, 0};
+        CAlarmPeriod dialog;
+        dialog.setTimePeriod(&sheet);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage shot = dialog.grab().toImage();
+        // The title in the band.
+        const int band = CMainIni::currentBoxDialogTitleHeight();
+        const PixelMeasure::Text title = PixelMeasure::textIn(shot, QRect(dialog.width() / 4, 4, dialog.width() / 2, band - 8));
+        QVERIFY2(title.contrast >= 3.0, qPrintable(QString::number(title.contrast)));
+        QVERIFY(title.pixels > 20);
+        whole(&dialog);
+        keepShot(&dialog, theme);
+        // The day names in order under "Week Plan", beside their rows.
+        QStringList days;
+        int lastY = -1;
+        for (QLabel *l : dialog.findChildren<QLabel *>()) {
+            if (l->text() == "Week Plan") {
+                QVERIFY(l->y() < dialog.dayRow(0)->y());
+                continue;
+            }
+            QVERIFY(l->y() > lastY);
+            lastY = l->y();
+            days << l->text();
+        }
+        QCOMPARE(days, QStringList({"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}));
+        auto *ruler = dialog.findChild<CTimePeriodTextWidget *>();
+        QVERIFY(ruler);
+        const HourRuler::Layout marks = ruler->currentLayout();
+        QCOMPARE(marks.marks.first().hour, 0);
+        QCOMPARE(marks.marks.last().hour, 24);
+        // Set cells in the skin's record colour on the grey bar.
+        CAlarmPeriodWeekDayWidget *sunday = dialog.dayRow(0);
+        const QPoint origin = sunday->mapTo(&dialog, QPoint(0, 0));
+        const int y = origin.y() + sunday->height() / 2;
+        QCOMPARE(QColor(shot.pixel(origin.x() + sunday->cellCenter(10).x(), y)), QColor(qRgb(155, 155, 155)));
+        QCOMPARE(QColor(shot.pixel(origin.x() + sunday->cellCenter(30).x(), y)), CStyleManager::color(16));
+    }
+
+    void alarmTabs_data() { ZorvikTest::addThemeRows(); }
+    void alarmTabs()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        // Shown in the configuration window, as the video detection page
+        // shows them.
+        auto *window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        QVERIFY(window);
+        auto *blind = new CVDBlindDetect;
+        auto *loss = new CVDVideoLoss;
+        const tagKestrin_BlindDetectConfig b = blindRecord(8, 0, 2);
+        const tagKestrin_VideoLossDetectConfig v = videoLossRecord(8, 0, 2);
+        std::memcpy(blind->configBuffer(), &b, sizeof b);
+        std::memcpy(loss->configBuffer(), &v, sizeof v);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (CAlarmLinkPage *page : {static_cast<CAlarmLinkPage *>(blind), static_cast<CAlarmLinkPage *>(loss)}) {
+            window->addConfigPage(page);
+            window->showConfigPage(page);
+            page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
+                                 CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
+            page->setEnabled(true);
+            QCoreApplication::processEvents();
+            whole(page);
+            keepShot(window, theme);
+        }
+        window->hide();
+        delete blind;
+        delete loss;
+    }
+};
+
+ZORVIK_TEST(tst_AlarmPagesLook)
+#include "tst_alarmpageslook.moc"

@@ -1,0 +1,306 @@
+#include "alarmrecords.h"
+#include "pageharness.h"
+#include "testregistry.h"
+
+#include "core/testseam.h"
+#include "devconfig/alarm/calarmperiod.h"
+#include "devconfig/alarm/cvdblinddetect.h"
+#include "shell/ccheckgroupwidget.h"
+#include "ui_cvdblinddetect.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace ZorvikTest;
+using namespace ZorvikTest::AlarmRecords;
+
+namespace {
+
+constexpr int kType = 48;
+constexpr int kSize = 2588;
+constexpr int kChannel = 1;
+using Record = tagKestrin_BlindDetectConfig;
+
+} // namespace
+
+class tst_CVDBlindDetect : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+    CVDBlindDetect *m_page = nullptr;
+
+    Ui::CVDBlindDetect *ui() const { return m_page->form(); }
+    bool open(const Record &record, int channel = kChannel)
+    {
+        return m_h.seed(kType, channel, record) && m_h.open(m_page, channel);
+    }
+    // What the device holds after a save of the page (empty when nothing
+    // was sent or the save failed).
+    QByteArray saveAndRead(int channel = kChannel)
+    {
+        if (PageHarness::save(m_page) != 1)
+            return {};
+        return m_h.stored(kType, channel, kSize);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_h.setUp());
+        m_page = new CVDBlindDetect;
+        TestSeam::recordNotices(true);
+    }
+    void cleanup()
+    {
+        m_h.tearDown();
+        m_page = nullptr; // went with the window
+    }
+
+    void form()
+    {
+        CVDBlindDetect page;
+        QCOMPARE(page.objectName(), QString("DeviceConfigWidget_CVDBlindDetect"));
+        QCOMPARE(page.configType(), kType);
+        QCOMPARE(page.configSize(), kSize);
+        QVERIFY(page.recordSizeAgrees());
+        QCOMPARE(comboTexts(page.form()->comboBoxSensitivity),
+                 QStringList({"Lowest", "Lower", "Middle", "Higher", "Very High", "Highest"}));
+        QCOMPARE(comboTexts(page.form()->comboBoxBuzzer), QStringList({"OFF", "ON"}));
+        QCOMPARE(page.form()->toolButtonPeriodSetting->text(), QString("Setting"));
+        QCOMPARE(page.findChild<QToolButton *>("CommonToolButton"), page.form()->toolButtonPeriodSetting);
+    }
+
+    // Four channels, two outputs, PTZ: the selector, the masks and the PTZ
+    // texts of the record; "ALL" asks for channel -1.
+    void showsTheRecord()
+    {
+        Record seeded = blindRecord(4, 0, 2);
+        seeded.pBlindConfigs.hEvent.PtzLink[1] = {0, 0};
+        seeded.pBlindConfigs.hEvent.PtzLink[3] = {0, 9};
+        QVERIFY(open(seeded));
+        QCOMPARE(comboTexts(ui()->comboBoxCho), QStringList({"1", "2", "3", "4", "ALL"}));
+        QCOMPARE(ui()->comboBoxCho->itemData(4).toInt(), -1);
+        QCOMPARE(ui()->comboBoxCho->currentIndex(), kChannel);
+        QCOMPARE(comboTexts(ui()->comboBoxPTZActivitionChannel),
+                 QStringList({"Channel1-None", "Channel2-None", "Channel3-Preset-5", "Channel4-None"}));
+        QVERIFY(ui()->comboBoxPTZActivitionChannel->isVisibleTo(m_page));
+        QVERIFY(!ui()->lineEditPTZActivitionParam->isVisibleTo(m_page));
+        QCOMPARE(ui()->recordFrame->channelCount(), 4);
+        QCOMPARE(ui()->alarmOutFrame->channelCount(), 2);
+        QVERIFY(ui()->recordFrame->channelButton(2)->isChecked());
+        QVERIFY(!ui()->recordFrame->channelButton(1)->isChecked());
+        QCOMPARE(ui()->lineEditRecordDelay->text(), QString("120"));
+        QCOMPARE(ui()->lineEditAlarmOutDelay->text(), QString("1500"));
+        QCOMPARE(ui()->comboBoxSensitivity->currentText(), QString("Higher"));
+        QCOMPARE(ui()->comboBoxShowMessage->currentIndex(), 1);
+        QCOMPARE(ui()->comboBoxWriteLog->currentIndex(), 0);
+        QVERIFY(ui()->checkBoxEnable->isChecked());
+
+        ui()->comboBoxPTZActivitionChannel->setCurrentIndex(2);
+        QCOMPARE(ui()->comboBoxPTZActionOpr->currentText(), QString("Preset"));
+        QCOMPARE(ui()->lineEditPTZActivitionParam->text(), QString("5"));
+        QVERIFY(ui()->lineEditPTZActivitionParam->isVisibleTo(m_page));
+
+        QSignalSpy channel(m_page, &CAlarmLinkPage::updateConfigByChannelChanged);
+        ui()->comboBoxCho->setCurrentIndex(4);
+        QCOMPARE(channel.count(), 1);
+        QCOMPARE(channel.at(0).at(0).value<long>(), m_h.device());
+        QCOMPARE(channel.at(0).at(1).toInt(), -1);
+    }
+
+    // A save changes only what the operator changed, turns the PTZ link on
+    // and keeps what no control shows: PTZ entries left alone, a week the
+    // rows cannot show, a sensitivity outside the list, the device's bytes.
+    void saveKeepsEveryOtherByte()
+    {
+        Record seeded = blindRecord(4, 0, 2);
+        seeded.pBlindConfigs.iLevel = 9;
+        QVERIFY(open(seeded));
+        QCOMPARE(ui()->comboBoxSensitivity->currentIndex(), -1);
+        ui()->lineEditRecordDelay->setText("30");
+        QSignalSpy sent(m_page, &CConfigPageBase::saveConfig);
+        const auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(sent.count(), 1);
+        QCOMPARE(sent.at(0).at(0).toInt(), kType);
+        QCOMPARE(sent.at(0).at(2).toInt(), kSize);
+        const tagKestrin_EventHandler &e = saved.pBlindConfigs.hEvent;
+        QCOMPARE(e.iRecordLatch, 30);
+        QVERIFY(CConfigPageBase::flagOf(e.bPtzEn));
+        const QString outside = changedOutside(bytesOf(seeded), bytesOf(saved),
+                                               {ZT_FIELD(Record, pBlindConfigs.hEvent.iRecordLatch),
+                                                ZT_FIELD(Record, pBlindConfigs.hEvent.bPtzEn)});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // The operator's edits: sensitivity, a PTZ action and its value, masks
+    // and switches reach their fields.
+    void editsReachTheirFields()
+    {
+        QVERIFY(open(blindRecord(4, 0, 2)));
+        ui()->comboBoxSensitivity->setCurrentIndex(2);
+        ui()->comboBoxPTZActivitionChannel->setCurrentIndex(2);
+        ui()->comboBoxPTZActionOpr->setCurrentIndex(2);
+        QCOMPARE(ui()->comboBoxPTZActivitionChannel->currentText(), QString("Channel3-Cruise-5"));
+        ui()->lineEditPTZActivitionParam->clear();
+        QTest::keyClicks(ui()->lineEditPTZActivitionParam, "12");
+        QCOMPARE(ui()->comboBoxPTZActivitionChannel->currentText(), QString("Channel3-Cruise-12"));
+        QTest::mouseClick(ui()->recordFrame->channelButton(3), Qt::LeftButton);
+        ui()->comboBoxWriteLog->setCurrentIndex(1);
+        const auto saved = recordOf<Record>(saveAndRead());
+        const tagKestrin_EventHandler &e = saved.pBlindConfigs.hEvent;
+        QCOMPARE(saved.pBlindConfigs.iLevel, 3);
+        QCOMPARE(e.PtzLink[2].iType, 2);
+        QCOMPARE(e.PtzLink[2].iValue, 12);
+        QCOMPARE(e.PtzLink[3].iValue, 70003); // left alone
+        QCOMPARE(QByteArray(e.dwRecord, 5), QByteArray("\1\0\1\1\0", 5));
+        QVERIFY(CConfigPageBase::flagOf(e.bLog));
+    }
+
+    // Shown delays out of range: the notice, nothing sent, the page usable.
+    void delayChecks_data()
+    {
+        QTest::addColumn<bool>("record");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("record 9") << true << "9" << "The time of record delay must be more than the 10!";
+        QTest::newRow("record empty") << true << "" << "The time of record delay must be more than the 10!";
+        QTest::newRow("record 301") << true << "301" << "The time of record delay must be less than the 300!";
+        QTest::newRow("alarm out 9") << false << "9" << "The time of alarmout delay must be more than the 10!";
+        QTest::newRow("alarm out 3001") << false << "3001" << "The time of alarmout delay must be less than the 3000!";
+    }
+    void delayChecks()
+    {
+        QFETCH(bool, record);
+        QFETCH(QString, text);
+        QFETCH(QString, notice);
+        QVERIFY(open(blindRecord(4, 0, 2)));
+        (record ? ui()->lineEditRecordDelay : ui()->lineEditAlarmOutDelay)->setText(text);
+        QSignalSpy sent(m_page, &CConfigPageBase::saveConfig);
+        QVERIFY(!m_page->requestSave());
+        QCOMPARE(sent.count(), 0);
+        QVERIFY(m_page->isEnabled());
+        QTRY_VERIFY(TestSeam::recordedNotices().contains(notice));
+    }
+
+    // Delays the record hides (no outputs, no recording) are neither
+    // checked nor written: they go back as the device sent them.
+    void hiddenDelaysGoBackAsRead()
+    {
+        Record seeded = blindRecord(4, 0, 0);
+        seeded.bHDDRecord = false;
+        seeded.pBlindConfigs.hEvent.iAOLatch = 0;
+        seeded.pBlindConfigs.hEvent.iRecordLatch = 0;
+        QVERIFY(open(seeded));
+        QVERIFY(!ui()->lineEditAlarmOutDelay->isVisibleTo(m_page));
+        QVERIFY(!ui()->lineEditRecordDelay->isVisibleTo(m_page));
+        ui()->lineEditRecordDelay->setText("5");
+        const auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(saved.pBlindConfigs.hEvent.iAOLatch, 0);
+        QCOMPARE(saved.pBlindConfigs.hEvent.iRecordLatch, 0);
+        QVERIFY(CConfigPageBase::flagOf(saved.pBlindConfigs.hEvent.bPtzEn));
+    }
+
+    // The enable switch governs the controls at once; the selector stays.
+    void enableSwitchGovernsTheControls()
+    {
+        Record seeded = blindRecord(4, 0, 2);
+        seeded.pBlindConfigs.bEnable = false;
+        QVERIFY(open(seeded));
+        QVERIFY(!ui()->lineEditRecordDelay->isEnabled());
+        QVERIFY(!ui()->recordFrame->isEnabled());
+        QVERIFY(!ui()->toolButtonPeriodSetting->isEnabled());
+        QVERIFY(ui()->comboBoxCho->isEnabled());
+        QVERIFY(ui()->checkBoxEnable->isEnabled());
+        // The schedule dialog the page owns keeps its own buttons.
+        QVERIFY(m_page->alarmPeriod()->okButton()->isEnabled());
+        QTest::mouseClick(ui()->checkBoxEnable, Qt::LeftButton, {}, QPoint(8, ui()->checkBoxEnable->height() / 2));
+        QVERIFY(ui()->checkBoxEnable->isChecked());
+        QVERIFY(ui()->lineEditRecordDelay->isEnabled());
+        QVERIFY(ui()->comboBoxSensitivity->isEnabled());
+        QVERIFY(ui()->recordFrame->channelButton(0)->isEnabled());
+    }
+
+    // The Period button opens the week; OK puts the confirmed week into the
+    // record, which reaches the device with the next save.
+    void periodEditsTheSchedule()
+    {
+        QVERIFY(open(blindRecord(4, 0, 2)));
+        CAlarmPeriod *dialog = m_page->alarmPeriod();
+        QTimer::singleShot(0, dialog, [dialog] {
+            // Monday, from its last cell to its first: the whole day.
+            CAlarmPeriodWeekDayWidget *monday = dialog->dayRow(1);
+            QTest::mousePress(monday, Qt::LeftButton, {}, monday->cellCenter(47));
+            QTest::mouseRelease(monday, Qt::LeftButton, {}, monday->cellCenter(0));
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(ui()->toolButtonPeriodSetting, Qt::LeftButton);
+        const Record seeded = blindRecord(4, 0, 2);
+        QCOMPARE(m_h.stored(kType, kChannel, kSize), bytesOf(seeded)); // nothing sent yet
+        const auto saved = recordOf<Record>(saveAndRead());
+        const tagKestrin_TimeSection *monday = saved.pBlindConfigs.hEvent.schedule.tsSchedule[1];
+        QCOMPARE(monday[0].enable, 1);
+        QCOMPARE(QList<int>({monday[0].startHour, monday[0].endHour, monday[0].endMinute, monday[1].enable}),
+                 QList<int>({0, 24, 0, 0}));
+        const tagKestrin_WorkSheet &before = seeded.pBlindConfigs.hEvent.schedule;
+        QCOMPARE(bytesOf(saved.pBlindConfigs.hEvent.schedule.tsSchedule[2]), bytesOf(before.tsSchedule[2]));
+    }
+
+    // Counts no record can hold are cut; a negative count shows nothing.
+    void impossibleCounts_data()
+    {
+        QTest::addColumn<int>("channels");
+        QTest::addColumn<int>("outputs");
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("ptz");
+        QTest::addColumn<int>("outputButtons");
+        QTest::newRow("200 and 300") << 200 << 300 << 128 << 64 << 128;
+        QTest::newRow("-5") << -5 << -1 << 0 << 0 << 0;
+    }
+    void impossibleCounts()
+    {
+        QFETCH(int, channels);
+        QFETCH(int, outputs);
+        QFETCH(int, buttons);
+        QFETCH(int, ptz);
+        QFETCH(int, outputButtons);
+        const Record seeded = blindRecord(channels, 0, outputs);
+        QVERIFY(open(seeded));
+        QCOMPARE(ui()->recordFrame->channelCount(), buttons);
+        QCOMPARE(ui()->alarmOutFrame->channelCount(), outputButtons);
+        QCOMPARE(ui()->comboBoxPTZActivitionChannel->count(), ptz);
+        QCOMPARE(ui()->comboBoxCho->count(), buttons + (buttons > 1 ? 1 : 0));
+        const auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(saved.pBlindConfigs.iLevel, 4);
+        const QString outside = changedOutside(
+            bytesOf(seeded), bytesOf(saved),
+            {ZT_FIELD(Record, pBlindConfigs.hEvent.dwRecord), ZT_FIELD(Record, pBlindConfigs.hEvent.dwTour),
+             ZT_FIELD(Record, pBlindConfigs.hEvent.dwSnapShot), ZT_FIELD(Record, pBlindConfigs.hEvent.dwAlarmOut),
+             ZT_FIELD(Record, pBlindConfigs.hEvent.bRecordEn), ZT_FIELD(Record, pBlindConfigs.hEvent.bTourEn),
+             ZT_FIELD(Record, pBlindConfigs.hEvent.bSnapEn), ZT_FIELD(Record, pBlindConfigs.hEvent.bAlarmOutEn),
+             ZT_FIELD(Record, pBlindConfigs.hEvent.bPtzEn)});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // A read the device refuses: the notice, every control disabled, and no
+    // save goes out.
+    void failedReadSendsNothing()
+    {
+        KestrinSim_SetConfigResult(kType, 0, -3);
+        m_h.bind(kChannel);
+        PageHarness::showRead(m_page);
+        QTRY_VERIFY(TestSeam::recordedNotices().join('\n').contains("Camera Masking Get Config"));
+        QVERIFY(m_page->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui()->checkBoxEnable, ui()->comboBoxCho,
+                                                         ui()->lineEditRecordDelay, ui()->toolButtonPeriodSetting})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        QVERIFY(!m_page->requestSave());
+        QVERIFY(PageHarness::lastSent(m_h.device()) != "SetDeviceConfig");
+    }
+};
+
+ZORVIK_TEST(tst_CVDBlindDetect)
+#include "tst_cvdblinddetect.moc"

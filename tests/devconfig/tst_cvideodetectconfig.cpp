@@ -1,0 +1,236 @@
+#include "maintenancepages.h"
+#include "testregistry.h"
+
+#include "core/testseam.h"
+#include "devconfig/alarm/cvdblinddetect.h"
+#include "devconfig/alarm/cvdvideoloss.h"
+#include "devconfig/alarm/cvideodetectconfig.h"
+#include "shell/ccheckgroupwidget.h"
+#include "ui_cvdblinddetect.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace ZorvikTest;
+using namespace ZorvikTest::Maintenance;
+using namespace CapabilityRules;
+
+namespace {
+
+constexpr int kCapabilities = 0;
+constexpr int kCapabilitySize = 229;
+constexpr int kBlind = 48;
+constexpr int kBlindSize = 2588;
+
+// A device of its own whose capability record offers only the given bytes.
+long addDeviceOffering(const QString &address, std::initializer_list<int> bytes)
+{
+    const long id = addSimDevice(QString("[device]\nname = Detect %1\naddress = %1\ntype = NVS\ndigital = 4\n"
+                                         "alarmOut = 1\n")
+                                     .arg(address),
+                                 address);
+    QByteArray record(kCapabilitySize, '\0');
+    for (int byte : bytes)
+        record[byte] = 1;
+    if (id <= 0 || KestrinSim_SeedConfigRecord(id, 0, kCapabilities, record.constData(), kCapabilitySize) != 1)
+        return 0;
+    return id;
+}
+
+tagKestrin_BlindDetectConfig storedBlind(long device, int channel)
+{
+    QByteArray out(kBlindSize, '\0');
+    if (KestrinSim_ReadConfigRecord(device, channel, kBlind, out.data(), kBlindSize) != 1)
+        return {};
+    return recordOf<tagKestrin_BlindDetectConfig>(out);
+}
+
+QStringList tabTexts(const QTabWidget *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+} // namespace
+
+class tst_CVideoDetectConfig : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+
+    static CVideoDetectConfig *container() { return windowPage<CVideoDetectConfig>(Func_VideoDetect); }
+    // Binds the device's channel 0 and opens the page from the panel.
+    // The panel takes the capability record of the binding as it answers:
+    // the page is opened once the bytes of camera masking and video loss
+    // are those the device offers.
+    static bool openFor(long device, bool masking = true, bool loss = true)
+    {
+        CDeviceConfigWidget *w = PageHarness::window();
+        const bool bound = w->boundDevice() == device && w->boundChannel() == 0;
+        if (!bound && !bindAndAnswer(device, 0))
+            return false;
+        const auto offered = [masking, loss] {
+            const tagKestrin_SystemFunction *f = CConfigPageBase::_commonInfo.deviceFunction;
+            return f && (f->vAlarmFunction[AlarmFucntion_BlindDetect] != 0) == masking
+                && (f->vAlarmFunction[AlarmFucntion_VideoLossDetect] != 0) == loss;
+        };
+        if (!QTest::qWaitFor(offered, PageHarness::kWaitMs))
+            return false;
+        w->show();
+        w->onReturnMainPanel();
+        w->onFunctionSelected(Func_VideoDetect);
+        return w->stack()->currentWidget() == container() && container()->isVisible();
+    }
+
+private slots:
+    void init() { QVERIFY(m_h.setUp()); }
+    void cleanup() { m_h.tearDown(); }
+
+    void form()
+    {
+        CVideoDetectConfig *c = container();
+        QVERIFY(c);
+        QCOMPARE(c->objectName(), QString("DeviceConfigWidget_CVideoDetectConfig"));
+        QCOMPARE(c->tabView()->count(), 0);
+        QVERIFY(!c->blindDetectPage() && !c->videoLossPage());
+        QCOMPARE(c->applyButton()->text(), QString("Apply"));
+        QCOMPARE(c->okButton()->size(), QSize(75, 25));
+    }
+
+    // The tabs follow the bound device's capability bytes 14 and 15, pages
+    // made when first needed and kept for later devices.
+    void tabsFollowTheDevice()
+    {
+        const long masking = addDeviceOffering("10.0.0.81", {14});
+        const long both = addDeviceOffering("10.0.0.82", {14, 15});
+        const long loss = addDeviceOffering("10.0.0.83", {15});
+        QVERIFY(masking && both && loss);
+        CVideoDetectConfig *c = container();
+
+        QVERIFY(openFor(masking, true, false));
+        QCOMPARE(tabTexts(c->tabView()), QStringList({"Camera Masking"}));
+        QCOMPARE(c->tabView()->currentIndex(), 0);
+        QVERIFY(!c->videoLossPage());
+
+        QVERIFY(openFor(both));
+        QCOMPARE(tabTexts(c->tabView()), QStringList({"Camera Masking", "Video Loss"}));
+        CVDBlindDetect *blind = c->blindDetectPage();
+        CVDVideoLoss *videoLoss = c->videoLossPage();
+        QVERIFY(videoLoss);
+        c->tabView()->setCurrentIndex(1);
+        // The same device again: the tab set and the chosen tab stay.
+        QVERIFY(openFor(both));
+        QCOMPARE(c->tabView()->currentIndex(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(videoLoss->canSave(), PageHarness::kWaitMs);
+
+        QVERIFY(openFor(loss, false, true));
+        QCOMPARE(tabTexts(c->tabView()), QStringList({"Video Loss"}));
+        QVERIFY(openFor(both));
+        QCOMPARE(tabTexts(c->tabView()), QStringList({"Camera Masking", "Video Loss"}));
+        QCOMPARE(c->blindDetectPage(), blind);
+        QCOMPARE(c->videoLossPage(), videoLoss);
+        QCOMPARE(c->tabView()->currentIndex(), 0);
+        QCOMPARE(c->tabView()->currentWidget(), static_cast<QWidget *>(blind));
+        QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), PageHarness::kWaitMs);
+    }
+
+    // Apply saves the tab on screen once read; OK goes back to the panel
+    // also when the tab refuses its input; Cancel goes back and saves
+    // nothing.
+    void buttons()
+    {
+        const long both = addDeviceOffering("10.0.0.84", {14, 15});
+        QVERIFY(both);
+        QVERIFY(openFor(both));
+        CVideoDetectConfig *c = container();
+        CDeviceConfigWidget *w = PageHarness::window();
+        CVDBlindDetect *blind = c->blindDetectPage();
+        QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), PageHarness::kWaitMs);
+
+        TestSeam::recordNotices(true);
+        blind->form()->lineEditRecordDelay->setText("9");
+        QSignalSpy back(c, &CConfigTabContainer::returnToMainPanel);
+        QSignalSpy sent(blind, &CConfigPageBase::saveConfig);
+        QTest::mouseClick(c->okButton(), Qt::LeftButton);
+        QCOMPARE(back.count(), 1);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(w->configPanel()));
+        QTRY_VERIFY(TestSeam::recordedNotices().contains("The time of record delay must be more than the 10!"));
+
+        QVERIFY(openFor(both));
+        QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), PageHarness::kWaitMs);
+        QCOMPARE(blind->form()->lineEditRecordDelay->text(), QString("10")); // read again
+        blind->form()->lineEditRecordDelay->setText("45");
+        QTest::mouseClick(c->cancelButton(), Qt::LeftButton);
+        QCOMPARE(sent.count(), 0);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(w->configPanel()));
+
+        QVERIFY(openFor(both));
+        QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), PageHarness::kWaitMs);
+        blind->form()->lineEditRecordDelay->setText("45");
+        QTest::mouseClick(c->applyButton(), Qt::LeftButton);
+        QCOMPARE(sent.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(storedBlind(both, 0).pBlindConfigs.hEvent.iRecordLatch, 45, PageHarness::kWaitMs);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(c));
+
+        // "ALL" in the tab's selector: relayed to the window, which binds the
+        // whole device and has the tab read its record.
+        QSignalSpy relayed(c, &CVideoDetectConfig::updateConfigByChannelChanged);
+        QComboBox *selector = blind->form()->comboBoxCho;
+        selector->setCurrentIndex(selector->count() - 1);
+        QCOMPARE(relayed.count(), 1);
+        QCOMPARE(w->boundChannel(), -1);
+        QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), PageHarness::kWaitMs);
+        QCOMPARE(selector->currentText(), QString("ALL"));
+    }
+
+    // The operator's road: a recorder from catalogue text, "Device Config",
+    // its third channel in the device tree, "Video Detect", "Camera Masking":
+    // record on channel 3 for 30 seconds, Apply.
+    void fromTheMainWindow()
+    {
+        m_h.tearDown();
+        QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
+        const long recorder = addSimDevice("[device]\nname = Road Recorder\naddress = 10.0.0.85\ntype = NVS\n"
+                                           "digital = 8\nalarmOut = 2\n",
+                                           "10.0.0.85");
+        QVERIFY(recorder > 0);
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        PageHarness::openFromMainWindow(mainWindow, recorder, GroupAlarm, Func_VideoDetect, "Video Detect",
+                                        3 * PageHarness::kWaitMs, 2);
+        if (QTest::currentTestFailed())
+            return;
+        CDeviceConfigWidget *w = PageHarness::window();
+        CVideoDetectConfig *c = container();
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(c));
+        QCOMPARE(c->tabView()->tabText(c->tabView()->currentIndex()), QString("Camera Masking"));
+        CVDBlindDetect *blind = c->blindDetectPage();
+        QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), 3 * PageHarness::kWaitMs);
+        QCOMPARE(blind->form()->comboBoxCho->currentText(), QString("3"));
+        QVERIFY(!blind->form()->recordFrame->isEnabled()); // the alarm is off on a new device
+        QTest::mouseClick(blind->form()->checkBoxEnable, Qt::LeftButton, {},
+                          QPoint(8, blind->form()->checkBoxEnable->height() / 2));
+        QTest::mouseClick(blind->form()->recordFrame->channelButton(2), Qt::LeftButton);
+        QLineEdit *delay = blind->form()->lineEditRecordDelay;
+        delay->selectAll();
+        QTest::keyClicks(delay, "30");
+        QTest::mouseClick(c->applyButton(), Qt::LeftButton);
+        const auto stored = [&] { return storedBlind(recorder, 2); };
+        QTRY_COMPARE_WITH_TIMEOUT(stored().pBlindConfigs.hEvent.iRecordLatch, 30, 3 * PageHarness::kWaitMs);
+        const tagKestrin_EventHandler e = stored().pBlindConfigs.hEvent;
+        QCOMPARE(int(e.dwRecord[2]), 1);
+        QVERIFY(CConfigPageBase::flagOf(e.bRecordEn));
+        QVERIFY(CConfigPageBase::flagOf(stored().pBlindConfigs.bEnable));
+    }
+};
+
+ZORVIK_TEST(tst_CVideoDetectConfig)
+#include "tst_cvideodetectconfig.moc"
