@@ -213,9 +213,12 @@ void CDiskConfig::clearSelection()
     m_nPhyNo = m_nPartNo = m_nLogicNo = -1;
 }
 
-bool CDiskConfig::selected() const
+bool CDiskConfig::selectedOrNotice() const
 {
-    return m_nPhyNo != -1 && m_nPartNo != -1 && m_nLogicNo != -1;
+    if (m_nPhyNo != -1 && m_nPartNo != -1 && m_nLogicNo != -1)
+        return true;
+    FancyMessageBox::showMessage(tr("Please select a storage!"));
+    return false;
 }
 
 void CDiskConfig::onClickedTableViewDisk(const QModelIndex &index)
@@ -259,20 +262,16 @@ bool CDiskConfig::runOperation(const QString &question, int action, int partitio
 
 void CDiskConfig::onClickedBtnReadWriteDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     runOperation(tr("This Operation will Set the Storage Equipment As Work Disk ,can be read or written"),
                  Kestrin_STORAGE_DEVICE_CONTROL_SETTYPE, m_nPartNo, FileSystemDriverType_ReadWrite);
 }
 
 void CDiskConfig::onClickedBtnSnapshotDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     runOperation(tr("This Operation will Set the Storage Equipment As Snapshot Disk, and Store Snapshot Only, Are "
                     "You Sure to Execute?"),
                  Kestrin_STORAGE_DEVICE_CONTROL_SETTYPE, m_nPartNo, FileSystemDriverType_Snapshot);
@@ -280,10 +279,8 @@ void CDiskConfig::onClickedBtnSnapshotDisk()
 
 void CDiskConfig::onClickedBtnReadOnlyDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     runOperation(tr("This Operation will Set the Storage Equipment Read Only, All the Video Record will not be "
                     "Covered, Are You Sure to Execute?"),
                  Kestrin_STORAGE_DEVICE_CONTROL_SETTYPE, m_nPartNo, FileSystemDriverType_Read);
@@ -291,10 +288,8 @@ void CDiskConfig::onClickedBtnReadOnlyDisk()
 
 void CDiskConfig::onClickedBtnRedundantDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     runOperation(tr("This Operation will Set the Storage Equipment As Redundant Disk, and Store Redundancy Only, Are "
                     "You Sure to Execute?"),
                  Kestrin_STORAGE_DEVICE_CONTROL_SETTYPE, m_nPartNo, FileSystemDriverType_Redundant);
@@ -302,10 +297,8 @@ void CDiskConfig::onClickedBtnRedundantDisk()
 
 void CDiskConfig::onClickedBtnFormatDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     runOperation(tr("This Operation Will Clear All Video Record In the Storage Equipment, Click OK to Continue, "
                     "Click Cancel to Suspend"),
                  Kestrin_STORAGE_DEVICE_CONTROL_CLEAR, m_nPartNo, Kestrin_STORAGE_DEVICE_CLEAR_DATA);
@@ -313,19 +306,15 @@ void CDiskConfig::onClickedBtnFormatDisk()
 
 void CDiskConfig::onClickedBtnRecoverDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     runOperation(tr("Are You Sure to Execute?"), Kestrin_STORAGE_DEVICE_CONTROL_RECOVER, m_nPartNo, 0);
 }
 
 void CDiskConfig::onClickedBtnPartitionDisk()
 {
-    if (!selected()) {
-        FancyMessageBox::showMessage(tr("Please select a storage!"));
+    if (!selectedOrNotice())
         return;
-    }
     if (m_nLogicNo < 0 || m_nLogicNo >= diskCount(*_config))
         return;
     const tagKestrin_StorageDisk &disk = _config->stDeviceStorageInfoAll.vStorageDeviceInfoAll[m_nLogicNo];

@@ -68,7 +68,8 @@ private:
     // Asks, fills the control part and sends it; false when nothing went.
     bool runOperation(const QString &question, int action, int partition, int type, int recordMB = 0,
                       int pictureMB = 0);
-    bool selected() const;
+    // Whether a partition is selected; a notice when none is.
+    bool selectedOrNotice() const;
 
     tagKestrin_DeviceStorageInfo *_config = nullptr;
     QStandardItemModel *_modelDisk = nullptr;
