@@ -271,6 +271,14 @@ private slots:
         QVERIFY(offline.contains(QList<QVariant>{QVariant::fromValue(m_h.device()), 0}));
         for (const QString &n : TestSeam::recordedNotices())
             QVERIFY2(!n.contains("Whether to restart immediately?"), qPrintable(n));
+        // The device divided the disk as asked.
+        const auto held = std::make_unique<tagKestrin_DeviceStorageInfo>(
+            m_h.stored<tagKestrin_DeviceStorageInfo>(kType, -1));
+        const tagKestrin_StorageDisk &disk = held->stDeviceStorageInfoAll.vStorageDeviceInfoAll[1];
+        QCOMPARE(disk.iPartNumber, 2);
+        QCOMPARE((QList<int>{disk.diPartitions[0].iDriverType, int(disk.diPartitions[0].uiTotalSpace),
+                             disk.diPartitions[1].iDriverType, int(disk.diPartitions[1].uiTotalSpace)}),
+                 (QList<int>{FileSystemDriverType_ReadWrite, 3072, FileSystemDriverType_Snapshot, 1024}));
     }
 
     // A read-only partition on the disk refuses partitioning; without the
