@@ -10,6 +10,7 @@
 #include "maintenancerecords.h"
 #include "network/networkrecord.h"
 #include "results.h"
+#include "storage/storagerecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -350,6 +351,15 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             result = MaintenanceRecords::takeWrite(type, copy, &configuration);
             if (result > 0) {
                 m_importedConfig.insert(device, configuration);
+                result = forced;
+            }
+        } else if (type == DeciceConfig_StorageInfo) {
+            // A save of the disks is the operation it carries, run on the
+            // disks the device holds.
+            QByteArray disks = stored(keyOf(device, channel, type), size, sim);
+            result = StorageRecords::applyOperation(*sim, copy, &disks);
+            if (result > 0) {
+                save(device, channel, type, disks);
                 result = forced;
             }
         } else {

@@ -136,35 +136,6 @@ signals:
 
 // --- storage, recording and AI box --------------------------------------------------
 
-class CDiskConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CDiskConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-public slots:
-    void onUpdateSaveOpertionStorageInfoResult(long, int, int, int) {}
-signals:
-    void getConfigByRefush(int nType, char *pConfig, int nSize);
-};
-
-class CRecordConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CRecordConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-};
-
-class CSnapConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CSnapConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-};
-
 class CSnapScheduleConfig : public CStandInPage
 {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "devconfig/storage/csnapconfig.h"
 #include "pageharness.h"
 #include "queuedspy.h"
 #include "testregistry.h"
@@ -426,7 +427,7 @@ private slots:
     {
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("page");
-        QTest::newRow("snapshots") << int(Func_Snap) << "CSnapConfig";
+        QTest::newRow("AI box") << int(Func_AIBox) << "CAIBox";
         QTest::newRow("snapshot schedule") << int(Func_SnapSchedule) << "CSnapScheduleConfig";
         QTest::newRow("smart alert") << int(Func_SmartAlert) << "CVideoDetectConfig";
     }

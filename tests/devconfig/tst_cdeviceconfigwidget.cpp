@@ -209,9 +209,10 @@ private slots:
                                          << QStringList{};
         QTest::newRow("channel name too long") << 42 << -40 << QStringList{"notifySaveConfigResult:-40"}
                                                << QStringList{"channel name is too long"};
+        // The storage page's base notice; its own follows for its bound device only.
         QTest::newRow("disks") << 36 << 1
                                << QStringList{"notifySaveConfigResult:1", "updateSaveOpertionStorageInfoResult:1"}
-                               << QStringList{};
+                               << QStringList{" Save Config Success"};
         // The maintenance page words import results itself.
         QTest::newRow("import") << 69 << 1 << QStringList{"notifySaveConfigResult:1", "updateDeviceImportConfigResult:1"}
                                 << QStringList{"Import Config Success!"};
