@@ -3,26 +3,14 @@
 #include "core/ini/cmainini.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "cruledrawinglabel.h"
-#include "shell/cstylemanager.h"
+#include "ruledialoglayout.h"
 #include "ui_cregulationgoods.h"
 
-#include <QIcon>
 #include <QPixmap>
 #include <cstring>
 
 namespace {
-constexpr int kWidth = 820;
-constexpr int kHeight = 680;
-constexpr int kLabelWidth = 800;
-constexpr int kLabelHeight = 450;
-constexpr int kToolSide = 48;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
 constexpr int kRadioHeight = 20;
-constexpr int kMarginSide = 10;
-constexpr int kMarginTop = 40;
-constexpr int kMarginBottom = 20;
-constexpr int kSpacing = 15;
 constexpr int kIllegalParkingAbility = 4;
 
 } // namespace
@@ -37,26 +25,14 @@ CRegulationGoods::CRegulationGoods(QWidget *parent)
     setObjectName(QStringLiteral("BoxDialog_RegulationGoods"));
     ui->setupUi(this);
     setBandText(tr("Regulation Goods"));
-    setFixedSize(CConfigPageBase::scaled(kWidth), CConfigPageBase::scaled(kHeight));
-    const int side = CConfigPageBase::scaled(kMarginSide);
-    ui->gridLayout->setContentsMargins(side, CConfigPageBase::scaled(kMarginTop), side,
-                                       CConfigPageBase::scaled(kMarginBottom));
-    ui->gridLayout->setVerticalSpacing(CConfigPageBase::scaled(kSpacing));
-    ui->gridLayout->setHorizontalSpacing(CConfigPageBase::scaled(kSpacing));
-    ui->LabelVideoGoods->setFixedSize(CConfigPageBase::scaled(kLabelWidth), CConfigPageBase::scaled(kLabelHeight));
+    RuleDialogLayout::layOut(this, ui->gridLayout, ui->LabelVideoGoods);
     for (QRadioButton *r : {ui->radioButtonGoodsStrabded, ui->radioButtonMoveStolen, ui->radioButtonIllegalPark})
         r->setFixedHeight(CConfigPageBase::scaled(kRadioHeight));
     QToolButton *const tools[] = {ui->toolButton4, ui->toolButton5, ui->toolButton6, ui->toolButton7,
                                   ui->toolButton8};
-    for (int i = 0; i < 5; ++i) {
-        tools[i]->setFixedSize(CConfigPageBase::scaled(kToolSide), CConfigPageBase::scaled(kToolSide));
-        tools[i]->setIconSize(QSize(CConfigPageBase::scaled(kToolSide), CConfigPageBase::scaled(kToolSide)));
-        tools[i]->setIcon(QIcon(CStyleManager::styleDir() + QStringLiteral("/icons/selectSide%1.bmp").arg(i + 4)));
-    }
-    for (QPushButton *b : {ui->pushButton_OK, ui->pushButton_Clear, ui->pushButton_Cancel}) {
-        b->setFixedSize(CConfigPageBase::scaled(kButtonWidth), CConfigPageBase::scaled(kButtonHeight));
-        b->setObjectName(QStringLiteral("CommonToolButton"));
-    }
+    for (int i = 0; i < 5; ++i)
+        RuleDialogLayout::setTool(tools[i], QStringLiteral("selectSide%1").arg(i + 4));
+    RuleDialogLayout::setActions({ui->pushButton_OK, ui->pushButton_Clear, ui->pushButton_Cancel});
     ui->radioButtonIllegalPark->hide();
     ui->pushButton_Clear->hide();
     BoxDialog::centreOnScreen(this);

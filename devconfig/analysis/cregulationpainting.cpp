@@ -1,27 +1,14 @@
 #include "cregulationpainting.h"
 
 #include "core/ini/cmainini.h"
-#include "devconfig/system/cconfigpagebase.h"
 #include "cruledrawinglabel.h"
-#include "shell/cstylemanager.h"
+#include "ruledialoglayout.h"
 #include "ui_cregulationpainting.h"
 
-#include <QIcon>
 #include <QPixmap>
 #include <cstring>
 
 namespace {
-constexpr int kWidth = 820;
-constexpr int kHeight = 680;
-constexpr int kLabelWidth = 800;
-constexpr int kLabelHeight = 450;
-constexpr int kToolSide = 48;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kMarginSide = 10;
-constexpr int kMarginTop = 40;
-constexpr int kMarginBottom = 20;
-constexpr int kSpacing = 15;
 const char *const kWhite = "background-color:rgb(255, 255, 255)";
 
 // The default lines of the direction buttons: a vertical line at about
@@ -40,31 +27,18 @@ CRegulationPainting::CRegulationPainting(QWidget *parent)
     setObjectName(QStringLiteral("BoxDialog_RregulationPainting"));
     ui->setupUi(this);
     setBandText(tr("Regulation Painting"));
-    setFixedSize(CConfigPageBase::scaled(kWidth), CConfigPageBase::scaled(kHeight));
     std::memset(static_cast<void *>(m_stRegulationPea.get()), 0, sizeof(tagKestrin_PEA_RULE_S));
-
-    ui->labelVideo->setFixedSize(CConfigPageBase::scaled(kLabelWidth), CConfigPageBase::scaled(kLabelHeight));
+    RuleDialogLayout::layOut(this, ui->gridLayout, ui->labelVideo);
     ui->labelVideo->setStyleSheet(QLatin1String(kWhite));
-    const int side = CConfigPageBase::scaled(kMarginSide);
-    ui->gridLayout->setContentsMargins(side, CConfigPageBase::scaled(kMarginTop), side,
-                                       CConfigPageBase::scaled(kMarginBottom));
-    ui->gridLayout->setVerticalSpacing(CConfigPageBase::scaled(kSpacing));
-    ui->gridLayout->setHorizontalSpacing(CConfigPageBase::scaled(kSpacing));
     const char *const icons[] = {"banLeft", "banRight", "banDouble", "selectSide3", "selectSide4", "selectSide5",
                                  "selectSide6", "selectSide7", "selectSide8", "rect1", "rect2", "rect3"};
     QToolButton *const tools[] = {ui->toolButton_1, ui->toolButton_2,  ui->toolButton_3,  ui->toolButton_4,
                                   ui->toolButton_5, ui->toolButton_6,  ui->toolButton_7,  ui->toolButton_8,
                                   ui->toolButton_9, ui->toolButton_10, ui->toolButton_11, ui->toolButton_12};
-    for (int i = 0; i < 12; ++i) {
-        tools[i]->setFixedSize(CConfigPageBase::scaled(kToolSide), CConfigPageBase::scaled(kToolSide));
-        tools[i]->setIconSize(QSize(CConfigPageBase::scaled(kToolSide), CConfigPageBase::scaled(kToolSide)));
-        tools[i]->setIcon(QIcon(CStyleManager::styleDir() + QStringLiteral("/icons/") + QLatin1String(icons[i])
-                                + QStringLiteral(".bmp")));
-    }
-    ui->pushButtonOK->setFixedSize(CConfigPageBase::scaled(kButtonWidth), CConfigPageBase::scaled(kButtonHeight));
-    ui->pushButtonCancel->setFixedSize(CConfigPageBase::scaled(kButtonWidth), CConfigPageBase::scaled(kButtonHeight));
-    ui->pushButtonOK->setObjectName(QStringLiteral("CommonToolButton"));
-    ui->pushButtonCancel->setObjectName(QStringLiteral("CommonToolButton"));
+    for (int i = 0; i < 12; ++i)
+        RuleDialogLayout::setTool(tools[i], QLatin1String(icons[i]));
+    // Clear keeps its form size and name.
+    RuleDialogLayout::setActions({ui->pushButtonOK, ui->pushButtonCancel});
     ui->labelVideo->clear();
     BoxDialog::centreOnScreen(this);
 

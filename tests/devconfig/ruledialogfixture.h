@@ -11,7 +11,10 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -62,6 +65,20 @@ public:
                 dialog->reject();
         });
         return dialog->exec();
+    }
+
+    // Presses OK (the first common action button) in a modal run, after
+    // `user`; true when the dialog was accepted and said `done` once.
+    template <typename Dialog, typename Signal>
+    static bool confirm(Dialog *dialog, Signal done, const std::function<void()> &user)
+    {
+        QSignalSpy said(dialog, done);
+        const int result = runModal(dialog, [&] {
+            if (user)
+                user();
+            QTest::mouseClick(dialog->template findChildren<QPushButton *>("CommonToolButton").at(0), Qt::LeftButton);
+        });
+        return result == QDialog::Accepted && said.count() == 1;
     }
 
 private:

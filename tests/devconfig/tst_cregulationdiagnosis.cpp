@@ -36,15 +36,8 @@ class tst_CRegulationdiagnosis : public QObject
     QComboBox *levelBox() { return m_dialog->findChild<QComboBox *>("comboBoxSensitivity"); }
     QByteArray confirm(const std::function<void()> &user = {})
     {
-        QSignalSpy done(m_dialog.get(), &CRegulationdiagnosis::getStrRuleAVD);
-        const int result = RuleDialogFixture::runModal(m_dialog.get(), [&] {
-            if (user)
-                user();
-            QTest::mouseClick(m_dialog->findChildren<QPushButton *>("CommonToolButton").at(0), Qt::LeftButton);
-        });
-        if (result != QDialog::Accepted || done.count() != 1)
-            return {};
-        return bytesOf(*m_dialog->diagnosisSetting());
+        const bool accepted = RuleDialogFixture::confirm(m_dialog.get(), &CRegulationdiagnosis::getStrRuleAVD, user);
+        return accepted ? bytesOf(*m_dialog->diagnosisSetting()) : QByteArray();
     }
 
 private slots:

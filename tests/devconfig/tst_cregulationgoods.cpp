@@ -78,15 +78,8 @@ class tst_CRegulationGoods : public QObject
     }
     QByteArray confirm(const std::function<void()> &user = {})
     {
-        QSignalSpy done(m_dialog.get(), &CRegulationGoods::getStrPuleOSC);
-        const int result = RuleDialogFixture::runModal(m_dialog.get(), [&] {
-            if (user)
-                user();
-            QTest::mouseClick(m_dialog->findChildren<QPushButton *>("CommonToolButton").at(0), Qt::LeftButton);
-        });
-        if (result != QDialog::Accepted || done.count() != 1)
-            return {};
-        return bytesOf(*m_dialog->regulation());
+        const bool accepted = RuleDialogFixture::confirm(m_dialog.get(), &CRegulationGoods::getStrPuleOSC, user);
+        return accepted ? bytesOf(*m_dialog->regulation()) : QByteArray();
     }
 
 private slots:

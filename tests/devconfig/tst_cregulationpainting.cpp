@@ -108,15 +108,8 @@ class tst_CRegulationPainting : public QObject
     // OK in a modal run, as the user presses it; the copy OK handed over.
     QByteArray confirm(const std::function<void()> &user = {})
     {
-        QSignalSpy done(m_dialog.get(), &CRegulationPainting::getStrRulePea);
-        const int result = RuleDialogFixture::runModal(m_dialog.get(), [&] {
-            if (user)
-                user();
-            QTest::mouseClick(m_dialog->findChild<QPushButton *>("CommonToolButton"), Qt::LeftButton);
-        });
-        if (result != QDialog::Accepted || done.count() != 1)
-            return {};
-        return bytesOf(*copy());
+        const bool accepted = RuleDialogFixture::confirm(m_dialog.get(), &CRegulationPainting::getStrRulePea, user);
+        return accepted ? bytesOf(*copy()) : QByteArray();
     }
 
 private slots:
