@@ -25,6 +25,7 @@
 #include "userpictures.h"
 #include "recordplanpictures.h"
 #include "aifacepictures.h"
+#include "analysisicons.h"
 
 #include <QDir>
 #include <QFile>
@@ -554,6 +555,7 @@ int main(int argc, char *argv[])
         g_failed = !writeTourPictures(dir, scale.factor) || g_failed;
         g_failed = !writeAlarmPictures(dir, scale.factor) || g_failed;
         g_failed = !writeAiFacePictures(dir, scale.factor) || g_failed;
+        g_failed = !writeAnalysisIcons(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
