@@ -69,6 +69,7 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
     auto *clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, &CBallastSetWidget::timerUpdate);
     clock->start(1000);
+    timerUpdate();
 
     _widgetFront = new QWidget(this);
     _widgetFront->setFixedSize(kLoadingPx, kLoadingPx);

@@ -98,13 +98,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ui().label_Version->text(), QStringLiteral("V1.03"), kWaitMs);
         QVERIFY(!view()->_widgetFront->isVisibleTo(view()));
         QTRY_VERIFY_WITH_TIMEOUT(answersOf(answers, DeviceConfig_EBM_STATUS) >= 3, kWaitMs);
-        QCOMPARE(ui().label_temp1->text(), QStringLiteral("25 "));
+        // Each answer is shown a moment after it came.
+        QTRY_COMPARE_WITH_TIMEOUT(ui().label_temp1->text(), QStringLiteral("25 "), kWaitMs);
         QCOMPARE(ui().label_ill2->text(), QStringLiteral("350 "));
         QVERIFY(ui().label_485Status->isHidden());
         QCOMPARE(view()->m_channelSet[0]->ui.label_title->text(), QStringLiteral("1Control bus"));
 
         // Hidden, the page asks no more.
         m_page->hide();
+        QTRY_VERIFY_WITH_TIMEOUT(view()->m_BallastStatus.isFinished(), kWaitMs);
         KestrinSim_WaitIdle(kWaitMs);
         QTest::qWait(3 * LightingTest::kPollMs);
         const int after = answersOf(answers, DeviceConfig_EBM_STATUS);
