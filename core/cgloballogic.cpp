@@ -1,4 +1,5 @@
 #include "cgloballogic.h"
+#include "core/answerbuffers.h"
 #include "debuglog.h"
 
 #include "core/csqllogmanager.h"
@@ -39,7 +40,7 @@ CGlobalLogic::CGlobalLogic()
     // Messages can arrive from here on; the meta-types must be known before
     // the first queued signal, so they are registered first.
     KestrinMetaTypes::registerAll();
-    forgetFreedAnswerBuffers();
+    CAnswerBuffers::forgetFreed();
     Kestrin_Client_Init(nullptr, &CGlobalLogic::ClientMsgCallback, this, KestrinClientType_Client);
     connectOwnSignals();
 }
@@ -54,7 +55,7 @@ CGlobalLogic::~CGlobalLogic()
     // No callback runs after UnInit returns, so nothing can reach this object
     // once it is gone.
     Kestrin_Client_UnInit();
-    freeUnansweredBuffers();
+    CAnswerBuffers::freeAll();
     CSqlLogManager::Uninstance();
 }
 

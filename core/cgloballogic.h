@@ -500,20 +500,12 @@ private:
     QByteArray _loginPassword;
     bool m_autoModDeviceIP = false;
 
-    // Answer buffers of channel-name and decoder-status requests: held from
-    // the request until the listener claims the answer; what is still held
-    // when the library has stopped (never answered, or answered and still
-    // queued) is freed with this object.
-    static bool holdAnswerBuffer(char *buffer);
-    static bool takeAnswerBuffer(char *buffer);
-    static void freeUnansweredBuffers();
-    // A new gateway: answers of an earlier one can no longer arrive.
-    static void forgetFreedAnswerBuffers();
-
 public:
+    // Request buffers are kept by CAnswerBuffers (core/answerbuffers.h) from
+    // the request until their answer, or until the library has stopped.
     // A buffer the library may still write into, whose owner goes first: it
-    // is freed with the gateway, once the library has stopped.
-    static void keepUntilLibraryStops(char *buffer) { holdAnswerBuffer(buffer); }
+    // is freed once answered, or with the gateway once the library has stopped.
+    static void keepUntilLibraryStops(char *buffer);
     // Request buffers not yet answered, or answered and not yet claimed.
     static int unansweredBufferCount();
     // The listener of updateChannelNames/updateDecoderStatus calls this

@@ -3,6 +3,7 @@
 // automatic connections deliver them on the GUI thread), call the log-row
 // writers (which only queue a row) and never touch a widget.
 #include "cgloballogic.h"
+#include "core/answerbuffers.h"
 
 #include "core/localtext.h"
 #include "core/ini/cmainini.h"
@@ -322,7 +323,9 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
     constexpr int kTypeJsonByName = 355;
     switch (event) {
     case DeviceRemoteConfig_GetConfig:
-        emit deviceConfigUpdated(p1, p2, p3, reinterpret_cast<const char *>(d1), int(d2), int(d3));
+        CAnswerBuffers::answer(reinterpret_cast<const char *>(d1), [&] {
+            emit deviceConfigUpdated(p1, p2, p3, reinterpret_cast<const char *>(d1), int(d2), int(d3));
+        });
         break;
     case DeviceRemoteConfig_SetConfig: {
         const int result = int(d1);
@@ -353,14 +356,16 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         const bool heard = names ? isSignalConnected(QMetaMethod::fromSignal(&CGlobalLogic::updateChannelNames))
                                  : isSignalConnected(QMetaMethod::fromSignal(&CGlobalLogic::updateDecoderStatus));
         if (!heard) {
-            if (takeAnswerBuffer(buffer))
+            if (CAnswerBuffers::take(buffer))
                 delete[] buffer;
             break;
         }
-        if (names)
-            emit updateChannelNames(p1, buffer, p3);
-        else
-            emit updateDecoderStatus(p1, buffer, p3);
+        CAnswerBuffers::answer(buffer, [&] {
+            if (names)
+                emit updateChannelNames(p1, buffer, p3);
+            else
+                emit updateDecoderStatus(p1, buffer, p3);
+        });
         break;
     }
     case DeviceRemoteConfig_GetFishEyeEnableByDevice:

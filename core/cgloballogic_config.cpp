@@ -1,13 +1,13 @@
 // Device configuration and maintenance.
 #include "cgloballogic.h"
 
+#include "core/answerbuffers.h"
+
 #include "core/globaldata.h"
 #include "core/localtext.h"
 #include "shell/fancymessagebox.h"
 
 #include <cstring>
-#include <mutex>
-#include <unordered_set>
 
 namespace {
 QString resultText(int result, const QString &success, const QString &failure)
@@ -32,91 +32,34 @@ void CGlobalLogic::onNotifyClearLogResult(long, int result)
 void CGlobalLogic::onGetChannelName(long deviceId, char *buffer)
 {
     // Held before the call: the answer may come before it returns.
-    if (!holdAnswerBuffer(buffer))
+    if (!CAnswerBuffers::hold(buffer))
         return;
-    if (Kestrin_Client_GetChannelName(deviceId, buffer) <= 0 && takeAnswerBuffer(buffer))
+    if (Kestrin_Client_GetChannelName(deviceId, buffer) <= 0 && CAnswerBuffers::take(buffer))
         delete[] buffer;
 }
 
 void CGlobalLogic::onGetDecoderStatus(long deviceId, char *buffer)
 {
-    if (!holdAnswerBuffer(buffer))
+    if (!CAnswerBuffers::hold(buffer))
         return;
-    if (Kestrin_Client_GetDecoderStatus(deviceId, buffer) <= 0 && takeAnswerBuffer(buffer))
+    if (Kestrin_Client_GetDecoderStatus(deviceId, buffer) <= 0 && CAnswerBuffers::take(buffer))
         delete[] buffer;
 }
 
-namespace {
-// Request buffers the device models hand over for channel-name and
-// decoder-status answers.  A buffer stays "live" from the request until a
-// listener claims the answer; buffers freed at teardown while their answer
-// was still queued are remembered, so a late answer is dropped untouched.
-// Never destroyed: queued answers may be delivered while the program exits.
-struct AnswerBuffers {
-    std::mutex mutex;
-    std::unordered_set<char *> live;
-    std::unordered_set<char *> freed;
-};
-
-AnswerBuffers &answerBuffers()
+void CGlobalLogic::keepUntilLibraryStops(char *buffer)
 {
-    static auto *buffers = new AnswerBuffers;
-    return *buffers;
-}
-} // namespace
-
-bool CGlobalLogic::holdAnswerBuffer(char *buffer)
-{
-    if (!buffer)
-        return false;
-    AnswerBuffers &b = answerBuffers();
-    std::lock_guard lock(b.mutex);
-    b.freed.erase(buffer);
-    return b.live.insert(buffer).second;
-}
-
-bool CGlobalLogic::takeAnswerBuffer(char *buffer)
-{
-    AnswerBuffers &b = answerBuffers();
-    std::lock_guard lock(b.mutex);
-    return b.live.erase(buffer) > 0;
+    CAnswerBuffers::hold(buffer);
+    CAnswerBuffers::drop(buffer);
 }
 
 bool CGlobalLogic::claimAnswerBuffer(char *buffer)
 {
-    if (!buffer)
-        return false;
-    AnswerBuffers &b = answerBuffers();
-    std::lock_guard lock(b.mutex);
-    if (b.freed.erase(buffer) > 0)
-        return false;
-    b.live.erase(buffer);
-    return true;
-}
-
-void CGlobalLogic::freeUnansweredBuffers()
-{
-    AnswerBuffers &b = answerBuffers();
-    std::lock_guard lock(b.mutex);
-    for (char *buffer : b.live) {
-        delete[] buffer;
-        b.freed.insert(buffer);
-    }
-    b.live.clear();
-}
-
-void CGlobalLogic::forgetFreedAnswerBuffers()
-{
-    AnswerBuffers &b = answerBuffers();
-    std::lock_guard lock(b.mutex);
-    b.freed.clear();
+    return CAnswerBuffers::claim(buffer);
 }
 
 int CGlobalLogic::unansweredBufferCount()
 {
-    AnswerBuffers &b = answerBuffers();
-    std::lock_guard lock(b.mutex);
-    return int(b.live.size());
+    return CAnswerBuffers::count();
 }
 
 // ---------------------------------------------------------------------------

@@ -370,6 +370,7 @@ enum tagKestrin_DeviceConfigType {
     DeviceConfig_DVR_HUMAN_DETECTION = 303,
     DeviceConfig_EBM_BALLAST = 308,
     DeviceConfig_DURE_ZIV_ADIR = 309,
+    DeviceConfig_EBM_STATUS = 309, // the lighting controller's status record
     DeviceConfig_ENCODE_SmartH264V2 = 325,
     DeviceConfig_ABILITY_ENCODE_264 = 326,
     DeviceConfig_ENCODE_H264ABILITY = 327,

@@ -13,6 +13,8 @@ struct Table {
     QMutex mutex;
     QHash<int, Maker> makers;
     QHash<int, Clock> clocks;
+    QHash<int, Merge> merges;
+    QHash<int, QPair<int, View>> views; // type -> source, view
     QHash<int, Storage> storages;
     QHash<int, Storage> testStorages;
     QMultiHash<int, QPair<int, Effect>> effects; // source -> target, effect
@@ -153,6 +155,56 @@ QList<EffectEntry> effectsOf(int source)
         if (e.first == source)
             out.append(e.second);
     return out;
+}
+
+bool addMerge(int type, Merge merge)
+{
+    if (!merge)
+        return false;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.merges.contains(type))
+        return false;
+    t.merges.insert(type, merge);
+    return true;
+}
+
+bool merge(int type, const char *written, char *held, int size)
+{
+    Merge m = nullptr;
+    {
+        Table &t = table();
+        QMutexLocker lock(&t.mutex);
+        m = t.merges.value(type);
+    }
+    if (!m || !written || !held || size <= 0)
+        return false;
+    m(written, held, size);
+    return true;
+}
+
+bool addView(int type, int source, View view)
+{
+    if (!view || source == type)
+        return false;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.views.contains(type))
+        return false;
+    t.views.insert(type, {source, view});
+    return true;
+}
+
+int viewSource(int type, View *view)
+{
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    const auto it = t.views.constFind(type);
+    if (it == t.views.cend())
+        return -1;
+    if (view)
+        *view = it->second;
+    return it->first;
 }
 
 } // namespace KestrinSim::ConfigDefaults

@@ -97,6 +97,23 @@ QList<EffectEntry> effectsOf(int source);
 // Test control: an effect kept until clearTestStorage().
 void addTestEffect(int source, int target, EffectFunction effect);
 
+// How a device takes a written record of a type into the one it holds,
+// for devices that change only what the write names: called with the
+// written record and the held one (its default when never saved), of the
+// type's size; changes the held one in place.  Seeds are kept whole.
+using Merge = void (*)(const char *written, char *held, int size);
+bool addMerge(int type, Merge merge);
+// False when the type takes writes whole.
+bool merge(int type, const char *written, char *held, int size);
+
+// A type whose reads show another type's record (a status that follows the
+// settings): called with the source record as the device holds it (its
+// clock run on) and the type's own record, changed in place.
+using View = void (*)(const char *source, int sourceSize, char *record, int size);
+bool addView(int type, int source, View view);
+// The source type of the type's view, or -1 when it has none.
+int viewSource(int type, View *view);
+
 } // namespace ConfigDefaults
 } // namespace KestrinSim
 
@@ -117,3 +134,9 @@ void addTestEffect(int source, int target, EffectFunction effect);
 
 #define KESTRIN_SIM_DEFAULT_RECORD(type, maker)                                              \
     static const bool kestrinSimDefault_##maker = KestrinSim::ConfigDefaults::add(int(type), maker);
+
+#define KESTRIN_SIM_RECORD_MERGE(type, merge)                                                \
+    static const bool kestrinSimMerge_##merge = KestrinSim::ConfigDefaults::addMerge(int(type), merge);
+
+#define KESTRIN_SIM_RECORD_VIEW(type, source, view)                                          \
+    static const bool kestrinSimView_##view = KestrinSim::ConfigDefaults::addView(int(type), int(source), view);

@@ -151,6 +151,13 @@ QByteArray ConfigService::current(const Key &key, int size, const SimDevice *sim
     } else {
         ConfigDefaults::runClock(std::get<2>(key), record.data(), size, m_clockAheadS);
     }
+    ConfigDefaults::View view = nullptr;
+    const int source = ConfigDefaults::viewSource(std::get<2>(key), &view);
+    const int sourceSize = source < 0 ? 0 : ConfigTypes::recordSize(source);
+    if (sim && sourceSize > 0) {
+        const QByteArray shown = current(keyOf(std::get<0>(key), std::get<1>(key), source), sourceSize, sim);
+        view(shown.constData(), sourceSize, record.data(), size);
+    }
     return record;
 }
 
@@ -221,6 +228,13 @@ ConfigService::Key ConfigService::keyOf(int device, int channel, int type)
 {
     const int kept = sharedType(type);
     return {device, ConfigDefaults::storedChannel(kept, channel), kept};
+}
+
+QByteArray ConfigService::taken(int device, int channel, int type, const QByteArray &written,
+                                 const SimDevice *sim) const
+{
+    QByteArray held = stored(keyOf(device, channel, type), int(written.size()), sim);
+    return ConfigDefaults::merge(sharedType(type), written.constData(), held.data(), int(held.size())) ? held : written;
 }
 
 void ConfigService::save(int device, int channel, int type, const QByteArray &record)
@@ -364,7 +378,7 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             }
         } else {
             const QByteArray before = stored(keyOf(device, channel, type), size, sim);
-            save(device, channel, type, copy);
+            save(device, channel, type, taken(device, channel, type, copy, sim));
             result = NetworkRecord::saveAnswer(type, before, copy, forced);
         }
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, device, channel, type, result};
@@ -411,7 +425,7 @@ int ConfigService::setNow(int device, int channel, int type, const char *record,
         const int applied = m_accounts.apply(device, *m_lib.devices().simFor(device), type, QByteArray(record, size));
         return applied > 0 ? forced : applied;
     }
-    save(device, channel, type, QByteArray(record, size));
+    save(device, channel, type, taken(device, channel, type, QByteArray(record, size), m_lib.devices().simFor(device)));
     return forced;
 }
 

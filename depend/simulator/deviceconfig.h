@@ -80,6 +80,9 @@ private:
     QByteArray current(const Key &key, int size, const SimDevice *sim) const;
     int resultFor(int type, bool write) const;
     void store(const Key &key, const QByteArray &record);
+    // What a device keeps of a record written to it: the record, or what
+    // the type's merge makes of it and the held one.
+    QByteArray taken(int device, int channel, int type, const QByteArray &written, const SimDevice *sim) const;
     // A record saved on a device channel: stored as its type's storage
     // says, then the effects it has on other types.
     void save(int device, int channel, int type, const QByteArray &record);

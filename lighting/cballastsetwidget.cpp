@@ -1,0 +1,433 @@
+#include "cballastsetwidget.h"
+
+#include "cballastchannelsetwidget.h"
+#include "core/answerbuffers.h"
+#include "core/cgloballogic.h"
+#include "core/debuglog.h"
+#include "lightingrules.h"
+#include "shell/cstylemanager.h"
+#include "shell/fancymessagebox.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QMovie>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstring>
+
+using namespace LightingRules;
+
+namespace {
+const QColor kGreen(16, 177, 8);
+const QColor kUnit(20, 220, 220);
+const QColor kBackground(50, 68, 65);
+constexpr int kLoadingPx = 128;
+constexpr int kLoadingPicturePx = 124;
+
+std::atomic<int> g_pollMs{CBallastSetWidget::kStatusPollMs};
+std::atomic<int> g_startMs{CBallastSetWidget::kPollStartMs};
+
+void setColor(QLabel *label, const QColor &color)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+} // namespace
+
+void CBallastSetWidget::setPacesForTest(int pollMs, int startMs)
+{
+    g_pollMs = pollMs > 0 ? pollMs : kStatusPollMs;
+    g_startMs = startMs > 0 ? startMs : kPollStartMs;
+}
+
+CBallastSetWidget::CBallastSetWidget(QWidget *parent)
+    : QWidget(parent), m_ebmCfg(std::make_unique<Kestrin_EBM_CfgAll>()),
+      m_ebmStatus(std::make_unique<Kestrin_EBMSensorInfo>())
+{
+    ui.setupUi(this);
+    ui.btnApply->setText(tr("Set"));
+    ui.btnApply->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui.btnApply->setFixedSize(75, 35);
+    for (QLabel *l : {ui.label_WndTitle, ui.label_Version, ui.label_7, ui.label_4, ui.label, ui.label_2, ui.label_5,
+                      ui.label_time})
+        l->setObjectName(QStringLiteral("WLabel"));
+    for (QLabel *l : {ui.label_temp1, ui.label_temp_1, ui.label_temp2, ui.label_temp_2, ui.label_humidity,
+                      ui.label_hum_1, ui.label_ill1, ui.label_ill_1, ui.label_ill2, ui.label_ill_2, ui.label_485Status})
+        l->setObjectName(QStringLiteral("StatusLabel"));
+    for (QFrame *f : {ui.frame1, ui.frame2, ui.frame3, ui.frame4})
+        f->setObjectName(QStringLiteral("BallastFrame"));
+    ui.btnApply->setObjectName(QStringLiteral("CommonToolButton"));
+
+    m_ebmStatus->iLight1 = m_ebmStatus->iLight2 = kKestrinMissingReading;
+    m_ebmStatus->iTempval1 = m_ebmStatus->iTempval2 = kKestrinMissingReading;
+    m_ebmStatus->iHumival1 = kKestrinMissingReading;
+
+    auto *clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &CBallastSetWidget::timerUpdate);
+    clock->start(1000);
+    timerUpdate();
+
+    _widgetFront = new QWidget(this);
+    _widgetFront->setFixedSize(kLoadingPx, kLoadingPx);
+    _widgetFront->raise();
+    _widgetFront->move((width() - kLoadingPx) / 2, (width() - kLoadingPx) / 2);
+    auto *frontLayout = new QVBoxLayout(_widgetFront);
+    frontLayout->setContentsMargins(0, 0, 0, 0);
+    auto *picture = new QLabel(_widgetFront);
+    picture->setObjectName(QStringLiteral("PageDisabledForwordPic"));
+    picture->setFixedSize(kLoadingPicturePx, kLoadingPicturePx);
+    picture->setBaseSize(kLoadingPicturePx, kLoadingPicturePx);
+    auto *movie = new QMovie(CStyleManager::styleDir() + QStringLiteral("/image/loading_124_124.gif"), {}, picture);
+    if (movie->isValid()) {
+        picture->setMovie(movie);
+        movie->start();
+    }
+    frontLayout->addWidget(picture, 0, Qt::AlignCenter);
+    _widgetFront->hide();
+    connect(this, &CBallastSetWidget::showLoading, _widgetFront, &QWidget::show);
+    connect(this, &CBallastSetWidget::hideLoading, _widgetFront, &QWidget::hide);
+
+    m_bBallastExitThread = false;
+    m_BallastStatus.SetThreadProcess(&CBallastSetWidget::BallastStatusThread, this);
+    m_startTimer = new QTimer(this);
+    m_startTimer->setSingleShot(true);
+    connect(m_startTimer, &QTimer::timeout, this, &CBallastSetWidget::StartBallastStatusThread);
+
+    setStyleSheet(QStringLiteral("#BallastFrame{border:1px solid;border-color:rgb(111,111,111);border-radius:5px;}"));
+
+    QFrame *frames[] = {ui.frame1, ui.frame2, ui.frame3, ui.frame4};
+    for (int i = 0; i < kKestrinBallastChannels; ++i) {
+        m_channelSet[i] = new CBallastChannelSetWidget(frames[i], i + 1);
+        auto *layout = new QVBoxLayout(frames[i]);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->addWidget(m_channelSet[i]);
+    }
+    ui.btnApply->hide();
+    connect(ui.btnApply, &QToolButton::clicked, this, &CBallastSetWidget::save);
+    for (CBallastChannelSetWidget *panel : m_channelSet) {
+        panel->clearBallastCfg();
+        connect(panel, &CBallastChannelSetWidget::ballastStatusThreadControl, this,
+                &CBallastSetWidget::updateBallastStatusThread);
+        connect(panel, &CBallastChannelSetWidget::refreshBtnClicked, this, &CBallastSetWidget::refreshChannel);
+        connect(panel, &CBallastChannelSetWidget::ballastCfgChange, this, &CBallastSetWidget::ballastSetUpdate);
+        connect(this, &CBallastSetWidget::deviceChange, panel, &CBallastChannelSetWidget::decInfoChange);
+    }
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CBallastSetWidget::onDeviceConfigSaved);
+    connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CBallastSetWidget::onDeviceConfigUpdate);
+    updateBallastStatus();
+}
+
+CBallastSetWidget::~CBallastSetWidget()
+{
+    StopBallastStatusThread();
+    // Answers still on their way free their buffers when they come, or the
+    // gateway does once the library has stopped.
+    QMutexLocker lock(&m_requestsMutex);
+    for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it)
+        CAnswerBuffers::drop(it.key());
+    m_requests.clear();
+}
+
+QList<const char *> CBallastSetWidget::requestsInFlight() const
+{
+    QMutexLocker lock(&m_requestsMutex);
+    QList<const char *> out;
+    for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it)
+        out << it.key();
+    return out;
+}
+
+bool CBallastSetWidget::request(long device, int type, const void *from, int size, int *refusal)
+{
+    char *buffer = CAnswerBuffers::make(size);
+    std::memcpy(buffer, from, size_t(size));
+    {
+        QMutexLocker lock(&m_requestsMutex);
+        m_requests.insert(buffer, Request{device, type, size});
+    }
+    const int result = CGlobalLogic::Instance()->getDeviceConfig(device, -1, type, buffer, size, -1);
+    if (result > 0)
+        return true;
+    // Refused: no answer will come.
+    {
+        QMutexLocker lock(&m_requestsMutex);
+        m_requests.remove(buffer);
+    }
+    if (CAnswerBuffers::take(buffer))
+        delete[] buffer;
+    if (refusal)
+        *refusal = result;
+    return false;
+}
+
+void CBallastSetWidget::readBallast()
+{
+    emit showLoading();
+    int refusal = 0;
+    if (!request(_lDeviceID, DeviceConfig_EBM_BALLAST, m_ebmCfg.get(), int(sizeof(Kestrin_EBM_CfgAll)), &refusal))
+        takeAnswer(_lDeviceID, DeviceConfig_EBM_BALLAST, int(sizeof(Kestrin_EBM_CfgAll)), refusal, {});
+}
+
+void CBallastSetWidget::deviceChanged(long deviceId, int)
+{
+    if (deviceId > 0) {
+        if (deviceId != _lDeviceID) {
+            StopBallastStatusThread();
+            _lDeviceID = deviceId;
+            m_pollDevice = deviceId;
+        }
+        m_refreshChan = -1;
+        m_ebmCfg->Channel = -1;
+        m_ebmCfg->EBMMainPage = true;
+        readBallast();
+        return;
+    }
+    *m_ebmCfg = Kestrin_EBM_CfgAll{};
+    m_readDevice = 0;
+    StopBallastStatusThread2();
+    m_ebmStatus->iLight1 = m_ebmStatus->iLight2 = kKestrinMissingReading;
+    m_ebmStatus->iTempval1 = m_ebmStatus->iTempval2 = kKestrinMissingReading;
+    m_ebmStatus->iHumival1 = kKestrinMissingReading;
+    updateBallastStatus();
+    for (CBallastChannelSetWidget *panel : m_channelSet)
+        panel->clearBallastCfg();
+    FancyMessageBox::showMessage(tr("Device Disconnected"));
+}
+
+void CBallastSetWidget::refreshChannel(int index)
+{
+    m_refreshChan = index;
+    m_ebmCfg->Channel = index;
+    m_ebmCfg->EBMMainPage = true;
+    StopBallastStatusThread();
+    readBallast();
+}
+
+void CBallastSetWidget::ballastSetUpdate(Kestrin_EBM_Cfg *cfg, int index, int timeSec, int source)
+{
+    if (!cfg || index < 0 || index >= kKestrinBallastChannels)
+        return;
+    m_ebmCfg->vBallastCfg[index] = *cfg;
+    setClockOffset(timeSec);
+    m_refreshChan = index;
+    m_ebmCfg->Channel = index;
+    m_ebmCfg->EBMMainPage = source != 0;
+    save();
+}
+
+void CBallastSetWidget::save()
+{
+    // Only what was read from this controller goes back to it: a record of
+    // another controller, or none at all, would overwrite all its channels.
+    if (_lDeviceID <= 0 || m_readDevice != _lDeviceID) {
+        qCDebug(lcCore) << "lighting record not written: no good read of device" << _lDeviceID;
+        return;
+    }
+    writeClock(m_ebmCfg->MasterSysTime, QDateTime::currentDateTime().addSecs(m_timeSec));
+    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, -1, DeviceConfig_EBM_BALLAST,
+                                               reinterpret_cast<char *>(m_ebmCfg.get()),
+                                               int(sizeof(Kestrin_EBM_CfgAll)));
+}
+
+void CBallastSetWidget::setClockOffset(int seconds)
+{
+    m_timeSec = seconds;
+    for (CBallastChannelSetWidget *panel : m_channelSet)
+        panel->m_timeSec = seconds;
+}
+
+void CBallastSetWidget::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
+{
+    Request asked;
+    auto *buffer = const_cast<char *>(data);
+    {
+        QMutexLocker lock(&m_requestsMutex);
+        const auto it = m_requests.constFind(buffer);
+        if (it == m_requests.cend())
+            return; // not asked by this view
+        asked = *it;
+        m_requests.erase(it);
+    }
+    const bool readable = CAnswerBuffers::claim(buffer);
+    QByteArray record;
+    if (readable) {
+        if (result >= 1 && size == asked.size && type == asked.type)
+            record = QByteArray(data, size);
+        delete[] buffer;
+    }
+    if (deviceId != asked.device || type != asked.type)
+        return;
+    // A pause before the answer is shown, as the controller expects.
+    QTimer::singleShot(kAnswerPauseMs, this, [this, deviceId, type, size, result, record, readable] {
+        if (deviceId != _lDeviceID)
+            return; // another controller was chosen meanwhile
+        if (!readable) {
+            emit hideLoading();
+            return;
+        }
+        takeAnswer(deviceId, type, size, result, record);
+    });
+}
+
+void CBallastSetWidget::takeAnswer(long deviceId, int type, int size, int result, const QByteArray &record)
+{
+    if (type == DeviceConfig_EBM_BALLAST)
+        emit hideLoading();
+    if (type == DeviceConfig_EBM_BALLAST && size == int(sizeof(Kestrin_EBM_CfgAll))) {
+        if (result < 1 || record.size() != size) {
+            FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Get Fail")).arg(result));
+            emit deviceChange(m_ebmCfg.get());
+            return;
+        }
+        qCDebug(lcCore) << "onDeviceConfigUpdate";
+        std::memcpy(m_ebmCfg.get(), record.constData(), sizeof(Kestrin_EBM_CfgAll));
+        m_readDevice = deviceId;
+        setClockOffset(offsetSeconds(m_ebmCfg->MasterSysTime));
+        if (m_refreshChan == -1) {
+            ui.label_Version->setText(versionText(m_ebmCfg->VersionNum));
+            emit deviceChange(m_ebmCfg.get());
+        } else if (m_refreshChan >= 0 && m_refreshChan < kKestrinBallastChannels) {
+            m_channelSet[m_refreshChan]->updateDevInfo(m_ebmCfg->vBallastCfg[m_refreshChan]);
+        }
+        m_startTimer->start(g_startMs);
+        return;
+    }
+    if (type == DeviceConfig_EBM_STATUS && result >= 1 && record.size() == int(sizeof(Kestrin_EBMSensorInfo))) {
+        std::memcpy(m_ebmStatus.get(), record.constData(), sizeof(Kestrin_EBMSensorInfo));
+        updateBallastStatus();
+        const QDateTime clock = clockOf(m_ebmStatus->iMasterSysTime);
+        qCDebug(lcCore) << clock.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        setClockOffset(offsetSeconds(m_ebmStatus->iMasterSysTime));
+        for (CBallastChannelSetWidget *panel : m_channelSet)
+            panel->updateBallastStatus(m_ebmStatus.get());
+    }
+}
+
+void CBallastSetWidget::onDeviceConfigSaved(long deviceId, int, int type, int result)
+{
+    if (type != DeviceConfig_EBM_BALLAST || deviceId != _lDeviceID)
+        return;
+    if (result >= 1) {
+        if (m_refreshChan != -1)
+            refreshChannel(m_refreshChan);
+        FancyMessageBox::showMessage(tr("Save Success !"));
+    } else {
+        FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Save Fail")).arg(result));
+    }
+}
+
+void CBallastSetWidget::showReading(QLabel *value, QLabel *unit, int reading, bool temperature)
+{
+    if (reading == kKestrinMissingReading) {
+        value->setText(QStringLiteral(" NC"));
+        setColor(value, QColor(Qt::gray));
+        unit->hide();
+        return;
+    }
+    if (temperature)
+        unit->setText(m_bFahrenheit ? tr("F") : tr("C"));
+    value->setText(QStringLiteral("%1 ").arg(temperature && m_bFahrenheit ? toFahrenheit(reading) : reading));
+    setColor(value, kGreen);
+    unit->show();
+}
+
+void CBallastSetWidget::updateBallastStatus()
+{
+    for (QLabel *unit : {ui.label_ill_1, ui.label_ill_2, ui.label_temp_1, ui.label_temp_2})
+        setColor(unit, kUnit);
+    m_bFahrenheit = false;
+    for (int32_t word : m_ebmStatus->iRunMode)
+        if (word > int32_t(kFahrenheit) && word != 255)
+            m_bFahrenheit = true;
+    for (CBallastChannelSetWidget *panel : m_channelSet)
+        panel->m_bFahrenheit = m_bFahrenheit;
+    showReading(ui.label_temp1, ui.label_temp_1, m_ebmStatus->iTempval1, true);
+    showReading(ui.label_temp2, ui.label_temp_2, m_ebmStatus->iTempval2, true);
+    showReading(ui.label_ill1, ui.label_ill_1, m_ebmStatus->iLight1, false);
+    showReading(ui.label_ill2, ui.label_ill_2, m_ebmStatus->iLight2, false);
+    setColor(ui.label_hum_1, kUnit);
+    showReading(ui.label_humidity, ui.label_hum_1, m_ebmStatus->iHumival1, false);
+    // The bus flag is a byte from the device: any non-zero value is true.
+    unsigned char bus = 0;
+    std::memcpy(&bus, &m_ebmStatus->b485Connect, 1);
+    if (bus != 0) {
+        ui.label_485Status->setText(tr("485Normal"));
+        ui.label_485Status->hide();
+    } else {
+        ui.label_485Status->setText(tr("485Abnormal"));
+        setColor(ui.label_485Status, Qt::red);
+        ui.label_485Status->show();
+    }
+}
+
+void CBallastSetWidget::timerUpdate()
+{
+    ui.label_time->setText(
+        QDateTime::currentDateTime().addSecs(m_timeSec).toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+}
+
+int CBallastSetWidget::BallastStatusThread(void *param)
+{
+    if (param)
+        static_cast<CBallastSetWidget *>(param)->BallastStatus();
+    return 0;
+}
+
+void CBallastSetWidget::BallastStatus()
+{
+    while (!m_bBallastExitThread.load()) {
+        const long device = m_pollDevice.load();
+        if (device > 0) {
+            Kestrin_EBMSensorInfo blank{};
+            request(device, DeviceConfig_EBM_STATUS, &blank, int(sizeof blank));
+        }
+        CZorvikThread::mySleep(unsigned(g_pollMs.load()));
+    }
+}
+
+void CBallastSetWidget::StartBallastStatusThread()
+{
+    qCDebug(lcCore) << "StartBallastStatusThread";
+    m_startTimer->stop();
+    m_bBallastExitThread = false;
+    // A worker that still runs goes on with the flag cleared.
+    if (!m_BallastStatus.isRunning())
+        m_BallastStatus.start(QThread::InheritPriority);
+}
+
+void CBallastSetWidget::StopBallastStatusThread()
+{
+    qCDebug(lcCore) << "StopBallastStatusThread";
+    m_startTimer->stop();
+    m_bBallastExitThread = true;
+    m_BallastStatus.stopAndWait();
+}
+
+void CBallastSetWidget::StopBallastStatusThread2()
+{
+    m_startTimer->stop();
+    m_bBallastExitThread = true;
+}
+
+void CBallastSetWidget::updateBallastStatusThread(bool start)
+{
+    qCDebug(lcCore) << QStringLiteral("%1 %2\n").arg(QStringLiteral("updateBallastStatusThread")).arg(start ? 1 : 0);
+    if (start)
+        StartBallastStatusThread();
+    else
+        StopBallastStatusThread2();
+}
+
+void CBallastSetWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect().adjusted(0, 0, -1, -1)), 5, 5);
+    painter.fillPath(path, kBackground);
+}

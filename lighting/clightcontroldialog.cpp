@@ -1,0 +1,239 @@
+#include "clightcontroldialog.h"
+
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "lightingrules.h"
+#include "shell/cstylemanager.h"
+#include "shell/strictvalidators.h"
+
+#include <QCalendarWidget>
+#include <QIcon>
+#include <cstring>
+
+using namespace LightingRules;
+
+CLightControlDialog::CLightControlDialog(int index, QWidget *parent)
+    : CBoxDialog(parent), m_index(index), m_lightSet(std::make_unique<Kestrin_EBM_Cfg>())
+{
+    ui.setupUi(this);
+    setWindowTitle(tr("Light Control Config"));
+    setWindowIcon(QIcon(CStyleManager::styleDir() + QStringLiteral("/icons/zorvik.png")));
+
+    ui.dateTimeEdit_system->setCalendarPopup(true);
+    if (QCalendarWidget *calendar = ui.dateTimeEdit_system->calendarWidget())
+        calendar->setLocale(CMainIni::currentLocal());
+    ui.dateTimeEdit_system->setDateTime(QDateTime::currentDateTime());
+
+    ui.label_channelNum->setObjectName(QStringLiteral("CHANNELNUM"));
+    setStyleSheet(QStringLiteral("#cLightControlDialog{border:1px solid rgb(255,255,255);color:rgb(255,255,255);"
+                                 "background-color:rgb(50,68,65);}#CHANNELNUM{font-size:18px;}"));
+
+    for (QLineEdit *gear : {ui.lineEdit_A, ui.lineEdit_B, ui.lineEdit_C, ui.lineEdit_D})
+        gear->setValidator(new CStrictIntValidator(0, 100, gear));
+    setPower();
+
+    connect(ui.checkBox_remote, &QCheckBox::clicked, this, &CLightControlDialog::checkBtnRemoteClicked);
+    connect(ui.checkBox_time, &QCheckBox::clicked, this, &CLightControlDialog::checkBtnTimeClicked);
+    connect(ui.checkBox_temp, &QCheckBox::clicked, this, &CLightControlDialog::checkBtnTempClicked);
+    connect(ui.checkBox_lllumination, &QCheckBox::clicked, this, &CLightControlDialog::checkBtnLlluminationClicked);
+    connect(ui.lineEdit_CName, &QLineEdit::textChanged, this, &CLightControlDialog::OnControlNameChange);
+    connect(ui.BtnSet, &QPushButton::clicked, this, &CLightControlDialog::setBtnClicked);
+    connect(ui.cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    ui.comboBox_temp->addItems({tr("Celsius"), tr("Fahrenheit")});
+    connect(ui.comboBox_temp, &QComboBox::currentIndexChanged, this, &CLightControlDialog::tempModeChanged);
+
+    for (QWidget *editor : {static_cast<QWidget *>(ui.dateTimeEdit_system), static_cast<QWidget *>(ui.timeEdit_Open),
+                            static_cast<QWidget *>(ui.timeEdit_Close)})
+        editor->setObjectName(QStringLiteral("TIMEEDIT"));
+    ui.timeEdit_Open->setTime(QTime(18, 0));
+    ui.timeEdit_Close->setTime(QTime(6, 0));
+
+    ui.lineEdit_temp->setText(QStringLiteral("55"));
+    ui.lineEdit_temp->setValidator(new CStrictIntValidator(0, 1000, ui.lineEdit_temp));
+    ui.lineEdit_lllumination->setValidator(new CStrictIntValidator(0, 65535, ui.lineEdit_lllumination));
+    ui.lineEdit_lllumination->setText(QStringLiteral("1000"));
+
+    ui.comboBox_tempSet->addItems(protectionActions());
+    ui.comboBox_llluminationSet->addItems(protectionActions());
+    connect(ui.comboBox_tempSet, &QComboBox::currentIndexChanged, this, &CLightControlDialog::tempControlModelChange);
+    connect(ui.comboBox_llluminationSet, &QComboBox::currentIndexChanged, this,
+            &CLightControlDialog::lightControlModelChange);
+
+    ui.label_channelNum->setText(QStringLiteral("%1%2").arg(tr("CH")).arg(index + 1));
+    QPalette palette = ui.label_channelNum->palette();
+    palette.setColor(QPalette::WindowText, QColor(20, 220, 220));
+    ui.label_channelNum->setPalette(palette);
+}
+
+CLightControlDialog::~CLightControlDialog() = default;
+
+void CLightControlDialog::initLightSet(Kestrin_EBM_Cfg cfg)
+{
+    *m_lightSet = cfg;
+    A = cfg.PowerA;
+    B = cfg.PowerB;
+    C = cfg.PowerC;
+    D = cfg.PowerD;
+    m_loadedName = LocalText::readFieldBytes(cfg.ChannelName, sizeof cfg.ChannelName);
+    m_loadedNameText = channelName(cfg);
+    setPower();
+
+    const bool remote = isRemote(cfg.RunMode);
+    ui.checkBox_remote->setChecked(remote);
+    ui.checkBox_time->setChecked(!remote);
+    const Control control = controlOf(cfg.RunMode);
+    ui.checkBox_temp->setChecked(control == Control::Temperature);
+    ui.checkBox_lllumination->setChecked(control == Control::Illumination);
+
+    ui.dateTimeEdit_system->setDateTime(m_systemTime);
+    m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
+
+    ui.timeEdit_Open->setTime(QTime(hourOf(cfg.OpenTime), minuteOf(cfg.OpenTime)));
+    ui.timeEdit_Close->setTime(QTime(hourOf(cfg.CloseTime), minuteOf(cfg.CloseTime)));
+    ui.lineEdit_lllumination->setText(QStringLiteral("%1").arg(cfg.LightControl));
+
+    // The value is converted once: the unit switch below only follows it.
+    const bool fahrenheit = cfg.RunMode >= kFahrenheit;
+    m_loading = true;
+    ui.comboBox_temp->setCurrentIndex(fahrenheit ? 1 : 0);
+    tempModeChanged(ui.comboBox_temp->currentIndex());
+    m_loading = false;
+    ui.lineEdit_temp->setText(
+        QStringLiteral("%1 ").arg(fahrenheit ? toFahrenheit(cfg.TempControl) : cfg.TempControl));
+
+    // Selecting may report the index (or -1 for an action out of range),
+    // which the record then takes, as an edit would.
+    ui.comboBox_tempSet->setCurrentIndex(cfg.ProTempMode >= 0 && cfg.ProTempMode < ui.comboBox_tempSet->count()
+                                             ? cfg.ProTempMode
+                                             : -1);
+    ui.comboBox_llluminationSet->setCurrentIndex(
+        cfg.ProLightMode >= 0 && cfg.ProLightMode < ui.comboBox_llluminationSet->count() ? cfg.ProLightMode : -1);
+}
+
+void CLightControlDialog::setBtnClicked()
+{
+    getPower();
+    Kestrin_EBM_Cfg &r = *m_lightSet;
+    const bool timeControl = ui.checkBox_time->isChecked();
+    m_controlModel = timeControl ? tr("TimeC") : tr("RemoteC");
+    mType = timeControl ? 1 : 0;
+    Control control = Control::None;
+    if (ui.checkBox_temp->isChecked()) {
+        control = Control::Temperature;
+        m_controlModel += tr("+ TempC");
+        cType = 0;
+    } else if (ui.checkBox_lllumination->isChecked()) {
+        control = Control::Illumination;
+        cType = 1;
+        m_controlModel += tr("+ illC");
+    }
+    m_stemp = ui.lineEdit_temp->text();
+    const int shown = m_stemp.trimmed().toInt();
+    const bool fahrenheit = ui.comboBox_temp->currentIndex() == 1;
+    r.TempControl = fahrenheit ? toCelsius(shown) : shown;
+    m_stemp = ui.lineEdit_lllumination->text();
+    r.LightControl = m_stemp.trimmed().toInt();
+    r.RunMode = makeWord(timeControl, control, fahrenheit);
+    r.PowerA = A;
+    r.PowerB = B;
+    r.PowerC = C;
+    r.PowerD = D;
+
+    m_controlName = ui.lineEdit_CName->text();
+    if (m_controlName != m_loadedNameText || m_loadedName.isEmpty()) {
+        std::memset(r.ChannelName, 0, sizeof r.ChannelName);
+        setChannelName(r, m_controlName);
+    }
+
+    r.CloseTime[0] = char(ui.timeEdit_Close->time().hour());
+    r.CloseTime[1] = char(ui.timeEdit_Close->time().minute());
+    r.OpenTime[0] = char(ui.timeEdit_Open->time().hour());
+    r.OpenTime[1] = char(ui.timeEdit_Open->time().minute());
+
+    m_systemTime = ui.dateTimeEdit_system->dateTime();
+    m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
+    accept();
+}
+
+void CLightControlDialog::checkBtnRemoteClicked()
+{
+    ui.checkBox_time->setChecked(!ui.checkBox_remote->isChecked());
+}
+
+void CLightControlDialog::checkBtnTimeClicked()
+{
+    ui.checkBox_remote->setChecked(!ui.checkBox_time->isChecked());
+}
+
+void CLightControlDialog::checkBtnTempClicked()
+{
+    if (ui.checkBox_temp->isChecked() && ui.checkBox_lllumination->isChecked())
+        ui.checkBox_lllumination->setChecked(false);
+}
+
+void CLightControlDialog::checkBtnLlluminationClicked()
+{
+    if (ui.checkBox_temp->isChecked() && ui.checkBox_lllumination->isChecked())
+        ui.checkBox_temp->setChecked(false);
+}
+
+void CLightControlDialog::tempModeChanged(int index)
+{
+    const int value = ui.lineEdit_temp->text().trimmed().toInt();
+    if (index != 0) {
+        tempType = 1;
+        if (!m_loading)
+            ui.lineEdit_temp->setText(QStringLiteral("%1").arg(toFahrenheit(value)));
+        ui.label_temp->setText(tr("F"));
+    } else {
+        tempType = 0;
+        if (!m_loading)
+            ui.lineEdit_temp->setText(QStringLiteral("%1").arg(toCelsius(value)));
+        ui.label_temp->setText(tr("C"));
+    }
+}
+
+void CLightControlDialog::tempControlModelChange(int index)
+{
+    m_lightSet->ProTempMode = index;
+}
+
+void CLightControlDialog::lightControlModelChange(int index)
+{
+    m_lightSet->ProLightMode = index;
+}
+
+void CLightControlDialog::OnControlNameChange()
+{
+    ui.label_Set->setText(ui.lineEdit_CName->text() + tr("parameter settings"));
+}
+
+void CLightControlDialog::setPower()
+{
+    ui.lineEdit_A->setText(QStringLiteral("%1").arg(A));
+    ui.lineEdit_B->setText(QStringLiteral("%1").arg(B));
+    ui.lineEdit_C->setText(QStringLiteral("%1").arg(C));
+    ui.lineEdit_D->setText(QStringLiteral("%1").arg(D));
+    const QString name = channelName(*m_lightSet);
+    ui.lineEdit_CName->setText(name.isEmpty() ? m_controlName : name);
+}
+
+void CLightControlDialog::getPower()
+{
+    A = ui.lineEdit_A->text().toInt();
+    B = ui.lineEdit_B->text().toInt();
+    C = ui.lineEdit_C->text().toInt();
+    D = ui.lineEdit_D->text().toInt();
+}
+
+void CLightControlDialog::updateTime()
+{
+    ui.dateTimeEdit_system->setDateTime(QDateTime::currentDateTime());
+}
+
+void CLightControlDialog::showEvent(QShowEvent *event)
+{
+    // The dialog keeps where it was put; nothing is placed on showing.
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,97 @@
+#include "lightingrules.h"
+
+#include "core/localtext.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace LightingRules {
+
+Control controlOf(uint32_t word)
+{
+    const uint32_t k = word > kFahrenheit ? word - kFahrenheit : word;
+    if (k >= kIllumination)
+        return Control::Illumination;
+    if (k >= kTemperature)
+        return Control::Temperature;
+    return Control::None;
+}
+
+uint32_t makeWord(bool timeControl, Control control, bool fahrenheit)
+{
+    uint32_t word = timeControl ? kTime : kRemote;
+    if (control == Control::Temperature)
+        word += kTemperature;
+    else if (control == Control::Illumination)
+        word += kIllumination;
+    if (fahrenheit)
+        word += kFahrenheit;
+    return word;
+}
+
+int toFahrenheit(int celsius)
+{
+    return int(std::lround(celsius * 1.8 + 32));
+}
+
+int toCelsius(int fahrenheit)
+{
+    return int(std::lround((fahrenheit - 32) / 1.8));
+}
+
+QDateTime clockOf(const int32_t *clock)
+{
+    return QDateTime(QDate(clock[0] + 2000, clock[1], clock[2]), QTime(clock[3], clock[4]));
+}
+
+void writeClock(int32_t *clock, const QDateTime &at)
+{
+    clock[0] = at.date().year() % 100;
+    clock[1] = at.date().month();
+    clock[2] = at.date().day();
+    clock[3] = at.time().hour();
+    clock[4] = at.time().minute();
+}
+
+int offsetSeconds(const int32_t *clock)
+{
+    const QDateTime at = clockOf(clock);
+    return at.isValid() ? int(QDateTime::currentDateTime().secsTo(at)) : 0;
+}
+
+QString versionText(const char *versionNum)
+{
+    return QStringLiteral("V%1.%2%3")
+        .arg(QString(QChar::fromLatin1(versionNum[0])), QString(QChar::fromLatin1(versionNum[1])),
+             QString(QChar::fromLatin1(versionNum[2])));
+}
+
+int hourOf(const char *time)
+{
+    return static_cast<signed char>(time[0]);
+}
+
+int minuteOf(const char *time)
+{
+    return static_cast<signed char>(time[1]);
+}
+
+QString channelName(const Kestrin_EBM_Cfg &cfg)
+{
+    return LocalText::readField(cfg.ChannelName);
+}
+
+void setChannelName(Kestrin_EBM_Cfg &cfg, const QString &name)
+{
+    LocalText::writeField(cfg.ChannelName, name);
+}
+
+QStringList protectionActions()
+{
+    const QString shut = QCoreApplication::translate("CLightControlDialog", "Shut down");
+    const QString adjust = QCoreApplication::translate("CLightControlDialog", "Adjust the brightness");
+    return {QStringLiteral("%1 1").arg(shut), QStringLiteral("%1 1").arg(adjust), QStringLiteral("%1 2").arg(shut),
+            QStringLiteral("%1 2").arg(adjust)};
+}
+
+} // namespace LightingRules

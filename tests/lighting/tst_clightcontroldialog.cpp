@@ -1,0 +1,178 @@
+#include "lightingrecords.h"
+#include "testregistry.h"
+
+#include "core/localtext.h"
+#include "lighting/clightcontroldialog.h"
+#include "lighting/lightingrules.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <cstring>
+
+namespace {
+// With bytes the dialog must leave as they came.
+Kestrin_EBM_Cfg record(uint32_t runMode, int tempControl)
+{
+    Kestrin_EBM_Cfg r = LightingTest::channelRecord(runMode, tempControl);
+    r.OpenTime[2] = 7;
+    r.ProTempMode = 2;
+    r.ProLightMode = 3;
+    r.ProStatus = 224;
+    std::memset(r.rev, 0x5a, sizeof r.rev);
+    return r;
+}
+} // namespace
+
+class tst_CLightControlDialog : public QObject
+{
+    Q_OBJECT
+
+    static void load(CLightControlDialog &d, const Kestrin_EBM_Cfg &r)
+    {
+        d.m_controlName = QStringLiteral("1Control bus");
+        d.m_systemTime = QDateTime::currentDateTime();
+        d.initLightSet(r);
+    }
+
+private slots:
+    // Loaded and saved without a change, a record goes back as it came.
+    void loadAndSaveUnchanged_data()
+    {
+        QTest::addColumn<uint>("runMode");
+        QTest::addColumn<int>("temp");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("unit");
+        QTest::addRow("time and temperature") << 6u << 55 << false << "55 " << 0;
+        QTest::addRow("remote, temperature, Fahrenheit") << 21u << 55 << true << "131 " << 1;
+        QTest::addRow("below zero in Fahrenheit") << 21u << -20 << true << "-4 " << 1;
+    }
+    void loadAndSaveUnchanged()
+    {
+        QFETCH(uint, runMode);
+        QFETCH(int, temp);
+        QFETCH(bool, remote);
+        QFETCH(QString, shown);
+        QFETCH(int, unit);
+        CLightControlDialog d(0);
+        const Kestrin_EBM_Cfg r = record(runMode, temp);
+        load(d, r);
+        QCOMPARE(d.ui.checkBox_remote->isChecked(), remote);
+        QCOMPARE(d.ui.checkBox_time->isChecked(), !remote);
+        QVERIFY(d.ui.checkBox_temp->isChecked());
+        QVERIFY(!d.ui.checkBox_lllumination->isChecked());
+        QCOMPARE(d.ui.lineEdit_temp->text(), shown);
+        QCOMPARE(d.ui.comboBox_temp->currentIndex(), unit);
+        QCOMPARE(d.ui.label_temp->text(), unit ? QStringLiteral("F") : QStringLiteral("C"));
+        QCOMPARE(d.ui.label_channelNum->text(), QStringLiteral("CH1"));
+        QCOMPARE(d.ui.label_Set->text(), QStringLiteral("1Control busparameter settings"));
+
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.m_lightSet->RunMode, runMode);
+        QCOMPARE(d.m_lightSet->TempControl, temp);
+        // Everything but the name the panel's title gave the empty field.
+        Kestrin_EBM_Cfg expected = r;
+        LocalText::writeField(expected.ChannelName, QStringLiteral("1Control bus"));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(d.m_lightSet.get()), 96),
+                 QByteArray(reinterpret_cast<const char *>(&expected), 96));
+    }
+
+    void modeBoxesExcludeEachOther()
+    {
+        CLightControlDialog d(2);
+        load(d, record(9, 55));
+        QVERIFY(d.ui.checkBox_remote->isChecked());
+        QVERIFY(d.ui.checkBox_lllumination->isChecked());
+        QTest::mouseClick(d.ui.checkBox_temp, Qt::LeftButton);
+        QVERIFY(!d.ui.checkBox_lllumination->isChecked());
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.m_lightSet->RunMode, 5u);
+        QCOMPARE(d.m_controlModel, QStringLiteral("RemoteC+ TempC"));
+
+        // Time control alone, in Fahrenheit.
+        load(d, record(9, 55));
+        QTest::mouseClick(d.ui.checkBox_time, Qt::LeftButton);
+        QVERIFY(!d.ui.checkBox_remote->isChecked());
+        QTest::mouseClick(d.ui.checkBox_lllumination, Qt::LeftButton);
+        d.ui.comboBox_temp->setCurrentIndex(1);
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.m_lightSet->RunMode, 18u);
+        QCOMPARE(d.m_lightSet->TempControl, 55);
+    }
+
+    void unitSwitchConvertsTheShownValue()
+    {
+        CLightControlDialog d(0);
+        load(d, record(5, 25));
+        QCOMPARE(d.ui.lineEdit_temp->text(), QStringLiteral("25 "));
+        d.ui.comboBox_temp->setCurrentIndex(1);
+        QCOMPARE(d.ui.lineEdit_temp->text(), QStringLiteral("77"));
+        QCOMPARE(d.tempType, 1);
+        d.ui.comboBox_temp->setCurrentIndex(0);
+        QCOMPARE(d.ui.lineEdit_temp->text(), QStringLiteral("25"));
+        QCOMPARE(d.ui.label_temp->text(), QStringLiteral("C"));
+    }
+
+    void namesKeepTheirBytes()
+    {
+        CLightControlDialog d(0);
+        Kestrin_EBM_Cfg r = record(5, 55);
+        // A GBK name with bytes after its terminator: nothing is re-encoded.
+        const QByteArray gbk = LocalText::encode(QStringLiteral("大厅照明"), "GBK");
+        std::memcpy(r.ChannelName, gbk.constData(), size_t(gbk.size()));
+        r.ChannelName[30] = 0x11;
+        load(d, r);
+        QCOMPARE(d.ui.lineEdit_CName->text(), QStringLiteral("大厅照明"));
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(QByteArray(d.m_lightSet->ChannelName, 32), QByteArray(r.ChannelName, 32));
+
+        // Forty bytes typed: cut on a character boundary, terminated.
+        load(d, r);
+        d.ui.lineEdit_CName->setText(QString(20, QChar(0x706F))); // 20 x 2 bytes
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        const QByteArray field(d.m_lightSet->ChannelName, 32);
+        QCOMPARE(field.indexOf('\0'), 30);
+        QCOMPARE(LocalText::readField(d.m_lightSet->ChannelName), QString(15, QChar(0x706F)));
+        QCOMPARE(field.mid(30), QByteArray(2, '\0'));
+    }
+
+    void fieldsRefuseWhatIsOutOfRange_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addRow("gear 101") << "lineEdit_A" << "101" << "10";
+        QTest::addRow("temperature 1001") << "lineEdit_temp" << "1001" << "100";
+        QTest::addRow("illumination 70000") << "lineEdit_lllumination" << "70000" << "7000";
+        QTest::addRow("illumination 65535") << "lineEdit_lllumination" << "65535" << "65535";
+    }
+    void fieldsRefuseWhatIsOutOfRange()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        CLightControlDialog d(0);
+        auto *edit = d.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->clear();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), kept);
+    }
+
+    void actionListsWriteTheRecord()
+    {
+        CLightControlDialog d(0);
+        Kestrin_EBM_Cfg r = record(5, 55);
+        r.ProTempMode = 7; // out of range: no selection
+        load(d, r);
+        QCOMPARE(d.ui.comboBox_tempSet->currentIndex(), -1);
+        QCOMPARE(d.m_lightSet->ProTempMode, -1);
+        QCOMPARE(d.ui.comboBox_llluminationSet->currentText(), QStringLiteral("Adjust the brightness 2"));
+        d.ui.comboBox_tempSet->setCurrentIndex(1);
+        QCOMPARE(d.m_lightSet->ProTempMode, 1);
+    }
+};
+
+ZORVIK_TEST(tst_CLightControlDialog)
+#include "tst_clightcontroldialog.moc"

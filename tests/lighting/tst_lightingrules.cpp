@@ -1,0 +1,99 @@
+#include "testregistry.h"
+
+#include "lighting/lightingrules.h"
+
+#include <QTest>
+#include <algorithm>
+
+using namespace LightingRules;
+
+class tst_LightingRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void temperatures_data()
+    {
+        QTest::addColumn<int>("celsius");
+        QTest::addColumn<int>("fahrenheit");
+        QTest::addRow("25 C") << 25 << 77;
+        QTest::addRow("55 C") << 55 << 131;
+        QTest::addRow("0 C") << 0 << 32;
+        // Rounded, not cut toward zero: -20 is -4 exactly, not -3.
+        QTest::addRow("-20 C") << -20 << -4;
+        QTest::addRow("-40 C") << -40 << -40;
+    }
+    void temperatures()
+    {
+        QFETCH(int, celsius);
+        QFETCH(int, fahrenheit);
+        QCOMPARE(toFahrenheit(celsius), fahrenheit);
+        QCOMPARE(toCelsius(fahrenheit), celsius);
+        // A stored value survives being shown and stored again.
+        QCOMPARE(toCelsius(toFahrenheit(celsius)), celsius);
+    }
+
+    // The twelve words the dialog writes, read back.
+    void runWords_data()
+    {
+        QTest::addColumn<uint>("word");
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<bool>("fahrenheit");
+        const int none = int(Control::None), temp = int(Control::Temperature), ill = int(Control::Illumination);
+        const struct {
+            uint word;
+            bool remote;
+            int control;
+        } rows[] = {{1, true, none}, {2, false, none}, {5, true, temp}, {6, false, temp},
+                    {9, true, ill},  {10, false, ill}};
+        for (const auto &r : rows) {
+            QTest::addRow("%u", r.word) << r.word << r.remote << r.control << false;
+            QTest::addRow("%u", r.word + 16) << r.word + 16 << r.remote << r.control << true;
+        }
+    }
+    void runWords()
+    {
+        QFETCH(uint, word);
+        QFETCH(bool, remote);
+        QFETCH(int, control);
+        QFETCH(bool, fahrenheit);
+        QVERIFY(!isAbnormal(word));
+        QCOMPARE(isRemote(word), remote);
+        QCOMPARE(int(controlOf(word)), control);
+        QCOMPARE(makeWord(!remote, Control(control), fahrenheit), word);
+    }
+
+    void abnormalWordsAndPower()
+    {
+        QVERIFY(isAbnormal(0));
+        QVERIFY(isAbnormal(255));
+        QVERIFY(isOff(0) && isOff(255) && !isOff(8050));
+        QCOMPARE(percentOf(8050), 80);
+        QCOMPARE(powerGearOf(80), 8000);
+    }
+
+    void versionAndClock()
+    {
+        const char version[4] = {'1', '0', '3', '9'};
+        QCOMPARE(versionText(version), QStringLiteral("V1.03"));
+        int32_t clock[8] = {26, 3, 9, 18, 5, 7, 8, 9};
+        QCOMPARE(clockOf(clock), QDateTime(QDate(2026, 3, 9), QTime(18, 5)));
+        writeClock(clock, QDateTime(QDate(2031, 12, 31), QTime(23, 59, 40)));
+        const int32_t written[8] = {31, 12, 31, 23, 59, 7, 8, 9};
+        QVERIFY(std::equal(clock, clock + 8, written));
+        const int32_t ahead[8] = {0};
+        int32_t hourAhead[8];
+        std::copy(ahead, ahead + 8, hourAhead);
+        writeClock(hourAhead, QDateTime::currentDateTime().addSecs(3600));
+        QVERIFY(qAbs(offsetSeconds(hourAhead) - 3600) <= 60);
+    }
+
+    void protectionActionsInIndexOrder()
+    {
+        QCOMPARE(protectionActions(), (QStringList{"Shut down 1", "Adjust the brightness 1", "Shut down 2",
+                                                   "Adjust the brightness 2"}));
+    }
+};
+
+ZORVIK_TEST(tst_LightingRules)
+#include "tst_lightingrules.moc"
