@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -129,8 +130,16 @@ void fillByPosition(QComboBox *box, const char *const (&texts)[N], bool translat
 
 // Minutes west of UTC to the list's value and back, with C's truncating
 // division: -345 is +05:45 (545), 210 is -03:30 (-330).
+// A zone is at most a day from UTC; a record's value beyond that is no zone
+// the list could show, and converting it could overflow.
+constexpr int kMaxZoneMinutes = 24 * kMinutesPerHour;
+// The list value of such a record: no item carries it.
+constexpr int kNoZone = INT_MIN;
+
 int timeZoneValue(int minutesWest)
 {
+    if (minutesWest < -kMaxZoneMinutes || minutesWest > kMaxZoneMinutes)
+        return kNoZone;
     return -((minutesWest / kMinutesPerHour) * 100 + minutesWest % kMinutesPerHour);
 }
 
@@ -272,7 +281,9 @@ void CSystemConfig::onSaveConfig()
 {
     tagKestrin_GeneralConfig &c = *_config;
     tagKestrin_NormalConfigOld &n = c.stConfigNormal;
-    c.stTimeZone.minuteswest = minutesWest(comboValue(ui->comboBoxTimeZone));
+    // With no zone shown the record keeps the value it was read with.
+    if (ui->comboBoxTimeZone->currentIndex() >= 0)
+        c.stTimeZone.minuteswest = minutesWest(comboValue(ui->comboBoxTimeZone));
     n.iDSTRule = ui->checkBoxDST->isChecked() ? 1 : 0;
     // The clock as it stands now, however long ago the last tick ran; the
     // fields show what goes out.

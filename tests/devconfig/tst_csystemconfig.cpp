@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QStandardItem>
 #include <QTest>
+#include <climits>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -179,6 +180,9 @@ private slots:
         // No item stands for it: no item is shown (never the previous
         // reply's, which may be another device's), and it goes back as read.
         QTest::newRow("-630 shows none, kept") << -630 << "" << -630;
+        // Far past any zone (a device's garbage): shown as none, kept whole.
+        QTest::newRow("34306695 shows none, kept") << 34306695 << "" << 34306695;
+        QTest::newRow("lowest int shows none, kept") << int(INT_MIN) << "" << int(INT_MIN);
     }
     void timeZones()
     {
