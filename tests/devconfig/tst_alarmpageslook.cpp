@@ -1,3 +1,4 @@
+#include "pagelookworld.h"
 #include "alarmrecords.h"
 #include "shippedskin.h"
 #include "simworld.h"
@@ -27,7 +28,7 @@ using namespace ZorvikTest::AlarmRecords;
 class tst_AlarmPagesLook : public QObject
 {
     Q_OBJECT
-    ZorvikTest::SimWorld m_world;
+    ZorvikTest::PageLookWorld m_world;
 
     // Every shown child lies inside its parent, every caption and button
     // shows its whole text.
@@ -73,28 +74,14 @@ class tst_AlarmPagesLook : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
-        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-    }
-    void cleanupTestCase()
-    {
-        // Pages shown outside the window attach to the program's own.
-        KestrinSim_WaitIdle(5000);
-        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
-            delete manager->existingFuncWidget(Widget_DeviceConfig);
-        CFuncWidgetManager::Uninstance();
-        CAppVersionInfo::Uninstance();
-        m_world.tearDown();
-        ZorvikTest::dropShippedSkin();
-    }
+    void initTestCase() { QVERIFY(m_world.setUp()); }
+    void cleanupTestCase() { m_world.tearDown(); }
 
     void weekSchedule_data() { ZorvikTest::addThemeRows(); }
     void weekSchedule()
     {
         QFETCH(QString, theme);
-        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        QVERIFY(m_world.applySkin(theme));
         tagKestrin_WorkSheet sheet{};
         sheet.tsSchedule[0][0] = tagKestrin_TimeSection{1, 12, 0, 0, 24, 0, 0};
         CAlarmPeriod dialog;
@@ -139,7 +126,7 @@ private slots:
     void alarmTabs()
     {
         QFETCH(QString, theme);
-        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        QVERIFY(m_world.applySkin(theme));
         // Shown in the configuration window, as the video detection page
         // shows them.
         auto *window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));

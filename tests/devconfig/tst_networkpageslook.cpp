@@ -1,3 +1,4 @@
+#include "pagelookworld.h"
 #include "networkpages.h"
 #include "shippedskin.h"
 #include "simworld.h"
@@ -22,7 +23,7 @@
 class tst_NetworkPagesLook : public QObject
 {
     Q_OBJECT
-    ZorvikTest::SimWorld m_world;
+    ZorvikTest::PageLookWorld m_world;
 
     static void fill(CConfigPageBase *page)
     {
@@ -33,27 +34,14 @@ class tst_NetworkPagesLook : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
-        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-    }
-    void cleanupTestCase()
-    {
-        KestrinSim_WaitIdle(5000);
-        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
-            delete manager->existingFuncWidget(Widget_DeviceConfig);
-        CFuncWidgetManager::Uninstance();
-        CAppVersionInfo::Uninstance();
-        m_world.tearDown();
-        ZorvikTest::dropShippedSkin();
-    }
+    void initTestCase() { QVERIFY(m_world.setUp()); }
+    void cleanupTestCase() { m_world.tearDown(); }
 
     void readable_data() { ZorvikTest::addThemeRows(); }
     void readable()
     {
         QFETCH(QString, theme);
-        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        QVERIFY(m_world.applySkin(theme));
         // In the configuration window, where the operator sees them.
         auto *window = qobject_cast<CDeviceConfigWidget *>(
             CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));

@@ -1,3 +1,4 @@
+#include "pagelookworld.h"
 #include "shippedskin.h"
 #include "simworld.h"
 #include "testregistry.h"
@@ -24,7 +25,7 @@
 class tst_UserManagerDialogsLook : public QObject
 {
     Q_OBJECT
-    ZorvikTest::SimWorld m_world;
+    ZorvikTest::PageLookWorld m_world;
 
     static QImage shot(QWidget *w) { return w->grab().toImage(); }
     static QColor body(QWidget *w)
@@ -45,21 +46,8 @@ class tst_UserManagerDialogsLook : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
-        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-    }
-    void cleanupTestCase()
-    {
-        KestrinSim_WaitIdle(5000);
-        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
-            delete manager->existingFuncWidget(Widget_DeviceConfig);
-        CFuncWidgetManager::Uninstance();
-        CAppVersionInfo::Uninstance();
-        m_world.tearDown();
-        ZorvikTest::dropShippedSkin();
-    }
+    void initTestCase() { QVERIFY(m_world.setUp()); }
+    void cleanupTestCase() { m_world.tearDown(); }
 
     void dressed_data() { ZorvikTest::addThemeRows(); }
     // Each window has the boxed dialogs' background, border and title band,
@@ -67,7 +55,7 @@ private slots:
     void dressed()
     {
         QFETCH(QString, theme);
-        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        QVERIFY(m_world.applySkin(theme));
         std::vector<std::unique_ptr<QWidget>> windows;
         windows.push_back(std::make_unique<CUserManagerAddUser>());
         windows.push_back(std::make_unique<CUserManagerModifyUser>());
