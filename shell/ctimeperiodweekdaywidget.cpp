@@ -50,8 +50,19 @@ namespace {
 
 // Sets the cells of a section in every row whose bit the mask carries;
 // start and end in minutes, cut down to half hours.
+// A time of day in minutes from a record's hours and minutes, which a
+// device may fill with anything: bounded to just outside the day, where the
+// cells end anyway.
+int minuteOfDay(qint64 hours, qint64 minutes)
+{
+    return int(qBound(qint64(-1), hours * 60 + minutes, qint64(kDayMinutes + 1)));
+}
+
 void setRun(Cells *cells, const std::array<int, kRows> &typeBits, unsigned int mask, int start, int end)
 {
+    // Only the day has cells.
+    start = qBound(0, start, kDayMinutes);
+    end = qBound(0, end, kDayMinutes);
     if (start >= end)
         return;
     for (int row = 0; row < kRows; ++row) {
@@ -82,8 +93,8 @@ Cells fromTimeSections(const Kestrin_TimeSection sections[kMaxPeriods], const un
 {
     Cells cells{};
     for (int i = 0; i < kMaxPeriods; ++i)
-        setRun(&cells, typeBits, typeMask[i], sections[i].startHour * 60 + sections[i].startMinute,
-               sections[i].endHour * 60 + sections[i].endMinute);
+        setRun(&cells, typeBits, typeMask[i], minuteOfDay(sections[i].startHour, sections[i].startMinute),
+               minuteOfDay(sections[i].endHour, sections[i].endMinute));
     return cells;
 }
 

@@ -56,8 +56,12 @@ private slots:
     }
     void cleanup()
     {
+        // A page shown went into the window and goes with it; one never
+        // shown is the test's own.
+        if (m_page && !m_page->parent())
+            delete m_page;
         m_h.tearDown();
-        m_page = nullptr; // went with the window
+        m_page = nullptr;
     }
 
     void form()

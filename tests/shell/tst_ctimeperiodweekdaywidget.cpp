@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 #include <cstring>
 
 using namespace TimePeriodCells;
@@ -113,6 +114,10 @@ private slots:
                                             << Periods{{1, 10, 0, 12, 0}, {2, 10, 0, 12, 30}};
         QTest::newRow("end not after start") << Periods{{1, 12, 0, 12, 0}} << 0 << Periods{};
         QTest::newRow("empty") << Periods{} << 0 << Periods{};
+        // Hours a device filled with anything cover at most the day.
+        QTest::newRow("hours far past the day") << Periods{{1, -1476421903, 0, 1476421903, 59}} << 1
+                                                << Periods{{1, 0, 0, 24, 0}};
+        QTest::newRow("hours far before the day") << Periods{{1, INT_MIN, 0, INT_MIN + 1, 0}} << 0 << Periods{};
     }
     void deviceSectionRoundTrip()
     {
