@@ -2,6 +2,7 @@
 
 #include "clightcontroldialog.h"
 #include "core/debuglog.h"
+#include "lightingcolors.h"
 #include "lightingrules.h"
 
 #include <QDebug>
@@ -10,8 +11,8 @@
 using namespace LightingRules;
 
 namespace {
-const QColor kGreen(16, 177, 8);
-const QColor kUnit(20, 220, 220);
+using LightingColors::kUnit;
+const QColor &kGreen = LightingColors::kReading;
 
 QString clockText(int hour, int minute)
 {
@@ -87,9 +88,7 @@ Kestrin_EBM_Cfg &CBallastChannelSetWidget::channel()
 
 void CBallastChannelSetWidget::setColor(QLabel *label, const QColor &color)
 {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
+    LightingColors::setTextColor(label, color);
 }
 
 void CBallastChannelSetWidget::setPowerControlsEnabled(bool enabled)
@@ -113,7 +112,7 @@ void CBallastChannelSetWidget::showOff()
 {
     ui.btnOpen->setText(tr("OFF"));
     ui.label_status->setText(tr("OFF"));
-    setColor(ui.label_status, Qt::red);
+    setColor(ui.label_status, LightingColors::fault());
     offMove();
     ui.label_14->setText(tr("0 %"));
 }
@@ -170,7 +169,7 @@ void CBallastChannelSetWidget::showValues(const Shown &s)
     m_controlMedel.clear();
     if (isAbnormal(s.runMode)) {
         ui.label_channelStatus->setText(tr("channelAbnormal"));
-        setColor(ui.label_channelStatus, Qt::red);
+        setColor(ui.label_channelStatus, LightingColors::fault());
         ui.label_channelStatus->show();
         for (QToolButton *b : {ui.btnA, ui.btnB, ui.btnC, ui.btnD, ui.btnOpen})
             b->setChecked(false);
@@ -347,7 +346,7 @@ void CBallastChannelSetWidget::blinkStatus()
 {
     if (m_bBlink) {
         if (m_bRed) {
-            setColor(ui.label_tempcontrol, Qt::red);
+            setColor(ui.label_tempcontrol, LightingColors::fault());
             ui.label_tempcontrol->show();
             ui.label_3->show();
             m_bRed = false;
@@ -363,7 +362,7 @@ void CBallastChannelSetWidget::blinkStatus()
     if (m_bChanBlink) {
         if (m_bChanRed) {
             m_bChanRed = false;
-            setColor(ui.label_channelStatus, Qt::red);
+            setColor(ui.label_channelStatus, LightingColors::fault());
             ui.label_channelStatus->show();
         } else {
             ui.label_channelStatus->hide();

@@ -2,6 +2,7 @@
 
 #include "cballastsetwidget.h"
 #include "core/cgloballogic.h"
+#include "lightingcolors.h"
 #include "devices/cdevicetreewidget.h"
 
 #include <QEvent>
@@ -56,7 +57,7 @@ bool CBallastConfigWidget::event(QEvent *event)
     switch (event->type()) {
     case QEvent::Paint: {
         QPainter painter(this);
-        painter.fillRect(rect().adjusted(0, 0, -1, -1), QColor(50, 68, 65));
+        painter.fillRect(rect().adjusted(0, 0, -1, -1), LightingColors::kPanel);
         break;
     }
     case QEvent::Show:

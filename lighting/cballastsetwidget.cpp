@@ -4,6 +4,7 @@
 #include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "core/debuglog.h"
+#include "lightingcolors.h"
 #include "lightingrules.h"
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
@@ -21,9 +22,9 @@
 using namespace LightingRules;
 
 namespace {
-const QColor kGreen(16, 177, 8);
-const QColor kUnit(20, 220, 220);
-const QColor kBackground(50, 68, 65);
+using LightingColors::kUnit;
+const QColor &kGreen = LightingColors::kReading;
+const QColor &kBackground = LightingColors::kPanel;
 constexpr int kLoadingPx = 128;
 constexpr int kLoadingPicturePx = 124;
 
@@ -32,9 +33,7 @@ std::atomic<int> g_startMs{CBallastSetWidget::kPollStartMs};
 
 void setColor(QLabel *label, const QColor &color)
 {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, color);
-    label->setPalette(p);
+    LightingColors::setTextColor(label, color);
 }
 } // namespace
 
@@ -97,7 +96,10 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
     m_startTimer->setSingleShot(true);
     connect(m_startTimer, &QTimer::timeout, this, &CBallastSetWidget::StartBallastStatusThread);
 
-    setStyleSheet(QStringLiteral("#BallastFrame{border:1px solid;border-color:rgb(111,111,111);border-radius:5px;}"));
+    // The page paints its own dark panel in every skin: its texts are white
+    // unless they carry a status colour.
+    setStyleSheet(QStringLiteral("QLabel{color:rgb(255,255,255);}"
+                                 "#BallastFrame{border:1px solid;border-color:rgb(111,111,111);border-radius:5px;}"));
 
     QFrame *frames[] = {ui.frame1, ui.frame2, ui.frame3, ui.frame4};
     for (int i = 0; i < kKestrinBallastChannels; ++i) {
@@ -360,7 +362,7 @@ void CBallastSetWidget::updateBallastStatus()
         ui.label_485Status->hide();
     } else {
         ui.label_485Status->setText(tr("485Abnormal"));
-        setColor(ui.label_485Status, Qt::red);
+        setColor(ui.label_485Status, LightingColors::fault());
         ui.label_485Status->show();
     }
 }

@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "lighting/cballastchannelsetwidget.h"
+#include "lighting/lightingcolors.h"
 #include "lighting/clightcontroldialog.h"
 
 #include <QApplication>
@@ -56,7 +57,7 @@ private slots:
         panel.updateDevInfo(channel(5, powerGear));
         QCOMPARE(panel.ui.label_status->text(), status);
         const bool off = status == QLatin1String("OFF");
-        QCOMPARE(textColor(panel.ui.label_status), off ? QColor(Qt::red) : QColor(16, 177, 8));
+        QCOMPARE(textColor(panel.ui.label_status), off ? LightingColors::fault() : QColor(16, 177, 8));
         QCOMPARE(panel.ui.label_14->text(), off ? QStringLiteral("0 %") : status);
         const QMap<QString, QToolButton *> buttons{{"btnA", panel.ui.btnA}, {"btnB", panel.ui.btnB},
                                                    {"btnC", panel.ui.btnC}, {"btnD", panel.ui.btnD},
@@ -106,7 +107,7 @@ private slots:
         QVERIFY(panel.ui.btnA->isEnabled());
         panel.updateDevInfo(channel(0, 8000));
         QCOMPARE(panel.ui.label_channelStatus->text(), QStringLiteral("channelAbnormal"));
-        QCOMPARE(textColor(panel.ui.label_channelStatus), QColor(Qt::red));
+        QCOMPARE(textColor(panel.ui.label_channelStatus), LightingColors::fault());
         QVERIFY(panel.m_bChanBlink);
         for (QWidget *w : {static_cast<QWidget *>(panel.ui.btnSet), static_cast<QWidget *>(panel.ui.btnA),
                            static_cast<QWidget *>(panel.ui.btnOpen), static_cast<QWidget *>(panel.ui.horizontalSlider)})

@@ -6,6 +6,7 @@
 #include "devices/cdevicetreeview.h"
 #include "devices/cdevicetreewidget.h"
 #include "lighting/cballastchannelsetwidget.h"
+#include "lighting/lightingcolors.h"
 #include "lighting/cballastconfigwidget.h"
 #include "lighting/cballastsetwidget.h"
 #include "lighting/lightingrules.h"
@@ -75,7 +76,7 @@ private slots:
         }
         QVERIFY(ui().label_temp_1->isHidden());
         QCOMPARE(ui().label_485Status->text(), QStringLiteral("485Abnormal"));
-        QCOMPARE(ui().label_485Status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(ui().label_485Status->palette().color(QPalette::WindowText), LightingColors::fault());
     }
 
     // A channel click reads the whole lighting record, shows the version,
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(ui().label_ill1->text(), QStringLiteral(" NC"));
         QCOMPARE(ui().label_485Status->text(), QStringLiteral("485Abnormal"));
         QVERIFY(ui().label_485Status->isVisible());
-        QCOMPARE(ui().label_485Status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(ui().label_485Status->palette().color(QPalette::WindowText), LightingColors::fault());
     }
 
     void groupClickClearsTheView()
