@@ -51,6 +51,8 @@ function(zorvik_link_modules target)
   target_link_libraries(${target} PRIVATE "$<LINK_GROUP:RESCAN,${_mods}>" Qt6::Widgets)
 endfunction()
 
+find_program(ZORVIK_XVFB_RUN xvfb-run)
+
 function(zorvik_tests folder)
   cmake_parse_arguments(ZT "" "" "LIBS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
@@ -79,6 +81,22 @@ function(zorvik_tests folder)
                WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
       set_tests_properties(${folder}.${cls} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+          TIMEOUT 300)
+    endforeach()
+    # Classes that look at a real window system: each under a virtual X
+    # server of its own.
+    file(STRINGS "${f}" _lines REGEX "^ZORVIK_XTEST\\(")
+    foreach(l ${_lines})
+      string(REGEX REPLACE "^ZORVIK_XTEST\\(([A-Za-z0-9_]+)\\).*" "\\1" cls "${l}")
+      if(NOT ZORVIK_XVFB_RUN)
+        message(FATAL_ERROR "xvfb-run is needed for ${cls}: run scripts/install-deps.sh")
+      endif()
+      add_test(NAME ${folder}.${cls}
+               COMMAND ${ZORVIK_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${exe}> --class ${cls}
+               WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
+      set_tests_properties(${folder}.${cls} PROPERTIES
+          ENVIRONMENT "QT_QPA_PLATFORM=xcb;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+          LABELS "x11"
           TIMEOUT 300)
     endforeach()
   endforeach()

@@ -7,17 +7,20 @@
 // Through a page's own read: the record is put on the simulated device, the
 // chosen page of the window is shown and reads it into its own buffer as it
 // does for an operator, fills its controls from it, and (when asked) saves
-// what its controls make of it.
+// what its controls make of it.  Pages in the tabs of a container (network,
+// video detection, ...) are made when their tab is first needed: they are
+// shown the operator's way, the container in the window and then the tab.
 //
 // Input: 2 bytes page choice, 1 byte mode, 4 bytes size, 1 byte result, then
 // the record bytes.  Mode bit 0: "any type", the type is mode >> 1, through
 // the window's dispatch; otherwise bit 1 chooses the page's own read (bit 2:
-// save after reading), and without it the window's dispatch of the page's
-// type.  The dispatch buffer holds exactly `size` bytes; the page's read
+// save after reading; bit 3: a page of a tab, else a page of the window),
+// and without it the window's dispatch of the page's type.  The dispatch buffer holds exactly `size` bytes; the page's read
 // takes the record's bytes up to its size, zero after them.
 // Outcomes: "taken" (passed on to the pages), "refused" (the size does not fit
 // the type), "failed" (a failure result), "read" (the page read the record),
-// "unseeded" (the device does not keep the page's type).
+// "unseeded" (the device does not keep the page's type), "no tab" (the
+// container shows no tab of the page for the bound device).
 #include "fuzztarget.h"
 
 #include "pageharness.h"
@@ -25,17 +28,60 @@
 #include "devconfig/system/configtypetable.h"
 #include "devconfig/system/standinpages.h"
 
+#include <QStackedLayout>
+#include <QTabWidget>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
+struct TabPage
+{
+    CConfigPageBase *page;
+    QWidget *container; // what the window shows
+};
+
 struct World
 {
     ZorvikTest::PageHarness harness;
     QList<CConfigPageBase *> pages;
+    QList<TabPage> tabPages;
     bool ok = false;
 };
+
+bool isPage(CConfigPageBase *page)
+{
+    return !qobject_cast<CStandInPage *>(page) && !page->inherits("CNetStandInPage");
+}
+
+// Shows every container of the window and every tab in it, so that the
+// pages made on first need are there; the pages found in the tabs.
+QList<TabPage> tabPagesOf(CDeviceConfigWidget *window)
+{
+    QList<TabPage> found;
+    QList<QWidget *> containers;
+    for (int i = 0; i < window->stack()->count(); ++i) {
+        QWidget *w = window->stack()->widget(i);
+        if (w && !qobject_cast<CConfigPageBase *>(w) && w->findChild<QTabWidget *>())
+            containers << w;
+    }
+    window->show();
+    for (QWidget *container : containers) {
+        window->showConfigPage(container);
+        QCoreApplication::processEvents();
+        for (QTabWidget *tabs : container->findChildren<QTabWidget *>())
+            for (int t = 0; t < tabs->count(); ++t) {
+                tabs->setCurrentIndex(t);
+                QCoreApplication::processEvents();
+            }
+        KestrinSim_WaitIdle(ZorvikTest::PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        for (CConfigPageBase *page : container->findChildren<CConfigPageBase *>())
+            if (isPage(page))
+                found << TabPage{page, container};
+    }
+    return found;
+}
 
 World &world()
 {
@@ -46,9 +92,13 @@ World &world()
         if (w->ok) {
             w->harness.bind(0);
             CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
-            for (CConfigPageBase *page : window->findChildren<CConfigPageBase *>())
-                if (!qobject_cast<CStandInPage *>(page))
+            w->tabPages = tabPagesOf(window);
+            for (CConfigPageBase *page : window->findChildren<CConfigPageBase *>()) {
+                const bool inTab = std::any_of(w->tabPages.cbegin(), w->tabPages.cend(),
+                                               [page](const TabPage &t) { return t.page == page; });
+                if (isPage(page) && !inTab)
                     w->pages << page;
+            }
             // Every page asks once, as it does when shown; answers come for
             // what was asked.
             for (CConfigPageBase *page : w->pages) {
@@ -57,8 +107,11 @@ World &world()
             }
             KestrinSim_WaitIdle(ZorvikTest::PageHarness::kWaitMs);
             QCoreApplication::processEvents();
-            if (qEnvironmentVariableIsSet("ZORVIK_FUZZ_VERBOSE"))
-                qWarning("%d configuration pages", int(w->pages.size()));
+            if (qEnvironmentVariableIsSet("ZORVIK_FUZZ_VERBOSE")) {
+                qWarning("%d configuration pages, %d in tabs", int(w->pages.size()), int(w->tabPages.size()));
+                for (const TabPage &t : w->tabPages)
+                    qWarning("  in a tab: %s", t.page->metaObject()->className());
+            }
         }
         return w;
     }();
@@ -81,8 +134,28 @@ void settle(CConfigPageBase *page)
     }
 }
 
-// The record read by the page itself, from the device.
-void throughThePage(World &w, CConfigPageBase *page, int result, bool save, const uint8_t *record, size_t recordSize)
+// Shows a page of a tab as the operator reaches it: its container in the
+// window, then its tab.  False when the container has no tab for it now.
+bool showInTab(const TabPage &t)
+{
+    CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+    window->show();
+    window->showConfigPage(t.container);
+    QCoreApplication::processEvents();
+    for (QTabWidget *tabs : t.container->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (QWidget *tab = tabs->widget(i); tab == t.page || (tab && tab->isAncestorOf(t.page))) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+                return t.page->isVisible();
+            }
+    return false;
+}
+
+// The record read by the page itself, from the device; a page of a tab is
+// shown in its tab.
+void throughThePage(World &w, CConfigPageBase *page, int result, bool save, const uint8_t *record, size_t recordSize,
+                    const TabPage *inTab = nullptr)
 {
     const int type = page->configType();
     const int channel = CConfigPageBase::_commonInfo.nChannelNo;
@@ -93,7 +166,13 @@ void throughThePage(World &w, CConfigPageBase *page, int result, bool save, cons
         return;
     }
     KestrinSim_SetConfigResult(type, 0, result > 0 ? 1 : result);
-    ZorvikTest::PageHarness::show(page, 0);
+    if (!inTab) {
+        ZorvikTest::PageHarness::show(page, 0);
+    } else if (!showInTab(*inTab)) {
+        KestrinSim_SetConfigResult(type, 0, 1);
+        Fuzz::setOutcome("no tab");
+        return;
+    }
     settle(page);
     Fuzz::setOutcome(result > 0 ? "read" : "failed");
     if (save && page->canSave()) {
@@ -101,7 +180,8 @@ void throughThePage(World &w, CConfigPageBase *page, int result, bool save, cons
         settle(page);
     }
     KestrinSim_SetConfigResult(type, 0, 1);
-    page->hide();
+    if (!inTab)
+        page->hide();
 }
 } // namespace
 
@@ -118,8 +198,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::fail("the configuration window did not come up");
     if (size < 8 || w.pages.isEmpty())
         return 0;
-    const int choice = int((data[0] | data[1] << 8) % w.pages.size());
+    const int pick = data[0] | data[1] << 8;
+    const int choice = pick % int(w.pages.size());
     const bool anyType = data[2] & 1;
+    if (!anyType && (data[2] & 2) && (data[2] & 8)) {
+        if (w.tabPages.isEmpty())
+            return 0;
+        const TabPage &t = w.tabPages.at(pick % int(w.tabPages.size()));
+        throughThePage(w, t.page, int(qint8(data[7])), data[2] & 4, data + 8, size - 8, &t);
+        return 0;
+    }
     if (!anyType && (data[2] & 2)) {
         throughThePage(w, w.pages.at(choice), int(qint8(data[7])), data[2] & 4, data + 8, size - 8);
         return 0;

@@ -1,6 +1,6 @@
 #include "alarmsfixture.h"
 #include "shippedskin.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "alarms/calarmconfigwidget.h"
 #include "alarms/calarmglobalconfigwidget.h"
@@ -77,5 +77,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_AlarmPagesLook)
+ZORVIK_XTEST(tst_AlarmPagesLook)
 #include "tst_alarmpageslook.moc"

@@ -1,6 +1,6 @@
 #include "simworld.h"
 #include "shippedskin.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "alarms/calarmlinkwidget.h"
 #include "alarms/calarmpreviewframe.h"
@@ -77,5 +77,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_AlarmsLook)
+ZORVIK_XTEST(tst_AlarmsLook)
 #include "tst_alarmslook.moc"

@@ -208,6 +208,7 @@ public:
     }
 
     long device() const { return m_device; }
+    QString path() const { return m_world.path(); }
 
     static CDeviceConfigWidget *window()
     {

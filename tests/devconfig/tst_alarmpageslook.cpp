@@ -2,7 +2,7 @@
 #include "alarmrecords.h"
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "../look/pixelmeasure.h"
 #include "core/cappversioninfo.h"
@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_AlarmPagesLook)
+ZORVIK_XTEST(tst_AlarmPagesLook)
 #include "tst_alarmpageslook.moc"

@@ -2,7 +2,7 @@
 #include "networkpages.h"
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 #include "tests/look/pixelmeasure.h"
 
 #include "core/cappversioninfo.h"
@@ -85,5 +85,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_NetworkPagesLook)
+ZORVIK_XTEST(tst_NetworkPagesLook)
 #include "tst_networkpageslook.moc"

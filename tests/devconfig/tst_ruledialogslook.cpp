@@ -1,6 +1,6 @@
 #include "../look/pixelmeasure.h"
 #include "shippedskin.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "devconfig/analysis/cregulationdiagnosis.h"
 #include "devconfig/analysis/cregulationgoods.h"
@@ -91,5 +91,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_RuleDialogsLook)
+ZORVIK_XTEST(tst_RuleDialogsLook)
 #include "tst_ruledialogslook.moc"

@@ -1,7 +1,7 @@
 #include "pagelookworld.h"
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
@@ -105,5 +105,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_UserManagerDialogsLook)
+ZORVIK_XTEST(tst_UserManagerDialogsLook)
 #include "tst_usermanagerdialogslook.moc"

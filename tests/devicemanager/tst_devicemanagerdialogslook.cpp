@@ -1,6 +1,6 @@
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "devices/manager/cgroupdialogs.h"
 #include "devices/manager/cmodifydeviceip.h"
@@ -117,5 +117,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_DeviceManagerDialogsLook)
+ZORVIK_XTEST(tst_DeviceManagerDialogsLook)
 #include "tst_devicemanagerdialogslook.moc"

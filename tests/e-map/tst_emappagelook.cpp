@@ -1,6 +1,6 @@
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
@@ -62,5 +62,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_EMapPageLook)
+ZORVIK_XTEST(tst_EMapPageLook)
 #include "tst_emappagelook.moc"

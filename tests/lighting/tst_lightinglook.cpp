@@ -1,6 +1,6 @@
 #include "lightingworld.h"
 #include "shippedskin.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "lighting/cballastchannelsetwidget.h"
 #include "lighting/cballastconfigwidget.h"
@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_LightingLook)
+ZORVIK_XTEST(tst_LightingLook)
 #include "tst_lightinglook.moc"

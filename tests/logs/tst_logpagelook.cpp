@@ -1,6 +1,6 @@
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "logs/cloginfowidget.h"
 #include "shell/cstylemanager.h"
@@ -68,5 +68,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_LogPageLook)
+ZORVIK_XTEST(tst_LogPageLook)
 #include "tst_logpagelook.moc"

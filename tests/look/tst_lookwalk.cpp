@@ -9,7 +9,7 @@
 #include "pixelmeasure.h"
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
@@ -33,9 +33,6 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
-
-#define ZORVIK_XTEST(Class)                                                                                   \
-    static ZorvikTest::Registrar zorvikRegistrar_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
 
 using namespace PixelMeasure;
 

@@ -1,7 +1,7 @@
 #include "pixelmeasure.h"
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "core/cappversioninfo.h"
 #include "core/ini/cmainini.h"
@@ -27,12 +27,6 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
-
-// Classes whose tests need a real window system register here; CMake runs
-// them under a virtual X server of their own.
-#define ZORVIK_XTEST(Class)                                                         \
-    static ZorvikTest::Registrar zorvikRegistrar_##Class(                           \
-        #Class, [] { return std::unique_ptr<QObject>(new Class); });
 
 using namespace PixelMeasure;
 

@@ -1,6 +1,6 @@
 #include "simworld.h"
 #include "shippedskin.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "logs/clogstorage.h"
 #include "settings/cbackupwidget.h"
@@ -67,5 +67,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_BackupLook)
+ZORVIK_XTEST(tst_BackupLook)
 #include "tst_backuplook.moc"

@@ -1,7 +1,7 @@
 #include "recordplanfixture.h"
 #include "shippedskin.h"
 #include "simworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "settings/recordplan/crecordplandevicesetwidget.h"
 #include "settings/recordplan/crecordplanperiodwidget.h"
@@ -174,5 +174,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_RecordPlanLook)
+ZORVIK_XTEST(tst_RecordPlanLook)
 #include "tst_recordplanlook.moc"

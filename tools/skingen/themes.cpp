@@ -45,7 +45,10 @@ bool isOptionalColour(const QString &name)
 
 QList<Theme> shippedThemes()
 {
-    // Dark slate with an azure accent: the program's own look.
+    // Dark slate with an azure accent: the program's own look.  The accent
+    // is the background of hovered and pressed buttons and chosen menu rows,
+    // under white text, and a line or text colour on the dark pages: deep
+    // enough for the one, light enough for the other (4.5:1 and 3.5:1).
     const Theme slate = makeTheme(QStringLiteral("default"), {
         "#D5DCE6", "#E8EDF3", "#2B3441", "#1F2630", "#27303C",
         "#1A2029", "#1E242D", "#2F9BFF", "#313A46", "#3A4452",
@@ -55,7 +58,7 @@ QList<Theme> shippedThemes()
         "#2F9BFF", "#1E242D", "#E8EDF3", "#222933", "#12161C",
         "#262E39", "rgb(61,127,191)", "#FFFFFF",
         "#2F9BFF", "#1B6FD1",
-        "#E8EDF3", "#0C0F13", "#EB5757", "#2F9BFF", "#343E4C", "#1E6FCC", "#222933",
+        "#E8EDF3", "#0C0F13", "#EB5757", "#1A73D9", "#343E4C", "#1E6FCC", "#222933",
         "#D5DCE6", "#7E8896", "#151A20", "#1F4E7A",
         "#E8EDF3",
     });
@@ -70,7 +73,7 @@ QList<Theme> shippedThemes()
         "#3FA9F5", "#15243A", "#EAF2FC", "#17283F", "#081120",
         "#1A2D48", "rgb(63,140,210)", "#FFFFFF",
         "#3FA9F5", "#1F7BD0",
-        "#EAF2FC", "#070D18", "#F06262", "#3FA9F5", "#244268", "#1F6FC0", "#15243A",
+        "#EAF2FC", "#070D18", "#F06262", "#1C76D4", "#244268", "#1F6FC0", "#15243A",
         "#D3E1F2", "#7F95B3", "#0C182A", "#1F4C7F",
         "#EAF2FC",
     }, {QStringLiteral("#RecordCustom")});
