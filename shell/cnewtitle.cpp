@@ -3,6 +3,7 @@
 #include "core/cappversioninfo.h"
 #include "core/ini/cmainini.h"
 #include "shell/caboutdialog.h"
+#include "shell/windowplacement.h"
 #include "shell/cstylemanager.h"
 #include "shell/maintabbar.h"
 
@@ -111,6 +112,7 @@ void CNewTitle::onMinimal()
 void CNewTitle::onAbout()
 {
     CAboutDialog dialog;
+    BoxDialog::centreOver(&dialog, this);
     dialog.exec();
 }
 

@@ -1,4 +1,5 @@
 #include "framelesswidget.h"
+#include "windowplacement.h"
 
 #include "core/ini/cmainini.h"
 #include "shell/cstylemanager.h"
@@ -363,6 +364,19 @@ void centreOnScreen(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->geometry();
+    window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
+}
+
+void centreOver(QWidget *window, const QWidget *anchor)
+{
+    if (!window)
+        return;
+    const QWidget *top = anchor ? anchor->window() : nullptr;
+    if (!top || !top->isVisible() || top == window) {
+        centreOnScreen(window);
+        return;
+    }
+    const QRect area = top->frameGeometry();
     window->move(area.x() + (area.width() - window->width()) / 2, area.y() + (area.height() - window->height()) / 2);
 }
 

@@ -9,6 +9,7 @@
 #include "core/userpath.h"
 #include "devices/cmodelmanager.h"
 #include "shell/caboutdialog.h"
+#include "shell/windowplacement.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
@@ -645,6 +646,7 @@ void CMainTabBar::onUpdate()
 void CMainTabBar::onAbout()
 {
     CAboutDialog dialog;
+    BoxDialog::centreOver(&dialog, this);
     dialog.exec();
 }
 

@@ -652,6 +652,29 @@ private slots:
         QCOMPARE(bar->minimalButton()->size(), QSize(18, 18));
     }
 
+    // About opens over the main window wherever that stands, not at the
+    // screen's corner or middle.
+    void aboutOpensOverTheWindow()
+    {
+        writeFile("version.txt", "[info]\nappname=Zorvik\nversion=V1.20.1.0.1\n");
+        CMainTabBar *bar = makeBar();
+        QWidget *window = bar->window();
+        window->setGeometry(300, 200, window->width(), 500);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QRect seen;
+        QTimer::singleShot(0, qApp, [&seen] {
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                seen = dialog->frameGeometry();
+                dialog->close();
+            }
+        });
+        QTest::mouseClick(bar->aboutButton(), Qt::LeftButton);
+        QVERIFY(seen.isValid());
+        QVERIFY2((seen.center() - window->frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QString("%1,%2 against %3,%4").arg(seen.center().x()).arg(seen.center().y())
+                                .arg(window->frameGeometry().center().x()).arg(window->frameGeometry().center().y())));
+    }
+
     void alarmTipAsksForAFunction()
     {
         CMainTabBar *bar = makeBar();
