@@ -13,8 +13,7 @@ int scaled(int px)
     return int(float(px) * CMainIni::GetGuiScale());
 }
 constexpr int kCaptionHeightPx = 40;
-constexpr int kCaptionLeftPx = 10;
-constexpr int kCaptionRisePx = 30;
+constexpr int kCaptionBottomPx = 4;
 } // namespace
 
 CFunToolButton::CFunToolButton(QWidget *parent, QSize size) : QToolButton(parent)
@@ -61,6 +60,7 @@ void CFunToolButton::setIndex(int index, const QString &text)
 {
     m_nIndex = index;
     m_labelText->setText(text);
+    placeCaption();
 }
 
 // The mouse never drives the standard button states: the face changes by the
@@ -104,7 +104,23 @@ void CFunToolButton::hideEvent(QHideEvent *event)
 void CFunToolButton::moveEvent(QMoveEvent *event)
 {
     QToolButton::moveEvent(event);
+    placeCaption();
+}
+
+void CFunToolButton::resizeEvent(QResizeEvent *event)
+{
+    QToolButton::resizeEvent(event);
+    placeCaption();
+}
+
+void CFunToolButton::placeCaption()
+{
+    // Across the whole face, its lines ending just above the lower edge, so
+    // that one line or two stay on the button under its picture.
     const QRect g = geometry();
-    m_labelText->move(g.x() + scaled(kCaptionLeftPx), g.y() + g.height() - scaled(kCaptionRisePx));
+    const int lines = int(m_labelText->text().count(QLatin1Char('\n'))) + 1;
+    const int height = qMin(g.height(), lines * m_labelText->fontMetrics().lineSpacing() + 2);
+    m_labelText->setFixedSize(g.width(), height);
+    m_labelText->move(g.x(), g.y() + g.height() - height - scaled(kCaptionBottomPx));
     m_labelText->raise();
 }

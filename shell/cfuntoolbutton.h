@@ -30,8 +30,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeCaption();
+
     QLabel *m_labelText = nullptr;
     QString m_strConfigNameNormal;
     QString m_strConfigNameHover;

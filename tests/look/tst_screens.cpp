@@ -123,8 +123,10 @@ private slots:
             QVERIFY(tile);
             const QRect tileRect(tile->mapTo(&home, QPoint(0, 0)), tile->size());
             const QRect captionRect(caption->mapTo(&home, QPoint(0, 0)), caption->size());
-            const QRect region = tileRect.intersected(captionRect).adjusted(8, 2, -8, -6);
-            QVERIFY(region.height() > 10);
+            // The caption lies on its tile, one line tall at least.
+            QVERIFY(tileRect.contains(captionRect));
+            const QRect region = tileRect.intersected(captionRect).adjusted(8, 0, -8, 0);
+            QVERIFY(region.height() >= caption->fontMetrics().height());
             const Text text = textIn(image, region);
             QVERIFY2(text.pixels > 20, qPrintable(caption->text()));
             QVERIFY2(text.contrast >= 3.0,

@@ -288,8 +288,10 @@ QImage tile(const Glyph &glyph, double s, State state)
     p.drawRoundedRect(r, 8 * s, 8 * s);
     const QColor ink = state == State::Disabled ? QColor(255, 255, 255, 170) : QColor(Qt::white);
     const QColor accent = state == State::Disabled ? QColor(0xD8, 0xDD, 0xE3) : QColor(0x5C, 0xE1, 0xE6);
-    const qreal side = qMin(r.width(), r.height()) * 0.62;
-    p.translate(r.center().x() - side / 2, r.center().y() - side / 2);
+    // The picture in the upper half; the lower half is the caption's, two
+    // lines of it.
+    const qreal side = 34 * s;
+    p.translate(r.center().x() - side / 2, r.top() + 6 * s);
     p.scale(side / kDesign, side / kDesign);
     QFont font = p.font();
     font.setPixelSize(7);

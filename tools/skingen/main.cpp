@@ -184,8 +184,10 @@ QImage homeTile(const QString &name, qreal s, TileState state)
     p.setPen(QPen(QColor(255, 255, 255, state == TileState::Press ? 30 : 60), qMax(1.0, s)));
     p.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 10 * s, 10 * s);
 
-    const qreal glyph = 52 * s;
-    const QRectF box(tile.center().x() - glyph / 2, tile.center().y() - glyph / 2, glyph, glyph);
+    // The picture in the upper part; the lower part is the caption's, two
+    // lines of it.
+    const qreal glyph = 46 * s;
+    const QRectF box(tile.center().x() - glyph / 2, tile.top() + 6 * s, glyph, glyph);
     const QColor ink = state == TileState::Disabled ? QColor(255, 255, 255, 170) : QColor(Qt::white);
     const QColor accent = state == TileState::Disabled ? QColor(0xD8, 0xDD, 0xE3) : kTeal;
     if (!Glyphs::drawGlyph(p, name, box, ink, accent))
