@@ -39,6 +39,10 @@ CMultiChannelConfig::CMultiChannelConfig(QWidget *parent) : CBoxDialog(parent), 
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui->setupUi(this);
     setObjectName(QStringLiteral("BoxDialog_CMultiChannelConfig"));
+    // Named before limitUi sizes (and so styles) them: the style sheet picks
+    // a widget's rules when it is first polished.
+    ui->btnOK->setObjectName(QStringLiteral("CommonToolButton"));
+    ui->btnCancel->setObjectName(QStringLiteral("CommonToolButton"));
     limitUi();
     setWindowTitle(tr("Remote Preview"));
     setWindowIcon(QIcon(CStyleManager::styleDir + QStringLiteral("/icons/zorvik.png")));
@@ -52,8 +56,6 @@ CMultiChannelConfig::CMultiChannelConfig(QWidget *parent) : CBoxDialog(parent), 
     connect(ui->comboBoxFrameRate, changed, this, &CMultiChannelConfig::onChangeCurrentIndexFrameRate);
     connect(ui->comboBoxQuality, changed, this, &CMultiChannelConfig::onChangeCurrentIndexQuality);
     connect(ui->comboBoxResolution, changed, this, &CMultiChannelConfig::onChangeCurrentIndexResolution);
-    ui->btnOK->setObjectName(QStringLiteral("CommonToolButton"));
-    ui->btnCancel->setObjectName(QStringLiteral("CommonToolButton"));
     BoxDialog::centreOnScreen(this);
 }
 

@@ -79,7 +79,7 @@ class tst_EncodePagesLook : public QObject
             if (text.isEmpty())
                 continue;
             QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room, (what + " " + text.toUtf8()).constData());
-            if (!qobject_cast<QLabel *>(w))
+            if (!qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractButton *>(w))
                 continue;
             const QRect inShot(w->mapTo(shotOf, QPoint(1, 1)), w->size() - QSize(2, 2));
             const PixelMeasure::Text seen = PixelMeasure::textIn(shot, inShot);
