@@ -85,25 +85,21 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lo
                                                                              char *pEncodeConfig, int nChannelNum,
                                                                              int nEncodeType, int *pQualifyValue)
 {
-    Q_UNUSED(pEncodeConfig)
-    Q_UNUSED(pQualifyValue)
-    Q_UNUSED(nChannelNum)
     KESTRIN_ENTER("GetDeviceEncodeConfigBitRateValue")
     auto g = lib().lock();
-    return lib().config().bitRates(int(lDeviceID), nChannel, nEncodeType);
+    return lib().config().bitRates(int(lDeviceID), nChannel,
+                                   {pEncodeConfig, nChannelNum, nEncodeType, pQualifyValue, false});
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
     long lDeviceID, int nChannel, char *pEncodeConfig, int nChannelNum, char *pFormat, int nEncodeType,
     int *pQualifyValue)
 {
-    Q_UNUSED(pEncodeConfig)
-    Q_UNUSED(pQualifyValue)
-    Q_UNUSED(nChannelNum)
     Q_UNUSED(pFormat)
     KESTRIN_ENTER("GetDeviceEncodeConfigBitRateValueByFrameChanged")
     auto g = lib().lock();
-    return lib().config().bitRates(int(lDeviceID), nChannel, nEncodeType);
+    return lib().config().bitRates(int(lDeviceID), nChannel,
+                                   {pEncodeConfig, nChannelNum, nEncodeType, pQualifyValue, true});
 }
 
 // ---- maintenance

@@ -4,6 +4,7 @@
 #include "apicommon.h"
 #include "localtext.h"
 #include "simulator/configdefaults.h"
+#include "simulator/channels/encodebitrates.h"
 #include "simulator/configtypes.h"
 #include "simulator/deviceconfig.h"
 #include "simulator/devices.h"
@@ -430,8 +431,34 @@ KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs)
     return lib().bus().waitIdle(nTimeoutMs) ? Result::Success : Result::Timeout;
 }
 
+KESTRIN_API int KestrinSim_BitRateRequests(long lDeviceID, int *pEntries, int nMaxRequests)
+{
+    const std::vector<KestrinSim::EncodeBitRates::Request> all = KestrinSim::EncodeBitRates::requests(int(lDeviceID));
+    for (int i = 0; pEntries && i < qMin(nMaxRequests, int(all.size())); ++i) {
+        const auto &r = all[size_t(i)];
+        pEntries[4 * i] = r.stream;
+        pEntries[4 * i + 1] = r.channelNum;
+        pEntries[4 * i + 2] = r.element7;
+        pEntries[4 * i + 3] = r.frameChanged ? 1 : 0;
+    }
+    return int(all.size());
+}
+
+KESTRIN_API int KestrinSim_QueueBitRates(long lDeviceID, int nStream, const int *pValues, int nCount, int nSelect)
+{
+    if ((nStream != 0 && nStream != 1) || nCount < 0 || (nCount > 0 && !pValues))
+        return Result::InvalidParam;
+    KestrinSim::EncodeBitRates::Answer answer;
+    for (int i = 0; i < qMin(nCount, KestrinSim::EncodeBitRates::kListLength); ++i)
+        answer.values[size_t(i)] = pValues[i];
+    answer.selected = nSelect;
+    KestrinSim::EncodeBitRates::queue(int(lDeviceID), nStream, answer);
+    return Result::Success;
+}
+
 KESTRIN_API int KestrinSim_Reset()
 {
+    KestrinSim::EncodeBitRates::clear();
     lib().resetWorld();
     return Result::Success;
 }

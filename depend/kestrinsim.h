@@ -208,6 +208,17 @@ KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs);
 // written (without the terminating zero).
 KESTRIN_API int KestrinSim_LastAddByAddress(char *szArgs, int nSize);
 
+// The bit-rate requests a device received, oldest first, four ints each:
+// stream (0 main, 1 extra), the channel asked about (nChannelNum), element 7
+// of the caller's value buffer, and 1 for the frame-change form, else 0.
+// Writes at most nMaxRequests and returns how many the device received.
+KESTRIN_API int KestrinSim_BitRateRequests(long lDeviceID, int *pEntries, int nMaxRequests);
+// The next bit-rate answer of a device for a stream (a request's answer or
+// the qualified rates after a read of the encoding record) carries these
+// nCount values (at most 6) and selects nSelect, in place of the rates the
+// device would compute; queued answers are taken in order.
+KESTRIN_API int KestrinSim_QueueBitRates(long lDeviceID, int nStream, const int *pValues, int nCount, int nSelect);
+
 // Back to the defaults: forced results, delays, drops and latency cleared,
 // capabilities and catalogue as shipped, data folder default.
 KESTRIN_API int KestrinSim_Reset();

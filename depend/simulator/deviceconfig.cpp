@@ -10,6 +10,7 @@
 #include "maintenancerecords.h"
 #include "network/networkrecord.h"
 #include "results.h"
+#include "channels/encodebitrates.h"
 #include "storage/storagerecords.h"
 
 #include <QJsonArray>
@@ -45,11 +46,6 @@ constexpr int kSaveTakesEffectAfterReboot = -100;
 constexpr int kJsonByName = 355;
 constexpr int kJsonOk = 100;
 constexpr int kJsonUnknownName = 103;
-constexpr int kQualifiedListLength = 6;
-constexpr int kMainRates[kQualifiedListLength] = {512, 1024, 2048, 3072, 4096, 6144};
-constexpr int kExtraRates[kQualifiedListLength] = {128, 256, 384, 512, 768, 1024};
-constexpr int kMainRecommended = 2048;
-constexpr int kExtraRecommended = 384;
 const QByteArray kAIBoxConnInfo = QByteArrayLiteral("NetWork.AIBoxDeviceConnInfo.[");
 
 bool isFunctionType(int type)
@@ -110,6 +106,7 @@ void ConfigService::shutdown()
     m_named.clear();
     m_importedConfig.clear();
     m_restore.clear();
+    EncodeBitRates::clear();
 }
 
 int ConfigService::check(int device, int channel, int type, const void *buffer, int size) const
@@ -322,6 +319,15 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 std::memcpy(buffer, record.constData(), size_t(size));
                 answer.d3 = forced;
             }
+            // The encoding record comes with the rates its streams qualify for.
+            if (type == DeviceConfig_EncodeConfig && answer.d3 > 0) {
+                Messages all{answer};
+                for (const Message &m : qualifiedRates(device, channel, buffer))
+                    all.push_back(m);
+                guard.unlock();
+                m_lib.bus().deliver(all);
+                return;
+            }
         }
         m_lib.bus().deliver({answer});
     });
@@ -513,26 +519,51 @@ int ConfigService::setByFunction(int device, int channel, int type, const char *
 // ---------------------------------------------------------------------------
 // Bit rates
 
-int ConfigService::bitRates(int device, int channel, int encodeType)
+int ConfigService::bitRates(int device, int channel, const BitRateRequest &request)
 {
+    const int encodeType = request.stream;
     if (encodeType != StreamType_Main && encodeType != StreamType_Extra)
         return Result::InvalidParam;
     if (!m_lib.devices().exists(device))
         return Result::DeviceNotExist;
-    m_lib.bus().sendLater("GetDeviceEncodeConfigBitRateValue", device, [this, device, channel, encodeType] {
+    // The device takes the record when asked: later edits of the caller's
+    // buffer do not change the answer.
+    EncodeBitRates::Request seen{encodeType, request.channelNum, request.values ? request.values[7] : 0,
+                                 request.frameChanged};
+    EncodeBitRates::log(device, seen);
+    const char *function =
+        request.frameChanged ? "GetDeviceEncodeConfigBitRateValueByFrameChanged" : "GetDeviceEncodeConfigBitRateValue";
+    m_lib.faults().recordSent(device, function,
+                              QStringLiteral("channel=%1;stream=%2;element7=%3")
+                                  .arg(request.channelNum)
+                                  .arg(encodeType)
+                                  .arg(seen.element7)
+                                  .toLatin1());
+    const EncodeBitRates::Answer answer = EncodeBitRates::next(
+        device, encodeType, EncodeBitRates::fromRecord(request.record, request.channelNum, encodeType));
+    m_lib.bus().sendLater(function, device, [this, device, channel, encodeType, answer] {
         auto guard = m_lib.lock();
         if (!m_lib.devices().simFor(device))
             return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigEncodeBitRateValue, device, channel,
                              encodeType, 0, 0, Result::Offline}};
-        const bool main = encodeType == StreamType_Main;
-        const char *list =
-            m_lib.bus().keepBuffer(intList(main ? kMainRates : kExtraRates, kQualifiedListLength));
+        const char *list = m_lib.bus().keepBuffer(intList(answer.values.data(), EncodeBitRates::kListLength));
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigEncodeBitRateValue, device, channel,
-                         encodeType, intptr_t(list), 0, main ? kMainRecommended : kExtraRecommended},
-                        {Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetQualifiedRate, device, channel, 0, intptr_t(list),
-                         0, encodeType}};
+                         encodeType, intptr_t(list), 0, answer.selected}};
     });
     return Result::Success;
+}
+
+Messages ConfigService::qualifiedRates(int device, int channel, const char *record)
+{
+    Messages out;
+    for (int stream : {int(StreamType_Main), int(StreamType_Extra)}) {
+        const EncodeBitRates::Answer answer =
+            EncodeBitRates::next(device, stream, EncodeBitRates::fromRecord(record, qMax(channel, 0), stream));
+        const char *list = m_lib.bus().keepBuffer(intList(answer.values.data(), EncodeBitRates::kListLength));
+        out.push_back({Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetQualifiedRate, device, channel, 0, intptr_t(list),
+                       0, stream});
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------

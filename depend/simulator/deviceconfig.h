@@ -8,6 +8,7 @@
 
 #include "deviceaccounts.h"
 #include "kestrinclient.h"
+#include "messagebus.h"
 #include "passwordrestore.h"
 
 #include <QByteArray>
@@ -36,7 +37,17 @@ public:
     int getByFunction(int device, int channel, int type, char *param, int length);
     int setByFunction(int device, int channel, int type, const char *param, int length);
 
-    int bitRates(int device, int channel, int encodeType);
+    // A request for recommended bit rates: the caller's encoding record (read
+    // during the call), the channel it is about, the stream (0 main, 1
+    // extra), the caller's 32-int buffer and whether the frame rate changed.
+    struct BitRateRequest {
+        const char *record = nullptr;
+        int channelNum = 0;
+        int stream = 0;
+        const int *values = nullptr;
+        bool frameChanged = false;
+    };
+    int bitRates(int device, int channel, const BitRateRequest &request);
 
     // Test control: the result every read (write false) or write (true) of a
     // type answers with; 1 restores plain success.  A failed read leaves the
@@ -70,6 +81,9 @@ public:
 private:
     using Key = std::tuple<int, int, int>; // device, channel, type
 
+    // The qualified-rate answers of both streams that follow a read of the
+    // encoding record.
+    Messages qualifiedRates(int device, int channel, const char *record);
     // Checks a request; 0 when it may go on.
     int check(int device, int channel, int type, const void *buffer, int size) const;
     // Where a record of `type` asked for on `channel` is kept: its type's

@@ -29,19 +29,6 @@ private:
 
 // --- channels, encoding and image ------------------------------------------------
 
-class CEncodeConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CEncodeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void getCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue);
-    void getCodeStreamValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat, int nEncodeType, int *pValue);
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-    void updateEncodeBitRateValue(int nType, char *pData, int nLength);
-    void updateQualifiedRate(int nStreamType, char *pQualifiedRate);
-};
-
 class COutputModeConfig : public CStandInPage
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "devconfig/storage/csnapconfig.h"
+#include "devconfig/channels/cencodeconfig.h"
 #include "pageharness.h"
 #include "queuedspy.h"
 #include "testregistry.h"
@@ -326,15 +327,22 @@ private slots:
 
     void bitRatesReachTheEncodePage()
     {
-        QVERIFY(bindAndAnswer(addDevice("10.0.0.41"), 0));
+        const long device = addDevice("10.0.0.41");
+        QVERIFY(bindAndAnswer(device, 0));
         auto *encode = static_cast<CEncodeConfig *>(window()->pageOf(Func_Encode));
         QSignalSpy rates(encode, &CEncodeConfig::updateEncodeBitRateValue);
-        QSignalSpy qualified(encode, &CEncodeConfig::updateQualifiedRate);
-        static char record[4096];
-        int value = 0;
-        emit encode->getCodeStearmValue(record, 1, StreamType_Main, &value);
-        QVERIFY(QTest::qWaitFor([&] { return !rates.isEmpty() && !qualified.isEmpty(); }, PageHarness::kWaitMs));
-        QCOMPARE(qualified.at(0).at(0).toInt(), int(StreamType_Main));
+        // The device reads the whole record it is handed: its main stream
+        // of channel 0 at 1080P, quality 4.
+        QByteArray record(int(sizeof(tagKestrin_EncodeMediaConfig)), '\0');
+        QCOMPARE(KestrinSim_ReadConfigRecord(device, 0, DeviceConfig_EncodeConfig, record.data(), int(record.size())),
+                 1);
+        int values[32] = {};
+        emit encode->getCodeStearmValue(record.data(), 0, StreamType_Main, values);
+        QVERIFY(QTest::qWaitFor([&] { return !rates.isEmpty(); }, PageHarness::kWaitMs));
+        QCOMPARE(rates.at(0).at(0).toInt(), int(StreamType_Main));
+        const auto *list = reinterpret_cast<const int *>(rates.at(0).at(1).value<char *>());
+        QCOMPARE(QList<int>(list, list + 6), QList<int>({1024, 2048, 3072, 4096, 6144, 8192}));
+        QCOMPARE(rates.at(0).at(2).toInt(), 4096);
     }
 
     void aPageChangesTheChannel()

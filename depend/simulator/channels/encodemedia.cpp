@@ -97,6 +97,14 @@ void fill(const SimDevice &device, tagKestrin_EncodeMediaConfig &c)
     }
     offerUpTo(device.mainSize, c.nMainResolution);
     offerUpTo(device.extraSize, c.nExpendResolution);
+    // Beside any main resolution the extra stream may take what it offers.
+    uint32_t extraCodes = 0;
+    for (int code = 0; code < Kestrin_CAPTURE_SIZE_EXT_V3_NR; ++code)
+        if (c.nExpendResolution[code] != 0)
+            extraCodes |= 1u << code;
+    for (auto &row : c.stEncodeAbility.ExImageSizePerChannelEx)
+        for (uint32_t &mask : row)
+            mask = extraCodes;
 
     const uint32_t power = pixelsOf(device.mainSize) * uint32_t(device.mainFps)
         + pixelsOf(device.extraSize) * uint32_t(device.extraFps);

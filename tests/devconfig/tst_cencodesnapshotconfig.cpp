@@ -1,0 +1,133 @@
+#include "pageharness.h"
+#include "testregistry.h"
+
+#include "ui_cencodesnapshotconfig.h"
+
+#include "devconfig/channels/cencodesnapshotconfig.h"
+#include "kestrinsim.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+using namespace ZorvikTest;
+
+namespace {
+
+constexpr int kType = 43;
+constexpr int kSize = int(sizeof(tagKestrin_EncodeMediaConfig));
+using Record = tagKestrin_EncodeMediaConfig;
+
+QList<int> comboData(const QComboBox *box)
+{
+    QList<int> out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemData(i).toInt();
+    return out;
+}
+
+} // namespace
+
+class tst_CEncodeSnapShotConfig : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+    CEncodeSnapShotConfig *m_page = nullptr;
+
+    // The device's snapshot record with every resolution allowed on each
+    // channel and channel 0's main stream at 720P.
+    bool seedAllowingAll()
+    {
+        auto r = storedSnapshot();
+        for (uint32_t &mask : r->stEncodeAbility.ImageSizePerChannel)
+            mask = 0xFFFFFFFFu;
+        r->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iResolution = Kestrin_CAPTURE_SIZE_720P;
+        tagKestrin_VIDEO_FORMAT &snap = r->stEncodeCfgs.vEncodeConfigAll[0].dstSnapFmt[0].vfFormat;
+        snap.iResolution = Kestrin_CAPTURE_SIZE_CIF;
+        snap.iQuality = 5;
+        snap.nFPS = -300;
+        return m_h.seed(kType, -1, QByteArray(reinterpret_cast<const char *>(r.get()), kSize));
+    }
+
+    Ui::CEncodeSnapShotConfig *form() const { return m_page->form(); }
+
+    std::unique_ptr<Record> storedSnapshot() const
+    {
+        auto r = std::make_unique<Record>();
+        const QByteArray bytes = m_h.stored(kType, -1, kSize);
+        std::memset(static_cast<void *>(r.get()), 0, sizeof *r);
+        std::memcpy(static_cast<void *>(r.get()), bytes.constData(), size_t(qMin(int(bytes.size()), kSize)));
+        return r;
+    }
+
+private slots:
+    void init() {}
+    void cleanup()
+    {
+        m_page = nullptr;
+        m_h.tearDown();
+    }
+
+    // A camera: resolutions up to the main stream's, 128 intervals from 5 s
+    // to an hour; the whole device counts as its first channel.
+    void cameraIntervals()
+    {
+        QVERIFY(m_h.setUp("10.0.0.20", ""));
+        m_page = new CEncodeSnapShotConfig(PageHarness::window());
+        QVERIFY(seedAllowingAll());
+        QVERIFY(m_h.open(m_page, -1));
+        QStringList texts;
+        QList<int> data;
+        const auto add = [&](int seconds) {
+            texts << QString::number(seconds);
+            data << -seconds;
+        };
+        for (int s = 5; s <= 120; ++s)
+            add(s);
+        for (int s = 300; s <= 3600; s += 300)
+            add(s);
+        QCOMPARE(form()->comboBoxInterval->count(), 128);
+        QCOMPARE(comboTexts(form()->comboBoxInterval), texts);
+        QCOMPARE(comboData(form()->comboBoxInterval), data);
+        QCOMPARE(form()->comboBoxInterval->currentText(), QString("300"));
+        QCOMPARE(form()->comboBoxQuality->currentText(), QString("Better"));
+        QCOMPARE(form()->comboBoxResolution->currentText(), QString("CIF"));
+        QVERIFY(!comboTexts(form()->comboBoxResolution).contains("1080P"));
+        QVERIFY(comboTexts(form()->comboBoxResolution).contains("720P"));
+
+        form()->comboBoxInterval->setCurrentIndex(form()->comboBoxInterval->findText("3600"));
+        QCOMPARE(PageHarness::save(m_page), 1);
+        const auto saved = storedSnapshot();
+        const tagKestrin_VIDEO_FORMAT &snap = saved->stEncodeCfgs.vEncodeConfigAll[0].dstSnapFmt[0].vfFormat;
+        QCOMPARE(snap.nFPS, -3600);
+        QCOMPARE(snap.iQuality, 5);
+        QCOMPARE(snap.iResolution, int(Kestrin_CAPTURE_SIZE_CIF));
+    }
+
+    // A recorder: six intervals, "0.5" s as two pictures a second.
+    void recorderIntervals()
+    {
+        QVERIFY(m_h.setUp("10.0.0.10"));
+        m_page = new CEncodeSnapShotConfig(PageHarness::window());
+        QVERIFY(m_h.open(m_page, 0));
+        QCOMPARE(comboTexts(form()->comboBoxInterval), QStringList({"0.5", "1", "2", "3", "4", "5"}));
+        QCOMPARE(comboData(form()->comboBoxInterval), QList<int>({2, 1, -2, -3, -4, -5}));
+    }
+
+    // A channel the record has no room for saves nothing.
+    void channelBeyondTheRecord()
+    {
+        QVERIFY(m_h.setUp("10.0.0.20", ""));
+        m_page = new CEncodeSnapShotConfig(PageHarness::window());
+        emit PageHarness::window()->bindDeviceChannel(m_h.device(), 64);
+        QVERIFY(PageHarness::showRead(m_page));
+        QSignalSpy saves(m_page, &CConfigPageBase::saveConfig);
+        QVERIFY(!m_page->requestSave());
+        QCOMPARE(saves.count(), 0);
+    }
+};
+
+ZORVIK_TEST(tst_CEncodeSnapShotConfig)
+#include "tst_cencodesnapshotconfig.moc"
