@@ -10,6 +10,7 @@
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
+#include "devconfig/channels/coutputmodeconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/network/cnetworkconfig.h"
 #include "devconfig/alarm/cvideodetectconfig.h"

@@ -42,23 +42,6 @@ signals:
     void updateQualifiedRate(int nStreamType, char *pQualifiedRate);
 };
 
-class COutputModeConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit COutputModeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-    QString lastCapturePic() const { return m_lastCapture; }
-public slots:
-    void onUpdateCapturePic(QString path) { m_lastCapture = path; }
-signals:
-    void capture();
-    void saveBuf(int nType, char *pConfig, int nSize);
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-
-private:
-    QString m_lastCapture;
-};
-
 class CCameraParamConfig : public CStandInPage
 {
     Q_OBJECT
