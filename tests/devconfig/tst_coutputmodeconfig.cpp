@@ -565,6 +565,12 @@ private slots:
         QVERIFY(readable(styled.channelBox(), styled.channelBox()->rect()).isEmpty());
         const QPoint outside = styled.mapTo(window, area.topLeft() + QPoint(5, area.height() / 2));
         QVERIFY(shot.pixel(outside) != qRgb(255, 255, 255));
+        // The masks hide the picture in white.
+        for (int i : {0, 1}) {
+            const QRect m = styled.mask(i)->geometry();
+            const QPoint inside = styled.mapTo(window, m.topLeft() + QPoint(m.width() * 3 / 4, m.height() * 3 / 4));
+            QCOMPARE(shot.pixel(inside), qRgb(255, 255, 255));
+        }
     }
 
     // The operator's way: "Test NVR", its channel 2 ("Back") in the tree,
