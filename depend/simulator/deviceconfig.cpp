@@ -197,6 +197,11 @@ int ConfigService::peek(int device, int channel, int type, char *record, int siz
     return Result::Success;
 }
 
+QByteArray ConfigService::saved(int device, int channel, int type) const
+{
+    return m_records.value(keyOf(device, channel, type));
+}
+
 void ConfigService::store(const Key &key, const QByteArray &record)
 {
     const auto [device, channel, type] = key;

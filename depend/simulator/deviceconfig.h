@@ -62,6 +62,9 @@ public:
     // save.
     int seed(int device, int channel, int type, const char *record, int size);
     int peek(int device, int channel, int type, char *record, int size) const;
+    // The record of a type a device holds because it was saved there, or
+    // nothing when it still holds its factory record.
+    QByteArray saved(int device, int channel, int type) const;
     // Test control: the same for records by function.  A read fills `length`
     // bytes: the record as held, then zeros.
     int seedFunction(int device, int channel, int type, const char *param, int length);

@@ -3,6 +3,8 @@
 #include "devices.h"
 
 #include "channels/channelstatus.h"
+#include "channels/overlayrecord.h"
+#include "deviceconfig.h"
 
 #include "jsonstore.h"
 #include "library.h"
@@ -584,9 +586,12 @@ int DeviceService::channelNames(int id, char *buffer)
             return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id, 0,
                              Result::Offline, intptr_t(buffer)}};
         // The caller's buffer is written just before the answer names it.
+        // Names saved with the overlay record are the device's names.
+        const QByteArray overlay = m_lib.config().saved(id, -1, DeviceConfig_OutputModeConfig);
         const int n = qMin(s->channelCount(), Kestrin_MaxChannelNames);
         for (int ch = 0; ch < n; ++ch)
-            LocalText::writeField(buffer + ch * Kestrin_ChannelNameSize, Kestrin_ChannelNameSize, s->channelName(ch));
+            LocalText::writeField(buffer + ch * Kestrin_ChannelNameSize, Kestrin_ChannelNameSize,
+                                  OverlayRecord::channelName(overlay, ch, s->channelName(ch)));
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id, 0, Result::Success,
                          intptr_t(buffer)}};
     });

@@ -11,6 +11,7 @@
 #include "cresumedefaultconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/channels/cencodeconfig.h"
+#include "devconfig/channels/coutputmodeconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/network/cnetworkconfig.h"
 #include "devconfig/alarm/cvideodetectconfig.h"

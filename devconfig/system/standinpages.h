@@ -29,23 +29,6 @@ private:
 
 // --- channels, encoding and image ------------------------------------------------
 
-class COutputModeConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit COutputModeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-    QString lastCapturePic() const { return m_lastCapture; }
-public slots:
-    void onUpdateCapturePic(QString path) { m_lastCapture = path; }
-signals:
-    void capture();
-    void saveBuf(int nType, char *pConfig, int nSize);
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-
-private:
-    QString m_lastCapture;
-};
-
 class CCameraParamConfig : public CStandInPage
 {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devconfig/system/cconfigtabcontainer.h"
 #include "devconfig/system/standinpages.h"
+#include "devconfig/channels/coutputmodeconfig.h"
 #include "devconfig/network/cnetworkconfig.h"
 #include "kestrinsim.h"
 #include "devices/cdevicetree.h"

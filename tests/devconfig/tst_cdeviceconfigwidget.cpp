@@ -207,8 +207,9 @@ private slots:
         QTest::newRow("channel address") << 66 << 1
                                          << QStringList{"notifySaveConfigResult:1", "updateDigitalChannelModifyDeviceIP:1"}
                                          << QStringList{};
+        // The overlay page's base notice first, then the window's own.
         QTest::newRow("channel name too long") << 42 << -40 << QStringList{"notifySaveConfigResult:-40"}
-                                               << QStringList{"channel name is too long"};
+                                               << QStringList{" Save Config Unknow Error", "channel name is too long"};
         // The storage page's base notice; its own follows for its bound device only.
         QTest::newRow("disks") << 36 << 1
                                << QStringList{"notifySaveConfigResult:1", "updateSaveOpertionStorageInfoResult:1"}
@@ -244,9 +245,8 @@ private slots:
 
     void pageNoticeComesBeforeTheWindowsOwn()
     {
+        // The window's own overlay page is a page of type 42.
         CDeviceConfigWidget w;
-        ProbePage page(42, 16);
-        connect(&w, &CDeviceConfigWidget::notifySaveConfigResult, &page, &CConfigPageBase::onNotifySavedResult);
         TestSeam::recordNotices(true);
         w.onDeviceConfigSaved(kBound, kChannel, 42, -40);
         QCOMPARE(TestSeam::recordedNotices(),

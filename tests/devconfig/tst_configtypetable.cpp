@@ -3,6 +3,7 @@
 #include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
 #include "kestrinsim.h"
+#include "records/overlay.h"
 
 #include <QTest>
 
@@ -43,6 +44,7 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::newRow("encoding") << 41 << int(sizeof(tagKestrin_EncodeMediaConfig));
         QTest::newRow("snapshot encoding") << 43 << int(sizeof(tagKestrin_EncodeMediaConfig));
+        QTest::newRow("overlay") << 42 << int(sizeof(tagKestrin_OUTPUT_MODE_CONFIG_INFO));
         QTest::newRow("digital channels") << 63 << int(sizeof(tagKestrin_DigitalChannelConfig));
         QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
     }

@@ -1,5 +1,6 @@
 #include "cregionalcoveragewidget.h"
 
+#include <QPainter>
 #include <QPalette>
 
 CRegionalCoverageWidget::CRegionalCoverageWidget(QRect containerArea, QWidget *parent, bool closable)
@@ -16,6 +17,7 @@ CRegionalCoverageWidget::CRegionalCoverageWidget(QRect containerArea, QWidget *p
         setWindowOpacity(0.5);
     }
     setPalette(pal);
+    m_fill = pal.color(QPalette::Window);
 }
 
 CRegionalCoverageWidget::CRegionalCoverageWidget(int x, int y, int w, int h, QWidget *parent, bool white)
@@ -32,6 +34,11 @@ void CRegionalCoverageWidget::setArea(QRect rect)
 
 void CRegionalCoverageWidget::paintEvent(QPaintEvent *event)
 {
-    // Only the background fill: the mask is a plain rectangle.
+    // The mask is a plain rectangle in its own colour, which a style sheet
+    // that clears the background of widgets would otherwise take away.
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+    }
     QWidget::paintEvent(event);
 }

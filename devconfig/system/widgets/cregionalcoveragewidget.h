@@ -8,6 +8,7 @@
 
 #include "shell/framelesswidget.h"
 
+#include <QColor>
 #include <QRect>
 
 class CRegionalCoverageWidget : public CFramelessWidget
@@ -27,4 +28,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
 };
