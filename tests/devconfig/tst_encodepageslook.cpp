@@ -1,5 +1,5 @@
 #include "pagelookworld.h"
-#include "testregistry.h"
+#include "xtest.h"
 #include "tests/look/pixelmeasure.h"
 
 #include "ui_cencodemediaconfig.h"
@@ -132,5 +132,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_EncodePagesLook)
+ZORVIK_XTEST(tst_EncodePagesLook)
 #include "tst_encodepageslook.moc"
