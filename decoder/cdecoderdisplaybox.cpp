@@ -10,6 +10,8 @@
 #include "liveview/cvtoolbtnpanel.h"
 #include "liveview/videownd/bars/cmonitortoolbar.h"
 #include "liveview/videownd/cvideownd.h"
+#include "liveview/videownd/cvideowidget.h"
+#include "liveview/videownd/qsubwidget.h"
 #include "shell/cstylemanager.h"
 #include "shell/ctitlebar.h"
 #include "shell/fancymessagebox.h"
@@ -40,6 +42,8 @@ constexpr int kWholeSplit = -1;
 constexpr int kDecoderCameraIpc = 0;
 constexpr int kDecoderCameraRecorder = 1;
 constexpr int kChannelRow = 2; // NodeTypeRole of a video channel row
+const QColor kPaneGround(24, 28, 34);
+constexpr int kBoxDialogBack = 32; // skin colour "#BoxDialogBack"
 
 int scaled(int designPx)
 {
@@ -100,7 +104,8 @@ CDecoderDisplayBox::CDecoderDisplayBox(QWidget *parent)
     m_splitBar = new CVToolBtnPanel(kSplits, int(std::size(kSplits)), this, kSplitButtonsOnly);
     m_splitBar->setObjectName(QStringLiteral("VToolBtnPanel"));
     m_splitBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_splitBar->setMaximumHeight(scaled(kSplitBarHeightPx));
+    // At most 50 high, unless its buttons need more: a lower bar cuts them.
+    m_splitBar->setMaximumHeight(qMax(scaled(kSplitBarHeightPx), m_splitBar->minimumSizeHint().height()));
     layout->addWidget(m_splitBar, 2, 0);
     connect(m_splitBar, &CVToolBtnPanel::changeWindowMode, this, &CDecoderDisplayBox::changePageNo);
 
@@ -109,6 +114,11 @@ CDecoderDisplayBox::CDecoderDisplayBox(QWidget *parent)
     layout->addWidget(m_ckbSyncWndMode, 2, 1);
     connect(m_ckbSyncWndMode, &QCheckBox::clicked, this, &CDecoderDisplayBox::onSyncWndMode);
 
+    // A window of its own: it takes the boxed dialogs' ground of the skin.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, CStyleManager::color(kBoxDialogBack));
+    setPalette(ground);
+    setAutoFillBackground(true);
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
@@ -197,6 +207,15 @@ void CDecoderDisplayBox::registerPanes()
         if (!handle || handle == m_registered[size_t(i)])
             continue;
         m_registered[size_t(i)] = handle;
+        // The panes of a decoder draw no idle picture: their white labels
+        // need a dark ground.
+        if (CVideoWidget *pane = m_videoWnd->GetVideoWidget(handle)) {
+            QWidget *ground = pane->GetSubWidget();
+            QPalette palette = ground->palette();
+            palette.setColor(QPalette::Window, kPaneGround);
+            ground->setPalette(palette);
+            ground->setAutoFillBackground(true);
+        }
         CGlobalLogic::Instance()->createPlayWindow(kFirstWindow + i, handle, kPaneTypeNormal);
         m_videoWnd->SetMessage(handle, m_labels.at(i));
     }
