@@ -7,6 +7,7 @@
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
+#include "decoder/cdeccofingpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/csearchdevicethread.h"
@@ -164,6 +165,8 @@ QWidget *CFuncWidgetManager::createPage(int id)
         return new CBatchUpgradeWidget(nullptr);
     case Widget_Map:
         return new CEMapWidget(nullptr);
+    case Widget_DecodeTVWall:
+        return new CDecCofingPanel(nullptr);
     case Widget_TourConfig:
         return new CTourInfoList(nullptr);
     case Widget_AlarmPreviewFrame:

@@ -2,12 +2,12 @@
 
 #include "cdecoderitem.h"
 #include "cxmldecoderpreprogrammanager.h"
+#include "dragrows.h"
 #include "devices/devicemodelroles.h"
 #include "kestrinclient.h"
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
 
-#include <QDataStream>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
 
@@ -16,21 +16,9 @@ namespace {
 constexpr const char *kItemModelData = "application/x-qabstractitemmodeldatalist";
 constexpr int kDecoderTree = 2; // the tree model the decoder tree shows
 
-// The roles of every dragged item, in drag order.
 QList<QMap<int, QVariant>> draggedItems(const QMimeData *data)
 {
-    QList<QMap<int, QVariant>> items;
-    QByteArray bytes = data->data(QString::fromLatin1(kItemModelData));
-    QDataStream stream(&bytes, QIODevice::ReadOnly);
-    while (!stream.atEnd()) {
-        int row = 0, column = 0;
-        QMap<int, QVariant> roles;
-        stream >> row >> column >> roles;
-        if (stream.status() != QDataStream::Ok)
-            break;
-        items << roles;
-    }
-    return items;
+    return DragRows::read(data);
 }
 
 bool isDecoder(const QMap<int, QVariant> &roles)

@@ -14,6 +14,7 @@ struct Table {
     QHash<int, Maker> makers;
     QHash<int, Clock> clocks;
     QHash<int, Merge> merges;
+    QHash<int, ChannelMerge> channelMerges;
     QHash<int, QPair<int, View>> views; // type -> source, view
     QHash<int, Storage> storages;
     QHash<int, Storage> testStorages;
@@ -180,6 +181,32 @@ bool merge(int type, const char *written, char *held, int size)
     if (!m || !written || !held || size <= 0)
         return false;
     m(written, held, size);
+    return true;
+}
+
+bool addChannelMerge(int type, ChannelMerge merge)
+{
+    if (!merge)
+        return false;
+    Table &t = table();
+    QMutexLocker lock(&t.mutex);
+    if (t.channelMerges.contains(type))
+        return false;
+    t.channelMerges.insert(type, merge);
+    return true;
+}
+
+bool merge(int type, int channel, const char *written, char *held, int size)
+{
+    ChannelMerge m = nullptr;
+    {
+        Table &t = table();
+        QMutexLocker lock(&t.mutex);
+        m = t.channelMerges.value(type);
+    }
+    if (!m || !written || !held || size <= 0)
+        return merge(type, written, held, size);
+    m(channel, written, held, size);
     return true;
 }
 

@@ -105,6 +105,13 @@ using Merge = void (*)(const char *written, char *held, int size);
 bool addMerge(int type, Merge merge);
 // False when the type takes writes whole.
 bool merge(int type, const char *written, char *held, int size);
+// The same for devices whose write names the part it changes by the
+// channel it is sent on (a record of the whole device where a write on
+// channel k changes the block of channel k only); tried before the plain
+// merge of the type.
+using ChannelMerge = void (*)(int channel, const char *written, char *held, int size);
+bool addChannelMerge(int type, ChannelMerge merge);
+bool merge(int type, int channel, const char *written, char *held, int size);
 
 // A type whose reads show another type's record (a status that follows the
 // settings): called with the source record as the device holds it (its
@@ -137,6 +144,10 @@ int viewSource(int type, View *view);
 
 #define KESTRIN_SIM_RECORD_MERGE(type, merge)                                                \
     static const bool kestrinSimMerge_##merge = KestrinSim::ConfigDefaults::addMerge(int(type), merge);
+
+#define KESTRIN_SIM_RECORD_CHANNEL_MERGE(type, merge)                                        \
+    static const bool kestrinSimChannelMerge_##merge =                                         \
+        KestrinSim::ConfigDefaults::addChannelMerge(int(type), merge);
 
 #define KESTRIN_SIM_RECORD_VIEW(type, source, view)                                          \
     static const bool kestrinSimView_##view = KestrinSim::ConfigDefaults::addView(int(type), int(source), view);

@@ -236,7 +236,8 @@ QByteArray ConfigService::taken(int device, int channel, int type, const QByteAr
                                  const SimDevice *sim) const
 {
     QByteArray held = stored(keyOf(device, channel, type), int(written.size()), sim);
-    return ConfigDefaults::merge(sharedType(type), written.constData(), held.data(), int(held.size())) ? held : written;
+    return ConfigDefaults::merge(sharedType(type), channel, written.constData(), held.data(), int(held.size())) ? held
+                                                                                                           : written;
 }
 
 void ConfigService::save(int device, int channel, int type, const QByteArray &record)

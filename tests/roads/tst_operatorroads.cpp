@@ -6,6 +6,15 @@
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/testseam.h"
+#include "core/ini/cmainini.h"
+#include "decoder/cdeccofingpanel.h"
+#include "decoder/cdecoderdisplaybox.h"
+#include "decoder/cdecoderitem.h"
+#include "decoder/cinputdialog.h"
+#include "decoder/qtvwallscene.h"
+#include "liveview/cmyfiltertreeview.h"
+#include "shell/ctitlebar.h"
+#include "shell/maintabbar.h"
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
@@ -33,6 +42,11 @@
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QFileInfo>
+#include <QGraphicsSceneDragDropEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -235,6 +249,80 @@ private slots:
         for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>())
             shown = shown || (view->isVisible() && view->model() && view->model()->rowCount() > 0);
         QVERIFY(shown);
+    }
+
+    // "Decoder": the test decoder listed, a new scheme with it on the wall
+    // saved to the user's file, its screens opened by a double-click with
+    // labelled panes, and closing the box stops its previews.
+    void decoderFromItsTile()
+    {
+        QVERIFY(m_main);
+        const long decoder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.80");
+        QVERIFY(decoder > 0);
+        auto *page = qobject_cast<CDecCofingPanel *>(openFromHome(QStringLiteral("Decoder")));
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("MainWidget_CDecCofingPanel"));
+        QCOMPARE(page, CFuncWidgetManager::Instance()->getFuncWidget(Widget_DecodeTVWall));
+        QStandardItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNVR, decoder)),
+                                 kWaitMs);
+        QVERIFY(page->decoderTree()->filterModel()->mapFromSource(row->index()).isValid());
+
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<CInputDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        QTest::mouseClick(page->newButton(), Qt::LeftButton);
+        QVERIFY(page->saveButton()->isVisible());
+
+        std::unique_ptr<QMimeData> data(row->model()->mimeData({row->index()}));
+        QTVWallScene *scene = page->wallScene();
+        for (QEvent::Type type : {QEvent::GraphicsSceneDragEnter, QEvent::GraphicsSceneDrop}) {
+            QGraphicsSceneDragDropEvent e(type);
+            e.setScenePos(QPointF(50, 60));
+            e.setMimeData(data.get());
+            e.setProposedAction(Qt::CopyAction);
+            e.setPossibleActions(Qt::CopyAction);
+            QCoreApplication::sendEvent(scene, &e);
+        }
+        CDecoderItem *item = scene->decoderItem(decoder);
+        QVERIFY(item);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QFile file(CMainIni::programDir() + QLatin1String("/data/users/admin/DecoderXml.xml"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray xml = file.readAll();
+        QVERIFY2(xml.contains("<WND devID=\"" + QByteArray::number(qlonglong(decoder)) + "\""), xml.constData());
+
+        QGraphicsSceneMouseEvent click(QEvent::GraphicsSceneMouseDoubleClick);
+        click.setScenePos(item->sceneBoundingRect().center());
+        click.setButton(Qt::LeftButton);
+        click.setButtons(Qt::LeftButton);
+        QCoreApplication::sendEvent(scene, &click);
+        CDecoderDisplayBox *box = page->displayBox();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->paneLabel(0), QStringLiteral("Analog Channel"));
+        QCOMPARE(box->paneLabel(1), QStringLiteral("192.168.1.101:1"));
+
+        MainTabBar::setMenuRunner([](QMenu *menu, const QPoint &) -> QAction * {
+            for (QAction *a : menu->actions())
+                if (a->text() == QLatin1String("Preview")) {
+                    a->trigger();
+                    return a;
+                }
+            return nullptr;
+        });
+        box->videoWnd()->SetActiveWnd(1);
+        box->onRightMenu(box->videoWnd()->GetHWND(1));
+        MainTabBar::setMenuRunner({});
+        KestrinSimWindowInfo info{};
+        QTRY_VERIFY_WITH_TIMEOUT(KestrinSim_GetWindowInfo(CDecoderDisplayBox::kFirstWindow + 1, &info) == 1
+                                     && info.playing,
+                                 kWaitMs);
+        box->titleBar()->onClose();
+        QVERIFY(!box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(KestrinSim_GetWindowInfo(CDecoderDisplayBox::kFirstWindow + 1, &info) == 1
+                                     && !info.playing,
+                                 kWaitMs);
     }
 
     // "Batch Upgrade" upgrades the ticked recorder to the end.
