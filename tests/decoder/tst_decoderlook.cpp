@@ -1,6 +1,6 @@
 #include "decoderworld.h"
 #include "shippedskin.h"
-#include "testregistry.h"
+#include "xtest.h"
 
 #include "../look/pixelmeasure.h"
 #include "decoder/cdeccofingpanel.h"
@@ -98,5 +98,5 @@ private slots:
     }
 };
 
-ZORVIK_TEST(tst_DecoderLook)
+ZORVIK_XTEST(tst_DecoderLook)
 #include "tst_decoderlook.moc"
