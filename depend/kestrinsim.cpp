@@ -7,6 +7,7 @@
 #include "simulator/configtypes.h"
 #include "simulator/deviceconfig.h"
 #include "simulator/devices.h"
+#include "simulator/livecontrols.h"
 #include "simulator/panerenderer.h"
 #include "simulator/playback.h"
 #include "simulator/preview.h"
@@ -288,6 +289,8 @@ KESTRIN_API int KestrinSim_SetPace(const KestrinSimPace *pPace)
     if (pPace->upgradeStepMs > 0)
         pace.upgradeStepMs = pPace->upgradeStepMs;
     pace.tourStepMs = qMax(0, pPace->tourStepMs);
+    if (pPace->audioFactor > 0)
+        pace.audioFactor = pPace->audioFactor;
     return Result::Success;
 }
 
@@ -297,7 +300,8 @@ KESTRIN_API int KestrinSim_GetPace(KestrinSimPace *pPace)
         return Result::InvalidParam;
     auto g = lib().lock();
     const Pace &pace = lib().pace();
-    *pPace = KestrinSimPace{pace.playbackFactor, pace.downloadMs, pace.bootMs, pace.upgradeStepMs, pace.tourStepMs};
+    *pPace = KestrinSimPace{pace.playbackFactor, pace.downloadMs, pace.bootMs, pace.upgradeStepMs, pace.tourStepMs,
+                            pace.audioFactor};
     return Result::Success;
 }
 
@@ -428,6 +432,39 @@ KESTRIN_API int KestrinSim_ConfigRecordSize(int nConfigType)
 KESTRIN_API int KestrinSim_WaitIdle(int nTimeoutMs)
 {
     return lib().bus().waitIdle(nTimeoutMs) ? Result::Success : Result::Timeout;
+}
+
+KESTRIN_API int KestrinSim_SetProgramFolder(const char *szPath)
+{
+    auto g = lib().lock();
+    lib().setProgramFilesFolder(szPath ? QFile::decodeName(szPath) : QString());
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_GetTalkPort(int nPort, KestrinSimTalkPort *pInfo, char *pData, int nSize)
+{
+    if (!pInfo)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    const TalkSink::Port *port = lib().live().talkSink().port(nPort);
+    if (!port)
+        return Result::DeviceNotExist;
+    *pInfo = KestrinSimTalkPort{port->open ? 1 : 0, port->frames, port->bytes};
+    const int copied = pData && nSize > 0 ? int(qMin<qsizetype>(nSize, port->kept.size())) : 0;
+    if (copied > 0)
+        std::memcpy(pData, port->kept.constData(), size_t(copied));
+    return copied;
+}
+
+KESTRIN_API int KestrinSim_ReadVoice(long lDeviceID, int nChannel, char *pData, int nSize)
+{
+    auto g = lib().lock();
+    const QByteArray *voice = lib().config().voices().voice(int(lDeviceID), nChannel);
+    if (!voice)
+        return Result::DeviceNotExist;
+    if (pData && nSize > 0)
+        std::memcpy(pData, voice->constData(), size_t(qMin<qsizetype>(nSize, voice->size())));
+    return int(voice->size());
 }
 
 KESTRIN_API int KestrinSim_Reset()
