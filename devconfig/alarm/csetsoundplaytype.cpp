@@ -97,8 +97,11 @@ void CSetSoundPlayType::limitUi()
     ui->gridLayout->setHorizontalSpacing(scaled(kSpacing));
     ui->gridLayout->setVerticalSpacing(scaled(kSpacing));
     ui->labelTime->setFixedHeight(scaled(kLabelHeight));
-    for (QPushButton *b : {ui->btnStart, ui->btnStop, ui->btnTest, ui->btnSend, ui->btnCancel})
+    // The texts are long for the button width: they take its whole width.
+    for (QPushButton *b : {ui->btnStart, ui->btnStop, ui->btnTest, ui->btnSend, ui->btnCancel}) {
         b->setFixedSize(scaled(kButtonWidth), scaled(kButtonHeight));
+        b->setStyleSheet(QStringLiteral("QPushButton{padding-left:0px;padding-right:0px;}"));
+    }
 }
 
 void CSetSoundPlayType::initDeviceInfo(long lDevID, int nChannel, bool bIPC)
