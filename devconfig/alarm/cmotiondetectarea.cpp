@@ -94,12 +94,23 @@ int CMotionAreaGrid::colAt(int x) const
     return spanAt(x, rectAreaWidget.width(), m_nRgnColNum);
 }
 
-bool CMotionAreaGrid::stepActs(const QPoint &pos)
+void CMotionAreaGrid::pressAt(const QPoint &pos)
+{
+    ptMoveOld = pos;
+    nOldSelectRow = rowAt(pos.y());
+    nOldSelectCol = colAt(pos.x());
+    if (nOldSelectRow < 0 || nOldSelectCol < 0)
+        nOldSelectRow = nOldSelectCol = -1;
+}
+
+bool CMotionAreaGrid::dragStep(const QPoint &pos)
 {
     if (std::abs(pos.x() - ptMoveOld.x()) <= nOneWidth && std::abs(pos.y() - ptMoveOld.y()) <= nOneHeigth)
         return false;
     ptMoveOld = pos;
-    return true;
+    nSelectRow = rowAt(pos.y());
+    nSelectCol = colAt(pos.x());
+    return nSelectRow >= 0 && nSelectCol >= 0 && nOldSelectRow >= 0;
 }
 
 void CMotionAreaGrid::paintEvent(QPaintEvent *event)
@@ -137,12 +148,8 @@ void CMotionDetectArea::SetBackImgFile(QString path)
 
 void CMotionDetectArea::mousePressEvent(QMouseEvent *event)
 {
-    ptMoveOld = event->position().toPoint();
+    pressAt(event->position().toPoint());
     m_bMove = false;
-    nOldSelectRow = rowAt(ptMoveOld.y());
-    nOldSelectCol = colAt(ptMoveOld.x());
-    if (nOldSelectRow < 0 || nOldSelectCol < 0)
-        nOldSelectRow = nOldSelectCol = -1;
     std::memset(m_byRgn, 1, sizeof m_byRgn);
 }
 
@@ -151,12 +158,7 @@ void CMotionDetectArea::mouseMoveEvent(QMouseEvent *event)
     if (event->buttons() == Qt::NoButton)
         return;
     m_bMove = true;
-    const QPoint pos = event->position().toPoint();
-    if (!stepActs(pos))
-        return;
-    nSelectRow = rowAt(pos.y());
-    nSelectCol = colAt(pos.x());
-    if (nSelectRow < 0 || nSelectCol < 0 || nOldSelectRow < 0)
+    if (!dragStep(event->position().toPoint()))
         return;
     for (int r = qMin(nOldSelectRow, nSelectRow); r <= qMax(nOldSelectRow, nSelectRow); ++r) {
         for (int c = qMin(nOldSelectCol, nSelectCol); c <= qMax(nOldSelectCol, nSelectCol); ++c) {
@@ -208,13 +210,7 @@ void CVellMotionDetectArea::SetBackImgFile(QString path)
 
 void CVellMotionDetectArea::mousePressEvent(QMouseEvent *event)
 {
-    ptMoveOld = event->position().toPoint();
-    nOldSelectRow = rowAt(ptMoveOld.y());
-    nOldSelectCol = colAt(ptMoveOld.x());
-    if (nOldSelectRow < 0 || nOldSelectCol < 0) {
-        nOldSelectRow = nOldSelectCol = -1;
-        return;
-    }
+    pressAt(event->position().toPoint());
     if (inCells(nOldSelectRow, nOldSelectCol))
         m_ayRgn[nOldSelectRow][nOldSelectCol] = m_ayRgn[nOldSelectRow][nOldSelectCol] ? 0 : 1;
 }
@@ -223,12 +219,7 @@ void CVellMotionDetectArea::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() == Qt::NoButton)
         return;
-    const QPoint pos = event->position().toPoint();
-    if (!stepActs(pos))
-        return;
-    nSelectRow = rowAt(pos.y());
-    nSelectCol = colAt(pos.x());
-    if (nSelectRow < 0 || nSelectCol < 0 || nOldSelectRow < 0)
+    if (!dragStep(event->position().toPoint()))
         return;
     clearCells();
     for (int r = qMin(nOldSelectRow, nSelectRow); r <= qMax(nOldSelectRow, nSelectRow); ++r)

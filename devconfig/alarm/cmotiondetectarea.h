@@ -46,9 +46,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     virtual void DrawGrid(QPainter &painter) = 0;
-    // Whether a move with a button held goes far enough to act; when it
-    // does, it becomes the new reference point.
-    bool stepActs(const QPoint &pos);
+    // A press: the reference point and the cell under it (-1 for none).
+    void pressAt(const QPoint &pos);
+    // A move with a button held acts once it has gone more than a cell
+    // from the reference point, which it then becomes; true when it lands
+    // on a cell and the press found one (the cell in nSelectRow/Col).
+    bool dragStep(const QPoint &pos);
 
     QString strPicPath;
     int m_nRgnColNum = 16;
