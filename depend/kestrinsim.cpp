@@ -8,6 +8,7 @@
 #include "simulator/configtypes.h"
 #include "simulator/deviceconfig.h"
 #include "simulator/devices.h"
+#include "simulator/livecontrols.h"
 #include "simulator/panerenderer.h"
 #include "simulator/playback.h"
 #include "simulator/preview.h"
@@ -289,6 +290,8 @@ KESTRIN_API int KestrinSim_SetPace(const KestrinSimPace *pPace)
     if (pPace->upgradeStepMs > 0)
         pace.upgradeStepMs = pPace->upgradeStepMs;
     pace.tourStepMs = qMax(0, pPace->tourStepMs);
+    if (pPace->audioFactor > 0)
+        pace.audioFactor = pPace->audioFactor;
     return Result::Success;
 }
 
@@ -298,7 +301,8 @@ KESTRIN_API int KestrinSim_GetPace(KestrinSimPace *pPace)
         return Result::InvalidParam;
     auto g = lib().lock();
     const Pace &pace = lib().pace();
-    *pPace = KestrinSimPace{pace.playbackFactor, pace.downloadMs, pace.bootMs, pace.upgradeStepMs, pace.tourStepMs};
+    *pPace = KestrinSimPace{pace.playbackFactor, pace.downloadMs, pace.bootMs, pace.upgradeStepMs, pace.tourStepMs,
+                            pace.audioFactor};
     return Result::Success;
 }
 
@@ -454,6 +458,39 @@ KESTRIN_API int KestrinSim_QueueBitRates(long lDeviceID, int nStream, const int 
     answer.selected = nSelect;
     KestrinSim::EncodeBitRates::queue(int(lDeviceID), nStream, answer);
     return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_SetProgramFolder(const char *szPath)
+{
+    auto g = lib().lock();
+    lib().setProgramFilesFolder(szPath ? QFile::decodeName(szPath) : QString());
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_GetTalkPort(int nPort, KestrinSimTalkPort *pInfo, char *pData, int nSize)
+{
+    if (!pInfo)
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    const TalkSink::Port *port = lib().live().talkSink().port(nPort);
+    if (!port)
+        return Result::DeviceNotExist;
+    *pInfo = KestrinSimTalkPort{port->open ? 1 : 0, port->frames, port->bytes};
+    const int copied = pData && nSize > 0 ? int(qMin<qsizetype>(nSize, port->kept.size())) : 0;
+    if (copied > 0)
+        std::memcpy(pData, port->kept.constData(), size_t(copied));
+    return copied;
+}
+
+KESTRIN_API int KestrinSim_ReadVoice(long lDeviceID, int nChannel, char *pData, int nSize)
+{
+    auto g = lib().lock();
+    const QByteArray *voice = lib().config().voices().voice(int(lDeviceID), nChannel);
+    if (!voice)
+        return Result::DeviceNotExist;
+    if (pData && nSize > 0)
+        std::memcpy(pData, voice->constData(), size_t(qMin<qsizetype>(nSize, voice->size())));
+    return int(voice->size());
 }
 
 KESTRIN_API int KestrinSim_Reset()

@@ -141,6 +141,7 @@ struct KestrinSimPace {
     int32_t bootMs;         // a reboot, disconnect to reconnect (2000)
     int32_t upgradeStepMs;  // between two upgrade reports (150)
     int32_t tourStepMs;     // between tour steps (0)
+    int32_t audioFactor;    // microphone time per real time (1)
 };
 KESTRIN_API int KestrinSim_SetPace(const KestrinSimPace *pPace);
 KESTRIN_API int KestrinSim_GetPace(KestrinSimPace *pPace);
@@ -218,6 +219,26 @@ KESTRIN_API int KestrinSim_BitRateRequests(long lDeviceID, int *pEntries, int nM
 // nCount values (at most 6) and selects nSelect, in place of the rates the
 // device would compute; queued answers are taken in order.
 KESTRIN_API int KestrinSim_QueueBitRates(long lDeviceID, int nStream, const int *pValues, int nCount, int nSelect);
+// The folder where the library looks for the files the program leaves it
+// (the custom alarm voice "customAlarmVoice.pcm"); null restores the
+// program folder.  KestrinSim_Reset restores it too.
+KESTRIN_API int KestrinSim_SetProgramFolder(const char *szPath);
+
+// A local talk port (Kestrin_Client_OpenTalk): whether it is open, the
+// frames and bytes played on it since it was last opened, and up to nSize of
+// those bytes into pData (may be null).  Returns the bytes copied, -2 for a
+// port never opened, -1 without pInfo.
+struct KestrinSimTalkPort {
+    int32_t open;
+    int32_t frames;
+    int64_t bytes;
+};
+KESTRIN_API int KestrinSim_GetTalkPort(int nPort, KestrinSimTalkPort *pInfo, char *pData, int nSize);
+
+// The custom alarm voice a device channel was last given (configuration
+// type 346): its size, with up to nSize bytes copied into pData (may be
+// null); -2 when the channel holds none.
+KESTRIN_API int KestrinSim_ReadVoice(long lDeviceID, int nChannel, char *pData, int nSize);
 
 // Back to the defaults: forced results, delays, drops and latency cleared,
 // capabilities and catalogue as shipped, data folder default.

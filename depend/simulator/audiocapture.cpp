@@ -21,7 +21,7 @@ AudioCapture::~AudioCapture()
 }
 
 int AudioCapture::open(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSec, int lengthBytes,
-                       void *user)
+                       void *user, int paceFactor)
 {
     if (!callback || bitsPerSample != 16 || samplesPerSec <= 0 || lengthBytes < 2 || lengthBytes > kMaxBlockBytes)
         return Result::InvalidParam;
@@ -29,8 +29,9 @@ int AudioCapture::open(fKestrinAudioDataCallback callback, int bitsPerSample, in
     std::lock_guard lock(m_mutex);
     m_open = true;
     const uint64_t generation = ++m_generation;
-    m_thread = std::thread([this, generation, callback, samplesPerSec, lengthBytes, user] {
-        run(generation, callback, samplesPerSec, lengthBytes, user);
+    const int pace = paceFactor > 0 ? paceFactor : 1;
+    m_thread = std::thread([this, generation, callback, samplesPerSec, lengthBytes, user, pace] {
+        run(generation, callback, samplesPerSec, lengthBytes, user, pace);
     });
     return Result::Success;
 }
@@ -62,10 +63,12 @@ bool AudioCapture::isOpen() const
     return m_open;
 }
 
-void AudioCapture::run(uint64_t generation, fKestrinAudioDataCallback callback, int samplesPerSec, int lengthBytes, void *user)
+void AudioCapture::run(uint64_t generation, fKestrinAudioDataCallback callback, int samplesPerSec, int lengthBytes, void *user,
+                       int paceFactor)
 {
     std::vector<short> block(size_t(lengthBytes / 2));
-    const auto period = std::chrono::microseconds(int64_t(block.size()) * 1000000 / samplesPerSec);
+    const auto period =
+        std::chrono::microseconds(int64_t(block.size()) * 1000000 / (int64_t(samplesPerSec) * paceFactor));
     auto due = std::chrono::steady_clock::now() + period;
     int64_t sample = 0;
     for (;;) {

@@ -18,12 +18,16 @@ class AudioCapture
 public:
     ~AudioCapture();
 
-    int open(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSec, int lengthBytes, void *user);
+    // paceFactor: blocks come that many times faster than the sample rate
+    // gives (tests record seconds in a fraction of one).
+    int open(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSec, int lengthBytes, void *user,
+             int paceFactor = 1);
     int close();
     bool isOpen() const;
 
 private:
-    void run(uint64_t generation, fKestrinAudioDataCallback callback, int samplesPerSec, int lengthBytes, void *user);
+    void run(uint64_t generation, fKestrinAudioDataCallback callback, int samplesPerSec, int lengthBytes, void *user,
+             int paceFactor);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

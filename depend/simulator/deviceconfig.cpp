@@ -107,18 +107,21 @@ void ConfigService::shutdown()
     m_importedConfig.clear();
     m_restore.clear();
     EncodeBitRates::clear();
+    m_voices.clear();
 }
 
-int ConfigService::check(int device, int channel, int type, const void *buffer, int size) const
+int ConfigService::check(int device, int channel, int type, const void *buffer, int size, bool write) const
 {
     const bool resetChannel = type == DeviceConfig_ResumeDefault && channel == kWholeDeviceReset;
-    if (!buffer || (channel < -1 && !resetChannel) || channel > kMaxChannel)
+    // The voice upload of a camera names no channel: its text is empty.
+    const bool emptyText = write && type == DeviceConfig_SET_FILEDATA && size == 0;
+    if ((!buffer && !emptyText) || (channel < -1 && !resetChannel) || channel > kMaxChannel)
         return Result::InvalidParam;
     const int expected = ConfigTypes::recordSize(type);
     if (expected == ConfigTypes::kUnknown || expected == ConfigTypes::kUnsupported)
         return Result::NotSupported;
     const bool shortSearch = type == DeviceConfig_DigitalChannel_SearchDevice && size == kShortSearchListSize;
-    if (expected == ConfigTypes::kAnySize ? size <= 0 : (size != expected && !shortSearch))
+    if (expected == ConfigTypes::kAnySize ? size <= 0 && !emptyText : (size != expected && !shortSearch))
         return Result::InvalidParam;
     if (!m_lib.devices().exists(device))
         return Result::DeviceNotExist;
@@ -342,12 +345,16 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
 
 int ConfigService::set(int device, int channel, int type, const char *record, int size)
 {
-    if (const int refused = check(device, channel, type, record, size))
+    if (const int refused = check(device, channel, type, record, size, true))
         return refused;
     if (type == DeviceConfig_SET_RESTORE_PWD_INFO)
         return restoreWrite(device, channel, record);
     // Copied now: the caller may reuse its record as soon as we return.
     const QByteArray copy(record, size);
+    // The voice file is read when the upload is asked for.
+    QByteArray voice;
+    const int voiceRead =
+        type == DeviceConfig_SET_FILEDATA ? VoiceFiles::take(m_lib.programFilesFolder(), &voice) : Result::Success;
     QByteArray jsonName, jsonText;
     if (type == kJsonByName) {
         const auto *request = reinterpret_cast<const DeviceJsonConfigRequest *>(record);
@@ -356,7 +363,8 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             jsonText = QByteArray(request->pInData, qstrnlen(request->pInData, size_t(request->nInLen)));
     }
     m_lib.faults().recordSent(device, "SetDeviceConfig", copy);
-    m_lib.bus().sendLater("SetDeviceConfig", device, [this, device, channel, type, record, size, copy, jsonName, jsonText] {
+    m_lib.bus().sendLater("SetDeviceConfig", device, [this, device, channel, type, record, size, copy, jsonName, jsonText,
+                                                      voice, voiceRead] {
         auto guard = m_lib.lock();
         int result = Result::Success;
         const SimDevice *sim = m_lib.devices().simFor(device);
@@ -369,6 +377,14 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             result = Result::NotSupported; // nothing to switch
         else if (type == kJsonByName)
             result = jsonSet(device, jsonName, jsonText);
+        else if (type == DeviceConfig_SET_FILEDATA) {
+            result = voiceRead > 0 ? forced : voiceRead;
+            if (result > 0) {
+                m_voices.keep(device, channel, voice);
+                if (!copy.isEmpty())
+                    save(device, channel, type, copy);
+            }
+        }
         else if (DeviceAccounts::isAccountWrite(type)) {
             const int applied = m_accounts.apply(device, *sim, type, copy);
             result = applied > 0 ? forced : applied;

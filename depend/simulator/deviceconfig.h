@@ -10,6 +10,7 @@
 #include "kestrinclient.h"
 #include "messagebus.h"
 #include "passwordrestore.h"
+#include "alarms/voicefile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -72,6 +73,8 @@ public:
     // Test control: device clocks run this many seconds ahead of the time
     // that really passed since their records were written.
     void advanceClocks(int seconds) { m_clockAheadS += seconds; }
+    // The custom alarm voices the devices were given.
+    const VoiceFiles &voices() const { return m_voices; }
 
     // Buffers of the program named by handle in records (the password
     // reset's request texts and answers).  They stay bound across Init and
@@ -88,7 +91,7 @@ private:
     // encoding record.
     Messages qualifiedRates(int device, int channel, const char *record);
     // Checks a request; 0 when it may go on.
-    int check(int device, int channel, int type, const void *buffer, int size) const;
+    int check(int device, int channel, int type, const void *buffer, int size, bool write = false) const;
     // Where a record of `type` asked for on `channel` is kept: its type's
     // storage decides the channel.
     static Key keyOf(int device, int channel, int type);
@@ -132,6 +135,7 @@ private:
     QHash<uint32_t, BoundBuffer> m_bound;
     uint32_t m_nextBound = 1;
     PasswordRestore m_restore;
+    VoiceFiles m_voices;
 };
 
 } // namespace KestrinSim

@@ -55,6 +55,11 @@ QString Library::dataFolder() const
     return m_dataFolderOverride.isEmpty() ? programFolder() + QLatin1String("/data") : m_dataFolderOverride;
 }
 
+QString Library::programFilesFolder() const
+{
+    return m_programFilesOverride.isEmpty() ? programFolder() : m_programFilesOverride;
+}
+
 QString Library::userFolder(const QByteArray &name) const
 {
     return dataFolder() + QLatin1String("/users/") + UserPath::safeFolderName(LocalText::fromLocal8(name));
@@ -106,6 +111,7 @@ void Library::resetWorld()
     m_platformCap = kDefaultPlatformCap;
     m_capsFromTest = false;
     m_dataFolderOverride.clear();
+    m_programFilesOverride.clear();
     m_pace = Pace{};
     m_playback->failDownloadsAt(-1);
     m_appUpdate.reset();

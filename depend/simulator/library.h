@@ -42,6 +42,7 @@ struct Pace {
     int bootMs = 2000;       // a reboot, disconnect to reconnect
     int upgradeStepMs = 150; // between two upgrade reports
     int tourStepMs = 0;      // between tour steps; 0: each tour's own stay time
+    int audioFactor = 1;     // microphone time per real time
 };
 
 // An update of the client that the (simulated) update server offers.
@@ -110,6 +111,10 @@ public:
     static QString programFolder();
     QString dataFolder() const;
     void setDataFolder(const QString &folder) { m_dataFolderOverride = folder; }
+    // Where the program leaves the files it hands the library (the custom
+    // alarm voice): the program folder unless a test moved it.
+    QString programFilesFolder() const;
+    void setProgramFilesFolder(const QString &folder) { m_programFilesOverride = folder; }
     int loadCatalogue(const QString &path);
     void resetWorld();
 
@@ -134,6 +139,7 @@ private:
     int m_platformCap = kDefaultPlatformCap;
     bool m_capsFromTest = false;
     QString m_dataFolderOverride;
+    QString m_programFilesOverride;
     int m_accountTypeOverride = -1;
 
     UserStore m_users;

@@ -296,6 +296,10 @@ int LiveControls::openTalk(int port, bool open)
         m_talkPorts.insert(port);
     else if (!m_talkPorts.remove(port))
         return Result::InvalidParam;
+    if (open)
+        m_talkSink.opened(port);
+    else
+        m_talkSink.closed(port);
     return Result::Success;
 }
 
@@ -303,12 +307,18 @@ int LiveControls::inputAudio(int port, const char *data, int size)
 {
     if (!m_talkPorts.contains(port) || !data || size <= 0)
         return Result::InvalidParam;
+    m_talkSink.received(port, data, size);
     return Result::Success;
 }
 
 int LiveControls::openAudioRecord(fKestrinAudioDataCallback callback, int bits, int rate, int length, void *user)
 {
-    return m_audio.open(callback, bits, rate, length, user);
+    int pace = 1;
+    {
+        auto guard = m_lib.lock();
+        pace = m_lib.pace().audioFactor;
+    }
+    return m_audio.open(callback, bits, rate, length, user, pace);
 }
 
 int LiveControls::closeAudioRecord()
@@ -338,6 +348,7 @@ void LiveControls::shutdown()
     m_fishEye.clear();
     m_talk.reset();
     m_talkPorts.clear();
+    m_talkSink.clear();
 }
 
 } // namespace KestrinSim

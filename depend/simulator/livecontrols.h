@@ -2,6 +2,7 @@
 // PTZ, fish-eye, digital zoom, captures, and talk with its microphone.
 #pragma once
 
+#include "alarms/talksink.h"
 #include "audiocapture.h"
 #include "kestrinclient.h"
 #include "messagebus.h"
@@ -50,6 +51,7 @@ public:
     void windowStopped(int wnd);
     void deviceGone(int device);
     void stopAudioThread() { m_audio.close(); }
+    const TalkSink &talkSink() const { return m_talkSink; }
     void shutdown();
 
 private:
@@ -67,6 +69,7 @@ private:
     std::optional<Talk> m_talk;
     QSet<int> m_talkPorts;
     AudioCapture m_audio;
+    TalkSink m_talkSink;
 };
 
 } // namespace KestrinSim

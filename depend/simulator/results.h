@@ -21,6 +21,9 @@ constexpr int UserExists = -38;
 // A local store could not be read whole; it was kept aside and the library
 // goes on with what it could read.
 constexpr int StoreDamaged = -9;
+// An uploaded file: larger than the device takes, or not there to read.
+constexpr int OverLimit = -103;
+constexpr int NoFile = -109;
 
 // A device that does not answer at all looks like a time-out to the caller.
 constexpr int Unreachable = Timeout;

@@ -36,6 +36,8 @@ public:
         CMainIni::setProgramDirOverride(m_dir->path());
         KestrinSim_Reset();
         KestrinSim_SetDataFolder(QFile::encodeName(m_dir->path() + QLatin1String("/data")).constData());
+        // Files the program leaves the library lie in its (moved) folder.
+        KestrinSim_SetProgramFolder(QFile::encodeName(m_dir->path()).constData());
         if (options & TestCatalogue) {
             const QByteArray catalogue = QFile::encodeName(QCoreApplication::applicationDirPath()
                                                            + QLatin1String("/simulator/testdevices.txt"));
