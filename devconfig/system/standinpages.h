@@ -59,13 +59,6 @@ private:
     QString m_lastCapture;
 };
 
-class CCameraParamConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CCameraParamConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
 class CChannelModeConfig : public CStandInPage
 {
     Q_OBJECT
