@@ -36,7 +36,7 @@ constexpr long kLowIdMask = (1L << kLowIdBits) - 1;
 constexpr int kMaxGroups = 128;
 constexpr int kMaxGroupDevices = 512;
 constexpr int kRegionMasks = 32;
-constexpr int kHumanEntries = 64;
+constexpr int kHumanEntries = kKestrinHumanDetectEntries;
 
 std::function<int()> &memoryProbe()
 {

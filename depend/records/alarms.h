@@ -39,20 +39,120 @@ struct tagKestrin_MotionDetectFun {
     char reserved[8];
     uint32_t mRegion[32]; // bit k of mask r: grid cell (r, k)
 };
-struct tagKestrin_HumanDetectCfg {
-    bool bEnable;
-    char reserved[1055];
+// Humanoid rules of a channel, shared by the motion detection, camera image
+// and analysis records: a rule is a tripwire line or a perimeter area in the
+// rule dialog's coordinate space.
+inline constexpr int kKestrinPdRegionPoints = 8;
+
+enum Kestrin_Qelt_IA_DIRECTION_E {
+    Kestrin_Qelt_IA_DIRECT_FORWARD = 0,
+    Kestrin_Qelt_IA_DIRECT_BACKWARD = 1,
+    Kestrin_Qelt_IA_BIDIRECTION = 2,
+    Kestrin_Qelt_IA_DIRECT_NUM = 3,
 };
+
+enum Kestrin_Qelt_IA_RULE_E {
+    Kestrin_IA_TRIPWIRE = 0,  // a line
+    Kestrin_IA_PERIMETER = 1, // a region
+    Kestrin_IA_RULE_NUM = 2,
+};
+
+struct Kestrin_Qelt_IA_POINT_S {
+    int16_t s16X;
+    int16_t s16Y;
+};
+static_assert(sizeof(Kestrin_Qelt_IA_POINT_S) == 4);
+
+struct Kestrin_Qelt_IA_LINE_S {
+    int16_t s16StartX;
+    int16_t s16StartY;
+    int16_t s16StopX;
+    int16_t s16StopY;
+};
+static_assert(sizeof(Kestrin_Qelt_IA_LINE_S) == 8);
+
+struct Kestrin_Qelt_IA_RULE_LINE_S {
+    Kestrin_Qelt_IA_LINE_S stLine;
+    int32_t eAlarmDirect; // a Kestrin_Qelt_IA_DIRECTION_E
+    uint32_t uiReserved[16];
+};
+static_assert(sizeof(Kestrin_Qelt_IA_RULE_LINE_S) == 76);
+static_assert(offsetof(Kestrin_Qelt_IA_RULE_LINE_S, eAlarmDirect) == 8);
+
+struct Kestrin_Qelt_IA_RULE_REGION_S {
+    int32_t iBoundaryPtsNum; // at most 8; a device may send anything
+    Kestrin_Qelt_IA_POINT_S astBoundaryPts[kKestrinPdRegionPoints];
+    int32_t eAlarmDirect; // a Kestrin_Qelt_IA_DIRECTION_E
+    uint32_t uiReserved[16];
+};
+static_assert(sizeof(Kestrin_Qelt_IA_RULE_REGION_S) == 104);
+static_assert(offsetof(Kestrin_Qelt_IA_RULE_REGION_S, eAlarmDirect) == 36);
+static_assert(offsetof(Kestrin_Qelt_IA_RULE_REGION_S, uiReserved) == 40);
+
+// Both shapes, one after the other: the device reads the one eRuleType names.
+struct Kestrin_Qelt_IA_PD_RULE_U {
+    Kestrin_Qelt_IA_RULE_LINE_S stRuleLine;
+    Kestrin_Qelt_IA_RULE_REGION_S stRuleRegion;
+};
+static_assert(sizeof(Kestrin_Qelt_IA_PD_RULE_U) == 180);
+
+struct Kestrin_Qelt_IA_PD_RULES_S {
+    bool ucRuleEnable;
+    char reserved[3];
+    int32_t eRuleType; // a Kestrin_Qelt_IA_RULE_E
+    Kestrin_Qelt_IA_PD_RULE_U unPdRule;
+    uint32_t uiReserved[16];
+};
+static_assert(sizeof(Kestrin_Qelt_IA_PD_RULES_S) == 252);
+static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, eRuleType) == 4);
+static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, unPdRule.stRuleLine) == 8);
+static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, unPdRule.stRuleLine.eAlarmDirect) == 16);
+static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, unPdRule.stRuleRegion) == 84);
+static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, uiReserved) == 188);
+
+// The humanoid settings of one channel: up to four rules, the switches of
+// the rule dialog and what the program carries unchanged.
+inline constexpr int kKestrinPdRules = 4;
+struct Kestrin_Qelt_IA_PD_CONFIG_S {
+    Kestrin_Qelt_IA_PD_RULES_S stPdRules[kKestrinPdRules];
+    uint32_t uiReserved[3];
+};
+static_assert(sizeof(Kestrin_Qelt_IA_PD_CONFIG_S) == 1020);
+
+struct tagKestrin_HumanDectionCfg {
+    bool bEnable;
+    char reserved[3];
+    int32_t iShowTrack; // not 0: show the traces of detected persons
+    int32_t iShowRule;  // not 0: show the rules
+    int32_t eSensitivity;
+    int32_t pedchoice;
+    Kestrin_Qelt_IA_PD_CONFIG_S stPdCfg;
+    uint32_t Reserved[4];
+};
+static_assert(sizeof(tagKestrin_HumanDectionCfg) == 1056);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, iShowTrack) == 4);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, iShowRule) == 8);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, eSensitivity) == 12);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, pedchoice) == 16);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, stPdCfg) == 20);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, stPdCfg.stPdRules[1]) == 272);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, stPdCfg.stPdRules[2]) == 524);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, stPdCfg.stPdRules[3]) == 776);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, stPdCfg.uiReserved) == 1028);
+static_assert(offsetof(tagKestrin_HumanDectionCfg, Reserved) == 1040);
+
+// One entry per channel in the records that carry them.
+inline constexpr int kKestrinHumanDetectEntries = 64;
+
 struct tagKestrin_MotionDetectConfig {
     char reserved0[8];
     bool bPeaInHumanPed;
     char reserved1[15];
     tagKestrin_MotionDetectFun stMotionDetectFun;
     char reserved2[2564];
-    tagKestrin_HumanDetectCfg pHumanDetectCfgs[64];
+    tagKestrin_HumanDectionCfg pHumanDetectCfgs[kKestrinHumanDetectEntries]; // entry i: channel i
     char reserved3[17908];
 };
-static_assert(sizeof(tagKestrin_HumanDetectCfg) == 1056);
 static_assert(sizeof(tagKestrin_MotionDetectConfig) == 88224);
 static_assert(offsetof(tagKestrin_MotionDetectConfig, bPeaInHumanPed) == 8);
 static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun) == 24);

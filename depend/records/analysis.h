@@ -1,7 +1,7 @@
 // Intelligent analysis records of a device: the shapes of analysis rules
 // (points, lines, tripwires, alert areas, polygons), the perimeter, object,
-// diagnosis, counting and dome-camera tracking rules, the dome camera's mask
-// rectangles and the humanoid rules.
+// diagnosis, counting and dome-camera tracking rules and the dome camera's
+// mask rectangles (the humanoid rules are in alarms.h).
 //
 // Every point of a shape is in normalised picture coordinates: 0..8192 from
 // the left or top edge of the picture to its full width or height.
@@ -280,76 +280,3 @@ struct Kestrin_BALLCAMERA_COVER_S {
 static_assert(sizeof(Kestrin_BALLCAMERA_COVER_S) == 124);
 static_assert(offsetof(Kestrin_BALLCAMERA_COVER_S, iRectEnable) == 4);
 static_assert(offsetof(Kestrin_BALLCAMERA_COVER_S, astMaskRect) == 28);
-
-// --- humanoid rules -------------------------------------------------------------------
-// Shared with the motion detection records; whichever header comes first
-// defines them.
-#ifndef KESTRIN_QELT_IA_RECORDS
-#define KESTRIN_QELT_IA_RECORDS
-
-enum Kestrin_Qelt_IA_DIRECTION_E {
-    Kestrin_Qelt_IA_DIRECT_FORWARD = 0,
-    Kestrin_Qelt_IA_DIRECT_BACKWARD = 1,
-    Kestrin_Qelt_IA_BIDIRECTION = 2,
-    Kestrin_Qelt_IA_DIRECT_NUM = 3,
-};
-
-enum Kestrin_Qelt_IA_RULE_E {
-    Kestrin_IA_TRIPWIRE = 0,  // a line
-    Kestrin_IA_PERIMETER = 1, // a region
-    Kestrin_IA_RULE_NUM = 2,
-};
-
-struct Kestrin_Qelt_IA_POINT_S {
-    int16_t s16X;
-    int16_t s16Y;
-};
-static_assert(sizeof(Kestrin_Qelt_IA_POINT_S) == 4);
-
-struct Kestrin_Qelt_IA_LINE_S {
-    int16_t s16StartX;
-    int16_t s16StartY;
-    int16_t s16StopX;
-    int16_t s16StopY;
-};
-static_assert(sizeof(Kestrin_Qelt_IA_LINE_S) == 8);
-
-struct Kestrin_Qelt_IA_RULE_LINE_S {
-    Kestrin_Qelt_IA_LINE_S stLine;
-    int32_t eAlarmDirect; // a Kestrin_Qelt_IA_DIRECTION_E
-    uint32_t uiReserved[16];
-};
-static_assert(sizeof(Kestrin_Qelt_IA_RULE_LINE_S) == 76);
-static_assert(offsetof(Kestrin_Qelt_IA_RULE_LINE_S, eAlarmDirect) == 8);
-
-struct Kestrin_Qelt_IA_RULE_REGION_S {
-    int32_t iBoundaryPtsNum; // at most 8; a device may send anything
-    Kestrin_Qelt_IA_POINT_S astBoundaryPts[kKestrinMaxRulePoints];
-    int32_t eAlarmDirect; // a Kestrin_Qelt_IA_DIRECTION_E
-    uint32_t uiReserved[16];
-};
-static_assert(sizeof(Kestrin_Qelt_IA_RULE_REGION_S) == 104);
-static_assert(offsetof(Kestrin_Qelt_IA_RULE_REGION_S, eAlarmDirect) == 36);
-static_assert(offsetof(Kestrin_Qelt_IA_RULE_REGION_S, uiReserved) == 40);
-
-// Both shapes, one after the other: the device reads the one eRuleType names.
-struct Kestrin_Qelt_IA_PD_RULE_U {
-    Kestrin_Qelt_IA_RULE_LINE_S stRuleLine;
-    Kestrin_Qelt_IA_RULE_REGION_S stRuleRegion;
-};
-static_assert(sizeof(Kestrin_Qelt_IA_PD_RULE_U) == 180);
-
-struct Kestrin_Qelt_IA_PD_RULES_S {
-    bool ucRuleEnable;
-    int32_t eRuleType; // a Kestrin_Qelt_IA_RULE_E
-    Kestrin_Qelt_IA_PD_RULE_U unPdRule;
-    uint32_t uiReserved[16];
-};
-static_assert(sizeof(Kestrin_Qelt_IA_PD_RULES_S) == 252);
-static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, eRuleType) == 4);
-static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, unPdRule.stRuleLine) == 8);
-static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, unPdRule.stRuleLine.eAlarmDirect) == 16);
-static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, unPdRule.stRuleRegion) == 84);
-static_assert(offsetof(Kestrin_Qelt_IA_PD_RULES_S, uiReserved) == 188);
-
-#endif // KESTRIN_QELT_IA_RECORDS

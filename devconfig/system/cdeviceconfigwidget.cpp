@@ -9,6 +9,7 @@
 #include "csystemconfig.h"
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
+#include "devconfig/channels/ccameraparamconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/channels/cencodeconfig.h"
 #include "devconfig/channels/coutputmodeconfig.h"

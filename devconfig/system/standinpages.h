@@ -29,13 +29,6 @@ private:
 
 // --- channels, encoding and image ------------------------------------------------
 
-class CCameraParamConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CCameraParamConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
 class CChannelModeConfig : public CStandInPage
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
+#include "records/cameraparam.h"
 #include "kestrinsim.h"
 #include "records/overlay.h"
 
@@ -47,6 +48,7 @@ private slots:
         QTest::newRow("overlay") << 42 << int(sizeof(tagKestrin_OUTPUT_MODE_CONFIG_INFO));
         QTest::newRow("digital channels") << 63 << int(sizeof(tagKestrin_DigitalChannelConfig));
         QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
+        QTest::newRow("camera image") << 45 << int(sizeof(tagKestrin_CameraParamConfig));
     }
     void channelRecordRows()
     {

@@ -184,9 +184,9 @@ private slots:
         // an entry read out of range would show a region.
         auto *bytes = reinterpret_cast<unsigned char *>(&config);
         constexpr size_t entries = offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs);
-        constexpr size_t entry = sizeof(config.pHumanDetectCfgs[0]);
+        constexpr size_t entry = sizeof(tagKestrin_HumanDectionCfg);
         bytes[entries - entry] = 1;
-        bytes[entries + 64 * entry] = 1;
+        bytes[entries + kKestrinHumanDetectEntries * entry] = 1;
         // Likewise the word after the 32 row masks, read as a 33rd row.
         std::memset(bytes + offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion)
                         + sizeof(config.stMotionDetectFun.mRegion),

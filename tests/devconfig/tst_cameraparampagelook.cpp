@@ -1,0 +1,90 @@
+#include "cameraparamrecords.h"
+#include "maintenancepages.h"
+#include "pagelookworld.h"
+#include "shippedskin.h"
+#include "xtest.h"
+#include "tests/look/pixelmeasure.h"
+
+#include "core/cfuncwidgetmanager.h"
+#include "devconfig/channels/ccameraparamconfig.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "ui_ccameraparamconfig.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+// The "Camera Param" page under the shipped style sheet, in every skin, with
+// every row it can show: every control inside the page, every text whole
+// and readable.
+class tst_CameraParamPageLook : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::PageLookWorld m_world;
+
+    static void fill(CCameraParamConfig *page)
+    {
+        // Every row shown, the exposure range in full.
+        auto record = ZorvikTest::CameraParam::cameraRecord();
+        record->stCamraParam[0].dayNightColor = 4;
+        record->stCamraParam[0].exposureConfig = {0, 100, 80000};
+        std::memcpy(page->configBuffer(), record.get(), sizeof *record);
+        CConfigPageBase::_commonInfo.nDeviceType = DeviceType_IPC;
+        page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
+                             CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_world.setUp()); }
+    void cleanupTestCase()
+    {
+        CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
+        m_world.tearDown();
+    }
+
+    void readable_data() { ZorvikTest::addThemeRows(); }
+    void readable()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(m_world.applySkin(theme));
+        auto *window = qobject_cast<CDeviceConfigWidget *>(
+            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        QVERIFY(window);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto page = std::make_unique<CCameraParamConfig>();
+        window->addConfigPage(page.get());
+        window->showConfigPage(page.get());
+        fill(page.get());
+        QVERIFY(page->isEnabled());
+        QVERIFY(page->form()->btnSend->isVisible());
+        QVERIFY(page->form()->sliderLDC->isVisible());
+        const QImage shot = window->grab().toImage();
+        for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!w->isVisible() || w == page->overlay())
+                continue;
+            const QByteArray what = w->objectName().toLatin1();
+            QVERIFY2(page->rect().contains(w->geometry()), what.constData());
+            const auto *label = qobject_cast<QLabel *>(w);
+            if (!label || label->text().isEmpty())
+                continue;
+            QVERIFY2(w->sizeHint().width() <= w->width(), what.constData());
+            const QRect inWindow(w->mapTo(window, QPoint(1, 1)), w->size() - QSize(2, 2));
+            const PixelMeasure::Text seen = PixelMeasure::textIn(shot, inWindow);
+            QVERIFY2(seen.contrast >= 3.0, (what + " contrast " + QByteArray::number(seen.contrast)).constData());
+        }
+        const QStringList cut = ZorvikTest::Maintenance::cutButtonTexts(page.get());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
+        if (qEnvironmentVariableIsSet("ZORVIK_LOOK_SHOTS"))
+            shot.save(qEnvironmentVariable("ZORVIK_LOOK_SHOTS") + "/" + theme + "_CCameraParamConfig.png");
+        page->hide();
+        page->setParent(nullptr);
+        window->hide();
+    }
+};
+
+ZORVIK_XTEST(tst_CameraParamPageLook)
+#include "tst_cameraparampagelook.moc"
