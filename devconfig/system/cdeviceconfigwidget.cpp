@@ -9,6 +9,7 @@
 #include "csystemconfig.h"
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
+#include "devconfig/channels/cdigitalchannelconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/network/cnetworkconfig.h"

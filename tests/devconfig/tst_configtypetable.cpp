@@ -2,6 +2,7 @@
 
 #include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
+#include "records/remotechannel.h"
 #include "kestrinsim.h"
 
 #include <QTest>
@@ -45,6 +46,7 @@ private slots:
         QTest::newRow("snapshot encoding") << 43 << int(sizeof(tagKestrin_EncodeMediaConfig));
         QTest::newRow("digital channels") << 63 << int(sizeof(tagKestrin_DigitalChannelConfig));
         QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
+        QTest::newRow("remote channel abilities") << 64 << int(sizeof(tagKestrin_Digital_RemoteChannelConfig));
     }
     void channelRecordRows()
     {
