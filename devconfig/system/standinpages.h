@@ -36,18 +36,6 @@ public:
     explicit CChannelModeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
 };
 
-class CDigitalChannelConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CDigitalChannelConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void updateDigRemoteChannelConfig(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult);
-    void updateDigRemoteChannelSearchDevice(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult,
-                                            int nSize);
-    void updateDigitalChannelModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
-};
-
 // --- alarm and detection ---------------------------------------------------------
 
 class CExceptionHandling : public CStandInPage

@@ -3,6 +3,7 @@
 #include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
 #include "records/cameraparam.h"
+#include "records/remotechannel.h"
 #include "kestrinsim.h"
 #include "records/overlay.h"
 
@@ -49,6 +50,7 @@ private slots:
         QTest::newRow("digital channels") << 63 << int(sizeof(tagKestrin_DigitalChannelConfig));
         QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
         QTest::newRow("camera image") << 45 << int(sizeof(tagKestrin_CameraParamConfig));
+        QTest::newRow("remote channel abilities") << 64 << int(sizeof(tagKestrin_Digital_RemoteChannelConfig));
     }
     void channelRecordRows()
     {

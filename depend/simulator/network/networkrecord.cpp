@@ -74,13 +74,7 @@ void networkDefaults(const SimDevice &device, int, char *record, int size)
     n->bOnvifPwdCheckout = ipc;
 
     tagKestrin_NetworkCommon &c = n->stNetCommon;
-    LocalText::writeField(c.HostName, device.name);
-    c.HostIP = addressOf(device.address).value_or(Kestrin_IPAddress{});
-    c.Submask = addressOf(device.mask).value_or(Kestrin_IPAddress{});
-    c.Gateway = addressOf(device.gateway).value_or(firstHost(c.HostIP, c.Submask));
-    c.HttpPort = device.httpPort;
-    c.TCPPort = device.port;
-    LocalText::writeField(c.sMac, macOf(device, c.HostIP));
+    NetworkRecord::fillCommon(device, c);
 
     n->stNetDNSConfig.PrimaryDNS = c.Gateway;
     n->stNetDNSConfig.SecondaryDNS = addressOf(QLatin1String(kNoSecondaryDns)).value_or(Kestrin_IPAddress{});
@@ -90,6 +84,17 @@ void networkDefaults(const SimDevice &device, int, char *record, int size)
 }
 
 } // namespace
+
+void NetworkRecord::fillCommon(const SimDevice &device, tagKestrin_NetworkCommon &c)
+{
+    LocalText::writeField(c.HostName, device.name);
+    c.HostIP = addressOf(device.address).value_or(Kestrin_IPAddress{});
+    c.Submask = addressOf(device.mask).value_or(Kestrin_IPAddress{});
+    c.Gateway = addressOf(device.gateway).value_or(firstHost(c.HostIP, c.Submask));
+    c.HttpPort = device.httpPort;
+    c.TCPPort = device.port;
+    LocalText::writeField(c.sMac, macOf(device, c.HostIP));
+}
 
 // Types 2 and 12 are one record on the device (the configuration service
 // keeps type 12 under type 2).

@@ -4,7 +4,18 @@
 
 #include <QByteArray>
 
+struct tagKestrin_NetworkCommon;
+
+namespace KestrinSim {
+struct SimDevice;
+}
+
 namespace KestrinSim::NetworkRecord {
+
+// The device's own name, address block, ports and MAC address as its
+// network records carry them (the catalogue's, a gateway in the subnet
+// where it names none).
+void fillCommon(const SimDevice &device, tagKestrin_NetworkCommon &common);
 
 // The result a device answers to a save that turns the network record
 // `before` into `after`: a device that takes a new address is gone from the
