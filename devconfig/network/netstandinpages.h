@@ -95,14 +95,6 @@ public:
     explicit CNetIPFiliter(QWidget *parent = nullptr) : CNetStandInPage(13, parent) { finish(); }
 };
 
-// The NTP page (type 16).
-class CNetNTPConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetNTPConfig(QWidget *parent = nullptr) : CNetStandInPage(16, parent) { finish(); }
-};
-
 // The 3G/4G page (type 18).
 class CNet3GConfig : public CNetStandInPage
 {
