@@ -1,5 +1,6 @@
 #include "cnetworkconfig.h"
 
+#include "cnetipfiliter.h"
 #include "cnetntpconfig.h"
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"

@@ -87,14 +87,6 @@ public:
     explicit CNetPPOEConfig(QWidget *parent = nullptr) : CNetStandInPage(11, parent) { finish(); }
 };
 
-// The IP filter page (type 13).
-class CNetIPFiliter : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetIPFiliter(QWidget *parent = nullptr) : CNetStandInPage(13, parent) { finish(); }
-};
-
 // The 3G/4G page (type 18).
 class CNet3GConfig : public CNetStandInPage
 {
