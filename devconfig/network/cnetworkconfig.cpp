@@ -4,6 +4,7 @@
 #include "cnetntpconfig.h"
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"
+#include "cnetupnpconfig.h"
 #include "netpage.h"
 #include "netstandinpages.h"
 

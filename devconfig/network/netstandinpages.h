@@ -127,14 +127,6 @@ public:
     explicit CNetMobileConfig(QWidget *parent = nullptr) : CNetStandInPage(19, parent) { finish(); }
 };
 
-// The UPnP page (type 20).
-class CNetUPNPConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetUPNPConfig(QWidget *parent = nullptr) : CNetStandInPage(20, parent) { finish(); }
-};
-
 // The Wi-Fi page (type 21).
 class CNetWifiConfig : public CNetStandInPage
 {
