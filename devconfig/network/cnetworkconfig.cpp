@@ -2,6 +2,7 @@
 
 #include "cnetipfiliter.h"
 #include "cnetntpconfig.h"
+#include "cnetppoeconfig.h"
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"
 #include "cnetupnpconfig.h"

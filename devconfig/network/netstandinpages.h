@@ -79,14 +79,6 @@ public slots:
     void onUpdateConfigByType(long, int, int, char *, int) {}
 };
 
-// The PPPoE page (type 11).
-class CNetPPOEConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetPPOEConfig(QWidget *parent = nullptr) : CNetStandInPage(11, parent) { finish(); }
-};
-
 // The 3G/4G page (type 18).
 class CNet3GConfig : public CNetStandInPage
 {
