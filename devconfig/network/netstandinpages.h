@@ -111,14 +111,6 @@ public:
     explicit CNetSerialTransConfig(QWidget *parent = nullptr) : CNetStandInPage(188, parent) { finish(); }
 };
 
-// The mobile monitor port page (type 19).
-class CNetMobileConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetMobileConfig(QWidget *parent = nullptr) : CNetStandInPage(19, parent) { finish(); }
-};
-
 // The Wi-Fi page (type 21).
 class CNetWifiConfig : public CNetStandInPage
 {
