@@ -1,6 +1,7 @@
 #include "cnetworkconfig.h"
 
 #include "cnetipfiliter.h"
+#include "cnetipv6config.h"
 #include "cnetmobileconfig.h"
 #include "cnetntpconfig.h"
 #include "cnetppoeconfig.h"

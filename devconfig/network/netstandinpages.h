@@ -25,14 +25,6 @@ private:
     char *m_record = nullptr;
 };
 
-// The IPv6 page (type 34).
-class CNetIpv6Config : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetIpv6Config(QWidget *parent = nullptr) : CNetStandInPage(34, parent) { finish(); }
-};
-
 // The DAS registration page (type 3).
 class CNetDASConfig : public CNetStandInPage
 {
