@@ -1,5 +1,6 @@
 #include "cnetworkconfig.h"
 
+#include "cnet3gconfig.h"
 #include "cnetipfiliter.h"
 #include "cnetipv6config.h"
 #include "cnetmobileconfig.h"

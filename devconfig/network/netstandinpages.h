@@ -71,14 +71,6 @@ public slots:
     void onUpdateConfigByType(long, int, int, char *, int) {}
 };
 
-// The 3G/4G page (type 18).
-class CNet3GConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNet3GConfig(QWidget *parent = nullptr) : CNetStandInPage(18, parent) { finish(); }
-};
-
 // The alarm centre page (type 23).
 class CNetAlarmCenterConfig : public CNetStandInPage
 {
