@@ -106,10 +106,7 @@ void CNet3GConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char 
 
 void CNet3GConfig::onstateChanged(int state)
 {
-    if (state == Qt::Unchecked)
-        enableEditors(false);
-    else if (state == Qt::Checked)
-        enableEditors(true);
+    NetPage::followSwitch(state, [this](bool on) { enableEditors(on); });
 }
 
 void CNet3GConfig::onCurrentIndexChanged(int index)

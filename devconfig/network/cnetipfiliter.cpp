@@ -243,10 +243,7 @@ void CNetIPFiliter::onDeleteIPAddress()
 
 void CNetIPFiliter::onstateChanged(int state)
 {
-    if (state == Qt::Unchecked)
-        enableEditors(false);
-    else if (state == Qt::Checked)
-        enableEditors(true);
+    NetPage::followSwitch(state, [this](bool on) { enableEditors(on); });
 }
 
 void CNetIPFiliter::onSaveConfig()

@@ -133,10 +133,7 @@ void CNetNTPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
 
 void CNetNTPConfig::onstateChanged(int state)
 {
-    if (state == Qt::Unchecked)
-        enableEditors(false);
-    else if (state == Qt::Checked)
-        enableEditors(true);
+    NetPage::followSwitch(state, [this](bool on) { enableEditors(on); });
 }
 
 void CNetNTPConfig::on_radioButton_clicked(int id)
