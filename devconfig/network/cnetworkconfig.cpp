@@ -1,7 +1,14 @@
 #include "cnetworkconfig.h"
 
+#include "cnet3gconfig.h"
+#include "cnetipfiliter.h"
+#include "cnetipv6config.h"
+#include "cnetmobileconfig.h"
+#include "cnetntpconfig.h"
+#include "cnetppoeconfig.h"
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"
+#include "cnetupnpconfig.h"
 #include "netpage.h"
 #include "netstandinpages.h"
 

@@ -60,6 +60,17 @@ void takeAnswer(CConfigPageBase *page, int nType, long lDeviceID, int nChannel, 
     takeAnswer(page, nType, lDeviceID, nChannel, pConfig, nResult, fill, [] {});
 }
 
+// A service switch's new state to the controls it rules: unchecked
+// disables them, checked enables them, partly checked changes nothing.
+template <typename Enable>
+void followSwitch(int state, Enable &&enable)
+{
+    if (state == Qt::Unchecked)
+        enable(false);
+    else if (state == Qt::Checked)
+        enable(true);
+}
+
 // --- addresses ------------------------------------------------------------
 // The dotted text of an address field ("192.168.1.10" for C0 A8 01 0A).
 QString addressText(const Kestrin_IPAddress &field);

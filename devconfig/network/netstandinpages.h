@@ -25,14 +25,6 @@ private:
     char *m_record = nullptr;
 };
 
-// The IPv6 page (type 34).
-class CNetIpv6Config : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetIpv6Config(QWidget *parent = nullptr) : CNetStandInPage(34, parent) { finish(); }
-};
-
 // The DAS registration page (type 3).
 class CNetDASConfig : public CNetStandInPage
 {
@@ -79,38 +71,6 @@ public slots:
     void onUpdateConfigByType(long, int, int, char *, int) {}
 };
 
-// The PPPoE page (type 11).
-class CNetPPOEConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetPPOEConfig(QWidget *parent = nullptr) : CNetStandInPage(11, parent) { finish(); }
-};
-
-// The IP filter page (type 13).
-class CNetIPFiliter : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetIPFiliter(QWidget *parent = nullptr) : CNetStandInPage(13, parent) { finish(); }
-};
-
-// The NTP page (type 16).
-class CNetNTPConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetNTPConfig(QWidget *parent = nullptr) : CNetStandInPage(16, parent) { finish(); }
-};
-
-// The 3G/4G page (type 18).
-class CNet3GConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNet3GConfig(QWidget *parent = nullptr) : CNetStandInPage(18, parent) { finish(); }
-};
-
 // The alarm centre page (type 23).
 class CNetAlarmCenterConfig : public CNetStandInPage
 {
@@ -133,22 +93,6 @@ class CNetSerialTransConfig : public CNetStandInPage
     Q_OBJECT
 public:
     explicit CNetSerialTransConfig(QWidget *parent = nullptr) : CNetStandInPage(188, parent) { finish(); }
-};
-
-// The mobile monitor port page (type 19).
-class CNetMobileConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetMobileConfig(QWidget *parent = nullptr) : CNetStandInPage(19, parent) { finish(); }
-};
-
-// The UPnP page (type 20).
-class CNetUPNPConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetUPNPConfig(QWidget *parent = nullptr) : CNetStandInPage(20, parent) { finish(); }
 };
 
 // The Wi-Fi page (type 21).

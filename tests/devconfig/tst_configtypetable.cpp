@@ -6,6 +6,7 @@
 #include "records/remotechannel.h"
 #include "kestrinsim.h"
 #include "records/overlay.h"
+#include "records/netservices.h"
 
 #include <QTest>
 
@@ -61,6 +62,21 @@ private slots:
         QVERIFY(replySizeAccepted(type, size));
         QVERIFY(!replySizeAccepted(type, size - 1));
     }
+
+    // The network service records the window checks by size.
+    void networkServiceRows_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::newRow("PPPoE") << 11 << int(sizeof(tagKestrin_NetPPPoEConfig));
+        QTest::newRow("IP filter") << 13 << int(sizeof(tagKestrin_NetIPFiliterConfig));
+        QTest::newRow("NTP") << 16 << int(sizeof(tagKestrin_NetNTPConfig));
+        QTest::newRow("3G") << 18 << int(sizeof(tagKestrin_Net3GConfig));
+        QTest::newRow("mobile") << 19 << int(sizeof(tagKestrin_NetMoblieConfig));
+        QTest::newRow("UPnP") << 20 << int(sizeof(tagKestrin_NetUPNPConfig));
+        QTest::newRow("IPv6") << 34 << int(sizeof(tagKestrin_IPAddressV6));
+    }
+    void networkServiceRows() { channelRecordRows(); }
 
     void replySize_data()
     {

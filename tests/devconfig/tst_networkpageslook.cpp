@@ -7,6 +7,13 @@
 
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
+#include "devconfig/network/cnet3gconfig.h"
+#include "devconfig/network/cnetipfiliter.h"
+#include "devconfig/network/cnetipv6config.h"
+#include "devconfig/network/cnetmobileconfig.h"
+#include "devconfig/network/cnetntpconfig.h"
+#include "devconfig/network/cnetppoeconfig.h"
+#include "devconfig/network/cnetupnpconfig.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "ui_cnettcpipconfig.h"
 
@@ -18,7 +25,7 @@
 #include <memory>
 #include <vector>
 
-// The TCP/IP and RTSP pages under the shipped style sheet, in every skin:
+// The network pages under the shipped style sheet, in every skin:
 // every control inside the page, every text whole and readable.
 class tst_NetworkPagesLook : public QObject
 {
@@ -28,7 +35,13 @@ class tst_NetworkPagesLook : public QObject
     static void fill(CConfigPageBase *page)
     {
         const tagKestrin_NetworkConfig record = ZorvikTest::Network::networkRecord();
-        std::memcpy(page->configBuffer(), &record, sizeof record);
+        if (page->configSize() == int(sizeof record)) {
+            std::memcpy(page->configBuffer(), &record, sizeof record);
+        } else {
+            // The service records: switched on (byte 0), the rest zeros.
+            std::memset(page->configBuffer(), 0, size_t(page->configSize()));
+            page->configBuffer()[0] = 1;
+        }
         page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
                              CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
     }
@@ -52,6 +65,13 @@ private slots:
         std::vector<std::unique_ptr<CConfigPageBase>> pages;
         pages.push_back(std::make_unique<CNetTCPIPConfig>());
         pages.push_back(std::make_unique<CNetRTSPConfig>());
+        pages.push_back(std::make_unique<CNetNTPConfig>());
+        pages.push_back(std::make_unique<CNetIPFiliter>());
+        pages.push_back(std::make_unique<CNetUPNPConfig>());
+        pages.push_back(std::make_unique<CNetPPOEConfig>());
+        pages.push_back(std::make_unique<CNetMobileConfig>());
+        pages.push_back(std::make_unique<CNetIpv6Config>());
+        pages.push_back(std::make_unique<CNet3GConfig>());
         for (const auto &page : pages) {
             window->addConfigPage(page.get());
             window->showConfigPage(page.get());
