@@ -253,6 +253,8 @@ void tst_KestrinConfig::otherCallersRequestShapes()
     std::vector<char> shortList(72000);
     QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, 2, 65, shortList.data(), 72000, -1), 1);
     QCOMPARE(Kestrin_Client_GetDeviceConfig(m_device, 2, 65, shortList.data(), 71999, -1), -1);
+    std::vector<char> factory(216, '\x55');
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, kTypeNetNTP, factory.data(), 216), 1);
     std::vector<char> saved(216, '\x11');
     QCOMPARE(Kestrin_Client_SetDeviceConfig_V2(m_device, -1, kTypeNetNTP, saved.data(), 216), 1);
     std::vector<char> reset(14);
@@ -263,7 +265,7 @@ void tst_KestrinConfig::otherCallersRequestShapes()
     QCOMPARE(int(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfig, m_device)->d1), 1);
     std::vector<char> after(216, '\x55');
     QCOMPARE(KestrinSim_ReadConfigRecord(m_device, -1, kTypeNetNTP, after.data(), 216), 1);
-    QCOMPARE(after.front(), '\0'); // back to factory settings
+    QVERIFY(after == factory); // back to factory settings
 }
 
 void tst_KestrinConfig::manualAlarmOutputAnswersAsSet()

@@ -5,10 +5,18 @@
 
 #include "shippedskin.h"
 #include "simworld.h"
+#include "tests/look/pixelmeasure.h"
 
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "kestrinsim.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <climits>
 
 namespace ZorvikTest {
 
@@ -34,5 +42,49 @@ public:
 private:
     SimWorld m_world;
 };
+
+// What the operator sees of top on shot (a picture of shotOf, which holds
+// top): every shown child inside its parent; every caption, button, list
+// and field text whole; every label and button text at 3:1 at least against
+// what lies around it.  Children of `skip` are left out.
+inline void checkShown(QWidget *top, const QImage &shot, QWidget *shotOf, const QWidget *skip = nullptr)
+{
+    const QByteArray name = top->metaObject()->className();
+    for (QWidget *w : top->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(top) || w->isWindow() || (skip && (w == skip || skip->isAncestorOf(w))))
+            continue;
+        const QByteArray what = name + ": " + w->metaObject()->className() + ' ' + w->objectName().toLatin1();
+        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), what.constData());
+        QString text;
+        int room = w->width();
+        bool measured = false;
+        if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() && label->pixmap().isNull()) {
+            text = label->text();
+            room = label->contentsRect().width();
+            measured = true;
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            text = button->text();
+            room = button->sizeHint().width() <= button->width() ? INT_MAX : 0;
+            measured = true;
+        } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+            text = box->currentText();
+            room = box->sizeHint().width() <= box->width()
+                           || box->fontMetrics().horizontalAdvance(text) < box->width() - 20
+                       ? INT_MAX
+                       : 0;
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            text = edit->text();
+            room = edit->width() - 6;
+        }
+        if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('<')))
+            continue;
+        QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room, qPrintable(what + " cut: " + text));
+        if (!measured)
+            continue;
+        const QRect r = QRect(w->mapTo(shotOf, QPoint(1, 1)), w->size() - QSize(2, 2)).intersected(shot.rect());
+        const double c = PixelMeasure::textIn(shot, r).contrast;
+        QVERIFY2(c >= 3.0, qPrintable(what + " \"" + text + "\" " + QString::number(c, 'f', 2) + ":1"));
+    }
+}
 
 } // namespace ZorvikTest

@@ -63,19 +63,7 @@ private slots:
         QVERIFY(page->form()->btnSend->isVisible());
         QVERIFY(page->form()->sliderLDC->isVisible());
         const QImage shot = window->grab().toImage();
-        for (QWidget *w : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (!w->isVisible() || w == page->overlay())
-                continue;
-            const QByteArray what = w->objectName().toLatin1();
-            QVERIFY2(page->rect().contains(w->geometry()), what.constData());
-            const auto *label = qobject_cast<QLabel *>(w);
-            if (!label || label->text().isEmpty())
-                continue;
-            QVERIFY2(w->sizeHint().width() <= w->width(), what.constData());
-            const QRect inWindow(w->mapTo(window, QPoint(1, 1)), w->size() - QSize(2, 2));
-            const PixelMeasure::Text seen = PixelMeasure::textIn(shot, inWindow);
-            QVERIFY2(seen.contrast >= 3.0, (what + " contrast " + QByteArray::number(seen.contrast)).constData());
-        }
+        ZorvikTest::checkShown(page.get(), shot, window, page->overlay());
         const QStringList cut = ZorvikTest::Maintenance::cutButtonTexts(page.get());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
         if (qEnvironmentVariableIsSet("ZORVIK_LOOK_SHOTS"))

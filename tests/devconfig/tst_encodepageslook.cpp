@@ -56,37 +56,6 @@ class tst_EncodePagesLook : public QObject
         page->setEnabled(true);
     }
 
-    // Every shown child inside its parent; labels, buttons and list texts
-    // whole and, where they carry text, readable against what lies behind.
-    static void whole(QWidget *top, const QImage &shot, QWidget *shotOf)
-    {
-        const QByteArray name = top->objectName().toLatin1();
-        for (QWidget *w : top->findChildren<QWidget *>()) {
-            if (!w->isVisible() || w->isWindow())
-                continue;
-            const QByteArray what = name + ": " + w->objectName().toLatin1();
-            QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), what.constData());
-            QString text;
-            int room = w->width();
-            if (auto *label = qobject_cast<QLabel *>(w)) {
-                text = label->text();
-                room = label->contentsRect().width();
-            } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-                text = button->text();
-            } else if (auto *box = qobject_cast<QComboBox *>(w)) {
-                text = box->currentText();
-            }
-            if (text.isEmpty())
-                continue;
-            QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room, (what + " " + text.toUtf8()).constData());
-            if (!qobject_cast<QLabel *>(w) && !qobject_cast<QAbstractButton *>(w))
-                continue;
-            const QRect inShot(w->mapTo(shotOf, QPoint(1, 1)), w->size() - QSize(2, 2));
-            const PixelMeasure::Text seen = PixelMeasure::textIn(shot, inShot);
-            QVERIFY2(seen.contrast >= 3.0, (what + " contrast " + QByteArray::number(seen.contrast)).constData());
-        }
-    }
-
 private slots:
     void initTestCase() { QVERIFY(m_world.setUp()); }
     void cleanupTestCase() { m_world.tearDown(); }
@@ -109,7 +78,7 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(encode->mediaPage()->form()->comboBoxSmartH264V2Main->isVisible());
         const QImage shot = window->grab().toImage();
-        whole(encode, shot, window);
+        ZorvikTest::checkShown(encode, shot, window);
         if (qEnvironmentVariableIsSet("ZORVIK_LOOK_SHOTS"))
             shot.save(qEnvironmentVariable("ZORVIK_LOOK_SHOTS") + "/" + theme + "_encode.png");
 
@@ -125,7 +94,7 @@ private slots:
         const PixelMeasure::Text title =
             PixelMeasure::textIn(box, QRect(dialog.width() / 4, 4, dialog.width() / 2, band - 8));
         QVERIFY2(title.contrast >= 3.0, qPrintable(QString::number(title.contrast)));
-        whole(&dialog, box, &dialog);
+        ZorvikTest::checkShown(&dialog, box, &dialog);
         if (qEnvironmentVariableIsSet("ZORVIK_LOOK_SHOTS"))
             box.save(qEnvironmentVariable("ZORVIK_LOOK_SHOTS") + "/" + theme + "_remotepreview.png");
         window->hide();

@@ -1,4 +1,5 @@
 #include "maintenancepages.h"
+#include "pagelookworld.h"
 #include "shippedskin.h"
 #include "xtest.h"
 #include "tests/look/pixelmeasure.h"
@@ -19,43 +20,6 @@ using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
 namespace {
-
-// What the operator sees of top on picture (top's own grab, or the window's
-// with offset the place of top in it): every shown child inside its parent,
-// every caption, button and list text whole, every text at 3:1 at least.
-void checkShown(QWidget *top, const QImage &picture, QWidget *pictured)
-{
-    const QByteArray name = top->metaObject()->className();
-    for (QWidget *w : top->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(top) || w->isWindow())
-            continue;
-        const QByteArray what = name + ": " + w->metaObject()->className() + ' ' + w->objectName().toLatin1();
-        QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), what.constData());
-        QString text;
-        int room = w->width();
-        if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() && label->pixmap().isNull()) {
-            text = label->text();
-            room = label->contentsRect().width();
-        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-            text = button->text();
-            room = button->sizeHint().width() <= button->width() ? INT_MAX : 0;
-        } else if (auto *box = qobject_cast<QComboBox *>(w)) {
-            text = box->currentText();
-            room = box->sizeHint().width() <= box->width() || box->fontMetrics().horizontalAdvance(text) < box->width() - 20
-                       ? INT_MAX
-                       : 0;
-        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-            text = edit->text();
-            room = edit->width() - 6;
-        }
-        if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('<')))
-            continue;
-        QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room, qPrintable(what + " cut: " + text));
-        const QRect r = QRect(w->mapTo(pictured, QPoint(1, 1)), w->size() - QSize(2, 2)).intersected(picture.rect());
-        const double c = PixelMeasure::textIn(picture, r).contrast;
-        QVERIFY2(c >= 3.0, qPrintable(what + " \"" + text + "\" " + QString::number(c, 'f', 2) + ":1"));
-    }
-}
 
 void keepShot(const QImage &picture, const QString &what, const QString &theme)
 {
@@ -82,7 +46,7 @@ class tst_StoragePagesLook : public QObject
         QCoreApplication::processEvents();
         const QImage picture = window->grab().toImage();
         keepShot(picture, QString::fromLatin1(page->metaObject()->className()), theme);
-        checkShown(page, picture, window);
+        checkShown(page, picture, window, page->overlay());
     }
 
 private slots:
