@@ -266,7 +266,7 @@ private slots:
         QVERIFY(!ui()->comboBoxBuzzer->isVisibleTo(m_page));
         QVERIFY(ui()->comboBoxShowMessage->isVisibleTo(m_page));
         CConfigPageBase::_commonInfo.nDeviceType = 2;
-        QVERIFY(m_h.seed(kType, 12, inputRecord(4, 16, 16)));
+        QVERIFY(m_h.seed(kType, 12, *inputRecord(4, 16, 16)));
         QVERIFY(PageHarness::showRead(m_page));
         QCOMPARE(m_page->shownKind(), 0);
         QVERIFY(!ui()->comboBoxShowMessage->isVisibleTo(m_page));
