@@ -52,6 +52,7 @@ private slots:
     {
         QVERIFY(m_h.setUp());
         m_page = new CAlarmInputConfig;
+        TestSeam::recordNotices(true);
     }
     void cleanup()
     {

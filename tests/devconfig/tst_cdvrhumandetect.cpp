@@ -51,6 +51,7 @@ private slots:
     {
         QVERIFY(m_h.setUp());
         m_page = new CDVRHumanDetect;
+        TestSeam::recordNotices(true);
     }
     void cleanup()
     {
@@ -98,6 +99,9 @@ private slots:
     void allEditsTheFirstEntry()
     {
         QVERIFY(open(2));
+        // Wired to the window as the window wires its own page.
+        connect(m_page, &CAlarmLinkPage::updateConfigByChannelChanged, PageHarness::window(),
+                &CDeviceConfigWidget::onChangeChannelUpdatePage);
         QSignalSpy changed(m_page, &CAlarmLinkPage::updateConfigByChannelChanged);
         ui()->comboBoxCho->setCurrentIndex(ui()->comboBoxCho->count() - 1);
         QCOMPARE(changed.count(), 1);
