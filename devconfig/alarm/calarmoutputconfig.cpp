@@ -50,7 +50,16 @@ CAlarmOutputConfig::CAlarmOutputConfig(QWidget *parent) : CConfigPageBase(parent
         setControlLocked(status, true);
         listCheckBox << status;
         listLabel << findChild<QLabel *>(n == 1 ? QStringLiteral("label") : QStringLiteral("label_%1").arg(n));
+        listLabel.last()->setAlignment(Qt::AlignCenter);
+        for (QWidget *w : std::initializer_list<QWidget *>{radio(1), radio(2), radio(3), status})
+            ui->gridLayout->setAlignment(w, Qt::AlignHCenter);
     }
+    // A radio without text reacts only on its indicator: each one keeps the
+    // indicator's size, centred under its column's number, instead of a
+    // wide cell whose most part ignores a click.
+    ui->labelAll->setAlignment(Qt::AlignCenter);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->radioButton0_1, ui->radioButton0_2, ui->radioButton0_3})
+        ui->gridLayout->setAlignment(w, Qt::AlignHCenter);
 
     connect(ui->toolButtonOK, &QAbstractButton::clicked, this, &CAlarmOutputConfig::onOK);
     connect(ui->toolButtonCancel, &QAbstractButton::clicked, this, &CConfigPageBase::returnToMainPanel);
