@@ -10,13 +10,31 @@
 #error "include kestrinclient.h, not its record headers"
 #endif
 
-// Manual alarm output of a device, sent as configuration type 343: the
-// state the operator chose; the rest is reserved.
+// Mode of one alarm output (relay): nAlarmOutType 0 automatic, 1 manual,
+// 2 closed; nAlarmOutStatus not 0 while the output is active.
+struct tagKestrin_AlarmOutCfg {
+    int32_t nAlarmOutType;
+    int32_t nAlarmOutStatus;
+};
+static_assert(sizeof(tagKestrin_AlarmOutCfg) == 8);
+inline constexpr int kKestrinAlarmOutEntries = 64;
+struct tagKestrin_AlarmOutCfgs {
+    tagKestrin_AlarmOutCfg stOutputConfigs[kKestrinAlarmOutEntries];
+};
+// Alarm outputs of a device (configuration type 51): the counts the device
+// reports and one mode per output.  The manual alarm output request (type
+// 343) sends the same layout with the chosen state in nAlarmOutCount.
 struct tagKestrin_AlarmOutputConfig {
+    int32_t nAlarmInCount;
+    int32_t nDigChnCount;
+    int32_t nGenChnCount;
     int32_t nAlarmOutCount;
-    char reserved[524];
+    tagKestrin_AlarmOutCfgs stOutputConfig;
 };
 static_assert(sizeof(tagKestrin_AlarmOutputConfig) == 528);
+static_assert(offsetof(tagKestrin_AlarmOutputConfig, nAlarmOutCount) == 12);
+static_assert(offsetof(tagKestrin_AlarmOutputConfig, stOutputConfig) == 16);
+static_assert(offsetof(tagKestrin_AlarmOutputConfig, stOutputConfig.stOutputConfigs[1].nAlarmOutStatus) == 28);
 
 // Arming of one alarm type on one channel, kept by the library per device.
 struct Kestrin_AlarmArmConfig {

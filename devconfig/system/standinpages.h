@@ -45,29 +45,6 @@ public:
     explicit CExceptionHandling(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
 };
 
-class CAlarmInputConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CAlarmInputConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class CAlarmOutputConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CAlarmOutputConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class CDVRHumanDetect : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CDVRHumanDetect(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-};
-
 class CFaceMotionDetectConfig : public CStandInPage
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "pagelookworld.h"
 #include "alarmrecords.h"
+#include "alarmiorecords.h"
 #include "shippedskin.h"
 #include "simworld.h"
 #include "xtest.h"
@@ -8,7 +9,10 @@
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/alarm/calarminputconfig.h"
+#include "devconfig/alarm/calarmoutputconfig.h"
 #include "devconfig/alarm/calarmperiod.h"
+#include "devconfig/alarm/cdvrhumandetect.h"
 #include "devconfig/alarm/cvdblinddetect.h"
 #include "devconfig/alarm/cvdvideoloss.h"
 #include "kestrinsim.h"
@@ -153,6 +157,45 @@ private slots:
         window->hide();
         delete blind;
         delete loss;
+    }
+    // The alarm input, alarm output and human detection pages with a
+    // recorder's records, in the window.
+    void alarmIoPages_data() { ZorvikTest::addThemeRows(); }
+    void alarmIoPages()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(m_world.applySkin(theme));
+        auto *window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        QVERIFY(window);
+        auto *input = new CAlarmInputConfig;
+        auto *output = new CAlarmOutputConfig;
+        auto *human = new CDVRHumanDetect;
+        const auto inputs = ZorvikTest::AlarmIoRecords::inputRecord(0, 8, 4);
+        const auto people = ZorvikTest::AlarmIoRecords::humanRecord(0, 8);
+        std::memcpy(input->configBuffer(), inputs.get(), sizeof *inputs);
+        std::memcpy(human->configBuffer(), people.get(), sizeof *people);
+        tagKestrin_AlarmOutputConfig outputs{};
+        outputs.nAlarmOutCount = 8;
+        outputs.stOutputConfig.stOutputConfigs[1] = {1, 1};
+        std::memcpy(output->configBuffer(), &outputs, sizeof outputs);
+        CConfigPageBase::_commonInfo.nAlarmOutNum = 8;
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (CConfigPageBase *page : std::initializer_list<CConfigPageBase *>{input, output, human}) {
+            window->addConfigPage(page);
+            window->showConfigPage(page);
+            page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
+                                 CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
+            page->setEnabled(true);
+            QCoreApplication::processEvents();
+            whole(page);
+            keepShot(window, theme);
+        }
+        window->hide();
+        delete input;
+        delete output;
+        delete human;
     }
 };
 

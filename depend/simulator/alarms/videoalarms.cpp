@@ -6,6 +6,7 @@
 // a whole (channel -1) is saved on each of its channels.
 #include "simulator/catalogue.h"
 #include "simulator/configdefaults.h"
+#include "simulator/alarms/alarmlinkage.h"
 #include "kestrinclient.h"
 
 #include <cstring>
@@ -15,8 +16,6 @@ namespace KestrinSim {
 namespace {
 
 constexpr int kMiddleLevel = 3;
-constexpr int kDelaySeconds = 10;
-constexpr int kEndOfDay = 24;
 
 // The fields of the head both records share.
 template <typename Record>
@@ -33,22 +32,6 @@ void fillAbility(const SimDevice &device, Record &r)
     r.nAlarmOutCount = device.alarmOut;
 }
 
-// Armed all day every day: the first section of each day runs 00:00:00 to
-// 24:00:00, the others are off.
-void fillLinkage(tagKestrin_EventHandler &h)
-{
-    h.iRecordLatch = kDelaySeconds;
-    h.iAOLatch = kDelaySeconds;
-    for (auto &day : h.schedule.tsSchedule) {
-        for (tagKestrin_TimeSection &section : day)
-            section = tagKestrin_TimeSection{0, 0, 0, 0, kEndOfDay, 0, 0};
-        day[0].enable = 1;
-    }
-    h.bPtzEn = true;
-    h.bTip = true;
-    h.bLog = true;
-}
-
 void blindDetectDefaults(const SimDevice &device, int, char *record, int size)
 {
     if (size != int(sizeof(tagKestrin_BlindDetectConfig)))
@@ -56,7 +39,7 @@ void blindDetectDefaults(const SimDevice &device, int, char *record, int size)
     auto *r = reinterpret_cast<tagKestrin_BlindDetectConfig *>(record);
     fillAbility(device, *r);
     r->pBlindConfigs.iLevel = kMiddleLevel;
-    fillLinkage(r->pBlindConfigs.hEvent);
+    fillDefaultLinkage(r->pBlindConfigs.hEvent);
 }
 
 void videoLossDefaults(const SimDevice &device, int, char *record, int size)
@@ -65,7 +48,7 @@ void videoLossDefaults(const SimDevice &device, int, char *record, int size)
         return;
     auto *r = reinterpret_cast<tagKestrin_VideoLossDetectConfig *>(record);
     fillAbility(device, *r);
-    fillLinkage(r->pVideoLossConfigs.hEvent);
+    fillDefaultLinkage(r->pVideoLossConfigs.hEvent);
 }
 
 } // namespace
