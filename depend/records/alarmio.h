@@ -76,7 +76,7 @@ static_assert(offsetof(Kestrin_HumanMotionDetectConfig, LoiterLatch) == 4);
 static_assert(offsetof(Kestrin_HumanMotionDetectConfig, Level) == 8);
 static_assert(offsetof(Kestrin_HumanMotionDetectConfig, hEvent) == 12);
 
-inline constexpr int kKestrinHumanDetectEntries = 64;
+// kKestrinHumanDetectEntries (alarms.h): one entry per channel.
 struct Kestrin_HumanMotionDetectConfigAll {
     Kestrin_HumanMotionDetectConfig vHumanDectionCfg[kKestrinHumanDetectEntries]; // entry i: channel i
 };

@@ -15,9 +15,12 @@ using LightingTest::kWaitMs;
 
 namespace {
 // Every shown child lies inside its parent and every shown label's text
-// fits its width.
+// fits its width, once the layouts have taken in the texts last set (a
+// reading that just arrived may still have its layout request queued).
 void checkFits(QWidget *top)
 {
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (QWidget *w : top->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(top) || !w->parentWidget() || w->isWindow())
             continue;
