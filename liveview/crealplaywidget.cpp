@@ -250,7 +250,8 @@ MotionRegion CRealPlayWidget::motionRegion(const tagKestrin_MotionDetectConfig &
     // Out of the record's range there is nothing to read: no region.
     if (channel < 0 || channel >= kHumanEntries)
         return {};
-    if (recordFlag(config.bPeaInHumanPed) || !recordFlag(config.pHumanDetectCfgs[channel].bEnable))
+    const tagKestrin_HumanDectionCfg &human = config.pHumanDetectCfgs.vHumanDectionCfg[channel];
+    if (recordFlag(config.bPeaInHumanPed) || !recordFlag(human.bEnable))
         return {};
     const int rows = config.stMotionDetectFun.iGridRow;
     const int columns = config.stMotionDetectFun.iGridColumn;
@@ -260,7 +261,8 @@ MotionRegion CRealPlayWidget::motionRegion(const tagKestrin_MotionDetectConfig &
     const int w = kPictureSpace / columns;
     const auto cellHeight = [&](int r) { return r == rows - 1 ? kPictureSpace - (rows - 1) * h : h; };
     const auto cellWidth = [&](int k) { return k == columns - 1 ? kPictureSpace - (columns - 1) * w : w; };
-    const auto set = [&](int r, int k) { return (config.stMotionDetectFun.mRegion[r] >> k) & 1U; };
+    const uint32_t *masks = config.pMotionConfigs.stMonionConfig.mRegion;
+    const auto set = [&](int r, int k) { return (masks[r] >> k) & 1U; };
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < columns; ++k) {
             if (!set(r, k))

@@ -48,15 +48,6 @@ struct Kestrin_AlarmArmConfig {
 };
 static_assert(sizeof(Kestrin_AlarmArmConfig) == 24);
 
-// Motion detection of a channel as the live view reads it (per-page request
-// types 500..503): the row masks of the motion grid and one human-detection
-// entry per channel.
-struct tagKestrin_MotionDetectFun {
-    int32_t iGridRow;
-    int32_t iGridColumn;
-    char reserved[8];
-    uint32_t mRegion[32]; // bit k of mask r: grid cell (r, k)
-};
 // Humanoid rules of a channel, shared by the motion detection, camera image
 // and analysis records: a rule is a tripwire line or a perimeter area in the
 // rule dialog's coordinate space.
@@ -162,21 +153,58 @@ static_assert(offsetof(tagKestrin_HumanDectionCfg, Reserved) == 1040);
 // One entry per channel in the records that carry them.
 inline constexpr int kKestrinHumanDetectEntries = 64;
 
-struct tagKestrin_MotionDetectConfig {
-    char reserved0[8];
-    bool bPeaInHumanPed;
-    char reserved1[15];
-    tagKestrin_MotionDetectFun stMotionDetectFun;
-    char reserved2[2564];
-    tagKestrin_HumanDectionCfg pHumanDetectCfgs[kKestrinHumanDetectEntries]; // entry i: channel i
-    char reserved3[17908];
+struct tagKestrin_HumanDectionCfgAll {
+    tagKestrin_HumanDectionCfg vHumanDectionCfg[kKestrinHumanDetectEntries]; // entry i: channel i
 };
-static_assert(sizeof(tagKestrin_MotionDetectConfig) == 88224);
-static_assert(offsetof(tagKestrin_MotionDetectConfig, bPeaInHumanPed) == 8);
-static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun) == 24);
-static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.iGridColumn) == 28);
-static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion) == 40);
-static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs) == 2732);
+static_assert(sizeof(tagKestrin_HumanDectionCfgAll) == 67584);
+
+// What the humanoid rule dialog may offer for one channel; filled by the
+// device, never written by the program.
+struct tagKestrin_HumanDectionAbility {
+    bool bShowRule; // the show-rules switch is offered
+    bool bShowTrack;
+    bool bSensitivity;
+    bool bSupportArea;
+    bool bSupportLine;
+    char reserved[3];
+    uint32_t dwLowObjectType;
+    uint32_t dwHighObjectType;
+    uint32_t dwAreaLine;
+    int32_t nLineNum;
+    uint32_t dwLineDirect;
+    int32_t nAreaNum;
+    uint32_t dwAreaDirect;
+};
+static_assert(sizeof(tagKestrin_HumanDectionAbility) == 36);
+static_assert(offsetof(tagKestrin_HumanDectionAbility, dwLowObjectType) == 8);
+static_assert(offsetof(tagKestrin_HumanDectionAbility, dwAreaDirect) == 32);
+
+struct tagKestrin_HumanDectionCfgAbilityAll {
+    tagKestrin_HumanDectionAbility vHumanDectionAbility[kKestrinHumanDetectEntries]; // entry i: channel i
+};
+static_assert(sizeof(tagKestrin_HumanDectionCfgAbilityAll) == 2304);
+
+// The alarm voices a device can play: nCount valid entries (0..100, a
+// device may send anything); sVoiceText is NUL-terminated when the device
+// keeps to the rules, in the local 8-bit code page.  Voice 550 is the one
+// the user recorded and uploaded.
+inline constexpr int kKestrinVoiceTips = 100;
+inline constexpr int kKestrinVoiceTextBytes = 150;
+inline constexpr int kKestrinCustomVoice = 550;
+struct tagKestrin_VoiceSingleTip {
+    int32_t nVoiceEnum;
+    char sVoiceText[kKestrinVoiceTextBytes];
+    char reserved[2];
+};
+static_assert(sizeof(tagKestrin_VoiceSingleTip) == 156);
+static_assert(offsetof(tagKestrin_VoiceSingleTip, sVoiceText) == 4);
+
+struct tagKestrin_VoiceTip {
+    int32_t nCount;
+    tagKestrin_VoiceSingleTip stVoiceSingleTip[kKestrinVoiceTips];
+};
+static_assert(sizeof(tagKestrin_VoiceTip) == 15604);
+static_assert(offsetof(tagKestrin_VoiceTip, stVoiceSingleTip) == 4);
 
 // The week schedule inside every alarm record: day d (0 Sunday .. 6
 // Saturday) holds NET_N_TSECT sections; a section is in force while its
@@ -254,6 +282,80 @@ static_assert(offsetof(tagKestrin_EventHandler, pAlarmInfo) == 2483);
 static_assert(offsetof(tagKestrin_EventHandler, voiceTipInterval) == 2548);
 static_assert(offsetof(tagKestrin_EventHandler, voiceType) == 2552);
 static_assert(offsetof(tagKestrin_EventHandler, bMultimediaMsg) == 2557);
+
+// The device's motion grid: iGridRow rows of iGridColumn cells.
+struct Kestrin_MotionDetectFunction {
+    int32_t iGridRow;
+    int32_t iGridColumn;
+};
+static_assert(sizeof(Kestrin_MotionDetectFunction) == 8);
+
+// Motion settings of one channel: the alarm switch, the sensitivity
+// (1 lowest .. 6 highest), the detection cells and the linkage.
+inline constexpr int kKestrinMotionRows = 32;
+struct Kestrin_MotionConfig {
+    bool bEnable;
+    char reserved[3];
+    int32_t iLevel;
+    uint32_t mRegion[kKestrinMotionRows]; // bit k of mask r: grid cell (r, k)
+    tagKestrin_EventHandler hEvent;
+};
+static_assert(sizeof(Kestrin_MotionConfig) == 2696);
+
+struct tagKestrin_MotionConfigEx {
+    Kestrin_MotionConfig stMonionConfig;
+    bool bShowLevelRegion; // the device's grid is to be used by a region editor
+    char reserved[3];
+};
+static_assert(sizeof(tagKestrin_MotionConfigEx) == 2700);
+
+// Motion detection of one channel (type 47; the live view reads the same
+// layout under its types 500..503): the head the device fills (what may be
+// linked, counts, the grid), the channel's motion settings, the humanoid
+// entries and abilities of all channels and the device's alarm voices.
+struct tagKestrin_MotionDetectConfig {
+    bool bPMS;             // the device can: phone report,
+    bool bHDDRecord;       // record,
+    bool bSnap;            // take snapshots,
+    bool bFTP;             // upload by FTP,
+    bool bPtz;             // run PTZ actions,
+    bool bWriteLog;        // write its log
+    bool bHumanDetectCfgs; // humanoid detection (camera form),
+    bool bNvrHumanDetect;  // humanoid detection (recorder form),
+    bool bPeaInHumanPed;   // humanoid rules instead of a cell grid,
+    bool bSupportVoiceType; // stVoiceTips and voiceType are meaningful
+    char reserved[2];
+    int32_t nDigChnCount;
+    int32_t nGenChnCount;
+    int32_t nAlarmOutCount;
+    Kestrin_MotionDetectFunction stMotionDetectFun;
+    tagKestrin_MotionConfigEx pMotionConfigs;
+    tagKestrin_HumanDectionCfgAll pHumanDetectCfgs;
+    tagKestrin_HumanDectionCfgAbilityAll stHumanDetectCfgAbility;
+    tagKestrin_VoiceTip stVoiceTips;
+};
+static_assert(sizeof(tagKestrin_MotionDetectConfig) == 88224);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, bPeaInHumanPed) == 8);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, bSupportVoiceType) == 9);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, nDigChnCount) == 12);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, nAlarmOutCount) == 20);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun) == 24);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.iGridColumn) == 28);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs) == 32);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.iLevel) == 36);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.mRegion) == 40);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.hEvent) == 168);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.hEvent.iEventLatch) == 812);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.hEvent.schedule) == 1332);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.hEvent.bVoice) == 2517);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.hEvent.voiceType) == 2720);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.bShowLevelRegion) == 2728);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs) == 2732);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, pHumanDetectCfgs.vHumanDectionCfg[1]) == 2732 + 1056);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stHumanDetectCfgAbility) == 70316);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stHumanDetectCfgAbility.vHumanDectionAbility[1]) == 70316 + 36);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stVoiceTips) == 72620);
+static_assert(offsetof(tagKestrin_MotionDetectConfig, stVoiceTips) + sizeof(tagKestrin_VoiceTip) == 88224);
 
 // Camera masking of one channel (type 48): the alarm when the view is
 // covered, its sensitivity (1 lowest .. 6 highest) and its linkage.

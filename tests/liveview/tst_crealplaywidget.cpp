@@ -75,8 +75,8 @@ tagKestrin_MotionDetectConfig motionRecord(int rows, int columns, int r0, int k0
     config.stMotionDetectFun.iGridColumn = columns;
     for (int r = r0; r <= r1 && r >= 0; ++r)
         for (int k = k0; k <= k1 && k >= 0; ++k)
-            config.stMotionDetectFun.mRegion[r] |= 1U << k;
-    for (auto &human : config.pHumanDetectCfgs)
+            config.pMotionConfigs.stMonionConfig.mRegion[r] |= 1U << k;
+    for (auto &human : config.pHumanDetectCfgs.vHumanDectionCfg)
         human.bEnable = true;
     return config;
 }
@@ -179,7 +179,7 @@ private slots:
         if (tweak == 1)
             config.bPeaInHumanPed = true;
         if (tweak == 2)
-            config.pHumanDetectCfgs[channel].bEnable = false;
+            config.pHumanDetectCfgs.vHumanDectionCfg[channel].bEnable = false;
         // The bytes just outside the 64 detection entries read as "on", so
         // an entry read out of range would show a region.
         auto *bytes = reinterpret_cast<unsigned char *>(&config);
@@ -188,8 +188,8 @@ private slots:
         bytes[entries - entry] = 1;
         bytes[entries + kKestrinHumanDetectEntries * entry] = 1;
         // Likewise the word after the 32 row masks, read as a 33rd row.
-        std::memset(bytes + offsetof(tagKestrin_MotionDetectConfig, stMotionDetectFun.mRegion)
-                        + sizeof(config.stMotionDetectFun.mRegion),
+        std::memset(bytes + offsetof(tagKestrin_MotionDetectConfig, pMotionConfigs.stMonionConfig.mRegion)
+                        + sizeof(config.pMotionConfigs.stMonionConfig.mRegion),
                     0xff, 4);
         const MotionRegion got = CRealPlayWidget::motionRegion(config, channel);
         QCOMPARE(QRect(got.x, got.y, got.width, got.height), region);
