@@ -304,6 +304,14 @@ private slots:
         }
     }
 
+    // A picture that arrives while the page is hidden opens nothing.
+    void hiddenPageIgnoresPictures()
+    {
+        QVERIFY(open(motionRecord()));
+        m_page->hide();
+        QCOMPARE(picture([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); }).size(), 0);
+    }
+
     // Without a grid and with the humanoid box off the region button stays
     // disabled, also with Enable on; on a device with rules the humanoid
     // box enables it and "Rule" goes back to "Region" with the box off.
