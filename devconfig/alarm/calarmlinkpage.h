@@ -68,9 +68,9 @@ struct AlarmLinkWidgets {
 
 // The common controls of a form that names them as the video detection
 // tabs do; the caller adds the channel and Period labels, the Period button
-// and the record delay's unit label, whose names differ between forms.
+// and the two delays' unit labels, whose names differ between forms.
 template <typename Form>
-AlarmLinkWidgets commonLinkWidgets(Form *ui)
+AlarmLinkWidgets formLinkWidgets(Form *ui)
 {
     AlarmLinkWidgets w;
     w.grid = ui->gridLayout;
@@ -80,7 +80,6 @@ AlarmLinkWidgets commonLinkWidgets(Form *ui)
     w.alarmOut = ui->alarmOutFrame;
     w.alarmOutDelayLabel = ui->labelDelayAlarmOut;
     w.alarmOutDelay = ui->lineEditAlarmOutDelay;
-    w.alarmOutSecondsLabel = ui->labelSecondAlarmOut;
     w.recordLabel = ui->labelRecord;
     w.record = ui->recordFrame;
     w.recordDelayLabel = ui->labelDelayRecord;
@@ -99,6 +98,15 @@ AlarmLinkWidgets commonLinkWidgets(Form *ui)
     w.buzzer = {ui->labelBuzzer, ui->comboBoxBuzzer};
     w.ftp = {ui->labelFTP, ui->comboBoxFTP};
     w.phoneReport = {ui->labelPMS, ui->comboBoxPhoneReport};
+    return w;
+}
+
+// The same for the forms of the camera masking and video loss tabs.
+template <typename Form>
+AlarmLinkWidgets commonLinkWidgets(Form *ui)
+{
+    AlarmLinkWidgets w = formLinkWidgets(ui);
+    w.alarmOutSecondsLabel = ui->labelSecondAlarmOut;
     return w;
 }
 

@@ -1,6 +1,7 @@
 #include "cvideodetectconfig.h"
 
 #include "cvdblinddetect.h"
+#include "cvdmotiondetect.h"
 #include "cvdvideoloss.h"
 
 #include "devconfig/system/cconfigpagebase.h"
@@ -46,6 +47,17 @@ void CVideoDetectConfig::showEvent(QShowEvent *event)
     QTabWidget *tabs = tabView();
     while (tabs->count() > 0)
         tabs->removeTab(0);
+    if (offers(AlarmFucntion_MotionDetect)) {
+        if (!_vdMotionDetect) {
+            _vdMotionDetect = new CVDMotionDetect(this);
+            connect(_vdMotionDetect, &CVDMotionDetect::catchPicture, this, &CVideoDetectConfig::catchPicture);
+            connect(_vdMotionDetect, &CVDMotionDetect::updateConfigByChannelChanged, this,
+                    &CVideoDetectConfig::updateConfigByChannelChanged);
+            connect(this, &CVideoDetectConfig::updateCapturePic, _vdMotionDetect,
+                    &CVDMotionDetect::onUpdateCapturePic);
+        }
+        tabs->addTab(_vdMotionDetect, tr("Motion Detect"));
+    }
     if (offers(AlarmFucntion_BlindDetect)) {
         if (!_vdBlindDetect) {
             _vdBlindDetect = new CVDBlindDetect(this);

@@ -1,6 +1,6 @@
 // The video detection page of the configuration window ("Video Detect" and
 // "Smart alert"): a tab for each video alarm the bound device offers
-// (camera masking, video loss), over Apply, OK and Cancel.  The tabs are
+// (motion detection, camera masking, video loss), over Apply, OK and Cancel.  The tabs are
 // made the first time a device needs them and kept; the tab set is rebuilt
 // only when the window shows the page for another device.  The pages read
 // and save their own records; the container relays their channel changes
@@ -10,6 +10,7 @@
 #include "devconfig/system/cconfigtabcontainer.h"
 
 class CVDBlindDetect;
+class CVDMotionDetect;
 class CVDVideoLoss;
 
 class CVideoDetectConfig : public CConfigTabContainer
@@ -18,6 +19,7 @@ class CVideoDetectConfig : public CConfigTabContainer
 public:
     explicit CVideoDetectConfig(QWidget *parent = nullptr);
 
+    CVDMotionDetect *motionDetectPage() const { return _vdMotionDetect; }
     CVDBlindDetect *blindDetectPage() const { return _vdBlindDetect; }
     CVDVideoLoss *videoLossPage() const { return _vdVideoLossDetect; }
 
@@ -37,6 +39,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    CVDMotionDetect *_vdMotionDetect = nullptr;
     CVDBlindDetect *_vdBlindDetect = nullptr;
     CVDVideoLoss *_vdVideoLossDetect = nullptr;
     long _lastDeviceID = -1;

@@ -1,6 +1,7 @@
 #include "pagelookworld.h"
 #include "alarmrecords.h"
 #include "alarmiorecords.h"
+#include "motionrecords.h"
 #include "shippedskin.h"
 #include "simworld.h"
 #include "xtest.h"
@@ -14,9 +15,11 @@
 #include "devconfig/alarm/calarmperiod.h"
 #include "devconfig/alarm/cdvrhumandetect.h"
 #include "devconfig/alarm/cvdblinddetect.h"
+#include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvdvideoloss.h"
 #include "kestrinsim.h"
 #include "shell/hourruler.h"
+#include "ui_cvdmotiondetect.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -158,6 +161,35 @@ private slots:
         delete blind;
         delete loss;
     }
+    // The motion tab with humanoid detection, the voice list and every
+    // linkage control shown, in the window.
+    void motionTab_data() { ZorvikTest::addThemeRows(); }
+    void motionTab()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(m_world.applySkin(theme));
+        auto *window = qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        QVERIFY(window);
+        auto *motion = new CVDMotionDetect;
+        tagKestrin_MotionDetectConfig record = ZorvikTest::MotionRecords::motionRecord(8, 2);
+        record.pMotionConfigs.stMonionConfig.hEvent.voiceType = kKestrinCustomVoice;
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->addConfigPage(motion);
+        window->showConfigPage(motion);
+        std::memcpy(motion->configBuffer(), &record, sizeof record);
+        motion->onUpdateConfig(motion->configType(), CConfigPageBase::_commonInfo.lDeviceID,
+                               CConfigPageBase::_commonInfo.nChannelNo, motion->configBuffer(), 1);
+        motion->setEnabled(true);
+        QCoreApplication::processEvents();
+        QVERIFY(motion->form()->btnSetSound->isVisible());
+        whole(motion);
+        keepShot(window, theme);
+        window->hide();
+        delete motion;
+    }
+
     // The alarm input, alarm output and human detection pages with a
     // recorder's records, in the window.
     void alarmIoPages_data() { ZorvikTest::addThemeRows(); }

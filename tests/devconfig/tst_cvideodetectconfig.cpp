@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -211,6 +212,10 @@ private slots:
         CDeviceConfigWidget *w = PageHarness::window();
         CVideoDetectConfig *c = container();
         QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(c));
+        // Motion detection comes first; the operator turns to camera masking.
+        QCOMPARE(c->tabView()->tabText(c->tabView()->currentIndex()), QString("Motion Detect"));
+        QTabBar *bar = c->tabView()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
         QCOMPARE(c->tabView()->tabText(c->tabView()->currentIndex()), QString("Camera Masking"));
         CVDBlindDetect *blind = c->blindDetectPage();
         QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), 3 * PageHarness::kWaitMs);
