@@ -4,6 +4,7 @@
 
 #include "netpage.h"
 
+#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "records/netside.h"
@@ -73,6 +74,8 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget *parent) : CConfigPageBase(parent), ui(ne
 
 CNetDDNSConfig::~CNetDDNSConfig()
 {
+    for (char *buffer : std::as_const(m_statusReads))
+        CAnswerBuffers::drop(buffer);
     delete ui;
 }
 
@@ -206,7 +209,7 @@ void CNetDDNSConfig::onBtnApply()
     emit showLoading();
 }
 
-void CNetDDNSConfig::onUpdateConfigByType(long, int, int nConfigType, char *, int nResult)
+void CNetDDNSConfig::onUpdateConfigByType(long, int, int nConfigType, char *pConfig, int nResult)
 {
     if (nConfigType == kTypeApply) {
         emit hideLoading();
@@ -218,11 +221,21 @@ void CNetDDNSConfig::onUpdateConfigByType(long, int, int nConfigType, char *, in
             ui->lineEditDomain->setText(_strLocalName);
         FancyMessageBox::showMessage(notice);
         _strLocalName = ui->lineEditDomain->text();
-        CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, _nChannelNo, kTypeStatus, m_status, kStatusSize,
-                                                  kNoAlarmType);
+        char *buffer = CAnswerBuffers::make(kStatusSize);
+        m_statusReads.insert(buffer);
+        if (CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, _nChannelNo, kTypeStatus, buffer, kStatusSize,
+                                                      kNoAlarmType)
+                <= 0
+            && CAnswerBuffers::take(buffer)) {
+            m_statusReads.remove(buffer);
+            delete[] buffer;
+        }
     } else if (nConfigType == kTypeStatus) {
-        if (nResult > 0)
-            std::memcpy(&_config->ddnsInConfig, m_status, sizeof m_status);
+        if (m_statusReads.remove(pConfig) && CAnswerBuffers::claim(pConfig)) {
+            if (nResult > 0)
+                std::memcpy(&_config->ddnsInConfig, pConfig, kStatusSize);
+            delete[] pConfig;
+        }
         showStatus();
     }
 }

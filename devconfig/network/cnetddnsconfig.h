@@ -7,6 +7,7 @@
 
 #include "devconfig/system/cconfigpagebase.h"
 
+#include <QSet>
 #include <QString>
 
 struct tagKestrin_DDNSServerConfig;
@@ -48,7 +49,8 @@ private:
     long _lDeviceID = 0;
     int _nChannelNo = 0;
     QString _strLocalName;
-    // The status read goes here, never into the record, which may be being
-    // filled or saved when the answer comes; it is copied in on arrival.
-    char m_status[kStatusSize] = {};
+    // Status reads on their way: each goes into a buffer of its own, never
+    // into the record, which may be being filled or saved when the answer
+    // comes; the answer is copied in on arrival.
+    QSet<char *> m_statusReads;
 };

@@ -4,6 +4,7 @@
 
 #include "netpage.h"
 
+#include "core/answerbuffers.h"
 #include "core/localtext.h"
 #include "shell/cmyipaddredit.h"
 #include "shell/fancymessagebox.h"
@@ -93,6 +94,8 @@ CNetWifiConfig::CNetWifiConfig(QWidget *parent)
 
 CNetWifiConfig::~CNetWifiConfig()
 {
+    for (char *buffer : std::as_const(m_searches))
+        CAnswerBuffers::drop(buffer);
     delete ui;
 }
 
@@ -197,7 +200,9 @@ void CNetWifiConfig::onbtnSearch()
     }
     m_netAPModel->removeRows(0, m_netAPModel->rowCount());
     ui->tableViewAPList->setEnabled(false);
-    emit emitSearchWifiDevices(searchBuffer());
+    char *buffer = CAnswerBuffers::make(int(sizeof(tagKestrin_NetWifiDeviceAll)));
+    m_searches.insert(buffer);
+    emit emitSearchWifiDevices(buffer);
 }
 
 int CNetWifiConfig::foundCount() const
@@ -205,9 +210,14 @@ int CNetWifiConfig::foundCount() const
     return qBound(0, int(_searchDevices->nDevNumber), kKestrinWifiSearchEntries);
 }
 
-void CNetWifiConfig::ongetSeviceWifiDevices(char *)
+void CNetWifiConfig::ongetSeviceWifiDevices(char *pConfig)
 {
-    // The answer is read from the page's own buffer.
+    // The answer to a search of this page; the list read stays the page's
+    // own.
+    if (m_searches.remove(pConfig) && CAnswerBuffers::claim(pConfig)) {
+        std::memcpy(_searchDevices.get(), pConfig, sizeof(tagKestrin_NetWifiDeviceAll));
+        delete[] pConfig;
+    }
     ui->tableViewAPList->setEnabled(true);
     m_netAPModel->removeRows(0, m_netAPModel->rowCount());
     const int count = foundCount();

@@ -9,6 +9,7 @@
 
 #include "records/netside.h"
 
+#include <QSet>
 #include <memory>
 #include <optional>
 
@@ -27,7 +28,7 @@ public:
 
     Ui::CNetWifiConfig *form() const { return ui; }
     QStandardItemModel *accessPoints() const { return m_netAPModel; }
-    // The buffer the search fills (the library writes it until the answer).
+    // The access points of the latest search answer.
     char *searchBuffer() const { return reinterpret_cast<char *>(_searchDevices.get()); }
 
 public slots:
@@ -57,6 +58,10 @@ private:
     QStandardItemModel *m_netAPModel = nullptr;
     int m_nLastKey = 1;
     std::unique_ptr<tagKestrin_NetWifiDeviceAll> _searchDevices;
+    // Searches on their way: the library fills a buffer of its own for
+    // each, which may outlive the page; an answer is copied into
+    // _searchDevices when it arrives.
+    QSet<char *> m_searches;
     // The access point chosen in the table, copied when clicked: the buffer
     // may be refilled by a later search before the save.  Forgotten by every
     // load and search.
