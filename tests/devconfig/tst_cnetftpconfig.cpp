@@ -108,7 +108,14 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, shown);
         QVERIFY(openFtp(ftpRecord()));
-        NetServices::typeInto(ui()->lineEditServerPort, keys);
+        // Typed over the whole field, as an operator replaces a port.
+        QLineEdit *port = ui()->lineEditServerPort;
+        port->setFocus();
+        port->selectAll();
+        if (keys.isEmpty())
+            QTest::keyClick(port, Qt::Key_Delete);
+        else
+            QTest::keyClicks(port, keys);
         QCOMPARE(ui()->lineEditServerPort->text(), shown);
         QCOMPARE(ui()->lineEditRemotePath->maxLength(), 259);
         QCOMPARE(ui()->lineEditMaxFileLen->maxLength(), 5);
