@@ -158,11 +158,12 @@ void CNetDDNSConfig::onSelectDDNS(int index)
 
 void CNetDDNSConfig::onCheckEnabledChanged(int state)
 {
+    // APPly stays: with the box cleared it asks the provider to remove the
+    // domain, as the note on the page tells.
     NetPage::followSwitch(state, [this](bool on) {
         ui->lineEditDomain->setEnabled(on);
         ui->lineEditUserName->setEnabled(on);
         ui->lineEditPassword->setEnabled(on);
-        ui->toolButtonApply->setEnabled(on);
     });
 }
 

@@ -46,10 +46,13 @@ class tst_CNetDDNSConfig : public QObject
     // provider's notice; the notices shown from the click on.
     static QStringList apply(const QString &domain, bool enable)
     {
-        // Clearing the box would take APPly away: it is only ever set here.
-        if (enable)
+        ui()->checkBoxEnable->setChecked(enable);
+        // The field is the operator's before the box is cleared.
+        if (ui()->lineEditDomain->text() != domain) {
             ui()->checkBoxEnable->setChecked(true);
-        ui()->lineEditDomain->setText(domain);
+            ui()->lineEditDomain->setText(domain);
+            ui()->checkBoxEnable->setChecked(enable);
+        }
         const qsizetype before = TestSeam::recordedNotices().size();
         QTest::mouseClick(ui()->toolButtonApply, Qt::LeftButton);
         QTest::qWaitFor([&] { return TestSeam::recordedNotices().size() >= before + 2; }, PageHarness::kWaitMs);
@@ -190,13 +193,9 @@ private slots:
                  QString("The Domain name is already in use, please choose a different Domain name (907)"));
         QCOMPARE(ui()->lineEditDomain->text(), QString("abc123"));
 
-        // Clearing the box takes APPly away with the fields; the page shown
-        // again offers it with the box clear: a removal.
+        // Clearing the box takes the fields away, not APPly: a removal.
         ui()->checkBoxEnable->setChecked(false);
-        QVERIFY(!ui()->toolButtonApply->isEnabled());
         QVERIFY(!ui()->lineEditDomain->isEnabled());
-        QVERIFY(openDdns(noTypes()));
-        QVERIFY(!ui()->checkBoxEnable->isChecked());
         QVERIFY(ui()->toolButtonApply->isEnabled());
         QCOMPARE(apply("abc123", false).last(), QString("Domain name successfully removed(601)"));
         QTRY_COMPARE(ui()->labelDDNSStatusText->text(), QString("DisConnected"));

@@ -4,6 +4,9 @@
 #include "devconfig/network/cnetwificonfig.h"
 #include "ui_cnetwificonfig.h"
 
+#include "shell/cmyipaddredit.h"
+#include "shell/cmyippartlineedit.h"
+
 #include <QCheckBox>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -265,10 +268,26 @@ private slots:
         ui()->comboBoxKeyType->setCurrentIndex(0);
         ui()->checkBoxEnableWifi->click();
         QVERIFY(!ui()->lineEditPPPoEPassWord->isEnabled());
-        QVERIFY(!ui()->lineEditIPAddress->isEnabled());
+        QVERIFY(!ui()->lineEditIPAddress->part(0)->isEnabled());
         QCOMPARE(PageHarness::save(page()), 1);
         QCOMPARE(stored().stWifi.nKeyType, 1);
         QCOMPARE(int(stored().stWifi.bEnable), 0);
+    }
+
+    // Texts filling their fields without a terminator show within their
+    // width and, untouched, go back as they came.
+    void fullFieldsStayWithinTheirWidth()
+    {
+        tagKestrin_DHCP_WIFI_CONFIG_INFO record = cellar();
+        std::memset(record.stWifi.sSSID, 'S', sizeof record.stWifi.sSSID);
+        std::memset(record.stWifi.sKeys, 'k', sizeof record.stWifi.sKeys);
+        std::memset(record.stWifi.sEncrypType, 'e', sizeof record.stWifi.sEncrypType);
+        QVERIFY(openWifi(record));
+        QCOMPARE(ui()->lineEditSSID->text(), QString(36, 'S'));
+        QCOMPARE(ui()->lineEditPPPoEPassWord->text(), QString(128, 'k'));
+        QCOMPARE(ui()->comboBoxEncrypType->currentText(), QString(32, 'e'));
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(changedOutside(bytesOf(record), bytesOf(stored())), QString());
     }
 
     // Without DHCP on the wireless side the box is hidden and entry 2 of
@@ -287,9 +306,9 @@ private slots:
         QVERIFY(openWifi(record));
         QCOMPARE(ui()->checkBoxEnableNetDHCP->isHidden(), !offered);
         QVERIFY(ui()->checkBoxEnableNetDHCP->isChecked());
-        QVERIFY(!ui()->lineEditIPAddress->isEnabled());
+        QVERIFY(!ui()->lineEditIPAddress->part(0)->isEnabled());
         ui()->checkBoxEnableNetDHCP->setChecked(false);
-        QVERIFY(ui()->lineEditIPAddress->isEnabled());
+        QVERIFY(ui()->lineEditIPAddress->part(0)->isEnabled());
         QCOMPARE(PageHarness::save(page()), 1);
         QCOMPARE(int(stored().stDHCPCfg.vNetDHCPConfig[2].bEnable), offered ? 0 : 1);
     }

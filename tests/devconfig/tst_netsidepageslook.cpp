@@ -70,10 +70,15 @@ private slots:
 
         std::vector<Shown> pages;
         pages.push_back({std::make_unique<CNetWifiConfig>(), [](CConfigPageBase *p) {
-                             tagKestrin_DHCP_WIFI_CONFIG_INFO r = wifiRecord();
-                             std::memset(r.stWifi.sEncrypType, 0, sizeof r.stWifi.sEncrypType);
-                             std::memcpy(r.stWifi.sEncrypType, "WEP", 3);
-                             r.stWifi.nKeyType = 0;
+                             tagKestrin_DHCP_WIFI_CONFIG_INFO r{};
+                             r.bDHCP = true;
+                             r.stWifi.bEnable = true;
+                             LocalText::writeField(r.stWifi.sSSID, QStringLiteral("Home"));
+                             LocalText::writeField(r.stWifi.sEncrypType, QStringLiteral("WEP"));
+                             LocalText::writeField(r.stWifi.sKeys, QStringLiteral("0a1b2c3d4e"));
+                             r.stWifi.HostIP = address(192, 168, 1, 10);
+                             r.stWifi.Submask = address(255, 255, 255, 0);
+                             r.stWifi.Gateway = address(192, 168, 1, 1);
                              answer(p, r);
                              auto *wifi = static_cast<CNetWifiConfig *>(p);
                              auto *found = reinterpret_cast<tagKestrin_NetWifiDeviceAll *>(wifi->searchBuffer());
@@ -91,13 +96,40 @@ private slots:
                              tagKestrin_DDNSServerConfig r{};
                              answer(p, r);
                          }});
-        pages.push_back({std::make_unique<CNetDDNSConfig>(), [](CConfigPageBase *p) { answer(p, ddnsRecord()); }});
+        pages.push_back({std::make_unique<CNetDDNSConfig>(), [](CConfigPageBase *p) {
+                             tagKestrin_DDNSServerConfig r{};
+                             r.nTypeNum = 2;
+                             LocalText::writeField(r.vDDNSType[0], QStringLiteral("Druvex DDNS"));
+                             LocalText::writeField(r.vDDNSType[1], QStringLiteral("Orlan DNS"));
+                             r.ddnsConfig[0].Enable = true;
+                             LocalText::writeField(r.ddnsConfig[0].HostName, QStringLiteral("frontdoor"));
+                             LocalText::writeField(r.ddnsConfig[0].Server.UserName, QStringLiteral("owner"));
+                             LocalText::writeField(r.ddnsConfig[0].Server.Password, QStringLiteral("secret"));
+                             answer(p, r);
+                         }});
         pages.push_back({std::make_unique<CNetEmailConfig>(), [](CConfigPageBase *p) {
-                             answer(p, emailRecord());
+                             tagKestrin_NetEmailConfig r{};
+                             r.Enable = true;
+                             LocalText::writeField(r.Server.ServerName, QStringLiteral("smtp.example.com"));
+                             r.Server.Port = 25;
+                             LocalText::writeField(r.Server.UserName, QStringLiteral("alarm"));
+                             LocalText::writeField(r.Server.Password, QStringLiteral("secret"));
+                             LocalText::writeField(r.SendAddr, QStringLiteral("cam@example.com"));
+                             LocalText::writeField(r.Recievers[0], QStringLiteral("ops@example.com"));
+                             LocalText::writeField(r.Title, QStringLiteral("Alarm"));
+                             answer(p, r);
                              static_cast<CNetEmailConfig *>(p)->onUpdateNetEmailTestResult(0, 0, 0);
                          }});
         pages.push_back({std::make_unique<CNetFTPConfig>(), [](CConfigPageBase *p) {
-                             answer(p, ftpRecord());
+                             tagKestrin_FtpServerConfig r{};
+                             r.bEnable = true;
+                             LocalText::writeField(r.Server.ServerName, QStringLiteral("ftp.example.com"));
+                             r.Server.Port = 21;
+                             LocalText::writeField(r.Server.UserName, QStringLiteral("uploader"));
+                             LocalText::writeField(r.Server.Password, QStringLiteral("secret"));
+                             LocalText::writeField(r.cRemoteDir, QStringLiteral("/upload"));
+                             r.iMaxFileLen = 128;
+                             answer(p, r);
                              static_cast<CNetFTPConfig *>(p)->onUpdateNetFtpTestResult(1, 0, 0);
                          }});
         for (Shown &shown : pages) {
