@@ -70,6 +70,9 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget *parent) : CConfigPageBase(parent), ui(ne
             &CNetDDNSConfig::onSelectDDNS);
     connect(ui->checkBoxEnable, &QCheckBox::stateChanged, this, &CNetDDNSConfig::onCheckEnabledChanged);
     connect(ui->toolButtonApply, &QAbstractButton::clicked, this, &CNetDDNSConfig::onBtnApply);
+    // The note keeps its own line breaks and wraps where a larger font
+    // needs it.
+    ui->labelDDNSNotes->setWordWrap(true);
 }
 
 CNetDDNSConfig::~CNetDDNSConfig()
