@@ -109,6 +109,7 @@ void applyKey(SimDevice &d, const QString &key, const QString &value)
     else if (k == QLatin1String("appqrcode")) parseCode(value, &d.appQRSize, &d.appQRText);
     else if (k == QLatin1String("verifycode")) d.verifyCode = value;
     else if (k == QLatin1String("restoretries")) d.restoreTries = qMax(1, value.toInt());
+    else if (k == QLatin1String("accesspoints")) d.accessPoints = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 // Fills what a file may leave out with stable values derived from the

@@ -72,6 +72,9 @@ struct SimDevice {
     // is logged in (0: none): a motion alarm on its channels and an alarm on
     // its alarm inputs in turn, each ending half the interval later.
     int demoAlarmMs = 0;
+    // Access points a Wi-Fi search of the device finds, each
+    // "name, authentication, encryption, level (0-5)".
+    QStringList accessPoints;
 
     int channelCount() const { return analog + digital; }
     bool has(const QString &capability) const { return capabilities.contains(capability, Qt::CaseInsensitive); }

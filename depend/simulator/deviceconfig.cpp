@@ -8,6 +8,7 @@
 #include "library.h"
 #include "localtext.h"
 #include "maintenancerecords.h"
+#include "network/netside.h"
 #include "network/networkrecord.h"
 #include "results.h"
 #include "channels/encodebitrates.h"
@@ -108,6 +109,7 @@ void ConfigService::shutdown()
     m_restore.clear();
     EncodeBitRates::clear();
     m_voices.clear();
+    NetSide::clear();
 }
 
 int ConfigService::check(int device, int channel, int type, const void *buffer, int size, bool write) const
@@ -404,6 +406,8 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
                 save(device, channel, type, disks);
                 result = forced;
             }
+        } else if (NetSide::answersSave(type)) {
+            result = forced > 0 ? NetSide::saveAnswer(*sim, type, copy) : forced;
         } else {
             const QByteArray before = stored(keyOf(device, channel, type), size, sim);
             save(device, channel, type, taken(device, channel, type, copy, sim));

@@ -10,6 +10,7 @@
 #include "library.h"
 #include "livecontrols.h"
 #include "localtext.h"
+#include "network/netside.h"
 #include "preview.h"
 #include "results.h"
 
@@ -939,7 +940,7 @@ int DeviceService::searchWifi(int id, int channel, char *buffer)
         else if (!sim->has(QStringLiteral("wifi")))
             result = Result::NotSupported;
         else
-            std::memset(buffer, 0, kWifiListBytes); // no access point around the simulated device
+            NetSide::fillSearch(*sim, buffer);
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, id, channel, DeviceConfig_NetWIFI_SearchWifi,
                          intptr_t(buffer), kWifiListBytes, result}};
     });

@@ -1,6 +1,9 @@
 #include "cnetworkconfig.h"
 
 #include "cnet3gconfig.h"
+#include "cnetddnsconfig.h"
+#include "cnetemailconfig.h"
+#include "cnetftpconfig.h"
 #include "cnetipfiliter.h"
 #include "cnetipv6config.h"
 #include "cnetmobileconfig.h"
@@ -9,6 +12,7 @@
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"
 #include "cnetupnpconfig.h"
+#include "cnetwificonfig.h"
 #include "netpage.h"
 #include "netstandinpages.h"
 

@@ -41,36 +41,6 @@ public:
     explicit CNetQeltCloudConfig(QWidget *parent = nullptr) : CNetStandInPage(4, parent) { finish(); }
 };
 
-// The e-mail page (type 5).
-class CNetEmailConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetEmailConfig(QWidget *parent = nullptr) : CNetStandInPage(5, parent) { finish(); }
-public slots:
-    void onUpdateNetEmailTestResult(long, int, int) {}
-};
-
-// The FTP page (type 7).
-class CNetFTPConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetFTPConfig(QWidget *parent = nullptr) : CNetStandInPage(7, parent) { finish(); }
-public slots:
-    void onUpdateNetFtpTestResult(long, int, int) {}
-};
-
-// The DDNS page (type 8).
-class CNetDDNSConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetDDNSConfig(QWidget *parent = nullptr) : CNetStandInPage(8, parent) { finish(); }
-public slots:
-    void onUpdateConfigByType(long, int, int, char *, int) {}
-};
-
 // The alarm centre page (type 23).
 class CNetAlarmCenterConfig : public CNetStandInPage
 {
@@ -93,18 +63,6 @@ class CNetSerialTransConfig : public CNetStandInPage
     Q_OBJECT
 public:
     explicit CNetSerialTransConfig(QWidget *parent = nullptr) : CNetStandInPage(188, parent) { finish(); }
-};
-
-// The Wi-Fi page (type 21).
-class CNetWifiConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetWifiConfig(QWidget *parent = nullptr) : CNetStandInPage(21, parent) { finish(); }
-public slots:
-    void ongetSeviceWifiDevices(char *) {}
-signals:
-    void emitSearchWifiDevices(char *pBuffer);
 };
 
 // The heartbeat server page (type 28).

@@ -7,6 +7,7 @@
 #include "kestrinsim.h"
 #include "records/overlay.h"
 #include "records/netservices.h"
+#include "records/netside.h"
 
 #include <QTest>
 
@@ -75,6 +76,11 @@ private slots:
         QTest::newRow("mobile") << 19 << int(sizeof(tagKestrin_NetMoblieConfig));
         QTest::newRow("UPnP") << 20 << int(sizeof(tagKestrin_NetUPNPConfig));
         QTest::newRow("IPv6") << 34 << int(sizeof(tagKestrin_IPAddressV6));
+        QTest::newRow("e-mail") << 5 << int(sizeof(tagKestrin_NetEmailConfig));
+        QTest::newRow("FTP") << 7 << int(sizeof(tagKestrin_FtpServerConfig));
+        QTest::newRow("DDNS") << 8 << int(sizeof(tagKestrin_DDNSServerConfig));
+        QTest::newRow("Wi-Fi") << 21 << int(sizeof(tagKestrin_DHCP_WIFI_CONFIG_INFO));
+        QTest::newRow("Wi-Fi search") << 22 << int(sizeof(tagKestrin_NetWifiDeviceAll));
     }
     void networkServiceRows() { channelRecordRows(); }
 

@@ -1,0 +1,256 @@
+#include "cnetddnsconfig.h"
+
+#include "ui_cnetddnsconfig.h"
+
+#include "netpage.h"
+
+#include "core/answerbuffers.h"
+#include "core/cgloballogic.h"
+#include "core/localtext.h"
+#include "records/netside.h"
+#include "shell/fancymessagebox.h"
+
+#include <QCoreApplication>
+#include <cstring>
+
+namespace {
+
+constexpr int kTypeDdns = 8;
+constexpr int kTypeStatus = 9;
+constexpr int kTypeApply = 10;
+constexpr int kLabelWidth = 100;
+constexpr int kFieldWidth = 200;
+constexpr int kEnableWidth = 150;
+constexpr int kApplyWidth = 90;
+constexpr int kDomainMin = 3;
+constexpr int kDomainMax = 16;
+constexpr int kNoAlarmType = -1;
+
+// The provider's answers to a domain apply, and the notice of each.
+struct ApplyAnswer {
+    int code;
+    const char *text;
+};
+const ApplyAnswer kApplyAnswers[] = {
+    {-601, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully removed(601)")},
+    {-701, QT_TRANSLATE_NOOP("CNetDDNSConfig", "No record found(701)")},
+    {-803, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Flood Detected 30 second block(803)")},
+    {-901, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Please enter a valid domain name (901)")},
+    {-902, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "Domain name creation failed, please try again later or contact support (902)")},
+    {-903, QT_TRANSLATE_NOOP("CNetDDNSConfig", "This device is not allowed to work with Druvex DDNS \u2013 Free (903)")},
+    {-904, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "Domain name creation failed, please try again later or contact support (904)")},
+    {-905, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "Domain name creation failed, please try again later or contact support (905)")},
+    {-906, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "Domain name creation failed, please try again later or contact support (906)")},
+    {-907, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "The Domain name is already in use, please choose a different Domain name (907)")},
+    {-908, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully updated (908)")},
+    {-909, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name replaced successfully (909)")},
+    {-910, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully created (910)")},
+    {-911, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "Domain name creation failed, please try again later or contact support (911)")},
+    {-912, QT_TRANSLATE_NOOP("CNetDDNSConfig",
+                             "Server is temporarily down, please try again later or contact support (912)")},
+    {-3, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Connecting...")},
+};
+constexpr int kDomainInUse = -907;
+
+} // namespace
+
+CNetDDNSConfig::CNetDDNSConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CNETDDNSConfig)
+{
+    ui->setupUi(this);
+    applyStyleNames({ui->toolButtonApply});
+    limitUi();
+    init(kTypeDdns, &_config);
+    connect(ui->comboBoxDDNSType, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CNetDDNSConfig::onSelectDDNS);
+    connect(ui->checkBoxEnable, &QCheckBox::stateChanged, this, &CNetDDNSConfig::onCheckEnabledChanged);
+    connect(ui->toolButtonApply, &QAbstractButton::clicked, this, &CNetDDNSConfig::onBtnApply);
+    // The note keeps its own line breaks and wraps where a larger font
+    // needs it.
+    ui->labelDDNSNotes->setWordWrap(true);
+}
+
+CNetDDNSConfig::~CNetDDNSConfig()
+{
+    for (char *buffer : std::as_const(m_statusReads))
+        CAnswerBuffers::drop(buffer);
+    delete ui;
+}
+
+void CNetDDNSConfig::limitUi()
+{
+    NetPage::limitUi(ui->gridLayout);
+    NetPage::fixSize(ui->label_2, kLabelWidth);
+    for (QWidget *field : {static_cast<QWidget *>(ui->comboBoxDDNSType), static_cast<QWidget *>(ui->lineEditDomain),
+                           static_cast<QWidget *>(ui->lineEditUserName), static_cast<QWidget *>(ui->lineEditPassword),
+                           static_cast<QWidget *>(ui->labelMacText), static_cast<QWidget *>(ui->labelDDNSStatusText)})
+        NetPage::fixSize(field, kFieldWidth);
+    NetPage::fixSize(ui->checkBoxEnable, kEnableWidth);
+    NetPage::fixSize(ui->toolButtonApply, kApplyWidth);
+}
+
+bool CNetDDNSConfig::domainValid(const QString &domain)
+{
+    const QByteArray bytes = LocalText::toLocal8(domain);
+    if (bytes.size() < kDomainMin || bytes.size() > kDomainMax)
+        return false;
+    for (const char c : bytes)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+void CNetDDNSConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
+{
+    if (!acceptsReply(nType, lDeviceID, nChannel))
+        return;
+    _lDeviceID = lDeviceID;
+    _nChannelNo = nChannel;
+    const tagKestrin_DDNSServerConfig &r = *_config;
+    NetPage::takeAnswer(this, nType, lDeviceID, nChannel, pConfig, nResult, [&] {
+        ui->comboBoxDDNSType->clear();
+        // A device may count more types than the record holds.
+        const int count = qBound(0, int(r.nTypeNum), kKestrinDDNSTypes);
+        for (int i = 0; i < count; ++i) {
+            const QString name = LocalText::readField(r.vDDNSType[i]);
+            if (!name.isEmpty())
+                ui->comboBoxDDNSType->addItem(QCoreApplication::translate("CNetDDNSConfig", name.toUtf8().constData()),
+                                              i);
+        }
+        ui->comboBoxDDNSType->setCurrentIndex(0);
+    });
+}
+
+int CNetDDNSConfig::currentEntry() const
+{
+    const int index = ui->comboBoxDDNSType->currentIndex();
+    if (index < 0)
+        return -1;
+    const int entry = ui->comboBoxDDNSType->itemData(index).toInt();
+    return entry >= 0 && entry < kKestrinDDNSTypes ? entry : -1;
+}
+
+void CNetDDNSConfig::onSelectDDNS(int index)
+{
+    if (index < 0)
+        return;
+    const int entry = currentEntry();
+    if (entry < 0)
+        return;
+    const tagKestrin_NetDDNSConfig &e = _config->ddnsConfig[entry];
+    const bool enable = flagOf(e.Enable);
+    ui->checkBoxEnable->setChecked(enable);
+    NetPage::showText(ui->lineEditDomain, e.HostName);
+    NetPage::showText(ui->lineEditUserName, e.Server.UserName);
+    NetPage::showText(ui->lineEditPassword, e.Server.Password);
+    ui->lineEditDomain->setEnabled(enable);
+    ui->lineEditUserName->setEnabled(enable);
+    ui->lineEditPassword->setEnabled(enable);
+    // The maker's own service is for devices that list no type.
+    for (QWidget *w : {static_cast<QWidget *>(ui->labelDomainText), static_cast<QWidget *>(ui->toolButtonApply),
+                       static_cast<QWidget *>(ui->labelMac), static_cast<QWidget *>(ui->labelMacText),
+                       static_cast<QWidget *>(ui->labelDDNSStatus), static_cast<QWidget *>(ui->labelDDNSStatusText),
+                       static_cast<QWidget *>(ui->labelDDNSNotes)})
+        w->hide();
+}
+
+void CNetDDNSConfig::onCheckEnabledChanged(int state)
+{
+    // APPly stays: with the box cleared it asks the provider to remove the
+    // domain, as the note on the page tells.
+    NetPage::followSwitch(state, [this](bool on) {
+        ui->lineEditDomain->setEnabled(on);
+        ui->lineEditUserName->setEnabled(on);
+        ui->lineEditPassword->setEnabled(on);
+    });
+}
+
+void CNetDDNSConfig::onSaveConfig()
+{
+    // With no type listed there is no registration to write: the record
+    // goes back as it came.
+    const int entry = currentEntry();
+    if (entry >= 0) {
+        tagKestrin_NetDDNSConfig &e = _config->ddnsConfig[entry];
+        e.Enable = ui->checkBoxEnable->isChecked();
+        NetPage::storeText(ui->lineEditDomain, e.HostName);
+        NetPage::storeText(ui->lineEditUserName, e.Server.UserName);
+        NetPage::storeText(ui->lineEditPassword, e.Server.Password);
+    }
+    CConfigPageBase::onSaveConfig();
+}
+
+void CNetDDNSConfig::onBtnApply()
+{
+    // The registration whose domain reads as the listed type's name, else
+    // the first.
+    const QString typeName = ui->comboBoxDDNSType->currentText();
+    int entry = 0;
+    for (int i = 0; i < kKestrinDDNSTypes; ++i) {
+        const QByteArray host = LocalText::readFieldBytes(_config->ddnsConfig[i].HostName,
+                                                          sizeof _config->ddnsConfig[i].HostName);
+        if (QString::fromLatin1(host) == typeName) {
+            entry = i;
+            break;
+        }
+    }
+    const QString domain = ui->lineEditDomain->text();
+    if (!domainValid(domain)) {
+        FancyMessageBox::showMessage(QStringLiteral("Domain Name is Invalid (Domain Name should be between 3 to 16 "
+                                                    "characters. No special characters are allowed)"));
+        return;
+    }
+    tagKestrin_NetDDNSConfig &e = _config->ddnsConfig[entry];
+    e.Enable = ui->checkBoxEnable->isChecked();
+    LocalText::writeField(e.HostName, domain);
+    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannelNo, kTypeApply, _pConfig, _nConfigSize);
+    FancyMessageBox::showMessage(tr("Connecting..."));
+    emit showLoading();
+}
+
+void CNetDDNSConfig::onUpdateConfigByType(long, int, int nConfigType, char *pConfig, int nResult)
+{
+    if (nConfigType == kTypeApply) {
+        emit hideLoading();
+        QString notice = tr("Failed!");
+        for (const ApplyAnswer &a : kApplyAnswers)
+            if (a.code == nResult)
+                notice = tr(a.text);
+        if (nResult == kDomainInUse)
+            ui->lineEditDomain->setText(_strLocalName);
+        FancyMessageBox::showMessage(notice);
+        _strLocalName = ui->lineEditDomain->text();
+        char *buffer = CAnswerBuffers::make(kStatusSize);
+        m_statusReads.insert(buffer);
+        if (CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, _nChannelNo, kTypeStatus, buffer, kStatusSize,
+                                                      kNoAlarmType)
+                <= 0
+            && CAnswerBuffers::take(buffer)) {
+            m_statusReads.remove(buffer);
+            delete[] buffer;
+        }
+    } else if (nConfigType == kTypeStatus) {
+        if (m_statusReads.remove(pConfig) && CAnswerBuffers::claim(pConfig)) {
+            if (nResult > 0)
+                std::memcpy(&_config->ddnsInConfig, pConfig, kStatusSize);
+            delete[] pConfig;
+        }
+        showStatus();
+    }
+}
+
+void CNetDDNSConfig::showStatus()
+{
+    const tagKestrin_NetDDNSInConfig &status = _config->ddnsInConfig;
+    if (status.state != 0) {
+        const QByteArray ip = LocalText::readFieldBytes(status.IP, sizeof status.IP);
+        ui->labelDDNSStatusText->setText(QStringLiteral("%1(%2)").arg(tr("Connected"), QString::fromLatin1(ip)));
+    } else {
+        ui->labelDDNSStatusText->setText(tr("DisConnected"));
+    }
+}

@@ -1,0 +1,178 @@
+#include "cnetemailconfig.h"
+
+#include "ui_cnetemailconfig.h"
+
+#include "netpage.h"
+
+#include "core/cgloballogic.h"
+#include "core/localtext.h"
+#include "records/netside.h"
+
+namespace {
+
+constexpr int kTypeEmail = 5;
+constexpr int kTypeEmailTest = 6;
+constexpr int kLabelWidth = 90;
+constexpr int kFieldWidth = 150;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kTestPassed = 1;
+// The default port of each connection security, by list position.
+constexpr int kPortPlain = 25;
+constexpr int kPortSsl = 465;
+constexpr int kPortTls = 587;
+// A first recipient that is no recipient.
+constexpr const char *kNoRecipient = "none";
+
+} // namespace
+
+CNetEmailConfig::CNetEmailConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CNetEmailConfig)
+{
+    ui->setupUi(this);
+    applyStyleNames({ui->pushButtonTest});
+    limitUi();
+    init(kTypeEmail, &_config);
+    NetPage::limitPorts({ui->lineEditSMTPPort}, 0);
+    connect(ui->checkBoxEnable, &QCheckBox::stateChanged, this, &CNetEmailConfig::onCheckEnabledChanged);
+    connect(ui->checkBoxSafeConnection, &QCheckBox::stateChanged, this,
+            &CNetEmailConfig::onCheckSafeConnectionEnabledChanged);
+    connect(ui->pushButtonTest, &QAbstractButton::clicked, this, &CNetEmailConfig::onbtnTest);
+    connect(ui->comboBoxSSL, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &CNetEmailConfig::onSSLCurrentChanged);
+    ui->label_5->setText(tr("Sender"));
+    ui->labelStatus->clear();
+    ui->checkBoxSafeConnection->hide();
+}
+
+CNetEmailConfig::~CNetEmailConfig()
+{
+    delete ui;
+}
+
+void CNetEmailConfig::limitUi()
+{
+    NetPage::limitUi(ui->gridLayout);
+    NetPage::fixSize(ui->checkBoxEnable, kLabelWidth);
+    NetPage::fixSize(ui->label, kLabelWidth);
+    NetPage::fixSize(ui->pushButtonTest, kButtonWidth, kButtonHeight);
+    NetPage::fixHeight(ui->checkBoxSafeConnection);
+    for (QWidget *field : {static_cast<QWidget *>(ui->lineEditSMTPServerAddr), static_cast<QWidget *>(ui->lineEditSMTPPort),
+                           static_cast<QWidget *>(ui->lineEditUserName), static_cast<QWidget *>(ui->lineEditPassword),
+                           static_cast<QWidget *>(ui->lineEditSender), static_cast<QWidget *>(ui->lineEditRecipient),
+                           static_cast<QWidget *>(ui->lineEditSubject), static_cast<QWidget *>(ui->comboBoxSSL)})
+        NetPage::fixSize(field, kFieldWidth);
+}
+
+void CNetEmailConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
+{
+    if (!acceptsReply(nType, lDeviceID, nChannel))
+        return;
+    _lDeviceID = lDeviceID;
+    _nChannel = nChannel;
+    const tagKestrin_NetEmailConfig &r = *_config;
+    const bool enable = flagOf(r.Enable);
+    NetPage::takeAnswer(
+        this, nType, lDeviceID, nChannel, pConfig, nResult,
+        [&] {
+            ui->checkBoxEnable->setChecked(enable);
+            NetPage::showText(ui->lineEditSMTPServerAddr, r.Server.ServerName);
+            ui->lineEditSMTPPort->setText(QString::number(r.Server.Port));
+            NetPage::showText(ui->lineEditSender, r.SendAddr);
+            const QByteArray recipient = LocalText::readFieldBytes(r.Recievers[0], sizeof r.Recievers[0]);
+            m_recipientShown = recipient == kNoRecipient ? QString() : LocalText::fromLocal8(recipient);
+            ui->lineEditRecipient->setMaxLength(qMax(int(sizeof r.Recievers[0]) - 1, int(m_recipientShown.size())));
+            ui->lineEditRecipient->setText(m_recipientShown);
+            NetPage::showText(ui->lineEditSubject, r.Title);
+            NetPage::showText(ui->lineEditUserName, r.Server.UserName);
+            NetPage::showText(ui->lineEditPassword, r.Server.Password);
+            // Position is the record's value; TLS only where the device has it.
+            ui->comboBoxSSL->clear();
+            ui->comboBoxSSL->addItem(tr("NONE"), 0);
+            ui->comboBoxSSL->addItem(tr("SSL"), 1);
+            if (NetPage::deviceSupports(SystemFunctionByte::kNetServer + NetServerFunction_TYPES_EMAIL_TLS))
+                ui->comboBoxSSL->addItem(tr("TSL"), 2);
+            setComboValue(ui->comboBoxSSL, r.cEncryptType);
+        },
+        [&] {
+            enableFields(enable);
+            ui->labelStatus->clear();
+        });
+}
+
+void CNetEmailConfig::enableFields(bool enable)
+{
+    for (QWidget *w : {static_cast<QWidget *>(ui->comboBoxSSL), static_cast<QWidget *>(ui->lineEditPassword),
+                       static_cast<QWidget *>(ui->lineEditRecipient), static_cast<QWidget *>(ui->lineEditSender),
+                       static_cast<QWidget *>(ui->lineEditSMTPPort), static_cast<QWidget *>(ui->lineEditSMTPServerAddr),
+                       static_cast<QWidget *>(ui->lineEditSubject), static_cast<QWidget *>(ui->lineEditUserName),
+                       static_cast<QWidget *>(ui->pushButtonTest)})
+        w->setEnabled(enable);
+}
+
+void CNetEmailConfig::onCheckEnabledChanged(int state)
+{
+    NetPage::followSwitch(state, [this](bool on) { enableFields(on); });
+}
+
+void CNetEmailConfig::onSSLCurrentChanged(int index)
+{
+    // The record's own security keeps the record's port; no item shown (a
+    // security this device's list lacks) keeps it too.
+    const int loaded = _config ? _config->cEncryptType : 0;
+    if (index < 0 || comboValue(ui->comboBoxSSL) == loaded) {
+        ui->lineEditSMTPPort->setText(QString::number(_config ? _config->Server.Port : kPortPlain));
+        return;
+    }
+    const int port = index == 1 ? kPortSsl : index == 2 ? kPortTls : kPortPlain;
+    ui->lineEditSMTPPort->setText(QString::number(port));
+}
+
+void CNetEmailConfig::onCheckSafeConnectionEnabledChanged(int state)
+{
+    const bool enable = ui->checkBoxEnable->isChecked() && state != Qt::Unchecked;
+    if (!ui->checkBoxEnable->isChecked())
+        ui->checkBoxSafeConnection->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(ui->lineEditPassword), static_cast<QWidget *>(ui->lineEditRecipient),
+                       static_cast<QWidget *>(ui->lineEditSender), static_cast<QWidget *>(ui->lineEditSubject),
+                       static_cast<QWidget *>(ui->lineEditUserName)})
+        w->setEnabled(enable);
+}
+
+void CNetEmailConfig::storeForm()
+{
+    tagKestrin_NetEmailConfig &r = *_config;
+    r.Enable = ui->checkBoxEnable->isChecked();
+    r.Server.Port = NetPage::portOf(ui->lineEditSMTPPort);
+    NetPage::storeText(ui->lineEditSMTPServerAddr, r.Server.ServerName);
+    NetPage::storeText(ui->lineEditSender, r.SendAddr);
+    NetPage::storeText(ui->lineEditSubject, r.Title);
+    NetPage::storeText(ui->lineEditUserName, r.Server.UserName);
+    NetPage::storeText(ui->lineEditPassword, r.Server.Password);
+    // The whole address, up to the slot's width less its terminator.
+    if (ui->lineEditRecipient->text() != m_recipientShown)
+        LocalText::writeField(r.Recievers[0], ui->lineEditRecipient->text());
+    r.cEncryptType = int8_t(comboValue(ui->comboBoxSSL));
+}
+
+void CNetEmailConfig::onSaveConfig()
+{
+    storeForm();
+    CConfigPageBase::onSaveConfig();
+}
+
+void CNetEmailConfig::onbtnTest()
+{
+    storeForm();
+    ui->pushButtonTest->setEnabled(false);
+    ui->labelStatus->setText(tr("Checking..."));
+    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeEmailTest, _pConfig, _nConfigSize);
+}
+
+void CNetEmailConfig::onUpdateNetEmailTestResult(long lDeviceID, int nChannel, int nResult)
+{
+    ui->pushButtonTest->setEnabled(true);
+    if (lDeviceID != _lDeviceID || nChannel != _nChannel)
+        ui->labelStatus->setText(tr("Checking Failed!"));
+    else
+        ui->labelStatus->setText(nResult == kTestPassed ? tr("Test Success!") : tr("Connect Server Failed!"));
+}

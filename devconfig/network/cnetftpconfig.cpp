@@ -1,0 +1,149 @@
+#include "cnetftpconfig.h"
+
+#include "ui_cnetftpconfig.h"
+
+#include "netpage.h"
+
+#include "core/cgloballogic.h"
+#include "records/netside.h"
+
+namespace {
+
+constexpr int kTypeFtp = 7;
+constexpr int kTypeFtpTest = 347;
+constexpr int kLabelWidth = 110;
+constexpr int kFieldWidth = 150;
+constexpr int kSizeWidth = 80;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kTestPassed = 1;
+
+} // namespace
+
+CNetFTPConfig::CNetFTPConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CNetFTPConfig)
+{
+    ui->setupUi(this);
+    applyStyleNames({ui->btnTest});
+    limitUi();
+    init(kTypeFtp, &_config);
+    NetPage::limitPorts({ui->lineEditServerPort, ui->lineEditMaxFileLen}, NetPage::kMinPort);
+    connect(ui->checkBoxEnable, &QCheckBox::stateChanged, this, &CNetFTPConfig::onCheckEnabledChanged);
+    connect(ui->lineEditServerPort, &QLineEdit::cursorPositionChanged, this, &CNetFTPConfig::onServerPortChanged);
+    connect(ui->checkBoxAnonymous, &QCheckBox::stateChanged, this, &CNetFTPConfig::oncheckBoxAnonymousChanged);
+    ui->labelStatus->clear();
+}
+
+CNetFTPConfig::~CNetFTPConfig()
+{
+    delete ui;
+}
+
+void CNetFTPConfig::limitUi()
+{
+    NetPage::limitUi(ui->gridLayout);
+    NetPage::fixSize(ui->checkBoxEnable, kLabelWidth);
+    NetPage::fixSize(ui->label, kLabelWidth);
+    NetPage::fixSize(ui->btnTest, kButtonWidth, kButtonHeight);
+    NetPage::fixHeight(ui->checkBoxAnonymous);
+    for (QWidget *field : {ui->lineEditServerAddr, ui->lineEditServerPort, ui->lineEditUserName, ui->lineEditPassword,
+                           ui->lineEditRemotePath})
+        NetPage::fixSize(field, kFieldWidth);
+    NetPage::fixSize(ui->lineEditMaxFileLen, kSizeWidth);
+}
+
+void CNetFTPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
+{
+    if (!acceptsReply(nType, lDeviceID, nChannel))
+        return;
+    ui->checkBoxAnonymous->setChecked(false);
+    _lDeviceID = lDeviceID;
+    _nChannel = nChannel;
+    const bool canTest = NetPage::deviceSupports(SystemFunctionByte::kOther + OtherFunction_FTP_TEST);
+    ui->btnTest->setVisible(canTest);
+    ui->labelStatus->setVisible(canTest);
+    const tagKestrin_FtpServerConfig &r = *_config;
+    const bool enable = flagOf(r.bEnable);
+    NetPage::takeAnswer(
+        this, nType, lDeviceID, nChannel, pConfig, nResult,
+        [&] {
+            ui->checkBoxAnonymous->setChecked(false);
+            ui->checkBoxEnable->setChecked(enable);
+            onCheckEnabledChanged(enable ? Qt::Checked : Qt::Unchecked);
+            ui->checkBoxAnonymous->setChecked(flagOf(r.Server.Anonymity));
+            NetPage::showText(ui->lineEditServerAddr, r.Server.ServerName);
+            ui->lineEditServerPort->setText(QString::number(r.Server.Port));
+            NetPage::showText(ui->lineEditUserName, r.Server.UserName);
+            NetPage::showText(ui->lineEditPassword, r.Server.Password);
+            ui->lineEditMaxFileLen->setText(QString::number(r.iMaxFileLen));
+            NetPage::showText(ui->lineEditRemotePath, r.cRemoteDir);
+        },
+        [&] {
+            onCheckEnabledChanged(enable ? Qt::Checked : Qt::Unchecked);
+            for (QWidget *w : {static_cast<QWidget *>(ui->checkBoxAnonymous), static_cast<QWidget *>(ui->lineEditMaxFileLen),
+                               static_cast<QWidget *>(ui->lineEditRemotePath),
+                               static_cast<QWidget *>(ui->lineEditServerAddr),
+                               static_cast<QWidget *>(ui->lineEditServerPort)})
+                w->setEnabled(enable);
+        });
+}
+
+void CNetFTPConfig::onCheckEnabledChanged(int state)
+{
+    const bool on = state != Qt::Unchecked;
+    for (QWidget *w : {static_cast<QWidget *>(ui->checkBoxAnonymous), static_cast<QWidget *>(ui->lineEditMaxFileLen),
+                       static_cast<QWidget *>(ui->lineEditRemotePath), static_cast<QWidget *>(ui->lineEditServerAddr),
+                       static_cast<QWidget *>(ui->lineEditServerPort), static_cast<QWidget *>(ui->btnTest)})
+        w->setEnabled(on);
+    const bool named = on && !ui->checkBoxAnonymous->isChecked();
+    ui->lineEditUserName->setEnabled(named);
+    ui->lineEditPassword->setEnabled(named);
+}
+
+void CNetFTPConfig::oncheckBoxAnonymousChanged(int state)
+{
+    // The account keeps its texts and is saved all the same.
+    const bool named = ui->checkBoxEnable->isChecked() && state == Qt::Unchecked;
+    ui->lineEditUserName->setEnabled(named);
+    ui->lineEditPassword->setEnabled(named);
+}
+
+void CNetFTPConfig::onServerPortChanged(int, int)
+{
+    NetPage::clampPortText(ui->lineEditServerPort);
+}
+
+void CNetFTPConfig::storeForm()
+{
+    tagKestrin_FtpServerConfig &r = *_config;
+    r.bEnable = ui->checkBoxEnable->isChecked();
+    r.Server.Anonymity = ui->checkBoxAnonymous->isChecked();
+    r.Server.Port = NetPage::portOf(ui->lineEditServerPort);
+    r.iMaxFileLen = ui->lineEditMaxFileLen->text().toInt();
+    NetPage::storeText(ui->lineEditServerAddr, r.Server.ServerName);
+    NetPage::storeText(ui->lineEditUserName, r.Server.UserName);
+    NetPage::storeText(ui->lineEditPassword, r.Server.Password);
+    NetPage::storeText(ui->lineEditRemotePath, r.cRemoteDir);
+}
+
+void CNetFTPConfig::onSaveConfig()
+{
+    storeForm();
+    CConfigPageBase::onSaveConfig();
+}
+
+void CNetFTPConfig::on_btnTest_clicked()
+{
+    storeForm();
+    ui->btnTest->setEnabled(false);
+    ui->labelStatus->setText(tr("Checking..."));
+    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeFtpTest, _pConfig, _nConfigSize);
+}
+
+void CNetFTPConfig::onUpdateNetFtpTestResult(long lDeviceID, int nChannel, int nResult)
+{
+    ui->btnTest->setEnabled(true);
+    if (lDeviceID != _lDeviceID || nChannel != _nChannel)
+        ui->labelStatus->setText(tr("Checking Failed!"));
+    else
+        ui->labelStatus->setText(nResult == kTestPassed ? tr("Test Success!") : tr("Connect Server Failed!"));
+}

@@ -1,0 +1,69 @@
+// The "Wifi" tab of the network window (type 21): the device's wireless
+// client settings (on or off, the network it joins, its key, DHCP or a
+// fixed address) and a search for the access points around the device
+// (type 22, through the configuration window), whose table picks the
+// network to join.
+#pragma once
+
+#include "devconfig/system/cconfigpagebase.h"
+
+#include "records/netside.h"
+
+#include <QSet>
+#include <memory>
+#include <optional>
+
+class QModelIndex;
+class QStandardItemModel;
+namespace Ui {
+class CNetWifiConfig;
+}
+
+class CNetWifiConfig : public CConfigPageBase
+{
+    Q_OBJECT
+public:
+    explicit CNetWifiConfig(QWidget *parent = nullptr);
+    ~CNetWifiConfig() override;
+
+    Ui::CNetWifiConfig *form() const { return ui; }
+    QStandardItemModel *accessPoints() const { return m_netAPModel; }
+    // The access points of the latest search answer.
+    char *searchBuffer() const { return reinterpret_cast<char *>(_searchDevices.get()); }
+
+public slots:
+    void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
+    void onSaveConfig() override;
+    void onstateChangedWifi(int state);
+    void onstateChangedDHCP(int state);
+    void onIndexChangedKeyType(int index);
+    void onbtnSearch();
+    void ongetSeviceWifiDevices(char *pConfig);
+    void onClickedRow(const QModelIndex &index);
+
+signals:
+    void emitSearchWifiDevices(char *pBuffer);
+
+private:
+    void limitUi();
+    // The number of access points the search buffer holds (what the device
+    // counted, within the buffer).
+    int foundCount() const;
+    void showKeyType(bool show);
+    // The record's network name, encryption and key type in the form.
+    void showRecordNetwork();
+
+    Ui::CNetWifiConfig *ui = nullptr;
+    tagKestrin_DHCP_WIFI_CONFIG_INFO *_config = nullptr;
+    QStandardItemModel *m_netAPModel = nullptr;
+    int m_nLastKey = 1;
+    std::unique_ptr<tagKestrin_NetWifiDeviceAll> _searchDevices;
+    // Searches on their way: the library fills a buffer of its own for
+    // each, which may outlive the page; an answer is copied into
+    // _searchDevices when it arrives.
+    QSet<char *> m_searches;
+    // The access point chosen in the table, copied when clicked: the buffer
+    // may be refilled by a later search before the save.  Forgotten by every
+    // load and search.
+    std::optional<tagKestrin_NetWifiDevice> m_chosenAP;
+};
