@@ -1,0 +1,247 @@
+#include "cremotenetsetdlg.h"
+#include "ui_cremotenetsetdlg.h"
+
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "shell/fancymessagebox.h"
+
+#include <QHostAddress>
+#include <QShowEvent>
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kLabelWidthPx = 95;
+constexpr int kEditWidthPx = 150;
+constexpr int kRowHeightPx = 22;
+constexpr int kButtonWidthPx = 75;
+constexpr int kButtonHeightPx = 25;
+constexpr int kOctets = 4;
+constexpr int kMaxOctet = 255;
+
+// The ports a device at a typed address gets.
+constexpr int kHttpPort = 80;
+constexpr int kTcpPort = 34567;
+constexpr int kSslPort = 8443;
+constexpr int kUdpPort = 34562;
+constexpr int kMaxConn = 10;
+
+// The password travels as Base64 text.
+constexpr int kEncryptBase64 = 1;
+
+// Devices whose login takes the password as Base64 text, by the name they
+// report (whole name, same letter case).
+const char *const kBase64Names[] = {"Dahua", "Jovision", "Hikvision"};
+
+int scaled(int px)
+{
+    return int(float(px) * CMainIni::GetGuiScale());
+}
+
+QString dotted(const Kestrin_IPAddress &a)
+{
+    return QHostAddress(Local2Net(a.l)).toString();
+}
+
+// Four decimal numbers from 0 to 255 joined by dots, first into octet 0.
+std::optional<Kestrin_IPAddress> parsed(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != kOctets)
+        return std::nullopt;
+    Kestrin_IPAddress a{};
+    for (int i = 0; i < kOctets; ++i) {
+        const QString part = parts[i].trimmed();
+        if (part.isEmpty() || part.size() > 3)
+            return std::nullopt;
+        for (const QChar ch : part)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+                return std::nullopt;
+        const int value = part.toInt();
+        if (value > kMaxOctet)
+            return std::nullopt;
+        a.c[i] = uint8_t(value);
+    }
+    return a;
+}
+
+} // namespace
+
+void Base64Encode(const unsigned char *in, int len, char *out)
+{
+    if (!out)
+        return;
+    if (!in || len <= 0) {
+        out[0] = '\0';
+        return;
+    }
+    const QByteArray text = QByteArray(reinterpret_cast<const char *>(in), len).toBase64();
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    out[text.size()] = '\0';
+}
+
+CRemoteNetSetDlg::CRemoteNetSetDlg(QWidget *parent) : CBoxDialog(parent), ui(std::make_unique<Ui::CRemoteNetSetDlg>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("BoxDialog_CRemoteNetSetDlg"));
+    limitUi();
+    setWindowTitle(tr("Net Set"));
+    BoxDialog::centreOnScreen(this);
+    connect(ui->toolButtonAuto, &QToolButton::clicked, this, &CRemoteNetSetDlg::onBtnAuto);
+    connect(ui->toolButtonOK, &QToolButton::clicked, this, &CRemoteNetSetDlg::onbtnOK);
+    connect(ui->toolButtonCancel, &QToolButton::clicked, this, &CRemoteNetSetDlg::onbtnCancel);
+    for (QToolButton *b : {ui->toolButtonAuto, ui->toolButtonOK, ui->toolButtonCancel})
+        b->setObjectName(QStringLiteral("CommonToolButton"));
+}
+
+CRemoteNetSetDlg::~CRemoteNetSetDlg() = default;
+
+void CRemoteNetSetDlg::limitUi()
+{
+    ui->gridLayout_2->setContentsMargins(scaled(40), scaled(60), scaled(40), scaled(40));
+    ui->gridLayout_2->setHorizontalSpacing(scaled(15));
+    ui->gridLayout_2->setVerticalSpacing(scaled(15));
+    const QSize label(scaled(kLabelWidthPx), scaled(kRowHeightPx));
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->labelIPAddress, ui->labelNetMask, ui->labelDefaultGateWay,
+                                                        ui->labelUserName, ui->labelPassword})
+        w->setFixedSize(label);
+    const QSize edit(scaled(kEditWidthPx), scaled(kRowHeightPx));
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEditIPAddress, ui->lineEditNetMask,
+                                                        ui->lineEditDefaultGateWay, ui->lineEditUserName,
+                                                        ui->lineEditPassword})
+        w->setFixedSize(edit);
+    const QSize button(scaled(kButtonWidthPx), scaled(kButtonHeightPx));
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->toolButtonAuto, ui->toolButtonOK, ui->toolButtonCancel})
+        w->setFixedSize(button);
+}
+
+void CRemoteNetSetDlg::showEvent(QShowEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        iniDlg();
+    CBoxDialog::showEvent(event);
+}
+
+void CRemoteNetSetDlg::iniDlg()
+{
+    if (m_bSearch) {
+        showData(&m_NetComm);
+        m_OldNetComm = m_NetComm;
+    } else {
+        showData2(m_strIP, &m_subMask, &m_gateWay);
+        m_strOldIP = m_strIP;
+        m_OldSubMask = m_subMask;
+        m_OldGateWay = m_gateWay;
+    }
+}
+
+void CRemoteNetSetDlg::showData(const tagKestrin_NetworkCommon *netComm)
+{
+    ui->lineEditIPAddress->setText(dotted(netComm->HostIP));
+    ui->lineEditNetMask->setText(dotted(netComm->Submask));
+    ui->lineEditDefaultGateWay->setText(dotted(netComm->Gateway));
+}
+
+void CRemoteNetSetDlg::showData2(const QString &ip, const Kestrin_IPAddress *subMask, const Kestrin_IPAddress *gateWay)
+{
+    ui->lineEditIPAddress->setText(ip);
+    ui->lineEditNetMask->setText(dotted(*subMask));
+    ui->lineEditDefaultGateWay->setText(dotted(*gateWay));
+}
+
+void CRemoteNetSetDlg::onBtnAuto()
+{
+    // The next address after the recorder's own; after .255 its subnet has
+    // none to offer.
+    if (m_LocalIP.c[3] == kMaxOctet)
+        return;
+    ui->lineEditIPAddress->setText(QStringLiteral("%1.%2.%3.%4")
+                                       .arg(m_LocalIP.c[0])
+                                       .arg(m_LocalIP.c[1])
+                                       .arg(m_LocalIP.c[2])
+                                       .arg(m_LocalIP.c[3] + 1));
+    ui->lineEditNetMask->setText(QStringLiteral("%1.%2.%3.%4")
+                                     .arg(m_LocalMask.c[0])
+                                     .arg(m_LocalMask.c[1])
+                                     .arg(m_LocalMask.c[2])
+                                     .arg(m_LocalMask.c[3]));
+    ui->lineEditDefaultGateWay->setText(QStringLiteral("%1.%2.%3.%4")
+                                            .arg(m_LocalGateWay.c[0])
+                                            .arg(m_LocalGateWay.c[1])
+                                            .arg(m_LocalGateWay.c[2])
+                                            .arg(m_LocalGateWay.c[3]));
+}
+
+void CRemoteNetSetDlg::onbtnOK()
+{
+    // Everything is checked before anything is kept: a refused OK leaves the
+    // dialog open and its records as they were.
+    const std::optional<Kestrin_IPAddress> ip = parsed(ui->lineEditIPAddress->text());
+    const std::optional<Kestrin_IPAddress> mask = parsed(ui->lineEditNetMask->text());
+    const std::optional<Kestrin_IPAddress> gateway = parsed(ui->lineEditDefaultGateWay->text());
+    if (!ip || !mask || !gateway) {
+        FancyMessageBox::showMessage(tr("The address must be four numbers from 0 to 255 joined by dots"));
+        return;
+    }
+
+    tagKestrin_NetworkCommon net = m_NetComm;
+    if (!m_bSearch)
+        std::memset(static_cast<void *>(&net), 0, sizeof net);
+    net.HostIP = *ip;
+    net.Submask = *mask;
+    net.Gateway = *gateway;
+
+    const QString name = ui->lineEditUserName->text();
+    const QString password = ui->lineEditPassword->text();
+    tagKestrin_LoginConfig login;
+    std::memset(static_cast<void *>(&login), 0, sizeof login);
+    LocalText::writeField(login.sUserName, name, false);
+    const QByteArray hostName = LocalText::readFieldBytes(net.HostName, sizeof net.HostName);
+    const bool base64 = std::any_of(std::begin(kBase64Names), std::end(kBase64Names),
+                                    [&](const char *n) { return hostName == n; });
+    if (base64) {
+        const QByteArray bytes = LocalText::toLocal8(password);
+        std::vector<char> text(size_t(4 * ((bytes.size() + 2) / 3) + 1));
+        Base64Encode(reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), text.data());
+        const size_t length = std::strlen(text.data());
+        if (length > sizeof login.sPassword) {
+            FancyMessageBox::showMessage(tr("The password is too long"));
+            return;
+        }
+        std::memcpy(login.sPassword, text.data(), length);
+    } else {
+        LocalText::writeField(login.sPassword, password, false);
+    }
+    login.iEncryptType = kEncryptBase64;
+
+    if (!m_bSearch) {
+        net.HttpPort = kHttpPort;
+        net.TCPPort = kTcpPort;
+        net.SSLPort = kSslPort;
+        net.UDPPort = kUdpPort;
+        net.MaxConn = kMaxConn;
+        net.MonMode = 0;
+        net.MaxBps = 0;
+        net.TransferPlan = 0;
+    }
+
+    m_strName = name;
+    m_strPassword = password;
+    m_NetComm = net;
+    std::memset(static_cast<void *>(&m_IPSetConfig), 0, sizeof m_IPSetConfig);
+    m_IPSetConfig.ch = m_nChannel;
+    m_IPSetConfig.devtype = m_nDeviceType;
+    m_IPSetConfig.netcfg = net;
+    m_IPSetConfig.loginPram = login;
+    accept();
+}
+
+void CRemoteNetSetDlg::onbtnCancel()
+{
+    reject();
+}
