@@ -8,6 +8,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/recordflag.h"
+#include "devconfig/network/netpage.h"
 #include "kestrinclient.h"
 #include "records/netsearch.h"
 #include "records/remotechannel.h"
@@ -81,11 +82,6 @@ qint64 numberOf(const QString &text)
 int toInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
-}
-
-QString dotted(const Kestrin_IPAddress &a)
-{
-    return QStringLiteral("%1.%2.%3.%4").arg(a.c[0]).arg(a.c[1]).arg(a.c[2]).arg(a.c[3]);
 }
 
 QStandardItem *centred(const QString &text)
@@ -423,7 +419,7 @@ void CRemoteChannelDlg::onProtocolChanged(int index)
     if (found->MonMode != kProtocolMac)
         return;
     if (protocol == kProtocolKorva) {
-        ui->lineEditIPAddress->setText(dotted(found->HostIP));
+        ui->lineEditIPAddress->setText(NetPage::addressText(found->HostIP));
         ui->labelIPAddress->setText(tr("IPAddress"));
     } else if (protocol == kProtocolMac) {
         ui->lineEditIPAddress->setText(LocalText::readField(found->sMac));
@@ -568,7 +564,7 @@ void CRemoteChannelDlg::appendRow(const tagKestrin_NetworkCommon &device, const 
 {
     const int row = m_DeviceModel->rowCount();
     m_DeviceModel->appendRow({centred(QString::number(row + 1)), centred(LocalText::readField(device.HostName)),
-                              centred(LocalText::readField(device.sMac)), centred(dotted(device.HostIP)),
+                              centred(LocalText::readField(device.sMac)), centred(NetPage::addressText(device.HostIP)),
                               centred(QString::number(device.TCPPort)), centred(sn)});
 }
 
@@ -610,7 +606,7 @@ void CRemoteChannelDlg::onClickedRow(const QModelIndex &index)
         if (!found)
             return;
         _deviceNetCom = *found;
-        ui->lineEditIPAddress->setText(dotted(found->HostIP));
+        ui->lineEditIPAddress->setText(NetPage::addressText(found->HostIP));
         ui->lineEditPortNum->setText(QString::number(found->TCPPort));
         if (found->MonMode == kProtocolOnvif)
             ui->toolButtonNetCommonConfig->setEnabled(false);
@@ -622,7 +618,7 @@ void CRemoteChannelDlg::onClickedRow(const QModelIndex &index)
     const tagKestrin_NetworkCommon_V2 *found = listed(m_nSelectIndex);
     if (!found)
         return;
-    ui->lineEditIPAddress->setText(dotted(found->HostIP));
+    ui->lineEditIPAddress->setText(NetPage::addressText(found->HostIP));
     ui->lineEditPortNum->setText(QString::number(found->TCPPort));
     const bool nat = recordFlag(_config->bProtocol_Nat);
     switch (found->MonMode) {
@@ -722,7 +718,7 @@ void CRemoteChannelDlg::onUpdateModifyDeviceIP(long lDeviceID, int, int nType, i
     }
     FancyMessageBox::showMessage(tr("Modify Device IP Success!"));
     const Kestrin_IPAddress moved = _IpSetCfg->netcfg.HostIP;
-    const QString text = dotted(moved);
+    const QString text = NetPage::addressText(moved);
     m_remoteNetSetDlg->m_strIP = text;
     m_strUpdateIP = text;
     if (thisRun) {

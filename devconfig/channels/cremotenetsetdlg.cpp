@@ -3,12 +3,10 @@
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
-#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/network/netpage.h"
 #include "shell/fancymessagebox.h"
 
-#include <QHostAddress>
 #include <QShowEvent>
-#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -21,7 +19,6 @@ constexpr int kEditWidthPx = 150;
 constexpr int kRowHeightPx = 22;
 constexpr int kButtonWidthPx = 75;
 constexpr int kButtonHeightPx = 25;
-constexpr int kOctets = 4;
 constexpr int kMaxOctet = 255;
 
 // The ports a device at a typed address gets.
@@ -41,33 +38,6 @@ const char *const kBase64Names[] = {"Dahua", "Jovision", "Hikvision"};
 int scaled(int px)
 {
     return int(float(px) * CMainIni::GetGuiScale());
-}
-
-QString dotted(const Kestrin_IPAddress &a)
-{
-    return QHostAddress(Local2Net(a.l)).toString();
-}
-
-// Four decimal numbers from 0 to 255 joined by dots, first into octet 0.
-std::optional<Kestrin_IPAddress> parsed(const QString &text)
-{
-    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    if (parts.size() != kOctets)
-        return std::nullopt;
-    Kestrin_IPAddress a{};
-    for (int i = 0; i < kOctets; ++i) {
-        const QString part = parts[i].trimmed();
-        if (part.isEmpty() || part.size() > 3)
-            return std::nullopt;
-        for (const QChar ch : part)
-            if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-                return std::nullopt;
-        const int value = part.toInt();
-        if (value > kMaxOctet)
-            return std::nullopt;
-        a.c[i] = uint8_t(value);
-    }
-    return a;
 }
 
 } // namespace
@@ -142,16 +112,16 @@ void CRemoteNetSetDlg::iniDlg()
 
 void CRemoteNetSetDlg::showData(const tagKestrin_NetworkCommon *netComm)
 {
-    ui->lineEditIPAddress->setText(dotted(netComm->HostIP));
-    ui->lineEditNetMask->setText(dotted(netComm->Submask));
-    ui->lineEditDefaultGateWay->setText(dotted(netComm->Gateway));
+    ui->lineEditIPAddress->setText(NetPage::addressText(netComm->HostIP));
+    ui->lineEditNetMask->setText(NetPage::addressText(netComm->Submask));
+    ui->lineEditDefaultGateWay->setText(NetPage::addressText(netComm->Gateway));
 }
 
 void CRemoteNetSetDlg::showData2(const QString &ip, const Kestrin_IPAddress *subMask, const Kestrin_IPAddress *gateWay)
 {
     ui->lineEditIPAddress->setText(ip);
-    ui->lineEditNetMask->setText(dotted(*subMask));
-    ui->lineEditDefaultGateWay->setText(dotted(*gateWay));
+    ui->lineEditNetMask->setText(NetPage::addressText(*subMask));
+    ui->lineEditDefaultGateWay->setText(NetPage::addressText(*gateWay));
 }
 
 void CRemoteNetSetDlg::onBtnAuto()
@@ -160,30 +130,21 @@ void CRemoteNetSetDlg::onBtnAuto()
     // none to offer.
     if (m_LocalIP.c[3] == kMaxOctet)
         return;
-    ui->lineEditIPAddress->setText(QStringLiteral("%1.%2.%3.%4")
-                                       .arg(m_LocalIP.c[0])
-                                       .arg(m_LocalIP.c[1])
-                                       .arg(m_LocalIP.c[2])
-                                       .arg(m_LocalIP.c[3] + 1));
-    ui->lineEditNetMask->setText(QStringLiteral("%1.%2.%3.%4")
-                                     .arg(m_LocalMask.c[0])
-                                     .arg(m_LocalMask.c[1])
-                                     .arg(m_LocalMask.c[2])
-                                     .arg(m_LocalMask.c[3]));
-    ui->lineEditDefaultGateWay->setText(QStringLiteral("%1.%2.%3.%4")
-                                            .arg(m_LocalGateWay.c[0])
-                                            .arg(m_LocalGateWay.c[1])
-                                            .arg(m_LocalGateWay.c[2])
-                                            .arg(m_LocalGateWay.c[3]));
+    Kestrin_IPAddress next = m_LocalIP;
+    ++next.c[3];
+    ui->lineEditIPAddress->setText(NetPage::addressText(next));
+    ui->lineEditNetMask->setText(NetPage::addressText(m_LocalMask));
+    ui->lineEditDefaultGateWay->setText(NetPage::addressText(m_LocalGateWay));
 }
 
 void CRemoteNetSetDlg::onbtnOK()
 {
     // Everything is checked before anything is kept: a refused OK leaves the
     // dialog open and its records as they were.
-    const std::optional<Kestrin_IPAddress> ip = parsed(ui->lineEditIPAddress->text());
-    const std::optional<Kestrin_IPAddress> mask = parsed(ui->lineEditNetMask->text());
-    const std::optional<Kestrin_IPAddress> gateway = parsed(ui->lineEditDefaultGateWay->text());
+    const std::optional<Kestrin_IPAddress> ip = NetPage::parseAddress(ui->lineEditIPAddress->text().trimmed());
+    const std::optional<Kestrin_IPAddress> mask = NetPage::parseAddress(ui->lineEditNetMask->text().trimmed());
+    const std::optional<Kestrin_IPAddress> gateway =
+        NetPage::parseAddress(ui->lineEditDefaultGateWay->text().trimmed());
     if (!ip || !mask || !gateway) {
         FancyMessageBox::showMessage(tr("The address must be four numbers from 0 to 255 joined by dots"));
         return;

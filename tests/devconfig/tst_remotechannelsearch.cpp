@@ -501,15 +501,17 @@ private slots:
         });
     }
 
-    // An existing entry whose address is still shown: the typed form with
-    // the recorder's mask and gateway, sent as device kind 3.
+    // An existing entry whose address is still shown (the clicked device is
+    // the entry's own): the typed form with the recorder's mask and
+    // gateway, sent as device kind 3 with the default ports.
     void typedAddressChange()
     {
         QVERIFY(openWith(abilities("V5")));
         const Entry e = entry("10.0.0.20");
         run(
             [&](CRemoteChannelDlg *d) {
-                d->form()->toolButtonNetCommonConfig->setEnabled(true);
+                QVERIFY(search(d));
+                clickRow(d, 0);
                 bool typed = false;
                 whileModal<CRemoteNetSetDlg>(
                     [&] { QTest::mouseClick(d->form()->toolButtonNetCommonConfig, Qt::LeftButton); },
