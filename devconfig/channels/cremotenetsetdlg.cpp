@@ -76,10 +76,13 @@ void CRemoteNetSetDlg::limitUi()
     ui->gridLayout_2->setContentsMargins(scaled(40), scaled(60), scaled(40), scaled(40));
     ui->gridLayout_2->setHorizontalSpacing(scaled(15));
     ui->gridLayout_2->setVerticalSpacing(scaled(15));
-    const QSize label(scaled(kLabelWidthPx), scaled(kRowHeightPx));
+    // Captions are at least as wide as the base size and as wide as their
+    // text in whatever font the skin gives them.
     for (QWidget *w : std::initializer_list<QWidget *>{ui->labelIPAddress, ui->labelNetMask, ui->labelDefaultGateWay,
-                                                        ui->labelUserName, ui->labelPassword})
-        w->setFixedSize(label);
+                                                        ui->labelUserName, ui->labelPassword}) {
+        w->setMinimumWidth(scaled(kLabelWidthPx));
+        w->setFixedHeight(scaled(kRowHeightPx));
+    }
     const QSize edit(scaled(kEditWidthPx), scaled(kRowHeightPx));
     for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEditIPAddress, ui->lineEditNetMask,
                                                         ui->lineEditDefaultGateWay, ui->lineEditUserName,
