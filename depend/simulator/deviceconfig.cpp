@@ -12,6 +12,7 @@
 #include "network/networkrecord.h"
 #include "results.h"
 #include "channels/encodebitrates.h"
+#include "channels/netsearch.h"
 #include "storage/storagerecords.h"
 
 #include <QJsonArray>
@@ -298,7 +299,7 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                                   .arg(alarmType)
                                   .arg(size)
                                   .toLatin1());
-    m_lib.bus().run("GetDeviceConfig", device, [this, device, channel, type, buffer, size] {
+    m_lib.bus().run("GetDeviceConfig", device, [this, device, channel, type, buffer, size, alarmType] {
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, device, channel, type,
                        intptr_t(buffer), size, Result::Success};
         {
@@ -324,6 +325,11 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
             } else if (type == DeviceConfig_ImportAndExportDeviceConfig || type == DeviceConfig_IPC_LOG_EXPORT
                        || type == DeviceConfig_ExportDeviceConfig) {
                 answer.d3 = MaintenanceRecords::answerRead(type, *sim, channel, m_importedConfig.value(device), buffer);
+            } else if (type == DeviceConfig_DigitalChannel_SearchDevice) {
+                int answered = size;
+                const int found = NetSearch::answer(m_lib, *sim, alarmType, buffer, size, &answered);
+                answer.d2 = answered;
+                answer.d3 = found > 0 ? forced : found;
             } else {
                 // The whole record, exactly the type's size, before the answer.
                 const QByteArray record = current(keyOf(device, channel, type), size, sim);
@@ -408,6 +414,12 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             }
         } else if (NetSide::answersSave(type)) {
             result = forced > 0 ? NetSide::saveAnswer(*sim, type, copy) : forced;
+        } else if (type == DeviceConfig_DigitalChannel_SetIP) {
+            // The recorder gives the device it found the new address.
+            const int moved = NetSearch::readdress(m_lib, *sim, copy);
+            if (moved > 0)
+                save(device, channel, type, copy);
+            result = moved > 0 ? forced : moved;
         } else {
             const QByteArray before = stored(keyOf(device, channel, type), size, sim);
             save(device, channel, type, taken(device, channel, type, copy, sim));

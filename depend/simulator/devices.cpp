@@ -894,17 +894,23 @@ int DeviceService::modifyWithoutLogin(const QByteArray &key, const QByteArray &a
         return Result::Unreachable;
     if (LocalText::fromLocal8(user) != sim->user || LocalText::fromLocal8(password) != sim->password)
         return Result::InvalidPassword;
-    if (SimDevice *other = m_lib.catalogue().byAddress(newAddress, port); other && other != sim)
+    return readdress(sim, newAddress, port, LocalText::fromLocal8(mask), LocalText::fromLocal8(gateway));
+}
+
+int DeviceService::readdress(SimDevice *sim, const QString &address, int port, const QString &mask,
+                             const QString &gateway)
+{
+    if (SimDevice *other = m_lib.catalogue().byAddress(address, port); other && other != sim)
         return Result::DeviceAddressExists;
     const int simKey = sim->key;
     // Whoever was logged in at the old address loses the device.
     simDeviceCut(simKey);
-    sim->address = newAddress;
+    sim->address = address;
     sim->port = port;
     if (!mask.isEmpty())
-        sim->mask = LocalText::fromLocal8(mask);
+        sim->mask = mask;
     if (!gateway.isEmpty())
-        sim->gateway = LocalText::fromLocal8(gateway);
+        sim->gateway = gateway;
     m_lastSearch.remove(LocalText::toLocal8(sim->mac));
     simDevicesAdded(); // stored records already at the new address find it
     return Result::Success;

@@ -76,6 +76,9 @@ public:
     int autoAddress(int id, char *buffer);
     int modifyWithoutLogin(const QByteArray &key, const QByteArray &address, int port, const QByteArray &mask,
                            const QByteArray &gateway, const QByteArray &user, const QByteArray &password);
+    // A reachable LAN device of the catalogue takes a new address block
+    // (checked by the caller; an empty mask or gateway keeps its own).
+    int readdress(SimDevice *sim, const QString &address, int port, const QString &mask, const QString &gateway);
     int testAddress(const QByteArray &host) const;
     int searchWifi(int id, int channel, char *buffer);
     int exportStore(const QString &path) const;

@@ -1,13 +1,18 @@
 #include "cremotechanneldlg.h"
 #include "ui_cremotechanneldlg.h"
 
+#include "cremotenetsetdlg.h"
+
 #include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/recordflag.h"
+#include "devconfig/network/netpage.h"
 #include "kestrinclient.h"
+#include "records/netsearch.h"
 #include "records/remotechannel.h"
+#include "shell/fancymessagebox.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -21,8 +26,21 @@ namespace {
 constexpr int kTypeRemoteChannel = 64;
 constexpr int kRemoteChannelSize = 216;
 static_assert(sizeof(tagKestrin_Digital_RemoteChannelConfig) == kRemoteChannelSize);
+constexpr int kTypeSearch = 65;
+constexpr int kTypeSetIP = 66;
+constexpr int kListSize = int(sizeof(tagKestrin_NetDevList));
+constexpr int kOlderSize = kKestrinNetSearchBytes;
+constexpr int kIPSetSize = int(sizeof(tagKestrin_IPSetConfig));
+// An answer of the older form reports this size.
+constexpr int kOlderAnswerSize = -1;
+constexpr int kColumnIP = 3;
 
+constexpr int kProtocolKorva = Kestrin_TRANSFER_PROTOCOL_KORVA;
+constexpr int kProtocolOnvif = Kestrin_TRANSFER_PROTOCOL_ONVIF;
+constexpr int kProtocolMac = Kestrin_TRANSFER_PROTOCOL_MAC;
 constexpr int kProtocolNat = Kestrin_TRANSFER_PROTOCOL_NAT;
+// A found device's protocol: ONVIF by default.
+constexpr int kModeOnvifDefault = 128;
 constexpr int kProtocolRtsp = Kestrin_TRANSFER_PROTOCOL_RTSP;
 constexpr int kDevTypeLocked = 3; // a kind the dialog cannot choose; its entry keeps its address
 
@@ -34,6 +52,8 @@ constexpr int kSearchKorva = 0;
 constexpr int kSearchOnvif = 0xfffe;
 constexpr int kSearchMac = 0xffff;
 constexpr int kSearchAll = 0x10000;
+// The code the recorder's own protocol is searched with.
+constexpr int kSearchCodeKorva = 129;
 
 constexpr int kFieldWidthPx = 120;
 constexpr int kFieldHeightPx = 22;
@@ -64,6 +84,13 @@ int toInt(qint64 value)
     return int(std::clamp<qint64>(value, INT_MIN, INT_MAX));
 }
 
+QStandardItem *centred(const QString &text)
+{
+    auto *item = new QStandardItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
 // The four-part field's text, or empty when no part holds anything.
 QString dottedOrEmpty(const QString &text)
 {
@@ -72,10 +99,31 @@ QString dottedOrEmpty(const QString &text)
 
 } // namespace
 
+void ConvNetComm(tagKestrin_NetworkCommon *target, const tagKestrin_NetworkCommon_V2 *source)
+{
+    std::memcpy(target->HostName, source->HostName, sizeof target->HostName);
+    target->HostIP = source->HostIP;
+    target->Submask = source->Submask;
+    target->Gateway = source->Gateway;
+    target->HttpPort = source->HttpPort;
+    target->TCPPort = source->TCPPort;
+    target->SSLPort = source->SSLPort;
+    target->UDPPort = source->UDPPort;
+    target->MaxConn = source->MaxConn;
+    target->MonMode = source->MonMode;
+    target->MaxBps = source->MaxBps;
+    target->TransferPlan = source->TransferPlan;
+    // Copied as a byte: a device may send any value there.
+    std::memcpy(&target->bUseHSDownLoad, &source->bUseHSDownLoad, 1);
+    std::memcpy(target->sMac, source->sMac, sizeof target->sMac);
+}
+
 CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
     : CBoxDialog(parent), _nDlgType(nDlgType), ui(std::make_unique<Ui::CRemoteChannelDlg>()),
       _config(std::make_unique<tagKestrin_Digital_RemoteChannelConfig>()),
-      m_pNetConfig(std::make_unique<tagKestrin_NetDecorderConfigV3>())
+      m_pNetConfig(std::make_unique<tagKestrin_NetDecorderConfigV3>()),
+      _devicesList(std::make_unique<tagKestrin_NetDevList>()), _oldConfig(std::make_unique<tagKestrin_NetworkCommon>()),
+      _IpSetCfg(std::make_unique<tagKestrin_IPSetConfig>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("BoxDialog_CRemoteChannelDlg"));
@@ -99,8 +147,13 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
     table->verticalScrollBar()->setObjectName(QStringLiteral("VerticalScrollBar"));
     table->horizontalScrollBar()->setObjectName(QStringLiteral("HorizontalScrollBar"));
 
+    m_remoteNetSetDlg = new CRemoteNetSetDlg(this);
+
+    connect(table, &QAbstractItemView::clicked, this, &CRemoteChannelDlg::onClickedRow);
     connect(ui->toolButtonCancel, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnCancel);
     connect(ui->toolButtonOk, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnOK);
+    connect(ui->toolButtonNetCommonConfig, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnSetNetConfig);
+    connect(ui->toolButtonSearch, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnSearch);
     connect(this, &CRemoteChannelDlg::searchStateChanged, table, &QWidget::setDisabled);
     connect(ui->comboBoxProtocol, &QComboBox::currentIndexChanged, this, &CRemoteChannelDlg::onProtocolChanged);
 
@@ -112,6 +165,7 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
 CRemoteChannelDlg::~CRemoteChannelDlg()
 {
     forgetRequest();
+    forgetSearch();
 }
 
 void CRemoteChannelDlg::limitUi()
@@ -155,6 +209,19 @@ void CRemoteChannelDlg::resetForm()
         e->clear();
     ui->lineEditIPAddress->setText(QString());
     m_DeviceModel->removeRows(0, m_DeviceModel->rowCount());
+    // A search of an earlier run is not waited for.
+    forgetSearch();
+    m_DevicesMap.clear();
+    _deviceNetCom.reset();
+    emit searchStateChanged(false);
+}
+
+void CRemoteChannelDlg::forgetSearch()
+{
+    if (m_search)
+        CAnswerBuffers::drop(m_search);
+    m_search = nullptr;
+    m_searchSize = 0;
 }
 
 void CRemoteChannelDlg::forgetRequest()
@@ -185,6 +252,7 @@ void CRemoteChannelDlg::setDigitalInfo(const tagKestrin_NetDecorderConfigV3 *pCo
     m_bSearchbyDev = false;
     m_nSelectIndex = -1;
     m_nLastIndex = -1;
+    ++m_run;
 
     forgetRequest();
     m_request = CAnswerBuffers::make(kRemoteChannelSize);
@@ -341,6 +409,22 @@ void CRemoteChannelDlg::onProtocolChanged(int index)
                                                         ui->comboBoxProtocol1, ui->toolButtonSearch,
                                                         ui->tableViewDevice})
         w->show();
+    if (m_nSelectIndex == -1)
+        return;
+    // A device of the older form reached by its MAC address shows the
+    // address the protocol reaches it by.
+    const tagKestrin_NetworkCommon *found = olderAt(m_nSelectIndex);
+    if (!found)
+        return;
+    if (found->MonMode != kProtocolMac)
+        return;
+    if (protocol == kProtocolKorva) {
+        ui->lineEditIPAddress->setText(NetPage::addressText(found->HostIP));
+        ui->labelIPAddress->setText(tr("IPAddress"));
+    } else if (protocol == kProtocolMac) {
+        ui->lineEditIPAddress->setText(LocalText::readField(found->sMac));
+        ui->labelIPAddress->setText(tr("MACAddress"));
+    }
 }
 
 void CRemoteChannelDlg::onbtnOK()
@@ -365,12 +449,287 @@ void CRemoteChannelDlg::onbtnOK()
     // A kind the list cannot show goes back as it was.
     if (ui->comboBoxDevType->currentIndex() >= 0)
         e.DevType = ui->comboBoxDevType->currentIndex();
+    m_DevicesMap.clear();
     m_DeviceModel->removeRows(0, m_DeviceModel->rowCount());
     accept();
 }
 
 void CRemoteChannelDlg::onbtnCancel()
 {
+    m_DevicesMap.clear();
     m_DeviceModel->removeRows(0, m_DeviceModel->rowCount());
     reject();
+}
+
+// ---------------------------------------------------------------------------
+// The recorder's network search
+
+void CRemoteChannelDlg::onbtnSearch()
+{
+    emit searchStateChanged(true);
+    m_DeviceModel->removeRows(0, m_DeviceModel->rowCount());
+    m_DevicesMap.clear();
+    _deviceNetCom.reset();
+    m_nSelectIndex = -1;
+    m_nLastIndex = -1;
+    int code = -1;
+    int channel = _nChannel;
+    int size = kOlderSize;
+    if (m_bSearchbyDev) {
+        const int item = ui->comboBoxProtocol1->currentIndex();
+        const int data = item >= 0 ? ui->comboBoxProtocol1->itemData(item).toInt() : -1;
+        switch (data) {
+        case kSearchKorva:
+            code = kSearchCodeKorva;
+            break;
+        case kSearchOnvif:
+        case kSearchMac:
+        case kSearchAll:
+            code = data;
+            break;
+        default:
+            return; // nothing to search for; the table waits for a search
+        }
+        channel = -1;
+        size = kListSize;
+    }
+    // Only the newest search is waited for; an older one's buffer goes once
+    // its answer has come.
+    forgetSearch();
+    m_search = CAnswerBuffers::make(size);
+    m_searchSize = size;
+    if (CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, channel, kTypeSearch, m_search, size, code) <= 0
+        && CAnswerBuffers::take(m_search)) {
+        delete[] m_search;
+        m_search = nullptr;
+        m_searchSize = 0;
+    }
+}
+
+void CRemoteChannelDlg::onUpdateSearchDevice(long lDeviceID, int, int nType, char *pConfig, int nResult, int nSize)
+{
+    // Only the answer to this dialog's own search: the window passes the
+    // answers of every channel of the device.
+    if (!pConfig || pConfig != m_search || lDeviceID != _lDeviceID || nType != kTypeSearch || nResult <= 0)
+        return;
+    char *answer = m_search;
+    const int asked = m_searchSize;
+    m_search = nullptr;
+    m_searchSize = 0;
+    if (!CAnswerBuffers::claim(answer))
+        return;
+    // Read within the buffer the request supplied, whatever size the answer
+    // names.
+    if (isVisible()) {
+        emit searchStateChanged(false);
+        if (nSize == kOlderAnswerSize || asked == kOlderSize)
+            showOlderAnswer(answer, asked);
+        else
+            showListAnswer(answer, asked);
+    }
+    delete[] answer;
+}
+
+void CRemoteChannelDlg::showListAnswer(const char *answer, int size)
+{
+    std::memset(static_cast<void *>(_devicesList.get()), 0, sizeof(tagKestrin_NetDevList));
+    std::memcpy(static_cast<void *>(_devicesList.get()), answer, size_t(std::clamp(size, 0, kListSize)));
+    const int n = listedCount();
+    for (int j = 0; j < n; ++j) {
+        const tagKestrin_NetworkCommon_V2 &d = _devicesList->vNetDevList[j];
+        tagKestrin_NetworkCommon shown{};
+        ConvNetComm(&shown, &d);
+        appendRow(shown, LocalText::readField(d.sSn));
+    }
+}
+
+void CRemoteChannelDlg::showOlderAnswer(const char *answer, int size)
+{
+    m_DevicesMap.clear();
+    const int records = std::clamp(size, 0, kOlderSize) / int(sizeof(tagKestrin_NetworkCommon));
+    for (int i = 0; i < records; ++i) {
+        tagKestrin_NetworkCommon r;
+        std::memcpy(static_cast<void *>(&r), answer + size_t(i) * sizeof r, sizeof r);
+        // By the address as one signed number: later records of an address
+        // replace earlier ones, and records without a device share 0.
+        int32_t key = 0;
+        std::memcpy(&key, &r.HostIP, sizeof key);
+        m_DevicesMap.insert(key, r);
+    }
+    for (const tagKestrin_NetworkCommon &r : std::as_const(m_DevicesMap))
+        appendRow(r, QString());
+}
+
+void CRemoteChannelDlg::appendRow(const tagKestrin_NetworkCommon &device, const QString &sn)
+{
+    const int row = m_DeviceModel->rowCount();
+    m_DeviceModel->appendRow({centred(QString::number(row + 1)), centred(LocalText::readField(device.HostName)),
+                              centred(LocalText::readField(device.sMac)), centred(NetPage::addressText(device.HostIP)),
+                              centred(QString::number(device.TCPPort)), centred(sn)});
+}
+
+int CRemoteChannelDlg::listedCount() const
+{
+    return std::clamp(int(_devicesList->vNetDevNum), 0, kKestrinNetDevListSlots);
+}
+
+tagKestrin_NetworkCommon_V2 *CRemoteChannelDlg::listed(int row) const
+{
+    if (!m_bSearchbyDev || row < 0 || row >= listedCount() || row >= m_DeviceModel->rowCount())
+        return nullptr;
+    return &_devicesList->vNetDevList[row];
+}
+
+const tagKestrin_NetworkCommon *CRemoteChannelDlg::olderAt(int row) const
+{
+    if (row < 0 || row >= m_DevicesMap.size())
+        return nullptr;
+    return &*std::next(m_DevicesMap.cbegin(), row);
+}
+
+void CRemoteChannelDlg::selectProtocol(int protocol)
+{
+    const int item = ui->comboBoxProtocol->findData(protocol);
+    if (item >= 0)
+        ui->comboBoxProtocol->setCurrentIndex(item);
+}
+
+void CRemoteChannelDlg::onClickedRow(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    m_nLastIndex = m_nSelectIndex;
+    m_nSelectIndex = index.row();
+
+    if (!m_bSearchbyDev) {
+        const tagKestrin_NetworkCommon *found = olderAt(m_nSelectIndex);
+        if (!found)
+            return;
+        _deviceNetCom = *found;
+        ui->lineEditIPAddress->setText(NetPage::addressText(found->HostIP));
+        ui->lineEditPortNum->setText(QString::number(found->TCPPort));
+        if (found->MonMode == kProtocolOnvif)
+            ui->toolButtonNetCommonConfig->setEnabled(false);
+        else if (found->MonMode == kProtocolKorva || found->MonMode == kProtocolMac)
+            ui->toolButtonNetCommonConfig->setEnabled(true);
+        return;
+    }
+
+    const tagKestrin_NetworkCommon_V2 *found = listed(m_nSelectIndex);
+    if (!found)
+        return;
+    ui->lineEditIPAddress->setText(NetPage::addressText(found->HostIP));
+    ui->lineEditPortNum->setText(QString::number(found->TCPPort));
+    const bool nat = recordFlag(_config->bProtocol_Nat);
+    switch (found->MonMode) {
+    case kProtocolKorva:
+        selectProtocol(nat ? kProtocolNat : kProtocolKorva);
+        ui->toolButtonNetCommonConfig->setEnabled(true);
+        break;
+    case kProtocolOnvif:
+    case kModeOnvifDefault:
+        selectProtocol(nat ? kProtocolNat : kProtocolOnvif);
+        ui->toolButtonNetCommonConfig->setEnabled(false);
+        break;
+    case kProtocolMac:
+        selectProtocol(nat ? kProtocolNat : kProtocolMac);
+        ui->toolButtonNetCommonConfig->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+    const int item = ui->comboBoxProtocol->currentIndex();
+    if (item >= 0 && ui->comboBoxProtocol->itemData(item).toInt() == kProtocolMac) {
+        // The four-part field takes only a dotted address: a MAC text
+        // leaves it empty.
+        ui->lineEditIPAddress->setText(LocalText::readField(found->sMac));
+        ui->labelIPAddress->setText(tr("MACAddress"));
+    }
+}
+
+void CRemoteChannelDlg::onbtnSetNetConfig()
+{
+    CRemoteNetSetDlg *dlg = m_remoteNetSetDlg;
+    const tagKestrin_NetworkCommon &recorder = _config->stNetCommon;
+    // The clicked device into the address dialog's network record: the
+    // clicked record of the older form as it came, or the list's entry
+    // converted.  False when no device is clicked.
+    const auto takeFound = [&] {
+        if (!m_bSearchbyDev) {
+            if (!_deviceNetCom)
+                return false;
+            dlg->m_NetComm = *_deviceNetCom;
+            return true;
+        }
+        const tagKestrin_NetworkCommon_V2 *found = listed(m_nSelectIndex);
+        if (!found)
+            return false;
+        ConvNetComm(&dlg->m_NetComm, found);
+        return true;
+    };
+    const QString address = LocalText::readField(m_pNetConfig->Address);
+    if (!address.isEmpty() && ui->lineEditIPAddress->text() == address) {
+        // The entry's own device at its typed address.
+        dlg->m_strIP = address;
+        dlg->m_subMask = recorder.Submask;
+        dlg->m_gateWay = recorder.Gateway;
+        dlg->m_bSearch = false;
+        dlg->m_nDeviceType = kDevTypeLocked;
+    } else {
+        // The same row clicked again goes on from the last change made.
+        if (!address.isEmpty() && m_nLastIndex == m_nSelectIndex)
+            dlg->m_NetComm = *_oldConfig;
+        else if (!takeFound())
+            return;
+        dlg->m_bSearch = true;
+        dlg->m_nDeviceType = ui->comboBoxDevType->currentIndex();
+    }
+    dlg->m_strName = ui->lineEditUserName->text();
+    dlg->m_strPassword = ui->lineEditPassword->text();
+    dlg->m_LocalIP = recorder.HostIP;
+    dlg->m_LocalMask = recorder.Submask;
+    dlg->m_LocalGateWay = recorder.Gateway;
+    dlg->m_nChannel = _nChannel;
+    if (dlg->exec() != QDialog::Accepted)
+        return;
+    std::memcpy(static_cast<void *>(_IpSetCfg.get()), &dlg->ipSetConfig(), sizeof(tagKestrin_IPSetConfig));
+    m_setIPRun = m_run;
+    if (CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeSetIP,
+                                                   reinterpret_cast<char *>(_IpSetCfg.get()), kIPSetSize)
+        <= 0) {
+        // Refused at once: no result will come.
+        m_setIPRun = 0;
+        FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
+    }
+}
+
+void CRemoteChannelDlg::onUpdateModifyDeviceIP(long lDeviceID, int, int nType, int nResult)
+{
+    // The window passes every address change of every device: only the one
+    // this dialog sent is answered here.
+    if (nType != kTypeSetIP || lDeviceID != _lDeviceID || m_setIPRun == 0)
+        return;
+    const bool thisRun = m_setIPRun == m_run;
+    m_setIPRun = 0;
+    if (nResult < 1) {
+        // The device keeps its address: so do the records kept here.
+        FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
+        return;
+    }
+    FancyMessageBox::showMessage(tr("Modify Device IP Success!"));
+    const Kestrin_IPAddress moved = _IpSetCfg->netcfg.HostIP;
+    const QString text = NetPage::addressText(moved);
+    m_remoteNetSetDlg->m_strIP = text;
+    m_strUpdateIP = text;
+    if (thisRun) {
+        if (m_nSelectIndex >= 0 && m_nSelectIndex < m_DeviceModel->rowCount())
+            m_DeviceModel->setItem(m_nSelectIndex, kColumnIP, centred(text));
+        ui->lineEditIPAddress->setText(text);
+        if (tagKestrin_NetworkCommon_V2 *found = listed(m_nSelectIndex))
+            found->HostIP = moved;
+        else if (!m_bSearchbyDev && _deviceNetCom)
+            _deviceNetCom->HostIP = moved;
+    }
+    _IpSetCfg->netcfg = m_remoteNetSetDlg->m_NetComm;
+    *_oldConfig = m_remoteNetSetDlg->m_NetComm;
 }

@@ -2,18 +2,33 @@
 // of a recorder, or edits one: address, port, login, protocol, remote
 // channel, stream, device kind and a name.  Each run asks the recorder what
 // it offers (configuration type 64) and fills its lists and defaults when the
-// answer comes; OK waits for that answer.  The lower half (the recorder's
-// network search and its result table) is laid out here.
+// answer comes; OK waits for that answer.  The lower half lets the recorder
+// search the network behind it (type 65), lists what it found, takes a found
+// device's address and port into the entry, and gives a found device a new
+// address through the recorder (type 66, the "Net Set" dialog).
 #pragma once
 
 #include "shell/framelesswidget.h"
 
+#include "kestrinclient.h"
+
+#include <QMap>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 class QModelIndex;
 class QStandardItemModel;
+class CRemoteNetSetDlg;
 struct tagKestrin_NetDecorderConfigV3;
 struct tagKestrin_Digital_RemoteChannelConfig;
+struct tagKestrin_NetDevList;
+struct tagKestrin_NetworkCommon_V2;
+struct tagKestrin_IPSetConfig;
+
+// The network record of a device found in the list form: its name, address
+// block, ports, protocol and MAC text; the target's other bytes stay.
+void ConvNetComm(tagKestrin_NetworkCommon *target, const tagKestrin_NetworkCommon_V2 *source);
 namespace Ui {
 class CRemoteChannelDlg;
 }
@@ -36,6 +51,13 @@ public:
     QStandardItemModel *deviceModel() const { return m_DeviceModel; }
     // Whether the recorder's answer for this run has filled the form.
     bool abilitiesArrived() const { return m_bArrived; }
+    CRemoteNetSetDlg *netSetDialog() const { return m_remoteNetSetDlg; }
+    // The buffer of the search on its way, or null.
+    char *pendingSearch() const { return m_search; }
+    // The last address change sent, and the network record kept from the
+    // last one the device took.
+    const tagKestrin_IPSetConfig &lastAddressChange() const { return *_IpSetCfg; }
+    const tagKestrin_NetworkCommon &keptNetwork() const { return *_oldConfig; }
 
 public slots:
     // The recorder's abilities (type 64) as the configuration window relays them.
@@ -43,8 +65,16 @@ public slots:
     void onProtocolChanged(int index);
     void onbtnOK();
     void onbtnCancel();
+    // The lower half: the search, its answer, a found device taken into the
+    // entry, and the address change with its result.
+    void onbtnSearch();
+    void onUpdateSearchDevice(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult, int nSize);
+    void onClickedRow(const QModelIndex &index);
+    void onbtnSetNetConfig();
+    void onUpdateModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
 
 signals:
+    // True when a search is sent, false when its answer is taken.
     void searchStateChanged(bool searching);
 
 private:
@@ -54,6 +84,16 @@ private:
     void showEntry();
     void fillSearchProtocols();
     void forgetRequest();
+    void forgetSearch();
+    void showListAnswer(const char *answer, int size);
+    void showOlderAnswer(const char *answer, int size);
+    void appendRow(const tagKestrin_NetworkCommon &device, const QString &sn);
+    // The found device of the list at `row`, or null.
+    tagKestrin_NetworkCommon_V2 *listed(int row) const;
+    // The older form's record at `row` of the table, or null.
+    const tagKestrin_NetworkCommon *olderAt(int row) const;
+    int listedCount() const;
+    void selectProtocol(int protocol);
 
     long _lDeviceID = 0;
     int _nChannel = 0;
@@ -69,4 +109,24 @@ private:
     bool m_bSearchbyDev = false;
     int m_nSelectIndex = -1;
     int m_nLastIndex = -1;
+
+    // The last list the recorder found (list form), kept between runs.
+    std::unique_ptr<tagKestrin_NetDevList> _devicesList;
+    // The network record kept from the last address change.
+    std::unique_ptr<tagKestrin_NetworkCommon> _oldConfig;
+    // The last address change sent.
+    std::unique_ptr<tagKestrin_IPSetConfig> _IpSetCfg;
+    // The search on its way: its buffer (answer buffers keep it until the
+    // answer) and the size asked with.
+    char *m_search = nullptr;
+    int m_searchSize = 0;
+    // Older form: the found records by address, as one signed number.
+    QMap<int32_t, tagKestrin_NetworkCommon> m_DevicesMap;
+    // The clicked record of the older form.
+    std::optional<tagKestrin_NetworkCommon> _deviceNetCom;
+    CRemoteNetSetDlg *m_remoteNetSetDlg = nullptr;
+    QString m_strUpdateIP;
+    // Which run sent the address change still unanswered (0 none).
+    int m_run = 0;
+    int m_setIPRun = 0;
 };

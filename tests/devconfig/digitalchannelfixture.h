@@ -95,17 +95,17 @@ inline QStringList column(int c)
     return out;
 }
 
-// Runs `open` (which brings up the remote channel dialog modally) and, once
-// the dialog is up, `inside` with it; closes it with Cancel when `inside`
-// left it open.  The dialog that came up, or null.
-inline CRemoteChannelDlg *whileDialog(const std::function<void()> &open,
-                                      const std::function<void(CRemoteChannelDlg *)> &inside = {})
+// Runs `open` (which brings up a modal dialog of class D) and, once the
+// dialog is up, `inside` with it; closes it with Cancel when `inside` left
+// it open.  The dialog that came up, or null.
+template <typename D>
+D *whileModal(const std::function<void()> &open, const std::function<void(D *)> &inside = {})
 {
-    CRemoteChannelDlg *seen = nullptr;
+    D *seen = nullptr;
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto *d = qobject_cast<CRemoteChannelDlg *>(QApplication::activeModalWidget())) {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
             timer.stop();
             seen = d;
             if (inside)
@@ -118,6 +118,12 @@ inline CRemoteChannelDlg *whileDialog(const std::function<void()> &open,
     open();
     timer.stop();
     return seen;
+}
+
+inline CRemoteChannelDlg *whileDialog(const std::function<void()> &open,
+                                      const std::function<void(CRemoteChannelDlg *)> &inside = {})
+{
+    return whileModal<CRemoteChannelDlg>(open, inside);
 }
 
 // Waits in the dialog's event loop for this run's answer from the recorder.

@@ -8,6 +8,7 @@
 #include "records/overlay.h"
 #include "records/netservices.h"
 #include "records/netside.h"
+#include "records/netsearch.h"
 
 #include <QTest>
 
@@ -62,6 +63,18 @@ private slots:
         QCOMPARE(find(type)->size, size);
         QVERIFY(replySizeAccepted(type, size));
         QVERIFY(!replySizeAccepted(type, size - 1));
+    }
+
+    // The recorder's search and the address change: their records' sizes;
+    // a search answer of the older form reports -1, so no size is checked.
+    void remoteSearchRows()
+    {
+        QCOMPARE(find(65)->size, int(sizeof(tagKestrin_NetDevList)));
+        QCOMPARE(find(66)->size, int(sizeof(tagKestrin_IPSetConfig)));
+        QCOMPARE(KestrinSim_ConfigRecordSize(65), int(sizeof(tagKestrin_NetDevList)));
+        QCOMPARE(KestrinSim_ConfigRecordSize(66), int(sizeof(tagKestrin_IPSetConfig)));
+        for (int size : {-1, kKestrinNetSearchBytes, int(sizeof(tagKestrin_NetDevList))})
+            QVERIFY(replySizeAccepted(65, size));
     }
 
     // The network service records the window checks by size.
