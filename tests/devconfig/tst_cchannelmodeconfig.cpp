@@ -9,6 +9,7 @@
 
 #include "devconfig/channels/cchannelmodeconfig.h"
 #include "devconfig/channels/cchndamodewnd.h"
+#include "devconfig/channels/channelmoderules.h"
 #include "ui_cchannelmodeconfig.h"
 #include "ui_cchndamodewnd.h"
 

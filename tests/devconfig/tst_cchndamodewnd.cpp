@@ -26,6 +26,7 @@ private slots:
         QCOMPARE(tile.form()->frame->height(), 18);
         QCOMPARE(tile.form()->btnDAChange->size(), QSize(40, 16));
         parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
         // A tile without its button repaints without touching the icon.
         tile.repaint();
         QCOMPARE(tile.iconPath(), QString());
@@ -40,6 +41,7 @@ private slots:
         tile.setBtnVisible(true);
         tile.setChannelText("A3");
         parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
         QCOMPARE(tile.channelText(), QString("A3"));
         tile.repaint();
         QCOMPARE(tile.iconPath(), CStyleManager::styleDir() + "/icons/toD.png");

@@ -57,7 +57,7 @@ private slots:
         auto r = modes({{4, 4}, {2, 6}, {0, 8}});
         r->stChannelModeCfg.HVRTotalCap.HVRCap[0].AnalogCap.nCIFChn = 2;
         r->stChannelModeCfg.HVRTotalCap.HVRCap[1].DigitalCap.n5MChn = 16;
-        allow(*r, 0, {2, 4, 6, 8, 9, 16}, 4, 5, 16);
+        allow(*r, 0, {2, 4, 6, 8, 9, 16}, 4, 13, 16);
         stored(*r, true, 16, 4);
         std::memcpy(page.configBuffer(), r.get(), sizeof(Record));
         page.onUpdateConfig(kType, CConfigPageBase::_commonInfo.lDeviceID, CConfigPageBase::_commonInfo.nChannelNo,
