@@ -11,6 +11,7 @@
 #include "ui_cchndamodewnd.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 #include <cstring>
@@ -31,13 +32,8 @@ private slots:
     {
         QVERIFY(m_world.setUp());
         m_functions.vEncodeFunction[EncodeFUNCTION_TYPE_CUSTOM_CHN_DA_MODE] = 1;
-        CConfigPageBase::_commonInfo.deviceFunction = &m_functions;
     }
-    void cleanupTestCase()
-    {
-        CConfigPageBase::_commonInfo.deviceFunction = nullptr;
-        m_world.tearDown();
-    }
+    void cleanupTestCase() { m_world.tearDown(); }
 
     void readable_data() { ZorvikTest::addThemeRows(); }
     void readable()
@@ -50,6 +46,10 @@ private slots:
         window->resize(1400, 900);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The window's panel points the pages at its own capability record.
+        tagKestrin_SystemFunction *const panelFunctions = CConfigPageBase::_commonInfo.deviceFunction;
+        CConfigPageBase::_commonInfo.deviceFunction = &m_functions;
+        const auto restore = qScopeGuard([panelFunctions] { CConfigPageBase::_commonInfo.deviceFunction = panelFunctions; });
 
         CChannelModeConfig page;
         window->addConfigPage(&page);
