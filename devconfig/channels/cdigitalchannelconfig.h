@@ -30,6 +30,8 @@ public:
     Ui::CDigitalChannelConfig *form() const { return ui; }
     QStandardItemModel *model() const { return m_NetConfigModel; }
     CRemoteChannelDlg *remoteChannelDialog() const { return m_remoteChannelDlg; }
+    // Forgets that the record was read (a container closing the page).
+    void forgetRead() { m_bHasGetConfig = false; }
 
     // Remote devices one digital channel takes.
     static constexpr int kMaxEntries = 32;

@@ -10,6 +10,7 @@
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
 #include "devconfig/channels/ccameraparamconfig.h"
+#include "devconfig/channels/cchannelmodeconfig.h"
 #include "devconfig/channels/cdigitalchannelconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/channels/cencodeconfig.h"

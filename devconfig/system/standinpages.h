@@ -27,15 +27,6 @@ private:
     QToolButton *m_cancel = nullptr;
 };
 
-// --- channels, encoding and image ------------------------------------------------
-
-class CChannelModeConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CChannelModeConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
 // --- alarm and detection ---------------------------------------------------------
 
 class CExceptionHandling : public CStandInPage

@@ -30,6 +30,7 @@
 #include <QStandardItem>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QTabWidget>
 #include <QTest>
 #include <climits>
 #include <cstddef>
@@ -109,6 +110,15 @@ inline QStringList comboTexts(const QComboBox *box)
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
+    return out;
+}
+
+// The texts of a tab widget's tabs, in order.
+inline QStringList tabTexts(const QTabWidget *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
     return out;
 }
 

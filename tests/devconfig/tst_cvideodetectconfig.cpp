@@ -50,14 +50,6 @@ tagKestrin_BlindDetectConfig storedBlind(long device, int channel)
     return recordOf<tagKestrin_BlindDetectConfig>(out);
 }
 
-QStringList tabTexts(const QTabWidget *tabs)
-{
-    QStringList out;
-    for (int i = 0; i < tabs->count(); ++i)
-        out << tabs->tabText(i);
-    return out;
-}
-
 } // namespace
 
 class tst_CVideoDetectConfig : public QObject

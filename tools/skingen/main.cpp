@@ -26,6 +26,7 @@
 #include "recordplanpictures.h"
 #include "aifacepictures.h"
 #include "analysisicons.h"
+#include "channelmodeicons.h"
 
 #include <QDir>
 #include <QFile>
@@ -558,6 +559,7 @@ int main(int argc, char *argv[])
         g_failed = !writeAlarmPictures(dir, scale.factor) || g_failed;
         g_failed = !writeAiFacePictures(dir, scale.factor) || g_failed;
         g_failed = !writeAnalysisIcons(dir, scale.factor) || g_failed;
+        g_failed = !writeChannelModeIcons(dir, scale.factor) || g_failed;
         if (!writeTreeIcons(dir, scale.factor))
             fail(QStringLiteral("cannot write the tree icons of %1").arg(dir));
     }
