@@ -7,6 +7,7 @@
 #include "kestrinsim.h"
 #include "records/overlay.h"
 #include "records/netservices.h"
+#include "records/platform.h"
 
 #include <QTest>
 
@@ -75,6 +76,14 @@ private slots:
         QTest::newRow("mobile") << 19 << int(sizeof(tagKestrin_NetMoblieConfig));
         QTest::newRow("UPnP") << 20 << int(sizeof(tagKestrin_NetUPNPConfig));
         QTest::newRow("IPv6") << 34 << int(sizeof(tagKestrin_IPAddressV6));
+        QTest::newRow("DAS") << 3 << int(sizeof(tagKestrin_DASSerConfig));
+        QTest::newRow("cloud") << 4 << int(sizeof(tagKestrin_QeltCloudConfig));
+        QTest::newRow("ARSP") << 17 << int(sizeof(tagKestrin_NetARSPConfigAll));
+        QTest::newRow("alarm centre") << 23 << int(sizeof(tagKestrin_NetAlarmServerConfigAll));
+        QTest::newRow("heartbeat server") << 28 << int(sizeof(tagKestrin_NetQeltHeartbeatConfig));
+        QTest::newRow("God Eye") << 29 << int(sizeof(tagKestrin_NetGodEyeConfig));
+        QTest::newRow("local SDK platform") << 31 << int(sizeof(tagKestrin_NetLocalSdkNetPlatformConfig));
+        QTest::newRow("VPN") << 33 << int(sizeof(tagKestrin_NetVPNConfig));
     }
     void networkServiceRows() { channelRecordRows(); }
 
