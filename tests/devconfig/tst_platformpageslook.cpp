@@ -3,6 +3,8 @@
 #include "shippedskin.h"
 #include "xtest.h"
 
+#include "shell/cmyipaddredit.h"
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -52,7 +54,10 @@ private slots:
             const QString folder = qEnvironmentVariable("ZORVIK_LOOK_SHOTS");
             if (!folder.isEmpty())
                 picture.save(QStringLiteral("%1/%2-%3.png").arg(folder, page->metaObject()->className(), theme));
-            checkShown(page, picture, window, page->overlay());
+            // The shell's address editor measures its own dots (the ARSP
+            // server); the overlay is hidden once the page has its record.
+            auto *address = page->findChild<CMyIpAddrEdit *>();
+            checkShown(page, picture, window, address ? static_cast<QWidget *>(address) : page->overlay());
             if (QTest::currentTestFailed())
                 return;
         }
