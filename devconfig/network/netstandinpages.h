@@ -25,38 +25,6 @@ private:
     char *m_record = nullptr;
 };
 
-// The DAS registration page (type 3).
-class CNetDASConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetDASConfig(QWidget *parent = nullptr) : CNetStandInPage(3, parent) { finish(); }
-};
-
-// The cloud page (type 4).
-class CNetQeltCloudConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetQeltCloudConfig(QWidget *parent = nullptr) : CNetStandInPage(4, parent) { finish(); }
-};
-
-// The alarm centre page (type 23).
-class CNetAlarmCenterConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetAlarmCenterConfig(QWidget *parent = nullptr) : CNetStandInPage(23, parent) { finish(); }
-};
-
-// The ARSP registration page (type 17).
-class CNetARSPConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetARSPConfig(QWidget *parent = nullptr) : CNetStandInPage(17, parent) { finish(); }
-};
-
 // The serial transmission page (type 188).
 class CNetSerialTransConfig : public CNetStandInPage
 {
@@ -65,36 +33,12 @@ public:
     explicit CNetSerialTransConfig(QWidget *parent = nullptr) : CNetStandInPage(188, parent) { finish(); }
 };
 
-// The heartbeat server page (type 28).
-class CNetDomainServerSetConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetDomainServerSetConfig(QWidget *parent = nullptr) : CNetStandInPage(28, parent) { finish(); }
-};
-
-// The God Eye platform page (type 29).
-class CNetGodEyeConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetGodEyeConfig(QWidget *parent = nullptr) : CNetStandInPage(29, parent) { finish(); }
-};
-
 // The network keyboard page (type 30).
 class CNetKeyBoardConfig : public CNetStandInPage
 {
     Q_OBJECT
 public:
     explicit CNetKeyBoardConfig(QWidget *parent = nullptr) : CNetStandInPage(30, parent) { finish(); }
-};
-
-// The local SDK platform page (type 31).
-class CNetLocalSDKPlatformConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetLocalSDKPlatformConfig(QWidget *parent = nullptr) : CNetStandInPage(31, parent) { finish(); }
 };
 
 // The alarm phone page (type 26).
@@ -119,14 +63,6 @@ class CNetSPVMNConfig : public CNetStandInPage
     Q_OBJECT
 public:
     explicit CNetSPVMNConfig(QWidget *parent = nullptr) : CNetStandInPage(32, parent) { finish(); }
-};
-
-// The VPN page (type 33).
-class CNetVPNConfig : public CNetStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CNetVPNConfig(QWidget *parent = nullptr) : CNetStandInPage(33, parent) { finish(); }
 };
 
 // The push-message server page (type 24).

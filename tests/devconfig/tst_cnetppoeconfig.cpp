@@ -1,7 +1,7 @@
 #include "netservicepages.h"
+#include "secretscan.h"
 #include "testregistry.h"
 
-#include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/testseam.h"
 #include "devconfig/network/cnetppoeconfig.h"
@@ -9,9 +9,6 @@
 #include "ui_cnetppoeconfig.h"
 
 #include <QCheckBox>
-#include <QDirIterator>
-#include <QFile>
-#include <QLoggingCategory>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
@@ -33,15 +30,6 @@ tagKestrin_NetPPPoEConfig pppoeRecord(bool enable)
         LocalText::writeField(r.Server.Password, QStringLiteral("old-secret"));
         r.addr.c[0] = 100, r.addr.c[1] = 64, r.addr.c[2] = 1, r.addr.c[3] = 9;
     });
-}
-
-QStringList g_lines;
-QtMessageHandler g_previous = nullptr;
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_lines << message;
-    if (g_previous)
-        g_previous(type, context, message);
 }
 
 } // namespace
@@ -132,28 +120,18 @@ private slots:
     void passwordStaysOutOfLogsAndFiles()
     {
         QVERIFY(openPppoe(pppoeRecord(true)));
-        g_lines.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("zorvik.*.debug=true"));
-        g_previous = qInstallMessageHandler(capture);
+        LogCapture log;
         typeInto(ui()->lineEditPassword, "Pw-7781");
         const int result = PageHarness::save(page());
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         QVERIFY(Network::open(m_h, {kPppoeByte}) && Network::selectTab("PPPoE"));
-        qInstallMessageHandler(g_previous);
-        QLoggingCategory::setFilterRules(QString());
+        log.stop();
         QCOMPARE(result, 1);
         QCOMPARE(stored().mid(kPasswordAt, 8), QByteArray("Pw-7781\0", 8));
-        QVERIFY(!g_lines.isEmpty());
-        for (const QString &line : std::as_const(g_lines))
-            QVERIFY2(!line.contains("Pw-7781"), qPrintable(line));
-        QDirIterator files(CMainIni::programDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QVERIFY(!LogCapture::lines().isEmpty());
+        QCOMPARE(lineWith("Pw-7781"), QString());
         int seen = 0;
-        while (files.hasNext()) {
-            QFile file(files.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY2(!file.readAll().contains("Pw-7781"), qPrintable(file.fileName()));
-            ++seen;
-        }
+        QCOMPARE(fileWith("Pw-7781", &seen), QString());
         QVERIFY(seen > 0);
     }
 };

@@ -9,6 +9,7 @@
 #include "records/netservices.h"
 #include "records/netside.h"
 #include "records/netsearch.h"
+#include "records/platform.h"
 
 #include <QTest>
 
@@ -94,6 +95,14 @@ private slots:
         QTest::newRow("DDNS") << 8 << int(sizeof(tagKestrin_DDNSServerConfig));
         QTest::newRow("Wi-Fi") << 21 << int(sizeof(tagKestrin_DHCP_WIFI_CONFIG_INFO));
         QTest::newRow("Wi-Fi search") << 22 << int(sizeof(tagKestrin_NetWifiDeviceAll));
+        QTest::newRow("DAS") << 3 << int(sizeof(tagKestrin_DASSerConfig));
+        QTest::newRow("cloud") << 4 << int(sizeof(tagKestrin_QeltCloudConfig));
+        QTest::newRow("ARSP") << 17 << int(sizeof(tagKestrin_NetARSPConfigAll));
+        QTest::newRow("alarm centre") << 23 << int(sizeof(tagKestrin_NetAlarmServerConfigAll));
+        QTest::newRow("heartbeat server") << 28 << int(sizeof(tagKestrin_NetQeltHeartbeatConfig));
+        QTest::newRow("God Eye") << 29 << int(sizeof(tagKestrin_NetGodEyeConfig));
+        QTest::newRow("local SDK platform") << 31 << int(sizeof(tagKestrin_NetLocalSdkNetPlatformConfig));
+        QTest::newRow("VPN") << 33 << int(sizeof(tagKestrin_NetVPNConfig));
     }
     void networkServiceRows() { channelRecordRows(); }
 
