@@ -37,10 +37,12 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_CreateViewProject(const char *szName
     auto g = lib().lock();
     if (!lib().views().isOpen())
         return Result::UserNotExist;
-    if (lib().views().viewNameExists(name))
-        return ViewStore::kNameExists;
+    // The name as the field keeps it (cut at a character): two long names
+    // that differ only past the field's end are one name.
     tagKestrin_ViewProjectInfo view{};
     LocalText::writeField(view.name, sizeof view.name, name);
+    if (lib().views().viewNameExists(LocalText::readFieldBytes(view.name, qsizetype(sizeof view.name))))
+        return ViewStore::kNameExists;
     view.nBaseIndex = nBaseIndex;
     view.nCount = nCount;
     bool any = false;

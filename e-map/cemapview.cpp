@@ -15,6 +15,7 @@
 #include "shell/fancymessagebox.h"
 
 #include <QAction>
+#include <utility>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QImageReader>
@@ -487,9 +488,26 @@ void CEMapView::resizeEvent(QResizeEvent *event)
     updateThumbnailScale();
 }
 
+// The previews are windows of their own, kept above the others: they go
+// with the map page and come back with it, instead of standing over every
+// other page.
 void CEMapView::showEvent(QShowEvent *event)
 {
     QGraphicsView::showEvent(event);
+    const QList<QPointer<CMapPreviewFrame>> away = std::exchange(m_previewsAway, {});
+    for (const QPointer<CMapPreviewFrame> &frame : away)
+        if (frame && m_previewVideoMap.value(frame->wndId()) == frame && frame->windowStatusDisapley())
+            frame->show();
+}
+
+void CEMapView::hideEvent(QHideEvent *event)
+{
+    QGraphicsView::hideEvent(event);
+    for (CMapPreviewFrame *frame : std::as_const(m_previewVideoMap))
+        if (frame->isVisible()) {
+            m_previewsAway << frame;
+            frame->hide();
+        }
 }
 
 bool CEMapView::eventFilter(QObject *watched, QEvent *event)

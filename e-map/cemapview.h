@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <QMap>
+#include <QPointer>
 #include <QMutex>
 #include <QPixmap>
 #include <QPoint>
@@ -137,6 +138,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
     // Opens the context menu at a global point; tests replace the nested
     // event loop of QMenu::exec here.
@@ -158,6 +160,9 @@ private:
     Ui::ContralPanel *ui = nullptr;
     double m_zoom = kZoomNatural;
     QMap<int, CMapPreviewFrame *> m_previewVideoMap;
+    // Previews that stand aside while the map page is not shown; they come
+    // back with it.
+    QList<QPointer<CMapPreviewFrame>> m_previewsAway;
     QMutex m_mutexPreview;
     QMap<QString, CMapScene *> m_scenes;
     QPixmap *m_currnetmap = nullptr;

@@ -41,7 +41,7 @@ namespace {
 constexpr int kYes = 0;
 constexpr int kFieldHeightPx = 25;
 constexpr int kButtonWidthPx = 75;
-constexpr int kConvertWidthPx = 120;
+constexpr int kConvertWidthPx = 150; // its caption whole in every skin
 constexpr int kUserFileKind = 0; // a file the user chose: the converter leaves it alone
 constexpr qint64 kCopyChunkBytes = 1 << 20;
 const QString kQuote = QStringLiteral("'");

@@ -28,34 +28,10 @@ CAlarmInputConfig::CAlarmInputConfig(QWidget *parent) : CAlarmLinkPage(parent), 
     ui->setupUi(this);
     init(kType, &_config);
 
-    AlarmLinkWidgets w;
-    w.grid = ui->gridLayout;
-    w.enable = ui->checkBoxEnable;
+    AlarmLinkWidgets w = formLinkWidgets(ui);
     w.periodLabel = ui->labelPeriod;
-    w.alarmOutLabel = ui->labelAlarmOut;
-    w.alarmOut = ui->alarmOutFrame;
-    w.alarmOutDelayLabel = ui->labelDelayAlarmOut;
-    w.alarmOutDelay = ui->lineEditAlarmOutDelay;
     w.alarmOutSecondsLabel = ui->labelSecondAlarmOut;
-    w.recordLabel = ui->labelRecord;
-    w.record = ui->recordFrame;
-    w.recordDelayLabel = ui->labelDelayRecord;
-    w.recordDelay = ui->lineEditRecordDelay;
     w.recordSecondsLabel = ui->labelSecondRecord;
-    w.snapLabel = ui->labelSnapshot;
-    w.snap = ui->snapFrame;
-    w.tourLabel = ui->labelTour;
-    w.tour = ui->tourFrame;
-    w.ptzLabel = ui->labelPTZLink;
-    w.ptzChannel = ui->comboBoxPTZActivitionChannel;
-    w.ptzOperation = ui->comboBoxPTZActionOpr;
-    w.ptzValue = ui->lineEditPTZActivitionParam;
-    w.showMessage = {ui->labelShowMessage, ui->comboBoxShowMessage};
-    w.sendEmail = {ui->labelSendEmail, ui->comboBoxSendEmail};
-    w.writeLog = {ui->labelWriteLog, ui->comboBoxWriteLog};
-    w.buzzer = {ui->labelBuzzer, ui->comboBoxBuzzer};
-    w.ftp = {ui->labelFTP, ui->comboBoxFTP};
-    w.phoneReport = {ui->labelPMS, ui->comboBoxPhoneReport};
     // The Period button is this page's own: its schedule opens without
     // blocking the page, for the kind shown.
     setUpLinkage(w, &_config->stInputConfig.hEvent, EnableScope::Descendants);

@@ -75,7 +75,8 @@ AlarmLinkWidgets formLinkWidgets(Form *ui)
     AlarmLinkWidgets w;
     w.grid = ui->gridLayout;
     w.enable = ui->checkBoxEnable;
-    w.channel = ui->comboBoxCho;
+    if constexpr (requires { ui->comboBoxCho; })
+        w.channel = ui->comboBoxCho; // a form of one input has no selector
     w.alarmOutLabel = ui->labelAlarmOut;
     w.alarmOut = ui->alarmOutFrame;
     w.alarmOutDelayLabel = ui->labelDelayAlarmOut;

@@ -38,37 +38,12 @@ CDVRHumanDetect::CDVRHumanDetect(QWidget *parent) : CAlarmLinkPage(parent), ui(n
     ui->setupUi(this);
     init(kType, &_config);
 
-    AlarmLinkWidgets w;
-    w.grid = ui->gridLayout;
-    w.enable = ui->checkBoxEnable;
+    AlarmLinkWidgets w = formLinkWidgets(ui);
     w.channelLabel = ui->label;
-    w.channel = ui->comboBoxCho;
     w.periodLabel = ui->label_2;
     w.period = ui->toolButtonPeriodSetting;
-    w.alarmOutLabel = ui->labelAlarmOut;
-    w.alarmOut = ui->alarmOutFrame;
-    w.alarmOutDelayLabel = ui->labelDelayAlarmOut;
-    w.alarmOutDelay = ui->lineEditAlarmOutDelay;
     w.alarmOutSecondsLabel = ui->labelSecondsAlarmOut;
-    w.recordLabel = ui->labelRecord;
-    w.record = ui->recordFrame;
-    w.recordDelayLabel = ui->labelDelayRecord;
-    w.recordDelay = ui->lineEditRecordDelay;
     w.recordSecondsLabel = ui->labelSecondsRecord;
-    w.snapLabel = ui->labelSnapshot;
-    w.snap = ui->snapFrame;
-    w.tourLabel = ui->labelTour;
-    w.tour = ui->tourFrame;
-    w.ptzLabel = ui->labelPTZLink;
-    w.ptzChannel = ui->comboBoxPTZActivitionChannel;
-    w.ptzOperation = ui->comboBoxPTZActionOpr;
-    w.ptzValue = ui->lineEditPTZActivitionParam;
-    w.showMessage = {ui->labelShowMessage, ui->comboBoxShowMessage};
-    w.sendEmail = {ui->labelSendEmail, ui->comboBoxSendEmail};
-    w.writeLog = {ui->labelWriteLog, ui->comboBoxWriteLog};
-    w.buzzer = {ui->labelBuzzer, ui->comboBoxBuzzer};
-    w.ftp = {ui->labelFTP, ui->comboBoxFTP};
-    w.phoneReport = {ui->labelPMS, ui->comboBoxPhoneReport};
     setUpLinkage(w, &_config->pHumanDetectCfgs.vHumanDectionCfg[0].hEvent);
     // The enable switch leaves the selector and the three buttons usable.
     for (QWidget *button : {ui->btnOK, ui->btnCancel, ui->btnApply})

@@ -213,8 +213,12 @@ void CNetDDNSConfig::onBtnApply()
     emit showLoading();
 }
 
-void CNetDDNSConfig::onUpdateConfigByType(long, int, int nConfigType, char *pConfig, int nResult)
+void CNetDDNSConfig::onUpdateConfigByType(long lDeviceID, int, int nConfigType, char *pConfig, int nResult)
 {
+    // The window passes on the answers of every device: another device's
+    // apply is not this page's.
+    if (lDeviceID != _lDeviceID)
+        return;
     if (nConfigType == kTypeApply) {
         emit hideLoading();
         QString notice = tr("Failed!");

@@ -235,7 +235,8 @@ void COtherToolFunctionConfig::limitUi()
                                                        ui->toolButtonImportLog, ui->toolButtonExportLog})
         w->setFixedSize(transfer);
     ui->labelAt->setFixedHeight(scaled(22));
-    ui->channelFrame->setFixedHeight(scaled(22));
+    // One row of camera buttons at least; past 32 cameras the grid grows by rows.
+    ui->channelFrame->setMinimumHeight(scaled(22));
     ui->lineEditFileName->setFixedHeight(scaled(22));
 }
 

@@ -29,7 +29,14 @@ inline long addCatalogueDevice(const char *address, const QByteArray &descriptio
     const QByteArray text = "[device]\naddress = " + QByteArray(address) + "\nlan = false\n" + description;
     if (KestrinSim_AddDevices(text.constData()) <= 0)
         return 0;
-    return SimWorld::addDevice(0, address);
+    const long id = SimWorld::addDevice(0, address);
+    // Logged in before a test reads its records, as a decoder is once the
+    // device tree shows it.
+    const auto loggedIn = [id] {
+        Kestrin_DeviceInfo info;
+        return CGlobalLogic::Instance()->getDeviceInfo(id, &info) > 0 && info.loginHandle > 0;
+    };
+    return id > 0 && QTest::qWaitFor(loggedIn, 10000) ? id : 0;
 }
 
 inline long addDecoder(const char *address, int analog, int digital)

@@ -240,10 +240,14 @@ void tst_KestrinConfig::seededRecordReadsBackAndRequestIsLogged()
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, m_device), kWaitMs);
     QVERIFY(read == seeded);
 
-    // Another channel holds the default record: zeros for a type without one.
+    // Another channel holds its own record, the device's factory values
+    // (an 18-row motion grid), not the seeded one.
     std::vector<char> other(88224, '\x7f');
     QCOMPARE(KestrinSim_ReadConfigRecord(m_device, 2, 47, other.data(), 88224), 1);
-    QVERIFY(std::all_of(other.begin(), other.end(), [](char c) { return c == 0; }));
+    QVERIFY(other != seeded);
+    qint32 gridRows = 0;
+    std::memcpy(&gridRows, other.data() + 24, sizeof gridRows);
+    QCOMPARE(gridRows, 18);
 }
 
 void tst_KestrinConfig::otherCallersRequestShapes()

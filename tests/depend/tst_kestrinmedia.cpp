@@ -474,6 +474,13 @@ void tst_KestrinMedia::viewsAndTours()
                              kWaitMs);
     const auto removed = *m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetRemoveViewLogInfo);
     QCOMPARE(QByteArray(reinterpret_cast<const tagKestrin_ViewProjectInfo *>(removed.d1)->name), QByteArray("Hall"));
+    // Names longer than the field are kept cut: two that differ only past
+    // its end are one name.
+    const QByteArray longName(100, 'A');
+    const int longView = Kestrin_Client_CreateViewProject(longName.constData(), 0, 4);
+    QVERIFY(longView > 0);
+    QCOMPARE(Kestrin_Client_CreateViewProject(QByteArray(longName + "B").constData(), 0, 4), -33);
+    QCOMPARE(Kestrin_Client_RemoveViewProject(longView), 1);
 
     Kestrin_TourGroupInfo group{};
     std::strcpy(group.name, "Night");

@@ -191,7 +191,7 @@ private slots:
 
         QCOMPARE(apply("taken1", true).last(),
                  QString("The Domain name is already in use, please choose a different Domain name (907)"));
-        QCOMPARE(ui()->lineEditDomain->text(), QString("abc123"));
+        QTRY_COMPARE_WITH_TIMEOUT(ui()->lineEditDomain->text(), QString("abc123"), PageHarness::kWaitMs);
 
         // Clearing the box takes the fields away, not APPly: a removal.
         ui()->checkBoxEnable->setChecked(false);

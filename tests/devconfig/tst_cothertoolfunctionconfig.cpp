@@ -56,6 +56,14 @@ version = V1
 capabilities = ipclog
 offlineChannels = 3
 )";
+const char *const kWideRecorder = R"([device]
+name = Wide Recorder
+address = 10.0.0.76
+type = NVS
+digital = 40
+version = V1
+capabilities = ipclog
+)";
 const char *const kFileMover = R"([device]
 name = File Mover
 address = 10.0.0.72
@@ -736,6 +744,31 @@ private slots:
         QVERIFY(QDir(dir() + "/second").entryList(QDir::Files).at(0).startsWith("Log_02_"));
         QCOMPARE(QDir(dir() + "/first").entryList(QDir::Files).size(), 0);
         QCOMPARE(page()->outstandingLogRequests(), 0);
+    }
+
+    // Forty cameras take two rows of channel buttons: each button shows
+    // whole, none over another, all inside the group.
+    void cameraGridOfTwoRows()
+    {
+        const long dev = addSimDevice(kWideRecorder, "10.0.0.76");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        QVERIFY(ui()->groupBoxExportIpcLog->isVisible());
+        CCheckGroupWidget *channels = ui()->channelFrame;
+        QCOMPARE(channels->channelCount(), 40);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget *group = ui()->groupBoxExportIpcLog;
+        QList<QRect> shown;
+        for (int i = 0; i < channels->channelCount(); ++i) {
+            QToolButton *button = channels->channelButton(i);
+            QVERIFY(button && button->isVisible());
+            const QRect r(button->mapTo(group, QPoint(0, 0)), button->size());
+            QVERIFY2(channels->rect().contains(button->geometry()), qPrintable(button->text()));
+            QVERIFY2(group->rect().contains(r), qPrintable(button->text()));
+            for (const QRect &other : std::as_const(shown))
+                QVERIFY2(!other.intersects(r), qPrintable(button->text()));
+            shown << r;
+        }
     }
 
     // A configuration export whose answer failed, or came after another

@@ -460,6 +460,25 @@ private slots:
         QCOMPARE(m.view->contextActions().size(), 4);
     }
 
+    // Previews go with the map page: hidden with it, shown again with it;
+    // an alarm while another page is shown opens none.
+    void previewsStayWithTheMapPage()
+    {
+        Maps m;
+        QVERIFY(m.open());
+        m.view->setMapScene(QStringLiteral("4"));
+        m.view->onMouseDoubleEvent(key(30), QPoint());
+        QCOMPARE(m.view->previewFrames().size(), 1);
+        CMapPreviewFrame *manual = m.view->previewFrames().first();
+        QVERIFY(manual->isVisible());
+        m.view->hide();
+        QVERIFY(!manual->isVisible());
+        m.view->on_emapAlarm(key(3), 1, 1, kVendorQelt, true);
+        QCOMPARE(m.view->previewFrames().size(), 1);
+        m.view->show();
+        QVERIFY(manual->isVisible());
+    }
+
     void removedLinkTakesTheScenesBelowWithIt()
     {
         Maps m;

@@ -891,6 +891,8 @@ private slots:
         QCOMPARE(wnd->geometry(), grid->screen()->geometry());
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Press the key 'ESC' to exit the full screen"});
         QCOMPARE(changed.last(), (QList<QVariant>{true, 4}));
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(reinterpret_cast<void *>(wnd->GetVideoWidget(wnd->GetHWND(i))->GetWndFrame()->winId()), wnd->GetHWND(i));
 
         QTest::keyClick(wnd, Qt::Key_Escape);
         QVERIFY(!grid->isFullScreen());
@@ -898,8 +900,11 @@ private slots:
         QVERIFY(wnd->isVisible());
         QCOMPARE(modeNum.count(), 1);
         QCOMPARE(changed.last(), (QList<QVariant>{false, 4}));
-        // The pane keeps the handle the library knows it by.
+        // The pane keeps the handle the library knows it by, and its native
+        // window is still that one.
         QCOMPARE(wnd->GetHWND(0), handle);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(reinterpret_cast<void *>(wnd->GetVideoWidget(wnd->GetHWND(i))->GetWndFrame()->winId()), wnd->GetHWND(i));
     }
 
     void snapshotLeavesFullScreen()

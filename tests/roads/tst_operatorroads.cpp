@@ -185,6 +185,10 @@ private slots:
         emit live->deviceTreeWidget()->realPlay(m_recorder, 0, 0, 0);
         CVideoWnd *grid = live->displayWidget()->videoWindow();
         QTRY_VERIFY_WITH_TIMEOUT(grid->GetWndParam(grid->GetHWND(0)) > 0, kWaitMs);
+        // Once the channel's motion region is in, the active mark moves on to
+        // the next pane, ready for the next channel; the operator then clicks
+        // the pane that plays.
+        QTRY_COMPARE_WITH_TIMEOUT(grid->GetCurrentWnd(), grid->GetHWND(1), kWaitMs);
 
         CVToolBtnPanel *panel = live->toolPanel();
         QWidget *pane = grid->GetVideoWidget(grid->GetHWND(0));

@@ -51,9 +51,12 @@ private slots:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCOMPARE(button(&page, "Recovery")->size(), QSize(75, 25));
-        QCOMPARE(button(&page, "H26x to avi Convert")->size(), QSize(120, 25));
+        QCOMPARE(button(&page, "H26x to avi Convert")->size(), QSize(150, 25));
         for (QLineEdit *field : page.findChildren<QLineEdit *>())
             QCOMPARE(field->height(), 25);
+        // Each caption reads whole in its button.
+        for (QToolButton *b : page.findChildren<QToolButton *>())
+            QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) + 6 <= b->width(), qPrintable(b->text()));
 
         CLogStorage dialog;
         dialog.show();

@@ -146,7 +146,7 @@ private slots:
             QVERIFY(f->text().isEmpty());
         }
         QCOMPARE(button("Backup")->size(), QSize(75, 25));
-        QCOMPARE(button("H26x to avi Convert")->size(), QSize(120, 25));
+        QCOMPARE(button("H26x to avi Convert")->size(), QSize(150, 25));
     }
 
     void backupCopiesTheUserData()
