@@ -5,6 +5,7 @@
 #pragma once
 
 #include "netservicepages.h"
+#include "secretscan.h"
 
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -13,7 +14,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QLoggingCategory>
 
 namespace ZorvikTest::NetSide {
 
@@ -100,39 +100,7 @@ inline tagKestrin_DHCP_WIFI_CONFIG_INFO wifiRecord()
 
 // Everything the program says in its diagnostics (debug output on) while it
 // lives.
-class DiagnosticsWatch
-{
-public:
-    DiagnosticsWatch()
-    {
-        lines().clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("zorvik.*.debug=true"));
-        previous() = qInstallMessageHandler(capture);
-    }
-    ~DiagnosticsWatch()
-    {
-        qInstallMessageHandler(previous());
-        QLoggingCategory::setFilterRules(QString());
-    }
-    static QStringList &lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        lines() << message;
-        if (previous())
-            previous()(type, context, message);
-    }
-};
+using DiagnosticsWatch = LogCapture;
 
 // The files under `folder` that hold `text`, and how many files were read.
 inline QStringList filesHolding(const QString &folder, const QByteArray &text, int *seen = nullptr)
