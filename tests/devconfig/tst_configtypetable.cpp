@@ -7,6 +7,9 @@
 #include "kestrinsim.h"
 #include "records/overlay.h"
 #include "records/netservices.h"
+#include "records/exceptions.h"
+#include "records/facedetect.h"
+#include "records/parking.h"
 
 #include <QTest>
 
@@ -77,6 +80,17 @@ private slots:
         QTest::newRow("IPv6") << 34 << int(sizeof(tagKestrin_IPAddressV6));
     }
     void networkServiceRows() { channelRecordRows(); }
+
+    // The exception handling, face detection and parking records have the
+    // table's sizes; only the first is checked on a reply.
+    void exceptionAndDetectionRows()
+    {
+        QCOMPARE(find(46)->size, int(sizeof(tagKestrin_ExceptionHandling)));
+        QCOMPARE(find(344)->size, int(sizeof(tagKestrin_FaceMotionDetectConfig)));
+        QCOMPARE(find(345)->size, int(sizeof(tagKestrin_PgsDetectAll)));
+        QVERIFY(!replySizeAccepted(46, 12867));
+        QVERIFY(replySizeAccepted(345, 100));
+    }
 
     void replySize_data()
     {
