@@ -24,6 +24,7 @@
 #include <memory>
 
 using namespace ZorvikTest;
+using ZorvikTest::Maintenance::addSimDevice;
 
 namespace {
 
