@@ -1,4 +1,5 @@
 #include "framelesswidget.h"
+#include "rectdrag.h"
 #include "windowplacement.h"
 
 #include "core/ini/cmainini.h"
@@ -42,32 +43,11 @@ void CFramelessWidget::onClose()
 
 Qt::CursorShape CFramelessWidget::getCursorShape(QPoint pos)
 {
-    const int x = pos.x();
-    const int y = pos.y();
-    const int w = width();
-    const int h = height();
-    const int m = kGripPx;
-
-    if ((x <= m || x >= w - m) && y >= m && y <= h - m) {
-        m_position = x <= m ? Click_Position_Left : Click_Position_Right;
-        return Qt::SizeHorCursor;
-    }
-    if ((y <= m || y >= h - m) && x >= m && x <= w - m) {
-        m_position = y <= m ? Click_Position_Top : Click_Position_Bottom;
-        return Qt::SizeVerCursor;
-    }
-    if (x >= w - m && y >= h - m) {
-        m_position = Click_Position_RightBottom;
-        return Qt::SizeFDiagCursor;
-    }
-    if ((x <= m && y >= h - m) || (x >= w - m && y <= m)) {
-        m_position = (x <= m && y >= h - m) ? Click_Position_LeftBottom : Click_Position_RightTop;
-        return Qt::SizeBDiagCursor;
-    }
     // The top-left corner is no grip: the rest of the program expects a
     // press there to move the widget.
-    m_position = Click_Position_Unknown;
-    return Qt::SizeAllCursor;
+    const RectDrag::Zone zone = RectDrag::zoneAt(pos, size(), kGripPx);
+    m_position = Click_Position(zone);
+    return RectDrag::cursorOf(zone);
 }
 
 void CFramelessWidget::mousePressEvent(QMouseEvent *event)
@@ -120,75 +100,15 @@ void CFramelessWidget::resizeEvent(QResizeEvent *event)
 void CFramelessWidget::wndMove(QMouseEvent *event)
 {
     const QPoint d = event->globalPosition().toPoint() - m_clickPos;
-    QPoint p = m_sourcePos + d;
-    const QRect &k = m_containerArea;
-    p.setX(qMax(p.x(), k.x()));
-    p.setY(qMax(p.y(), k.y()));
-    if (p.x() + width() > k.right())
-        p.setX(k.right() - width());
-    if (p.y() + height() > k.bottom())
-        p.setY(k.bottom() - height());
-    move(p);
+    move(RectDrag::moved(QRect(m_sourcePos, size()), d, m_containerArea).topLeft());
 }
 
 void CFramelessWidget::wndResize(QMouseEvent *event)
 {
-    const QPoint d = event->globalPosition().toPoint() - m_clickPos;
-    const QRect &s = m_sourceArea;
-    const QRect &k = m_containerArea;
-    int x = s.x();
-    int y = s.y();
-    int w = s.width();
-    int h = s.height();
-
-    const auto leftRule = [&] {
-        x = s.x() + d.x();
-        w = s.width() - d.x();
-        if (x < k.x()) {
-            x = k.x();
-            w = s.right() - k.x();
-        }
-        if (x > s.right() - kMinSidePx)
-            x = s.right() - kMinSidePx;
-        w = qMax(w, kMinSidePx);
-    };
-    const auto rightRule = [&] {
-        w = s.width() + d.x();
-        if (s.x() + w > k.right())
-            w = k.right() - s.x();
-        w = qMax(w, kMinSidePx);
-    };
-    const auto topRule = [&] {
-        y = s.y() + d.y();
-        h = s.height() - d.y();
-        if (y < k.y()) {
-            y = k.y();
-            h = s.bottom() - k.y();
-        }
-        h = qMax(h, kMinSidePx);
-        if (y > s.bottom() - kMinSidePx)
-            y = s.bottom() - kMinSidePx;
-    };
-    const auto bottomRule = [&] {
-        h = s.height() + d.y();
-        if (s.y() + h > k.bottom())
-            h = k.bottom() - s.y();
-        h = qMax(h, kMinSidePx);
-    };
-
-    switch (m_position) {
-    case Click_Position_Left: leftRule(); break;
-    case Click_Position_Right: rightRule(); break;
-    case Click_Position_Top: topRule(); break;
-    case Click_Position_Bottom: bottomRule(); break;
-    case Click_Position_LeftBottom: leftRule(); bottomRule(); break;
-    case Click_Position_RightBottom: rightRule(); bottomRule(); break;
-    case Click_Position_RightTop: topRule(); rightRule(); break;
-    case Click_Position_LeftTop:
-    case Click_Position_Unknown:
+    if (m_position == Click_Position_Unknown || m_position == Click_Position_LeftTop)
         return;
-    }
-    setGeometry(x, y, w, h);
+    const QPoint d = event->globalPosition().toPoint() - m_clickPos;
+    setGeometry(RectDrag::resized(RectDrag::Zone(m_position), m_sourceArea, d, m_containerArea));
 }
 
 // --- boxed dialog helpers -------------------------------------------------------

@@ -21,6 +21,9 @@
 #include "devconfig/alarm/calarminputconfig.h"
 #include "devconfig/alarm/calarmoutputconfig.h"
 #include "devconfig/alarm/cdvrhumandetect.h"
+#include "devconfig/alarm/cexceptionhandling.h"
+#include "devconfig/alarm/cfacemotiondetectconfig.h"
+#include "devconfig/alarm/ccarparkingconfig.h"
 #include "devconfig/storage/cdiskconfig.h"
 #include "devconfig/storage/crecordconfig.h"
 #include "devconfig/storage/csnapconfig.h"
@@ -347,7 +350,7 @@ void CDeviceConfigWidget::connectPages()
 
     connect(this, &W::updateCapturePic, _outputModeConfig, &COutputModeConfig::onUpdateCapturePic);
     connect(this, &W::updateCapturePic, _videoDetectConfig, &CVideoDetectConfig::updateCapturePic);
-    connect(this, &W::updateCapturePic, _carParkingConfig, &CCarParkingConfig::updateCapturePic);
+    connect(this, &W::updateCapturePic, _carParkingConfig, &CCarParkingConfig::onUpdateCapturePic);
     connect(this, &W::updateCapturePic, _intelligentAlarmConfig, &CIntelligentAlarmConfig::updateCapturePic);
 
     connect(_videoAnalyseConfig, &CVideoAnalyseConfig::ptzControllOrder, this, &W::onPtzControllOrder);

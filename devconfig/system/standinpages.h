@@ -27,32 +27,6 @@ private:
     QToolButton *m_cancel = nullptr;
 };
 
-// --- alarm and detection ---------------------------------------------------------
-
-class CExceptionHandling : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CExceptionHandling(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class CFaceMotionDetectConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CFaceMotionDetectConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
-class CCarParkingConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CCarParkingConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void catchPicture();
-    void updateCapturePic(QString path);
-};
-
 // --- storage, recording and AI box --------------------------------------------------
 
 class CSnapScheduleConfig : public CStandInPage

@@ -10,6 +10,9 @@
 #include "records/netside.h"
 #include "records/netsearch.h"
 #include "records/platform.h"
+#include "records/exceptions.h"
+#include "records/facedetect.h"
+#include "records/parking.h"
 
 #include <QTest>
 
@@ -105,6 +108,17 @@ private slots:
         QTest::newRow("VPN") << 33 << int(sizeof(tagKestrin_NetVPNConfig));
     }
     void networkServiceRows() { channelRecordRows(); }
+
+    // The exception handling, face detection and parking records have the
+    // table's sizes; only the first is checked on a reply.
+    void exceptionAndDetectionRows()
+    {
+        QCOMPARE(find(46)->size, int(sizeof(tagKestrin_ExceptionHandling)));
+        QCOMPARE(find(344)->size, int(sizeof(tagKestrin_FaceMotionDetectConfig)));
+        QCOMPARE(find(345)->size, int(sizeof(tagKestrin_PgsDetectAll)));
+        QVERIFY(!replySizeAccepted(46, 12867));
+        QVERIFY(replySizeAccepted(345, 100));
+    }
 
     void replySize_data()
     {
