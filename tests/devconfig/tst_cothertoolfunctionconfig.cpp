@@ -42,6 +42,10 @@ using namespace ZorvikTest::Maintenance;
 namespace {
 
 constexpr int kType = 68;
+// Transfers, camera logs and the whole main window run here; under the
+// sanitizers on a busy two-core machine they take far longer than a page's
+// read. A wide bound costs nothing when the answer comes.
+constexpr int kWaitMs = 20000;
 constexpr int kSize = 3084;
 constexpr int kTransferSize = 65604;
 const QDateTime kExportTime(QDate(2024, 3, 1), QTime(12, 5, 30));
@@ -198,7 +202,7 @@ class tst_COtherToolFunctionConfig : public QObject
     }
     bool waitForNotice(const QString &text)
     {
-        return QTest::qWaitFor([&] { return TestSeam::recordedNotices().contains(text); }, PageHarness::kWaitMs);
+        return QTest::qWaitFor([&] { return TestSeam::recordedNotices().contains(text); }, kWaitMs);
     }
 
 private slots:
@@ -383,7 +387,7 @@ private slots:
                                                             QStringLiteral("TESTSN0001"), QStringLiteral("admin"),
                                                             QString(), QStringLiteral("cloud cam"), 0, 0, 0, 0);
         QVERIFY(cam > 0);
-        QVERIFY(QTest::qWaitFor([&] { return !connected.isEmpty(); }, 3 * PageHarness::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !connected.isEmpty(); }, 3 * kWaitMs));
         QVERIFY(open(cam));
         QVERIFY(!ui()->groupBoxUpgrade->isVisible());
         QVERIFY(ui()->groupBoxAutoMaintenance->isVisible());
@@ -464,7 +468,7 @@ private slots:
                     s << p.at(4).toInt();
             return s;
         };
-        QVERIFY(QTest::qWaitFor([&] { return states().contains(UpgradeState_Succeeded); }, PageHarness::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return states().contains(UpgradeState_Succeeded); }, kWaitMs));
         QCOMPARE(states(), QList<int>({UpgradeState_Started, UpgradeState_SendingData, UpgradeState_Upgrading,
                                        UpgradeState_Succeeded}));
     }
@@ -493,7 +497,7 @@ private slots:
                     return true;
             return false;
         };
-        QVERIFY(QTest::qWaitFor([&] { return saw(UpgradeState_Succeeded); }, PageHarness::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return saw(UpgradeState_Succeeded); }, kWaitMs));
         QVERIFY(saw(UpgradeState_Downloading));
     }
 
@@ -662,7 +666,7 @@ private slots:
         std::memcpy(&length, record.constData(), 4);
         QCOMPARE(length, 70000u);
         QCOMPARE(QByteArray(record.constData() + 68), LocalText::toLocal8(file));
-        QVERIFY(QTest::qWaitFor([] { return TestSeam::recordedNotices().size() >= 2; }, PageHarness::kWaitMs));
+        QVERIFY(QTest::qWaitFor([] { return TestSeam::recordedNotices().size() >= 2; }, kWaitMs));
         QCOMPARE(TestSeam::recordedNotices(),
                  QStringList({"Import Config Success!",
                               "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
@@ -786,7 +790,7 @@ private slots:
         const long dev = addSimDevice(kVersionOne, "10.0.0.71");
         QVERIFY(dev > 0);
         QVERIFY(open(dev));
-        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
         const int held = COtherToolFunctionConfig::heldTransferRecords();
         if (rebind)
@@ -799,7 +803,7 @@ private slots:
         if (rebind)
             m_h.bind(-1); // the catalogue's recorder
         QVERIFY(QTest::qWaitFor([&] { return COtherToolFunctionConfig::heldTransferRecords() == held; },
-                                PageHarness::kWaitMs));
+                                kWaitMs));
         KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
         QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
         QCOMPARE(TestSeam::recordedNotices(), QStringList{});
@@ -813,7 +817,7 @@ private slots:
         const long dev = addSimDevice(kVersionOne, "10.0.0.71");
         QVERIFY(dev > 0);
         QVERIFY(open(dev));
-        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
         const int held = COtherToolFunctionConfig::heldTransferRecords();
         CCheckGroupWidget *channels = ui()->channelFrame;
@@ -825,7 +829,7 @@ private slots:
         QCOMPARE(COtherToolFunctionConfig::heldTransferRecords(), held + 2);
         m_h.bind(-1);
         QVERIFY(QTest::qWaitFor([&] { return COtherToolFunctionConfig::heldTransferRecords() == held; },
-                                PageHarness::kWaitMs));
+                                kWaitMs));
         KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
         QCOMPARE(page()->outstandingLogRequests(), 0);
         QVERIFY(waitForNotice("Export IPC Log Failed!"));
@@ -852,7 +856,7 @@ private slots:
         QSignalSpy answers(PageHarness::window(), &CDeviceConfigWidget::updateConfig);
         view->scrollTo(nvr->index());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
-        QVERIFY(QTest::qWaitFor([&] { return !answers.isEmpty(); }, PageHarness::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !answers.isEmpty(); }, kWaitMs));
         QAbstractButton *more =
             PageHarness::window()->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
                 CapabilityRules::Func_More);
@@ -860,7 +864,7 @@ private slots:
         page()->setClock([] { return kExportTime; });
         QTest::mouseClick(more, Qt::LeftButton);
         QVERIFY(page()->isVisible());
-        QVERIFY(QTest::qWaitFor([&] { return page()->isEnabled(); }, PageHarness::kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return page()->isEnabled(); }, kWaitMs));
 
         TestSeam::queueFileChoices({dir()});
         QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
