@@ -292,7 +292,7 @@ private slots:
 
     // The operator's road: a recorder with plate recognition from catalogue
     // text, "Device Config", its first channel in the tree, "License Plate
-    // Detect", the drawing button, "2", OK, Apply: the device keeps two
+    // Detect", "Enable", the drawing button, "2", OK, Apply: the device keeps two
     // regions for the channel.  Its factory record went back unchanged
     // before, when applied without an edit.
     void fromTheMainWindow()
@@ -341,12 +341,18 @@ private slots:
             dialog->form()->btnOK->click();
             confirmed = true;
         });
+        // The factory leaves the function off, and with it the drawing
+        // button; the operator switches it on first.
+        QVERIFY(!page->form()->btnSet->isEnabled());
+        QTest::mouseClick(page->form()->checkBoxEnable, Qt::LeftButton, {}, QPoint(8, 8));
+        QVERIFY(page->form()->btnSet->isEnabled());
         QTest::mouseClick(page->form()->btnSet, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(confirmed, 3 * PageHarness::kWaitMs);
         QCOMPARE(label, QSize(630, 354));
         QTest::mouseClick(page->form()->btnApply, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(recordOf<Record>(stored()).vPgsDetect[0].stPgsParam.iParkingLotNum, 2,
                                   3 * PageHarness::kWaitMs);
+        QVERIFY(recordOf<Record>(stored()).vPgsDetect[0].bEnable);
         const tagKestrin_PgsDetectParam p = recordOf<Record>(stored()).vPgsDetect[0].stPgsParam;
         QVERIFY(withinSpace(p.stPgsRect[0]));
         QVERIFY(withinSpace(p.stPgsRect[1]));

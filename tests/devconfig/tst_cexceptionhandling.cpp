@@ -226,8 +226,9 @@ private slots:
         QCOMPARE(stored.stExceptionFailed.bRebooted, 5);
     }
 
-    // Low space shows its limit; OK with the field empty saves 0 and goes
-    // back to the panel; the validator takes 0..99 only.
+    // Low space shows its limit, usable once the event is switched on; OK
+    // with the field empty saves 0 and goes back to the panel; the
+    // validator takes 0..99 only.
     void lowerLimit()
     {
         QVERIFY(open(exceptionRecord(AllEvents)));
@@ -235,6 +236,11 @@ private slots:
         QVERIFY(ui()->lineEditLowerLimit->isVisibleTo(m_page));
         QCOMPARE(ui()->lineEditLowerLimit->text(), QString("17"));
         QLineEdit *edit = ui()->lineEditLowerLimit;
+        // The event is off in the record: its fields wait for the switch.
+        QVERIFY(!ui()->checkBoxEnable->isChecked());
+        QVERIFY(!edit->isEnabled());
+        ui()->checkBoxEnable->setChecked(true);
+        QVERIFY(edit->isEnabled());
         edit->clear();
         QTest::keyClicks(edit, "100");
         QCOMPARE(edit->text(), QString("10"));
