@@ -12,6 +12,9 @@
 #include "kestrinsim.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyle>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +49,8 @@ private:
 // What the operator sees of top on shot (a picture of shotOf, which holds
 // top): every shown child inside its parent; every caption, button, list
 // and field text whole; every label and button text at 3:1 at least against
-// what lies around it.  Children of `skip` are left out.
+// what lies around it, unless it is greyed.  Children of `skip` are left
+// out.
 inline void checkShown(QWidget *top, const QImage &shot, QWidget *shotOf, const QWidget *skip = nullptr)
 {
     const QByteArray name = top->metaObject()->className();
@@ -63,8 +67,17 @@ inline void checkShown(QWidget *top, const QImage &shot, QWidget *shotOf, const 
             room = label->contentsRect().width();
             measured = true;
         } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            // A caption is whole when it fits beside its indicator, even
+            // where the style's size hint asks for more padding.
             text = button->text();
-            room = button->sizeHint().width() <= button->width() ? INT_MAX : 0;
+            int indicator = 4;
+            if (qobject_cast<QCheckBox *>(w))
+                indicator += w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+                             + w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+            else if (qobject_cast<QRadioButton *>(w))
+                indicator += w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w)
+                             + w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            room = button->sizeHint().width() <= button->width() ? INT_MAX : button->width() - indicator;
             measured = true;
         } else if (auto *box = qobject_cast<QComboBox *>(w)) {
             text = box->currentText();
@@ -79,7 +92,9 @@ inline void checkShown(QWidget *top, const QImage &shot, QWidget *shotOf, const 
         if (text.trimmed().isEmpty() || text.startsWith(QLatin1Char('<')))
             continue;
         QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room, qPrintable(what + " cut: " + text));
-        if (!measured)
+        // A greyed control is meant to recede: it needs to be whole, not
+        // to stand out.
+        if (!measured || !w->isEnabled())
             continue;
         const QRect r = QRect(w->mapTo(shotOf, QPoint(1, 1)), w->size() - QSize(2, 2)).intersected(shot.rect());
         const double c = PixelMeasure::textIn(shot, r).contrast;

@@ -399,14 +399,16 @@ private slots:
         QVERIFY(allEnabled(dialog));
     }
 
-    // Results of other types are not the dialog's.
+    // Results of other types are not the dialog's.  (Unasked results of a
+    // page's own type reach that page: the window's parking page would
+    // answer a 345.)
     void otherTypesShowNothing()
     {
         CSetSoundPlayType dialog;
         emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 0, 47, -103);
-        emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 0, 345, 1);
+        emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 0, 9999, 1);
         QCoreApplication::processEvents();
-        QVERIFY(TestSeam::recordedNotices().isEmpty());
+        QVERIFY2(TestSeam::recordedNotices().isEmpty(), qPrintable(TestSeam::recordedNotices().join(", ")));
         emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 5, 346, -103);
         QTRY_COMPARE(TestSeam::recordedNotices(), QStringList{"Save Fail OverLimit"});
     }

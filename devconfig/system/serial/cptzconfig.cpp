@@ -112,9 +112,10 @@ void CPTZConfig::limitUi()
                        static_cast<QWidget *>(ui->comboBoxDataBits), static_cast<QWidget *>(ui->comboBoxDataBits485),
                        static_cast<QWidget *>(ui->comboBoxStopBits), static_cast<QWidget *>(ui->comboBoxStopBits485),
                        static_cast<QWidget *>(ui->comboBoxPartity), static_cast<QWidget *>(ui->comboBoxPartity485),
-                       static_cast<QWidget *>(ui->checkBoxPowerboot), static_cast<QWidget *>(ui->comboBoxState),
-                       static_cast<QWidget *>(ui->comboBoxStateId)})
+                       static_cast<QWidget *>(ui->checkBoxPowerboot), static_cast<QWidget *>(ui->comboBoxStateId)})
         w->setFixedSize(control);
+    // "PoweroffState" and its siblings are longer than the other lists' items.
+    ui->comboBoxState->setFixedSize(scaled(130), scaled(22));
     const QSize button(scaled(75), scaled(25));
     ui->toolButtonApply->setFixedSize(button);
     ui->toolButtonOK->setFixedSize(button);
