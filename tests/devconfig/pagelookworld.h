@@ -49,13 +49,22 @@ private:
 // What the operator sees of top on shot (a picture of shotOf, which holds
 // top): every shown child inside its parent; every caption, button, list
 // and field text whole; every label and button text at 3:1 at least against
-// what lies around it, unless it is greyed.  Children of `skip` are left
-// out.
-inline void checkShown(QWidget *top, const QImage &shot, QWidget *shotOf, const QWidget *skip = nullptr)
+// what lies around it, unless it is greyed.  `skip`, `alsoSkip` and their
+// children are left out.
+inline void checkShown(QWidget *top, const QImage &shot, QWidget *shotOf, const QWidget *skip = nullptr,
+                       const QList<QWidget *> &alsoSkip = {})
 {
     const QByteArray name = top->metaObject()->className();
+    const auto skipped = [&](const QWidget *w) {
+        if (skip && (w == skip || skip->isAncestorOf(w)))
+            return true;
+        for (const QWidget *s : alsoSkip)
+            if (w == s || s->isAncestorOf(w))
+                return true;
+        return false;
+    };
     for (QWidget *w : top->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(top) || w->isWindow() || (skip && (w == skip || skip->isAncestorOf(w))))
+        if (!w->isVisibleTo(top) || w->isWindow() || skipped(w))
             continue;
         const QByteArray what = name + ": " + w->metaObject()->className() + ' ' + w->objectName().toLatin1();
         QVERIFY2(w->parentWidget()->rect().contains(w->geometry()), what.constData());

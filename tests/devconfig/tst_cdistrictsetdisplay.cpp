@@ -197,11 +197,12 @@ private slots:
         CDistrictSetDisplay dialog;
         QCOMPARE(dialog.windowTitle(), QString("Regional Settings"));
         QCOMPARE(comboItems(dialog.form()->comboBox), (QStringList{"1", "2", "3"}));
-        QCOMPARE(dialog.region(0)->text(), QString::fromUtf8("左"));
+        QVERIFY(!dialog.region(0)); // made when first placed
 
         tagKestrin_PgsDetectParam p = params(3, {{1000, 0, 4096, 8192}, {-5, 20000, 20000, -5}, {10, 10, 10, 10}});
         const tagKestrin_PgsDetectParam seeded = p;
         dialog.initPlateInfo(&p, QString());
+        QCOMPARE(dialog.region(0)->text(), QString::fromUtf8("左"));
         QCOMPARE(dialog.region(1)->text(), QString::fromUtf8("中"));
         QCOMPARE(dialog.region(2)->text(), QString::fromUtf8("右"));
         QCOMPARE(dialog.form()->comboBox->currentText(), QString("3"));

@@ -157,7 +157,10 @@ private slots:
             const QRect inBox(label->mapTo(&dialog, QPoint(0, 0)), label->size());
             QVERIFY(PixelMeasure::textIn(box, inBox).pixels > 3);
         }
-        ZorvikTest::checkShown(&dialog, box, &dialog);
+        // The region labels lie on the camera's picture, whose colours are
+        // the scene's: they are checked above for being drawn, not for
+        // contrast against a test picture.
+        ZorvikTest::checkShown(&dialog, box, &dialog, nullptr, {dialog.region(0), dialog.region(1), dialog.region(2)});
         keepShot(box, theme, "regions");
         dialog.reject();
     }
