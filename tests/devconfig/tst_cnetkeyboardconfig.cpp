@@ -131,6 +131,17 @@ private slots:
         QCOMPARE(stored(), bytesOf(before));
     }
 
+    // A device's factory record offers two transfer and two keyboard
+    // protocols and chooses the first of each.
+    void factoryOffers()
+    {
+        QVERIFY(Network::open(m_h, {kKeyboard.gate}) && Network::selectTab(kKeyboard.title));
+        QCOMPARE(comboTexts(ui()->comboBoxTransferPro), QStringList({"TCP", "UDP"}));
+        QCOMPARE(ui()->comboBoxProtocol->count(), 2);
+        QCOMPARE(ui()->comboBoxTransferPro->currentIndex(), 0);
+        QCOMPARE(ui()->comboBoxProtocol->currentIndex(), 0);
+    }
+
     // Switched off, the lists and fields are disabled after the load and
     // follow the switch.
     void switchRulesTheFields()
