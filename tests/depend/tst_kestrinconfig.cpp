@@ -13,8 +13,8 @@ using namespace KestrinTest;
 
 namespace {
 
-constexpr int kTypePlain = 30;       // the network keyboard: 2104 bytes, no factory values
-constexpr int kPlainSize = 2104;
+constexpr int kTypePlain = 73;       // the blur check alarm: 2592 bytes, no factory values
+constexpr int kPlainSize = 2592;
 constexpr int kTypeNetNTP = 16;      // 216-byte record
 constexpr int kTypeAlarmOut = 343;   // manual alarm output
 constexpr int kTypeNoRecord = 14;    // a type without a record

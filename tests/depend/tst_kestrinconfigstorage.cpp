@@ -10,8 +10,8 @@ using namespace KestrinTest;
 
 namespace {
 
-constexpr int kTypePlain = 30; // the network keyboard: 2104 bytes, no factory values
-constexpr int kPlainSize = 2104;
+constexpr int kTypePlain = 73; // the blur check alarm: 2592 bytes, no factory values
+constexpr int kPlainSize = 2592;
 constexpr int kTypeNetNTP = 16; // 216-byte record
 constexpr int kNtpSize = 216;
 constexpr int kPerChannel = 0;
@@ -165,7 +165,7 @@ void tst_KestrinConfigStorage::saveOnChannelMinusOneReachesEveryChannel()
 
 void tst_KestrinConfigStorage::savedTypeChangesAnotherTypesRecord()
 {
-    // Saving the time servers copies 8 of their bytes into the keyboard record
+    // Saving the time servers copies 8 of their bytes into the blur check record
     // at 100 and clears 4 bytes at 200.
     QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, 4, 100, 8), 1);
     QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, -1, 200, 4), 1);

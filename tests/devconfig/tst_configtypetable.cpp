@@ -10,6 +10,7 @@
 #include "records/netside.h"
 #include "records/netsearch.h"
 #include "records/platform.h"
+#include "records/netextra.h"
 #include "records/exceptions.h"
 #include "records/facedetect.h"
 #include "records/parking.h"
@@ -106,8 +107,24 @@ private slots:
         QTest::newRow("God Eye") << 29 << int(sizeof(tagKestrin_NetGodEyeConfig));
         QTest::newRow("local SDK platform") << 31 << int(sizeof(tagKestrin_NetLocalSdkNetPlatformConfig));
         QTest::newRow("VPN") << 33 << int(sizeof(tagKestrin_NetVPNConfig));
+        QTest::newRow("SPVMN") << 32 << int(sizeof(tagKestrin_ASB_NET_VSP_Config));
+        QTest::newRow("keyboard") << 30 << int(sizeof(tagKestrin_NetKeyBoardConfig));
+        QTest::newRow("phone") << 26 << int(sizeof(tagKestrin_NetShortMsgConfig));
+        QTest::newRow("multimedia message") << 27 << int(sizeof(tagKestrin_NetMultiMediaMsgConfig));
+        QTest::newRow("push message") << 24 << int(sizeof(tagKestrin_NetPMSConfig));
     }
     void networkServiceRows() { channelRecordRows(); }
+
+    // The push-message phone count, the P2P identifier and serial
+    // transmission: their records' sizes, and no size check on a reply.
+    void uncheckedNetworkRows()
+    {
+        QCOMPARE(find(25)->size, int(sizeof(tagKestrin_PhoneInfoNum)));
+        QCOMPARE(find(35)->size, int(sizeof(tagKestrin_NetPlatformCommonCfg)));
+        QCOMPARE(find(188)->size, int(sizeof(tagKestrin_NetTransCommData)));
+        for (int type : {25, 35, 188})
+            QVERIFY(replySizeAccepted(type, 3));
+    }
 
     // The exception handling, face detection and parking records have the
     // table's sizes; only the first is checked on a reply.

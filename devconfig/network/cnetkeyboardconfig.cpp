@@ -1,0 +1,115 @@
+#include "cnetkeyboardconfig.h"
+
+#include "ui_cnetkeyboardconfig.h"
+
+#include "netpage.h"
+
+#include "core/localtext.h"
+#include "records/netextra.h"
+#include "shell/fancymessagebox.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kTypeKeyboard = 30;
+constexpr int kBoxWidth = 100;
+constexpr int kFieldWidth = 150;
+
+// Fills a list with the first `count` names the device offers (a count
+// outside 0..N reads none or N) and shows the one equal to the chosen
+// name, or none.
+template <std::size_t N, std::size_t B, std::size_t F>
+void fillNames(QComboBox *box, const char (&names)[N][B], int count, const char (&chosen)[F])
+{
+    box->clear();
+    const int offered = qBound(0, count, int(N));
+    for (int i = 0; i < offered; ++i)
+        box->addItem(LocalText::readField(names[i]));
+    box->setCurrentIndex(box->findText(LocalText::readField(chosen), Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+// Writes the shown name into its field, an empty one while no item is
+// shown (a field already holding it is left as it is); false, writing
+// nothing, when the name and its terminator do not fit.
+template <std::size_t F>
+bool storeName(const QComboBox *box, char (&field)[F])
+{
+    const QByteArray name = box->currentIndex() >= 0 ? LocalText::toLocal8(box->currentText()) : QByteArray();
+    if (name.size() >= qsizetype(F))
+        return false;
+    if (name == LocalText::readFieldBytes(field, qsizetype(F)))
+        return true;
+    std::memset(field, 0, F);
+    std::memcpy(field, name.constData(), size_t(name.size()));
+    return true;
+}
+
+} // namespace
+
+CNetKeyBoardConfig::CNetKeyBoardConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CNetKeyBoardConfig)
+{
+    ui->setupUi(this);
+    applyStyleNames({});
+    limitUi();
+    init(kTypeKeyboard, &_config);
+    connect(ui->checkBox, &QCheckBox::stateChanged, this, &CNetKeyBoardConfig::onStateChanged);
+}
+
+CNetKeyBoardConfig::~CNetKeyBoardConfig()
+{
+    delete ui;
+}
+
+void CNetKeyBoardConfig::limitUi()
+{
+    NetPage::limitUi(ui->gridLayout);
+    NetPage::fixSize(ui->checkBox, kBoxWidth);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->comboBoxTransferPro, ui->lineEditHostPort,
+                                                       ui->comboBoxProtocol, ui->lineEditAddress})
+        NetPage::fixSize(w, kFieldWidth);
+}
+
+void CNetKeyBoardConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
+{
+    if (!acceptsReply(nType, lDeviceID, nChannel))
+        return;
+    const tagKestrin_NetKeyBoardCfg &c = _config->stKeyBoardCfg;
+    const tagKestrin_NetKeyboardAbility &a = _config->stKeyBoardAbility;
+    NetPage::takeAnswer(
+        this, nType, lDeviceID, nChannel, pConfig, nResult,
+        [&] {
+            ui->checkBox->setChecked(flagOf(c.Enable));
+            ui->lineEditHostPort->setText(QString::number(c.ListenPort));
+            ui->lineEditAddress->setText(QString::number(c.deviceaddr));
+            fillNames(ui->comboBoxTransferPro, a.vTransProtocol, a.nTransPNum, c.sTransProtocol);
+            fillNames(ui->comboBoxProtocol, a.vParserProtocol, a.nParserNum, c.sParserProtocol);
+        },
+        [&] { onStateChanged(ui->checkBox->isChecked() ? Qt::Checked : Qt::Unchecked); });
+}
+
+void CNetKeyBoardConfig::onStateChanged(int state)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->comboBoxTransferPro, ui->lineEditHostPort,
+                                                       ui->comboBoxProtocol, ui->lineEditAddress})
+        w->setEnabled(state == Qt::Checked);
+}
+
+void CNetKeyBoardConfig::onSaveConfig()
+{
+    tagKestrin_NetKeyBoardCfg &c = _config->stKeyBoardCfg;
+    c.Enable = ui->checkBox->isChecked();
+    c.ListenPort = ui->lineEditHostPort->text().toInt();
+    c.deviceaddr = ui->lineEditAddress->text().toInt();
+    // The device offers names of up to 31 bytes; the chosen transfer
+    // protocol has room for 3.
+    if (!storeName(ui->comboBoxTransferPro, c.sTransProtocol)) {
+        FancyMessageBox::showMessage(tr("TransferPro is too long"));
+        return;
+    }
+    if (!storeName(ui->comboBoxProtocol, c.sParserProtocol)) {
+        FancyMessageBox::showMessage(tr("Protocol is too long"));
+        return;
+    }
+    CConfigPageBase::onSaveConfig();
+}

@@ -1,0 +1,160 @@
+#include "netextrapages.h"
+#include "testregistry.h"
+
+#include "core/testseam.h"
+#include "devconfig/network/cnetkeyboardconfig.h"
+#include "ui_cnetkeyboardconfig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace ZorvikTest;
+using namespace ZorvikTest::NetExtra;
+
+namespace {
+
+constexpr int kSize = 2104;
+constexpr int kTransAt = 1;
+constexpr int kPortAt = 8;
+constexpr int kParserAt = 12;
+constexpr int kAddressAt = 44;
+constexpr int kAbilityAt = 48;
+
+QByteArray nameBytes(const char *name, int width)
+{
+    QByteArray b(width, '\0');
+    b.replace(0, int(qstrlen(name)), name);
+    return b;
+}
+
+} // namespace
+
+class tst_CNetKeyBoardConfig : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+
+    static CNetKeyBoardConfig *page() { return Platform::page<CNetKeyBoardConfig>(kKeyboard); }
+    static Ui::CNetKeyBoardConfig *ui() { return page()->form(); }
+    QByteArray stored() const { return m_h.stored(kKeyboard.type, -1, kSize); }
+
+private slots:
+    void init() { QVERIFY(m_h.setUp()); }
+    void cleanup() { m_h.tearDown(); }
+
+    // The lists hold the offered names with the chosen ones shown; the
+    // edits go into the settings and the offered names go back untouched.
+    // Port and address that are no numbers save 0.
+    void listsFromTheOfferedNames()
+    {
+        const auto before = keyboardRecord({"TCP", "UDP"}, {"KB-STD", "KB-EXT", "KB-X"}, "UDP", "KB-EXT");
+        QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        QCOMPARE(comboTexts(ui()->comboBoxTransferPro), QStringList({"TCP", "UDP"}));
+        QCOMPARE(comboTexts(ui()->comboBoxProtocol), QStringList({"KB-STD", "KB-EXT", "KB-X"}));
+        QCOMPARE(ui()->comboBoxTransferPro->currentText(), QString("UDP"));
+        QCOMPARE(ui()->comboBoxProtocol->currentText(), QString("KB-EXT"));
+        QCOMPARE(ui()->lineEditHostPort->text(), QString("4001"));
+        QCOMPARE(ui()->lineEditAddress->text(), QString("12"));
+        ui()->comboBoxTransferPro->setCurrentIndex(0);
+        ui()->comboBoxProtocol->setCurrentIndex(2);
+        NetServices::typeInto(ui()->lineEditHostPort, "x1");
+        ui()->lineEditAddress->clear();
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QByteArray after = stored();
+        QCOMPARE(after.mid(kTransAt, 4), nameBytes("TCP", 4));
+        QCOMPARE(after.mid(kParserAt, 32), nameBytes("KB-X", 32));
+        QCOMPARE(intAt(after, kPortAt), 0);
+        QCOMPARE(intAt(after, kAddressAt), 0);
+        QCOMPARE(changedOutside(bytesOf(before), after,
+                                {{kTransAt, 4}, {kPortAt, 4}, {kParserAt, 32}, {kAddressAt, 4}}),
+                 QString());
+    }
+
+    // A chosen name the device no longer offers shows no item and saves
+    // an empty name.
+    void missingNameSavesEmpty()
+    {
+        const auto before = keyboardRecord({"TCP", "UDP"}, {"KB-STD"}, "UDP", "KB-OLD");
+        QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        QCOMPARE(ui()->comboBoxProtocol->currentIndex(), -1);
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QByteArray after = stored();
+        QCOMPARE(after.mid(kParserAt, 32), QByteArray(32, '\0'));
+        QCOMPARE(changedOutside(bytesOf(before), after, {{kParserAt, 32}}), QString());
+    }
+
+    // Counts are read within the 32 names each table holds; the ability
+    // part goes back as it came whatever its counts.
+    void countsStayWithinTheTables_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("listed");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("40") << 40 << 32;
+        QTest::newRow("-3") << -3 << 0;
+    }
+    void countsStayWithinTheTables()
+    {
+        QFETCH(int, count);
+        QFETCH(int, listed);
+        auto before = keyboardRecord({}, {}, "TCP", "KB-1");
+        tagKestrin_NetKeyboardAbility &a = before.stKeyBoardAbility;
+        for (int i = 0; i < kKestrinKeyboardNames; ++i) {
+            setName(a.vTransProtocol[i], qPrintable(QStringLiteral("T%1").arg(i)));
+            setName(a.vParserProtocol[i], qPrintable(QStringLiteral("KB-%1").arg(i)));
+        }
+        a.nTransPNum = count;
+        a.nParserNum = count;
+        QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        QCOMPARE(ui()->comboBoxTransferPro->count(), listed);
+        QCOMPARE(ui()->comboBoxProtocol->count(), listed);
+        if (listed)
+            QCOMPARE(ui()->comboBoxProtocol->itemText(listed - 1), QStringLiteral("KB-%1").arg(listed - 1));
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored().mid(kAbilityAt), bytesOf(before).mid(kAbilityAt));
+    }
+
+    // An offered name too long for the 4-byte transfer field is refused
+    // with a notice and nothing is sent.
+    void longTransferNameIsRefused()
+    {
+        const auto before = keyboardRecord({"TCP", "RS485"}, {"KB-STD"}, "TCP", "KB-STD");
+        QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        ui()->comboBoxTransferPro->setCurrentIndex(1);
+        TestSeam::recordNotices(true);
+        QSignalSpy sent(page(), &CConfigPageBase::saveConfig);
+        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+        QCOMPARE(sent.size(), 0);
+        QVERIFY(TestSeam::recordedNotices().contains("TransferPro is too long"));
+        TestSeam::recordNotices(false);
+        QVERIFY(page()->isEnabled());
+        QCOMPARE(stored(), bytesOf(before));
+    }
+
+    // A device's factory record offers two transfer and two keyboard
+    // protocols and chooses the first of each.
+    void factoryOffers()
+    {
+        QVERIFY(Network::open(m_h, {kKeyboard.gate}) && Network::selectTab(kKeyboard.title));
+        QCOMPARE(comboTexts(ui()->comboBoxTransferPro), QStringList({"TCP", "UDP"}));
+        QCOMPARE(ui()->comboBoxProtocol->count(), 2);
+        QCOMPARE(ui()->comboBoxTransferPro->currentIndex(), 0);
+        QCOMPARE(ui()->comboBoxProtocol->currentIndex(), 0);
+    }
+
+    // Switched off, the lists and fields are disabled after the load and
+    // follow the switch.
+    void switchRulesTheFields()
+    {
+        QVERIFY(Platform::openTab(m_h, kKeyboard, keyboardRecord({"TCP"}, {"KB"}, "TCP", "KB", false)));
+        QVERIFY(ui()->checkBox->isEnabled());
+        for (QWidget *w : std::initializer_list<QWidget *>{ui()->comboBoxTransferPro, ui()->lineEditHostPort,
+                                                           ui()->comboBoxProtocol, ui()->lineEditAddress})
+            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+        ui()->checkBox->click();
+        QVERIFY(ui()->comboBoxProtocol->isEnabled() && ui()->lineEditAddress->isEnabled());
+    }
+};
+
+ZORVIK_TEST(tst_CNetKeyBoardConfig)
+#include "tst_cnetkeyboardconfig.moc"
