@@ -51,7 +51,7 @@ struct World
 
 bool isPage(CConfigPageBase *page)
 {
-    return !qobject_cast<CStandInPage *>(page) && !page->inherits("CNetStandInPage");
+    return !qobject_cast<CStandInPage *>(page);
 }
 
 // Shows every container of the window and every tab in it, so that the
