@@ -857,6 +857,11 @@ private slots:
         view->scrollTo(nvr->index());
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(nvr->index()).center());
         QVERIFY(QTest::qWaitFor([&] { return !answers.isEmpty(); }, kWaitMs));
+        // The panel lays out its buttons again with each of the binding's
+        // answers: take the button once the last one is in.
+        QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QAbstractButton *more =
             PageHarness::window()->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(
                 CapabilityRules::Func_More);
