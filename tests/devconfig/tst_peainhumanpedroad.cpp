@@ -9,6 +9,8 @@
 #include "ui_cvdmotiondetect.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QPointer>
 #include <QTabWidget>
@@ -132,6 +134,43 @@ private slots:
                      .stPdCfg.stPdRules[0]
                      .unPdRule.stRuleLine.stLine.s16StopY,
                  8000);
+    }
+
+    // A choice made in the dialog and then cancelled is not saved with the
+    // page: the channel's entry goes back byte for byte as it was read.
+    void cancelledChoiceIsNotSaved()
+    {
+        tagKestrin_MotionDetectConfig seeded = motionRecord();
+        seeded.bPeaInHumanPed = true;
+        tagKestrin_HumanDectionAbility &ability = seeded.stHumanDetectCfgAbility.vHumanDectionAbility[1];
+        ability = {};
+        ability.bSupportLine = ability.bSupportArea = true;
+        ability.dwLineDirect = ability.dwAreaDirect = 7;
+        ability.dwAreaLine = 0xFC;
+        seeded.pHumanDetectCfgs.vHumanDectionCfg[1].stPdCfg.stPdRules[0].eRuleType = Kestrin_IA_TRIPWIRE;
+        auto *page = new CVDMotionDetect;
+        const QPointer<CVDMotionDetect> guard(page);
+        QVERIFY(m_h.seed(kMotion, 1, seeded) && m_h.open(page, 1));
+        CPeaInHumanPed *dialog = page->ruleDialog();
+        QImage picture(352, 288, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        const QString path = m_h.path() + QStringLiteral("/rule-picture.png");
+        QVERIFY(picture.save(path));
+        bool answered = false;
+        QTimer::singleShot(0, dialog, [&] {
+            QTest::mouseClick(dialog->findChild<QRadioButton *>("radioButtonalertArea"), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QToolButton *>("toolButton_7"), Qt::LeftButton);
+            answered = dialog->working().stPdCfg.stPdRules[0].unPdRule.stRuleRegion.iBoundaryPtsNum == 6;
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        });
+        page->onUpdateCapturePic(path);
+        QVERIFY(answered);
+        QCOMPARE(PageHarness::save(page), 1);
+        const QByteArray stored = m_h.stored(kMotion, 1, kMotionSize);
+        QCOMPARE(stored.mid(kHumanEntries + kEntrySize, kEntrySize),
+                 bytesOf(seeded.pHumanDetectCfgs.vHumanDectionCfg[1]));
+        if (guard && !guard->parent())
+            delete page;
     }
 };
 
