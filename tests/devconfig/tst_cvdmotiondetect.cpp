@@ -9,6 +9,7 @@
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/analysis/cpeainhumanped.h"
+#include "devconfig/analysis/cruledrawinglabel.h"
 #include "ui_cvdmotiondetect.h"
 
 #include <QApplication>
@@ -262,6 +263,7 @@ private slots:
         Record seeded = motionRecord();
         seeded.bPeaInHumanPed = rules;
         seeded.pHumanDetectCfgs.vHumanDectionCfg[kChannel].bEnable = humanoid;
+        seeded.pHumanDetectCfgs.vHumanDectionCfg[kChannel].stPdCfg.stPdRules[0].ucRuleEnable = false;
         QVERIFY(open(seeded));
         QCOMPARE(ui()->labelRegion->text(), label);
         QVERIFY(ui()->toolButtonRegionSetting->isEnabled());
@@ -275,8 +277,7 @@ private slots:
                 QTest::mouseClick(grid->selectAllButton(), Qt::LeftButton);
                 QTest::mouseClick(grid->okButton(), Qt::LeftButton);
             } else if (auto *rule = qobject_cast<CPeaInHumanPed *>(dialog)) {
-                pictureShown = !rule->pictureLabel()->pixmap().isNull();
-                rule->m_stRegulationPea.iShowTrack = 7;
+                pictureShown = rule->label()->hasPicture();
                 QTest::mouseClick(rule->okButton(), Qt::LeftButton);
             } else {
                 static_cast<QDialog *>(dialog)->reject();
@@ -289,7 +290,8 @@ private slots:
         const auto saved = recordOf<Record>(saveAndRead());
         const tagKestrin_HumanDectionCfg &human = saved.pHumanDetectCfgs.vHumanDectionCfg[kChannel];
         QCOMPARE(CConfigPageBase::flagOf(human.bEnable), humanoid);
-        QCOMPARE(human.iShowTrack, rules ? 7 : seeded.pHumanDetectCfgs.vHumanDectionCfg[kChannel].iShowTrack);
+        // OK in the rule dialog enables its rule.
+        QCOMPARE(CConfigPageBase::flagOf(human.stPdCfg.stPdRules[0].ucRuleEnable), rules);
         const uint32_t *masks = saved.pMotionConfigs.stMonionConfig.mRegion;
         const uint32_t *sent = seeded.pMotionConfigs.stMonionConfig.mRegion;
         for (int row = 0; row < 32; ++row)
