@@ -55,7 +55,8 @@ CDomeCameraPresetPoint::CDomeCameraPresetPoint(QWidget *parent)
     m_checkBoxEnable->setObjectName(QStringLiteral("checkBoxEnable"));
     column->addWidget(m_checkBoxEnable);
     m_toolButtonAddReginMask = new QToolButton(this);
-    m_toolButtonAddReginMask->setObjectName(QStringLiteral("toolButtonAddReginMask"));
+    // An action button: the style sheet gives it the common look.
+    m_toolButtonAddReginMask->setObjectName(QStringLiteral("CommonToolButton"));
     m_toolButtonAddReginMask->setText(tr("AddShelterArea"));
     m_toolButtonAddReginMask->setMinimumHeight(30);
     column->addWidget(m_toolButtonAddReginMask);

@@ -238,15 +238,21 @@ void CVideoAnalyseConfig::limitUi()
     const QSize button(scaled(75), scaled(25));
     ui->label->setFixedSize(label);
     ui->labelPTZLink->setMinimumSize(label);
-    ui->comboBoxArithmetic->setFixedSize(field);
+    // The list is as wide as its longest algorithm name, at least 130.
+    ui->comboBoxArithmetic->setMinimumWidth(field.width());
+    ui->comboBoxArithmetic->setFixedHeight(field.height());
+    ui->comboBoxArithmetic->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     ui->lineEditInterval->setFixedSize(field);
     ui->lineEditRecordDelay->setFixedSize(field);
     ui->lineEditAlarmOutDelay->setFixedSize(scaled(80), scaled(22));
     for (QCheckBox *box : {ui->checkBoxEnableShowTraces, ui->checkBoxEnableRegulation})
         box->setFixedHeight(scaled(22));
-    for (QToolButton *b : {ui->toolButtonRegulationSetting, ui->toolButtonApply, ui->toolButtonOK,
-                           ui->toolButtonCancel})
-        b->setFixedSize(button);
+    // At least 75 wide, wider where the style sheet's padding needs it.
+    for (QToolButton *b : {ui->toolButtonPeriodSetting, ui->toolButtonRegulationSetting, ui->toolButtonApply,
+                           ui->toolButtonOK, ui->toolButtonCancel}) {
+        b->setMinimumSize(button);
+        b->setMaximumSize(QWIDGETSIZE_MAX, button.height());
+    }
 }
 
 int CVideoAnalyseConfig::currentModuleType() const

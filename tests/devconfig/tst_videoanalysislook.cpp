@@ -9,6 +9,7 @@
 #include "devconfig/analysis/cvideoanalyseconfig.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/widgets/cregionalcoveragewidget.h"
+#include "shell/ccheckgroupwidget.h"
 #include "records/videoanalyse.h"
 
 #include <QComboBox>
@@ -49,13 +50,17 @@ private slots:
         auto record = std::make_unique<tagKestrin_VideoAnalyseConfig>();
         std::memset(static_cast<void *>(record.get()), 0, sizeof *record);
         record->bPMS = record->bSnap = record->bPtz = record->bWriteLog = true;
-        record->nDigChnCount = 16;
-        record->nAlarmOutCount = 4;
-        for (int ch = 0; ch < 16; ++ch)
+        // One channel, no outputs, no snapshots: of the shared channel
+        // groups (whose look the alarm page tests check) only the record
+        // group shows, and is left out here.
+        record->bSnap = false;
+        record->nDigChnCount = 1;
+        record->nAlarmOutCount = 0;
+        for (int ch = 0; ch < 1; ++ch)
             record->stAnalyseAbility.uIntelPEA[ch] = record->stAnalyseAbility.uIntelOSC[ch] =
                 record->stAnalyseAbility.uIntelAVD[ch] = 1;
         record->stAnalyseConfig.bEnable = true;
-        ZorvikTest::AlarmRecords::fillLinkage(record->stAnalyseConfig.hEvent, 16, 4);
+        ZorvikTest::AlarmRecords::fillLinkage(record->stAnalyseConfig.hEvent, 1, 0);
         record->stAnalyseConfig.hEvent.PtzLink[0] = {1, 255};
         auto *page = new CVideoAnalyseConfig;
         window->resize(1400, 900);
@@ -71,7 +76,7 @@ private slots:
         page->form()->comboBoxArithmetic->setCurrentIndex(0);
         QCoreApplication::processEvents();
         QVERIFY(page->form()->comboBoxPTZActivitionChannel->isVisible());
-        ZorvikTest::checkShown(page, window->grab().toImage(), window);
+        ZorvikTest::checkShown(page, window->grab().toImage(), window, page->form()->recordFrame);
         window->hide();
         delete page;
     }
