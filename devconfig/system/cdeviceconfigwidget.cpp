@@ -24,6 +24,7 @@
 #include "devconfig/alarm/cexceptionhandling.h"
 #include "devconfig/alarm/cfacemotiondetectconfig.h"
 #include "devconfig/alarm/ccarparkingconfig.h"
+#include "devconfig/analysis/cvideoanalyseconfig.h"
 #include "devconfig/storage/cdiskconfig.h"
 #include "devconfig/storage/crecordconfig.h"
 #include "devconfig/storage/csnapconfig.h"
@@ -588,10 +589,12 @@ void CDeviceConfigWidget::onCatchRulePicture(int nRule)
     onCatchPicture();
 }
 
-void CDeviceConfigWidget::onPtzControllOrder(int a, int b, int c, int d, int e)
+void CDeviceConfigWidget::onPtzControllOrder(int nCommand, int nParam, int, int nStep, int nRule)
 {
-    CGlobalLogic::Instance()->ptzControl(c, a, d, b);
-    onCatchRulePicture(e);
+    // The order is for the camera being configured, not for a pane of the
+    // live view: it goes to the bound device and channel.
+    CGlobalLogic::Instance()->ptzAlarmControl(_lDeviceID, _nChannel < 0 ? 0 : _nChannel, nCommand, nParam, nStep);
+    onCatchRulePicture(nRule);
 }
 
 void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long, int, int, QString path)

@@ -47,17 +47,6 @@ public:
 
 // --- intelligent analysis ------------------------------------------------------------
 
-class CVideoAnalyseConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CVideoAnalyseConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void ptzControllOrder(int nCommand, int nParam, int nWindow, int nStep, int nRule);
-    void catchRulePicture(int nRule);
-    void updateRuleCapturePic(QString path, int nRule);
-};
-
 class CIntelligentAlarmConfig : public CStandInPage
 {
     Q_OBJECT

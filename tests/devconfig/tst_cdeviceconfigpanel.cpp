@@ -1,5 +1,6 @@
 #include "devconfig/storage/csnapconfig.h"
 #include "devconfig/channels/cencodeconfig.h"
+#include "devconfig/analysis/cvideoanalyseconfig.h"
 #include "pageharness.h"
 #include "queuedspy.h"
 #include "testregistry.h"

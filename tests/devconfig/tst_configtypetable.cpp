@@ -14,6 +14,7 @@
 #include "records/exceptions.h"
 #include "records/facedetect.h"
 #include "records/parking.h"
+#include "records/videoanalyse.h"
 
 #include <QTest>
 
@@ -59,6 +60,7 @@ private slots:
         QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
         QTest::newRow("camera image") << 45 << int(sizeof(tagKestrin_CameraParamConfig));
         QTest::newRow("remote channel abilities") << 64 << int(sizeof(tagKestrin_Digital_RemoteChannelConfig));
+        QTest::newRow("video analysis") << 76 << int(sizeof(tagKestrin_VideoAnalyseConfig));
     }
     void channelRecordRows()
     {

@@ -1,0 +1,180 @@
+#include "cdomecamerapresetpoint.h"
+
+#include "devconfig/system/widgets/cregionalcoveragewidget.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPictureWidth = 500;
+constexpr int kPictureHeight = 350;
+constexpr int kAddedWidth = 60;
+constexpr int kAddedHeight = 80;
+constexpr int kOn = 1;
+constexpr int kOff = 2;
+
+// A normalised length of a picture extent, and back (truncating).
+int toPixels(int extent, int value)
+{
+    return int(qint64(extent) * value / kKestrinNormalisedExtent);
+}
+int toNormalised(int extent, int pixels)
+{
+    return extent > 0 ? int(qint64(pixels) * kKestrinNormalisedExtent / extent) : 0;
+}
+} // namespace
+
+CDomeCameraPresetPoint::CDomeCameraPresetPoint(QWidget *parent)
+    : CBoxDialog(parent, CBoxDialog::TitleBand | CBoxDialog::RoundedMask | CBoxDialog::SystemFrame),
+      m_BallCameraTrackParam(std::make_unique<Kestrin_BALLCAMERA_COVER_S>())
+{
+    setObjectName(QStringLiteral("CDomeCameraPresetPoint"));
+    resize(661, 457);
+    setWindowTitle(tr("CDomeCameraPresetPoint"));
+    m_grid = new QGridLayout(this);
+    m_grid->setObjectName(QStringLiteral("gridLayout"));
+    m_grid->setSpacing(10);
+    m_grid->setContentsMargins(20, 45, 20, 20);
+    m_labelPic = new QLabel(this);
+    m_labelPic->setObjectName(QStringLiteral("labelPic"));
+    m_labelPic->setFixedSize(kPictureWidth, kPictureHeight);
+    m_labelPic->setFrameShape(QFrame::Box);
+    m_labelPic->setFrameShadow(QFrame::Raised);
+    m_grid->addWidget(m_labelPic, 0, 0);
+    auto *column = new QVBoxLayout;
+    column->setObjectName(QStringLiteral("verticalLayout"));
+    column->setSpacing(6);
+    column->addItem(new QSpacerItem(20, 28, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_checkBoxEnable = new QCheckBox(tr("Enable"), this);
+    m_checkBoxEnable->setObjectName(QStringLiteral("checkBoxEnable"));
+    column->addWidget(m_checkBoxEnable);
+    m_toolButtonAddReginMask = new QToolButton(this);
+    // An action button: the style sheet gives it the common look.
+    m_toolButtonAddReginMask->setObjectName(QStringLiteral("CommonToolButton"));
+    m_toolButtonAddReginMask->setText(tr("AddShelterArea"));
+    m_toolButtonAddReginMask->setMinimumHeight(30);
+    column->addWidget(m_toolButtonAddReginMask);
+    column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_pushButtonOK = new QPushButton(tr("OK"), this);
+    m_pushButtonCancel = new QPushButton(tr("Cancel"), this);
+    for (QPushButton *b : {m_pushButtonOK, m_pushButtonCancel}) {
+        b->setMinimumHeight(30);
+        b->setObjectName(QStringLiteral("CommonToolButton"));
+        column->addWidget(b);
+    }
+    column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_grid->addLayout(column, 0, 1);
+
+    connect(this, &CDomeCameraPresetPoint::updateCapturePic, this, &CDomeCameraPresetPoint::getCapturePictureInfo);
+    connect(m_toolButtonAddReginMask, &QToolButton::clicked, this, &CDomeCameraPresetPoint::onAddReginMask);
+    connect(m_checkBoxEnable, &QCheckBox::stateChanged, this, &CDomeCameraPresetPoint::onEnableCheckStatusChanged);
+    connect(m_pushButtonCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_pushButtonOK, &QPushButton::clicked, this, &CDomeCameraPresetPoint::onSaveRegionMask);
+}
+
+CDomeCameraPresetPoint::~CDomeCameraPresetPoint() = default;
+
+QRect CDomeCameraPresetPoint::getVideoArea()
+{
+    // The picture's place is the layout's: settle it even before the first show.
+    m_grid->activate();
+    return m_labelPic->geometry();
+}
+
+void CDomeCameraPresetPoint::updataPresetPointInfo(const Kestrin_BALLCAMERA_COVER_S *cover)
+{
+    if (!cover)
+        return;
+    *m_BallCameraTrackParam = *cover;
+    m_checkBoxEnable->setChecked(m_BallCameraTrackParam->MainStatus == kOn);
+}
+
+void CDomeCameraPresetPoint::getCapturePictureInfo(QString path)
+{
+    if (path.isEmpty())
+        return;
+    QPixmap picture;
+    if (!picture.load(path))
+        return;
+    m_labelPic->setPixmap(picture.scaled(m_labelPic->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    onShowRegionMask(m_BallCameraTrackParam->MainStatus == kOn);
+}
+
+void CDomeCameraPresetPoint::onEnableCheckStatusChanged(int state)
+{
+    onShowRegionMask(state != 0);
+}
+
+void CDomeCameraPresetPoint::onShowRegionMask(bool on)
+{
+    {
+        const QSignalBlocker blocker(m_checkBoxEnable);
+        m_checkBoxEnable->setChecked(on);
+    }
+    m_toolButtonAddReginMask->setEnabled(on);
+    if (!on) {
+        for (CRegionalCoverageWidget *m : m_masks)
+            if (m)
+                m->hide();
+        return;
+    }
+    for (int i = 0; i < kMasks; ++i) {
+        if (!m_masks[i])
+            m_masks[i] = new CRegionalCoverageWidget(getVideoArea(), this, true);
+        const QRect a = getVideoArea();
+        if (m_BallCameraTrackParam->iRectEnable[i] != kOn) {
+            m_masks[i]->hide();
+            continue;
+        }
+        const Kestrin_hiIVE_RECT_S &r = m_BallCameraTrackParam->astMaskRect[i];
+        m_masks[i]->setArea(QRect(a.x() + toPixels(a.width(), r.u16X), a.y() + toPixels(a.height(), r.u16Y),
+                                  toPixels(a.width(), r.u16Width), toPixels(a.height(), r.u16Hight)));
+        m_masks[i]->show();
+    }
+}
+
+void CDomeCameraPresetPoint::onAddReginMask()
+{
+    const QRect a = getVideoArea();
+    for (CRegionalCoverageWidget *m : m_masks) {
+        if (!m || m->isVisibleTo(this))
+            continue;
+        m->setArea(QRect(a.x(), a.y(), kAddedWidth, kAddedHeight));
+        m->show();
+        return;
+    }
+}
+
+void CDomeCameraPresetPoint::onSaveRegionMask()
+{
+    const QRect a = getVideoArea();
+    Kestrin_BALLCAMERA_COVER_S &cover = *m_BallCameraTrackParam;
+    if (m_checkBoxEnable->isChecked()) {
+        cover.MainStatus = kOn;
+        for (int i = 0; i < kMasks; ++i) {
+            if (!m_masks[i])
+                continue;
+            Kestrin_hiIVE_RECT_S &r = cover.astMaskRect[i];
+            // isVisibleTo: the dialog itself may not be on screen (tests).
+            if (m_masks[i]->isVisibleTo(this)) {
+                const QRect g = m_masks[i]->geometry();
+                cover.iRectEnable[i] = kOn;
+                r = Kestrin_hiIVE_RECT_S{toNormalised(a.width(), g.x() - a.x()), toNormalised(a.height(), g.y() - a.y()),
+                                         toNormalised(a.width(), g.width()), toNormalised(a.height(), g.height())};
+            } else {
+                cover.iRectEnable[i] = kOff;
+                r = Kestrin_hiIVE_RECT_S{};
+            }
+        }
+    } else {
+        cover.MainStatus = kOff;
+    }
+    accept();
+    emit savePresetPointInfo();
+}

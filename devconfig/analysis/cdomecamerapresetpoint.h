@@ -1,0 +1,63 @@
+// The dome camera's mask dialog ("Regional Block"): up to six rectangles
+// marked over a picture of the dome at its watch preset.  The owner hands in
+// the channel's mask record (updataPresetPointInfo), runs the dialog and
+// reads the record back on savePresetPointInfo().  Rectangles are kept in
+// the normalised 0..8192 space of the picture.
+#pragma once
+
+#include "kestrinclient.h"
+#include "shell/framelesswidget.h"
+
+#include <array>
+#include <memory>
+
+class CRegionalCoverageWidget;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class CDomeCameraPresetPoint : public CBoxDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kMasks = kKestrinDomeMaskRects;
+
+    explicit CDomeCameraPresetPoint(QWidget *parent = nullptr);
+    ~CDomeCameraPresetPoint() override;
+
+    void updataPresetPointInfo(const Kestrin_BALLCAMERA_COVER_S *cover);
+    const Kestrin_BALLCAMERA_COVER_S *coverage() const { return m_BallCameraTrackParam.get(); }
+    // The picture area in the dialog's coordinates.
+    QRect getVideoArea();
+    void onShowRegionMask(bool on);
+
+    QLabel *pictureLabel() const { return m_labelPic; }
+    QCheckBox *enableBox() const { return m_checkBoxEnable; }
+    QToolButton *addButton() const { return m_toolButtonAddReginMask; }
+    QPushButton *okButton() const { return m_pushButtonOK; }
+    QPushButton *cancelButton() const { return m_pushButtonCancel; }
+    // Rectangle i, null before it was first needed.
+    CRegionalCoverageWidget *mask(int i) const { return i >= 0 && i < kMasks ? m_masks[i] : nullptr; }
+
+signals:
+    void updateCapturePic(QString path);
+    void savePresetPointInfo();
+
+public slots:
+    void getCapturePictureInfo(QString path);
+    void onEnableCheckStatusChanged(int state);
+    void onAddReginMask();
+    void onSaveRegionMask();
+
+private:
+    std::unique_ptr<Kestrin_BALLCAMERA_COVER_S> m_BallCameraTrackParam;
+    std::array<CRegionalCoverageWidget *, kMasks> m_masks{};
+    QGridLayout *m_grid = nullptr;
+    QLabel *m_labelPic = nullptr;
+    QCheckBox *m_checkBoxEnable = nullptr;
+    QToolButton *m_toolButtonAddReginMask = nullptr;
+    QPushButton *m_pushButtonOK = nullptr;
+    QPushButton *m_pushButtonCancel = nullptr;
+};
