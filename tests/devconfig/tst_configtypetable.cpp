@@ -13,6 +13,7 @@
 #include "records/exceptions.h"
 #include "records/facedetect.h"
 #include "records/parking.h"
+#include "records/snapschedule.h"
 
 #include <QTest>
 
@@ -58,6 +59,7 @@ private slots:
         QTest::newRow("digital channel status") << 70 << int(sizeof(tagKestrin_NetDecorderChnStatusAll));
         QTest::newRow("camera image") << 45 << int(sizeof(tagKestrin_CameraParamConfig));
         QTest::newRow("remote channel abilities") << 64 << int(sizeof(tagKestrin_Digital_RemoteChannelConfig));
+        QTest::newRow("snapshot schedule") << 252 << int(sizeof(tagKestrin_SnapScheduleConfig));
     }
     void channelRecordRows()
     {
