@@ -213,8 +213,11 @@ void CSnapScheduleConfig::limitUi()
     for (QWidget *w : std::initializer_list<QWidget *>{comboBoxCho, checkBoxInEmail, checkBoxInFtp,
                                                        checkBoxInStorage, checkBoxUpEmail, checkBoxUpFtp,
                                                        checkBoxUpStorage, lineEditEmail, lineEditFtp,
-                                                       lineEditStorage, label_2, m_timeEdit, btnAdd, btnDelete})
-        w->setFixedSize(field);
+                                                       lineEditStorage, label_2, m_timeEdit, btnAdd, btnDelete}) {
+        // As tall as the style sheet makes the control, never less.
+        w->setFixedWidth(field.width());
+        w->setMinimumHeight(field.height());
+    }
     tableView->setFixedSize(scaled(500), scaled(150));
     for (QToolButton *b : {btnOK, btnApply, btnCancel})
         b->setFixedSize(scaled(75), scaled(25));

@@ -188,10 +188,11 @@ void CAIBox::initUi()
     grid->setHorizontalSpacing(CConfigPageBase::scaled(15));
     grid->setVerticalSpacing(CConfigPageBase::scaled(15));
     const QSize fixed(CConfigPageBase::scaled(75), CConfigPageBase::scaled(25));
-    comboBox_Protocol->setFixedSize(fixed);
+    // At least the design size, wider where a text or the style sheet needs it.
+    comboBox_Protocol->setMinimumSize(fixed);
     for (QPushButton *b :
          {pushButton_Filter, pushButton_Add, pushButton_EditDevice, pushButton_Delete, pushButton_Cancel}) {
-        b->setFixedSize(fixed);
+        b->setMinimumSize(fixed);
         b->setObjectName(QStringLiteral("CommonToolButton"));
     }
 }
