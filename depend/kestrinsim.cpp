@@ -345,6 +345,13 @@ KESTRIN_API int KestrinSim_SetConfigResult(int nConfigType, int nWrite, int nCod
     return Result::Success;
 }
 
+KESTRIN_API int KestrinSim_ForceJsonReply(const char *szName, int nRet, const char *pText)
+{
+    auto g = lib().lock();
+    lib().config().forceJsonReply(szName ? QByteArray(szName) : QByteArray(), nRet, pText);
+    return Result::Success;
+}
+
 KESTRIN_API int KestrinSim_SeedConfigRecord(long lDeviceID, int nChannel, int nConfigType, const char *pRecord,
                                             int nSize)
 {

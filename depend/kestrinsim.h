@@ -162,6 +162,11 @@ KESTRIN_API int KestrinSim_FailDownloadsAt(int nPermille);
 // a failed read leaves the caller's buffer alone, a failed write stores
 // nothing, -100 stores and answers -100.  Cleared by KestrinSim_Reset.
 KESTRIN_API int KestrinSim_SetConfigResult(int nConfigType, int nWrite, int nCode);
+// Reads by name (configuration type 355) of szName answer with "Ret" nRet
+// from now on, or, when pText is not null, with pText as it is (as far as it
+// fits the reply buffer, without a terminator when it fills it).  A null
+// szName clears every forced reply; KestrinSim_Reset clears them too.
+KESTRIN_API int KestrinSim_ForceJsonReply(const char *szName, int nRet, const char *pText);
 // Puts a record on a device channel as if it had been saved there, or reads
 // what the device holds (its default record when nothing was saved).  The
 // size must be the type's; a logged-in library is needed.  Both keep to how

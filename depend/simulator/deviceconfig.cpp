@@ -14,6 +14,7 @@
 #include "channels/encodebitrates.h"
 #include "channels/netsearch.h"
 #include "storage/storagerecords.h"
+#include "storage/aiboxstatus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,6 +100,7 @@ ConfigService::ConfigService(Library &lib) : m_lib(lib)
 void ConfigService::shutdown()
 {
     m_results.clear();
+    m_jsonForced.clear();
     ConfigDefaults::clearTestStorage();
     m_records.clear();
     m_accounts.clear();
@@ -177,8 +179,17 @@ void ConfigService::setResult(int type, bool write, int code)
         m_results.insert({type, write}, code);
 }
 
+void ConfigService::forceJsonReply(const QByteArray &name, int ret, const char *text)
+{
+    if (name.isEmpty())
+        m_jsonForced.clear();
+    else
+        m_jsonForced.insert(name, ForcedJson{text != nullptr, text ? QByteArray(text) : QByteArray(), ret});
+}
+
 void ConfigService::clearResults()
 {
+    m_jsonForced.clear();
     m_results.clear();
     m_clockAheadS = 0;
     ConfigDefaults::clearTestStorage();
@@ -316,7 +327,15 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                 auto *request = reinterpret_cast<DeviceJsonConfigRequest *>(buffer);
                 const QByteArray name = LocalText::readFieldBytes(request->szName, sizeof request->szName);
                 const QByteArray reply = jsonReply(device, *sim, name);
-                if (!request->pOutBuf || request->nOutLen <= reply.size()) {
+                const auto forced = m_jsonForced.constFind(name);
+                if (forced != m_jsonForced.constEnd() && forced->raw && request->pOutBuf && request->nOutLen > 0) {
+                    // A device that sends what it likes, as far as it fits,
+                    // without a terminator when it fills the buffer.
+                    const int n = int(qMin<qsizetype>(forced->text.size(), request->nOutLen));
+                    std::memcpy(request->pOutBuf, forced->text.constData(), size_t(n));
+                    if (n < request->nOutLen)
+                        request->pOutBuf[n] = '\0';
+                } else if (!request->pOutBuf || request->nOutLen <= reply.size()) {
                     answer.d3 = Result::InvalidParam;
                 } else {
                     std::memcpy(request->pOutBuf, reply.constData(), size_t(reply.size()));
@@ -611,6 +630,8 @@ QByteArray ConfigService::jsonReply(int device, const SimDevice &sim, const QByt
 {
     QJsonObject root{{QStringLiteral("Ret"), kJsonOk}};
     const QString key = QString::fromLatin1(name);
+    if (const auto forced = m_jsonForced.constFind(name); forced != m_jsonForced.constEnd() && !forced->raw)
+        root.insert(QStringLiteral("Ret"), forced->ret);
     if (name == "SystemInfo") {
         root.insert(key, QJsonObject{{QStringLiteral("DigChannel"), sim.digital}});
     } else if (name == "SystemFunction") {
@@ -640,14 +661,9 @@ QByteArray ConfigService::jsonReply(int device, const SimDevice &sim, const QByt
         QJsonArray status;
         for (int ch = 0; ch < sim.digital; ++ch) {
             const QByteArray kept = m_named.value({device, kAIBoxConnInfo + QByteArray::number(ch) + ']'});
-            const bool enabled = QJsonDocument::fromJson(kept)
-                                     .object()
-                                     .value(QStringLiteral("DevInfo"))
-                                     .toObject()
-                                     .value(QStringLiteral("Enable"))
-                                     .toBool();
-            status.append(QJsonObject{{QStringLiteral("Status"), enabled ? QStringLiteral("Connected")
-                                                                          : QStringLiteral("NoLogin")}});
+            const QJsonObject devInfo =
+                QJsonDocument::fromJson(kept).object().value(QStringLiteral("DevInfo")).toObject();
+            status.append(QJsonObject{{QStringLiteral("Status"), AIBoxStatus::of(m_lib, devInfo)}});
         }
         root.insert(key, status);
     } else {

@@ -56,6 +56,9 @@ public:
     // takes effect after a reboot) stores like a success.
     void setResult(int type, bool write, int code);
     void clearResults();
+    // Test control: reads of a name answer with "Ret" `ret`, or, with a
+    // text, that text as it is; an empty name clears every forced reply.
+    void forceJsonReply(const QByteArray &name, int ret, const char *text);
     // Test control: puts a record on a device as if it had been saved there,
     // and reads what the device holds (its default record when nothing was
     // saved).  The size must be the type's.
@@ -127,6 +130,12 @@ private:
     QMap<Key, QByteArray> m_functions;
     QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
     QHash<QPair<int, bool>, int> m_results;            // type, write -> result
+    struct ForcedJson {
+        bool raw = false;
+        QByteArray text;
+        int ret = 0;
+    };
+    QHash<QByteArray, ForcedJson> m_jsonForced; // name -> forced reply
     QHash<int, QByteArray> m_importedConfig;           // device -> configuration imported into it
     struct BoundBuffer {
         char *data = nullptr;

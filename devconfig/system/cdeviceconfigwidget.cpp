@@ -28,6 +28,8 @@
 #include "devconfig/storage/cdiskconfig.h"
 #include "devconfig/storage/crecordconfig.h"
 #include "devconfig/storage/csnapconfig.h"
+#include "devconfig/storage/csnapscheduleconfig.h"
+#include "devconfig/storage/aibox/caibox.h"
 #include "standinpages.h"
 #include "info/csystemversion.h"
 #include "serial/cptzconfig.h"
@@ -359,6 +361,8 @@ void CDeviceConfigWidget::connectPages()
     connect(this, &W::updateRuleCapturePic, _videoAnalyseConfig, &CVideoAnalyseConfig::updateRuleCapturePic);
 
     connect(_snapConfig, &CSnapConfig::updateConfigByChannelChanged, this, &W::onChangeChannelUpdatePage);
+    // The AI box page is no configuration page: its way back is connected here.
+    connect(_aiBoxConfig, &CAIBox::returnToMainPanel, this, &W::onReturnMainPanel);
     connect(_snapScheduleConfig, &CSnapScheduleConfig::updateConfigByChannelChanged, this,
             &W::onChangeChannelUpdatePage);
     connect(_encodeConfig, &CEncodeConfig::updateConfigByChannelChanged, this, &W::onChangeChannelUpdatePage);

@@ -29,22 +29,6 @@ private:
 
 // --- storage, recording and AI box --------------------------------------------------
 
-class CSnapScheduleConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CSnapScheduleConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void updateConfigByChannelChanged(long lDeviceID, int nChannel);
-};
-
-class CAIBox : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CAIBox(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-};
-
 // --- intelligent analysis ------------------------------------------------------------
 
 class CIntelligentAlarmConfig : public CStandInPage

@@ -1,4 +1,6 @@
 #include "devconfig/storage/csnapconfig.h"
+#include "devconfig/storage/csnapscheduleconfig.h"
+#include "devconfig/storage/aibox/caibox.h"
 #include "devconfig/channels/cencodeconfig.h"
 #include "devconfig/analysis/cvideoanalyseconfig.h"
 #include "pageharness.h"
@@ -455,13 +457,19 @@ private slots:
         b->click();
         QWidget *current = window()->stack()->currentWidget();
         QCOMPARE(current->metaObject()->className(), page.toLatin1());
-        QCOMPARE(current->objectName(), "DeviceConfigWidget_" + page);
         // No loading overlay over it: its Cancel is what a click there hits,
         // and goes back to the panel.
-        QToolButton *cancel = nullptr;
-        if (auto *tabs = qobject_cast<CConfigTabContainer *>(current)) {
+        QAbstractButton *cancel = nullptr;
+        if (auto *box = qobject_cast<CAIBox *>(current)) {
+            cancel = box->cancelButton();
+        } else if (auto *snap = qobject_cast<CSnapScheduleConfig *>(current)) {
+            QTRY_VERIFY_WITH_TIMEOUT(snap->isEnabled(), PageHarness::kWaitMs);
+            cancel = snap->cancelButton();
+        } else if (auto *tabs = qobject_cast<CConfigTabContainer *>(current)) {
+            QCOMPARE(current->objectName(), "DeviceConfigWidget_" + page);
             cancel = tabs->cancelButton();
         } else {
+            QCOMPARE(current->objectName(), "DeviceConfigWidget_" + page);
             auto *standIn = static_cast<CStandInPage *>(current);
             cancel = standIn->cancelButton();
             QVERIFY(!standIn->findChild<QLabel *>("PageDisabledForwordPic")->isVisible());

@@ -15,6 +15,7 @@
 #include "records/facedetect.h"
 #include "records/parking.h"
 #include "records/videoanalyse.h"
+#include "records/snapschedule.h"
 
 #include <QTest>
 
@@ -61,6 +62,7 @@ private slots:
         QTest::newRow("camera image") << 45 << int(sizeof(tagKestrin_CameraParamConfig));
         QTest::newRow("remote channel abilities") << 64 << int(sizeof(tagKestrin_Digital_RemoteChannelConfig));
         QTest::newRow("video analysis") << 76 << int(sizeof(tagKestrin_VideoAnalyseConfig));
+        QTest::newRow("snapshot schedule") << 252 << int(sizeof(tagKestrin_SnapScheduleConfig));
     }
     void channelRecordRows()
     {

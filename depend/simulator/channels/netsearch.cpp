@@ -139,6 +139,9 @@ int NetSearch::answer(Library &lib, const SimDevice &recorder, int code, char *b
                 fillFound(*s, list->vNetDevList[n++]);
         }
         list->vNetDevNum = n;
+        // The ONVIF search answers with its own code in the size.
+        if (code == kCodeOnvif)
+            *answerSize = kCodeOnvif;
         return Result::Success;
     }
     if (size == kKestrinNetSearchBytes) {
