@@ -9,6 +9,7 @@
 
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "kestrinsim.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,18 @@ public:
         CAppVersionInfo::Uninstance();
         m_world.tearDown();
         dropShippedSkin();
+    }
+    // The program's configuration window, shown at the size the look tests
+    // measure; null when it cannot be shown.
+    CDeviceConfigWidget *shownWindow()
+    {
+        auto *window =
+            qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        if (!window)
+            return nullptr;
+        window->resize(1400, 900);
+        window->show();
+        return QTest::qWaitForWindowExposed(window) ? window : nullptr;
     }
     // The shipped skin of `theme` in the world's program folder.
     bool applySkin(const QString &theme) { return !applyShippedSkin(m_world.path(), theme).isEmpty(); }

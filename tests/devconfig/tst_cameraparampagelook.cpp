@@ -49,12 +49,8 @@ private slots:
     {
         QFETCH(QString, theme);
         QVERIFY(m_world.applySkin(theme));
-        auto *window = qobject_cast<CDeviceConfigWidget *>(
-            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        CDeviceConfigWidget *window = m_world.shownWindow();
         QVERIFY(window);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         auto page = std::make_unique<CCameraParamConfig>();
         window->addConfigPage(page.get());
         window->showConfigPage(page.get());

@@ -57,12 +57,8 @@ private slots:
     {
         QFETCH(QString, theme);
         QVERIFY(m_world.applySkin(theme));
-        auto *window = qobject_cast<CDeviceConfigWidget *>(
-            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        CDeviceConfigWidget *window = m_world.shownWindow();
         QVERIFY(window);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         CConfigPageBase::_commonInfo.nByChanNum = 16;
 
         auto *exception = qobject_cast<CExceptionHandling *>(window->pageOf(22));

@@ -65,12 +65,8 @@ private slots:
     {
         QFETCH(QString, theme);
         QVERIFY(m_world.applySkin(theme));
-        auto *window = qobject_cast<CDeviceConfigWidget *>(
-            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        CDeviceConfigWidget *window = m_world.shownWindow();
         QVERIFY(window);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         auto *encode = qobject_cast<CEncodeConfig *>(window->pageOf(18));
         QVERIFY(encode);
         window->showConfigPage(encode);

@@ -66,12 +66,8 @@ private slots:
     {
         QFETCH(QString, theme);
         QVERIFY(m_world.applySkin(theme));
-        auto *window = qobject_cast<CDeviceConfigWidget *>(
-            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        CDeviceConfigWidget *window = m_world.shownWindow();
         QVERIFY(window);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
 
         std::vector<Shown> pages;
         pages.push_back({std::make_unique<CNetWifiConfig>(), [](CConfigPageBase *p) {

@@ -56,12 +56,8 @@ private slots:
         QFETCH(QString, theme);
         QVERIFY(m_world.applySkin(theme));
         // In the configuration window, where the operator sees them.
-        auto *window = qobject_cast<CDeviceConfigWidget *>(
-            CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        CDeviceConfigWidget *window = m_world.shownWindow();
         QVERIFY(window);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         std::vector<std::unique_ptr<CConfigPageBase>> pages;
         pages.push_back(std::make_unique<CNetTCPIPConfig>());
         pages.push_back(std::make_unique<CNetRTSPConfig>());
