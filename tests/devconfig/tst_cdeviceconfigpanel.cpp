@@ -258,6 +258,11 @@ private slots:
         QCOMPARE(window()->boundDevice(), m_h.device());
         QCOMPARE(window()->boundChannel(), 7);
         QVERIFY(QTest::qWaitFor([&] { return !answers.isEmpty(); }, PageHarness::kWaitMs));
+        // The panel follows each of the binding's answers: look once the
+        // last one is in.
+        QVERIFY(KestrinSim_WaitIdle(PageHarness::kWaitMs));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QVERIFY(!shown(Func_Overlay));
         QVERIFY(!shown(Func_Network));
         QVERIFY(shown(Func_ChannelStatus));
