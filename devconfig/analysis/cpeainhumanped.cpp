@@ -271,19 +271,9 @@ void CPeaInHumanPed::onUpdateLineForbidDirectionD()
 void CPeaInHumanPed::countCoordinate(int n)
 {
     Kestrin_Qelt_IA_RULE_REGION_S &region = rule().unPdRule.stRuleRegion;
-    if (n == m_iBoundary) {
-        region.iBoundaryPtsNum = m_iBoundary;
-        for (int i = 0; i < kKestrinPdRegionPoints; ++i)
-            region.astBoundaryPts[i] = m_currentPolygon[i];
-    } else {
-        const QVector<QPoint> corners = RuleDrawing::regularPolygon(n, ui->labelVideo->size(), CMainIni::GetGuiScale(),
-                                                                    RuleDrawing::kAreaBaseAngle);
-        region.iBoundaryPtsNum = n;
-        for (int i = 0; i < kKestrinPdRegionPoints; ++i) {
-            const QPoint p = i < corners.size() ? corners.at(i) : QPoint();
-            region.astBoundaryPts[i] = {qint16(p.x()), qint16(p.y())};
-        }
-    }
+    region.iBoundaryPtsNum = n;
+    RuleDrawing::placeAreaCorners(region.astBoundaryPts, m_currentPolygon, n, m_iBoundary, ui->labelVideo->size(),
+                                  CMainIni::GetGuiScale());
     handToLabel();
 }
 

@@ -169,19 +169,9 @@ void CRegulationPainting::onUpdateLineForbidDirectionD()
 void CRegulationPainting::countCoordinate(int n)
 {
     tagKestrin_URP_PERIMETER_LIMIT_BOUNDARY_S &b = m_stRegulationPea->stPerimeterRulePara.stLimitPara.stBoundary;
-    if (n == m_iBoundary) {
-        b.iBoundaryPtNum = m_iBoundary;
-        for (int i = 0; i < kKestrinMaxRulePoints; ++i)
-            b.astBoundaryPts[i] = m_currentPolygon[i];
-    } else {
-        const QVector<QPoint> corners = RuleDrawing::regularPolygon(n, ui->labelVideo->size(), CMainIni::GetGuiScale(),
-                                                                    RuleDrawing::kAreaBaseAngle);
-        b.iBoundaryPtNum = n;
-        for (int i = 0; i < kKestrinMaxRulePoints; ++i) {
-            const QPoint p = i < corners.size() ? corners.at(i) : QPoint();
-            b.astBoundaryPts[i] = {qint16(p.x()), qint16(p.y())};
-        }
-    }
+    b.iBoundaryPtNum = n;
+    RuleDrawing::placeAreaCorners(b.astBoundaryPts, m_currentPolygon, n, m_iBoundary, ui->labelVideo->size(),
+                                  CMainIni::GetGuiScale());
     handToLabel();
 }
 

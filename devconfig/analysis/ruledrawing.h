@@ -13,6 +13,8 @@
 #include <QRectF>
 #include <QSize>
 #include <QVector>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -70,6 +72,25 @@ void orient(tagKestrin_URP_LINE_S &line, Side side);
 QVector<QPoint> regularPolygon(int n, QSize label, qreal scale, int baseAngle);
 constexpr int kAreaBaseAngle = 270;    // perimeter areas
 constexpr int kObjectBaseAngle = 180;  // object polygons
+
+// The corners of an area rule of n corners: the polygon as drawn when n is
+// the drawn count, else the regular polygon of n corners on `label`;
+// corners past it are zero.
+template <typename Point, std::size_t N>
+void placeAreaCorners(Point (&corners)[N], const std::array<Point, N> &drawn, int n, int drawnCount, QSize label,
+                      qreal scale)
+{
+    if (n == drawnCount) {
+        for (std::size_t i = 0; i < N; ++i)
+            corners[i] = drawn[i];
+        return;
+    }
+    const QVector<QPoint> polygon = regularPolygon(n, label, scale, kAreaBaseAngle);
+    for (std::size_t i = 0; i < N; ++i) {
+        const QPoint p = qsizetype(i) < polygon.size() ? polygon.at(qsizetype(i)) : QPoint();
+        corners[i] = {qint16(p.x()), qint16(p.y())};
+    }
+}
 
 // The index of the highest grip square containing p, or −1.
 int gripAt(const QVector<QRectF> &grips, int count, QPointF p);
