@@ -798,14 +798,14 @@ static_assert(offsetof(tagKestrin_ProjectInfo, nStayTime) == 72);
 static_assert(offsetof(tagKestrin_ProjectInfo, videoList) == 76);
 static_assert(offsetof(tagKestrin_ProjectInfo, nWindowMode) == 1100);
 
-struct tagKestrin_FaceRect {
+struct tagKestrin_CV_FaceRect {
     int32_t left;
     int32_t top;
     int32_t right;
     int32_t bottom;
     float score;
 };
-static_assert(sizeof(tagKestrin_FaceRect) == 20);
+static_assert(sizeof(tagKestrin_CV_FaceRect) == 20);
 
 struct tagKestrin_FaceAttr {
     int32_t glasses;
@@ -824,7 +824,7 @@ struct tagKestrin_FacePoint {
 };
 
 struct tagKestrin_AIFaceInfo_CV_Face {
-    tagKestrin_FaceRect rect;
+    tagKestrin_CV_FaceRect rect;
     int32_t points_count;
     int32_t yaw;
     int32_t pitch;

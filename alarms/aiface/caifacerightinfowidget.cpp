@@ -240,7 +240,7 @@ QImage CAiFaceRightInfoWidget::cutOut(int id, const Kestrin_AIFaceInfo_CV_Face *
     if (id < 0 || id >= AiFace::kMaxFaces || !faces || !frame || width <= 0 || height <= 0
         || !frameSizeFits(width, height))
         return QImage();
-    const tagKestrin_FaceRect &rect = faces[id].rect;
+    const tagKestrin_CV_FaceRect &rect = faces[id].rect;
     // The rectangle's part inside the frame; wide integers, as the record
     // may hold any values.
     const qint64 left = qMax<qint64>(rect.left, 0);
