@@ -31,18 +31,23 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Processes a target is split into.  The settings target writes and reads
 # back several files for every input, a tenth of the others' speed, and a
 # process of it slows down as it ages (from about 150 to 50 inputs a second
-# over 250,000 inputs): it runs as twenty short processes.
+# over 250,000 inputs): it runs as twenty short processes.  The configuration
+# answers drive the whole configuration window, about a hundred inputs a
+# second: eight processes.
 workers_of() {
   case "$1" in
     configini) echo 20 ;;
+    configanswers) echo 8 ;;
     *) echo 1 ;;
   esac
 }
 
 # One process: part <part> of target <name>, <count> runs.  An input that
 # timed out is run again alone before it counts: under load one slow input
-# must not end a worker.  When it passes alone it is dropped and the worker
-# starts again (at most three times) with a new seed.
+# must not end a worker.  Alone it has five times the fuzzing limit, since
+# the load that slowed it is still there; when it passes it is dropped and
+# the worker starts again (at most three times) with a new seed.  The parts
+# of one target share its artifact folder, so each names its own files.
 run_part() {
   local name=$1 part=$2 count=$3
   local corpus="$build/fuzz-corpus/$name" artifacts="$build/fuzz-artifacts/$name"
@@ -53,18 +58,16 @@ run_part() {
   done
   local try slow
   for try in 0 1 2 3; do
-    local before
-    before=$(ls "$artifacts" 2>/dev/null | sort)
     if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1 + 1000 * try)) -timeout=1 -rss_limit_mb=4096 \
-         -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
-         >"$log" 2>&1; then
+         -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/p$part-" "$corpus" "${seeds[@]}" \
+         >>"$log" 2>&1; then
       echo ok >"$build/fuzz-$name.$part.result"
       return
     fi
-    slow=$(comm -13 <(echo "$before") <(ls "$artifacts" 2>/dev/null | sort) | grep '^timeout-' | head -n 1 || true)
+    slow=$(ls "$artifacts" 2>/dev/null | grep "^p$part-timeout-" | head -n 1 || true)
     [ -n "$slow" ] || break
-    if ! "$build/bin/fuzz_$name" -timeout=1 -runs=1 -detect_leaks=0 "$artifacts/$slow" \
-           >"$log.rerun" 2>&1; then
+    if ! "$build/bin/fuzz_$name" -timeout=5 -runs=1 -detect_leaks=0 "$artifacts/$slow" \
+           >>"$log.rerun" 2>&1; then
       break
     fi
     echo "   $name: $slow passed alone; a slow moment under load, not counted" >>"$log.rerun"
@@ -76,7 +79,7 @@ run_part() {
 parts=()
 for name in "${names[@]}"; do
   mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
-  rm -f "$build/fuzz-$name".*.log "$build/fuzz-$name".*.result
+  rm -f "$build/fuzz-$name".*.log "$build/fuzz-$name".*.log.rerun "$build/fuzz-$name".*.result
   n=$(workers_of "$name")
   for ((p = 0; p < n; ++p)); do
     parts+=("$name $p $(( (runs + n - 1) / n ))")
@@ -95,7 +98,7 @@ for name in "${names[@]}"; do
   total=0
   failed=0
   for log in "$build/fuzz-$name".*.log; do
-    n=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+    n=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}' || true)
     total=$((total + ${n:-0}))
   done
   for result in "$build/fuzz-$name".*.result; do
