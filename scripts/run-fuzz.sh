@@ -3,7 +3,7 @@
 # inputs each.  Usage: run-fuzz.sh <build folder> [runs] [target names...]
 # Each target starts from its seeds (fuzz/corpus/<name>) and regression inputs
 # (fuzz/regress/<name>) and grows its own corpus in <build>/fuzz-corpus/<name>;
-# an input that crashes, hangs (over 1 s) or trips a sanitizer is written to
+# an input that crashes, hangs (over 1 s; 5 s for the configuration answers) or trips a sanitizer is written to
 # <build>/fuzz-artifacts/<name>/ and the target counts as failed (an input
 # that timed out only after it timed out again when run alone).  Leaks are
 # looked for once at the end, not after every input: the per-input scan
@@ -22,8 +22,12 @@ if [ ${#names[@]} -eq 0 ]; then
   for exe in "$build"/bin/fuzz_*; do names+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
 fi
 export QT_QPA_PLATFORM=offscreen ZORVIK_TESTING=1
-# The targets write their inputs to files: in memory when there is room.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The targets write their inputs to files: in memory when there is room.  A
+# process that ends on a finding leaves its folder behind: all go at the end.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0
 export LSAN_OPTIONS=suppressions=$here/scripts/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -42,6 +46,16 @@ workers_of() {
   esac
 }
 
+# Seconds an input may take before it counts as a hang.  An input of the
+# configuration answers builds configuration pages the first time it reaches
+# them (some 100 ms alone, style sheet and all): under load that passes 1 s.
+timeout_of() {
+  case "$1" in
+    configanswers) echo 5 ;;
+    *) echo 1 ;;
+  esac
+}
+
 # One process: part <part> of target <name>, <count> runs.  An input that
 # timed out is run again alone before it counts: under load one slow input
 # must not end a worker.  Alone it has five times the fuzzing limit, since
@@ -56,9 +70,10 @@ run_part() {
   for d in "$here/fuzz/corpus/$name" "$here/fuzz/regress/$name"; do
     [ -d "$d" ] && seeds+=("$d")
   done
-  local try slow
+  local try slow limit
+  limit=$(timeout_of "$name")
   for try in 0 1 2 3; do
-    if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1 + 1000 * try)) -timeout=1 -rss_limit_mb=4096 \
+    if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1 + 1000 * try)) -timeout="$limit" -rss_limit_mb=4096 \
          -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/p$part-" "$corpus" "${seeds[@]}" \
          >>"$log" 2>&1; then
       echo ok >"$build/fuzz-$name.$part.result"
@@ -66,7 +81,7 @@ run_part() {
     fi
     slow=$(ls "$artifacts" 2>/dev/null | grep "^p$part-timeout-" | head -n 1 || true)
     [ -n "$slow" ] || break
-    if ! "$build/bin/fuzz_$name" -timeout=5 -runs=1 -detect_leaks=0 "$artifacts/$slow" \
+    if ! "$build/bin/fuzz_$name" -timeout=$((5 * limit)) -runs=1 -detect_leaks=0 "$artifacts/$slow" \
            >>"$log.rerun" 2>&1; then
       break
     fi
