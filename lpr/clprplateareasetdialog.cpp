@@ -118,11 +118,16 @@ CLPRPlateAreaSetDialog::CLPRPlateAreaSetDialog(QWidget *parent)
     if (auto *model = qobject_cast<QStandardItemModel *>(ui->comboBoxPlateType->model())) {
         for (int i = kPlateTypeBits; i < model->rowCount(); ++i)
             model->item(i)->setEnabled(false);
-        connect(model, &QAbstractItemModel::dataChanged, this, [this] {
-            for (int i = kPlateTypeBits; i < ui->comboBoxPlateType->count(); ++i)
-                if (ui->comboBoxPlateType->isItemChecked(i))
-                    ui->comboBoxPlateType->onSetCheckedState(i, false);
-        });
+        // Undone once the box has finished the tick (its data and icon
+        // change one after the other).
+        connect(
+            model, &QAbstractItemModel::dataChanged, this,
+            [this] {
+                for (int i = kPlateTypeBits; i < ui->comboBoxPlateType->count(); ++i)
+                    if (ui->comboBoxPlateType->isItemChecked(i))
+                        ui->comboBoxPlateType->onSetCheckedState(i, false);
+            },
+            Qt::QueuedConnection);
     }
 
     ui->lineEditMaxWidth->setText(QString::number(LicensePlateLetters::kDefaultMaxWidth));
