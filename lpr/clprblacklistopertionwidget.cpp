@@ -42,6 +42,10 @@ CLPRBlackListOpertionWidget::CLPRBlackListOpertionWidget(QWidget *parent)
     table->verticalScrollBar()->setObjectName(QStringLiteral("VerticalScrollBar"));
     table->horizontalScrollBar()->setObjectName(QStringLiteral("HorizontalScrollBar"));
 
+    // The style sheet dresses the pages' buttons by this name.
+    for (QToolButton *b : {ui->toolButtonSeek, ui->toolButtonAdd, ui->toolButtonDelete, ui->toolButtonUpdate})
+        b->setObjectName(QStringLiteral("CommonToolButton"));
+
     ui->comboBoxBlackWhiteList->addItems({tr("White List"), tr("Black List")});
     ui->comboBoxSeekMode->addItems({tr("Plate"), tr("Date")});
     ui->comboBoxBlackWhiteList->setCurrentIndex(-1);

@@ -51,6 +51,9 @@ CLPRBlackWhiteListImportOrExportWidget::CLPRBlackWhiteListImportOrExportWidget(Q
     connect(CGlobalLogic::Instance(), &CGlobalLogic::updateGetDeviceConfigByFunction_LPRBlackWhiteImportExportConfig,
             this, &W::onUpdateBlackWhiteImportExportConfig);
     ui->toolButtonApply->hide();
+    // The style sheet dresses the pages' buttons by this name.
+    for (QToolButton *b : findChildren<QToolButton *>())
+        b->setObjectName(QStringLiteral("CommonToolButton"));
     // Only Browse fills the paths.
     for (QLineEdit *e : {ui->lineEditImportPathWhite, ui->lineEditExportPathWhite, ui->lineEditImportPathBlack,
                          ui->lineEditExportPathBlack})

@@ -139,6 +139,9 @@ CLPRPlateAreaSetDialog::CLPRPlateAreaSetDialog(QWidget *parent)
     ui->labellabelPlateColor->hide();
     ui->comboBoxPlateColorType->hide();
     ui->toolButtonApply->hide();
+    // The style sheet dresses the dialogs' buttons by this name.
+    for (QToolButton *b : {ui->toolButtonOK, ui->toolButtonCancel, ui->toolButtonApply})
+        b->setObjectName(QStringLiteral("CommonToolButton"));
 
     connect(ui->toolButtonOK, &QToolButton::clicked, this, &CLPRPlateAreaSetDialog::onOK);
     connect(ui->toolButtonCancel, &QToolButton::clicked, this, &CLPRPlateAreaSetDialog::onCancel);
