@@ -85,12 +85,22 @@ private slots:
         QFETCH(QString, theme);
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
 
+        // A snapshot as the camera sends one: 1920 x 1080.
+        const QString snapshot = m_world.path() + QStringLiteral("/snapshot.png");
+        QImage picture(1920, 1080, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb(40 + x * 120 / 1920, 60 + y * 100 / 1080, 80));
+        QVERIFY(picture.save(snapshot));
+
         CLPRPlateAreaSetDialog dialog;
         dialog.initData(m_world.camera, 0);
+        dialog.initPlateInfo(nullptr, snapshot);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Area Set Config Success")),
                                  kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.form()->labelPicture->size(), QSize(640, 360), kWaitMs);
         checkFits(&dialog);
         checkReadable(&dialog);
         // The title band: 35 pixels with the title in it.
