@@ -35,6 +35,13 @@ void checkFits(QWidget *top)
                                                      && label->pixmap().isNull())
             QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
                      qPrintable(label->objectName() + QLatin1Char(' ') + label->text()));
+        // No shown sibling lies over another.
+        for (QWidget *sibling : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (sibling == w || !sibling->isVisibleTo(top) || sibling->isWindow())
+                continue;
+            QVERIFY2(!w->geometry().intersects(sibling->geometry()),
+                     qPrintable(QStringLiteral("%1 over %2").arg(w->objectName(), sibling->objectName())));
+        }
         if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty())
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width(),
                      qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
