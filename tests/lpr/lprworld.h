@@ -18,7 +18,7 @@
 namespace LprTest {
 
 constexpr int kWaitMs = 5000;
-constexpr const char *kPlateCamera = "10.0.0.66";
+constexpr const char *kPlateCamera = "10.0.0.96";
 
 // The last request by function a device was sent.
 struct Request {
