@@ -1,0 +1,59 @@
+// What a device reports for the smart alarms of a channel before anything
+// was written: the blur check (type 73) and the face detection (type 74).
+// Both carry the catalogue's head (channel and output counts, snapshots,
+// FTP and the log always, PTZ for devices with a PTZ line, recording unless
+// the device has no disk) and the default linkage with the alarm off; the
+// blur check watches at the middle level, the face area is the middle
+// quarter of the picture.
+#include "simulator/alarms/alarmlinkage.h"
+#include "simulator/catalogue.h"
+#include "simulator/configdefaults.h"
+#include "records/smartalarm.h"
+
+namespace KestrinSim {
+
+namespace {
+
+constexpr int32_t kMiddleLevel = 3;
+constexpr int32_t kQuarter = kKestrinNormalisedExtent / 4;
+constexpr int32_t kHalf = kKestrinNormalisedExtent / 2;
+
+template <typename Record>
+void fillHead(const SimDevice &device, Record &r)
+{
+    r.bHDDRecord = !device.has(QStringLiteral("nohdd"));
+    r.bSnap = true;
+    r.bFTP = true;
+    r.bPtz = device.has(QStringLiteral("ptz"));
+    r.bWriteLog = true;
+    r.nDigChnCount = device.digital;
+    r.nGenChnCount = device.analog;
+    r.nAlarmOutCount = device.alarmOut;
+}
+
+void blurCheckDefaults(const SimDevice &device, int, char *record, int size)
+{
+    if (size != int(sizeof(tagKestrin_BlurCheckAlarm_Config)))
+        return;
+    auto *r = reinterpret_cast<tagKestrin_BlurCheckAlarm_Config *>(record);
+    fillHead(device, *r);
+    r->stBlurCheckAlarm.iLevel = kMiddleLevel;
+    fillDefaultLinkage(r->stBlurCheckAlarm.hEvent);
+}
+
+void faceDetectAlarmDefaults(const SimDevice &device, int, char *record, int size)
+{
+    if (size != int(sizeof(tagKestrin_FaceDetectConfig)))
+        return;
+    auto *r = reinterpret_cast<tagKestrin_FaceDetectConfig *>(record);
+    fillHead(device, *r);
+    r->stFaceDetect.stFaceParam = tagKestrin_FaceRect{kQuarter, kQuarter, kHalf, kHalf};
+    fillDefaultLinkage(r->stFaceDetect.hEvent);
+}
+
+} // namespace
+
+KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_BlurCheckAlarm, blurCheckDefaults)
+KESTRIN_SIM_DEFAULT_RECORD(DeviceConfig_FaceDetectAlarm, faceDetectAlarmDefaults)
+
+} // namespace KestrinSim

@@ -1,0 +1,38 @@
+// Records of the smart-alarm page tests: a blur check or face detection
+// record with the recognisable linkage of the alarm page tests.
+#pragma once
+
+#include "alarmrecords.h"
+#include "records/smartalarm.h"
+
+#include <cstring>
+
+namespace ZorvikTest::SmartAlarmRecords {
+
+inline tagKestrin_BlurCheckAlarm_Config blurRecord(int digital, int general, int outputs, bool ptz = true)
+{
+    tagKestrin_BlurCheckAlarm_Config r;
+    std::memset(&r, 0, sizeof r);
+    AlarmRecords::fillHead(r, digital, general, outputs, ptz);
+    r.stBlurCheckAlarm.bEnable = true;
+    std::memcpy(r.stBlurCheckAlarm.reserved, "blr", 3);
+    r.stBlurCheckAlarm.iLevel = 4;
+    r.stBlurCheckAlarm.iCheckFrequency = 15;
+    AlarmRecords::fillLinkage(r.stBlurCheckAlarm.hEvent, digital + general, outputs);
+    return r;
+}
+
+inline tagKestrin_FaceDetectConfig faceRecord(int digital, int general, int outputs, bool ptz = true)
+{
+    tagKestrin_FaceDetectConfig r;
+    std::memset(&r, 0, sizeof r);
+    AlarmRecords::fillHead(r, digital, general, outputs, ptz);
+    r.stFaceDetect.bEnable = true;
+    std::memcpy(r.stFaceDetect.reserved, "fce", 3);
+    r.stFaceDetect.stFaceParam = tagKestrin_FaceRect{1024, 2048, 4096, 2048};
+    AlarmRecords::fillLinkage(r.stFaceDetect.hEvent, digital + general, outputs);
+    r.stFaceDetect.hEvent.iEventLatch = 45;
+    return r;
+}
+
+} // namespace ZorvikTest::SmartAlarmRecords

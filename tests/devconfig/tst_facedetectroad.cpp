@@ -1,0 +1,185 @@
+#include "pageharness.h"
+#include "testregistry.h"
+
+#include "devconfig/smartalarm/cfacedetectconfig.h"
+#include "devconfig/smartalarm/cfacedetectselectareaconfig.h"
+#include "records/smartalarm.h"
+#include "ui_cfacedetectconfig.h"
+#include "ui_cfacedetectselectareaconfig.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace ZorvikTest;
+
+namespace {
+
+// A recorder with the blur check (byte 31) and face detection (byte 181).
+const char *const kRecorder = "[device]\nname = Face NVR\naddress = 10.0.0.49\ntype = NVS\ndigital = 4\n"
+                              "capabilityBytes = 31, 181\n";
+constexpr int kType = 74;
+constexpr int kSize = int(sizeof(tagKestrin_FaceDetectConfig));
+constexpr int kChannel = 1; // "Channel2" in the tree
+constexpr ByteRange kArea{int(offsetof(tagKestrin_FaceDetectConfig, stFaceDetect.stFaceParam)),
+                          int(sizeof(tagKestrin_FaceRect))};
+
+long addRecorder()
+{
+    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QStringLiteral("10.0.0.49"),
+                                                       SimWorld::kPort, {}, QStringLiteral("admin"), QString(),
+                                                       QStringLiteral("Face NVR"), DeviceVendor_Qelt, 0, 0, 0);
+    const auto loggedIn = [&] {
+        for (const QList<QVariant> &c : connected)
+            if (c.at(0).value<long>() == id)
+                return true;
+        return false;
+    };
+    return id > 0 && QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs) ? id : 0;
+}
+
+QByteArray stored(long device)
+{
+    QByteArray out(kSize, '\0');
+    return KestrinSim_ReadConfigRecord(device, kChannel, kType, out.data(), kSize) == 1 ? out : QByteArray();
+}
+
+} // namespace
+
+// The face detection page as far as the program's main window takes it:
+// "Device Config", the second channel of a recorder with face detection,
+// the page in the window's stack (no button of the window opens the
+// smart-alarm tabs), its capture answered by the window.
+class tst_FaceDetectRoad : public QObject
+{
+    Q_OBJECT
+    PageHarness m_h;
+    long m_recorder = 0;
+
+    // "Device Config" on the home page, then the channel in the tree.
+    void bindFromMainWindow(CZorvikMainWidget &mainWindow)
+    {
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
+        QVERIFY(open);
+        QCOMPARE(open->whatsThis(), QString("Device Config"));
+        QTest::mouseClick(open, Qt::LeftButton);
+        CDeviceConfigWidget *w = PageHarness::window();
+        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
+        QStandardItem *item = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
+                                                                                   m_recorder))
+                                     != nullptr,
+                                 3 * PageHarness::kWaitMs);
+        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
+        view->expand(item->index());
+        QTRY_VERIFY_WITH_TIMEOUT((item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal,
+                                                                                   m_recorder, kChannel))
+                                     != nullptr,
+                                 3 * PageHarness::kWaitMs);
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+        QCOMPARE(w->boundDevice(), m_recorder);
+        QCOMPARE(w->boundChannel(), kChannel);
+    }
+
+    // Presses "Setting" and, once the dialog has opened on the device's
+    // picture, drags from `a` to `b` on it and presses OK.  Whether the
+    // picture shown was a BMP.
+    static bool drawArea(CFaceDetectConfig *page, QPoint a, QPoint b)
+    {
+        CFaceDetectSelectAreaConfig *dialog = page->areaDialog();
+        bool done = false;
+        bool bitmap = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, dialog, [&] {
+            QLabel *label = dialog->pictureLabel();
+            if (!dialog->isVisible() || label->pixmap().isNull())
+                return;
+            poll.stop();
+            QFile picture(dialog->pictureFile());
+            bitmap = picture.open(QIODevice::ReadOnly) && picture.read(2) == "BM";
+            QTest::mousePress(label, Qt::LeftButton, {}, a);
+            QTest::mouseMove(label, b);
+            QTest::mouseRelease(label, Qt::LeftButton, {}, b);
+            QTest::mouseClick(dialog->form()->toolButtonOK, Qt::LeftButton);
+            done = true;
+        });
+        poll.start();
+        QTest::mouseClick(page->form()->toolButtonDetectAreaSetting, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return done; }, 3 * PageHarness::kWaitMs) && bitmap && !dialog->isVisible();
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
+        QCOMPARE(KestrinSim_AddDevices(kRecorder), 1);
+        m_recorder = addRecorder();
+        QVERIFY(m_recorder > 0);
+    }
+    void cleanup() { m_h.tearDown(); }
+
+    // The page reads type 74; "Setting" has the device capture the channel
+    // and the area dialog opens on the picture; the rectangle dragged there
+    // reaches the device's record in its area bytes only, with Apply.  A
+    // rectangle drawn and then reloaded away never reaches the device.
+    void areaFromTheMainWindow()
+    {
+        const QByteArray factory = stored(m_recorder);
+        QCOMPARE(factory.size(), kSize);
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        bindFromMainWindow(mainWindow);
+        if (QTest::currentTestFailed())
+            return;
+        CDeviceConfigWidget *w = PageHarness::window();
+        auto *page = new CFaceDetectConfig;
+        connect(page, &CFaceDetectConfig::catchPicture, w, &CDeviceConfigWidget::onCatchPicture);
+        connect(w, &CDeviceConfigWidget::updateCapturePic, page, &CFaceDetectConfig::onUpdateCapturePic);
+        QVERIFY(PageHarness::show(page));
+        QTRY_VERIFY_WITH_TIMEOUT(page->canSave(), 3 * PageHarness::kWaitMs);
+        QByteArray payload;
+        PageHarness::lastSent(m_recorder, &payload);
+        QVERIFY2(payload.contains("type=74;"), payload.constData());
+        // The alarm armed, so that the area can be set.
+        QTest::mouseClick(page->form()->checkBoxEnable, Qt::LeftButton, {},
+                          QPoint(8, page->form()->checkBoxEnable->height() / 2));
+        QVERIFY(page->form()->toolButtonDetectAreaSetting->isEnabled());
+
+        QVERIFY(drawArea(page, QPoint(10, 20), QPoint(110, 70)));
+        QByteArray sent;
+        QCOMPARE(PageHarness::lastSent(m_recorder, &sent), QString("CaptureByChannel"));
+        QVERIFY2(sent.startsWith("channel=1;"), sent.constData());
+        const int labelW = page->areaDialog()->pictureLabel()->width();
+        const int labelH = page->areaDialog()->pictureLabel()->height();
+
+        QCOMPARE(PageHarness::save(page), 1);
+        const QByteArray after = stored(m_recorder);
+        const auto *r = reinterpret_cast<const tagKestrin_FaceDetectConfig *>(after.constData());
+        QCOMPARE(r->stFaceDetect.stFaceParam.s32X, int(10 * 8192.0 / labelW));
+        QCOMPARE(r->stFaceDetect.stFaceParam.s32Y, int(20 * 8192.0 / labelH));
+        QCOMPARE(r->stFaceDetect.stFaceParam.u32Width, int(100 * 8192.0 / labelW));
+        QCOMPARE(r->stFaceDetect.stFaceParam.u32Height, int(50 * 8192.0 / labelH));
+        QVERIFY(r->stFaceDetect.bEnable);
+        const QString outside = changedOutside(factory, after,
+                                               {kArea, ZT_FIELD(tagKestrin_FaceDetectConfig, stFaceDetect.bEnable)});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+
+        // Drawn again, then the page read again before Apply: the device's
+        // area stays.
+        QTRY_VERIFY_WITH_TIMEOUT(page->isEnabled(), 3 * PageHarness::kWaitMs);
+        QVERIFY(drawArea(page, QPoint(200, 100), QPoint(300, 200)));
+        QVERIFY(PageHarness::show(page));
+        QTRY_VERIFY_WITH_TIMEOUT(page->canSave(), 3 * PageHarness::kWaitMs);
+        QCOMPARE(PageHarness::save(page), 1);
+        QCOMPARE(stored(m_recorder).mid(kArea.offset, kArea.size), after.mid(kArea.offset, kArea.size));
+        delete page;
+    }
+};
+
+ZORVIK_TEST(tst_FaceDetectRoad)
+#include "tst_facedetectroad.moc"
