@@ -1,6 +1,7 @@
 // The library's local stores on disk: damaged files are kept aside and
 // reported once, what is readable is never lost, passwords are never stored
 // in clear, and every file and folder is its owner's only.
+#include "kestrinbatch.h"
 #include "kestrinsimkeyring.h"
 #include "kestrintestkit.h"
 #include "testregistry.h"
@@ -87,6 +88,7 @@ private slots:
     void damagedUserListFailsClosed_data();
     void damagedUserListFailsClosed();
     void namesAreCutBeforeDuplicatesAreLookedFor();
+    void aDeviceBatchWritesTheListOnce();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds();
     void toursAreNamedByTheirIds();
@@ -658,6 +660,47 @@ void tst_KestrinStores::namesAreCutBeforeDuplicatesAreLookedFor()
     QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.42", kPort, "admin", "", 0, QByteArray(deviceName + "2").constData(),
                                           0, 0, DeviceType_IPC, 0), -12);
     QCOMPARE(deviceCount(), 1);
+}
+
+void tst_KestrinStores::aDeviceBatchWritesTheListOnce()
+{
+    const QString file = path("users/admin/devices.json");
+    QVERIFY(Kestrin_Client_AddGroup("lobby") > 0);
+    const QByteArray before = readAll(file);
+    QVERIFY(before.contains("lobby"));
+
+    // Inside (nested) batches the library answers as always, and writes
+    // nothing until the outermost one ends.
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    QVERIFY(Kestrin_Client_AddGroup("yard") > 0);
+    QCOMPARE(Kestrin_Client_AddGroup("yard"), -14);
+    const int nvr = m_fx.addNvr(kDevicePassword);
+    QVERIFY(nvr > 0);
+    // Its connect answer (the device's own details are stored) comes too.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(nvr).has_value(), kWaitMs);
+    QCOMPARE(deviceCount(), 1);
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
+    QByteArray after = readAll(file);
+    QVERIFY(after.contains("yard"));
+    QVERIFY(after.contains(kNvrAddress));
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1); // none open: nothing happens
+
+    // A batch the caller never ends is written when the library ends.
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    QVERIFY(Kestrin_Client_RemoveDevice(nvr) >= 0);
+    QVERIFY(Kestrin_Client_AddGroup("hall") > 0);
+    QCOMPARE(readAll(file), after);
+    QCOMPARE(restart(), 1);
+    QVERIFY(readAll(file).contains("hall"));
+    QVERIFY(!readAll(file).contains(kNvrAddress));
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), -8); // nobody logged in
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    Kestrin_DeviceGroupInfo group{};
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName("hall", &group), 1);
+    QCOMPARE(deviceCount(), 0);
 }
 
 void tst_KestrinStores::damagedDeviceListKeepsDevicesAndNeverReusesIds_data()
