@@ -12,6 +12,7 @@
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/devicelistbatch.h"
+#include "core/threadjoin.h"
 #include "core/globaldata.h"
 #include "core/security.h"
 #include "core/testseam.h"
@@ -233,7 +234,7 @@ CDeviceManagerWidget::~CDeviceManagerWidget()
     // The search thread belongs to the page manager, which waits for the
     // rest of a search that outlasts this wait.
     if (CFuncWidgetManager *pages = CFuncWidgetManager::existing())
-        pages->getSearchThread()->wait(QDeadlineTimer(searchTimeoutMs()));
+        ThreadJoin::wait(pages->getSearchThread(), QDeadlineTimer(searchTimeoutMs()));
 }
 
 QCheckBox *CDeviceManagerWidget::makeSelectAllBox(QWidget *table)
