@@ -19,6 +19,9 @@ SANITIZER_DIR := $(CURDIR)/scripts/sanitizers
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0 \
 	LSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Every test folder whose code starts threads runs under the thread sanitizer.
+TSAN_TESTS := depend core devices alarms settings logs liveview
+space := $(empty) $(empty)
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/tsan.supp:halt_on_error=0:second_deadlock_stack=1:exitcode=66
 
 .PHONY: all deps configure build run test test-plain test-asan test-tsan test-clang fuzz clean
@@ -61,9 +64,9 @@ test-tsan: deps
 	@if [ ! -f $(TSAN_BUILD_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(TSAN_BUILD_DIR) -G Ninja -DZORVIK_SANITIZE=thread $(CMAKE_FLAGS); \
 	fi
-	@TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target tst_depend tst_core tst_devices Zorvik
+	@TSAN_OPTIONS=report_bugs=0 cmake --build $(TSAN_BUILD_DIR) -j $(JOBS) --target $(TSAN_TESTS:%=tst_%) Zorvik
 	@cd $(TSAN_BUILD_DIR) && $(TSAN_ENV) QT_QPA_PLATFORM=offscreen \
-	  ctest --output-on-failure -j $(JOBS) -R '^(depend|core|devices)\.' -E '\.x11$$'
+	  ctest --output-on-failure -j $(JOBS) -R '^($(subst $(space),|,$(TSAN_TESTS)))\.' -E '\.x11$$'
 
 # The same tree built with clang++ instead of g++ (not part of CI).
 test-clang:

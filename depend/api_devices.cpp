@@ -1,4 +1,5 @@
 // Exported functions: device groups, devices, their status and the LAN search.
+#include "kestrinbatch.h"
 #include "kestrinclient.h"
 #include "kestrinsim.h"
 
@@ -11,6 +12,26 @@
 #include <mutex>
 
 using namespace KestrinSim;
+
+// ---- batches
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_BeginDeviceBatch()
+{
+    KESTRIN_ENTER("BeginDeviceBatch")
+    auto g = lib().lock();
+    if (!lib().store().isOpen())
+        return Result::UserNotExist;
+    lib().store().beginBatch();
+    return Result::Success;
+}
+
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_EndDeviceBatch()
+{
+    KESTRIN_ENTER("EndDeviceBatch")
+    auto g = lib().lock();
+    lib().store().endBatch();
+    return Result::Success;
+}
 
 // ---- groups
 

@@ -1,5 +1,6 @@
 // Test control of the simulation.
 #include "kestrinsim.h"
+#include "kestrinsimkeyring.h"
 
 #include "apicommon.h"
 #include "localtext.h"
@@ -569,5 +570,33 @@ KESTRIN_API int KestrinSim_Reset()
 {
     KestrinSim::EncodeBitRates::clear();
     lib().resetWorld();
+    Secrets::useKeyring(Keyring::Kind::Default);
+    Keyring::clearInMemory();
     return Result::Success;
+}
+
+// ---------------------------------------------------------------------------
+// Keyring (kestrinsimkeyring.h)
+// ---------------------------------------------------------------------------
+KESTRIN_API int KestrinSim_SetKeyring(int nKeyring)
+{
+    using Keyring::Kind;
+    static constexpr Kind kinds[] = {Kind::Default, Kind::Desktop, Kind::None, Kind::InMemory};
+    if (nKeyring < 0 || nKeyring >= int(std::size(kinds)))
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    Secrets::useKeyring(kinds[nKeyring]);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_GetKeyringSecret(char *pData, int nSize)
+{
+    if (nSize < 0 || (nSize > 0 && !pData))
+        return Result::InvalidParam;
+    auto g = lib().lock();
+    if (Keyring::current() != Keyring::Kind::InMemory)
+        return -1;
+    const QByteArray secret = Keyring::inMemoryEntry(Secrets::keyringEntryFor(lib().dataFolder()));
+    std::memcpy(pData, secret.constData(), size_t(qMin<qsizetype>(nSize, secret.size())));
+    return int(secret.size());
 }

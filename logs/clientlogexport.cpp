@@ -1,4 +1,5 @@
 #include "clientlogexport.h"
+#include "core/threadjoin.h"
 
 #include "clogcsvwriter.h"
 #include "cloginfoclient.h"
@@ -23,7 +24,7 @@ CClientLogExport::~CClientLogExport()
 {
     if (m_thread) {
         m_thread->requestInterruption();
-        m_thread->wait();
+        ThreadJoin::wait(m_thread);
         delete m_thread;
         m_thread = nullptr;
     }
@@ -58,6 +59,7 @@ bool CClientLogExport::start(const QString &path, const Query &query, const QStr
     m_logs = CSqlLogManager::Instance();
     m_currentUser = currentUser;
     m_thread = QThread::create([this, query] { run(query); });
+    ThreadJoin::announceEnd(m_thread);
     connect(m_thread, &QThread::finished, this, &CClientLogExport::onThreadFinished);
     m_thread->start();
     return true;
@@ -109,7 +111,7 @@ void CClientLogExport::onThreadFinished()
 {
     if (!m_thread)
         return;
-    m_thread->wait();
+    ThreadJoin::wait(m_thread);
     m_thread->deleteLater();
     m_thread = nullptr;
     const bool written = m_writer->close();

@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-multimedia-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n
   libtinyxml-dev libjsoncpp-dev libqrencode-dev
-  libssl-dev
+  libssl-dev qtkeychain-qt6-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth
   zbar-tools

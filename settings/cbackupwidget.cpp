@@ -1,4 +1,5 @@
 #include "cbackupwidget.h"
+#include "core/threadjoin.h"
 #include "core/debuglog.h"
 
 #include "core/cappversioninfo.h"
@@ -140,7 +141,7 @@ CBackupWidget::~CBackupWidget()
 {
     // A backup under way finishes its copies first.
     if (m_backupThread)
-        m_backupThread->wait();
+        ThreadJoin::wait(m_backupThread.get());
 }
 
 void CBackupWidget::buildForm()
@@ -350,13 +351,14 @@ void CBackupWidget::onDevicesExportClicked()
         const QStringList failed = backupUserData(userFolder, target);
         QMetaObject::invokeMethod(this, [this, failed] { onBackupFinished(failed); }, Qt::QueuedConnection);
     }));
+    ThreadJoin::announceEnd(m_backupThread.get());
     m_backupThread->start();
 }
 
 void CBackupWidget::onBackupFinished(const QStringList &failed)
 {
     if (m_backupThread) {
-        m_backupThread->wait();
+        ThreadJoin::wait(m_backupThread.get());
         m_backupThread.reset();
     }
     m_btnBackup->setEnabled(true);

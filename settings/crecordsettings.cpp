@@ -1,4 +1,5 @@
 #include "crecordsettings.h"
+#include "core/threadjoin.h"
 #include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
@@ -488,7 +489,7 @@ void CRecordSettings::onDefault()
 void CRecordSettings::StartApplyThread()
 {
     // The last run has reported its end; its thread may still be returning.
-    m_threadApply.wait();
+    ThreadJoin::wait(&m_threadApply);
     m_input = takeInput();
     m_nLastRunType = m_nThreadType;
     m_bRunning = true;

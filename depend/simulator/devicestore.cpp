@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace KestrinSim {
 
@@ -159,6 +160,10 @@ void DeviceStore::read(const QJsonObject &root)
 
 void DeviceStore::close()
 {
+    // A batch still open when the user leaves is written now.
+    m_batchDepth = 0;
+    if (std::exchange(m_batchUnsaved, false))
+        save();
     m_file.close();
     m_groups.clear();
     m_devices.clear();
@@ -170,7 +175,19 @@ bool DeviceStore::save() const
 {
     if (!m_file.isOpen())
         return false;
+    if (m_batchDepth > 0) {
+        m_batchUnsaved = true;
+        return true;
+    }
     return m_file.save(toJson());
+}
+
+void DeviceStore::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (std::exchange(m_batchUnsaved, false))
+        save();
 }
 
 QJsonObject DeviceStore::toJson() const

@@ -27,7 +27,13 @@ public:
     void openExport(const QJsonObject &root);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
+    // Writes the store; inside a batch it is only noted, and written once
+    // when the outermost batch ends (or the store is closed).
     bool save() const;
+    // A batch of changes the caller makes row by row (the program's import
+    // of a device list): the file is written once, at its end.  Batches nest.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
     // The whole store as saved, device passwords sealed; export files use
     // the same form.
     QJsonObject toJson() const;
@@ -69,6 +75,8 @@ private:
     int m_nextDeviceId = 1;
     int m_nextGroupId = 1;
     int m_cursor = -1;
+    int m_batchDepth = 0;
+    mutable bool m_batchUnsaved = false;
 };
 
 } // namespace KestrinSim

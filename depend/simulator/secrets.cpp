@@ -1,6 +1,7 @@
 #include "secrets.h"
 
 #include "jsonstore.h"
+#include "keyring.h"
 #include "privatefile.h"
 
 #include <QCryptographicHash>
@@ -42,6 +43,9 @@ QString g_keyFile;
 QString g_oldKeyFile;
 QString g_keyDamage;
 QByteArray g_key; // empty until loaded for g_keyFile
+// A key file left beside a key in the keyring (made while no keyring
+// answered): what it sealed is still opened with it.
+QByteArray g_fileKey;
 
 QByteArray randomBytes(int n)
 {
@@ -51,11 +55,11 @@ QByteArray randomBytes(int n)
     return out;
 }
 
-// With g_mutex held.
-const QByteArray &key()
+// The key a key file holds (an older build's file inside the data folder
+// is moved out first).  A damaged file is kept aside and told, never
+// overwritten: what it sealed might still be opened with it.  With g_mutex held.
+QByteArray keyFromFile()
 {
-    if (!g_key.isEmpty() || g_keyFile.isEmpty())
-        return g_key;
     if (!g_oldKeyFile.isEmpty() && !QFileInfo::exists(g_keyFile) && QFileInfo::exists(g_oldKeyFile)) {
         // An older build kept the key beside the stores: it moves out.
         QFile old(g_oldKeyFile);
@@ -67,27 +71,105 @@ const QByteArray &key()
         }
     }
     QFile file(g_keyFile);
-    if (file.exists()) {
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            if (bytes.size() == kKeyBytes) {
-                PrivateFile::restrict(g_keyFile);
-                g_key = bytes;
-                return g_key;
-            }
+    if (!file.exists())
+        return QByteArray();
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(kKeyBytes + 1);
+        if (bytes.size() == kKeyBytes) {
+            PrivateFile::restrict(g_keyFile);
+            return bytes;
         }
-        file.close();
-        // Never overwritten: what it sealed might still be opened with it.
-        const QString aside = PrivateFile::keepAside(g_keyFile);
-        qWarning("KestrinClient: key file %s is damaged; kept as %s, a new key is made", qPrintable(g_keyFile),
-                 qPrintable(aside));
-        g_keyDamage = aside.isEmpty() ? g_keyFile : aside;
+    }
+    file.close();
+    const QString aside = PrivateFile::keepAside(g_keyFile);
+    qWarning("KestrinClient: key file %s is damaged; kept as %s, a new key is made", qPrintable(g_keyFile),
+             qPrintable(aside));
+    g_keyDamage = aside.isEmpty() ? g_keyFile : aside;
+    return QByteArray();
+}
+
+// The keyring entry of the current data folder: the key file's name.
+QString keyringEntry()
+{
+    return QFileInfo(g_keyFile).completeBaseName();
+}
+
+// The key, from the desktop's keyring when one answers, else from the key
+// file outside the data folder; made on first use.  With g_mutex held.
+const QByteArray &key()
+{
+    if (!g_key.isEmpty() || g_keyFile.isEmpty())
+        return g_key;
+    Keyring::Backend &keyring = Keyring::backend();
+    QByteArray stored;
+    const Keyring::Answer answer = keyring.read(keyringEntry(), &stored);
+    if (answer == Keyring::Answer::Found && stored.size() == kKeyBytes) {
+        g_key = stored;
+        if (QFileInfo::exists(g_keyFile) || QFileInfo::exists(g_oldKeyFile))
+            g_fileKey = keyFromFile();
+        return g_key;
+    }
+    if (answer == Keyring::Answer::Found) {
+        // Not a key of ours: it is told, and a new key takes its place
+        // (what the old one sealed stays as it is in the stores).
+        qWarning("KestrinClient: keyring entry %s is damaged; a new key is made", qPrintable(keyringEntry()));
+        g_keyDamage = keyringEntry();
+    }
+    const QByteArray fromFile = keyFromFile();
+    if (answer != Keyring::Answer::NoService) {
+        // The keyring takes the key; a key file it came from goes once the
+        // keyring gives the key back.
+        const QByteArray moving = fromFile.size() == kKeyBytes ? fromFile : randomBytes(kKeyBytes);
+        QByteArray back;
+        if (keyring.write(keyringEntry(), moving) && keyring.read(keyringEntry(), &back) == Keyring::Answer::Found
+            && back == moving) {
+            if (!fromFile.isEmpty())
+                QFile::remove(g_keyFile);
+            g_key = moving;
+            return g_key;
+        }
+        qWarning("KestrinClient: the keyring does not keep the key; it stays in %s", qPrintable(g_keyFile));
+    }
+    if (fromFile.size() == kKeyBytes) {
+        g_key = fromFile;
+        return g_key;
     }
     const QByteArray fresh = randomBytes(kKeyBytes);
     if (!PrivateFile::write(g_keyFile, fresh))
         qWarning("KestrinClient: cannot write key file %s", qPrintable(g_keyFile));
     g_key = fresh;
     return g_key;
+}
+
+// AES-256-GCM opening of `blob` (nonce, cipher text, tag) under `k`.
+std::optional<QByteArray> openWith(const QByteArray &k, const QByteArray &blob)
+{
+    if (k.size() != kKeyBytes)
+        return std::nullopt;
+    const qsizetype cipherBytes = blob.size() - kNonceBytes - kTagBytes;
+    const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
+    const auto *cipher = nonce + kNonceBytes;
+    QByteArray tag = blob.right(kTagBytes);
+    QByteArray plain(cipherBytes + 16, Qt::Uninitialized);
+    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
+    int len = 0;
+    int total = 0;
+    bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
+              && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1
+              && EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(k.constData()),
+                                    nonce) == 1;
+    ok = ok
+         && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len, cipher,
+                              int(cipherBytes)) == 1;
+    total = len;
+    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1;
+    ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len) == 1;
+    total += len;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return std::nullopt;
+    plain.resize(total);
+    return plain;
 }
 
 } // namespace
@@ -107,6 +189,20 @@ void setKeyFile(const QString &path, const QString &oldPath)
     g_keyFile = path;
     g_oldKeyFile = oldPath;
     g_key.clear();
+    g_fileKey.clear();
+}
+
+void useKeyring(Keyring::Kind kind)
+{
+    QMutexLocker lock(&g_mutex);
+    Keyring::choose(kind);
+    g_key.clear();
+    g_fileKey.clear();
+}
+
+QString keyringEntryFor(const QString &dataFolder)
+{
+    return QFileInfo(keyFileFor(dataFolder)).completeBaseName();
 }
 
 QString takeKeyDamage()
@@ -157,33 +253,9 @@ std::optional<QByteArray> open(const QJsonValue &sealed)
     if (blob.size() < kNonceBytes + kTagBytes)
         return std::nullopt;
     QMutexLocker lock(&g_mutex);
-    const QByteArray &k = key();
-    if (k.size() != kKeyBytes)
-        return std::nullopt;
-    const qsizetype cipherBytes = blob.size() - kNonceBytes - kTagBytes;
-    const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
-    const auto *cipher = nonce + kNonceBytes;
-    QByteArray tag = blob.right(kTagBytes);
-    QByteArray plain(cipherBytes + 16, Qt::Uninitialized);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    int len = 0;
-    int total = 0;
-    bool ok = ctx && EVP_DecryptInit_ex(ctx, EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1
-              && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1
-              && EVP_DecryptInit_ex(ctx, nullptr, nullptr, reinterpret_cast<const unsigned char *>(k.constData()),
-                                    nonce) == 1;
-    ok = ok
-         && EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char *>(plain.data()), &len, cipher,
-                              int(cipherBytes)) == 1;
-    total = len;
-    ok = ok && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagBytes, tag.data()) == 1;
-    ok = ok && EVP_DecryptFinal_ex(ctx, reinterpret_cast<unsigned char *>(plain.data()) + total, &len) == 1;
-    total += len;
-    EVP_CIPHER_CTX_free(ctx);
-    if (!ok)
-        return std::nullopt;
-    plain.resize(total);
-    return plain;
+    if (std::optional<QByteArray> plain = openWith(key(), blob))
+        return plain;
+    return openWith(g_fileKey, blob);
 }
 
 QByteArray secretFromJson(const QJsonValue &value, bool *ok)

@@ -4,9 +4,11 @@
 // HMAC-SHA-256); the hash is all the store keeps.  What the library must hand
 // back (device passwords, which it needs to log in to devices) is sealed with
 // AES-256-GCM under a key of this installation.  The key is kept outside the
-// data folder, in the user's configuration folder (mode 0600, named after
-// the data folder's path), so a copied or backed-up data folder does not
-// carry its own key.  A sealed value that cannot be opened (another
+// data folder: in the desktop's keyring when a keyring service answers,
+// otherwise in the user's configuration folder (mode 0600); either is named
+// after the data folder's path, so a copied or backed-up data folder does
+// not carry its own key.  A key file found when the keyring answers moves
+// into the keyring.  A sealed value that cannot be opened (another
 // installation's key, a damaged value) reads as nothing rather than as
 // garbage.
 #pragma once
@@ -16,6 +18,8 @@
 #include <QJsonValue>
 #include <QString>
 #include <optional>
+
+#include "keyring.h"
 
 namespace KestrinSim::Secrets {
 
@@ -27,7 +31,13 @@ QString keyFileFor(const QString &dataFolder);
 // an older build kept at `oldPath` (inside the data folder) is moved there.
 void setKeyFile(const QString &path, const QString &oldPath = QString());
 
-// Where a damaged key file was kept since the last call; empty when none.
+// The keyring the key is kept in from now on; the key is read again.
+void useKeyring(Keyring::Kind kind);
+// The keyring entry of the key of the stores in `dataFolder`.
+QString keyringEntryFor(const QString &dataFolder);
+
+// Where a damaged key file was kept (or the keyring entry that was damaged)
+// since the last call; empty when none.
 QString takeKeyDamage();
 
 bool isSealed(const QJsonValue &value);

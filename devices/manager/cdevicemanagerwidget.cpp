@@ -11,6 +11,8 @@
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "core/devicelistbatch.h"
+#include "core/threadjoin.h"
 #include "core/globaldata.h"
 #include "core/security.h"
 #include "core/testseam.h"
@@ -232,7 +234,7 @@ CDeviceManagerWidget::~CDeviceManagerWidget()
     // The search thread belongs to the page manager, which waits for the
     // rest of a search that outlasts this wait.
     if (CFuncWidgetManager *pages = CFuncWidgetManager::existing())
-        pages->getSearchThread()->wait(QDeadlineTimer(searchTimeoutMs()));
+        ThreadJoin::wait(pages->getSearchThread(), QDeadlineTimer(searchTimeoutMs()));
 }
 
 QCheckBox *CDeviceManagerWidget::makeSelectAllBox(QWidget *table)
@@ -611,6 +613,7 @@ void CDeviceManagerWidget::onAddSearchedDevice()
         return;
 
     auto *gateway = CGlobalLogic::Instance();
+    const DeviceListBatch batch;
     // The event loop runs after every device, so the count is read again.
     for (int row = 0; row < searched->rowCount(); ++row) {
         const QStandardItem *item = searched->item(row, 0);
@@ -661,6 +664,7 @@ void CDeviceManagerWidget::onRemoveDevice()
 
     auto *gateway = CGlobalLogic::Instance();
     CModelManager *models = CModelManager::Instance();
+    const DeviceListBatch batch;
     for (int row = 0; row < added->rowCount(); ++row) {
         const QStandardItem *item = added->item(row, 0);
         if (!item || item->checkState() != Qt::Checked)
@@ -905,6 +909,9 @@ bool CDeviceManagerWidget::importDevices(const QString &path)
         return QByteArray(value ? value : "");
     };
     auto *gateway = CGlobalLogic::Instance();
+    // Each device is added as by hand, but the library writes the list once,
+    // at the end (also when the import stops early).
+    const DeviceListBatch batch;
     for (const TiXmlElement *e = root->FirstChildElement("Device"); e; e = e->NextSiblingElement()) {
         const int groupFlag = leadingInt(e->Attribute("GroupID"));
         const QString groupName = LocalText::fromLocal8(text(e, "GroupName"));

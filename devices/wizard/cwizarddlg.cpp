@@ -2,6 +2,7 @@
 #include "ui_cwizarddlg.h"
 
 #include "core/cgloballogic.h"
+#include "core/devicelistbatch.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -136,6 +137,7 @@ void CWizardDlg::onAddAllNearbyDevice()
     auto *gateway = CGlobalLogic::Instance();
     const int groupColumn = quint32(gateway->getVendorCap()) > 1 ? kColumnGroupWithVendor : kColumnGroup;
 
+    const DeviceListBatch batch;
     const int n = searched->rowCount();
     for (int row = 0; row < n; ++row) {
         const QStandardItem *item = searched->item(row, 0);

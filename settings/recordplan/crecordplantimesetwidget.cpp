@@ -1,4 +1,5 @@
 #include "crecordplantimesetwidget.h"
+#include "core/threadjoin.h"
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
@@ -330,7 +331,7 @@ void CRecordPlanTimeSetWidget::onBtnDefault()
 void CRecordPlanTimeSetWidget::StartApplyThread(int kind)
 {
     // The last run may still be returning after its final signal.
-    m_threadApply.wait();
+    ThreadJoin::wait(&m_threadApply);
     m_nThreadType = kind;
     m_job = Job{};
     m_job.kind = kind;

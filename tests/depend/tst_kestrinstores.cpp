@@ -1,6 +1,8 @@
 // The library's local stores on disk: damaged files are kept aside and
 // reported once, what is readable is never lost, passwords are never stored
 // in clear, and every file and folder is its owner's only.
+#include "kestrinbatch.h"
+#include "kestrinsimkeyring.h"
 #include "kestrintestkit.h"
 #include "testregistry.h"
 
@@ -11,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -79,9 +82,13 @@ private slots:
     void lostKeyKeepsLoginsAndSealedValues();
     void copiedDataFolderCannotOpenDevicePasswords();
     void damagedKeyIsTold();
+    void keyringKeepsTheKeyAndACopyCannotOpen();
+    void keyFileMovesIntoAKeyringThatAnswers();
+    void noSessionBusMeansTheKeyFile();
     void damagedUserListFailsClosed_data();
     void damagedUserListFailsClosed();
     void namesAreCutBeforeDuplicatesAreLookedFor();
+    void aDeviceBatchWritesTheListOnce();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds();
     void toursAreNamedByTheirIds();
@@ -92,6 +99,28 @@ private:
     {
         char key[1024] = {};
         return KestrinSim_GetKeyFile(key, int(sizeof key)) == 1 ? QFile::decodeName(key) : QString();
+    }
+    static QByteArray keyringSecret()
+    {
+        char secret[256] = {};
+        const int n = KestrinSim_GetKeyringSecret(secret, int(sizeof secret));
+        return n > 0 ? QByteArray(secret, qMin(n, int(sizeof secret))) : QByteArray();
+    }
+    QByteArray firstDevicePassword()
+    {
+        Kestrin_DeviceInfo device;
+        if (Kestrin_Client_GetFirstDevice(&device, -1) <= 0)
+            return "(no device)";
+        return QByteArray(device.password);
+    }
+    // Fails when a file below `folder` holds `key` in any of its written forms.
+    static void verifyNoFileHolds(const QString &folder, const QByteArray &key)
+    {
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QByteArray bytes = readAll(it.next());
+            QVERIFY2(!bytes.contains(key) && !bytes.contains(key.toHex()) && !bytes.contains(key.toBase64()),
+                     qPrintable(it.filePath()));
+        }
     }
     // Users, a group, a device, a folder setting: something in every store.
     void fillStores();
@@ -411,6 +440,128 @@ void tst_KestrinStores::damagedKeyIsTold()
     QVERIFY2(text.contains(".key.damaged-"), text.constData());
 }
 
+void tst_KestrinStores::keyringKeepsTheKeyAndACopyCannotOpen()
+{
+    QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_InMemory), 1);
+    fillStores();
+    Kestrin_Client_UnInit();
+
+    // The key is in the keyring only: no key file, and no file of the data
+    // folder or of the configuration folder holds it.
+    const QByteArray key = keyringSecret();
+    QCOMPARE(key.size(), 32);
+    const QString keyFile = keyFilePath();
+    QVERIFY(!QFile::exists(keyFile));
+    verifyNoFileHolds(m_fx.dataFolder(), key);
+    verifyNoFileHolds(QFileInfo(keyFile).dir().absoluteFilePath(QStringLiteral("..")), key);
+    QVERIFY(!readAll(path("users/admin/devices.json")).contains(kDevicePassword));
+
+    // A restart reads it back from the keyring.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(firstDevicePassword(), QByteArray(kDevicePassword));
+    Kestrin_Client_UnInit();
+
+    // The data folder copied elsewhere, the same keyring answering: users
+    // log in by their hashes, the device passwords stay shut.
+    QTemporaryDir copy;
+    for (QDirIterator files(m_fx.dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         files.hasNext();) {
+        const QString from = files.next();
+        const QString to = copy.path() + from.mid(m_fx.dataFolder().size());
+        QDir().mkpath(QFileInfo(to).absolutePath());
+        QVERIFY(QFile::copy(from, to));
+    }
+    QCOMPARE(KestrinSim_SetDataFolder(copy.path().toLocal8Bit().constData()), 1);
+    QCOMPARE(Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(firstDevicePassword(), QByteArray());
+    QVERIFY(keyringSecret() != key); // the copy has a key of its own
+    Kestrin_Client_UnInit();
+    QCOMPARE(KestrinSim_SetDataFolder(m_fx.dataFolder().toLocal8Bit().constData()), 1);
+
+    // With no keyring answering, a key file is made; it cannot open what
+    // the keyring's key sealed, and that stays as it was in the store.
+    const QByteArray sealedDevice = readAll(path("users/admin/devices.json"));
+    QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_None), 1);
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(firstDevicePassword(), QByteArray());
+    QVERIFY(QFile::exists(keyFile));
+    QVERIFY(readAll(keyFile) != key);
+}
+
+void tst_KestrinStores::keyFileMovesIntoAKeyringThatAnswers()
+{
+    // Sealed while no keyring answered: the key lies in its file.
+    fillStores();
+    Kestrin_Client_UnInit();
+    const QString keyFile = keyFilePath();
+    const QByteArray fileKey = readAll(keyFile);
+    QCOMPARE(fileKey.size(), 32);
+
+    // A keyring answers: it takes the key, the file goes, the passwords open.
+    QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_InMemory), 1);
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(firstDevicePassword(), QByteArray(kDevicePassword));
+    QCOMPARE(keyringSecret(), fileKey);
+    QVERIFY(!QFile::exists(keyFile));
+
+    // A device added in a session without the keyring is sealed under a new
+    // key file; once the keyring is back both passwords open, and the next
+    // save seals both under the keyring's key.
+    Kestrin_Client_UnInit();
+    QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_None), 1);
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QVERIFY(m_fx.addNvr("second-pass", "192.168.1.99") > 0);
+    QVERIFY(QFile::exists(keyFile));
+    Kestrin_Client_UnInit();
+    QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_InMemory), 1);
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QMap<QByteArray, QByteArray> passwords;
+    Kestrin_DeviceInfo d;
+    for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
+        passwords.insert(QByteArray(d.IP), QByteArray(d.password));
+    QCOMPARE(passwords.size(), 2);
+    QCOMPARE(passwords.value("192.168.1.99"), QByteArray("second-pass"));
+    QVERIFY(passwords.values().contains(QByteArray(kDevicePassword)));
+    QVERIFY(Kestrin_Client_AddGroup("hall") > 0);
+    Kestrin_Client_UnInit();
+    QVERIFY(QFile::remove(keyFile));
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    passwords.clear();
+    for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
+        passwords.insert(QByteArray(d.IP), QByteArray(d.password));
+    QCOMPARE(passwords.value("192.168.1.99"), QByteArray("second-pass"));
+}
+
+// The desktop's keyring without a session bus to reach it: the key lies in
+// its file, and the passwords open after a restart.
+void tst_KestrinStores::noSessionBusMeansTheKeyFile()
+{
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] {
+        if (!bus.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        if (!runtime.isEmpty())
+            qputenv("XDG_RUNTIME_DIR", runtime);
+    });
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_Desktop), 1);
+    fillStores();
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(firstDevicePassword(), QByteArray(kDevicePassword));
+    QCOMPARE(readAll(keyFilePath()).size(), 32);
+}
+
 void tst_KestrinStores::damagedUserListFailsClosed_data()
 {
     QTest::addColumn<QString>("damage");
@@ -509,6 +660,47 @@ void tst_KestrinStores::namesAreCutBeforeDuplicatesAreLookedFor()
     QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.42", kPort, "admin", "", 0, QByteArray(deviceName + "2").constData(),
                                           0, 0, DeviceType_IPC, 0), -12);
     QCOMPARE(deviceCount(), 1);
+}
+
+void tst_KestrinStores::aDeviceBatchWritesTheListOnce()
+{
+    const QString file = path("users/admin/devices.json");
+    QVERIFY(Kestrin_Client_AddGroup("lobby") > 0);
+    const QByteArray before = readAll(file);
+    QVERIFY(before.contains("lobby"));
+
+    // Inside (nested) batches the library answers as always, and writes
+    // nothing until the outermost one ends.
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    QVERIFY(Kestrin_Client_AddGroup("yard") > 0);
+    QCOMPARE(Kestrin_Client_AddGroup("yard"), -14);
+    const int nvr = m_fx.addNvr(kDevicePassword);
+    QVERIFY(nvr > 0);
+    // Its connect answer (the device's own details are stored) comes too.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(nvr).has_value(), kWaitMs);
+    QCOMPARE(deviceCount(), 1);
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
+    QByteArray after = readAll(file);
+    QVERIFY(after.contains("yard"));
+    QVERIFY(after.contains(kNvrAddress));
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1); // none open: nothing happens
+
+    // A batch the caller never ends is written when the library ends.
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    QVERIFY(Kestrin_Client_RemoveDevice(nvr) >= 0);
+    QVERIFY(Kestrin_Client_AddGroup("hall") > 0);
+    QCOMPARE(readAll(file), after);
+    QCOMPARE(restart(), 1);
+    QVERIFY(readAll(file).contains("hall"));
+    QVERIFY(!readAll(file).contains(kNvrAddress));
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), -8); // nobody logged in
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    Kestrin_DeviceGroupInfo group{};
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName("hall", &group), 1);
+    QCOMPARE(deviceCount(), 0);
 }
 
 void tst_KestrinStores::damagedDeviceListKeepsDevicesAndNeverReusesIds_data()

@@ -284,6 +284,37 @@ private slots:
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
     }
 
+    // The devices are added one by one as by hand (each row shows as it is
+    // added), but the library writes the list once, after the last one.
+    void importWritesTheListOnce()
+    {
+        CDeviceManagerWidget page;
+        QByteArray body;
+        for (int i = 1; i <= 3; ++i)
+            body += device(QByteArray("Name=\"Imp") + QByteArray::number(i) + "\" IP=\"10.2.0." + QByteArray::number(i)
+                           + "\" Port=\"34567\" GroupID=\"1\" GroupName=\"Annex\"");
+        const QString path = writeFile("once.xml", document(body));
+        const QString store = CMainIni::userDir(QStringLiteral("admin")) + QStringLiteral("/devices.json");
+        const auto stored = [&] {
+            QFile f(store);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = stored();
+        QList<bool> storedSoFar;
+        QMetaObject::Connection c = connect(CGlobalLogic::Instance(), &CGlobalLogic::deviceAdded, this, [&] {
+            storedSoFar << (stored() != before);
+        });
+        TestSeam::recordNotices(true);
+        import(page, path);
+        disconnect(c);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
+        QCOMPARE(storedSoFar, QList<bool>({false, false, false}));
+        const QByteArray after = stored();
+        for (const char *name : {"Imp1", "Imp2", "Imp3", "Annex"})
+            QVERIFY2(after.contains(name), name);
+        QCOMPARE(devicesByName().size(), 3);
+    }
+
     void libraryAbortStopsTheImport()
     {
         CDeviceManagerWidget page;
@@ -305,6 +336,10 @@ private slots:
         QVERIFY(devices.contains("A"));
         QVERIFY(!devices.contains("B"));
         QVERIFY(!devices.contains("C"));
+        // What was added before the stop is written.
+        QFile store(CMainIni::userDir(QStringLiteral("admin")) + QStringLiteral("/devices.json"));
+        QVERIFY(store.open(QIODevice::ReadOnly));
+        QVERIFY(store.readAll().contains("10.2.0.1"));
     }
 
     void leadingNumbers_data()
