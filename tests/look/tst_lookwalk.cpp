@@ -1,10 +1,14 @@
 // A walk through the program as an operator sees it: the real main window,
 // logged in as admin with a recorder in the list, opens every home tile in
-// each shipped theme, and every page is judged on its pixels under the real
-// window system.  Every text shown reads against its background (contrast at
-// least 3:1), check and radio indicators stand out, every child lies inside
-// its parent, no text is cut and no page is blank.  The screenshots go to
-// the build folder ("look-walk/<theme>/<page>.png") for a person to look at.
+// each shipped theme, clicks every button of those pages that may open a
+// window, and opens every function the configuration window offers for the
+// recorder and for its first channel (each tab of each page, and the windows
+// their buttons open).  Every page and window is judged on its pixels under
+// the real window system.  Every text shown reads against its background
+// (contrast at least 3:1), check and radio indicators stand out, every child
+// lies inside its parent, no text is cut and no page is blank.  The screenshots go to
+// the build folder ("look-walk/<theme>/<page>.png") for a person to look at;
+// the pages and windows reached are printed.
 #include "hometiles.h"
 #include "pixelmeasure.h"
 #include "shippedskin.h"
@@ -13,7 +17,14 @@
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
+#include "shell/cbuttonpanel.h"
 #include "kestrinsim.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
@@ -21,14 +32,23 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScreen>
+#include <QStackedLayout>
+#include <QStandardItem>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -44,8 +64,10 @@ constexpr double kMinContrast = 3.0;
 // The part of w that its ancestors up to top leave visible, in top's coordinates.
 QRect visibleRect(QWidget *w, QWidget *top)
 {
+    if (w == top)
+        return top->rect();
     QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-    for (QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    for (QWidget *p = w->parentWidget(); p && p != top && !p->isWindow(); p = p->parentWidget())
         r &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
     return r & top->rect();
 }
@@ -195,7 +217,8 @@ class tst_LookWalk : public QObject
             if (best < kMinContrast && s.w->isEnabled())
                 faults.add(name, s.w, QStringLiteral("\"%1\" contrast %2").arg(text).arg(best, 0, 'f', 2));
             const QRect own(s.w->mapTo(window, QPoint(0, 0)), s.w->size());
-            const QString plain = QString(s.caption.text).remove(QLatin1Char('&'));
+            // Blanks around a text hold no ink: only what is drawn needs room.
+            const QString plain = QString(s.caption.text).remove(QLatin1Char('&')).trimmed();
             const QFontMetrics fm(s.w->font());
             const int need = fm.horizontalAdvance(plain.section(QLatin1Char('\n'), 0, 0));
             bool cut = false;
@@ -268,7 +291,10 @@ class tst_LookWalk : public QObject
             for (int row = 0; row < qMin(model->rowCount(), 5) && !judged; ++row)
                 for (int column = 0; column < model->columnCount() && !judged; ++column) {
                     const QModelIndex index = model->index(row, column);
-                    if (!(model->flags(index) & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+                    // A greyed row may be dim on purpose.
+                    const Qt::ItemFlags flags = model->flags(index);
+                    if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) || !view->isEnabled()
+                        || !index.data(Qt::CheckStateRole).isValid())
                         continue;
                     const QRect cell = view->visualRect(index);
                     const int side = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 8;
@@ -286,6 +312,220 @@ class tst_LookWalk : public QObject
         }
     }
 
+    // The windows of the application shown now.
+    static QSet<QWidget *> shownWindows()
+    {
+        QSet<QWidget *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out.insert(w);
+        return out;
+    }
+
+    static QString titleOf(QWidget *w)
+    {
+        QString title = w->windowTitle();
+        if (title.isEmpty())
+            title = QString::fromLatin1(w->metaObject()->className());
+        return title;
+    }
+
+    // Judges every window shown since `before` (tips and menus aside) and
+    // closes them all, the topmost first; what it judged goes to `opened`.
+    static void judgeNewWindows(const QSet<QWidget *> &before, const QString &name, const QString &theme,
+                                Faults &faults, QStringList &opened)
+    {
+        for (int round = 0; round < 4; ++round) {
+            QList<QPointer<QWidget>> fresh;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w))
+                    fresh << w;
+            if (fresh.isEmpty())
+                return;
+            for (const QPointer<QWidget> &w : std::as_const(fresh)) {
+                const Qt::WindowType type = w->windowType();
+                if (type == Qt::ToolTip || type == Qt::Popup || !QTest::qWaitForWindowExposed(w.data()))
+                    continue;
+                QTest::qWait(50); // the posted layouts and paints
+                // A layer that only shades what is under it has nothing to read.
+                if (!w || !w->isVisible() || w->findChildren<QWidget *>().isEmpty())
+                    continue;
+                const QString shown = name + QStringLiteral(" - ") + titleOf(w);
+                opened << shown;
+                judge(w, w, shown, theme, faults);
+            }
+            for (auto it = fresh.crbegin(); it != fresh.crend(); ++it) {
+                QWidget *w = it->data();
+                if (!w || !w->isVisible())
+                    continue;
+                // Escape first, as an operator leaves a window (full screen too).
+                QTest::keyClick(w, Qt::Key_Escape);
+                if (!w || !w->isVisible())
+                    continue;
+                if (auto *dialog = qobject_cast<QDialog *>(w))
+                    dialog->reject();
+                if (w->isVisible())
+                    w->close();
+                if (w->isVisible())
+                    w->hide();
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Clicks `button` and judges what it opens: a modal window from inside
+    // its own event loop, any other after the click.  Every window it opened
+    // is closed again, as Cancel or Escape would.
+    static void clickForWindows(QAbstractButton *button, const QString &name, const QString &theme, Faults &faults,
+                                QStringList &opened)
+    {
+        const QSet<QWidget *> before = shownWindows();
+        bool busy = false;
+        QTimer watch;
+        watch.setInterval(30);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (busy)
+                return;
+            QWidget *modal = QApplication::activeModalWidget();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            if (!modal || before.contains(modal))
+                return;
+            busy = true;
+            judgeNewWindows(before, name, theme, faults, opened);
+            busy = false;
+        });
+        watch.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(30); // windows shown by posted events
+        watch.stop();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        judgeNewWindows(before, name, theme, faults, opened);
+    }
+
+    // The buttons of a page that may open a window: shown, enabled, not a
+    // choice (check box, radio button, toggle) and not part of a list or a
+    // tab bar.
+    static QList<QPointer<QAbstractButton>> openingButtons(QWidget *page, QWidget *window)
+    {
+        QList<QPointer<QAbstractButton>> out;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+            if (!shownIn(b, window) || !b->isEnabled() || b->isCheckable())
+                continue;
+            bool inside = false;
+            for (QWidget *p = b->parentWidget(); p && p != page && !inside; p = p->parentWidget())
+                inside = qobject_cast<QAbstractItemView *>(p) || qobject_cast<QTabBar *>(p);
+            if (!inside)
+                out << b;
+        }
+        return out;
+    }
+
+    static QString buttonName(QAbstractButton *b)
+    {
+        QString text = b->text().simplified().remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            text = b->toolTip().simplified();
+        if (text.isEmpty())
+            text = b->objectName();
+        return text;
+    }
+
+    // Every button of the page that opens a window, and every window it opens.
+    // `back` shows the page again when a button led elsewhere.
+    static void walkWindowsOf(QWidget *window, QWidget *page, const QString &name, const QString &theme,
+                              Faults &faults, QStringList &opened, const std::function<QWidget *()> &back)
+    {
+        QPointer<QWidget> current = page;
+        for (const QPointer<QAbstractButton> &b : openingButtons(page, window)) {
+            if (!b || !current || !shownIn(b, window) || !b->isEnabled())
+                continue;
+            clickForWindows(b, name + QStringLiteral(" - ") + buttonName(b), theme, faults, opened);
+            if (!current || !current->isVisible()) {
+                current = back();
+                if (!current)
+                    return;
+            }
+        }
+    }
+
+    // Every function of the configuration window that the recorder, and
+    // then its first channel, offer: each page, and each tab of it.
+    static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, long recorder,
+                                 const QString &theme, Faults &faults, QStringList &pages, QStringList &windows)
+    {
+        window->onSelectedFuction(0);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        auto *config = qobject_cast<CDeviceConfigWidget *>(window->currentPage());
+        QVERIFY(config);
+        CDeviceTreeView *view = config->treeWidget()->deviceTree()->treeView();
+        CDeviceConfigPanel *panel = config->configPanel();
+        QSet<int> seen;
+        for (int channel : {-1, 0}) {
+            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, recorder);
+            QVERIFY(item);
+            if (channel >= 0) {
+                view->expand(item->index());
+                item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, channel);
+                QVERIFY(item);
+            }
+            view->scrollTo(item->index());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+            QCOMPARE(config->boundChannel(), channel);
+            // The buttons settle once the device's capabilities are in.
+            QTRY_VERIFY_WITH_TIMEOUT(panel->group(CapabilityRules::GroupGeneral)->isEnabled(), kWaitMs);
+            KestrinSim_WaitIdle(kWaitMs);
+            QTest::qWait(50);
+            for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
+                              CapabilityRules::GroupSystemTools}) {
+                for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
+                    const int id = panel->group(group)->buttons()->id(button);
+                    // The panel reads the capabilities again each time it is shown.
+                    QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), kWaitMs);
+                    if (!button->isVisible() || !button->isEnabled() || seen.contains(id))
+                        continue;
+                    seen.insert(id);
+                    const QString name = QStringLiteral("Config %1").arg(button->whatsThis());
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    QWidget *page = config->stack()->currentWidget();
+                    QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
+                    if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
+                        (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
+                    QTest::qWait(50);
+                    pages << name;
+                    judge(window, page, name, theme, faults);
+                    for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
+                        if (!shownIn(tabs, window))
+                            continue;
+                        for (int i = 1; i < tabs->count(); ++i) {
+                            tabs->setCurrentIndex(i);
+                            QTest::qWait(50);
+                            const QString tabName = name + QStringLiteral(" - ") + tabs->tabText(i).remove(QLatin1Char('&'));
+                            pages << tabName;
+                            judge(window, tabs->currentWidget(), tabName, theme, faults);
+                        }
+                        tabs->setCurrentIndex(0);
+                    }
+                    // The windows its buttons open; OK and Cancel lead back to
+                    // the panel, and the page is opened again.
+                    const auto back = [config, panel, button]() -> QWidget * {
+                        config->onReturnMainPanel();
+                        if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
+                            return nullptr;
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        QTest::qWait(50);
+                        QWidget *again = config->stack()->currentWidget();
+                        return again != panel ? again : nullptr;
+                    };
+                    walkWindowsOf(window, page, name, theme, faults, windows, back);
+                    config->onReturnMainPanel();
+                }
+            }
+        }
+        QVERIFY2(seen.size() >= 10, qPrintable(QStringLiteral("%1 functions offered").arg(seen.size())));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -293,7 +533,9 @@ private slots:
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
         KestrinSim_ClearDevices();
-        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"), 1);
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"
+                                          "alarmin = 4\nalarmout = 2\n"
+                                          "capabilities = ptz, uart, snap, humandvr, face, plate, analysis, wifi, ipclog\n"), 1);
     }
 
     void cleanupTestCase()
@@ -332,6 +574,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         Faults faults;
+        QStringList opened;
         judge(window.get(), window->homeWidget(), QStringLiteral("Home"), theme, faults);
         const QStringList captions = ZorvikTest::homeCaptions(window->homeWidget());
         QVERIFY(captions.size() >= 10);
@@ -345,7 +588,25 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             QTest::qWait(50); // the posted layouts and paints of the new page
             judge(window.get(), page, caption, theme, faults);
+            // The configuration window's buttons lead to its pages, walked below.
+            if (qobject_cast<CDeviceConfigWidget *>(page))
+                continue;
+            const auto back = [&window, tile]() -> QWidget * {
+                window->onSelectedFuction(0);
+                QTest::mouseClick(tile, Qt::LeftButton);
+                QTest::qWait(50);
+                return window->currentPage();
+            };
+            walkWindowsOf(window.get(), page, caption, theme, faults, opened, back);
         }
+        QAbstractButton *configTile = ZorvikTest::homeButton(window->homeWidget(), QStringLiteral("Device Config"));
+        QVERIFY(configTile);
+        QStringList configPages;
+        walkConfigWindow(window.get(), configTile, recorder, theme, faults, configPages, opened);
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
+        qInfo("%s: configuration pages: %s", qPrintable(theme), qPrintable(configPages.join(QStringLiteral("; "))));
         window.reset();
         for (int w = 0; w < 64; ++w)
             CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);

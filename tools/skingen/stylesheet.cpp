@@ -431,6 +431,10 @@ QTableView#TableFrozen { border: none; }
 #ItemOperationWidget { background: transparent; }
 #ItemOperationWidget QToolButton { border: none; background: transparent; padding: {{1}}px; }
 #ItemOperationWidget QToolButton:hover { background-color: #HoverColor; border-radius: {{3}}px; }
+/* The tour projects panel scrolls over the page: the page's colour shows
+   under it and under its group titles, not the platform's light window. */
+#MainWidget_CTourConfigWidget QScrollArea,
+#MainWidget_CTourConfigWidget QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; border: none; }
 QFrame#CTourNodeWidget { background-color: #PanelColor; border: 1px solid #Border; border-radius: {{4}}px; }
 QToolButton#AddTourNodeButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourAdd.png); }
 QToolButton#AddTourNodeButton:hover { border-image: url(@skinpath/buttons/tourAdd_over.png); }
