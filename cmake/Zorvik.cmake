@@ -84,9 +84,7 @@ function(zorvik_tests folder)
           TIMEOUT 300)
     endforeach()
     # Classes that look at a real window system: each under a virtual X
-    # server of its own.  Screen grabs go through plain X requests: shared
-    # memory segments passed to a busy virtual server now and then broke
-    # the connection.
+    # server of its own.
     file(STRINGS "${f}" _lines REGEX "^ZORVIK_XTEST\\(")
     foreach(l ${_lines})
       string(REGEX REPLACE "^ZORVIK_XTEST\\(([A-Za-z0-9_]+)\\).*" "\\1" cls "${l}")
@@ -97,7 +95,7 @@ function(zorvik_tests folder)
                COMMAND ${ZORVIK_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${exe}> --class ${cls}
                WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
       set_tests_properties(${folder}.${cls} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_NO_MITSHM=1;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+          ENVIRONMENT "QT_QPA_PLATFORM=xcb;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
           LABELS "x11"
           TIMEOUT 300)
     endforeach()

@@ -26,7 +26,13 @@
 #include "devices/cmodelmanager.h"
 #include "shell/cbuttonpanel.h"
 #include "kestrinsim.h"
+#include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/videownd/qsubwidget.h"
+#include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybackwidget.h"
 #include "shell/chomewidget.h"
+#include "tests/playback/recordlistfixture.h"
 #include "shell/czorvikmainwidget.h"
 
 #include <QAbstractButton>
@@ -37,15 +43,18 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStackedLayout>
 #include <QStandardItem>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -92,7 +101,9 @@ Caption captionOf(QWidget *w)
         return {label->text(), [label](const QString &t) { label->setText(t); }};
     }
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        // A tool button without a picture shows its text, whatever its style.
+        if (auto *tool = qobject_cast<QToolButton *>(w);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
             return {};
         return {button->text(), [button](const QString &t) { button->setText(t); }};
     }
@@ -123,6 +134,7 @@ class tst_LookWalk : public QObject
 {
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
+    long m_recorder = 0; // logged in by the first walk
 
     static QString shotFolder(const QString &theme)
     {
@@ -221,24 +233,38 @@ class tst_LookWalk : public QObject
             const QString plain = QString(s.caption.text).remove(QLatin1Char('&')).trimmed();
             const QFontMetrics fm(s.w->font());
             const int need = fm.horizontalAdvance(plain.section(QLatin1Char('\n'), 0, 0));
-            bool cut = false;
+            // Text clipped inside the control's padding leaves less ink than
+            // its one line needs.
+            const auto *wrapping = qobject_cast<QLabel *>(s.w);
+            const bool oneLine = !plain.contains(QLatin1Char('\n')) && !(wrapping && wrapping->wordWrap());
+            // (Texts of a few characters are judged by the edges below: their
+            // ink is too small a measure.)
+            const int tight = fm.tightBoundingRect(plain).width();
+            bool cut = oneLine && tight > 20 && ink.width() + 3 < tight;
             if (auto *label = qobject_cast<QLabel *>(s.w)) {
                 // A label's text needs its width, or its height when it wraps.
                 const QRect room = label->contentsRect();
                 if (label->wordWrap())
-                    cut = fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), plain).height() > room.height() + 2;
+                    cut = cut || fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), plain).height() > room.height() + 2;
                 else
-                    cut = need > room.width() + 1;
-            } else if (qobject_cast<QComboBox *>(s.w)) {
-                cut = need + 28 > own.width(); // the padding and the arrow beside the text
+                    cut = cut || need > room.width() + 1;
+            } else if (auto *combo = qobject_cast<QComboBox *>(s.w)) {
+                // The text has the field beside the arrow, as the style lays it out.
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                option.currentText = combo->currentText();
+                const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, combo);
+                cut = cut || need > field.width() + 1;
             } else if (qobject_cast<QGroupBox *>(s.w)) {
-                cut = need > own.width();
+                cut = cut || need > own.width();
             } else if (!qobject_cast<QCheckBox *>(s.w) && !qobject_cast<QRadioButton *>(s.w)) {
                 // Button text runs into the button's edge when it does not fit.
-                cut = ink.left() <= own.left() + 1 || ink.right() >= own.right() - 1 || ink.top() <= own.top()
+                cut = cut || ink.left() <= own.left() + 1 || ink.right() >= own.right() - 1 || ink.top() <= own.top()
                       || ink.bottom() >= own.bottom();
             } else {
-                cut = ink.right() >= own.right() - 1;
+                cut = cut || ink.right() >= own.right() - 1;
             }
             // Or the parents cut it: ink running into an edge the control does
             // not own (a scroll area showing part of its contents aside).
@@ -279,6 +305,36 @@ class tst_LookWalk : public QObject
             const Text mark = textIn(with, around.adjusted(1, 1, -1, -1), cornerBackground(with, around));
             if (mark.contrast < kMinContrast)
                 faults.add(name, w, QStringLiteral("indicator contrast %1").arg(mark.contrast, 0, 'f', 2));
+        }
+
+        // The texts of the first rows of tables, lists and trees against
+        // their cells.
+        for (QWidget *w : widgets) {
+            auto *view = qobject_cast<QAbstractItemView *>(w);
+            if (!view || !view->isEnabled() || !view->model() || !shownIn(view->viewport(), window))
+                continue;
+            QAbstractItemModel *model = view->model();
+            const QModelIndex root = view->rootIndex();
+            const QRect port = visibleRect(view->viewport(), window);
+            for (int row = 0; row < qMin(model->rowCount(root), 3); ++row)
+                for (int column = 0; column < model->columnCount(root); ++column) {
+                    const QModelIndex index = model->index(row, column, root);
+                    const QString text = index.data(Qt::DisplayRole).toString().simplified();
+                    // A greyed row may be dim on purpose.
+                    if (text.isEmpty() || !(model->flags(index) & Qt::ItemIsEnabled))
+                        continue;
+                    const QRect cell = view->visualRect(index);
+                    const QRect area =
+                        QRect(view->viewport()->mapTo(window, cell.topLeft()), cell.size()).adjusted(1, 1, -1, -1)
+                        & port;
+                    if (area.width() < 6 || area.height() < 6)
+                        continue;
+                    const Text shown = textIn(with, area);
+                    if (shown.contrast < kMinContrast)
+                        faults.add(name, view,
+                                   QStringLiteral("cell \"%1\" contrast %2")
+                                       .arg(text.left(40)).arg(shown.contrast, 0, 'f', 2));
+                }
         }
 
         // Check boxes in the rows of tables and trees.
@@ -526,6 +582,17 @@ class tst_LookWalk : public QObject
         QVERIFY2(seen.size() >= 10, qPrintable(QStringLiteral("%1 functions offered").arg(seen.size())));
     }
 
+    // The device models, following the devices from the first call on.
+    static void listDevices()
+    {
+        static bool listed = false;
+        if (listed)
+            return;
+        listed = true;
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -535,7 +602,8 @@ private slots:
         KestrinSim_ClearDevices();
         QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"
                                           "alarmin = 4\nalarmout = 2\n"
-                                          "capabilities = ptz, uart, snap, humandvr, face, plate, analysis, wifi, ipclog\n"), 1);
+                                          "capabilities = ptz, uart, snap, humandvr, face, plate, analysis, wifi, ipclog\n"
+                                          "[device]\nname = Hall\naddress = 10.4.0.2\ntype = DVR\nanalog = 16\n"), 2);
     }
 
     void cleanupTestCase()
@@ -557,15 +625,18 @@ private slots:
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
         // The pages are made anew in each theme.
         CFuncWidgetManager::Uninstance();
-        static long recorder = 0;
-        if (!recorder) {
-            CModelManager::Instance();
-            CGlobalLogic::Instance()->updateDeviceList();
-            recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+        if (!m_recorder) {
+            listDevices();
+            m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
         }
+        const long recorder = m_recorder;
         QVERIFY(recorder > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, 3),
                                  kWaitMs);
+        // The device lists take their state colours from the skin of the
+        // start; the program changes skins at its next start, where the
+        // lists hear the state again.
+        CModelManager::Instance()->onDeviceStatusChanged(recorder, 1);
 
         auto window =
             std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
@@ -610,6 +681,99 @@ private slots:
         window.reset();
         for (int w = 0; w < 64; ++w)
             CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
+    }
+
+    // The screens of an operator's day in the default skin, kept in the build
+    // folder ("look-walk/day/"): Monitor with sixteen panes playing, Playback
+    // after a search, the device manager with its devices, the configuration
+    // window of a recorder and the tour configuration.  Each is judged as
+    // the walk judges its pages.
+    void operatorScreens()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), QStringLiteral("default")).isEmpty());
+        CFuncWidgetManager::Uninstance();
+        listDevices();
+        const long hall = ZorvikTest::SimWorld::addDevice(0, "10.4.0.2");
+        QVERIFY(hall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
+                                 kWaitMs);
+        // A start in this skin: the lists hear the states again.
+        if (m_recorder)
+            CModelManager::Instance()->onDeviceStatusChanged(m_recorder, 1);
+        auto window =
+            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString day = QStringLiteral("day");
+        Faults faults;
+        const auto open = [&window](const QString &caption) -> QWidget * {
+            QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
+            if (!tile)
+                return nullptr;
+            window->onSelectedFuction(0);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QTest::qWait(50);
+            return window->currentPage();
+        };
+
+        // Monitor: the sixteen channels of the hall's recorder, playing.
+        auto *monitor = qobject_cast<CRealPlayWidget *>(open(QStringLiteral("Monitor")));
+        QVERIFY(monitor);
+        monitor->onPlayDevice(hall, 1);
+        const auto playing = [monitor] {
+            int n = 0;
+            for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
+                n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(playing(), 16, kWaitMs);
+        QTest::qWait(300); // a few frames in every pane
+        judge(window.get(), monitor, QStringLiteral("Monitor 16 panes"), day, faults);
+
+        // Playback: a search of the day on the recorder's first channels.
+        const QDateTime begin(QDate::currentDate(), QTime(8, 0));
+        for (int channel = 0; channel < 4; ++channel) {
+            const tagKestrin_RecordInfo records[] = {
+                RecordListFixture::record(hall, channel, begin.toSecsSinceEpoch(), 3600, 3, 0, "/disk1/a.h264"),
+                RecordListFixture::record(hall, channel, begin.addSecs(7200).toSecsSinceEpoch(), 1800, 3, 0,
+                                          "/disk1/b.h264")};
+            QVERIFY(KestrinSim_SetDeviceRecords(hall, channel, records, 2) > 0);
+        }
+        auto *playback = qobject_cast<CPlaybackWidget *>(open(QStringLiteral("Playback")));
+        QVERIFY(playback);
+        for (int channel = 0; channel < 4; ++channel)
+            CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, channel)
+                ->setCheckState(Qt::Checked);
+        CPlaybackSearchDevice *search = playback->deviceSearch();
+        search->beginEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        search->endEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+        QSignalSpy searching(playback, &CPlaybackWidget::searchStateChanged);
+        QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last().at(0).toBool(), kWaitMs);
+        QTest::qWait(50);
+        judge(window.get(), playback, QStringLiteral("Playback after a search"), day, faults);
+
+        for (const QString &caption : {QStringLiteral("Device Manager"), QStringLiteral("Tour Config")}) {
+            QWidget *page = open(caption);
+            QVERIFY2(page, qPrintable(caption));
+            judge(window.get(), page, caption, day, faults);
+        }
+        // The configuration window with the hall's recorder bound.
+        auto *config = qobject_cast<CDeviceConfigWidget *>(open(QStringLiteral("Device Config")));
+        QVERIFY(config);
+        emit config->bindDeviceChannel(hall, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(config->configPanel()->isEnabled(), kWaitMs);
+        QTest::qWait(50);
+        judge(window.get(), config, QStringLiteral("Configuration window"), day, faults);
+
+        monitor->onStopDevice(hall);
+        window.reset();
         for (const QString &fault : std::as_const(faults.list))
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));

@@ -211,11 +211,13 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 /* The scheme-name dialog's buttons too. */
 #BoxDialog_CInputDialog QPushButton { min-height: {{20}}px; }
 
+/* Channel number squares: the whole square holds the number ("All", "128"). */
 QToolButton#CheckButton {
     color: #TextColor;
     background-color: #InputColor;
     border: 1px solid #Border;
     border-radius: {{3}}px;
+    padding: 0px;
 }
 QToolButton#CheckButton:hover { border-color: #AccentColor; }
 QToolButton#CheckButton:checked {
