@@ -608,6 +608,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        CRealPlayWidget::setMemoryProbe({});
         KestrinSim_WaitIdle(kWaitMs);
         CFuncWidgetManager::Uninstance();
         CModelManager::Uninstance();
@@ -725,6 +726,9 @@ private slots:
         // Monitor: the sixteen channels of the hall's recorder, playing.
         auto *monitor = qobject_cast<CRealPlayWidget *>(open(QStringLiteral("Monitor")));
         QVERIFY(monitor);
+        // The memory guard reads a working set of a plain build: a
+        // sanitizer's own memory would stop the play it guards.
+        CRealPlayWidget::setMemoryProbe([] { return 200; });
         monitor->onPlayDevice(hall, 1);
         const auto playing = [monitor] {
             int n = 0;
@@ -773,6 +777,7 @@ private slots:
         judge(window.get(), config, QStringLiteral("Configuration window"), day, faults);
 
         monitor->onStopDevice(hall);
+        CRealPlayWidget::setMemoryProbe({});
         window.reset();
         for (const QString &fault : std::as_const(faults.list))
             qWarning("%s", qPrintable(fault));
