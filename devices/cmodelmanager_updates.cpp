@@ -6,6 +6,7 @@
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/localtext.h"
+#include "shell/cstylemanager.h"
 
 #include <QDebug>
 #include <QStandardItemModel>
@@ -17,6 +18,15 @@ constexpr int kTreeModels[] = {ModelType_DeviceTreeNormal, ModelType_DeviceTreeS
                                ModelType_DeviceTreeIPCAndDVR, ModelType_DeviceTreeNoChannel};
 const QColor kOfflineColor(255, 0, 0);
 const QColor kOnlineColor(0, 0, 255);
+
+// The online state's text colour: the skin's where it names one (the plain
+// blue does not read on the dark skins' tables), else blue.
+QColor onlineColour()
+{
+    QColor colour = kOnlineColor;
+    CStyleManager::parseRGB(CStyleManager::transStyles(QStringLiteral("#OnlineText")), colour);
+    return colour;
+}
 
 const char kIconGroup[] = "/icons/Group.png";
 const char kIconDvrOff[] = "/icons/DVR_Disconnected.png";
@@ -456,7 +466,7 @@ void CModelManager::onDeviceDisconnected(long deviceId)
 void CModelManager::onDeviceStatusChanged(long deviceId, int status)
 {
     const QString text = status >= 1 ? tr("Connected") : status == 0 ? tr("Offline") : CGlobalLogic::parseError(status);
-    const QColor colour = status < 1 ? kOfflineColor : kOnlineColor;
+    const QColor colour = status < 1 ? kOfflineColor : onlineColour();
 
     if (QStandardItem *first = findDeviceItem(ModelType_DeviceListAdded, deviceId)) {
         const int r = first->row();

@@ -36,7 +36,9 @@ QToolButton *toolButton(const QString &text, const QString &objectName, QWidget 
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setText(text);
-    button->setFixedSize(scaled(100), scaled(30));
+    // 100 wide at least, wider when the skin's padding and font need it.
+    button->ensurePolished();
+    button->setFixedSize(qMax(scaled(100), button->sizeHint().width()), scaled(30));
     return button;
 }
 

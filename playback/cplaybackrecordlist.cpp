@@ -103,16 +103,19 @@ void CPlaybackRecordList::buildPageBar()
         auto *b = new QToolButton(m_pageFrame);
         b->setText(text);
         b->setObjectName(QStringLiteral("CommonToolButton"));
-        b->setFixedSize(scaled(60), scaled(22));
+        // 60 wide at least, wider when the skin's padding and font need it;
+        // the skin's height, so the bar holds the buttons whole.
+        b->ensurePolished();
+        b->setFixedWidth(qMax(scaled(60), b->sizeHint().width()));
         return b;
     };
     m_btnNext = toolButton(tr("Next"));
     m_btnPrevious = toolButton(tr("Previous"));
     m_btnGo = toolButton(tr("Go"));
     m_editPage = new QLineEdit(m_pageFrame);
-    m_editPage->setFixedSize(scaled(60), scaled(22));
+    m_editPage->setFixedWidth(scaled(60));
     m_comboPageSize = new QComboBox(m_pageFrame);
-    m_comboPageSize->setFixedSize(scaled(60), scaled(22));
+    m_comboPageSize->setFixedWidth(scaled(60));
     for (int size : kPageSizes)
         m_comboPageSize->addItem(QString::number(size), size);
     m_comboPageSize->setCurrentIndex(1);

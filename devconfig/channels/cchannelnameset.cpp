@@ -52,7 +52,10 @@ void CChannelNameSet::iniDlg()
     m_grid->setSpacing(scaled(10));
     for (int i = 0; i < m_nAllChannelNum; ++i) {
         auto *label = new QLabel(tr("ChannelName") + QString::number(i + 1), this);
-        label->setFixedSize(scaled(80), scaled(25));
+        // As wide as the skin's font needs for the number, 80 at least: the
+        // dialog grows with its labels rather than cut the channel number.
+        label->ensurePolished();
+        label->setFixedSize(qMax(scaled(80), label->sizeHint().width()), scaled(25));
         auto *field = new QLineEdit(this);
         field->setFixedSize(scaled(120), scaled(25));
         field->setText(LocalText::readField(m_channelNameConfig->channelTitle[i]));

@@ -163,7 +163,6 @@ COtherToolFunctionConfig::COtherToolFunctionConfig(QWidget *parent)
     m_cloudUpgradeVersion = new tagKestrin_CloudUpgradeVersion;
     std::memset(m_cloudUpgradeVersion, 0, sizeof *m_cloudUpgradeVersion);
     ui->setupUi(this);
-    limitUi();
     init(kTypeOtherTool, &_config);
 
     ui->lineEditFileName->setText(QStringLiteral("Log_IPC_%1.zip").arg(now().toString(QStringLiteral("yyyyMMddhhmmss"))));
@@ -203,6 +202,9 @@ COtherToolFunctionConfig::COtherToolFunctionConfig(QWidget *parent)
                      ui->btnExportIpcLog});
     // The camera log group keeps its own look.
     ui->groupBoxExportIpcLog->setObjectName(QStringLiteral("groupBoxExportIpcLog"));
+    // Sized once the buttons carry their style names: their widths follow
+    // the look those names give.
+    limitUi();
 }
 
 COtherToolFunctionConfig::~COtherToolFunctionConfig()
@@ -218,11 +220,16 @@ void COtherToolFunctionConfig::limitUi()
     ui->gridLayout->setHorizontalSpacing(scaled(20));
     ui->gridLayout->setVerticalSpacing(scaled(20));
     ui->lineEditFilePath->setFixedSize(scaled(250), scaled(22));
+    // The buttons' sizes, wider when the skin's padding and font need it.
+    const auto fit = [](QWidget *w, const QSize &size) {
+        w->ensurePolished();
+        w->setFixedSize(qMax(size.width(), w->sizeHint().width()), size.height());
+    };
     const QSize button(scaled(75), scaled(25));
     for (QWidget *w : std::initializer_list<QWidget *>{ui->toolButtonBrowse, ui->toolButtonLocalUpgrade,
                                                        ui->toolButtonOnlineUpgrade, ui->btnExportIpcLog,
                                                        ui->toolButtonApply, ui->toolButtonOK, ui->toolButtonCancel})
-        w->setFixedSize(button);
+        fit(w, button);
     const QSize wide(scaled(200), scaled(22));
     ui->comboBoxAutoReboot->setFixedSize(wide);
     ui->comboBoxAutoDelete->setFixedSize(wide);
@@ -233,7 +240,7 @@ void COtherToolFunctionConfig::limitUi()
     const QSize transfer(scaled(100), scaled(25));
     for (QWidget *w : std::initializer_list<QWidget *>{ui->toolButtonImportConfig, ui->toolButtonExportConfig,
                                                        ui->toolButtonImportLog, ui->toolButtonExportLog})
-        w->setFixedSize(transfer);
+        fit(w, transfer);
     ui->labelAt->setFixedHeight(scaled(22));
     // One row of camera buttons at least; past 32 cameras the grid grows by rows.
     ui->channelFrame->setMinimumHeight(scaled(22));

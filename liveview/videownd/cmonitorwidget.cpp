@@ -20,12 +20,29 @@ constexpr int kLastCeilingMode = 3;
 const char *const kComboStyle = "QComboBox{background-color:transparent;color:rgb(0,255,0);}";
 const char *const kCeilingModes[] = {"1O+3R", "4R", "2P", "1O"};
 
+// What the title strip's combos add to the common look: no frame, padding or
+// least height of the application's combos, which would not fit the strip
+// and leave no room for the chosen text.
+const char *const kComboFit = "QComboBox{border:none;padding:0px 2px;min-height:0px;}"
+                              "QComboBox::drop-down{width:10px;border:none;}";
+
 void prepareCombo(QComboBox *box, const QString &tip)
 {
     box->setToolTip(tip);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    box->setStyleSheet(QLatin1String(kComboStyle));
+    box->setStyleSheet(QLatin1String(kComboStyle) + QLatin1String(kComboFit));
     box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedHeight(PaneScale::px(QSubWidget::kTitleHeightPx));
+}
+
+// A combo of the strip keeps room for the text it shows.
+void keepRoomForText(QComboBox *box, int leastPx)
+{
+    const auto fit = [box, leastPx] {
+        box->setMinimumWidth(qMax(leastPx, box->fontMetrics().horizontalAdvance(box->currentText()) + 16));
+    };
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, fit);
+    fit();
 }
 } // namespace
 
@@ -51,7 +68,7 @@ CMonitorWidget::CMonitorWidget(QWidget *parent, int index, int sysVersion)
     m_cmbProportion = new QComboBox(m_TitleWidget);
     prepareCombo(m_cmbProportion, tr("Video Proportion"));
     m_cmbProportion->addItems({tr("Auto"), tr("Original"), tr("4:3"), tr("16:9")});
-    m_cmbProportion->setMinimumWidth(PaneScale::px(kProportionMinPx));
+    keepRoomForText(m_cmbProportion, PaneScale::px(kProportionMinPx));
     m_cmbProportion->setMaximumWidth(PaneScale::px(kProportionMaxPx));
     m_cmbProportion->view()->setFixedWidth(PaneScale::px(kProportionMaxPx));
     m_cmbProportion->setCurrentIndex(0);
@@ -90,7 +107,8 @@ CMonitorWidget::CMonitorWidget(QWidget *parent, int index, int sysVersion)
     connect(m_btnColor, &QToolButton::clicked, this, &CMonitorWidget::onColorClick);
     connect(m_btnStop, &QToolButton::clicked, this, &CMonitorWidget::slot_onStopClick);
     connect(this, &CVideoWidget::hideFunction, this, &CMonitorWidget::hideWndTitle);
-    connect(m_frame, &QSubWidget::sig_setText, m_labelStereoMatch, &QLabel::setText);
+    connect(m_frame, &QSubWidget::sig_setText, m_labelStereoMatch,
+            [label = m_labelStereoMatch](const QString &text) { PaneButtons::showInfoText(label, text); });
 }
 
 void CMonitorWidget::hideWndTitle(bool hide)

@@ -41,7 +41,8 @@ CPlayBackViewWidget::CPlayBackViewWidget(QWidget *parent, int index, int sysVers
     connect(m_btnSnap, &QToolButton::clicked, this, &CPlayBackViewWidget::slot_onCaptureClick);
     connect(m_btnStop, &QToolButton::clicked, this, &CPlayBackViewWidget::slot_onStopClick);
     connect(m_btnAudio, &QToolButton::clicked, this, &CPlayBackViewWidget::slot_onAudioClick);
-    connect(m_frame, &QSubWidget::sig_setText, m_labelStereoMatch, &QLabel::setText);
+    connect(m_frame, &QSubWidget::sig_setText, m_labelStereoMatch,
+            [label = m_labelStereoMatch](const QString &text) { PaneButtons::showInfoText(label, text); });
 }
 
 CPlayBackViewWidget::~CPlayBackViewWidget()

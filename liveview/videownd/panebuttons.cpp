@@ -41,7 +41,16 @@ QLabel *makeInfoLabel(QWidget *strip)
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     label->setStyleSheet(QStringLiteral("QComboBox{background-color:transparent;color:rgb(0,255,0);}"));
     label->setFocusPolicy(Qt::NoFocus);
+    // Empty, it would only take its least width from the pane's title in a
+    // narrow pane: it shows once it has a text.
+    label->hide();
     return label;
+}
+
+void showInfoText(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 } // namespace PaneButtons

@@ -24,5 +24,7 @@ QToolButton *make(QWidget *strip, const Look &look, const QString &toolTip, int 
 
 // The free text at the left of a strip.
 QLabel *makeInfoLabel(QWidget *strip);
+// Sets the information label's text; it is shown only while it has one.
+void showInfoText(QLabel *label, const QString &text);
 
 } // namespace PaneButtons

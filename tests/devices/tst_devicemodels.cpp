@@ -192,7 +192,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("online");
-        QTest::newRow("connected") << 1 << "Connected" << QColor(0, 0, 255) << 1;
+        // Connected in the default skin's online colour, a light blue that
+        // reads on its dark tables (the plain blue is for the light skin).
+        QTest::newRow("connected") << 1 << "Connected" << QColor(0x6C, 0xB6, 0xFF) << 1;
         QTest::newRow("offline") << 0 << "Offline" << QColor(255, 0, 0) << 0;
         QTest::newRow("wrong password") << -7 << "Invalid Password" << QColor(255, 0, 0) << 0;
     }

@@ -1,10 +1,14 @@
 // A walk through the program as an operator sees it: the real main window,
 // logged in as admin with a recorder in the list, opens every home tile in
-// each shipped theme, and every page is judged on its pixels under the real
-// window system.  Every text shown reads against its background (contrast at
-// least 3:1), check and radio indicators stand out, every child lies inside
-// its parent, no text is cut and no page is blank.  The screenshots go to
-// the build folder ("look-walk/<theme>/<page>.png") for a person to look at.
+// each shipped theme, clicks every button of those pages that may open a
+// window, and opens every function the configuration window offers for the
+// recorder and for its first channel (each tab of each page, and the windows
+// their buttons open).  Every page and window is judged on its pixels under
+// the real window system.  Every text shown reads against its background
+// (contrast at least 3:1), check and radio indicators stand out, every child
+// lies inside its parent, no text is cut and no page is blank.  The screenshots go to
+// the build folder ("look-walk/<theme>/<page>.png") for a person to look at;
+// the pages and windows reached are printed.
 #include "hometiles.h"
 #include "pixelmeasure.h"
 #include "shippedskin.h"
@@ -13,22 +17,47 @@
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
+#include "shell/cbuttonpanel.h"
 #include "kestrinsim.h"
+#include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/videownd/qsubwidget.h"
+#include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybackwidget.h"
 #include "shell/chomewidget.h"
+#include "tests/playback/recordlistfixture.h"
 #include "shell/czorvikmainwidget.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QPointer>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QStandardItem>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -44,8 +73,10 @@ constexpr double kMinContrast = 3.0;
 // The part of w that its ancestors up to top leave visible, in top's coordinates.
 QRect visibleRect(QWidget *w, QWidget *top)
 {
+    if (w == top)
+        return top->rect();
     QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-    for (QWidget *p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    for (QWidget *p = w->parentWidget(); p && p != top && !p->isWindow(); p = p->parentWidget())
         r &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
     return r & top->rect();
 }
@@ -70,7 +101,9 @@ Caption captionOf(QWidget *w)
         return {label->text(), [label](const QString &t) { label->setText(t); }};
     }
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        if (auto *tool = qobject_cast<QToolButton *>(w); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        // A tool button without a picture shows its text, whatever its style.
+        if (auto *tool = qobject_cast<QToolButton *>(w);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
             return {};
         return {button->text(), [button](const QString &t) { button->setText(t); }};
     }
@@ -101,6 +134,7 @@ class tst_LookWalk : public QObject
 {
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
+    long m_recorder = 0; // logged in by the first walk
 
     static QString shotFolder(const QString &theme)
     {
@@ -195,27 +229,42 @@ class tst_LookWalk : public QObject
             if (best < kMinContrast && s.w->isEnabled())
                 faults.add(name, s.w, QStringLiteral("\"%1\" contrast %2").arg(text).arg(best, 0, 'f', 2));
             const QRect own(s.w->mapTo(window, QPoint(0, 0)), s.w->size());
-            const QString plain = QString(s.caption.text).remove(QLatin1Char('&'));
+            // Blanks around a text hold no ink: only what is drawn needs room.
+            const QString plain = QString(s.caption.text).remove(QLatin1Char('&')).trimmed();
             const QFontMetrics fm(s.w->font());
             const int need = fm.horizontalAdvance(plain.section(QLatin1Char('\n'), 0, 0));
-            bool cut = false;
+            // Text clipped inside the control's padding leaves less ink than
+            // its one line needs.
+            const auto *wrapping = qobject_cast<QLabel *>(s.w);
+            const bool oneLine = !plain.contains(QLatin1Char('\n')) && !(wrapping && wrapping->wordWrap());
+            // (Texts of a few characters are judged by the edges below: their
+            // ink is too small a measure.)
+            const int tight = fm.tightBoundingRect(plain).width();
+            bool cut = oneLine && tight > 20 && ink.width() + 3 < tight;
             if (auto *label = qobject_cast<QLabel *>(s.w)) {
                 // A label's text needs its width, or its height when it wraps.
                 const QRect room = label->contentsRect();
                 if (label->wordWrap())
-                    cut = fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), plain).height() > room.height() + 2;
+                    cut = cut || fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), plain).height() > room.height() + 2;
                 else
-                    cut = need > room.width() + 1;
-            } else if (qobject_cast<QComboBox *>(s.w)) {
-                cut = need + 28 > own.width(); // the padding and the arrow beside the text
+                    cut = cut || need > room.width() + 1;
+            } else if (auto *combo = qobject_cast<QComboBox *>(s.w)) {
+                // The text has the field beside the arrow, as the style lays it out.
+                QStyleOptionComboBox option;
+                option.initFrom(combo);
+                option.editable = combo->isEditable();
+                option.currentText = combo->currentText();
+                const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, combo);
+                cut = cut || need > field.width() + 1;
             } else if (qobject_cast<QGroupBox *>(s.w)) {
-                cut = need > own.width();
+                cut = cut || need > own.width();
             } else if (!qobject_cast<QCheckBox *>(s.w) && !qobject_cast<QRadioButton *>(s.w)) {
                 // Button text runs into the button's edge when it does not fit.
-                cut = ink.left() <= own.left() + 1 || ink.right() >= own.right() - 1 || ink.top() <= own.top()
+                cut = cut || ink.left() <= own.left() + 1 || ink.right() >= own.right() - 1 || ink.top() <= own.top()
                       || ink.bottom() >= own.bottom();
             } else {
-                cut = ink.right() >= own.right() - 1;
+                cut = cut || ink.right() >= own.right() - 1;
             }
             // Or the parents cut it: ink running into an edge the control does
             // not own (a scroll area showing part of its contents aside).
@@ -258,6 +307,36 @@ class tst_LookWalk : public QObject
                 faults.add(name, w, QStringLiteral("indicator contrast %1").arg(mark.contrast, 0, 'f', 2));
         }
 
+        // The texts of the first rows of tables, lists and trees against
+        // their cells.
+        for (QWidget *w : widgets) {
+            auto *view = qobject_cast<QAbstractItemView *>(w);
+            if (!view || !view->isEnabled() || !view->model() || !shownIn(view->viewport(), window))
+                continue;
+            QAbstractItemModel *model = view->model();
+            const QModelIndex root = view->rootIndex();
+            const QRect port = visibleRect(view->viewport(), window);
+            for (int row = 0; row < qMin(model->rowCount(root), 3); ++row)
+                for (int column = 0; column < model->columnCount(root); ++column) {
+                    const QModelIndex index = model->index(row, column, root);
+                    const QString text = index.data(Qt::DisplayRole).toString().simplified();
+                    // A greyed row may be dim on purpose.
+                    if (text.isEmpty() || !(model->flags(index) & Qt::ItemIsEnabled))
+                        continue;
+                    const QRect cell = view->visualRect(index);
+                    const QRect area =
+                        QRect(view->viewport()->mapTo(window, cell.topLeft()), cell.size()).adjusted(1, 1, -1, -1)
+                        & port;
+                    if (area.width() < 6 || area.height() < 6)
+                        continue;
+                    const Text shown = textIn(with, area);
+                    if (shown.contrast < kMinContrast)
+                        faults.add(name, view,
+                                   QStringLiteral("cell \"%1\" contrast %2")
+                                       .arg(text.left(40)).arg(shown.contrast, 0, 'f', 2));
+                }
+        }
+
         // Check boxes in the rows of tables and trees.
         for (QWidget *w : widgets) {
             auto *view = qobject_cast<QAbstractItemView *>(w);
@@ -268,7 +347,10 @@ class tst_LookWalk : public QObject
             for (int row = 0; row < qMin(model->rowCount(), 5) && !judged; ++row)
                 for (int column = 0; column < model->columnCount() && !judged; ++column) {
                     const QModelIndex index = model->index(row, column);
-                    if (!(model->flags(index) & Qt::ItemIsUserCheckable) || !index.data(Qt::CheckStateRole).isValid())
+                    // A greyed row may be dim on purpose.
+                    const Qt::ItemFlags flags = model->flags(index);
+                    if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled) || !view->isEnabled()
+                        || !index.data(Qt::CheckStateRole).isValid())
                         continue;
                     const QRect cell = view->visualRect(index);
                     const int side = view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 8;
@@ -286,6 +368,231 @@ class tst_LookWalk : public QObject
         }
     }
 
+    // The windows of the application shown now.
+    static QSet<QWidget *> shownWindows()
+    {
+        QSet<QWidget *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                out.insert(w);
+        return out;
+    }
+
+    static QString titleOf(QWidget *w)
+    {
+        QString title = w->windowTitle();
+        if (title.isEmpty())
+            title = QString::fromLatin1(w->metaObject()->className());
+        return title;
+    }
+
+    // Judges every window shown since `before` (tips and menus aside) and
+    // closes them all, the topmost first; what it judged goes to `opened`.
+    static void judgeNewWindows(const QSet<QWidget *> &before, const QString &name, const QString &theme,
+                                Faults &faults, QStringList &opened)
+    {
+        for (int round = 0; round < 4; ++round) {
+            QList<QPointer<QWidget>> fresh;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w))
+                    fresh << w;
+            if (fresh.isEmpty())
+                return;
+            for (const QPointer<QWidget> &w : std::as_const(fresh)) {
+                const Qt::WindowType type = w->windowType();
+                if (type == Qt::ToolTip || type == Qt::Popup || !QTest::qWaitForWindowExposed(w.data()))
+                    continue;
+                QTest::qWait(50); // the posted layouts and paints
+                // A layer that only shades what is under it has nothing to read.
+                if (!w || !w->isVisible() || w->findChildren<QWidget *>().isEmpty())
+                    continue;
+                const QString shown = name + QStringLiteral(" - ") + titleOf(w);
+                opened << shown;
+                judge(w, w, shown, theme, faults);
+            }
+            for (auto it = fresh.crbegin(); it != fresh.crend(); ++it) {
+                QWidget *w = it->data();
+                if (!w || !w->isVisible())
+                    continue;
+                // Escape first, as an operator leaves a window (full screen too).
+                QTest::keyClick(w, Qt::Key_Escape);
+                if (!w || !w->isVisible())
+                    continue;
+                if (auto *dialog = qobject_cast<QDialog *>(w))
+                    dialog->reject();
+                if (w->isVisible())
+                    w->close();
+                if (w->isVisible())
+                    w->hide();
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Clicks `button` and judges what it opens: a modal window from inside
+    // its own event loop, any other after the click.  Every window it opened
+    // is closed again, as Cancel or Escape would.
+    static void clickForWindows(QAbstractButton *button, const QString &name, const QString &theme, Faults &faults,
+                                QStringList &opened)
+    {
+        const QSet<QWidget *> before = shownWindows();
+        bool busy = false;
+        QTimer watch;
+        watch.setInterval(30);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (busy)
+                return;
+            QWidget *modal = QApplication::activeModalWidget();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+            if (!modal || before.contains(modal))
+                return;
+            busy = true;
+            judgeNewWindows(before, name, theme, faults, opened);
+            busy = false;
+        });
+        watch.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(30); // windows shown by posted events
+        watch.stop();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        judgeNewWindows(before, name, theme, faults, opened);
+    }
+
+    // The buttons of a page that may open a window: shown, enabled, not a
+    // choice (check box, radio button, toggle) and not part of a list or a
+    // tab bar.
+    static QList<QPointer<QAbstractButton>> openingButtons(QWidget *page, QWidget *window)
+    {
+        QList<QPointer<QAbstractButton>> out;
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+            if (!shownIn(b, window) || !b->isEnabled() || b->isCheckable())
+                continue;
+            bool inside = false;
+            for (QWidget *p = b->parentWidget(); p && p != page && !inside; p = p->parentWidget())
+                inside = qobject_cast<QAbstractItemView *>(p) || qobject_cast<QTabBar *>(p);
+            if (!inside)
+                out << b;
+        }
+        return out;
+    }
+
+    static QString buttonName(QAbstractButton *b)
+    {
+        QString text = b->text().simplified().remove(QLatin1Char('&'));
+        if (text.isEmpty())
+            text = b->toolTip().simplified();
+        if (text.isEmpty())
+            text = b->objectName();
+        return text;
+    }
+
+    // Every button of the page that opens a window, and every window it opens.
+    // `back` shows the page again when a button led elsewhere.
+    static void walkWindowsOf(QWidget *window, QWidget *page, const QString &name, const QString &theme,
+                              Faults &faults, QStringList &opened, const std::function<QWidget *()> &back)
+    {
+        QPointer<QWidget> current = page;
+        for (const QPointer<QAbstractButton> &b : openingButtons(page, window)) {
+            if (!b || !current || !shownIn(b, window) || !b->isEnabled())
+                continue;
+            clickForWindows(b, name + QStringLiteral(" - ") + buttonName(b), theme, faults, opened);
+            if (!current || !current->isVisible()) {
+                current = back();
+                if (!current)
+                    return;
+            }
+        }
+    }
+
+    // Every function of the configuration window that the recorder, and
+    // then its first channel, offer: each page, and each tab of it.
+    static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, long recorder,
+                                 const QString &theme, Faults &faults, QStringList &pages, QStringList &windows)
+    {
+        window->onSelectedFuction(0);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        auto *config = qobject_cast<CDeviceConfigWidget *>(window->currentPage());
+        QVERIFY(config);
+        CDeviceTreeView *view = config->treeWidget()->deviceTree()->treeView();
+        CDeviceConfigPanel *panel = config->configPanel();
+        QSet<int> seen;
+        for (int channel : {-1, 0}) {
+            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, recorder);
+            QVERIFY(item);
+            if (channel >= 0) {
+                view->expand(item->index());
+                item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, channel);
+                QVERIFY(item);
+            }
+            view->scrollTo(item->index());
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+            QCOMPARE(config->boundChannel(), channel);
+            // The buttons settle once the device's capabilities are in.
+            QTRY_VERIFY_WITH_TIMEOUT(panel->group(CapabilityRules::GroupGeneral)->isEnabled(), kWaitMs);
+            KestrinSim_WaitIdle(kWaitMs);
+            QTest::qWait(50);
+            for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
+                              CapabilityRules::GroupSystemTools}) {
+                for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
+                    const int id = panel->group(group)->buttons()->id(button);
+                    // The panel reads the capabilities again each time it is shown.
+                    QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), kWaitMs);
+                    if (!button->isVisible() || !button->isEnabled() || seen.contains(id))
+                        continue;
+                    seen.insert(id);
+                    const QString name = QStringLiteral("Config %1").arg(button->whatsThis());
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    QWidget *page = config->stack()->currentWidget();
+                    QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
+                    if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
+                        (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
+                    QTest::qWait(50);
+                    pages << name;
+                    judge(window, page, name, theme, faults);
+                    for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
+                        if (!shownIn(tabs, window))
+                            continue;
+                        for (int i = 1; i < tabs->count(); ++i) {
+                            tabs->setCurrentIndex(i);
+                            QTest::qWait(50);
+                            const QString tabName = name + QStringLiteral(" - ") + tabs->tabText(i).remove(QLatin1Char('&'));
+                            pages << tabName;
+                            judge(window, tabs->currentWidget(), tabName, theme, faults);
+                        }
+                        tabs->setCurrentIndex(0);
+                    }
+                    // The windows its buttons open; OK and Cancel lead back to
+                    // the panel, and the page is opened again.
+                    const auto back = [config, panel, button]() -> QWidget * {
+                        config->onReturnMainPanel();
+                        if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
+                            return nullptr;
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        QTest::qWait(50);
+                        QWidget *again = config->stack()->currentWidget();
+                        return again != panel ? again : nullptr;
+                    };
+                    walkWindowsOf(window, page, name, theme, faults, windows, back);
+                    config->onReturnMainPanel();
+                }
+            }
+        }
+        QVERIFY2(seen.size() >= 10, qPrintable(QStringLiteral("%1 functions offered").arg(seen.size())));
+    }
+
+    // The device models, following the devices from the first call on.
+    static void listDevices()
+    {
+        static bool listed = false;
+        if (listed)
+            return;
+        listed = true;
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -293,11 +600,15 @@ private slots:
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
         KestrinSim_ClearDevices();
-        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"), 1);
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"
+                                          "alarmin = 4\nalarmout = 2\n"
+                                          "capabilities = ptz, uart, snap, humandvr, face, plate, analysis, wifi, ipclog\n"
+                                          "[device]\nname = Hall\naddress = 10.4.0.2\ntype = DVR\nanalog = 16\n"), 2);
     }
 
     void cleanupTestCase()
     {
+        CRealPlayWidget::setMemoryProbe({});
         KestrinSim_WaitIdle(kWaitMs);
         CFuncWidgetManager::Uninstance();
         CModelManager::Uninstance();
@@ -315,15 +626,18 @@ private slots:
         QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
         // The pages are made anew in each theme.
         CFuncWidgetManager::Uninstance();
-        static long recorder = 0;
-        if (!recorder) {
-            CModelManager::Instance();
-            CGlobalLogic::Instance()->updateDeviceList();
-            recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+        if (!m_recorder) {
+            listDevices();
+            m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
         }
+        const long recorder = m_recorder;
         QVERIFY(recorder > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, 3),
                                  kWaitMs);
+        // The device lists take their state colours from the skin of the
+        // start; the program changes skins at its next start, where the
+        // lists hear the state again.
+        CModelManager::Instance()->onDeviceStatusChanged(recorder, 1);
 
         auto window =
             std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
@@ -332,6 +646,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
         Faults faults;
+        QStringList opened;
         judge(window.get(), window->homeWidget(), QStringLiteral("Home"), theme, faults);
         const QStringList captions = ZorvikTest::homeCaptions(window->homeWidget());
         QVERIFY(captions.size() >= 10);
@@ -345,10 +660,125 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(window.get()));
             QTest::qWait(50); // the posted layouts and paints of the new page
             judge(window.get(), page, caption, theme, faults);
+            // The configuration window's buttons lead to its pages, walked below.
+            if (qobject_cast<CDeviceConfigWidget *>(page))
+                continue;
+            const auto back = [&window, tile]() -> QWidget * {
+                window->onSelectedFuction(0);
+                QTest::mouseClick(tile, Qt::LeftButton);
+                QTest::qWait(50);
+                return window->currentPage();
+            };
+            walkWindowsOf(window.get(), page, caption, theme, faults, opened, back);
         }
+        QAbstractButton *configTile = ZorvikTest::homeButton(window->homeWidget(), QStringLiteral("Device Config"));
+        QVERIFY(configTile);
+        QStringList configPages;
+        walkConfigWindow(window.get(), configTile, recorder, theme, faults, configPages, opened);
+        if (QTest::currentTestFailed())
+            return;
+        qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
+        qInfo("%s: configuration pages: %s", qPrintable(theme), qPrintable(configPages.join(QStringLiteral("; "))));
         window.reset();
         for (int w = 0; w < 64; ++w)
             CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
+    }
+
+    // The screens of an operator's day in the default skin, kept in the build
+    // folder ("look-walk/day/"): Monitor with sixteen panes playing, Playback
+    // after a search, the device manager with its devices, the configuration
+    // window of a recorder and the tour configuration.  Each is judged as
+    // the walk judges its pages.
+    void operatorScreens()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), QStringLiteral("default")).isEmpty());
+        CFuncWidgetManager::Uninstance();
+        listDevices();
+        const long hall = ZorvikTest::SimWorld::addDevice(0, "10.4.0.2");
+        QVERIFY(hall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
+                                 kWaitMs);
+        // A start in this skin: the lists hear the states again.
+        if (m_recorder)
+            CModelManager::Instance()->onDeviceStatusChanged(m_recorder, 1);
+        auto window =
+            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString day = QStringLiteral("day");
+        Faults faults;
+        const auto open = [&window](const QString &caption) -> QWidget * {
+            QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
+            if (!tile)
+                return nullptr;
+            window->onSelectedFuction(0);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QTest::qWait(50);
+            return window->currentPage();
+        };
+
+        // Monitor: the sixteen channels of the hall's recorder, playing.
+        auto *monitor = qobject_cast<CRealPlayWidget *>(open(QStringLiteral("Monitor")));
+        QVERIFY(monitor);
+        // The memory guard reads a working set of a plain build: a
+        // sanitizer's own memory would stop the play it guards.
+        CRealPlayWidget::setMemoryProbe([] { return 200; });
+        monitor->onPlayDevice(hall, 1);
+        const auto playing = [monitor] {
+            int n = 0;
+            for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
+                n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(playing(), 16, kWaitMs);
+        QTest::qWait(300); // a few frames in every pane
+        judge(window.get(), monitor, QStringLiteral("Monitor 16 panes"), day, faults);
+
+        // Playback: a search of the day on the recorder's first channels.
+        const QDateTime begin(QDate::currentDate(), QTime(8, 0));
+        for (int channel = 0; channel < 4; ++channel) {
+            const tagKestrin_RecordInfo records[] = {
+                RecordListFixture::record(hall, channel, begin.toSecsSinceEpoch(), 3600, 3, 0, "/disk1/a.h264"),
+                RecordListFixture::record(hall, channel, begin.addSecs(7200).toSecsSinceEpoch(), 1800, 3, 0,
+                                          "/disk1/b.h264")};
+            QVERIFY(KestrinSim_SetDeviceRecords(hall, channel, records, 2) > 0);
+        }
+        auto *playback = qobject_cast<CPlaybackWidget *>(open(QStringLiteral("Playback")));
+        QVERIFY(playback);
+        for (int channel = 0; channel < 4; ++channel)
+            CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, channel)
+                ->setCheckState(Qt::Checked);
+        CPlaybackSearchDevice *search = playback->deviceSearch();
+        search->beginEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        search->endEdit()->setDateTime(QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+        QSignalSpy searching(playback, &CPlaybackWidget::searchStateChanged);
+        QTest::mouseClick(search->searchButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last().at(0).toBool(), kWaitMs);
+        QTest::qWait(50);
+        judge(window.get(), playback, QStringLiteral("Playback after a search"), day, faults);
+
+        for (const QString &caption : {QStringLiteral("Device Manager"), QStringLiteral("Tour Config")}) {
+            QWidget *page = open(caption);
+            QVERIFY2(page, qPrintable(caption));
+            judge(window.get(), page, caption, day, faults);
+        }
+        // The configuration window with the hall's recorder bound.
+        auto *config = qobject_cast<CDeviceConfigWidget *>(open(QStringLiteral("Device Config")));
+        QVERIFY(config);
+        emit config->bindDeviceChannel(hall, -1);
+        QTRY_VERIFY_WITH_TIMEOUT(config->configPanel()->isEnabled(), kWaitMs);
+        QTest::qWait(50);
+        judge(window.get(), config, QStringLiteral("Configuration window"), day, faults);
+
+        monitor->onStopDevice(hall);
+        CRealPlayWidget::setMemoryProbe({});
+        window.reset();
         for (const QString &fault : std::as_const(faults.list))
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));

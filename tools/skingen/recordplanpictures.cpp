@@ -56,7 +56,9 @@ void periodButton(QPainter &p, bool over)
 
 void legendMark(QPainter &p, const QColor &colour)
 {
-    p.setPen(QPen(colour.darker(130), 1));
+    // A dark edge: the light colours (the yellow of detection) stand out on
+    // the light skin's page too.
+    p.setPen(QPen(colour.darker(200), 1));
     p.setBrush(colour);
     p.drawRoundedRect(QRectF(1.5, 3.5, 13, 9), 2, 2);
 }

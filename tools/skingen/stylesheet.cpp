@@ -211,11 +211,13 @@ QPushButton:focus, QToolButton#CommonToolButton:focus { border-color: #AccentCol
 /* The scheme-name dialog's buttons too. */
 #BoxDialog_CInputDialog QPushButton { min-height: {{20}}px; }
 
+/* Channel number squares: the whole square holds the number ("All", "128"). */
 QToolButton#CheckButton {
     color: #TextColor;
     background-color: #InputColor;
     border: 1px solid #Border;
     border-radius: {{3}}px;
+    padding: 0px;
 }
 QToolButton#CheckButton:hover { border-color: #AccentColor; }
 QToolButton#CheckButton:checked {
@@ -431,6 +433,10 @@ QTableView#TableFrozen { border: none; }
 #ItemOperationWidget { background: transparent; }
 #ItemOperationWidget QToolButton { border: none; background: transparent; padding: {{1}}px; }
 #ItemOperationWidget QToolButton:hover { background-color: #HoverColor; border-radius: {{3}}px; }
+/* The tour projects panel scrolls over the page: the page's colour shows
+   under it and under its group titles, not the platform's light window. */
+#MainWidget_CTourConfigWidget QScrollArea,
+#MainWidget_CTourConfigWidget QScrollArea > QWidget#qt_scrollarea_viewport { background: transparent; border: none; }
 QFrame#CTourNodeWidget { background-color: #PanelColor; border: 1px solid #Border; border-radius: {{4}}px; }
 QToolButton#AddTourNodeButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourAdd.png); }
 QToolButton#AddTourNodeButton:hover { border-image: url(@skinpath/buttons/tourAdd_over.png); }

@@ -21,6 +21,9 @@ const char *const kIdNames[] = {
     "#TextColor", "#DimTextColor", "#InputColor", "#SelectColor",
     // Text on the title bands, which are dark in every skin.
     "#BandText",
+    // The "Connected" state in the device tables: the plain blue on light
+    // pages, a light blue that reads on the dark ones.
+    "#OnlineText",
 };
 
 Theme makeTheme(const QString &name, const QStringList &values, const QStringList &omit = {})
@@ -61,6 +64,7 @@ QList<Theme> shippedThemes()
         "#E8EDF3", "#0C0F13", "#EB5757", "#1A73D9", "#343E4C", "#1E6FCC", "#222933",
         "#D5DCE6", "#7E8896", "#151A20", "#1F4E7A",
         "#E8EDF3",
+        "#6CB6FF",
     });
     // Deep navy; this list also leaves out the custom record colour, which
     // then follows the key record colour.
@@ -76,6 +80,7 @@ QList<Theme> shippedThemes()
         "#EAF2FC", "#070D18", "#F06262", "#1C76D4", "#244268", "#1F6FC0", "#15243A",
         "#D3E1F2", "#7F95B3", "#0C182A", "#1F4C7F",
         "#EAF2FC",
+        "#7CC4FF",
     }, {QStringLiteral("#RecordCustom")});
     // Light pages under deep blue bands.
     const Theme light = makeTheme(QStringLiteral("light"), {
@@ -90,6 +95,7 @@ QList<Theme> shippedThemes()
         "#1F2933", "#10151B", "#D64545", "#1F6FD1", "#E1E8F0", "#1B5FAF", "#FFFFFF",
         "#1F2933", "#6B7785", "#FFFFFF", "#CFE2FA",
         "#FFFFFF",
+        "#0000FF",
     });
     return {slate, navy, light};
 }
