@@ -13,7 +13,7 @@ using namespace KestrinTest;
 
 namespace {
 
-constexpr int kTypePlain = 73;       // the blur check alarm: 2592 bytes, no factory values
+constexpr int kTypePlain = 73;       // the blur check alarm: 2592 bytes
 constexpr int kPlainSize = 2592;
 constexpr int kTypeNetNTP = 16;      // 216-byte record
 constexpr int kTypeAlarmOut = 343;   // manual alarm output
@@ -97,6 +97,8 @@ void tst_KestrinConfig::cleanup()
 void tst_KestrinConfig::readWritesWholeRecordBeforeAnswer()
 {
     // A written record reads back whole; the buffer holds it when the answer comes.
+    QByteArray factory(kPlainSize, '\0');
+    QCOMPARE(KestrinSim_ReadConfigRecord(m_device, 0, kTypePlain, factory.data(), kPlainSize), 1);
     std::vector<char> written(kPlainSize);
     for (size_t i = 0; i < written.size(); ++i)
         written[i] = char(i * 7);
@@ -116,10 +118,10 @@ void tst_KestrinConfig::readWritesWholeRecordBeforeAnswer()
     QVERIFY(std::memcmp(read.data(), written.data(), kPlainSize) == 0);
     QCOMPARE(read[kPlainSize], '\x55'); // not a byte past the record
 
-    // Another channel has its own record: never written, so zeros.
+    // Another channel has its own record: never written, so its factory record.
     std::vector<char> other(kPlainSize, '\x55');
     QCOMPARE(Kestrin_Client_GetDeviceConfig_V2(m_device, 0, kTypePlain, other.data(), kPlainSize, -1), 1);
-    QVERIFY(std::all_of(other.begin(), other.end(), [](char c) { return c == 0; }));
+    QVERIFY(std::memcmp(other.data(), factory.constData(), kPlainSize) == 0);
 }
 
 void tst_KestrinConfig::writeIsCopiedWhenCalled()

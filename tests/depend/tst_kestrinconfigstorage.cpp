@@ -10,7 +10,7 @@ using namespace KestrinTest;
 
 namespace {
 
-constexpr int kTypePlain = 73; // the blur check alarm: 2592 bytes, no factory values
+constexpr int kTypePlain = 73; // the blur check alarm: 2592 bytes
 constexpr int kPlainSize = 2592;
 constexpr int kTypeNetNTP = 16; // 216-byte record
 constexpr int kNtpSize = 216;
@@ -110,6 +110,12 @@ void tst_KestrinConfigStorage::wholeDeviceTypeIsOneRecord()
     QFETCH(bool, byTestControl);
     if (byTestControl)
         QCOMPARE(KestrinSim_SetConfigStorage(type, kWholeDevice), 1);
+    QCOMPARE(KestrinSim_AddDevices("[device]\nname = Other\naddress = 10.0.0.66\ntype = IPC\n"), 1);
+    const int other = Kestrin_Client_AddDeviceByIP("10.0.0.66", kPort, "admin", "", 0, nullptr, 0, 0, DeviceType_IPC, 0);
+    QVERIFY(other > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(other).has_value(), kWaitMs);
+    QByteArray otherBefore(size, '\x55');
+    QCOMPARE(KestrinSim_ReadConfigRecord(other, 3, type, otherBefore.data(), size), 1);
     const QByteArray before = held(0, type, size);
     QByteArray record = before;
     record[0] = char(record[0] ^ 1); // differs from what the device held
@@ -126,13 +132,9 @@ void tst_KestrinConfigStorage::wholeDeviceTypeIsOneRecord()
     QCOMPARE(read(3, type, size), seeded);
 
     // Another device keeps its own.
-    QCOMPARE(KestrinSim_AddDevices("[device]\nname = Other\naddress = 10.0.0.66\ntype = IPC\n"), 1);
-    const int other = Kestrin_Client_AddDeviceByIP("10.0.0.66", kPort, "admin", "", 0, nullptr, 0, 0, DeviceType_IPC, 0);
-    QVERIFY(other > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(other).has_value(), kWaitMs);
     QByteArray otherRecord(size, '\x55');
     QCOMPARE(KestrinSim_ReadConfigRecord(other, 3, type, otherRecord.data(), size), 1);
-    QCOMPARE(otherRecord, before);
+    QCOMPARE(otherRecord, otherBefore);
 }
 
 void tst_KestrinConfigStorage::saveOnChannelMinusOneReachesEveryChannel()
@@ -170,6 +172,7 @@ void tst_KestrinConfigStorage::savedTypeChangesAnotherTypesRecord()
     QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, 4, 100, 8), 1);
     QCOMPARE(KestrinSim_SetConfigEffect(kTypeNetNTP, kTypePlain, -1, 200, 4), 1);
     const QByteArray plain(kPlainSize, '\x33');
+    const QByteArray channel0 = read(0, kTypePlain, kPlainSize);
     QCOMPARE(KestrinSim_SeedConfigRecord(m_device, 1, kTypePlain, plain.constData(), kPlainSize), 1);
 
     const QByteArray ntp = pattern(kNtpSize, 4);
@@ -179,7 +182,7 @@ void tst_KestrinConfigStorage::savedTypeChangesAnotherTypesRecord()
     expected.replace(200, 4, QByteArray(4, '\0'));
     QCOMPARE(read(1, kTypePlain, kPlainSize), expected);
     QCOMPARE(read(1, kTypeNetNTP, kNtpSize), ntp); // the saved record itself as saved
-    QCOMPARE(read(0, kTypePlain, kPlainSize), QByteArray(kPlainSize, '\0')); // another channel: untouched
+    QCOMPARE(read(0, kTypePlain, kPlainSize), channel0); // another channel: untouched
 
     // A whole-device target has its one record changed, whatever the channel.
     QCOMPARE(KestrinSim_SetConfigStorage(kTypePlain, kWholeDevice), 1);
@@ -242,8 +245,9 @@ void tst_KestrinConfigStorage::testControlsRefuseBadArguments()
     QVERIFY(m_fx.start());
     m_device = m_fx.addNvr();
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
+    const QByteArray channel0 = read(0, kTypePlain, kPlainSize);
     QVERIFY(save(3, kTypePlain, pattern(kPlainSize, 8)));
-    QCOMPARE(read(0, kTypePlain, kPlainSize), QByteArray(kPlainSize, '\0'));
+    QCOMPARE(read(0, kTypePlain, kPlainSize), channel0);
 }
 
 ZORVIK_TEST(tst_KestrinConfigStorage)
