@@ -117,3 +117,29 @@ static_assert(sizeof(tagKestrin_PlateDetectLiftBar) == 8);
 static_assert(offsetof(tagKestrin_PlateDetectLiftBar, iChannel) == 4);
 static_assert(kestrinLprFunctionRecordSize(DeviceConfigByFunction_LPROpenGate)
               == int(sizeof(tagKestrin_PlateDetectLiftBar)));
+
+// --- gate (function 6) and entry/exit (function 10) --------------------------------
+
+struct tagKestrin_LprAutoContrlGate {
+    int8_t chEntryEnable; // 1 the camera lifts the gate for entering vehicles
+    int8_t chExitEnable;  // 1 the same for leaving vehicles
+};
+static_assert(sizeof(tagKestrin_LprAutoContrlGate) == 2);
+static_assert(offsetof(tagKestrin_LprAutoContrlGate, chExitEnable) == 1);
+static_assert(kestrinLprFunctionRecordSize(DeviceConfigByFunction_LPRAutoContrlGate)
+              == int(sizeof(tagKestrin_LprAutoContrlGate)));
+
+enum tagKestrin_LPR_ENTRY_EXIT_TYPE {
+    Kestrin_LPR_TYPE_ENTRY = 0,
+    Kestrin_LPR_TYPE_EXIT = 1,
+    Kestrin_LPR_ENTRY_EXIT_TYPE_ALL = 2,
+};
+
+struct tagKestrin_LprEntryExitSet {
+    int8_t chEntryExit;
+    char pEntryExitName[24]; // local 8-bit, NUL-terminated
+};
+static_assert(sizeof(tagKestrin_LprEntryExitSet) == 25);
+static_assert(offsetof(tagKestrin_LprEntryExitSet, pEntryExitName) == 1);
+static_assert(kestrinLprFunctionRecordSize(DeviceConfigByFunction_LPREntryExitConfig)
+              == int(sizeof(tagKestrin_LprEntryExitSet)));
