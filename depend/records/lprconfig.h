@@ -143,3 +143,45 @@ static_assert(sizeof(tagKestrin_LprEntryExitSet) == 25);
 static_assert(offsetof(tagKestrin_LprEntryExitSet, pEntryExitName) == 1);
 static_assert(kestrinLprFunctionRecordSize(DeviceConfigByFunction_LPREntryExitConfig)
               == int(sizeof(tagKestrin_LprEntryExitSet)));
+
+// --- LED screens (function 3) ------------------------------------------------------
+
+enum tagKestrin_LPR_LED_SHOW_MODE {
+    Kestrin_LPR_LED_MODE_TIME = 0,
+    Kestrin_LPR_LED_MODE_VEH_LEFT = 1,
+    Kestrin_LPR_LED_MODE_PLATE_CODE = 2,
+    Kestrin_LPR_LED_MODE_WELCOME = 3,
+    Kestrin_LPR_LED_MODE_VEH_PAY = 4,
+    Kestrin_LPR_LED_MODE_VEH_TIME = 5,
+    Kestrin_LPR_LED_MODE_VEH_PERIOD = 6,
+    Kestrin_LPR_LED_MODE_CUSTOM = 7,
+    Kestrin_LPR_LED_SHOW_MODE_MAX = 8,
+};
+
+inline constexpr int kKestrinLprLedSlots = 8;
+
+struct tagKestrin_LprLedShowSet {
+    int8_t chEnable;
+    int8_t chInterVal;
+    int8_t chLedLine; // 1 or 2
+    int8_t chMode;    // tagKestrin_LPR_LED_SHOW_MODE
+    char pContent[120]; // a Custom item's text, local 8-bit, NUL-terminated
+};
+static_assert(sizeof(tagKestrin_LprLedShowSet) == 124);
+static_assert(offsetof(tagKestrin_LprLedShowSet, chLedLine) == 2);
+static_assert(offsetof(tagKestrin_LprLedShowSet, pContent) == 4);
+
+struct tagKestrin_LprLedSet {
+    int8_t chAudioEnable;
+    int8_t chReserverd[3];
+    tagKestrin_LprLedShowSet stLedInIdle[kKestrinLprLedSlots];
+    tagKestrin_LprLedShowSet stLedInBusy[kKestrinLprLedSlots];
+    tagKestrin_LprLedShowSet stLedOutIdle[kKestrinLprLedSlots];
+    tagKestrin_LprLedShowSet stLedOutBusy[kKestrinLprLedSlots];
+};
+static_assert(sizeof(tagKestrin_LprLedSet) == 3972);
+static_assert(offsetof(tagKestrin_LprLedSet, stLedInIdle) == 4);
+static_assert(offsetof(tagKestrin_LprLedSet, stLedInBusy) == 996);
+static_assert(offsetof(tagKestrin_LprLedSet, stLedOutIdle) == 1988);
+static_assert(offsetof(tagKestrin_LprLedSet, stLedOutBusy) == 2980);
+static_assert(kestrinLprFunctionRecordSize(DeviceConfigByFunction_LPRLedSetConfig) == int(sizeof(tagKestrin_LprLedSet)));
