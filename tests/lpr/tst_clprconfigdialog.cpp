@@ -76,6 +76,8 @@ private slots:
         World::clearNotices();
         dialog.show();
         QVERIFY(noticeShown(QStringLiteral("Get Entry Exit Set Config Success")));
+        // Every page fits: shown, the dialog keeps its size.
+        QCOMPARE(dialog.size(), QSize(750, 520));
         // Edited, then closed: nothing is written.
         dialog.entryExitPage()->form()->lineEditCameraName->setText(QStringLiteral("Changed"));
         QTest::mouseClick(close, Qt::LeftButton);
