@@ -78,7 +78,8 @@ void CLPRLedShowConfigWidget::buildState(int state)
                                                : m_checkBoxBusySecondLineList;
         for (int item = 0; item < kItems; ++item) {
             auto *box = new QCheckBox(tr(kItemNames[item]), group);
-            box->setFixedSize(80, 25);
+            // 80 wide at least, and as wide as its text with the indicator.
+            box->setFixedSize(qMax(80, box->sizeHint().width()), 25);
             box->setChecked(false);
             boxes << box;
             rowLayout->addWidget(box);

@@ -37,6 +37,8 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
+    // The style sheet gives the panel the ground of the boxed dialogs.
+    setAttribute(Qt::WA_StyledBackground);
     setMinimumWidth(330);
     setMaximumWidth(330);
 
