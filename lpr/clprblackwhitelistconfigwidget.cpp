@@ -1,13 +1,11 @@
 #include "clprblackwhitelistconfigwidget.h"
 
-#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "shell/fancymessagebox.h"
 
 #include <QButtonGroup>
 #include <QShowEvent>
 #include <QSignalMapper>
-#include <cstring>
 
 #include "ui_clprblackwhitelistconfigwidget.h"
 
@@ -32,7 +30,8 @@ constexpr int kRecordBytes = int(sizeof(tagKestrin_LprBlackWhiteListModeAll));
 } // namespace
 
 CLprBlackWhiteListConfigWidget::CLprBlackWhiteListConfigWidget(QWidget *parent)
-    : QWidget(parent), ui(std::make_unique<Ui::CLprBlackWhiteListConfigWidget>())
+    : QWidget(parent), ui(std::make_unique<Ui::CLprBlackWhiteListConfigWidget>()),
+      m_exchange(DeviceConfigByFunction_LPRBlackWhiteListMode, &m_lprBlackWhiteListModeAll, kRecordBytes)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("CLprBlackWhiteListConfigWidget"));
@@ -69,13 +68,7 @@ CLprBlackWhiteListConfigWidget::CLprBlackWhiteListConfigWidget(QWidget *parent)
     updateApply();
 }
 
-CLprBlackWhiteListConfigWidget::~CLprBlackWhiteListConfigWidget()
-{
-    // The library may still write an outstanding read: the buffer goes once
-    // its answer is in.
-    if (m_readBuffer)
-        CAnswerBuffers::drop(m_readBuffer);
-}
+CLprBlackWhiteListConfigWidget::~CLprBlackWhiteListConfigWidget() = default;
 
 CLprBlackWhiteListConfigWidget::ListControls CLprBlackWhiteListConfigWidget::controlsOf(int list) const
 {
@@ -101,44 +94,21 @@ void CLprBlackWhiteListConfigWidget::initData(long lDeviceID, int nChannel)
 {
     _lDeviceID = lDeviceID;
     _nChannelNo = nChannel;
+    m_exchange.setTarget(lDeviceID, nChannel);
     updateApply();
-}
-
-bool CLprBlackWhiteListConfigWidget::holdsRecordOfCurrentChannel() const
-{
-    return m_recordRead && m_recordDevice == _lDeviceID && m_recordChannel == _nChannelNo;
 }
 
 void CLprBlackWhiteListConfigWidget::updateApply()
 {
     // Without the camera's own record a write would switch both lists off.
-    ui->toolButtonApply->setEnabled(holdsRecordOfCurrentChannel());
+    ui->toolButtonApply->setEnabled(m_exchange.holdsRecordOfTarget());
 }
 
 void CLprBlackWhiteListConfigWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->type() == QEvent::Show)
-        requestRead();
-}
-
-void CLprBlackWhiteListConfigWidget::requestRead()
-{
-    // A read still out keeps its buffer until its answer; this one gets its own.
-    if (m_readBuffer)
-        CAnswerBuffers::drop(m_readBuffer);
-    m_readBuffer = CAnswerBuffers::make(kRecordBytes);
-    m_readDevice = _lDeviceID;
-    m_readChannel = _nChannelNo;
-    if (CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                            DeviceConfigByFunction_LPRBlackWhiteListMode, m_readBuffer,
-                                                            0, 0, nullptr)
-        <= 0) {
-        if (CAnswerBuffers::take(m_readBuffer))
-            delete[] m_readBuffer;
-        m_readBuffer = nullptr;
+    if (event->type() == QEvent::Show && !m_exchange.read())
         FancyMessageBox::showMessage(tr("Get Black White List Mode Config Failed"));
-    }
 }
 
 void CLprBlackWhiteListConfigWidget::onRadioBtnWorkMode(int number)
@@ -233,40 +203,26 @@ void CLprBlackWhiteListConfigWidget::saveBlackWhiteListConfig()
 
 void CLprBlackWhiteListConfigWidget::onBtnApply()
 {
-    if (!holdsRecordOfCurrentChannel()) {
-        updateApply();
+    // Without the camera's own record a write would switch both lists off.
+    if (!m_exchange.holdsRecordOfTarget())
         return;
-    }
     saveBlackWhiteListConfig();
-    m_writePending = true;
-    // The library copies the record during the call.
-    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                            DeviceConfigByFunction_LPRBlackWhiteListMode,
-                                                            reinterpret_cast<char *>(&m_lprBlackWhiteListModeAll), 0,
-                                                            0, nullptr)
-        <= 0) {
-        m_writePending = false;
+    if (!m_exchange.write())
         FancyMessageBox::showMessage(tr("Set Black White List Mode Config Failed"));
-    }
 }
 
 void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long, int, int, int nResult)
 {
-    // Only the answer to this page's own read fills it: other pages' reads
-    // leave their answers in their own buffers.
-    if (!m_readBuffer || !CAnswerBuffers::claim(m_readBuffer))
+    switch (m_exchange.takeReadAnswer(nResult)) {
+    case LprFunctionExchange::Answer::NotOurs:
         return;
-    const std::unique_ptr<char[]> answer(m_readBuffer);
-    m_readBuffer = nullptr;
-    if (nResult <= 0) {
+    case LprFunctionExchange::Answer::Failed:
         FancyMessageBox::showMessage(tr("Get Black White List Mode Config Failed"));
         return;
+    case LprFunctionExchange::Answer::Loaded:
+        break;
     }
     FancyMessageBox::showMessage(tr("Get Black White List Mode Config Success"));
-    std::memcpy(&m_lprBlackWhiteListModeAll, answer.get(), size_t(kRecordBytes));
-    m_recordRead = true;
-    m_recordDevice = m_readDevice;
-    m_recordChannel = m_readChannel;
     // An entry whose marker is not its own is left out.
     if (m_lprBlackWhiteListModeAll.stLprBlackListWorkMode.chListType == 0)
         loadEntry(kBlack, m_lprBlackWhiteListModeAll.stLprBlackListWorkMode);
@@ -277,9 +233,8 @@ void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long, int,
 
 void CLprBlackWhiteListConfigWidget::onUpdateSetLPRBlackWhiteListMode(long, int, int, int nResult)
 {
-    if (!m_writePending)
+    if (!m_exchange.takeWriteAnswer())
         return;
-    m_writePending = false;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Black White List Mode Config Success")
                                              : tr("Set Black White List Mode Config Failed"));
 }

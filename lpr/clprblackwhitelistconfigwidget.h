@@ -6,6 +6,7 @@
 // only once a read for the camera and channel it stands for has succeeded.
 #pragma once
 
+#include "lprfunctionexchange.h"
 #include "records/lprconfig.h"
 
 #include <QWidget>
@@ -53,8 +54,6 @@ private:
     ListControls controlsOf(int list) const; // 0 black, 1 white
     void loadEntry(int list, const tagKestrin_LprBlackWhiteListMode &entry);
     void saveEntry(int list, tagKestrin_LprBlackWhiteListMode &entry) const;
-    void requestRead();
-    bool holdsRecordOfCurrentChannel() const;
     void updateApply();
 
     std::unique_ptr<Ui::CLprBlackWhiteListConfigWidget> ui;
@@ -62,14 +61,5 @@ private:
     long _lDeviceID = 0;
     int _nChannelNo = 0;
     QSignalMapper *m_mapper = nullptr;
-
-    // The read under way: its buffer, kept until the answer, and whom it asked.
-    char *m_readBuffer = nullptr;
-    long m_readDevice = 0;
-    int m_readChannel = 0;
-    // Whose record m_lprBlackWhiteListModeAll holds, once a read succeeded.
-    bool m_recordRead = false;
-    long m_recordDevice = 0;
-    int m_recordChannel = 0;
-    bool m_writePending = false;
+    LprFunctionExchange m_exchange;
 };
