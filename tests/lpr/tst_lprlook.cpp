@@ -5,16 +5,21 @@
 
 #include "lpr/clprblacklistopertionwidget.h"
 #include "lpr/clprblackwhitelistimportorexportwidget.h"
+#include "lpr/clprconfigdialog.h"
+#include "lpr/clprrealplayconfigwidget.h"
 #include "lpr/clprplateareasetdialog.h"
 #include "shell/framelesswidget.h"
 #include "tests/look/pixelmeasure.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "ui_clprconfigdialog.h"
 #include "ui_clprplateareasetdialog.h"
 
 using namespace LprTest;
@@ -43,7 +48,8 @@ void checkFits(QWidget *top)
                      qPrintable(QStringLiteral("%1 over %2").arg(w->objectName(), sibling->objectName())));
         }
         if (auto *button = qobject_cast<QAbstractButton *>(w); button && !button->text().isEmpty())
-            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width(),
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width()
+                         && (!qobject_cast<QCheckBox *>(button) || button->sizeHint().width() <= button->width()),
                      qPrintable(button->objectName() + QLatin1Char(' ') + button->text()));
     }
 }
@@ -133,6 +139,41 @@ private slots:
         };
         hosted(new CLPRBlackListOpertionWidget, QSize(847, 550), QStringLiteral("lpr-seek-") + theme);
         hosted(new CLPRBlackWhiteListImportOrExportWidget, QSize(764, 481), QStringLiteral("lpr-files-") + theme);
+    }
+
+    void plateConfigFits_data() { ZorvikTest::addThemeRows(); }
+    void plateConfigFits()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CLprConfigDialog dialog;
+        dialog.resize(750, 540);
+        dialog.initData(m_world.camera, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(750, 520));
+        QTabWidget *tabs = dialog.form()->tabWidgetLPRConfig;
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            checkFits(&dialog);
+            checkReadable(&dialog);
+            saveShot(&dialog, QStringLiteral("lpr-config-%1-").arg(i) + theme);
+        }
+        const QImage band = dialog.grab(QRect(0, 0, dialog.width(), 35)).toImage();
+        QVERIFY(PixelMeasure::textIn(band, band.rect()).contrast >= 3.0);
+        dialog.hide();
+
+        CLPRRealPlayConfigWidget panel;
+        panel.resize(330, 640);
+        panel.addPlateInfo(m_world.camera, QString::fromUtf8("/p/x_y_20240102030405678_粤B12345.jpg"));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        checkFits(&panel);
+        checkReadable(&panel);
+        saveShot(&panel, QStringLiteral("lpr-panel-") + theme);
+        World::clearNotices();
     }
 };
 

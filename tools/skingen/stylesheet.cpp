@@ -144,6 +144,8 @@ QDialog { background-color: #BoxDialogBack; }
     background-color: #BoxDialogBack;
     border: 1px solid #Border;
 }
+/* The plate live side panel: a page that wears the boxed dialogs' ground. */
+QWidget#BoxDialog_CLPRRealPlayConfigWidget { background-color: #BoxDialogBack; }
 /* The security questions window: a page shown as a boxed window. */
 QWidget#CUserManagerSafeQustion { background-color: #BoxDialogBack; border: 1px solid #Border; }
 #LoginDlg { background-color: #LoginBack; }

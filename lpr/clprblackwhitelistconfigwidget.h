@@ -1,0 +1,65 @@
+// The work mode of a plate camera's white and black lists (function 5): for
+// each list whether it is used ("Close", "OffLine Work", "Always Work") and
+// by which rules a recognised plate matches an entry: "Exact" alone, or any
+// of the three tolerant rules, "Plain Char" with a misunderstanding length.
+// Reads the camera's record each time it is shown; Apply writes it back, and
+// only once a read for the camera and channel it stands for has succeeded.
+#pragma once
+
+#include "lprfunctionexchange.h"
+#include "records/lprconfig.h"
+
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QButtonGroup;
+class QSignalMapper;
+
+namespace Ui {
+class CLprBlackWhiteListConfigWidget;
+}
+
+class CLprBlackWhiteListConfigWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CLprBlackWhiteListConfigWidget(QWidget *parent = nullptr);
+    ~CLprBlackWhiteListConfigWidget() override;
+
+    void initData(long lDeviceID, int nChannel);
+    void saveBlackWhiteListConfig();
+
+    Ui::CLprBlackWhiteListConfigWidget *form() const { return ui.get(); }
+    const tagKestrin_LprBlackWhiteListModeAll &record() const { return m_lprBlackWhiteListModeAll; }
+    // The option control a mapper number stands for (0-19), or null.
+    QAbstractButton *optionControl(int number) const;
+
+public slots:
+    void onBtnApply();
+    void onRadioBtnWorkMode(int number);
+    void onStateChangedPlainCharBlack(int state);
+    void onStateChangedPlainCharWhite(int state);
+    void onUpdateGetLPRBlackWhiteListMode(long lDeviceID, int nChannel, int nType, int nResult);
+    void onUpdateSetLPRBlackWhiteListMode(long lDeviceID, int nChannel, int nType, int nResult);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // The controls of one list, in mapper order 0-9.
+    struct ListControls {
+        QAbstractButton *option[10];
+    };
+    ListControls controlsOf(int list) const; // 0 black, 1 white
+    void loadEntry(int list, const tagKestrin_LprBlackWhiteListMode &entry);
+    void saveEntry(int list, tagKestrin_LprBlackWhiteListMode &entry) const;
+    void updateApply();
+
+    std::unique_ptr<Ui::CLprBlackWhiteListConfigWidget> ui;
+    tagKestrin_LprBlackWhiteListModeAll m_lprBlackWhiteListModeAll{};
+    long _lDeviceID = 0;
+    int _nChannelNo = 0;
+    QSignalMapper *m_mapper = nullptr;
+    LprFunctionExchange m_exchange;
+};

@@ -1,0 +1,302 @@
+#include "testregistry.h"
+
+#include "lprworld.h"
+#include "lpr/clprconfigdialog.h"
+#include "lpr/clprplateareasetdialog.h"
+#include "lpr/clprrealplayconfigwidget.h"
+#include "records/lprconfig.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "ui_clprconfigdialog.h"
+#include "ui_clprrealplayconfigwidget.h"
+
+using namespace LprTest;
+
+namespace {
+
+constexpr int kWindow = 3;
+
+template <typename Record>
+QByteArray bytes(const Record &r)
+{
+    return QByteArray(reinterpret_cast<const char *>(&r), int(sizeof r));
+}
+
+template <typename Record>
+Record stored(long device, int type)
+{
+    Record r{};
+    KestrinSim_ReadFunctionRecord(device, 0, type, reinterpret_cast<char *>(&r), int(sizeof r));
+    return r;
+}
+
+template <typename Record>
+bool seed(long device, int type, const Record &r)
+{
+    return KestrinSim_SeedFunctionRecord(device, 0, type, reinterpret_cast<const char *>(&r), int(sizeof r)) > 0;
+}
+
+bool noticeShown(const char *text)
+{
+    return QTest::qWaitFor([text] { return TestSeam::recordedNotices().contains(QString::fromLatin1(text)); }, kWaitMs);
+}
+
+// Closes the next modal window as soon as it runs and remembers what it was.
+struct ModalProbe {
+    QPointer<QWidget> seen;
+    bool wasModal = false;
+    void arm()
+    {
+        QTimer::singleShot(0, [this] { check(); });
+    }
+    void check()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w) {
+            QTimer::singleShot(10, [this] { check(); });
+            return;
+        }
+        seen = w;
+        wasModal = w->isModal() && w->isVisible();
+        if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+    }
+};
+
+} // namespace
+
+class tst_CLPRRealPlayConfigWidget : public QObject
+{
+    Q_OBJECT
+
+    World m_world;
+    std::unique_ptr<QWidget> m_pane;
+    std::unique_ptr<CLPRRealPlayConfigWidget> m_panel;
+
+    Ui::CLPRRealPlayConfigWidget *ui() const { return m_panel->form(); }
+
+    bool playCamera()
+    {
+        m_pane = std::make_unique<QWidget>();
+        m_pane->resize(320, 240);
+        m_pane->show();
+        if (!QTest::qWaitForWindowExposed(m_pane.get()))
+            return false;
+        if (Kestrin_Client_CreatePlayWindow(kWindow, reinterpret_cast<void *>(m_pane->winId()), 0) != 1)
+            return false;
+        return Kestrin_Client_StartPreview(m_world.camera, kWindow, 0, StreamType_Main, false) == 1;
+    }
+    // Waits for the two reads the panel sends when the pane becomes active.
+    bool activate()
+    {
+        m_panel->SetActiveWnd(kWindow);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        return m_panel->deviceId() == m_world.camera;
+    }
+    void choose(QComboBox *box, int index)
+    {
+        // As the operator does: the box's popup list, one step at a time.
+        box->setFocus();
+        while (box->currentIndex() < index)
+            QTest::keyClick(box, Qt::Key_Down);
+        while (box->currentIndex() > index)
+            QTest::keyClick(box, Qt::Key_Up);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_world.setUp());
+        m_panel = std::make_unique<CLPRRealPlayConfigWidget>();
+        m_panel->show();
+    }
+    void cleanup()
+    {
+        m_panel.reset();
+        if (m_world.camera > 0)
+            Kestrin_Client_StopPreviewByWnd(kWindow, 0);
+        m_pane.reset();
+        m_world.tearDown();
+    }
+
+    void layoutAndStart()
+    {
+        QCOMPARE(m_panel->objectName(), QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
+        QCOMPARE(m_panel->width(), 330);
+        QCOMPARE(ui()->groupBoxIP->title(), QStringLiteral("Device Name"));
+        QCOMPARE(ui()->comboBoxLightMode->currentText(), QStringLiteral("Close"));
+        QVERIFY(!ui()->comboBoxLightLevel->isEnabled());
+        QCOMPARE(ui()->labelData->text(), QStringLiteral("Free parking"));
+        QCOMPARE(ui()->lineEditInterval->text(), QStringLiteral("10"));
+        QCOMPARE(lastRequest(m_world.camera).sent, -1);
+    }
+
+    void lightAnswerIsShownNotWritten()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(seed(m_world.camera, DeviceConfigByFunction_LPRLigthControl, tagKestrin_LPRLigthControl{1, 5, {7, 9}}));
+        QVERIFY(seed(m_world.camera, DeviceConfigByFunction_LPRRecognizeMode, tagKestrin_LPRRecognizeTriggerMode{2, {}}));
+        QVERIFY(activate());
+        QVERIFY(ui()->groupBoxIP->title() != QStringLiteral("Device Name"));
+        QVERIFY(QTest::qWaitFor([this] { return ui()->comboBoxLightLevel->currentText() == QStringLiteral("5"); }, kWaitMs));
+        QCOMPARE(ui()->comboBoxLightMode->currentText(), QStringLiteral("Open"));
+        QVERIFY(ui()->comboBoxLightLevel->isEnabled());
+        QCOMPARE(ui()->comboBoxRecognizeMode->currentText(), QStringLiteral("Auto"));
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        // Only reads went out; the camera keeps every byte.
+        QCOMPARE(lastRequest(m_world.camera).write, 0);
+        QCOMPARE(bytes(stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl)),
+                 bytes(tagKestrin_LPRLigthControl{1, 5, {7, 9}}));
+    }
+
+    void operatorChoicesWrite_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("levelOn");
+        QTest::newRow("Open") << 1 << true;
+        QTest::newRow("Auto Adjust") << 2 << false;
+    }
+    void operatorChoicesWrite()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, levelOn);
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        choose(ui()->comboBoxLightMode, mode);
+        QCOMPARE(ui()->comboBoxLightLevel->isEnabled(), levelOn);
+        KestrinSim_WaitIdle(kWaitMs);
+        const auto light = stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl);
+        QCOMPARE(int(light.workMode), mode);
+        QCOMPARE(int(light.lighteness), 1);
+        choose(ui()->comboBoxRecognizeMode, 1);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCOMPARE(int(stored<tagKestrin_LPRRecognizeTriggerMode>(m_world.camera, DeviceConfigByFunction_LPRRecognizeMode)
+                         .triggerMode),
+                 1);
+    }
+
+    void gateAndLedNotices()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonOpenGate, Qt::LeftButton);
+        QVERIFY(noticeShown("Open Gate Config Success"));
+        const Request gate = lastRequest(m_world.camera, 8);
+        QCOMPARE(gate.type, int(DeviceConfigByFunction_LPROpenGate));
+        QCOMPARE(gate.data, bytes(tagKestrin_PlateDetectLiftBar{true, {}, 0}));
+
+        // A camera that has no gate to lift answers with a failure.
+        const long plain = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        QVERIFY(plain > 0);
+        Kestrin_Client_StopPreviewByWnd(kWindow, 0);
+        QCOMPARE(Kestrin_Client_StartPreview(plain, kWindow, 0, StreamType_Main, false), 1);
+        m_panel->SetActiveWnd(kWindow);
+        QCOMPARE(m_panel->deviceId(), plain);
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonOpenGate, Qt::LeftButton);
+        QVERIFY(noticeShown("Open Gate Config Failed"));
+        QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("Open Gate Config Success")));
+    }
+
+    void ledIntervalTakesZeroTo127()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        ui()->lineEditInterval->clear();
+        QTest::keyClicks(ui()->lineEditInterval, QStringLiteral("300"));
+        QCOMPARE(ui()->lineEditInterval->text(), QStringLiteral("30"));
+        choose(ui()->comboBoxShowType, 1);
+        QCOMPARE(ui()->labelData2->text(), QStringLiteral("yuan"));
+        ui()->lineEditData->setText(QStringLiteral("12"));
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonSave, Qt::LeftButton);
+        QVERIFY(noticeShown("Set Led Show Config Success"));
+        QCOMPARE(bytes(stored<tagKestrin_LprLedShow>(m_world.camera, DeviceConfigByFunction_LPRLedShow)),
+                 bytes(tagKestrin_LprLedShow{1, 1, 30, 0, 12}));
+    }
+
+    void plateRows_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("plate");
+        QTest::newRow("full name") << QString::fromUtf8("/pics/x_y_20240102030405678_粤B12345.jpg")
+                                   << "2024-01-02 03:04:05" << QString::fromUtf8("粤B12345");
+        QTest::newRow("two parts") << "a_b.jpg" << "" << "";
+        QTest::newRow("three parts") << "/p/a_b_20240102030405678.jpg" << "2024-01-02 03:04:05" << "";
+        QTest::newRow("short") << "x" << "" << "";
+        QTest::newRow("bad time") << "a_b_tomorrow_A1.jpg" << "" << "A1";
+    }
+    void plateRows()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, time);
+        QFETCH(QString, plate);
+        m_panel->addPlateInfo(7, QStringLiteral("/p/old_x_20230101000000000_OLD.jpg"));
+        m_panel->addPlateInfo(7, path);
+        QStandardItemModel *model = m_panel->plateModel();
+        QCOMPARE(model->rowCount(), 2);
+        QCOMPARE(model->item(0, 0)->text(), QStringLiteral("Unkown"));
+        QCOMPARE(model->item(0, 1)->text(), time);
+        QCOMPARE(model->item(0, 2)->text(), plate);
+        QCOMPARE(model->item(1, 2)->text(), QStringLiteral("OLD"));
+    }
+
+    void thousandRowsAtMost()
+    {
+        for (int i = 0; i < CLPRRealPlayConfigWidget::kMaxPlateRows + 1; ++i)
+            m_panel->addPlateInfo(m_world.camera, QStringLiteral("/p/a_b_20240102030405678_P%1.jpg").arg(i));
+        QStandardItemModel *model = m_panel->plateModel();
+        QCOMPARE(model->rowCount(), CLPRRealPlayConfigWidget::kMaxPlateRows);
+        QCOMPARE(model->item(0, 2)->text(), QStringLiteral("P1000"));
+        QCOMPARE(model->item(model->rowCount() - 1, 2)->text(), QStringLiteral("P1"));
+        QVERIFY(model->item(0, 0)->text() != QStringLiteral("Unkown"));
+    }
+
+    void setAreaOpensTheAreaDialogOnTheSnapshot()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        ModalProbe probe;
+        probe.arm();
+        QTest::mouseClick(ui()->toolButtonSetArea, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&probe] { return !probe.seen.isNull(); }, kWaitMs));
+        QVERIFY(probe.wasModal);
+        QCOMPARE(probe.seen.data(), static_cast<QWidget *>(m_panel->areaDialog()));
+        CLPRPlateAreaSetDialog *first = m_panel->areaDialog();
+        // Twice: the same dialog again.
+        ModalProbe again;
+        again.arm();
+        QTest::mouseClick(ui()->toolButtonSetArea, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&again] { return !again.seen.isNull(); }, kWaitMs));
+        QCOMPARE(m_panel->areaDialog(), first);
+    }
+
+    void lprConfigOpensPlateConfig()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        ModalProbe probe;
+        probe.arm();
+        QTest::mouseClick(ui()->toolButtonLedConfig, Qt::LeftButton);
+        QVERIFY(probe.wasModal);
+        CLprConfigDialog *dialog = m_panel->configDialog();
+        QCOMPARE(probe.seen.data(), static_cast<QWidget *>(dialog));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Plate Config"));
+        QCOMPARE(dialog->size(), QSize(750, 520));
+        QCOMPARE(dialog->form()->tabWidgetLPRConfig->count(), 5);
+    }
+};
+
+ZORVIK_TEST(tst_CLPRRealPlayConfigWidget)
+#include "tst_clprrealplayconfigwidget.moc"
