@@ -377,6 +377,8 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         break;
     case DeviceRemoteConfig_GetConfigByFunction: {
         const int r = int(d3);
+        // d1: the buffer the answer was written into, kept for its asker.
+        CAnswerBuffers::answer(reinterpret_cast<const void *>(d1), [&] {
         switch (p3) {
         case 0: emit updateGetDeviceConfigByFunction_LPRLightControl(p1, p2, p3, r); break;
         case 3: emit updateGetDeviceConfigByFunction_LPRLedSetConfig(p1, p2, p3, r); break;
@@ -389,6 +391,7 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         case 12: emit updateGetDeviceConfigByFunction_LPRAreaSetConfig(p1, p2, p3, r); break;
         default: break;
         }
+        });
         break;
     }
     case DeviceRemoteConfig_SetConfigByFunction: {

@@ -10,7 +10,21 @@
 #include "simulator/maintenance.h"
 #include "simulator/results.h"
 
+#include <cstring>
+
 using namespace KestrinSim;
+
+namespace {
+
+// pParam1 of a request by function: a text (a file path) or nothing, read
+// within a bound.
+QByteArray functionText(const char *text)
+{
+    constexpr size_t kMaxTextBytes = 4096;
+    return text ? QByteArray(text, qsizetype(::strnlen(text, kMaxTextBytes))) : QByteArray();
+}
+
+} // namespace
 
 // ---- configuration records
 
@@ -63,22 +77,20 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfigByFunction(long lDevi
                                                                      char *pParam, int nSubType, int nParam1,
                                                                      char *pParam1)
 {
-    Q_UNUSED(nSubType)
-    Q_UNUSED(pParam1)
     KESTRIN_ENTER("GetDeviceConfigByFunction")
     auto g = lib().lock();
-    return lib().config().getByFunction(int(lDeviceID), nChannel, nType, pParam, nParam1);
+    return lib().config().getByFunction(int(lDeviceID), nChannel, nType, pParam, nSubType, nParam1,
+                                        functionText(pParam1));
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfigByFunction(long lDeviceID, int nChannel, int nType,
                                                                      char *pParam, int nSubType, int nParam1,
                                                                      char *pParam1)
 {
-    Q_UNUSED(nSubType)
-    Q_UNUSED(pParam1)
     KESTRIN_ENTER("SetDeviceConfigByFunction")
     auto g = lib().lock();
-    return lib().config().setByFunction(int(lDeviceID), nChannel, nType, pParam, nParam1);
+    return lib().config().setByFunction(int(lDeviceID), nChannel, nType, pParam, nSubType, nParam1,
+                                        functionText(pParam1));
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValue(long lDeviceID, int nChannel,

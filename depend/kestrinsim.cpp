@@ -425,6 +425,71 @@ KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int 
     return lib().config().peekFunction(int(lDeviceID), nChannel, nType, pParam, nLength);
 }
 
+KESTRIN_API int KestrinSim_LastFunctionRequest(long lDeviceID, int *pbWrite, int *pnChannel, int *pnType,
+                                               int *pnSubType, int *pnLength, char *pText, int nTextSize,
+                                               char *pData, int nDataSize)
+{
+    auto g = lib().lock();
+    ConfigService::FunctionRequest r;
+    if (!lib().config().lastFunctionRequest(int(lDeviceID), &r))
+        return -1;
+    if (pbWrite)
+        *pbWrite = r.write ? 1 : 0;
+    if (pnChannel)
+        *pnChannel = r.channel;
+    if (pnType)
+        *pnType = r.type;
+    if (pnSubType)
+        *pnSubType = r.subType;
+    if (pnLength)
+        *pnLength = r.length;
+    if (pText && nTextSize > 0) {
+        const int n = qMin(int(r.text.size()), nTextSize - 1);
+        std::memcpy(pText, r.text.constData(), size_t(n));
+        pText[n] = '\0';
+    }
+    if (pData && nDataSize > 0) {
+        std::memset(pData, 0, size_t(nDataSize));
+        std::memcpy(pData, r.param.constData(), size_t(qMin(int(r.param.size()), nDataSize)));
+    }
+    return r.hasParam ? 1 : 0;
+}
+
+KESTRIN_API int KestrinSim_SeedPlateList(long lDeviceID, int nChannel, int nList, const char *pEntries, int nCount)
+{
+    constexpr int kEntryBytes = 68;
+    if (nList < 0 || nList > 1 || nCount < 0 || nCount >= 512 || (nCount > 0 && !pEntries))
+        return -1;
+    QList<PlateLists::Entry> entries;
+    for (int i = 0; i < nCount; ++i) {
+        const char *e = pEntries + i * kEntryBytes;
+        entries.append({QByteArray(e, qsizetype(::strnlen(e, 20))), QByteArray(e + 20, qsizetype(::strnlen(e + 20, 24))),
+                        QByteArray(e + 44, qsizetype(::strnlen(e + 44, 24)))});
+    }
+    auto g = lib().lock();
+    lib().config().plateLists().setList(int(lDeviceID), nChannel, nList, entries);
+    return nCount;
+}
+
+KESTRIN_API int KestrinSim_ReadPlateList(long lDeviceID, int nChannel, int nList, char *pEntries, int nMax)
+{
+    constexpr int kEntryBytes = 68;
+    if (nList < 0 || nList > 1 || nMax < 0 || (nMax > 0 && !pEntries))
+        return -1;
+    auto g = lib().lock();
+    const QList<PlateLists::Entry> entries = lib().config().plateLists().list(int(lDeviceID), nChannel, nList);
+    const int n = qMin(int(entries.size()), nMax);
+    if (nMax > 0)
+        std::memset(pEntries, 0, size_t(nMax) * kEntryBytes);
+    for (int i = 0; i < n; ++i) {
+        char *e = pEntries + i * kEntryBytes;
+        std::memcpy(e, entries[i].plate.constData(), size_t(qMin<qsizetype>(entries[i].plate.size(), 19)));
+        std::memcpy(e + 20, entries[i].begin.constData(), size_t(qMin<qsizetype>(entries[i].begin.size(), 23)));
+        std::memcpy(e + 44, entries[i].end.constData(), size_t(qMin<qsizetype>(entries[i].end.size(), 23)));
+    }
+    return int(entries.size());
+}
+
 KESTRIN_API int KestrinSim_AdvanceDeviceClocks(int nSeconds)
 {
     auto g = lib().lock();

@@ -198,6 +198,20 @@ KESTRIN_API int KestrinSim_SetConfigEffect(int nSourceType, int nTargetType, int
 KESTRIN_API int KestrinSim_SeedFunctionRecord(long lDeviceID, int nChannel, int nType, const char *pParam,
                                               int nLength);
 KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int nType, char *pParam, int nLength);
+// The last request by function a device was sent (read or write): its
+// channel, function, sub-type and length argument, the text pParam1 named
+// (nTextSize bytes, terminated) and the record the caller passed, as it was
+// when sent (nDataSize bytes, then zeros).  Returns 1 when the request
+// carried a record, 0 when its pParam was null, -1 when none was sent.
+KESTRIN_API int KestrinSim_LastFunctionRequest(long lDeviceID, int *pbWrite, int *pnChannel, int *pnType,
+                                               int *pnSubType, int *pnLength, char *pText, int nTextSize,
+                                               char *pData, int nDataSize);
+// The black (nList 1) or white (0) plate list of a plate camera's channel,
+// as entries of 68 bytes (tagKestrin_LprBlackWhiteList): sets the list to
+// nCount entries, or reads at most nMax of them; returns the count (-1 on
+// bad arguments).
+KESTRIN_API int KestrinSim_SeedPlateList(long lDeviceID, int nChannel, int nList, const char *pEntries, int nCount);
+KESTRIN_API int KestrinSim_ReadPlateList(long lDeviceID, int nChannel, int nList, char *pEntries, int nMax);
 // Device clocks (the time in the general settings record) run nSeconds
 // further ahead than the time that really passed; cleared by KestrinSim_Reset.
 KESTRIN_API int KestrinSim_AdvanceDeviceClocks(int nSeconds);

@@ -27,7 +27,9 @@
 
 #include "devconfig/system/configtypetable.h"
 #include "devconfig/system/standinpages.h"
+#include "core/cgloballogic.h"
 
+#include <QDir>
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <algorithm>
@@ -183,6 +185,18 @@ void throughThePage(World &w, CConfigPageBase *page, int result, bool save, cons
     if (!inTab)
         page->hide();
 }
+// Pages that draw on a captured picture have the device capture one when
+// they show: each is a full-size BMP in the library's capture folder, and a
+// long run would fill the disk (or the memory, in /dev/shm) with them.
+void dropCaptures()
+{
+    const QString folder = CGlobalLogic::Instance()->getCapturePath();
+    if (folder.isEmpty())
+        return;
+    QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files))
+        dir.remove(name);
+}
 } // namespace
 
 extern "C" void FuzzTargetInitialize()
@@ -206,10 +220,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         const TabPage &t = w.tabPages.at(pick % int(w.tabPages.size()));
         throughThePage(w, t.page, int(qint8(data[7])), data[2] & 4, data + 8, size - 8, &t);
+        dropCaptures();
         return 0;
     }
     if (!anyType && (data[2] & 2)) {
         throughThePage(w, w.pages.at(choice), int(qint8(data[7])), data[2] & 4, data + 8, size - 8);
+        dropCaptures();
         return 0;
     }
     int type = w.pages.at(choice)->configType();
@@ -228,6 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     window->onDeviceConfigUpdate(w.harness.device(), CConfigPageBase::_commonInfo.nChannelNo, type,
                                  buffer.empty() ? nullptr : buffer.data(), replySize, result);
     QCoreApplication::processEvents();
+    dropCaptures();
     if (result <= 0)
         Fuzz::setOutcome("failed");
     else

@@ -1,7 +1,6 @@
 // DecoderXml.xml, the user's decoder schemes.  Outcomes: "read", "refused"
 // (an error result, nothing saved over the file), "keptaside" (unreadable
 // XML moved aside byte for byte).
-// fuzz-modules: zorvik_decoder zorvik_shell zorvik_core
 #include "fuzztarget.h"
 
 #include "decoder/cxmldecoderpreprogrammanager.h"

@@ -3,7 +3,7 @@
 # inputs each.  Usage: run-fuzz.sh <build folder> [runs] [target names...]
 # Each target starts from its seeds (fuzz/corpus/<name>) and regression inputs
 # (fuzz/regress/<name>) and grows its own corpus in <build>/fuzz-corpus/<name>;
-# an input that crashes, hangs (over 1 s) or trips a sanitizer is written to
+# an input that crashes, hangs (over 1 s; 5 s for the configuration answers) or trips a sanitizer is written to
 # <build>/fuzz-artifacts/<name>/ and the target counts as failed (an input
 # that timed out only after it timed out again when run alone).  Leaks are
 # looked for once at the end, not after every input: the per-input scan
@@ -22,8 +22,12 @@ if [ ${#names[@]} -eq 0 ]; then
   for exe in "$build"/bin/fuzz_*; do names+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
 fi
 export QT_QPA_PLATFORM=offscreen ZORVIK_TESTING=1
-# The targets write their inputs to files: in memory when there is room.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# The targets write their inputs to files: in memory when there is room.  A
+# process that ends on a finding leaves its folder behind: all go at the end.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then TMPDIR=/dev/shm; fi
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/zorvik-fuzz.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0
 export LSAN_OPTIONS=suppressions=$here/scripts/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -31,18 +35,33 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Processes a target is split into.  The settings target writes and reads
 # back several files for every input, a tenth of the others' speed, and a
 # process of it slows down as it ages (from about 150 to 50 inputs a second
-# over 250,000 inputs): it runs as twenty short processes.
+# over 250,000 inputs): it runs as twenty short processes.  The configuration
+# answers drive the whole configuration window, about a hundred inputs a
+# second: eight processes.
 workers_of() {
   case "$1" in
     configini) echo 20 ;;
+    configanswers) echo 8 ;;
+    *) echo 1 ;;
+  esac
+}
+
+# Seconds an input may take before it counts as a hang.  An input of the
+# configuration answers builds configuration pages the first time it reaches
+# them (some 100 ms alone, style sheet and all): under load that passes 1 s.
+timeout_of() {
+  case "$1" in
+    configanswers) echo 5 ;;
     *) echo 1 ;;
   esac
 }
 
 # One process: part <part> of target <name>, <count> runs.  An input that
 # timed out is run again alone before it counts: under load one slow input
-# must not end a worker.  When it passes alone it is dropped and the worker
-# starts again (at most three times) with a new seed.
+# must not end a worker.  Alone it has five times the fuzzing limit, since
+# the load that slowed it is still there; when it passes it is dropped and
+# the worker starts again (at most three times) with a new seed.  The parts
+# of one target share its artifact folder, so each names its own files.
 run_part() {
   local name=$1 part=$2 count=$3
   local corpus="$build/fuzz-corpus/$name" artifacts="$build/fuzz-artifacts/$name"
@@ -51,20 +70,19 @@ run_part() {
   for d in "$here/fuzz/corpus/$name" "$here/fuzz/regress/$name"; do
     [ -d "$d" ] && seeds+=("$d")
   done
-  local try slow
+  local try slow limit
+  limit=$(timeout_of "$name")
   for try in 0 1 2 3; do
-    local before
-    before=$(ls "$artifacts" 2>/dev/null | sort)
-    if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1 + 1000 * try)) -timeout=1 -rss_limit_mb=4096 \
-         -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" \
-         >"$log" 2>&1; then
+    if "$build/bin/fuzz_$name" -runs="$count" -seed=$((part + 1 + 1000 * try)) -timeout="$limit" -rss_limit_mb=4096 \
+         -print_final_stats=1 -detect_leaks=0 -artifact_prefix="$artifacts/p$part-" "$corpus" "${seeds[@]}" \
+         >>"$log" 2>&1; then
       echo ok >"$build/fuzz-$name.$part.result"
       return
     fi
-    slow=$(comm -13 <(echo "$before") <(ls "$artifacts" 2>/dev/null | sort) | grep '^timeout-' | head -n 1 || true)
+    slow=$(ls "$artifacts" 2>/dev/null | grep "^p$part-timeout-" | head -n 1 || true)
     [ -n "$slow" ] || break
-    if ! "$build/bin/fuzz_$name" -timeout=1 -runs=1 -detect_leaks=0 "$artifacts/$slow" \
-           >"$log.rerun" 2>&1; then
+    if ! "$build/bin/fuzz_$name" -timeout=$((5 * limit)) -runs=1 -detect_leaks=0 "$artifacts/$slow" \
+           >>"$log.rerun" 2>&1; then
       break
     fi
     echo "   $name: $slow passed alone; a slow moment under load, not counted" >>"$log.rerun"
@@ -76,7 +94,7 @@ run_part() {
 parts=()
 for name in "${names[@]}"; do
   mkdir -p "$build/fuzz-corpus/$name" "$build/fuzz-artifacts/$name"
-  rm -f "$build/fuzz-$name".*.log "$build/fuzz-$name".*.result
+  rm -f "$build/fuzz-$name".*.log "$build/fuzz-$name".*.log.rerun "$build/fuzz-$name".*.result
   n=$(workers_of "$name")
   for ((p = 0; p < n; ++p)); do
     parts+=("$name $p $(( (runs + n - 1) / n ))")
@@ -95,7 +113,7 @@ for name in "${names[@]}"; do
   total=0
   failed=0
   for log in "$build/fuzz-$name".*.log; do
-    n=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
+    n=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{s += $2} END {print s + 0}' || true)
     total=$((total + ${n:-0}))
   done
   for result in "$build/fuzz-$name".*.result; do

@@ -15,6 +15,8 @@
 #include "channels/netsearch.h"
 #include "storage/storagerecords.h"
 #include "storage/aiboxstatus.h"
+#include "records/lprlists.h"
+#include "records/platedetect.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,6 +57,7 @@ bool isFunctionType(int type)
 {
     switch (type) {
     case DeviceConfigByFunction_LPRLightControl:
+    case DeviceConfigByFunction_LPRForceTrigRecognize:
     case DeviceConfigByFunction_LPRLedSetConfig:
     case DeviceConfigByFunction_LPRRecognizeMode:
     case DeviceConfigByFunction_LPRBlackWhiteListMode:
@@ -107,6 +110,8 @@ void ConfigService::shutdown()
     m_storedAtMs.clear();
     m_clockAheadS = 0;
     m_functions.clear();
+    m_lastFunction.clear();
+    m_plateLists.clear();
     m_named.clear();
     m_importedConfig.clear();
     m_restore.clear();
@@ -504,9 +509,35 @@ int ConfigService::checkFunction(int device, int type) const
     return 0;
 }
 
+namespace {
+
+// A plate camera's area record before anyone set it: widths 160 and 100, the
+// middle of the picture as the area, the gate line across its lower part.
+QByteArray defaultAreaRecord()
+{
+    tagKestrin_PlateDetectConfig r{};
+    tagKestrin_PlateDetectCfg &p = r.stPlateDetectConfig.stPlateParam;
+    p.iMaxWidth = 160;
+    p.iMinWidth = 100;
+    p.astLpRect[0] = tagKestrin_RECT_S{1024, 2048, 6144, 4096};
+    p.stGateSplitLine = tagKestrin_LprGateSplitLine{1024, 5120, 7168, 5120};
+    return QByteArray(reinterpret_cast<const char *>(&r), int(sizeof r));
+}
+
+QByteArray functionSized(int type, const char *param)
+{
+    const int size = kestrinLprFunctionRecordSize(type);
+    return param ? QByteArray(param, size) : QByteArray();
+}
+
+} // namespace
+
 void ConfigService::copyFunction(const Key &key, char *param, int length) const
 {
-    const QByteArray r = m_functions.value(key);
+    const auto held = m_functions.constFind(key);
+    const QByteArray r = held != m_functions.cend() ? held.value()
+                         : std::get<2>(key) == DeviceConfigByFunction_LPRPlateAreaSet ? defaultAreaRecord()
+                                                                                      : QByteArray();
     std::memset(param, 0, size_t(length));
     std::memcpy(param, r.constData(), size_t(qMin<qsizetype>(length, r.size())));
 }
@@ -517,7 +548,11 @@ int ConfigService::seedFunction(int device, int channel, int type, const char *p
         return refused;
     if (!param || length <= 0)
         return Result::InvalidParam;
-    m_functions.insert({device, channel, type}, QByteArray(param, length));
+    // A device holds the record its function fixes: the seed is cut or
+    // padded to it.
+    QByteArray record(param, length);
+    record.resize(kestrinLprFunctionRecordSize(type), '\0');
+    m_functions.insert({device, channel, type}, record);
     return Result::Success;
 }
 
@@ -531,11 +566,28 @@ int ConfigService::peekFunction(int device, int channel, int type, char *param, 
     return Result::Success;
 }
 
-int ConfigService::getByFunction(int device, int channel, int type, char *param, int length)
+bool ConfigService::lastFunctionRequest(int device, FunctionRequest *request) const
+{
+    const auto it = m_lastFunction.constFind(device);
+    if (it == m_lastFunction.cend())
+        return false;
+    *request = it.value();
+    return true;
+}
+
+int ConfigService::getByFunction(int device, int channel, int type, char *param, int subType, int length,
+                                 const QByteArray &text)
 {
     if (const int refused = checkFunction(device, type))
         return refused;
-    m_lib.bus().sendLater("GetDeviceConfigByFunction", device, [this, device, channel, type, param, length] {
+    m_lastFunction.insert(device, {false, channel, type, subType, length, param != nullptr, functionSized(type, param), text});
+    // The device takes the request now: a list seek's condition and the file
+    // an import or export names are what they are at this moment.
+    const bool list = type == DeviceConfigByFunction_LPRBlackWhiteList;
+    const QByteArray condition = list && param ? QByteArray(param, int(sizeof(tagKestrin_LprBlackWhiteList))) : QByteArray();
+    const QString path = LocalText::fromLocal8(text);
+    m_lib.bus().sendLater("GetDeviceConfigByFunction", device,
+                          [this, device, channel, type, param, subType, list, condition, path] {
         auto guard = m_lib.lock();
         const SimDevice *sim = m_lib.devices().simFor(device);
         int result = Result::Success;
@@ -543,19 +595,25 @@ int ConfigService::getByFunction(int device, int channel, int type, char *param,
             result = Result::Offline;
         else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
             result = Result::NotSupported;
-        else if (param && length > 0)
-            copyFunction({device, channel, type}, param, length);
-        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, device, channel, type, 0, 0,
-                         result}};
+        else if (list)
+            result = m_plateLists.run(device, channel, subType, condition, param, path);
+        else if (param)
+            copyFunction({device, channel, type}, param, kestrinLprFunctionRecordSize(type));
+        // A list answer names the request's sub-type where others name the
+        // channel.
+        return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, device,
+                         list ? subType : channel, type, reinterpret_cast<intptr_t>(param), 0, result}};
     });
     return Result::Success;
 }
 
-int ConfigService::setByFunction(int device, int channel, int type, const char *param, int length)
+int ConfigService::setByFunction(int device, int channel, int type, const char *param, int subType, int length,
+                                 const QByteArray &text)
 {
     if (const int refused = checkFunction(device, type))
         return refused;
-    const QByteArray copy = param && length > 0 ? QByteArray(param, length) : QByteArray();
+    const QByteArray copy = functionSized(type, param);
+    m_lastFunction.insert(device, {true, channel, type, subType, length, param != nullptr, copy, text});
     m_lib.faults().recordSent(device, "SetDeviceConfigByFunction", copy);
     m_lib.bus().sendLater("SetDeviceConfigByFunction", device, [this, device, channel, type, copy] {
         auto guard = m_lib.lock();
@@ -565,6 +623,8 @@ int ConfigService::setByFunction(int device, int channel, int type, const char *
             result = Result::Offline;
         else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
             result = Result::NotSupported;
+        else if (copy.isEmpty())
+            result = Result::InvalidParam;
         else
             m_functions.insert({device, channel, type}, copy);
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfigByFunction, device, channel, type, 0, 0,

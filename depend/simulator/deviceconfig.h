@@ -11,6 +11,7 @@
 #include "messagebus.h"
 #include "passwordrestore.h"
 #include "alarms/voicefile.h"
+#include "lpr/platelists.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -35,8 +36,25 @@ public:
     int getNow(int device, int channel, int type, char *buffer, int size);
     int setNow(int device, int channel, int type, const char *record, int size);
 
-    int getByFunction(int device, int channel, int type, char *param, int length);
-    int setByFunction(int device, int channel, int type, const char *param, int length);
+    // Records by function are sized by their function, whatever length the
+    // caller passes; `text` is what pParam1 named (function 7: a file path).
+    int getByFunction(int device, int channel, int type, char *param, int subType, int length, const QByteArray &text);
+    int setByFunction(int device, int channel, int type, const char *param, int subType, int length,
+                      const QByteArray &text);
+    // Test control: the last request by function a device was sent, read or
+    // write, as it was when it was made.
+    struct FunctionRequest {
+        bool write = false;
+        int channel = 0;
+        int type = 0;
+        int subType = 0;
+        int length = 0;
+        bool hasParam = false;
+        QByteArray param; // the record the caller passed, function-sized
+        QByteArray text;
+    };
+    bool lastFunctionRequest(int device, FunctionRequest *request) const;
+    PlateLists &plateLists() { return m_plateLists; }
 
     // A request for recommended bit rates: the caller's encoding record (read
     // during the call), the channel it is about, the stream (0 main, 1
@@ -128,6 +146,8 @@ private:
     QElapsedTimer m_since;
     qint64 m_clockAheadS = 0;
     QMap<Key, QByteArray> m_functions;
+    QHash<int, FunctionRequest> m_lastFunction; // device ->
+    PlateLists m_plateLists;
     QHash<QPair<int, QByteArray>, QByteArray> m_named; // device, name -> JSON text
     QHash<QPair<int, bool>, int> m_results;            // type, write -> result
     struct ForcedJson {

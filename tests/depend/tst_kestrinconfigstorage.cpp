@@ -205,7 +205,9 @@ void tst_KestrinConfigStorage::functionRecordSeededAndReadBack()
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, camera),
                              kWaitMs);
     QCOMPARE(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, camera)->d3, intptr_t(1));
-    QCOMPARE(param, seeded + QByteArray(20, '\0'));
+    // The device answers with its function's 4-byte record, whatever length
+    // the caller named; the rest of the buffer is the caller's.
+    QCOMPARE(param, seeded.left(4) + QByteArray(28, '\x55'));
     // Another channel holds nothing.
     QByteArray other(16, '\x55');
     QCOMPARE(KestrinSim_ReadFunctionRecord(camera, 1, type, other.data(), 16), 1);
@@ -219,7 +221,7 @@ void tst_KestrinConfigStorage::functionRecordSeededAndReadBack()
                              kWaitMs);
     QByteArray back(8, '\0');
     QCOMPARE(KestrinSim_ReadFunctionRecord(camera, 0, type, back.data(), 8), 1);
-    QCOMPARE(back, set.left(8));
+    QCOMPARE(back, set.left(4) + QByteArray(4, '\0'));
 }
 
 void tst_KestrinConfigStorage::testControlsRefuseBadArguments()

@@ -1,0 +1,54 @@
+// Moves a plate camera's white and black lists to and from files on this
+// computer through the list channel (function 7): the camera's library reads
+// the chosen file on import and writes "WhiteList.csv" or "BlackList.csv"
+// into the chosen folder on export.  Also copies the model list files
+// shipped under "PlateModel" into the export folder, and announces every
+// answer of the list channel, whichever page asked.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace Ui {
+class CLPRBlackWhiteListImportOrExportWidget;
+}
+
+class CLPRBlackWhiteListImportOrExportWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CLPRBlackWhiteListImportOrExportWidget(QWidget *parent = nullptr);
+    ~CLPRBlackWhiteListImportOrExportWidget() override;
+
+    void initData(long lDeviceID, int nChannel);
+
+    Ui::CLPRBlackWhiteListImportOrExportWidget *form() const { return ui.get(); }
+    // The notice an answer of the list channel gets; empty for a sub-type
+    // that names no list.
+    static QString answerNotice(int nSubType, int nResult);
+
+public slots:
+    void onBtnImportBrowseWhite();
+    void onBtnExportBrowseWhite();
+    void onBtnImportBrowseBlack();
+    void onBtnExportBrowseBlack();
+    void onBtnImportWhite();
+    void onBtnExportWhite();
+    void onBtnImportBlack();
+    void onBtnExportBlack();
+    void onBtnExportModelWhite();
+    void onBtnExportModelBlack();
+    void onBtnApply();
+    void onUpdateBlackWhiteImportExportConfig(long lDeviceID, int nSubType, int nType, int nResult);
+
+private:
+    void browseFile(int list);
+    void browseFolder(int list);
+    void importList(int list);
+    void exportList(int list);
+    void exportModel(int list);
+
+    std::unique_ptr<Ui::CLPRBlackWhiteListImportOrExportWidget> ui;
+    long _lDeviceID = 0;
+    int _nChannelNo = 0;
+};

@@ -1,0 +1,93 @@
+// Plate recognition set-up of one camera channel: the snapshot with the
+// recognition area, gate line and plate sizes (CLabelPlateArea), the local
+// plate prefix, the recognised plate types, vehicle brands, sizes and
+// colours, and the plate widths.  Reads the camera's plate area record
+// (function 12, 2740 bytes) every time it is shown and writes it back whole
+// on OK, changing only the plate parameters at offset 24; and only once it
+// has read the record of the camera and channel it now stands for.
+#pragma once
+
+#include "shell/framelesswidget.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class CCheckCombox;
+class QComboBox;
+struct tagKestrin_PlateDetectConfig;
+struct tagKestrin_PlateDetectCfg;
+struct tagKestrin_Province_LicensePlateLetterCode;
+namespace Ui {
+class CLPRPlateAreaSetDialog;
+}
+
+class CLPRPlateAreaSetDialog : public CBoxDialog
+{
+    Q_OBJECT
+public:
+    explicit CLPRPlateAreaSetDialog(QWidget *parent = nullptr);
+    ~CLPRPlateAreaSetDialog() override;
+
+    void initData(long lDeviceID, int nChannel);
+    int initPlateInfo(const tagKestrin_PlateDetectCfg *config, const QString &picturePath);
+    int getPlateInfo(tagKestrin_PlateDetectCfg *out) const;
+    int onSaveConfig();
+
+    static bool setCurrentIndexByItemData(QComboBox *box, int value);
+    static int getCurrentIndexByItemData(const QComboBox *box);
+    // The ticked items' ids as bits; setting ticks exactly the items whose
+    // id bit is set.
+    static int getCheckComboBoxSelectInfo(const CCheckCombox *box);
+    static void setCheckComboBoxSelectInfo(CCheckCombox *box, int bits);
+
+    Ui::CLPRPlateAreaSetDialog *form() const { return ui.get(); }
+    const tagKestrin_PlateDetectCfg *workingCopy() const { return _config.get(); }
+
+    // Plate types 8 and 9 have no bit in the record's 8-bit plate type field.
+    static constexpr int kPlateTypeBits = 8;
+
+signals:
+    void setMaxOrMinPlateSize(int maxWidth, int minWidth);
+
+public slots:
+    void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
+    void onOK();
+    void onApply();
+    void onCancel();
+    void onStateChanged(int state);
+    void onMaxPlateCodeWidthChanged(const QString &text);
+    void onMinPlateCodeWidthChanged(const QString &text);
+    void onCurrentProvinecNameChanged(int index);
+    void onCurrentCityNameChanged(int index);
+    void onUpdateCapturePic(const QString &path);
+    void onUpdateGetLPRAreaSetConfig(long lDeviceID, int nChannel, int nType, int nResult);
+    void onUpdateSetLPRAreaSetConfig(long lDeviceID, int nChannel, int nType, int nResult);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void requestRead();
+    void emitPlateSizes();
+    bool holdsRecordOfCurrentChannel() const;
+
+    std::unique_ptr<Ui::CLPRPlateAreaSetDialog> ui;
+    std::unique_ptr<tagKestrin_PlateDetectConfig> _pPlateDetect;
+    std::unique_ptr<tagKestrin_PlateDetectCfg> _config;
+    std::vector<tagKestrin_Province_LicensePlateLetterCode> m_stProvinceLicensePlateLetterCode;
+    QString m_strFileName;
+    long _lDeviceID = 0;
+    int _nChannelNo = 0;
+
+    // The read under way: its buffer (kept until the answer) and whom it asked.
+    char *m_readBuffer = nullptr;
+    long m_readDevice = 0;
+    int m_readChannel = 0;
+    // Whose record _pPlateDetect holds, once a read succeeded.
+    bool m_recordRead = false;
+    long m_recordDevice = 0;
+    int m_recordChannel = 0;
+    bool m_writePending = false;
+};

@@ -1,0 +1,213 @@
+// A plate camera's records by function: sized by their function whatever
+// length the caller names, and the black and white lists of function 7
+// (seek, import from and export to CSV files, the sub-type in the answer).
+#include "kestrintestkit.h"
+#include "testregistry.h"
+
+#include "records/lprlists.h"
+#include "records/platedetect.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTest>
+#include <cstring>
+
+using namespace KestrinTest;
+
+namespace {
+
+// Devices and list files hold GB18030 text.
+QByteArray gb(const QString &text)
+{
+    QStringEncoder encode("GB18030");
+    return encode(text);
+}
+QString fromGb(const char *field, int size)
+{
+    QStringDecoder decode("GB18030");
+    return decode(QByteArray(field, int(::strnlen(field, size_t(size)))));
+}
+template <std::size_t N>
+void put(char (&field)[N], const QByteArray &bytes)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, bytes.constData(), std::min<size_t>(N - 1, size_t(bytes.size())));
+}
+
+tagKestrin_LprBlackWhiteList entry(const char *plateUtf8, const char *begin, const char *end)
+{
+    tagKestrin_LprBlackWhiteList e{};
+    put(e.pPlateCode, gb(QString::fromUtf8(plateUtf8)));
+    put(e.pStartTime, begin);
+    put(e.pEndTime, end);
+    return e;
+}
+
+} // namespace
+
+class tst_KestrinPlateFunctions : public QObject
+{
+    Q_OBJECT
+
+    Fixture m_fx;
+    int m_camera = 0;
+
+    // A read by function and its answer: the answer's second value and result.
+    std::optional<Received> ask(int type, char *param, int subType, int length, const char *text)
+    {
+        m_fx.log.clear();
+        if (Kestrin_Client_GetDeviceConfigByFunction(m_camera, 0, type, param, subType, length,
+                                                     const_cast<char *>(text))
+            != 1)
+            return std::nullopt;
+        std::optional<Received> answer;
+        QTest::qWaitFor([&] {
+            answer = m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, m_camera);
+            return answer.has_value();
+        }, 5000);
+        return answer;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_fx.start());
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Plates\naddress = 10.0.0.65\ntype = IPC\ncapabilities = lpr\n"), 1);
+        m_camera = Kestrin_Client_AddDeviceByIP("10.0.0.65", kPort, "admin", "", 0, nullptr, 0, 0, DeviceType_IPC, 0);
+        QVERIFY(m_camera > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_camera).has_value(), 5000);
+    }
+    void cleanup() { m_fx.stop(); }
+
+    void recordsAreSizedByFunction_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("size");
+        QTest::newRow("light") << 0 << 4;
+        QTest::newRow("trigger") << 1 << 1;
+        QTest::newRow("led") << 3 << 3972;
+        QTest::newRow("gate") << 6 << 2;
+        QTest::newRow("entry/exit") << 10 << 25;
+        QTest::newRow("area") << 12 << 2740;
+        QTest::newRow("open gate") << 11 << 8;
+    }
+    void recordsAreSizedByFunction()
+    {
+        QFETCH(int, type);
+        QFETCH(int, size);
+        // Written with a length of 0, as the plate pages pass it: all of it is kept.
+        QByteArray set(size, '\0');
+        for (int i = 0; i < size; ++i)
+            set[i] = char(i % 200 + 1);
+        m_fx.log.clear();
+        QCOMPARE(Kestrin_Client_SetDeviceConfigByFunction(m_camera, 0, type, set.data(), 0, 0, nullptr), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfigByFunction, m_camera),
+                                 5000);
+        QCOMPARE(m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_SetConfigByFunction, m_camera)->d3,
+                 intptr_t(1));
+        // Read with a length of 0: the whole record, and not a byte more.
+        QByteArray got(size + 8, '\x77');
+        const auto answer = ask(type, got.data(), 0, 0, nullptr);
+        QVERIFY(answer);
+        QCOMPARE(answer->d3, intptr_t(1));
+        QCOMPARE(got, set + QByteArray(8, '\x77'));
+    }
+
+    void unansweredFunctionsAreRefused()
+    {
+        char buffer[8] = {};
+        QCOMPARE(Kestrin_Client_GetDeviceConfigByFunction(m_camera, 0, 2, buffer, 0, 8, nullptr), -25);
+        QCOMPARE(Kestrin_Client_GetDeviceConfigByFunction(m_camera, 0, 9, buffer, 0, 8, nullptr), -25);
+    }
+
+    void areaRecordStartsFromTheCameraDefaults()
+    {
+        tagKestrin_PlateDetectConfig r{};
+        QVERIFY(ask(DeviceConfigByFunction_LPRPlateAreaSet, reinterpret_cast<char *>(&r), 0, 0, nullptr));
+        QCOMPARE(r.stPlateDetectConfig.stPlateParam.iMaxWidth, 160);
+        QCOMPARE(r.stPlateDetectConfig.stPlateParam.iMinWidth, 100);
+        QVERIFY(r.stPlateDetectConfig.stPlateParam.astLpRect[0].width > 0);
+    }
+
+    void seekFillsTheMatchingEntries()
+    {
+        const tagKestrin_LprBlackWhiteList list[] = {entry("粤B12345", "2024-01-01", "2024-12-31"),
+                                                     entry("京A88888", "2025-01-01", "2025-12-31")};
+        QCOMPARE(KestrinSim_SeedPlateList(m_camera, 0, KESTRIN_LPR_LIST_BLACK, reinterpret_cast<const char *>(list), 2), 2);
+        auto all = std::make_unique<tagKestrin_LprBlackWhiteListAll>();
+        std::memset(all.get(), 0x55, sizeof *all);
+        std::memset(&all->stblackWhiteList[0], 0, sizeof(tagKestrin_LprBlackWhiteList));
+        put(all->stblackWhiteList[0].pStartTime, "2025-06-01");
+        put(all->stblackWhiteList[0].pEndTime, "2025-06-02");
+        const auto answer = ask(7, reinterpret_cast<char *>(all.get()), 9, 512, nullptr);
+        QVERIFY(answer);
+        QCOMPARE(answer->p2, 9); // the sub-type, not the channel
+        QCOMPARE(answer->d3, intptr_t(1));
+        QCOMPARE(fromGb(all->stblackWhiteList[0].pPlateCode, 20), QString::fromUtf8("京A88888"));
+        QCOMPARE(QByteArray(all->stblackWhiteList[1].pPlateCode, 20), QByteArray(20, '\0')); // the end
+        // The white list holds nothing.
+        const auto white = ask(7, reinterpret_cast<char *>(all.get()), 3, 512, nullptr);
+        QVERIFY(white);
+        QCOMPARE(all->stblackWhiteList[0].pPlateCode[0], '\0');
+    }
+
+    void importAndExportFiles()
+    {
+        const QString folder = m_fx.dataFolder() + QStringLiteral("/lists");
+        QVERIFY(QDir().mkpath(folder));
+        const QString in = folder + QStringLiteral("/in.csv");
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Plate,Begin Time,End Time\r\n" + gb(QString::fromUtf8("粤B12345"))
+                   + ",2024-01-01,2024-12-31\r\nB2,2024-02-01,2024-03-01\r\n");
+        file.close();
+        const QByteArray inPath = gb(in);
+        auto answer = ask(7, nullptr, 4, 0, inPath.constData());
+        QVERIFY(answer);
+        QCOMPARE(answer->p2, 4);
+        QCOMPARE(answer->d3, intptr_t(1));
+        QCOMPARE(KestrinSim_ReadPlateList(m_camera, 0, KESTRIN_LPR_LIST_WHITE, nullptr, 0), 2);
+
+        const QByteArray outPath = gb(folder + QStringLiteral("/WhiteList.csv"));
+        answer = ask(7, nullptr, 5, 0, outPath.constData());
+        QVERIFY(answer);
+        QCOMPARE(answer->d3, intptr_t(1));
+        QFile out(folder + QStringLiteral("/WhiteList.csv"));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("Plate,Begin Time,End Time\r\n") + gb(QString::fromUtf8("粤B12345"))
+                                    + ",2024-01-01,2024-12-31\r\nB2,2024-02-01,2024-03-01\r\n");
+    }
+
+    void badListFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("two cells") << QByteArray("B1,2024-01-01\r\n");
+        QTest::newRow("not a date") << QByteArray("B1,2024-13-01,2024-12-31\r\n");
+        QTest::newRow("plate of 20 bytes") << QByteArray("ABCDEFGHIJKLMNOPQRST,2024-01-01,2024-12-31\r\n");
+        QByteArray many;
+        for (int i = 0; i < 512; ++i)
+            many += "B" + QByteArray::number(i) + ",2024-01-01,2024-12-31\r\n";
+        QTest::newRow("512 rows") << many;
+    }
+    void badListFilesAreRefused()
+    {
+        QFETCH(QByteArray, text);
+        const QString path = m_fx.dataFolder() + QStringLiteral("/bad.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const auto answer = ask(7, nullptr, 10, 0, gb(path).constData());
+        QVERIFY(answer);
+        QVERIFY(answer->d3 < 1);
+        QCOMPARE(KestrinSim_ReadPlateList(m_camera, 0, KESTRIN_LPR_LIST_BLACK, nullptr, 0), 0);
+        // A file that is not there.
+        const auto missing = ask(7, nullptr, 10, 0, "/nonexistent/list.csv");
+        QVERIFY(missing && missing->d3 < 1);
+    }
+};
+
+ZORVIK_TEST(tst_KestrinPlateFunctions)
+#include "tst_kestrinplatefunctions.moc"
