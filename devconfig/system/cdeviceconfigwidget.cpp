@@ -31,6 +31,7 @@
 #include "devconfig/storage/csnapscheduleconfig.h"
 #include "devconfig/storage/aibox/caibox.h"
 #include "standinpages.h"
+#include "devconfig/smartalarm/cintelligentalarmconfig.h"
 #include "info/csystemversion.h"
 #include "serial/cptzconfig.h"
 #include "serial/cuartconfig.h"

@@ -29,14 +29,3 @@ private:
 
 // --- storage, recording and AI box --------------------------------------------------
 
-// --- intelligent analysis ------------------------------------------------------------
-
-class CIntelligentAlarmConfig : public CStandInPage
-{
-    Q_OBJECT
-public:
-    explicit CIntelligentAlarmConfig(QWidget *parent = nullptr) : CStandInPage(parent) { finish(); }
-signals:
-    void catchPicture();
-    void updateCapturePic(QString path);
-};

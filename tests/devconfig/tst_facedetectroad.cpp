@@ -1,13 +1,19 @@
 #include "pageharness.h"
 #include "testregistry.h"
 
+#include "devconfig/smartalarm/cblurcheckalarmconfig.h"
 #include "devconfig/smartalarm/cfacedetectconfig.h"
 #include "devconfig/smartalarm/cfacedetectselectareaconfig.h"
+#include "devconfig/smartalarm/cintelligentalarmconfig.h"
+#include "devconfig/system/capabilityrules.h"
 #include "records/smartalarm.h"
 #include "ui_cfacedetectconfig.h"
 #include "ui_cfacedetectselectareaconfig.h"
 
 #include <QLabel>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -178,6 +184,45 @@ private slots:
         QCOMPARE(PageHarness::save(page), 1);
         QCOMPARE(stored(m_recorder).mid(kArea.offset, kArea.size), after.mid(kArea.offset, kArea.size));
         delete page;
+    }
+    // The smart-alarm page as function 29 shows it in the window: the
+    // recorder's capability record gives its two tabs; the face tab reads
+    // type 74 and Apply sends it back as read; OK goes back to the panel.
+    void containerFromTheMainWindow()
+    {
+        const QByteArray factory = stored(m_recorder);
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        bindFromMainWindow(mainWindow);
+        if (QTest::currentTestFailed())
+            return;
+        CDeviceConfigWidget *w = PageHarness::window();
+        QTRY_VERIFY_WITH_TIMEOUT(CConfigPageBase::_commonInfo.deviceFunction
+                                     && reinterpret_cast<const char *>(CConfigPageBase::_commonInfo.deviceFunction)[181],
+                                 3 * PageHarness::kWaitMs);
+        w->onFunctionSelected(CapabilityRules::Func_IntelligentAlarm);
+        auto *c = qobject_cast<CIntelligentAlarmConfig *>(w->stack()->currentWidget());
+        QVERIFY(c);
+        QCOMPARE(tabTexts(c->tabView()), QStringList({"Blur Detect", "Face Detect"}));
+        c->tabView()->setCurrentIndex(1);
+        CFaceDetectConfig *face = c->facePage();
+        QTRY_VERIFY_WITH_TIMEOUT(face->canSave(), 3 * PageHarness::kWaitMs);
+        QByteArray payload;
+        PageHarness::lastSent(m_recorder, &payload);
+        QVERIFY2(payload.contains("type=74;"), payload.constData());
+
+        QSignalSpy faceSaves(face, &CConfigPageBase::saveConfig);
+        QSignalSpy blurSaves(c->blurPage(), &CConfigPageBase::saveConfig);
+        QTest::mouseClick(c->applyButton(), Qt::LeftButton);
+        QCOMPARE(faceSaves.count(), 1);
+        QCOMPARE(faceSaves.at(0).at(0).toInt(), kType);
+        QCOMPARE(blurSaves.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(PageHarness::lastSent(m_recorder), QString("SetDeviceConfig"),
+                                  3 * PageHarness::kWaitMs);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCOMPARE(stored(m_recorder), factory);
+
+        QTest::mouseClick(c->cancelButton(), Qt::LeftButton);
+        QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(w->configPanel()));
     }
 };
 
