@@ -2,6 +2,7 @@
 
 #include "cblurcheckalarmconfig.h"
 #include "cfacedetectconfig.h"
+#include "clprdetectconfig.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "kestrinclient.h"
 
@@ -21,7 +22,9 @@ bool offers(const tagKestrin_SystemFunction *function, int byte)
 
 constexpr int kBlurCheckByte = int(offsetof(tagKestrin_SystemFunction, vAlarmFunction)) + AlarmFucntion_BlurCheck;
 constexpr int kFaceDetectByte = int(offsetof(tagKestrin_SystemFunction, vOtherFunction)) + OtherFunction_FACE_DETECT;
+constexpr int kPlateDetectByte = int(offsetof(tagKestrin_SystemFunction, vOtherFunction)) + OtherFunction_PLATE_DETECT;
 static_assert(kBlurCheckByte == 31);
+static_assert(kPlateDetectByte == 178);
 static_assert(kFaceDetectByte == 181);
 
 } // namespace
@@ -47,6 +50,15 @@ void CIntelligentAlarmConfig::showEvent(QShowEvent *event)
             _blurCheckAlarmConfig = new CBlurCheckAlarmConfig(this);
         tabView()->addTab(_blurCheckAlarmConfig, tr("Blur Detect"));
     }
+    if (offers(function, kPlateDetectByte)) {
+        if (!_lprDetectConfig) {
+            _lprDetectConfig = new CLPRDetectConfig(this);
+            connect(_lprDetectConfig, &CLPRDetectConfig::catchPicture, this, &CIntelligentAlarmConfig::catchPicture);
+            connect(this, &CIntelligentAlarmConfig::updateCapturePic, _lprDetectConfig,
+                    &CLPRDetectConfig::onUpdateCapturePic);
+        }
+        tabView()->addTab(_lprDetectConfig, tr("Plate Detect"));
+    }
     if (offers(function, kFaceDetectByte)) {
         if (!_faceDetectConfig) {
             _faceDetectConfig = new CFaceDetectConfig(this);
@@ -58,7 +70,8 @@ void CIntelligentAlarmConfig::showEvent(QShowEvent *event)
         tabView()->addTab(_faceDetectConfig, tr("Face Detect"));
     }
     // A page no tab holds stays out of sight.
-    for (QWidget *page : {static_cast<QWidget *>(_blurCheckAlarmConfig), static_cast<QWidget *>(_faceDetectConfig)})
+    for (QWidget *page : {static_cast<QWidget *>(_blurCheckAlarmConfig), static_cast<QWidget *>(_lprDetectConfig),
+                          static_cast<QWidget *>(_faceDetectConfig)})
         if (page && tabView()->indexOf(page) < 0)
             page->hide();
     if (tabView()->count() > 0)

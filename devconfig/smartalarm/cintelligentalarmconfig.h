@@ -1,8 +1,8 @@
 // The smart-alarm page: a tab per smart alarm the device offers (blur
-// check, face detection) over one row of Apply, OK and Cancel.  The tabs
+// check, plate detection, face detection) over one row of Apply, OK and Cancel.  The tabs
 // follow the capability record at every show; a page is made the first time
 // a device needs it and then kept, so its picture connections are made once.
-// The container relays the face page's picture capture to the window and the
+// The container relays the plate and face pages' picture captures to the window and the
 // captured picture back.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 class CBlurCheckAlarmConfig;
 class CFaceDetectConfig;
+class CLPRDetectConfig;
 
 class CIntelligentAlarmConfig : public CConfigTabContainer
 {
@@ -21,6 +22,7 @@ public:
 
     CBlurCheckAlarmConfig *blurPage() const { return _blurCheckAlarmConfig; }
     CFaceDetectConfig *facePage() const { return _faceDetectConfig; }
+    CLPRDetectConfig *platePage() const { return _lprDetectConfig; }
 
 public slots:
     // Apply: saves the page of the current tab once its record was read; with
@@ -39,4 +41,5 @@ protected:
 private:
     CBlurCheckAlarmConfig *_blurCheckAlarmConfig = nullptr;
     CFaceDetectConfig *_faceDetectConfig = nullptr;
+    CLPRDetectConfig *_lprDetectConfig = nullptr;
 };

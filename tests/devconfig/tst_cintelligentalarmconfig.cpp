@@ -6,6 +6,7 @@
 #include "devconfig/smartalarm/cfacedetectconfig.h"
 #include "devconfig/smartalarm/cfacedetectselectareaconfig.h"
 #include "devconfig/smartalarm/cintelligentalarmconfig.h"
+#include "devconfig/smartalarm/clprdetectconfig.h"
 #include "devconfig/system/capabilityrules.h"
 
 #include <QSignalSpy>
@@ -61,6 +62,7 @@ private slots:
         m_h.bind(kChannel);
         QVERIFY(m_h.seed(73, kChannel, blurRecord(4, 0, 2)));
         QVERIFY(m_h.seed(74, kChannel, faceRecord(4, 0, 2)));
+        QVERIFY(m_h.seed(72, kChannel, plateRecord(4, 0, 2)));
     }
     void cleanup()
     {
@@ -69,10 +71,23 @@ private slots:
         m_h.tearDown();
     }
 
-    // The tabs follow bytes 31 and 181 at every show; a page is made once
-    // and stays when its tab goes.
+    // The tabs follow bytes 31, 178 and 181 at every show; a page is made
+    // once and stays when its tab goes.
     void tabsFollowTheCapabilities()
     {
+        offer({31, 178, 181});
+        CIntelligentAlarmConfig *all = showContainer();
+        QVERIFY(all);
+        QCOMPARE(tabTexts(all->tabView()), QStringList({"Blur Detect", "Plate Detect", "Face Detect"}));
+        QPointer<CLPRDetectConfig> plate = all->platePage();
+        QVERIFY(plate);
+        all->tabView()->setCurrentWidget(plate);
+        QTRY_VERIFY_WITH_TIMEOUT(plate->canSave(), PageHarness::kWaitMs);
+        offer({31});
+        QCOMPARE(tabTexts(showContainer()->tabView()), QStringList({"Blur Detect"}));
+        QVERIFY(plate && !plate->isVisible());
+        QCOMPARE(all->findChildren<CLPRDetectConfig *>().size(), 1);
+
         offer({31, 181});
         CIntelligentAlarmConfig *c = showContainer();
         QVERIFY(c);
@@ -135,12 +150,13 @@ private slots:
     // and goes back at once.
     void applyAndOkSaveTheCurrentTab()
     {
-        offer({31, 181});
+        offer({31, 178, 181});
         CIntelligentAlarmConfig *c = showContainer();
         CBlurCheckAlarmConfig *blur = c->blurPage();
         QTRY_VERIFY_WITH_TIMEOUT(blur->canSave(), PageHarness::kWaitMs);
         QSignalSpy blurSaves(blur, &CConfigPageBase::saveConfig);
         QSignalSpy faceSaves(c->facePage(), &CConfigPageBase::saveConfig);
+        QSignalSpy plateSaves(c->platePage(), &CConfigPageBase::saveConfig);
         QSignalSpy back(c, &CConfigTabContainer::returnToMainPanel);
 
         QTest::mouseClick(c->applyButton(), Qt::LeftButton);
@@ -152,6 +168,7 @@ private slots:
         QTest::mouseClick(c->okButton(), Qt::LeftButton);
         QCOMPARE(blurSaves.count(), 2);
         QCOMPARE(faceSaves.count(), 0);
+        QCOMPARE(plateSaves.count(), 0);
         QCOMPARE(back.count(), 1);
         QCOMPARE(PageHarness::window()->stack()->currentWidget(), static_cast<QWidget *>(PageHarness::window()->configPanel()));
     }
@@ -164,6 +181,7 @@ private slots:
         QTest::newRow("no capability record") << 0;
         QTest::newRow("no smart alarm") << 1;
         QTest::newRow("failed read") << 2;
+        QTest::newRow("failed plate read") << 3;
     }
     void nothingToSave()
     {
@@ -172,14 +190,16 @@ private slots:
             CConfigPageBase::_commonInfo.deviceFunction = nullptr;
         else if (caps == 1)
             offer({});
-        else
+        else if (caps == 2)
             offer({31});
-        if (caps == 2)
+        else
+            offer({178});
+        if (caps >= 2)
             KestrinSim_ForceResult("GetDeviceConfig", 0, 1);
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         CIntelligentAlarmConfig *c = showContainer();
-        QCOMPARE(c->tabView()->count(), caps == 2 ? 1 : 0);
-        if (caps == 2)
+        QCOMPARE(c->tabView()->count(), caps >= 2 ? 1 : 0);
+        if (caps >= 2)
             QTRY_VERIFY_WITH_TIMEOUT(PageHarness::lastSent(m_h.device()) == QLatin1String("GetDeviceConfig"),
                                      PageHarness::kWaitMs);
         QTest::qWait(50);

@@ -7,6 +7,8 @@
 #include "devconfig/smartalarm/cblurcheckalarmconfig.h"
 #include "devconfig/smartalarm/cfacedetectconfig.h"
 #include "devconfig/smartalarm/cfacedetectselectareaconfig.h"
+#include "devconfig/smartalarm/clprconfig.h"
+#include "devconfig/smartalarm/clprdetectconfig.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 
 #include <QImage>
@@ -48,6 +50,8 @@ class tst_SmartAlarmLook : public QObject
         window->showConfigPage(page);
         if (qobject_cast<CBlurCheckAlarmConfig *>(page))
             load(page, ZorvikTest::SmartAlarmRecords::blurRecord(12, 4, 4));
+        else if (qobject_cast<CLPRDetectConfig *>(page))
+            load(page, ZorvikTest::SmartAlarmRecords::plateRecord(12, 4, 4));
         else
             load(page, ZorvikTest::SmartAlarmRecords::faceRecord(12, 4, 4));
         // A PTZ action with its number shown.
@@ -75,6 +79,47 @@ private slots:
             return;
         auto face = std::make_unique<CFaceDetectConfig>();
         showPage(face.get(), theme, "face");
+        if (QTest::currentTestFailed())
+            return;
+        auto plate = std::make_unique<CLPRDetectConfig>();
+        showPage(plate.get(), theme, "plate");
+    }
+
+    // The plate dialog: its band, the red area on the picture, the names of
+    // the lists drawn in CJK glyphs, every control inside the dialog.
+    void plateDialog_data() { ZorvikTest::addThemeRows(); }
+    void plateDialog()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(m_world.applySkin(theme));
+        QVERIFY(m_dir.isValid());
+        const QString path = m_dir.filePath("plate.bmp");
+        QImage picture(1280, 720, QImage::Format_RGB32);
+        picture.fill(QColor(110, 120, 110));
+        QVERIFY(picture.save(path, "BMP"));
+
+        CLPRConfig dialog;
+        const tagKestrin_PlateDetectConfig record = ZorvikTest::SmartAlarmRecords::plateRecord(4, 0, 1);
+        dialog.initPlateInfo(&record.stPlateDetectConfig.stPlateParam, path);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCoreApplication::processEvents();
+        const QImage box = dialog.grab().toImage();
+        const int band = CMainIni::currentBoxDialogTitleHeight();
+        const PixelMeasure::Text title =
+            PixelMeasure::textIn(box, QRect(dialog.width() / 4, 4, dialog.width() / 2, band - 8));
+        QVERIFY2(title.contrast >= 3.0, qPrintable(QString::number(title.contrast)));
+        QVERIFY(title.pixels > 20);
+        ZorvikTest::checkShown(&dialog, box, &dialog, dialog.pictureLabel());
+        // The area's left side (x 1024 of 8192), red on the picture.
+        QLabel *label = dialog.pictureLabel();
+        const QPoint side = label->geometry().topLeft() + QPoint(label->width() / 8, label->height() * 3 / 8);
+        bool red = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            red = red || box.pixel(side + QPoint(dx, 0)) == qRgb(255, 0, 0);
+        QVERIFY(red);
+        keepShot(box, theme, "platearea");
+        dialog.hide();
     }
 
     void areaDialog_data() { ZorvikTest::addThemeRows(); }
