@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kestrinclient.h"
+#include "simulator/catalogue.h"
 
 namespace KestrinSim {
 
@@ -22,6 +23,23 @@ inline void fillDefaultLinkage(tagKestrin_EventHandler &h)
     h.bPtzEn = true;
     h.bTip = true;
     h.bLog = true;
+}
+
+// The head an alarm record starts with: what the device can link (phone
+// reports off, recording unless it has no disk, snapshots, FTP, PTZ when it
+// has one, its log) and its channel and alarm output counts.
+template <typename Record>
+void fillAlarmHead(const SimDevice &device, Record &r)
+{
+    r.bPMS = false;
+    r.bHDDRecord = !device.has(QStringLiteral("nohdd"));
+    r.bSnap = true;
+    r.bFTP = true;
+    r.bPtz = device.has(QStringLiteral("ptz"));
+    r.bWriteLog = true;
+    r.nDigChnCount = device.digital;
+    r.nGenChnCount = device.analog;
+    r.nAlarmOutCount = device.alarmOut;
 }
 
 } // namespace KestrinSim

@@ -21,25 +21,12 @@ constexpr int32_t kMiddleLevel = 3;
 constexpr int32_t kQuarter = kKestrinNormalisedExtent / 4;
 constexpr int32_t kHalf = kKestrinNormalisedExtent / 2;
 
-template <typename Record>
-void fillHead(const SimDevice &device, Record &r)
-{
-    r.bHDDRecord = !device.has(QStringLiteral("nohdd"));
-    r.bSnap = true;
-    r.bFTP = true;
-    r.bPtz = device.has(QStringLiteral("ptz"));
-    r.bWriteLog = true;
-    r.nDigChnCount = device.digital;
-    r.nGenChnCount = device.analog;
-    r.nAlarmOutCount = device.alarmOut;
-}
-
 void blurCheckDefaults(const SimDevice &device, int, char *record, int size)
 {
     if (size != int(sizeof(tagKestrin_BlurCheckAlarm_Config)))
         return;
     auto *r = reinterpret_cast<tagKestrin_BlurCheckAlarm_Config *>(record);
-    fillHead(device, *r);
+    fillAlarmHead(device, *r);
     r->stBlurCheckAlarm.iLevel = kMiddleLevel;
     fillDefaultLinkage(r->stBlurCheckAlarm.hEvent);
 }
@@ -49,7 +36,7 @@ void faceDetectAlarmDefaults(const SimDevice &device, int, char *record, int siz
     if (size != int(sizeof(tagKestrin_FaceDetectConfig)))
         return;
     auto *r = reinterpret_cast<tagKestrin_FaceDetectConfig *>(record);
-    fillHead(device, *r);
+    fillAlarmHead(device, *r);
     r->stFaceDetect.stFaceParam = tagKestrin_FaceRect{kQuarter, kQuarter, kHalf, kHalf};
     fillDefaultLinkage(r->stFaceDetect.hEvent);
 }
@@ -59,7 +46,7 @@ void plateDetectAlarmDefaults(const SimDevice &device, int, char *record, int si
     if (size != int(sizeof(tagKestrin_PlateDetectConfig)))
         return;
     auto *r = reinterpret_cast<tagKestrin_PlateDetectConfig *>(record);
-    fillHead(device, *r);
+    fillAlarmHead(device, *r);
     tagKestrin_PlateDetectCfg &p = r->stPlateDetectConfig.stPlateParam;
     p.iDefaultP = 0;
     p.iDefaultL = 0;

@@ -17,27 +17,12 @@ namespace {
 
 constexpr int kMiddleLevel = 3;
 
-// The fields of the head both records share.
-template <typename Record>
-void fillAbility(const SimDevice &device, Record &r)
-{
-    r.bPMS = false;
-    r.bHDDRecord = !device.has(QStringLiteral("nohdd"));
-    r.bSnap = true;
-    r.bFTP = true;
-    r.bPtz = device.has(QStringLiteral("ptz"));
-    r.bWriteLog = true;
-    r.nDigChnCount = device.digital;
-    r.nGenChnCount = device.analog;
-    r.nAlarmOutCount = device.alarmOut;
-}
-
 void blindDetectDefaults(const SimDevice &device, int, char *record, int size)
 {
     if (size != int(sizeof(tagKestrin_BlindDetectConfig)))
         return;
     auto *r = reinterpret_cast<tagKestrin_BlindDetectConfig *>(record);
-    fillAbility(device, *r);
+    fillAlarmHead(device, *r);
     r->pBlindConfigs.iLevel = kMiddleLevel;
     fillDefaultLinkage(r->pBlindConfigs.hEvent);
 }
@@ -47,7 +32,7 @@ void videoLossDefaults(const SimDevice &device, int, char *record, int size)
     if (size != int(sizeof(tagKestrin_VideoLossDetectConfig)))
         return;
     auto *r = reinterpret_cast<tagKestrin_VideoLossDetectConfig *>(record);
-    fillAbility(device, *r);
+    fillAlarmHead(device, *r);
     fillDefaultLinkage(r->pVideoLossConfigs.hEvent);
 }
 
