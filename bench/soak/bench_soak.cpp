@@ -25,6 +25,15 @@
 // 5 % of their values after cycle 10.  Exit code 0 when every target is met,
 // 3 when one is missed, 1 when the program could not be brought up.
 //
+// The configuration window is open beside it, in a window of its own as an
+// operator drags it out of the tab bar, bound to recorder A.  Before the
+// first cycle it opens every function its panel offers for the recorder and
+// for the recorder's first channel, and keeps those whose pages read their
+// records.  After every cycle (both recorders back) it opens the next of
+// them: the window must be bound to the recorder again and the page must
+// read its records within 5 s.  Its pages are made once, so memory stays
+// flat from the first cycle on.
+//
 // Run: build/bin/bench_soak [--cycles N] [--seed S]   (100 cycles, seed 1)
 #include "../common/benchfolder.h"
 #include "core/cappversioninfo.h"
@@ -34,6 +43,12 @@
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
 #include "core/startup.h"
+#include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devices/cdevicetreewidget.h"
+#include "shell/cbuttonpanel.h"
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
 #include "kestrinsim.h"
@@ -43,15 +58,19 @@
 #include "shell/czorvikmainwidget.h"
 #include "shell/fancymessagebox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QStandardItem>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -244,11 +263,179 @@ QList<QByteArray> windowCalls(int wnd)
     return lines;
 }
 
+// ---------------------------------------------------------------------------
+// The configuration window beside the panes
+
+class ConfigRound
+{
+public:
+    ConfigRound(CDeviceConfigWidget *window, long device) : m_window(window), m_device(device) {}
+
+    // Opens every function the panel offers for the recorder and its first
+    // channel; keeps those whose pages read their records.
+    bool prepare();
+    // After a cycle: the window is bound to the recorder again and the next
+    // function's page reads.  False (with the reason) when it does not.
+    bool step(QString *why);
+
+    int functions() const { return int(m_functions.size()); }
+    QStringList names() const;
+    int steps() const { return m_steps; }
+    int reads() const { return m_reads; }
+    const std::vector<double> &readMs() const { return m_readMs; }
+
+private:
+    struct Function
+    {
+        int channel = -1;
+        int group = 0;
+        int id = 0;
+        QString name;
+    };
+
+    QAbstractButton *button(int group, int id) const;
+    bool bind(int channel, QString *why);
+    bool open(const Function &f, QString *why);
+    bool pageRead() const;
+
+    CDeviceConfigWidget *m_window;
+    long m_device;
+    std::vector<Function> m_functions;
+    size_t m_next = 0;
+    int m_steps = 0;
+    int m_reads = 0;
+    std::vector<double> m_readMs;
+};
+
+constexpr int kConfigWithinMs = 5000;
+constexpr int kPanelGroups[] = {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm,
+                                CapabilityRules::GroupStorage, CapabilityRules::GroupSystemTools};
+
+QAbstractButton *ConfigRound::button(int group, int id) const
+{
+    CButtonPanel *panel = m_window->configPanel()->group(group);
+    return panel ? panel->buttons()->button(id) : nullptr;
+}
+
+// Binds the recorder (channel -1) or one of its channels, as a click in the
+// window's device tree does, once the window holds the recorder again.
+bool ConfigRound::bind(int channel, QString *why)
+{
+    if (!waitFor([this] { return m_window->boundDevice() == m_device; }, kConfigWithinMs)) {
+        *why = QStringLiteral("the window is not bound to the recorder again (bound: %1)").arg(m_window->boundDevice());
+        return false;
+    }
+    if (m_window->boundChannel() != channel) {
+        m_window->onReturnMainPanel();
+        emit m_window->treeWidget()->channelClicked(m_device, channel);
+    }
+    CDeviceConfigPanel *panel = m_window->configPanel();
+    if (!waitFor([panel] { return panel->isEnabled() && panel->group(CapabilityRules::GroupGeneral)->isEnabled(); },
+                 kConfigWithinMs)) {
+        *why = QStringLiteral("the function panel stays disabled");
+        return false;
+    }
+    return true;
+}
+
+// The pages shown read their records: every configuration page the window
+// shows (a page, or the shown tab of a container) had its latest read come
+// back good for the bound device.
+bool ConfigRound::pageRead() const
+{
+    QWidget *shown = m_window->stack()->currentWidget();
+    if (!shown || shown == m_window->configPanel())
+        return false;
+    QList<CConfigPageBase *> pages = shown->findChildren<CConfigPageBase *>();
+    if (auto *page = qobject_cast<CConfigPageBase *>(shown))
+        pages.prepend(page);
+    bool any = false;
+    for (CConfigPageBase *page : pages) {
+        if (!page->isVisible() || page->configType() <= 0)
+            continue;
+        any = true;
+        if (page->readPending() || !page->canSave())
+            return false;
+    }
+    return any;
+}
+
+bool ConfigRound::open(const Function &f, QString *why)
+{
+    if (!bind(f.channel, why))
+        return false;
+    QAbstractButton *b = nullptr;
+    if (!waitFor([&] {
+            b = button(f.group, f.id);
+            return b && b->isVisible() && b->isEnabled() && m_window->configPanel()->isEnabled();
+        }, kConfigWithinMs)) {
+        *why = QStringLiteral("the panel does not offer \"%1\"").arg(f.name);
+        return false;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    b->click();
+    if (!waitFor([this] { return pageRead(); }, kConfigWithinMs)) {
+        *why = QStringLiteral("\"%1\" did not read within %2 ms").arg(f.name).arg(kConfigWithinMs);
+        m_window->onReturnMainPanel();
+        return false;
+    }
+    m_readMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    return true;
+}
+
+bool ConfigRound::prepare()
+{
+    QString why;
+    for (int channel : {-1, 0}) {
+        if (!bind(channel, &why)) {
+            std::fprintf(stderr, "configuration window: %s\n", qPrintable(why));
+            return false;
+        }
+        pump(200); // the capabilities' answers settle the buttons
+        std::vector<Function> offered;
+        for (int group : kPanelGroups)
+            for (QAbstractButton *b : m_window->configPanel()->group(group)->buttons()->buttons())
+                if (b->isVisible() && b->isEnabled())
+                    offered.push_back({channel, group, m_window->configPanel()->group(group)->buttons()->id(b),
+                                       (channel < 0 ? QStringLiteral("recorder: ") : QStringLiteral("channel 1: "))
+                                           + b->whatsThis()});
+        for (const Function &f : offered) {
+            if (open(f, &why))
+                m_functions.push_back(f);
+            else
+                std::printf("configuration window: left out: %s\n", qPrintable(why));
+            m_window->onReturnMainPanel();
+        }
+    }
+    m_readMs.clear();
+    return !m_functions.empty();
+}
+
+bool ConfigRound::step(QString *why)
+{
+    const Function &f = m_functions[m_next];
+    m_next = (m_next + 1) % m_functions.size();
+    ++m_steps;
+    const bool ok = open(f, why);
+    if (ok)
+        ++m_reads;
+    return ok;
+}
+
+QStringList ConfigRound::names() const
+{
+    QStringList list;
+    for (const Function &f : m_functions)
+        list << f.name;
+    return list;
+}
+
 class Soak
 {
 public:
-    Soak(CRealPlayWidget *page, int cycles, unsigned seed)
-        : m_page(page), m_cycles(cycles), m_random(seed), m_alarmRandom(seed + 1)
+    Soak(CRealPlayWidget *page, ConfigRound *config, int cycles, unsigned seed)
+        : m_page(page), m_config(config), m_cycles(cycles), m_random(seed), m_alarmRandom(seed + 1)
     {
     }
 
@@ -276,6 +463,7 @@ private:
     void report(const Figures &f, int cycle);
 
     CRealPlayWidget *m_page;
+    ConfigRound *m_config;
     int m_cycles;
     std::mt19937 m_random;      // the cut and restore times: the same for a seed
     std::mt19937 m_alarmRandom; // which recorder, channel and kind of alarm
@@ -490,10 +678,12 @@ void Soak::report(const Figures &f, int cycle)
                                            .arg(m_panesExpected)
                                            .arg(m_wholeCycles)
                                            .arg(cycle);
+    const QString config = m_config ? QStringLiteral("; configuration pages read %1/%2").arg(m_config->reads()).arg(m_config->steps())
+                                    : QString();
     std::printf("cycle %3d: panes %s; reconnect %s; RSS %.1f MB; descriptors %d; threads %d; "
-                "log rows queued %d, stored %lld; alarm list %d rows\n",
+                "log rows queued %d, stored %lld; alarm list %d rows%s\n",
                 cycle, qPrintable(panes), qPrintable(reconnect), f.rssMb, f.descriptors, f.threads, f.queuedRows,
-                f.storedRows, f.alarmListRows);
+                f.storedRows, f.alarmListRows, qPrintable(config));
 }
 
 int Soak::run()
@@ -509,6 +699,9 @@ int Soak::run()
     const int baselineCycle = std::min(kReportEvery, m_cycles);
     for (int cycle = 1; cycle <= m_cycles; ++cycle) {
         runCycle(cycle);
+        QString why;
+        if (m_config && !m_config->step(&why))
+            detail(QStringLiteral("cycle %1: configuration window: %2").arg(cycle).arg(why));
         if (cycle == baselineCycle || cycle % kReportEvery == 0 || cycle == m_cycles) {
             // Let the answers of this cycle land before the figures are read.
             pump(200);
@@ -544,12 +737,22 @@ int Soak::run()
                 last.descriptors, baseline.descriptors, fdGrowth, kGrowthLimitPercent, verdict(fdOk));
     std::printf("  threads                          %d vs %d (%+.1f %%)   target within %.0f %%   %s\n",
                 last.threads, baseline.threads, threadGrowth, kGrowthLimitPercent, verdict(threadOk));
+    const bool configOk = !m_config || m_config->reads() == m_config->steps();
+    if (m_config) {
+        const std::vector<double> &ms = m_config->readMs();
+        std::printf("  configuration pages read         %d of %d after a restore (%d pages in turn)   target %d of %d   "
+                    "%s\n",
+                    m_config->reads(), m_config->steps(), m_config->functions(), m_config->steps(), m_config->steps(),
+                    verdict(configOk));
+        std::printf("  page open to read               p50 %.0f ms, p99 %.0f ms, max %.0f ms\n", percentile(ms, 0.50),
+                    percentile(ms, 0.99), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    }
     std::printf("  log rows                         queued %d, stored %lld (%+lld during the soak)\n", last.queuedRows,
                 last.storedRows, last.storedRows - first.storedRows);
     std::printf("  alarms raised                    %d (the alarm list holds %d rows)\n", m_alarms,
                 last.alarmListRows);
     std::printf("  status summaries answered        %d\n", m_statusAnswers);
-    return wholeOk && rssOk && fdOk && threadOk ? 0 : 3;
+    return wholeOk && rssOk && fdOk && threadOk && configOk ? 0 : 3;
 }
 
 // ---------------------------------------------------------------------------
@@ -672,7 +875,30 @@ int main(int argc, char *argv[])
         } else if (!waitFor(recordersOnline, kSetupTimeoutMs)) {
             std::fprintf(stderr, "the recorders did not come online\n");
         } else {
-            Soak soak(page, cycles, seed);
+            // The configuration window, dragged out of the tab bar into a
+            // window of its own (the page manager keeps it), on recorder A.
+            auto *configHost = new CZorvikMainWidget(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+            CFuncWidgetManager::Instance()->addZorvikMainWidget(configHost);
+            configHost->setGeometry(0, 0, 1440, 900);
+            configHost->show();
+            configHost->onSelectedFuction(Widget_DeviceConfig);
+            configHost->show();
+            auto *configWindow = qobject_cast<CDeviceConfigWidget *>(
+                CFuncWidgetManager::Instance()->existingFuncWidget(Widget_DeviceConfig));
+            std::unique_ptr<ConfigRound> config;
+            if (configWindow) {
+                QMetaObject::invokeMethod(configWindow, "selectDevice", Q_ARG(long, g_recorders[0].id));
+                emit configWindow->treeWidget()->channelClicked(g_recorders[0].id, -1);
+                config = std::make_unique<ConfigRound>(configWindow, g_recorders[0].id);
+            }
+            if (!config || !config->prepare()) {
+                std::fprintf(stderr, "the configuration window did not open its pages for %s\n", g_recorders[0].name);
+                config.reset();
+            } else {
+                std::printf("configuration window on %s: %d pages in turn: %s\n", g_recorders[0].name,
+                            config->functions(), qPrintable(config->names().join(QStringLiteral(", "))));
+            }
+            Soak soak(page, config.get(), cycles, seed);
             if (!soak.startPlaying()) {
                 std::fprintf(stderr, "the 16 panes did not open\n");
             } else {
@@ -681,6 +907,8 @@ int main(int argc, char *argv[])
                             cycles, seed, kPanes, kRecorders, g_recorders[0].name, g_recorders[1].name,
                             qPrintable(QGuiApplication::platformName()));
                 code = soak.run();
+                if (!config && code == 0)
+                    code = 3; // the configuration window is part of the soak
             }
         }
 
