@@ -37,11 +37,13 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # process of it slows down as it ages (from about 150 to 50 inputs a second
 # over 250,000 inputs): it runs as twenty short processes.  The configuration
 # answers drive the whole configuration window, about a hundred inputs a
-# second: eight processes.
+# second alone (forty under load), and a process grows by some 10 MB every
+# thousand inputs (the pages it has built, the corpus): twenty processes of
+# 50,000 inputs stay well within libFuzzer's 2 GB limit.
 workers_of() {
   case "$1" in
     configini) echo 20 ;;
-    configanswers) echo 8 ;;
+    configanswers) echo 20 ;;
     *) echo 1 ;;
   esac
 }

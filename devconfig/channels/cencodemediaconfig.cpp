@@ -175,7 +175,8 @@ tagKestrin_MEDIA_FORMAT &CEncodeMediaConfig::streamFormat(int stream) const
 
 bool CEncodeMediaConfig::isDigitalChannel() const
 {
-    return nChannelID + 1 - _config->nByChannelCount > 0 && _config->nDigitChannelCount != 0;
+    // The counts are the device's: out of range they must not overflow.
+    return nChannelID + 1 - ChannelRecords::clampCount(_config->nByChannelCount) > 0 && _config->nDigitChannelCount != 0;
 }
 
 void CEncodeMediaConfig::mirror(int stream)
@@ -426,7 +427,7 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
         m_nVideoFormat = _config->stDigEncodeAbility[nChannel].videoFormat;
     InitResolutoinData(m_nVideoFormat);
     nChannelID = nChannel;
-    nChanneld = nChannel - _config->nByChannelCount;
+    nChanneld = nChannel - ChannelRecords::clampCount(_config->nByChannelCount);
     std::memcpy(static_cast<void *>(stConfigEncodeSimplify), &slot(), sizeof *stConfigEncodeSimplify);
     const tagKestrin_MEDIA_FORMAT &mainFmt = stConfigEncodeSimplify->dstMainFmt[0];
     const tagKestrin_MEDIA_FORMAT &extraFmt = stConfigEncodeSimplify->dstExtraFmt[0];
