@@ -203,7 +203,8 @@ KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int 
 // a record saved back unchanged is not in it), the records by function, the
 // texts saved by name, its user accounts and its plate lists.  Entries in a
 // fixed order, each four ints (kind, channel, type, size) and then `size`
-// bytes; kind 0 a record, 1 a record by function, 2 a text by name (the name,
+// bytes; kind 0 a record, 1 a record by function (each as held, then the
+// factory record it differs from, of the same size), 2 a text by name (the name,
 // a zero, the text), 3 the account record, 4 a plate list (type: the list;
 // the plates, a zero after each).  Copies at most nSize bytes; returns the
 // whole block's size, -2 for a device that is not logged in.

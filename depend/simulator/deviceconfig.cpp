@@ -585,7 +585,7 @@ QByteArray ConfigService::dump(int device) const
             continue;
         const QByteArray factory = ConfigDefaults::make(type, *sim, channel, int(it.value().size()));
         if (it.value() != factory)
-            entry(0, channel, type, it.value());
+            entry(0, channel, type, it.value() + factory);
     }
     for (auto it = m_functions.cbegin(); it != m_functions.cend(); ++it) {
         const auto [d, channel, type] = it.key();
@@ -594,7 +594,7 @@ QByteArray ConfigService::dump(int device) const
         QByteArray factory(it.value().size(), '\0');
         copyFunction({-1, channel, type}, factory.data(), int(factory.size()));
         if (it.value() != factory)
-            entry(1, channel, type, it.value());
+            entry(1, channel, type, it.value() + factory);
     }
     QList<QByteArray> names;
     for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
