@@ -366,15 +366,16 @@ class tst_ConfigWalk : public QObject
     }
 
     // One page as it was just shown: read, no notice, Apply changes nothing.
-    void checkPage(CDeviceConfigWidget *window, QWidget *top, CConfigPageBase *page, const QString &name, long device)
+    // True when it was applied.
+    bool checkPage(CDeviceConfigWidget *window, QWidget *top, CConfigPageBase *page, const QString &name, long device)
     {
         if (qobject_cast<CStandInPage *>(page)) {
             m_faults << name + QStringLiteral(": a stand-in, no page");
-            return;
+            return false;
         }
         if (!QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window)) {
             m_faults << name + QStringLiteral(": its read never came back");
-            return;
+            return false;
         }
         QCoreApplication::processEvents();
         if (!page->canSave())
@@ -384,7 +385,7 @@ class tst_ConfigWalk : public QObject
             m_faults << name + QStringLiteral(": notice on reading: ") + onRead.join(QStringLiteral(" | "));
         QAbstractButton *apply = applyOf(top);
         if (!apply || !apply->isEnabled() || !page->canSave())
-            return;
+            return false;
         // Bound to the whole recorder, the digital channel page shows its
         // "All" view, whose Apply gives every digital channel channel 0's
         // settings and remote devices: that is what it is for.
@@ -405,6 +406,13 @@ class tst_ConfigWalk : public QObject
         if (!onApply.isEmpty())
             m_faults << name + QStringLiteral(": notice on Apply: ") + onApply.join(QStringLiteral(" | "));
         TestSeam::recordNotices(true);
+        return true;
+    }
+
+    static QString listed(CConfigPageBase *page, bool applied)
+    {
+        return QString::fromLatin1(page->metaObject()->className())
+               + (applied ? QString() : QStringLiteral(" (no Apply)"));
     }
 
     // Every button of the panel for one device, bound whole and by its first
@@ -449,15 +457,13 @@ class tst_ConfigWalk : public QObject
                             m_faults << tabName + QStringLiteral(": no page in the tab");
                             continue;
                         }
-                        checkPage(window, top, page, tabName, device);
-                        reached << QString::fromLatin1(page->metaObject()->className());
-                        note({device, channel, group, id, i, reached.last()});
+                        reached << listed(page, checkPage(window, top, page, tabName, device));
+                        note({device, channel, group, id, i, QString::fromLatin1(page->metaObject()->className())});
                     }
                     tabs->setCurrentIndex(0);
                 } else if (auto *page = qobject_cast<CConfigPageBase *>(top)) {
-                    checkPage(window, top, page, name, device);
-                    reached << QString::fromLatin1(page->metaObject()->className());
-                    note({device, channel, group, id, -1, reached.last()});
+                    reached << listed(page, checkPage(window, top, page, name, device));
+                    note({device, channel, group, id, -1, QString::fromLatin1(page->metaObject()->className())});
                 } else {
                     m_faults << name + QStringLiteral(": shows %1, no configuration page")
                                            .arg(QLatin1String(top->metaObject()->className()));
