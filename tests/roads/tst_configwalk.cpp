@@ -503,8 +503,10 @@ class tst_ConfigWalk : public QObject
         });
         if (!top)
             return nullptr;
-        if (v.tab < 0)
-            return qobject_cast<CConfigPageBase *>(top);
+        if (v.tab < 0) {
+            auto *page = qobject_cast<CConfigPageBase *>(top);
+            return page && v.pageClass == QLatin1String(page->metaObject()->className()) ? page : nullptr;
+        }
         QTabWidget *tabs = tabsOf(top);
         if (!tabs || v.tab >= tabs->count())
             return nullptr;
@@ -514,7 +516,8 @@ class tst_ConfigWalk : public QObject
                 beforeRead();
         }
         tabs->setCurrentIndex(v.tab);
-        return pageOfTab(tabs->widget(v.tab));
+        CConfigPageBase *page = pageOfTab(tabs->widget(v.tab));
+        return page && v.pageClass == QLatin1String(page->metaObject()->className()) ? page : nullptr;
     }
 
 private slots:
@@ -686,13 +689,14 @@ private slots:
                     const Holdings before = holdingsOf(v.device);
                     QByteArray carriedBefore, carriedAfter;
                     const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
-                    if (QAbstractButton *apply = applyOf(window->stack()->currentWidget())) {
-                        if (apply->isEnabled())
-                            QTest::mouseClick(apply, Qt::LeftButton);
-                        else
-                            page->requestSave();
-                        settle(window);
-                    }
+                    // Apply, or the save it would ask for where only Cancel
+                    // is left enabled.
+                    QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+                    if (apply && apply->isEnabled())
+                        QTest::mouseClick(apply, Qt::LeftButton);
+                    else
+                        page->requestSave();
+                    settle(window);
                     const QString sentAfter = ZorvikTest::PageHarness::lastSent(v.device, &carriedAfter);
                     if (isSend(sentAfter) && (sentAfter != sentBefore || carriedAfter != carriedBefore))
                         faults << v.pageClass + QStringLiteral(" %1: Apply sent %2").arg(what, sentAfter);
