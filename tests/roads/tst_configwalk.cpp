@@ -389,17 +389,27 @@ class tst_ConfigWalk : public QObject
         // Bound to the whole recorder, the digital channel page shows its
         // "All" view, whose Apply gives every digital channel channel 0's
         // settings and remote devices: that is what it is for.
+        // The device gets its own channels back after it, so the pages after
+        // it read what the device had.
         const bool copiesToAll = qobject_cast<CDigitalChannelConfig *>(page) && window->boundChannel() < 0;
+        QByteArray channels(page->configSize(), '\0');
+        if (copiesToAll
+            && KestrinSim_ReadConfigRecord(device, -1, page->configType(), channels.data(), int(channels.size())) != 1)
+            m_faults << name + QStringLiteral(": the device's digital channels could not be read");
         const Holdings before = holdingsOf(device);
         TestSeam::recordNotices(true);
         QTest::mouseClick(apply, Qt::LeftButton);
         if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window))
             m_faults << name + QStringLiteral(": Apply never came back");
         QCoreApplication::processEvents();
-        const QStringList changed = changes(before, holdingsOf(device));
-        if (!changed.isEmpty() && copiesToAll)
-            qInfo("%s: Apply of the \"All\" view changed %s", qPrintable(name), qPrintable(changed.first()));
-        else if (!changed.isEmpty())
+        QStringList changed = changes(before, holdingsOf(device));
+        if (copiesToAll) {
+            qInfo("%s: Apply of the \"All\" view changed %s", qPrintable(name),
+                  qPrintable(changed.value(0, QStringLiteral("nothing"))));
+            KestrinSim_SeedConfigRecord(device, -1, page->configType(), channels.constData(), int(channels.size()));
+            changed = changes(before, holdingsOf(device));
+        }
+        if (!changed.isEmpty())
             m_faults << name + QStringLiteral(": Apply without an edit changed ") + changed.join(QStringLiteral("; "));
         QStringList onApply = TestSeam::recordedNotices();
         onApply.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
