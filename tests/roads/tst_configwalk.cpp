@@ -613,8 +613,15 @@ private slots:
     // it did not read.
     void damagedAnswers()
     {
-        if (m_visits.isEmpty())
-            QSKIP("the walk reached no page");
+        // Run alone, it walks first to find the pages.
+        if (m_visits.isEmpty()) {
+            for (const Kind &kind : kKinds) {
+                QStringList pressed;
+                walkDevice(kind, m_devices.value(QLatin1String(kind.name)), pressed);
+            }
+            m_faults.clear();
+        }
+        QVERIFY(!m_visits.isEmpty());
         CDeviceConfigWidget *window = config();
         QStringList faults;
         QRandomGenerator random(86);
