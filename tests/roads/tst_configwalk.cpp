@@ -53,6 +53,8 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
+constexpr int kDumpRoomBytes = 1 << 20; // grown when a device holds more
+constexpr quint32 kNoiseSeed = 86;      // the same random records every run
 
 // One device of the demo catalogue, by the kind it stands for.
 struct Kind
@@ -101,10 +103,10 @@ QString nameOf(const Entry &e)
 Holdings holdingsOf(long device)
 {
     Holdings out;
-    QByteArray block(1 << 20, '\0');
+    QByteArray block(kDumpRoomBytes, '\0');
     int size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
     if (size > block.size()) {
-        block.resize(size + (1 << 16));
+        block.resize(size);
         size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
     }
     if (size <= 0 || size > block.size())
@@ -624,7 +626,7 @@ private slots:
         QVERIFY(!m_visits.isEmpty());
         CDeviceConfigWidget *window = config();
         QStringList faults;
-        QRandomGenerator random(86);
+        QRandomGenerator random(kNoiseSeed);
         for (const Visit &v : std::as_const(m_visits)) {
             // The page's record, type and channel, as it reads them.
             CConfigPageBase *page = reach(v);
