@@ -426,6 +426,17 @@ KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int 
     return lib().config().peekFunction(int(lDeviceID), nChannel, nType, pParam, nLength);
 }
 
+KESTRIN_API int KestrinSim_DumpDeviceRecords(long lDeviceID, char *pData, int nSize)
+{
+    auto g = lib().lock();
+    if (!lib().initialized() || !lib().devices().simFor(int(lDeviceID)))
+        return Result::DeviceNotExist;
+    const QByteArray block = lib().config().dump(int(lDeviceID));
+    if (pData && nSize > 0)
+        std::memcpy(pData, block.constData(), size_t(qMin<qsizetype>(nSize, block.size())));
+    return int(block.size());
+}
+
 KESTRIN_API int KestrinSim_LastFunctionRequest(long lDeviceID, int *pbWrite, int *pnChannel, int *pnType,
                                                int *pnSubType, int *pnLength, char *pText, int nTextSize,
                                                char *pData, int nDataSize)

@@ -198,6 +198,17 @@ KESTRIN_API int KestrinSim_SetConfigEffect(int nSourceType, int nTargetType, int
 KESTRIN_API int KestrinSim_SeedFunctionRecord(long lDeviceID, int nChannel, int nType, const char *pParam,
                                               int nLength);
 KESTRIN_API int KestrinSim_ReadFunctionRecord(long lDeviceID, int nChannel, int nType, char *pParam, int nLength);
+// Everything a device holds of its configuration that is not its factory
+// state, in one block: the records of every type and channel (as kept, so
+// a record saved back unchanged is not in it), the records by function, the
+// texts saved by name, its user accounts and its plate lists.  Entries in a
+// fixed order, each four ints (kind, channel, type, size) and then `size`
+// bytes; kind 0 a record, 1 a record by function (each as held, then the
+// factory record it differs from, of the same size), 2 a text by name (the name,
+// a zero, the text), 3 the account record, 4 a plate list (type: the list;
+// the plates, a zero after each).  Copies at most nSize bytes; returns the
+// whole block's size, -2 for a device that is not logged in.
+KESTRIN_API int KestrinSim_DumpDeviceRecords(long lDeviceID, char *pData, int nSize);
 // The last request by function a device was sent (read or write): its
 // channel, function, sub-type and length argument, the text pParam1 named
 // (nTextSize bytes, terminated) and the record the caller passed, as it was

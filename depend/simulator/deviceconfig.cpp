@@ -566,6 +566,57 @@ int ConfigService::peekFunction(int device, int channel, int type, char *param, 
     return Result::Success;
 }
 
+QByteArray ConfigService::dump(int device) const
+{
+    QByteArray out;
+    const auto entry = [&out](int kind, int channel, int type, const QByteArray &bytes) {
+        const int32_t head[4] = {kind, channel, type, int32_t(bytes.size())};
+        out.append(reinterpret_cast<const char *>(head), int(sizeof head));
+        out.append(bytes);
+    };
+    const SimDevice *sim = m_lib.devices().simFor(device);
+    if (!sim)
+        return out;
+    // Records: those kept that differ from what the device holds before
+    // anything is written (a record saved back unchanged is no change).
+    for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
+        const auto [d, channel, type] = it.key();
+        if (d != device)
+            continue;
+        const QByteArray factory = ConfigDefaults::make(type, *sim, channel, int(it.value().size()));
+        if (it.value() != factory)
+            entry(0, channel, type, it.value() + factory);
+    }
+    for (auto it = m_functions.cbegin(); it != m_functions.cend(); ++it) {
+        const auto [d, channel, type] = it.key();
+        if (d != device)
+            continue;
+        QByteArray factory(it.value().size(), '\0');
+        copyFunction({-1, channel, type}, factory.data(), int(factory.size()));
+        if (it.value() != factory)
+            entry(1, channel, type, it.value() + factory);
+    }
+    QList<QByteArray> names;
+    for (auto it = m_named.cbegin(); it != m_named.cend(); ++it)
+        if (it.key().first == device)
+            names << it.key().second;
+    std::sort(names.begin(), names.end());
+    for (const QByteArray &name : std::as_const(names))
+        entry(2, 0, 0, name + '\0' + m_named.value({device, name}));
+    entry(3, -1, 0, m_accounts.record(device, *sim));
+    for (int channel = -1; channel < sim->channelCount(); ++channel)
+        for (int list : {0, 1}) {
+            const QList<PlateLists::Entry> plates = m_plateLists.list(device, channel, list);
+            if (plates.isEmpty())
+                continue;
+            QByteArray text;
+            for (const PlateLists::Entry &p : plates)
+                text += p.plate + ' ' + p.begin + ' ' + p.end + '\0';
+            entry(4, channel, list, text);
+        }
+    return out;
+}
+
 bool ConfigService::lastFunctionRequest(int device, FunctionRequest *request) const
 {
     const auto it = m_lastFunction.constFind(device);

@@ -87,6 +87,9 @@ public:
     // The record of a type a device holds because it was saved there, or
     // nothing when it still holds its factory record.
     QByteArray saved(int device, int channel, int type) const;
+    // Test control: what the device holds that is not its factory state,
+    // as KestrinSim_DumpDeviceRecords gives it.
+    QByteArray dump(int device) const;
     // Test control: the same for records by function.  A read fills `length`
     // bytes: the record as held, then zeros.
     int seedFunction(int device, int channel, int type, const char *param, int length);

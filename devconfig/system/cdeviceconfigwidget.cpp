@@ -840,7 +840,10 @@ void CDeviceConfigWidget::dispatchRead(long lDeviceID, int nChannel, int nType, 
         break;
     }
     room = std::max(room, 0);
-    const bool failed = nResult <= 0 && !(nType == kAlarmInput && nResult == -1);
+    // A device may answer the alarm inputs with -1 and the record: that is a
+    // success.  A read the window ended itself (refused, never answered)
+    // brought no record, whatever its result.
+    const bool failed = nResult <= 0 && !(nType == kAlarmInput && nResult == -1 && !m_delivery.local);
     if (failed) {
         emit notifyUpdateConfigResult(nType, nResult);
         // The pages get a record of the size asked for, all zero: never a

@@ -141,6 +141,22 @@ private slots:
         QCOMPARE(seen.seen, routes);
     }
 
+    // The library's refusal of an alarm input read is a failure whatever its
+    // code: only a device's -1 comes with the record.
+    void refusedAlarmInputReadFails()
+    {
+        m_h.bind(0);
+        PageHarness::window()->show();
+        QVERIFY(KestrinSim_WaitIdle(PageHarness::kWaitMs));
+        QCoreApplication::processEvents();
+        Routes seen(PageHarness::window());
+        QByteArray record(166952, '\x21');
+        KestrinSim_ForceResult("GetDeviceConfig", -1, 1);
+        PageHarness::window()->onGetDeviceConfig(50, record.data(), int(record.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(!seen.seen.isEmpty(), PageHarness::kWaitMs);
+        QCOMPARE(seen.seen, QStringList({"notifyUpdateConfigResult:-1", "updateConfig:0"}));
+    }
+
     void replyCopyHoldsTheRecord()
     {
         CDeviceConfigWidget w;

@@ -165,14 +165,14 @@ private slots:
         const int main[] = {1024, 2048, 3072, 4096, 6144, 8192};
         const int extra[] = {128, 256, 384, 512, 768, 1024};
         QCOMPARE(KestrinSim_QueueBitRates(m_h.device(), 0, main, 6, 2048), 1);
-        QCOMPARE(KestrinSim_QueueBitRates(m_h.device(), 1, extra, 6, 384), 1);
+        QCOMPARE(KestrinSim_QueueBitRates(m_h.device(), 1, extra, 6, 512), 1);
         QSignalSpy snapshotReads(container()->snapshotPage(), &CConfigPageBase::getConfig);
         QSignalSpy saves(media(), &CConfigPageBase::saveConfig);
         QSignalSpy back(container(), &CConfigTabContainer::returnToMainPanel);
         m_h.bind(0);
         QVERIFY(showEncode());
         waitForRates();
-        QCOMPARE(form()->comboBoxBitRateExtra->currentText(), QString("384"));
+        QCOMPARE(form()->comboBoxBitRateExtra->currentText(), QString("512"));
         QTest::mouseClick(container()->okButton(), Qt::LeftButton);
         QCOMPARE(saves.count(), 1);
         QCOMPARE(saves.at(0).at(0).toInt(), kType);
@@ -332,6 +332,7 @@ private slots:
     {
         auto r = storedRecord(m_h);
         r->stEncodeCfgs.vEncodeConfigAll[0].dstExtraFmt[0].vfFormat.iResolution = 40;
+        const int stored = r->stEncodeCfgs.vEncodeConfigAll[0].dstExtraFmt[0].vfFormat.nBitRate;
         QVERIFY(seedRecord(m_h, *r));
         m_h.bind(0);
         QVERIFY(showEncode());
@@ -343,7 +344,7 @@ private slots:
         const auto saved = storedRecord(m_h);
         const tagKestrin_VIDEO_FORMAT &extra = saved->stEncodeCfgs.vEncodeConfigAll[0].dstExtraFmt[0].vfFormat;
         QCOMPARE(extra.iResolution, 40);
-        QCOMPARE(extra.nBitRate, 384);
+        QCOMPARE(extra.nBitRate, stored);
         // The budget leaves the lists as loaded.
         const QStringList extraList = comboTexts(form()->comboBoxResolutionExtra);
         media()->GetSelectResolutionInfo();

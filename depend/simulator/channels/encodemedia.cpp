@@ -8,6 +8,7 @@
 
 #include "../catalogue.h"
 #include "../configdefaults.h"
+#include "records/encoding.h"
 
 #include <cstring>
 #include <memory>
@@ -53,11 +54,23 @@ void offerUpTo(const QSize &size, int32_t (&offered)[Kestrin_CAPTURE_SIZE_EXT_V3
         offered[code] = kPixels[code] <= pixels ? 1 : 0;
 }
 
+// A bit rate the device itself recommends for the resolution: the first of
+// its list that reaches `nominal`, else the list's last.
+int offeredRate(int resolution, int nominal)
+{
+    const KestrinBitRates::Row &row = KestrinBitRates::kNormal[size_t(resolution)];
+    for (int rate : row)
+        if (rate >= nominal)
+            return rate;
+    return row.back();
+}
+
 tagKestrin_MEDIA_FORMAT stream(const QSize &size, int fps, int bitRateKbps)
 {
     tagKestrin_MEDIA_FORMAT f{};
-    f.vfFormat = tagKestrin_VIDEO_FORMAT{Kestrin_CAPTURE_COMP_H264, codeOf(size), kConstantRate, kQualityGood, fps,
-                                         bitRateKbps, kIFrameInterval};
+    const int resolution = codeOf(size);
+    f.vfFormat = tagKestrin_VIDEO_FORMAT{Kestrin_CAPTURE_COMP_H264, resolution, kConstantRate, kQualityGood, fps,
+                                         offeredRate(resolution, bitRateKbps), kIFrameInterval};
     f.bVideoEnable = true;
     return f;
 }

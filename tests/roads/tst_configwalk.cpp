@@ -1,0 +1,738 @@
+// The configuration window as an operator meets it, device kind by device
+// kind of the demo catalogue: the real main window opens "Device Config",
+// the device (and then its first channel) is clicked in the window's device
+// tree, and every function button the panel shows is pressed.  Each must
+// open a real page that reads its record and shows it without a notice, and
+// Apply without an edit must leave everything the device holds byte for
+// byte as it was.  Tabs count as pages of their own.
+//
+// Then every page class met is read again with its record damaged (random
+// bytes, texts filling their fields, counts far past their lists) and with
+// failed answers: the page must live through it, say so where a read failed,
+// and send nothing it did not read.
+#include "hometiles.h"
+#include "simworld.h"
+#include "testregistry.h"
+#include "tests/devconfig/pageharness.h"
+
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "core/testseam.h"
+#include "devconfig/channels/cdigitalchannelconfig.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cconfigtabcontainer.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/system/standinpages.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreeview.h"
+#include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/chomewidget.h"
+#include "shell/czorvikmainwidget.h"
+#include "kestrinsim.h"
+#include "records/cameraparam.h"
+#include "records/overlay.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
+#include <QStackedLayout>
+#include <QStandardItem>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 10000;
+constexpr int kDumpRoomBytes = 1 << 20; // grown when a device holds more
+constexpr quint32 kNoiseSeed = 86;      // the same random records every run
+
+// One device of the demo catalogue, by the kind it stands for.
+struct Kind
+{
+    const char *label;
+    const char *name; // in the catalogue
+};
+
+const Kind kKinds[] = {
+    {"recorder with analog channels", "DVR-8 Shop"},
+    {"recorder with digital channels", "NVR-16 Car Park"},
+    {"IP camera", "IPC Entrance"},
+    {"PTZ dome", "PTZ Yard"},
+    {"fisheye camera", "Fisheye Lobby"},
+    {"decoder", "Decoder Wall"},
+    {"lighting device", "Lighting Controller"},
+    {"plate camera", "Gate Plate Camera"},
+};
+
+// Where a page was reached: the device, the binding, the button and the tab.
+struct Visit
+{
+    long device = 0;
+    int channel = -1;
+    int group = 0;
+    int id = 0;
+    int tab = -1; // -1: the page the button shows, no tab
+    QString pageClass;
+};
+
+// What a device holds beyond its factory state, entry by entry: kind,
+// channel and type as KestrinSim_DumpDeviceRecords gives them.
+using Entry = std::tuple<int, int, int>;
+using Holdings = QMap<Entry, QByteArray>;
+
+QString nameOf(const Entry &e)
+{
+    static const char *const kinds[] = {"record", "record by function", "text by name", "accounts", "plate list"};
+    const int kind = std::get<0>(e);
+    return QStringLiteral("%1 of type %2 on channel %3")
+        .arg(QLatin1String(kind >= 0 && kind < 5 ? kinds[kind] : "entry"))
+        .arg(std::get<2>(e))
+        .arg(std::get<1>(e));
+}
+
+Holdings holdingsOf(long device)
+{
+    Holdings out;
+    QByteArray block(kDumpRoomBytes, '\0');
+    int size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
+    if (size > block.size()) {
+        block.resize(size);
+        size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
+    }
+    if (size <= 0 || size > block.size())
+        return out;
+    block.truncate(size);
+    for (int at = 0; at + 16 <= block.size();) {
+        int32_t head[4];
+        std::memcpy(head, block.constData() + at, sizeof head);
+        at += 16;
+        if (head[3] < 0 || at + head[3] > block.size())
+            break;
+        out.insert({head[0], head[1], head[2]}, block.mid(at, head[3]));
+        at += head[3];
+    }
+    return out;
+}
+
+// What moves without an edit: the device's clock runs by itself (in the
+// general record and the general part of the overlay record), and pages
+// write some bytes on every save by their own rule: the overlay page
+// renders the channel title and the text lines into dot matrices (the
+// device overlays the client's rendering), and the camera image page sorts
+// the camera's exposure times longest first in place.
+const QList<ZorvikTest::ByteRange> &movesByItself(int type)
+{
+    static const QList<ZorvikTest::ByteRange> general = {
+        ZT_FIELD(tagKestrin_GeneralConfig, stConfigNormal.sysTime)};
+    static const QList<ZorvikTest::ByteRange> overlay = {
+        ZT_FIELD(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stOutPutConfig.stOsdDot),
+        ZT_FIELD(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stOutPutConfig.stTitleDot),
+        ZT_FIELD(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stGeneralConfig.stConfigNormal.sysTime)};
+    static const QList<ZorvikTest::ByteRange> camera = {
+        ZT_FIELD(tagKestrin_CameraParamConfig, stCameraAbility.speeds)};
+    static const QList<ZorvikTest::ByteRange> none;
+    switch (type) {
+    case DeviceConfig_System:
+        return general;
+    case DeviceConfig_OutputModeConfig:
+        return overlay;
+    case DeviceConfig_CameraParamConfig:
+        return camera;
+    default:
+        return none;
+    }
+}
+
+QString changedBetween(const QByteArray &a, const QByteArray &b, const QList<ZorvikTest::ByteRange> &allowed)
+{
+    if (a.size() != b.size())
+        return QStringLiteral("sizes differ: %1 and %2").arg(a.size()).arg(b.size());
+    QByteArray x = a, y = b;
+    for (const ZorvikTest::ByteRange &r : allowed)
+        if (r.offset + r.size <= x.size()) {
+            std::memset(x.data() + r.offset, 0, size_t(r.size));
+            std::memset(y.data() + r.offset, 0, size_t(r.size));
+        }
+    return ZorvikTest::changedOutside(x, y);
+}
+
+// The entries that differ, with the first bytes that do.
+QStringList changes(const Holdings &before, const Holdings &after)
+{
+    QStringList out;
+    QList<Entry> keys = before.keys() + after.keys();
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const Entry &key : std::as_const(keys)) {
+        // Records carry their factory record after them, which may move on
+        // by itself (a clock): what the device holds is what counts.
+        const bool record = std::get<0>(key) <= 1;
+        const auto held = [record](const QByteArray &r) { return record ? r.left(r.size() / 2) : r; };
+        const auto factory = [record](const QByteArray &r) { return record ? r.mid(r.size() / 2) : QByteArray(); };
+        const auto &allowed = movesByItself(std::get<0>(key) == 0 ? std::get<2>(key) : -1);
+        const QByteArray a = before.value(key), b = after.value(key);
+        QString diff;
+        if (!before.contains(key))
+            diff = changedBetween(factory(b), held(b), allowed);
+        else if (!after.contains(key))
+            diff = changedBetween(held(a), factory(a), allowed);
+        else
+            diff = changedBetween(held(a), held(b), allowed);
+        if (!diff.isEmpty())
+            out << nameOf(key) + QStringLiteral(": ") + diff;
+    }
+    return out;
+}
+
+// The catalogue's device of that name: its address and password.
+bool catalogueEntry(const QString &file, const QString &name, QByteArray *address, QByteArray *password)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    bool inside = false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            if (inside)
+                return !address->isEmpty();
+            continue;
+        }
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = line.section(QLatin1Char('='), 1).trimmed();
+        if (key == QLatin1String("name"))
+            inside = value == name;
+        else if (inside && key == QLatin1String("address"))
+            *address = value.toLatin1();
+        else if (inside && key == QLatin1String("password"))
+            *password = value.toLatin1();
+    }
+    return inside && !address->isEmpty();
+}
+
+QString buttonText(QAbstractButton *b)
+{
+    QString text = b->whatsThis();
+    if (text.isEmpty())
+        text = b->text().simplified().remove(QLatin1Char('&'));
+    return text;
+}
+
+// The configuration pages a widget shown by a button holds in its tabs, by
+// tab: the tab itself when it is a page, else the first page inside it.
+CConfigPageBase *pageOfTab(QWidget *tab)
+{
+    if (auto *page = qobject_cast<CConfigPageBase *>(tab))
+        return page;
+    return tab ? tab->findChild<CConfigPageBase *>() : nullptr;
+}
+
+QTabWidget *tabsOf(QWidget *top)
+{
+    if (auto *container = qobject_cast<CConfigTabContainer *>(top))
+        return container->tabView();
+    // A page that holds pages in tabs of its own.
+    for (QTabWidget *tabs : top->findChildren<QTabWidget *>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (pageOfTab(tabs->widget(i)))
+                return tabs;
+    return nullptr;
+}
+
+// Apply of what a button showed: the container's, or the page's own.
+QAbstractButton *applyOf(QWidget *top)
+{
+    if (auto *container = qobject_cast<CConfigTabContainer *>(top))
+        return container->applyButton();
+    for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Apply"))
+            return b;
+    return nullptr;
+}
+
+bool isSend(const QString &function)
+{
+    return function.startsWith(QLatin1String("Set"));
+}
+
+} // namespace
+
+class tst_ConfigWalk : public QObject
+{
+    Q_OBJECT
+    ZorvikTest::SimWorld m_world;
+    std::unique_ptr<CZorvikMainWidget> m_main;
+    QMap<QString, long> m_devices; // by catalogue name
+    QList<Visit> m_visits;         // the first visit of each page class
+    QStringList m_faults;
+
+    CDeviceConfigWidget *config() const
+    {
+        return qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+    }
+
+    // Until nothing is on its way to or from a device and every request
+    // of the window has its answer.
+    static bool settle(CDeviceConfigWidget *window)
+    {
+        return QTest::qWaitFor(
+            [window] {
+                KestrinSim_WaitIdle(100);
+                return window->pendingRequestCount() == 0;
+            },
+            kWaitMs);
+    }
+
+    // "Device Config" on the home page, then the device's node or channel
+    // in the window's device tree, until the panel's buttons are settled.
+    bool bindInTree(long device, int channel)
+    {
+        m_main->onSelectedFuction(0);
+        QAbstractButton *tile = ZorvikTest::homeButton(m_main->homeWidget(), QStringLiteral("Device Config"));
+        if (!tile)
+            return false;
+        QTest::mouseClick(tile, Qt::LeftButton);
+        CDeviceConfigWidget *window = config();
+        if (m_main->currentPage() != window)
+            return false;
+        window->onReturnMainPanel();
+        QStandardItem *item = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+                    return item != nullptr;
+                },
+                kWaitMs))
+            return false;
+        CDeviceTreeView *view = window->treeWidget()->deviceTree()->treeView();
+        if (channel >= 0) {
+            view->expand(item->index());
+            item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, device, channel);
+            if (!item)
+                return false;
+        }
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+        // A camera's node binds its one channel.
+        if (window->boundDevice() != device || (channel >= 0 && window->boundChannel() != channel))
+            return false;
+        return panelReady(window);
+    }
+
+    static bool panelReady(CDeviceConfigWidget *window)
+    {
+        CDeviceConfigPanel *panel = window->configPanel();
+        return QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs) && settle(window)
+               && QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs);
+    }
+
+    // The buttons the panel shows now: group, id and text.
+    static QList<std::tuple<int, int, QString>> shownButtons(CDeviceConfigPanel *panel)
+    {
+        QList<std::tuple<int, int, QString>> out;
+        for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
+                          CapabilityRules::GroupSystemTools})
+            for (QAbstractButton *b : panel->group(group)->buttons()->buttons())
+                if (b->isVisible() && b->isEnabled())
+                    out << std::make_tuple(group, panel->group(group)->buttons()->id(b), buttonText(b));
+        return out;
+    }
+
+    // Presses a button of the panel, once the panel has read what it reads
+    // when it shows; what the button shows, or null.  `beforeClick` runs
+    // just before the click.
+    static QWidget *press(CDeviceConfigWidget *window, int group, int id, const std::function<void()> &beforeClick = {})
+    {
+        window->onReturnMainPanel();
+        CDeviceConfigPanel *panel = window->configPanel();
+        if (!panelReady(window))
+            return nullptr;
+        if (beforeClick)
+            beforeClick();
+        QAbstractButton *button = panel->group(group)->buttons()->button(id);
+        if (!button || !button->isVisible() || !button->isEnabled())
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QWidget *top = window->stack()->currentWidget();
+        return top != panel ? top : nullptr;
+    }
+
+    // One page as it was just shown: read, no notice, Apply changes nothing.
+    // True when it was applied.
+    bool checkPage(CDeviceConfigWidget *window, QWidget *top, CConfigPageBase *page, const QString &name, long device)
+    {
+        if (qobject_cast<CStandInPage *>(page)) {
+            m_faults << name + QStringLiteral(": a stand-in, no page");
+            return false;
+        }
+        if (!QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window)) {
+            m_faults << name + QStringLiteral(": its read never came back");
+            return false;
+        }
+        QCoreApplication::processEvents();
+        if (!page->canSave())
+            m_faults << name + QStringLiteral(": did not read its record (type %1)").arg(page->configType());
+        const QStringList onRead = TestSeam::recordedNotices();
+        if (!onRead.isEmpty())
+            m_faults << name + QStringLiteral(": notice on reading: ") + onRead.join(QStringLiteral(" | "));
+        QAbstractButton *apply = applyOf(top);
+        if (!apply || !apply->isEnabled() || !page->canSave())
+            return false;
+        // Bound to the whole recorder, the digital channel page shows its
+        // "All" view, whose Apply gives every digital channel channel 0's
+        // settings and remote devices: that is what it is for.
+        // The device gets its own channels back after it, so the pages after
+        // it read what the device had.
+        const bool copiesToAll = qobject_cast<CDigitalChannelConfig *>(page) && window->boundChannel() < 0;
+        QByteArray channels(page->configSize(), '\0');
+        if (copiesToAll
+            && KestrinSim_ReadConfigRecord(device, -1, page->configType(), channels.data(), int(channels.size())) != 1)
+            m_faults << name + QStringLiteral(": the device's digital channels could not be read");
+        const Holdings before = holdingsOf(device);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window))
+            m_faults << name + QStringLiteral(": Apply never came back");
+        QCoreApplication::processEvents();
+        QStringList changed = changes(before, holdingsOf(device));
+        if (copiesToAll) {
+            qInfo("%s: Apply of the \"All\" view changed %s", qPrintable(name),
+                  qPrintable(changed.value(0, QStringLiteral("nothing"))));
+            KestrinSim_SeedConfigRecord(device, -1, page->configType(), channels.constData(), int(channels.size()));
+            changed = changes(before, holdingsOf(device));
+        }
+        if (!changed.isEmpty())
+            m_faults << name + QStringLiteral(": Apply without an edit changed ") + changed.join(QStringLiteral("; "));
+        QStringList onApply = TestSeam::recordedNotices();
+        onApply.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+        if (!onApply.isEmpty())
+            m_faults << name + QStringLiteral(": notice on Apply: ") + onApply.join(QStringLiteral(" | "));
+        TestSeam::recordNotices(true);
+        return true;
+    }
+
+    static QString listed(CConfigPageBase *page, bool applied)
+    {
+        return QString::fromLatin1(page->metaObject()->className())
+               + (applied ? QString() : QStringLiteral(" (no Apply)"));
+    }
+
+    // Every button of the panel for one device, bound whole and by its first
+    // channel; the pages reached are listed.
+    void walkDevice(const Kind &kind, long device, QStringList &pressed)
+    {
+        CDeviceConfigWidget *window = config();
+        int bound = -2;
+        for (int channel : {-1, 0}) {
+            if (channel == bound)
+                continue; // the device's node bound it already
+            if (channel >= 0 && !CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, device, 0))
+                continue; // a device without channels
+            TestSeam::recordNotices(true);
+            if (!bindInTree(device, channel)) {
+                m_faults << QStringLiteral("%1: could not bind channel %2").arg(QLatin1String(kind.name)).arg(channel);
+                continue;
+            }
+            channel = bound = window->boundChannel();
+            const QStringList onBind = TestSeam::recordedNotices();
+            if (!onBind.isEmpty())
+                m_faults << QStringLiteral("%1 channel %2: notice on binding: %3")
+                                .arg(QLatin1String(kind.name)).arg(channel).arg(onBind.join(QStringLiteral(" | ")));
+            const QString where = channel < 0 ? QStringLiteral("device") : QStringLiteral("channel %1").arg(channel);
+            for (const auto &[group, id, text] : shownButtons(window->configPanel())) {
+                const QString name = QStringLiteral("%1, %2, \"%3\"").arg(QLatin1String(kind.name), where, text);
+                TestSeam::recordNotices(true);
+                QWidget *top = press(window, group, id);
+                if (!top) {
+                    m_faults << name + QStringLiteral(": shows no page");
+                    continue;
+                }
+                QStringList reached;
+                if (QTabWidget *tabs = tabsOf(top)) {
+                    for (int i = 0; i < tabs->count(); ++i) {
+                        if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                            continue;
+                        tabs->setCurrentIndex(i);
+                        CConfigPageBase *page = pageOfTab(tabs->widget(i));
+                        const QString tabName = name + QStringLiteral(" tab \"%1\"").arg(tabs->tabText(i));
+                        if (!page) {
+                            m_faults << tabName + QStringLiteral(": no page in the tab");
+                            continue;
+                        }
+                        reached << listed(page, checkPage(window, top, page, tabName, device));
+                        note({device, channel, group, id, i, QString::fromLatin1(page->metaObject()->className())});
+                    }
+                    tabs->setCurrentIndex(0);
+                } else if (auto *page = qobject_cast<CConfigPageBase *>(top)) {
+                    reached << listed(page, checkPage(window, top, page, name, device));
+                    note({device, channel, group, id, -1, QString::fromLatin1(page->metaObject()->className())});
+                } else {
+                    m_faults << name + QStringLiteral(": shows %1, no configuration page")
+                                           .arg(QLatin1String(top->metaObject()->className()));
+                }
+                pressed << QStringLiteral("%1 \"%2\" -> %3").arg(where, text, reached.join(QStringLiteral(", ")));
+                window->onReturnMainPanel();
+            }
+        }
+    }
+
+    void note(const Visit &visit)
+    {
+        for (const Visit &v : std::as_const(m_visits))
+            if (v.pageClass == visit.pageClass)
+                return;
+        m_visits << visit;
+    }
+
+    // Shows the page of a visit again; the page, or null.
+    CConfigPageBase *reach(const Visit &v, const std::function<void()> &beforeRead = {})
+    {
+        CDeviceConfigWidget *window = config();
+        window->onReturnMainPanel();
+        if (window->boundDevice() != v.device || window->boundChannel() != v.channel) {
+            emit window->bindDeviceChannel(v.device, v.channel);
+            if (!panelReady(window))
+                return nullptr;
+        }
+        // A container shows its first tab, which reads as it shows; the
+        // tab of the visit reads when it is chosen.
+        QWidget *shown = window->pageOf(v.id);
+        if (QTabWidget *tabs = shown ? tabsOf(shown) : nullptr; tabs && v.tab >= 0)
+            tabs->setCurrentIndex(0);
+        QWidget *top = press(window, v.group, v.id, [&] {
+            if (beforeRead && v.tab <= 0)
+                beforeRead();
+        });
+        if (!top)
+            return nullptr;
+        if (v.tab < 0) {
+            auto *page = qobject_cast<CConfigPageBase *>(top);
+            return page && v.pageClass == QLatin1String(page->metaObject()->className()) ? page : nullptr;
+        }
+        QTabWidget *tabs = tabsOf(top);
+        if (!tabs || v.tab >= tabs->count())
+            return nullptr;
+        if (v.tab > 0) {
+            settle(window);
+            if (beforeRead)
+                beforeRead();
+        }
+        tabs->setCurrentIndex(v.tab);
+        CConfigPageBase *page = pageOfTab(tabs->widget(v.tab));
+        return page && v.pageClass == QLatin1String(page->metaObject()->className()) ? page : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+        TestSeam::clearQueues();
+        CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
+        const QString catalogue = QCoreApplication::applicationDirPath() + QStringLiteral("/simulator/catalogue.txt");
+        QVERIFY(KestrinSim_LoadCatalogue(QFile::encodeName(catalogue).constData()) > 0);
+        KestrinSim_SetLatency(0);
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList();
+        for (const Kind &kind : kKinds) {
+            QByteArray address, password;
+            QVERIFY2(catalogueEntry(catalogue, QLatin1String(kind.name), &address, &password), kind.name);
+            const long id = ZorvikTest::SimWorld::addDevice(0, address.constData(), password.constData(), kWaitMs);
+            QVERIFY2(id > 0, kind.name);
+            m_devices.insert(QLatin1String(kind.name), id);
+        }
+        m_main = std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        m_main->resize(1400, 900);
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        for (long id : std::as_const(m_devices))
+            QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, id),
+                                     kWaitMs);
+    }
+
+    void cleanupTestCase()
+    {
+        KestrinSim_WaitIdle(kWaitMs);
+        m_main.reset();
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        KestrinSim_WaitIdle(kWaitMs);
+        CModelManager::Uninstance();
+        m_world.tearDown();
+        CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
+        TestSeam::clearQueues();
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+    }
+
+    // What the walk compares sees a change of any record, and not a record
+    // saved back as it was.
+    void holdingsSeeChanges()
+    {
+        const long device = m_devices.value(QStringLiteral("IPC Entrance"));
+        const int type = DeviceConfig_NetEmail;
+        const int size = KestrinSim_ConfigRecordSize(type);
+        QVERIFY(size > 0);
+        QByteArray factory(size, '\0');
+        QCOMPARE(KestrinSim_ReadConfigRecord(device, 0, type, factory.data(), size), 1);
+        const Holdings before = holdingsOf(device);
+        QByteArray changed = factory;
+        changed[size - 1] = char(changed[size - 1] ^ 0x5A);
+        QCOMPARE(KestrinSim_SeedConfigRecord(device, 0, type, changed.constData(), size), 1);
+        QCOMPARE(changes(before, holdingsOf(device)).size(), 1);
+        QCOMPARE(KestrinSim_SeedConfigRecord(device, 0, type, factory.constData(), size), 1);
+        QVERIFY(changes(before, holdingsOf(device)).isEmpty());
+    }
+
+    // Every button of every device kind opens a page that reads, shows
+    // without a notice and saves back what it read.
+    void everyButtonOpensItsPage()
+    {
+        m_faults.clear();
+        for (const Kind &kind : kKinds) {
+            QStringList pressed;
+            walkDevice(kind, m_devices.value(QLatin1String(kind.name)), pressed);
+            qInfo("%s (%s): %s", kind.name, kind.label, qPrintable(pressed.join(QStringLiteral("; "))));
+            QVERIFY2(!pressed.isEmpty(), kind.name);
+        }
+        for (const QString &fault : std::as_const(m_faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(m_faults.size())));
+    }
+
+    // Each page class the walk reached, its record damaged or its read
+    // failed: it lives, says so when the read failed, and sends nothing
+    // it did not read.
+    void damagedAnswers()
+    {
+        // Run alone, it walks first to find the pages.
+        if (m_visits.isEmpty()) {
+            for (const Kind &kind : kKinds) {
+                QStringList pressed;
+                walkDevice(kind, m_devices.value(QLatin1String(kind.name)), pressed);
+            }
+            m_faults.clear();
+        }
+        QVERIFY(!m_visits.isEmpty());
+        CDeviceConfigWidget *window = config();
+        QStringList faults;
+        QRandomGenerator random(kNoiseSeed);
+        for (const Visit &v : std::as_const(m_visits)) {
+            // The page's record, type and channel, as it reads them.
+            CConfigPageBase *page = reach(v);
+            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
+                faults << v.pageClass + QStringLiteral(": not reached again");
+                continue;
+            }
+            settle(window);
+            const int type = page->configType();
+            const int size = page->configSize();
+            const int channel = window->boundChannel();
+            QByteArray factory(size, '\0');
+            const bool seeded = size > 0 && KestrinSim_ConfigRecordSize(type) == size
+                                && KestrinSim_ReadConfigRecord(v.device, channel, type, factory.data(), size) == 1;
+
+            // Damaged records, read and saved; the device refuses the save,
+            // so no damage stays on it for the next page.
+            if (seeded) {
+                QByteArray noise(size, '\0');
+                for (char &c : noise)
+                    c = char(random.bounded(256));
+                const QList<QPair<QString, QByteArray>> damaged = {
+                    {QStringLiteral("random bytes"), noise},
+                    {QStringLiteral("texts without end"), QByteArray(size, 'A')},
+                    {QStringLiteral("counts of -1"), QByteArray(size, char(0xFF))},
+                    {QStringLiteral("large counts"), QByteArray(size, char(0x7F))},
+                };
+                for (const auto &[what, record] : damaged) {
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, record.constData(), size), 1);
+                    KestrinSim_SetConfigResult(type, 1, -1);
+                    page = reach(v);
+                    const bool answered = page && QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs);
+                    settle(window);
+                    if (!answered) {
+                        faults << v.pageClass + QStringLiteral(" with %1: no answer").arg(what);
+                    } else if (QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+                               apply && apply->isEnabled()) {
+                        QTest::mouseClick(apply, Qt::LeftButton);
+                        settle(window);
+                    }
+                    KestrinSim_SetConfigResult(type, 1, 1);
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
+                }
+            } else {
+                qInfo("%s: type %d (%d bytes) is not kept as a record: no damaged records", qPrintable(v.pageClass),
+                      type, size);
+            }
+
+            // Failed reads, by the device's answer and by the library's refusal.
+            for (const bool refused : {false, true})
+                for (const int code : {-1, -3, -100}) {
+                    const QString what = QStringLiteral("%1 %2").arg(refused ? QStringLiteral("refused with")
+                                                                             : QStringLiteral("answered"))
+                                             .arg(code);
+                    TestSeam::recordNotices(true);
+                    if (!refused)
+                        KestrinSim_SetConfigResult(type, 0, code);
+                    page = reach(v, [refused, code] {
+                        if (refused)
+                            KestrinSim_ForceResult("GetDeviceConfig", code, 1);
+                    });
+                    const bool answered = page && QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs);
+                    settle(window);
+                    KestrinSim_SetConfigResult(type, 0, 1);
+                    KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+                    if (!answered) {
+                        faults << v.pageClass + QStringLiteral(" %1: no answer").arg(what);
+                        continue;
+                    }
+                    // A device's -1 to an alarm input read comes with the
+                    // record: the window takes it as read.
+                    if (!refused && code == -1 && type == DeviceConfig_AlarmInput)
+                        continue;
+                    if (page->canSave())
+                        faults << v.pageClass + QStringLiteral(" %1: takes the failed read as good (last sent %2)")
+                                                    .arg(what, ZorvikTest::PageHarness::lastSent(v.device));
+                    if (TestSeam::recordedNotices().isEmpty())
+                        faults << v.pageClass + QStringLiteral(" %1: no notice").arg(what);
+                    const Holdings before = holdingsOf(v.device);
+                    QByteArray carriedBefore, carriedAfter;
+                    const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
+                    // Apply, or the save it would ask for where only Cancel
+                    // is left enabled.
+                    QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+                    if (apply && apply->isEnabled())
+                        QTest::mouseClick(apply, Qt::LeftButton);
+                    else
+                        page->requestSave();
+                    settle(window);
+                    const QString sentAfter = ZorvikTest::PageHarness::lastSent(v.device, &carriedAfter);
+                    if (isSend(sentAfter) && (sentAfter != sentBefore || carriedAfter != carriedBefore))
+                        faults << v.pageClass + QStringLiteral(" %1: Apply sent %2").arg(what, sentAfter);
+                    const QStringList changed = changes(before, holdingsOf(v.device));
+                    if (!changed.isEmpty())
+                        faults << v.pageClass + QStringLiteral(" %1: Apply changed ").arg(what)
+                                      + changed.join(QStringLiteral("; "));
+                }
+            TestSeam::recordNotices(false);
+            qInfo("damaged answers: %s (type %d) on device %ld channel %d", qPrintable(v.pageClass), type, v.device,
+                  channel);
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+};
+
+ZORVIK_TEST(tst_ConfigWalk)
+#include "tst_configwalk.moc"
