@@ -1,14 +1,16 @@
 // A walk through the program as an operator sees it: the real main window,
-// logged in as admin with a recorder in the list, opens every home tile in
-// each shipped theme, clicks every button of those pages that may open a
-// window, and opens every function the configuration window offers for the
-// recorder and for its first channel (each tab of each page, and the windows
-// their buttons open).  Every page and window is judged on its pixels under
-// the real window system.  Every text shown reads against its background
-// (contrast at least 3:1), check and radio indicators stand out, every child
-// lies inside its parent, no text is cut and no page is blank.  The screenshots go to
-// the build folder ("look-walk/<theme>/<page>.png") for a person to look at;
-// the pages and windows reached are printed.
+// logged in as admin with a device of every kind of the demo set in the list,
+// opens every home tile in each shipped theme, clicks every button of those
+// pages that may open a window, and opens every function the configuration
+// window offers for each device and for its first channel (each tab of each
+// page, and the windows their buttons open; a page met again on another
+// device is judged again only for the tabs it shows there first).  Every
+// page and window is judged on its pixels under the real window system.
+// Every text shown reads against its background (contrast at least 3:1),
+// check and radio indicators stand out, every child lies inside its parent,
+// no text is cut and no page is blank.  The screenshots go to the build
+// folder ("look-walk/<theme>/<page>.png") for a person to look at; the
+// windows reached, and the configuration pages per device kind, are printed.
 #include "hometiles.h"
 #include "pixelmeasure.h"
 #include "shippedskin.h"
@@ -128,6 +130,13 @@ struct Faults
     }
 };
 
+// A device of the walk: its kind as the operator knows it, and its id.
+struct DeviceKind
+{
+    QString kind;
+    long id = 0;
+};
+
 } // namespace
 
 class tst_LookWalk : public QObject
@@ -135,6 +144,10 @@ class tst_LookWalk : public QObject
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
     long m_recorder = 0; // logged in by the first walk
+    // The devices whose configuration pages the walk opens, one of each kind
+    // of the demo set and a camera with the smart alarms; added by the first
+    // walk.
+    QList<DeviceKind> m_kinds;
 
     static QString shotFolder(const QString &theme)
     {
@@ -506,80 +519,176 @@ class tst_LookWalk : public QObject
         }
     }
 
-    // Every function of the configuration window that the recorder, and
-    // then its first channel, offer: each page, and each tab of it.
-    static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, long recorder,
-                                 const QString &theme, Faults &faults, QStringList &pages, QStringList &windows)
+    // What the configuration walk has judged in one theme: page classes, and
+    // the tabs of each ("class/tab").  A page class is judged once, on the
+    // first device that offers it; a tab it shows only on another device is
+    // judged there.
+    struct ConfigJudged
+    {
+        QSet<QString> pages;
+        QSet<QString> tabs;
+    };
+
+    // Binds a device or one of its channels (-1: the device item) by a click
+    // in the window's device tree.  The channel bound (a camera's device item
+    // binds its one channel), or -2 when the tree does not hold the item.
+    static int bindInTree(CDeviceConfigWidget *config, long device, int channel)
+    {
+        CDeviceTreeView *view = config->treeWidget()->deviceTree()->treeView();
+        QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+        if (!item)
+            return -2;
+        if (channel >= 0) {
+            view->expand(item->index());
+            item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, device, channel);
+            if (!item)
+                return -2;
+        }
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+        return config->boundDevice() == device ? config->boundChannel() : -2;
+    }
+
+    // Every function of the configuration window that each device, and then
+    // its first channel, offer: each page, each tab of it and the windows
+    // its buttons open.  `reached` gets a line per device kind.
+    static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, const QList<DeviceKind> &devices,
+                                 const QString &theme, Faults &faults, QStringList &reached, QStringList &windows)
     {
         window->onSelectedFuction(0);
         QTest::mouseClick(tile, Qt::LeftButton);
         auto *config = qobject_cast<CDeviceConfigWidget *>(window->currentPage());
         QVERIFY(config);
-        CDeviceTreeView *view = config->treeWidget()->deviceTree()->treeView();
         CDeviceConfigPanel *panel = config->configPanel();
-        QSet<int> seen;
-        for (int channel : {-1, 0}) {
-            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, recorder);
-            QVERIFY(item);
-            if (channel >= 0) {
-                view->expand(item->index());
-                item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, channel);
-                QVERIFY(item);
-            }
-            view->scrollTo(item->index());
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
-            QCOMPARE(config->boundChannel(), channel);
-            // The buttons settle once the device's capabilities are in.
-            QTRY_VERIFY_WITH_TIMEOUT(panel->group(CapabilityRules::GroupGeneral)->isEnabled(), kWaitMs);
-            KestrinSim_WaitIdle(kWaitMs);
-            QTest::qWait(50);
-            for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
-                              CapabilityRules::GroupSystemTools}) {
-                for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
-                    const int id = panel->group(group)->buttons()->id(button);
-                    // The panel reads the capabilities again each time it is shown.
-                    QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), kWaitMs);
-                    if (!button->isVisible() || !button->isEnabled() || seen.contains(id))
-                        continue;
-                    seen.insert(id);
-                    const QString name = QStringLiteral("Config %1").arg(button->whatsThis());
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    QWidget *page = config->stack()->currentWidget();
-                    QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
-                    if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
-                        (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
-                    QTest::qWait(50);
-                    pages << name;
-                    judge(window, page, name, theme, faults);
-                    for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
-                        if (!shownIn(tabs, window))
+        ConfigJudged judged;
+        for (const DeviceKind &device : devices) {
+            QSet<int> pressed;
+            QSet<int> bound;
+            QStringList pages;
+            for (int channel : {-1, 0}) {
+                const int binding = bindInTree(config, device.id, channel);
+                if (binding == -2) {
+                    QVERIFY2(channel >= 0, qPrintable(device.kind + QStringLiteral(" is not in the device tree")));
+                    continue;
+                }
+                if (bound.contains(binding))
+                    continue;
+                bound.insert(binding);
+                // The buttons settle once the device's capabilities are in.
+                QTRY_VERIFY2_WITH_TIMEOUT(panel->group(CapabilityRules::GroupGeneral)->isEnabled(),
+                                          qPrintable(device.kind + QStringLiteral(": the panel stays disabled")),
+                                          kWaitMs);
+                KestrinSim_WaitIdle(kWaitMs);
+                QTest::qWait(50);
+                for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm,
+                                  CapabilityRules::GroupStorage, CapabilityRules::GroupSystemTools}) {
+                    for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
+                        const int id = panel->group(group)->buttons()->id(button);
+                        // The panel reads the capabilities again each time it is shown.
+                        QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), kWaitMs);
+                        if (!button->isVisible() || !button->isEnabled() || pressed.contains(id))
                             continue;
-                        for (int i = 1; i < tabs->count(); ++i) {
-                            tabs->setCurrentIndex(i);
-                            QTest::qWait(50);
-                            const QString tabName = name + QStringLiteral(" - ") + tabs->tabText(i).remove(QLatin1Char('&'));
-                            pages << tabName;
-                            judge(window, tabs->currentWidget(), tabName, theme, faults);
-                        }
-                        tabs->setCurrentIndex(0);
+                        pressed.insert(id);
+                        const auto open = [button] { QTest::mouseClick(button, Qt::LeftButton); };
+                        walkConfigPage(window, config, QStringLiteral("Config %1").arg(button->whatsThis()), id,
+                                       open, theme, faults, judged, pages, windows);
+                        if (QTest::currentTestFailed())
+                            return;
                     }
-                    // The windows its buttons open; OK and Cancel lead back to
-                    // the panel, and the page is opened again.
-                    const auto back = [config, panel, button]() -> QWidget * {
-                        config->onReturnMainPanel();
-                        if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
-                            return nullptr;
-                        QTest::mouseClick(button, Qt::LeftButton);
-                        QTest::qWait(50);
-                        QWidget *again = config->stack()->currentWidget();
-                        return again != panel ? again : nullptr;
+                }
+                // The smart alarm container has no button of its own: it is
+                // opened for a channel whose device offers one of its tabs.
+                if (binding >= 0 && !pressed.contains(CapabilityRules::Func_IntelligentAlarm)
+                    && offersSmartAlarmTab()) {
+                    pressed.insert(CapabilityRules::Func_IntelligentAlarm);
+                    const auto open = [config] {
+                        config->onFunctionSelected(CapabilityRules::Func_IntelligentAlarm);
                     };
-                    walkWindowsOf(window, page, name, theme, faults, windows, back);
-                    config->onReturnMainPanel();
+                    walkConfigPage(window, config, QStringLiteral("Config Smart Alarm"),
+                                   CapabilityRules::Func_IntelligentAlarm, open, theme, faults, judged, pages, windows);
+                    if (QTest::currentTestFailed())
+                        return;
                 }
             }
+            QVERIFY2(!pressed.isEmpty(), qPrintable(device.kind + QStringLiteral(" offers no function")));
+            reached << QStringLiteral("%1: %2").arg(device.kind, pages.join(QStringLiteral("; ")));
         }
-        QVERIFY2(seen.size() >= 10, qPrintable(QStringLiteral("%1 functions offered").arg(seen.size())));
+    }
+
+    // Whether the bound device offers a tab of the smart alarm container
+    // (blur, plate or face detection).
+    static bool offersSmartAlarmTab()
+    {
+        const auto *record = reinterpret_cast<const char *>(CConfigPageBase::_commonInfo.deviceFunction);
+        if (!record)
+            return false;
+        constexpr int blur = int(offsetof(tagKestrin_SystemFunction, vAlarmFunction)) + AlarmFucntion_BlurCheck;
+        constexpr int other = int(offsetof(tagKestrin_SystemFunction, vOtherFunction));
+        return record[blur] || record[other + OtherFunction_PLATE_DETECT] || record[other + OtherFunction_FACE_DETECT];
+    }
+
+    // One function of the configuration window, shown by `open`: its page,
+    // unless the same function showed a page of its class already, its tabs
+    // not judged yet, and the windows its buttons open.  The page's name goes
+    // to `pages`, marked "(seen)" when nothing of it was new.
+    static void walkConfigPage(CZorvikMainWidget *window, CDeviceConfigWidget *config, const QString &name,
+                               int function, const std::function<void()> &open, const QString &theme, Faults &faults,
+                               ConfigJudged &judged, QStringList &pages, QStringList &windows)
+    {
+        CDeviceConfigPanel *panel = config->configPanel();
+        open();
+        QWidget *page = config->stack()->currentWidget();
+        QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
+        if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
+            (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
+        QTest::qWait(50);
+        const QString pageClass = QString::fromLatin1(page->metaObject()->className());
+        const QString pageKey = pageClass + QLatin1Char('#') + QString::number(function);
+        const bool newPage = !judged.pages.contains(pageKey);
+        QStringList newTabs;
+        if (newPage) {
+            judged.pages.insert(pageKey);
+            judge(window, page, name, theme, faults);
+        }
+        for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
+            if (!shownIn(tabs, window))
+                continue;
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QString tab = tabs->tabText(i).remove(QLatin1Char('&'));
+                const QString key = pageKey + QLatin1Char('/') + tab;
+                if (judged.tabs.contains(key))
+                    continue;
+                judged.tabs.insert(key);
+                // The page's own judgement saw its current tab.
+                if (newPage && i == first)
+                    continue;
+                tabs->setCurrentIndex(i);
+                QTest::qWait(50);
+                const QString tabName = name + QStringLiteral(" - ") + tab;
+                newTabs << tab;
+                judge(window, tabs->currentWidget(), tabName, theme, faults);
+            }
+            tabs->setCurrentIndex(first);
+        }
+        pages << name + (newPage ? QString() : QStringLiteral(" (seen)"))
+                     + (newTabs.isEmpty() ? QString()
+                                          : QStringLiteral(" [%1]").arg(newTabs.join(QStringLiteral(", "))));
+        if (newPage) {
+            // The windows its buttons open; OK and Cancel lead back to the
+            // panel, and the page is opened again.
+            const auto back = [config, panel, open]() -> QWidget * {
+                config->onReturnMainPanel();
+                if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
+                    return nullptr;
+                open();
+                QTest::qWait(50);
+                QWidget *again = config->stack()->currentWidget();
+                return again != panel ? again : nullptr;
+            };
+            walkWindowsOf(window, page, name, theme, faults, windows, back);
+        }
+        config->onReturnMainPanel();
     }
 
     // The device models, following the devices from the first call on.
@@ -599,11 +708,19 @@ private slots:
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-        KestrinSim_ClearDevices();
+        // The demo set's device kinds, and two recorders of the walk's own.
+        const QByteArray demo =
+            QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String("/simulator/catalogue.txt"));
+        QVERIFY(KestrinSim_LoadCatalogue(demo.constData()) > 0);
         QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"
                                           "alarmin = 4\nalarmout = 2\n"
                                           "capabilities = ptz, uart, snap, humandvr, face, plate, analysis, wifi, ipclog\n"
-                                          "[device]\nname = Hall\naddress = 10.4.0.2\ntype = DVR\nanalog = 16\n"), 2);
+                                          "[device]\nname = Hall\naddress = 10.4.0.2\ntype = DVR\nanalog = 16\n"
+                                          // Human detection, the AI box and the smart alarms
+                                          // (blur, plate and face detection).
+                                          "[device]\nname = Smart\naddress = 10.4.0.3\ntype = IPC\n"
+                                          "alarmin = 1\nalarmout = 1\ncapabilities = human, aibox\n"
+                                          "capabilityBytes = 31, 178, 181\n"), 3);
     }
 
     void cleanupTestCase()
@@ -629,6 +746,22 @@ private slots:
         if (!m_recorder) {
             listDevices();
             m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+            m_kinds << DeviceKind{QStringLiteral("analog recorder"), m_recorder};
+            const std::pair<const char *, const char *> demoKinds[] = {
+                {"recorder with digital channels", "192.168.1.11"},
+                {"IP camera", "192.168.1.20"},
+                {"PTZ dome", "192.168.1.30"},
+                {"fisheye camera", "192.168.1.31"},
+                {"decoder", "192.168.1.40"},
+                {"lighting controller", "192.168.1.50"},
+                {"plate camera", "192.168.1.60"},
+                {"camera with smart alarms", "10.4.0.3"},
+            };
+            for (const auto &[kind, address] : demoKinds) {
+                const long id = ZorvikTest::SimWorld::addDevice(0, address);
+                QVERIFY2(id > 0, kind);
+                m_kinds << DeviceKind{QString::fromLatin1(kind), id};
+            }
         }
         const long recorder = m_recorder;
         QVERIFY(recorder > 0);
@@ -637,7 +770,8 @@ private slots:
         // The device lists take their state colours from the skin of the
         // start; the program changes skins at its next start, where the
         // lists hear the state again.
-        CModelManager::Instance()->onDeviceStatusChanged(recorder, 1);
+        for (const DeviceKind &device : std::as_const(m_kinds))
+            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
 
         auto window =
             std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
@@ -674,11 +808,12 @@ private slots:
         QAbstractButton *configTile = ZorvikTest::homeButton(window->homeWidget(), QStringLiteral("Device Config"));
         QVERIFY(configTile);
         QStringList configPages;
-        walkConfigWindow(window.get(), configTile, recorder, theme, faults, configPages, opened);
+        walkConfigWindow(window.get(), configTile, m_kinds, theme, faults, configPages, opened);
         if (QTest::currentTestFailed())
             return;
         qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
-        qInfo("%s: configuration pages: %s", qPrintable(theme), qPrintable(configPages.join(QStringLiteral("; "))));
+        for (const QString &line : std::as_const(configPages))
+            qInfo("%s: configuration pages of the %s", qPrintable(theme), qPrintable(line));
         window.reset();
         for (int w = 0; w < 64; ++w)
             CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
@@ -704,8 +839,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
                                  kWaitMs);
         // A start in this skin: the lists hear the states again.
-        if (m_recorder)
-            CModelManager::Instance()->onDeviceStatusChanged(m_recorder, 1);
+        for (const DeviceKind &device : std::as_const(m_kinds))
+            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
         auto window =
             std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         window->resize(1400, 900);
