@@ -51,6 +51,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -164,6 +165,40 @@ class tst_LookWalk : public QObject
             QImage::Format_RGB32);
     }
 
+    // What the screen may show of window, in its coordinates: its part on
+    // the screen, less the windows of the program that lie over it
+    // (notices, tips, tool windows, its own dialogs).
+    static QRegion screenRegion(QWidget *window)
+    {
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        const QRect screen = window->screen()->geometry();
+        QRegion out = QRegion(QRect(screen.topLeft() - origin, screen.size()) & window->rect());
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == window || !top->isVisible())
+                continue;
+            const Qt::WindowType type = top->windowType();
+            const bool above = type == Qt::ToolTip || type == Qt::Popup || type == Qt::Tool
+                || type == Qt::SplashScreen || top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                || (top->parentWidget() && top->parentWidget()->window() == window);
+            if (above)
+                out -= QRect(top->frameGeometry().topLeft() - origin, top->frameGeometry().size());
+        }
+        return out;
+    }
+
+    // The share of the points where the screen shows what the window draws.
+    static double shownShare(const QImage &screen, const QImage &drawn, const QList<QPoint> &points)
+    {
+        int same = 0;
+        for (const QPoint &p : points) {
+            const QRgb a = screen.pixel(p);
+            const QRgb b = drawn.pixel(p);
+            same += qAbs(qRed(a) - qRed(b)) <= 40 && qAbs(qGreen(a) - qGreen(b)) <= 40
+                    && qAbs(qBlue(a) - qBlue(b)) <= 40;
+        }
+        return points.isEmpty() ? 1.0 : double(same) / points.size();
+    }
+
     // Judges one page of the window; the faults found are added.
     static void judge(QWidget *window, QWidget *page, const QString &name, const QString &theme, Faults &faults)
     {
@@ -219,19 +254,37 @@ class tst_LookWalk : public QObject
         const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (Shown &s : shown)
             s.caption.set(s.caption.text);
+        // The texts drawn must reach the screen too (a native window the X
+        // server leaves blank draws into the grab all the same): the
+        // strongest pixels of each text, where nothing of the program lies
+        // over the window.
+        const QRegion visibleOnScreen = screenRegion(window);
+        struct Unseen
+        {
+            QPointer<QWidget> w;
+            QString text;
+            QList<QPoint> points;
+        };
+        QList<Unseen> unseen;
         for (const Shown &s : shown) {
             double best = 1.0;
             QRect ink;
+            QList<QPoint> strong;
             for (int y = s.area.top(); y <= s.area.bottom(); ++y)
                 for (int x = s.area.left(); x <= s.area.right(); ++x) {
                     const QRgb a = with.pixel(x, y);
                     const QRgb b = without.pixel(x, y);
                     if (a == b)
                         continue;
-                    best = qMax(best, contrast(a, b));
+                    const double c = contrast(a, b);
+                    best = qMax(best, c);
                     ink |= QRect(x, y, 1, 1);
+                    if (c >= 2.0 && visibleOnScreen.contains(QPoint(x, y)))
+                        strong << QPoint(x, y);
                 }
             const QString text = s.caption.text.simplified().left(40);
+            if (shownShare(screen, with, strong) < 0.5)
+                unseen.append({s.w, text, strong});
             const bool toolButton = qobject_cast<QToolButton *>(s.w) != nullptr;
             if (ink.isEmpty()) {
                 // Tool buttons may paint their own face without the text.
@@ -293,6 +346,21 @@ class tst_LookWalk : public QObject
                 faults.add(name, s.w,
                            QStringLiteral("\"%1\" cut (needs %2 px, %3x%4 shown)")
                                .arg(text).arg(need).arg(s.area.width()).arg(s.area.height()));
+        }
+
+        // A text the screen did not show yet may have been on its way: the
+        // screen is looked at once more.
+        if (!unseen.isEmpty()) {
+            QTest::qWait(200);
+            const QImage screenAgain = screenOf(window);
+            const QImage drawnAgain = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (const Unseen &u : std::as_const(unseen)) {
+                const double share = shownShare(screenAgain, drawnAgain, u.points);
+                if (u.w && share < 0.5)
+                    faults.add(name, u.w,
+                               QStringLiteral("\"%1\" not shown on the screen (%2% of its pixels)")
+                                   .arg(u.text).arg(qRound(share * 100)));
+            }
         }
 
         // Check and radio indicators against what is around them.
