@@ -48,6 +48,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPointer>
@@ -446,6 +447,32 @@ class tst_LookWalk : public QObject
                         faults.add(name, view,
                                    QStringLiteral("row check box contrast %1").arg(mark.contrast, 0, 'f', 2));
                 }
+        }
+
+        // The part of a table's column header right of its last column
+        // continues the header, not a patch of another colour.
+        for (QWidget *w : widgets) {
+            auto *header = qobject_cast<QHeaderView *>(w);
+            if (!header || header->orientation() != Qt::Horizontal || !shownIn(header, window) || header->count() == 0)
+                continue;
+            int last = header->count() - 1;
+            while (last >= 0 && header->isSectionHidden(header->logicalIndex(last)))
+                --last;
+            if (last < 0)
+                continue;
+            const int logical = header->logicalIndex(last);
+            const int end = header->sectionViewportPosition(logical) + header->sectionSize(logical);
+            const QRect free = QRect(header->viewport()->mapTo(window, QPoint(end + 1, 2)),
+                                     QSize(header->viewport()->width() - end - 3, header->height() - 4))
+                               & visibleRect(header->viewport(), window);
+            const QRect section = QRect(header->viewport()->mapTo(window, QPoint(end - 3, 2)), QSize(1, 1));
+            if (free.width() < 3 || free.height() < 3 || !visibleRect(header->viewport(), window).contains(section))
+                continue;
+            const double apart = contrast(cornerBackground(with, free), with.pixel(section.topLeft()));
+            if (apart > 1.5)
+                faults.add(name, header,
+                           QStringLiteral("%1 px right of the last column stand out (contrast %2)")
+                               .arg(free.width()).arg(apart, 0, 'f', 2));
         }
     }
 

@@ -318,6 +318,8 @@ QTableView::item:selected, QTreeView::item:selected, QListView::item:selected {
     color: #EditText;
 }
 QTreeView::item:hover, QListView::item:hover { background-color: #HoverColor; }
+/* Where the columns end before the table does, the header goes on. */
+QHeaderView { background-color: #BoxDialogBack; }
 QHeaderView::section {
     color: #TitleTextColor;
     background-color: #BoxDialogBack;
