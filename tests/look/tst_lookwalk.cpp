@@ -27,6 +27,7 @@
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "shell/cbuttonpanel.h"
+#include "shell/cloadingwidget.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -200,9 +201,29 @@ class tst_LookWalk : public QObject
         return points.isEmpty() ? 1.0 : double(same) / points.size();
     }
 
+    // Waits until no loading overlay covers a part of the page (a page that
+    // waits for its device's answer), then for the paints that follow.
+    static void settle(QWidget *page)
+    {
+        const auto loading = [page] {
+            QList<CLoadingWidget *> pages = page->findChildren<CLoadingWidget *>();
+            if (auto *own = qobject_cast<CLoadingWidget *>(page))
+                pages << own;
+            for (CLoadingWidget *p : std::as_const(pages))
+                if (p->isVisible() && p->overlay() && p->overlay()->isVisible())
+                    return true;
+            return false;
+        };
+        if (loading()) {
+            (void)QTest::qWaitFor([&loading] { return !loading(); }, kWaitMs);
+            QTest::qWait(50);
+        }
+    }
+
     // Judges one page of the window; the faults found are added.
     static void judge(QWidget *window, QWidget *page, const QString &name, const QString &theme, Faults &faults)
     {
+        settle(page);
         const QImage screen = screenOf(window);
         screen.save(shotFolder(theme) + QLatin1Char('/') + QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))
                     + QStringLiteral(".png"));
@@ -622,6 +643,7 @@ class tst_LookWalk : public QObject
     {
         QSet<QString> pages;
         QSet<QString> tabs;
+        QSet<int> functions;
     };
 
     // Binds a device or one of its channels (-1: the device item) by a click
@@ -708,6 +730,13 @@ class tst_LookWalk : public QObject
             QVERIFY2(!pressed.isEmpty(), qPrintable(device.kind + QStringLiteral(" offers no function")));
             reached << QStringLiteral("%1: %2").arg(device.kind, pages.join(QStringLiteral("; ")));
         }
+        // The pages that only some kinds of device offer were reached.
+        using namespace CapabilityRules;
+        for (int function : {Func_CameraParam, Func_PTZ, Func_DigitalChannel, Func_ChannelStatus, Func_AIBox,
+                             Func_SmartAlert, Func_IntelligentAlarm, Func_HumanDetect, Func_FaceDetect,
+                             Func_PlateDetect, Func_VideoAnalyse})
+            QVERIFY2(judged.functions.contains(function),
+                     qPrintable(QStringLiteral("function %1 was not reached").arg(function)));
     }
 
     // Whether the bound device offers a tab of the smart alarm container
@@ -741,6 +770,7 @@ class tst_LookWalk : public QObject
         const QString pageKey = pageClass + QLatin1Char('#') + QString::number(function);
         const bool newPage = !judged.pages.contains(pageKey);
         QStringList newTabs;
+        judged.functions.insert(function);
         if (newPage) {
             judged.pages.insert(pageKey);
             judge(window, page, name, theme, faults);
