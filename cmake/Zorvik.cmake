@@ -94,8 +94,10 @@ function(zorvik_tests folder)
       add_test(NAME ${folder}.${cls}
                COMMAND ${ZORVIK_XVFB_RUN} -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${exe}> --class ${cls}
                WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
+      # Grabs go through the X connection, not shared memory: a shared
+      # segment the machine refuses breaks the connection.
       set_tests_properties(${folder}.${cls} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=xcb;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+          ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_NO_MITSHM=1;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
           LABELS "x11"
           TIMEOUT 300)
     endforeach()

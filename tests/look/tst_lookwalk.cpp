@@ -1,14 +1,16 @@
 // A walk through the program as an operator sees it: the real main window,
-// logged in as admin with a recorder in the list, opens every home tile in
-// each shipped theme, clicks every button of those pages that may open a
-// window, and opens every function the configuration window offers for the
-// recorder and for its first channel (each tab of each page, and the windows
-// their buttons open).  Every page and window is judged on its pixels under
-// the real window system.  Every text shown reads against its background
-// (contrast at least 3:1), check and radio indicators stand out, every child
-// lies inside its parent, no text is cut and no page is blank.  The screenshots go to
-// the build folder ("look-walk/<theme>/<page>.png") for a person to look at;
-// the pages and windows reached are printed.
+// logged in as admin with a device of every kind of the demo set in the list,
+// opens every home tile in each shipped theme, clicks every button of those
+// pages that may open a window, and opens every function the configuration
+// window offers for each device and for its first channel (each tab of each
+// page, and the windows their buttons open; a page met again on another
+// device is judged again only for the tabs it shows there first).  Every
+// page and window is judged on its pixels under the real window system.
+// Every text shown reads against its background (contrast at least 3:1),
+// check and radio indicators stand out, every child lies inside its parent,
+// no text is cut and no page is blank.  The screenshots go to the build
+// folder ("look-walk/<theme>/<page>.png") for a person to look at; the
+// windows reached, and the configuration pages per device kind, are printed.
 #include "hometiles.h"
 #include "pixelmeasure.h"
 #include "shippedskin.h"
@@ -25,6 +27,7 @@
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "shell/cbuttonpanel.h"
+#include "shell/cloadingwidget.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -46,9 +49,11 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QPointer>
+#include <QRegion>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -128,6 +133,13 @@ struct Faults
     }
 };
 
+// A device of the walk: its kind as the operator knows it, and its id.
+struct DeviceKind
+{
+    QString kind;
+    long id = 0;
+};
+
 } // namespace
 
 class tst_LookWalk : public QObject
@@ -135,6 +147,10 @@ class tst_LookWalk : public QObject
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
     long m_recorder = 0; // logged in by the first walk
+    // The devices whose configuration pages the walk opens, one of each kind
+    // of the demo set and a camera with the smart alarms; added by the first
+    // walk.
+    QList<DeviceKind> m_kinds;
 
     static QString shotFolder(const QString &theme)
     {
@@ -151,9 +167,63 @@ class tst_LookWalk : public QObject
             QImage::Format_RGB32);
     }
 
+    // What the screen may show of window, in its coordinates: its part on
+    // the screen, less the windows of the program that lie over it
+    // (notices, tips, tool windows, its own dialogs).
+    static QRegion screenRegion(QWidget *window)
+    {
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        const QRect screen = window->screen()->geometry();
+        QRegion out = QRegion(QRect(screen.topLeft() - origin, screen.size()) & window->rect());
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == window || !top->isVisible())
+                continue;
+            const Qt::WindowType type = top->windowType();
+            const bool above = type == Qt::ToolTip || type == Qt::Popup || type == Qt::Tool
+                || type == Qt::SplashScreen || top->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+                || (top->parentWidget() && top->parentWidget()->window() == window);
+            if (above)
+                out -= QRect(top->frameGeometry().topLeft() - origin, top->frameGeometry().size());
+        }
+        return out;
+    }
+
+    // The share of the points where the screen shows what the window draws.
+    static double shownShare(const QImage &screen, const QImage &drawn, const QList<QPoint> &points)
+    {
+        int same = 0;
+        for (const QPoint &p : points) {
+            const QRgb a = screen.pixel(p);
+            const QRgb b = drawn.pixel(p);
+            same += qAbs(qRed(a) - qRed(b)) <= 40 && qAbs(qGreen(a) - qGreen(b)) <= 40
+                    && qAbs(qBlue(a) - qBlue(b)) <= 40;
+        }
+        return points.isEmpty() ? 1.0 : double(same) / points.size();
+    }
+
+    // Waits until no loading overlay covers a part of the page (a page that
+    // waits for its device's answer), then for the paints that follow.
+    static void settle(QWidget *page)
+    {
+        const auto loading = [page] {
+            QList<CLoadingWidget *> pages = page->findChildren<CLoadingWidget *>();
+            if (auto *own = qobject_cast<CLoadingWidget *>(page))
+                pages << own;
+            for (CLoadingWidget *p : std::as_const(pages))
+                if (p->isVisible() && p->overlay() && p->overlay()->isVisible())
+                    return true;
+            return false;
+        };
+        if (loading()) {
+            (void)QTest::qWaitFor([&loading] { return !loading(); }, kWaitMs);
+            QTest::qWait(50);
+        }
+    }
+
     // Judges one page of the window; the faults found are added.
     static void judge(QWidget *window, QWidget *page, const QString &name, const QString &theme, Faults &faults)
     {
+        settle(page);
         const QImage screen = screenOf(window);
         screen.save(shotFolder(theme) + QLatin1Char('/') + QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))
                     + QStringLiteral(".png"));
@@ -206,19 +276,37 @@ class tst_LookWalk : public QObject
         const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (Shown &s : shown)
             s.caption.set(s.caption.text);
+        // The texts drawn must reach the screen too (a native window the X
+        // server leaves blank draws into the grab all the same): the
+        // strongest pixels of each text, where nothing of the program lies
+        // over the window.
+        const QRegion visibleOnScreen = screenRegion(window);
+        struct Unseen
+        {
+            QPointer<QWidget> w;
+            QString text;
+            QList<QPoint> points;
+        };
+        QList<Unseen> unseen;
         for (const Shown &s : shown) {
             double best = 1.0;
             QRect ink;
+            QList<QPoint> strong;
             for (int y = s.area.top(); y <= s.area.bottom(); ++y)
                 for (int x = s.area.left(); x <= s.area.right(); ++x) {
                     const QRgb a = with.pixel(x, y);
                     const QRgb b = without.pixel(x, y);
                     if (a == b)
                         continue;
-                    best = qMax(best, contrast(a, b));
+                    const double c = contrast(a, b);
+                    best = qMax(best, c);
                     ink |= QRect(x, y, 1, 1);
+                    if (c >= 2.0 && visibleOnScreen.contains(QPoint(x, y)))
+                        strong << QPoint(x, y);
                 }
             const QString text = s.caption.text.simplified().left(40);
+            if (shownShare(screen, with, strong) < 0.5)
+                unseen.append({s.w, text, strong});
             const bool toolButton = qobject_cast<QToolButton *>(s.w) != nullptr;
             if (ink.isEmpty()) {
                 // Tool buttons may paint their own face without the text.
@@ -280,6 +368,21 @@ class tst_LookWalk : public QObject
                 faults.add(name, s.w,
                            QStringLiteral("\"%1\" cut (needs %2 px, %3x%4 shown)")
                                .arg(text).arg(need).arg(s.area.width()).arg(s.area.height()));
+        }
+
+        // A text the screen did not show yet may have been on its way: the
+        // screen is looked at once more.
+        if (!unseen.isEmpty()) {
+            QTest::qWait(200);
+            const QImage screenAgain = screenOf(window);
+            const QImage drawnAgain = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            for (const Unseen &u : std::as_const(unseen)) {
+                const double share = shownShare(screenAgain, drawnAgain, u.points);
+                if (u.w && share < 0.5)
+                    faults.add(name, u.w,
+                               QStringLiteral("\"%1\" not shown on the screen (%2% of its pixels)")
+                                   .arg(u.text).arg(qRound(share * 100)));
+            }
         }
 
         // Check and radio indicators against what is around them.
@@ -365,6 +468,32 @@ class tst_LookWalk : public QObject
                         faults.add(name, view,
                                    QStringLiteral("row check box contrast %1").arg(mark.contrast, 0, 'f', 2));
                 }
+        }
+
+        // The part of a table's column header right of its last column
+        // continues the header, not a patch of another colour.
+        for (QWidget *w : widgets) {
+            auto *header = qobject_cast<QHeaderView *>(w);
+            if (!header || header->orientation() != Qt::Horizontal || !shownIn(header, window) || header->count() == 0)
+                continue;
+            int last = header->count() - 1;
+            while (last >= 0 && header->isSectionHidden(header->logicalIndex(last)))
+                --last;
+            if (last < 0)
+                continue;
+            const int logical = header->logicalIndex(last);
+            const int end = header->sectionViewportPosition(logical) + header->sectionSize(logical);
+            const QRect free = QRect(header->viewport()->mapTo(window, QPoint(end + 1, 2)),
+                                     QSize(header->viewport()->width() - end - 3, header->height() - 4))
+                               & visibleRect(header->viewport(), window);
+            const QRect section = QRect(header->viewport()->mapTo(window, QPoint(end - 3, 2)), QSize(1, 1));
+            if (free.width() < 3 || free.height() < 3 || !visibleRect(header->viewport(), window).contains(section))
+                continue;
+            const double apart = contrast(cornerBackground(with, free), with.pixel(section.topLeft()));
+            if (apart > 1.5)
+                faults.add(name, header,
+                           QStringLiteral("%1 px right of the last column stand out (contrast %2)")
+                               .arg(free.width()).arg(apart, 0, 'f', 2));
         }
     }
 
@@ -506,80 +635,185 @@ class tst_LookWalk : public QObject
         }
     }
 
-    // Every function of the configuration window that the recorder, and
-    // then its first channel, offer: each page, and each tab of it.
-    static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, long recorder,
-                                 const QString &theme, Faults &faults, QStringList &pages, QStringList &windows)
+    // What the configuration walk has judged in one theme: page classes, and
+    // the tabs of each ("class/tab").  A page class is judged once, on the
+    // first device that offers it; a tab it shows only on another device is
+    // judged there.
+    struct ConfigJudged
+    {
+        QSet<QString> pages;
+        QSet<QString> tabs;
+        QSet<int> functions;
+    };
+
+    // Binds a device or one of its channels (-1: the device item) by a click
+    // in the window's device tree.  The channel bound (a camera's device item
+    // binds its one channel), or -2 when the tree does not hold the item.
+    static int bindInTree(CDeviceConfigWidget *config, long device, int channel)
+    {
+        CDeviceTreeView *view = config->treeWidget()->deviceTree()->treeView();
+        QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+        if (!item)
+            return -2;
+        if (channel >= 0) {
+            view->expand(item->index());
+            item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, device, channel);
+            if (!item)
+                return -2;
+        }
+        view->scrollTo(item->index());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
+        return config->boundDevice() == device ? config->boundChannel() : -2;
+    }
+
+    // Every function of the configuration window that each device, and then
+    // its first channel, offer: each page, each tab of it and the windows
+    // its buttons open.  `reached` gets a line per device kind.
+    static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, const QList<DeviceKind> &devices,
+                                 const QString &theme, Faults &faults, QStringList &reached, QStringList &windows)
     {
         window->onSelectedFuction(0);
         QTest::mouseClick(tile, Qt::LeftButton);
         auto *config = qobject_cast<CDeviceConfigWidget *>(window->currentPage());
         QVERIFY(config);
-        CDeviceTreeView *view = config->treeWidget()->deviceTree()->treeView();
         CDeviceConfigPanel *panel = config->configPanel();
-        QSet<int> seen;
-        for (int channel : {-1, 0}) {
-            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, recorder);
-            QVERIFY(item);
-            if (channel >= 0) {
-                view->expand(item->index());
-                item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, channel);
-                QVERIFY(item);
-            }
-            view->scrollTo(item->index());
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
-            QCOMPARE(config->boundChannel(), channel);
-            // The buttons settle once the device's capabilities are in.
-            QTRY_VERIFY_WITH_TIMEOUT(panel->group(CapabilityRules::GroupGeneral)->isEnabled(), kWaitMs);
-            KestrinSim_WaitIdle(kWaitMs);
-            QTest::qWait(50);
-            for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
-                              CapabilityRules::GroupSystemTools}) {
-                for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
-                    const int id = panel->group(group)->buttons()->id(button);
-                    // The panel reads the capabilities again each time it is shown.
-                    QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), kWaitMs);
-                    if (!button->isVisible() || !button->isEnabled() || seen.contains(id))
-                        continue;
-                    seen.insert(id);
-                    const QString name = QStringLiteral("Config %1").arg(button->whatsThis());
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    QWidget *page = config->stack()->currentWidget();
-                    QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
-                    if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
-                        (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
-                    QTest::qWait(50);
-                    pages << name;
-                    judge(window, page, name, theme, faults);
-                    for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
-                        if (!shownIn(tabs, window))
+        ConfigJudged judged;
+        for (const DeviceKind &device : devices) {
+            QSet<int> pressed;
+            QSet<int> bound;
+            QStringList pages;
+            for (int channel : {-1, 0}) {
+                const int binding = bindInTree(config, device.id, channel);
+                if (binding == -2) {
+                    QVERIFY2(channel >= 0, qPrintable(device.kind + QStringLiteral(" is not in the device tree")));
+                    continue;
+                }
+                if (bound.contains(binding))
+                    continue;
+                bound.insert(binding);
+                // The buttons settle once the device's capabilities are in.
+                QTRY_VERIFY2_WITH_TIMEOUT(panel->group(CapabilityRules::GroupGeneral)->isEnabled(),
+                                          qPrintable(device.kind + QStringLiteral(": the panel stays disabled")),
+                                          kWaitMs);
+                KestrinSim_WaitIdle(kWaitMs);
+                QTest::qWait(50);
+                for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm,
+                                  CapabilityRules::GroupStorage, CapabilityRules::GroupSystemTools}) {
+                    for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
+                        const int id = panel->group(group)->buttons()->id(button);
+                        // The panel reads the capabilities again each time it is shown.
+                        QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled(), kWaitMs);
+                        if (!button->isVisible() || !button->isEnabled() || pressed.contains(id))
                             continue;
-                        for (int i = 1; i < tabs->count(); ++i) {
-                            tabs->setCurrentIndex(i);
-                            QTest::qWait(50);
-                            const QString tabName = name + QStringLiteral(" - ") + tabs->tabText(i).remove(QLatin1Char('&'));
-                            pages << tabName;
-                            judge(window, tabs->currentWidget(), tabName, theme, faults);
-                        }
-                        tabs->setCurrentIndex(0);
+                        pressed.insert(id);
+                        const auto open = [button] { QTest::mouseClick(button, Qt::LeftButton); };
+                        walkConfigPage(window, config, QStringLiteral("Config %1").arg(button->whatsThis()), id,
+                                       open, theme, faults, judged, pages, windows);
+                        if (QTest::currentTestFailed())
+                            return;
                     }
-                    // The windows its buttons open; OK and Cancel lead back to
-                    // the panel, and the page is opened again.
-                    const auto back = [config, panel, button]() -> QWidget * {
-                        config->onReturnMainPanel();
-                        if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
-                            return nullptr;
-                        QTest::mouseClick(button, Qt::LeftButton);
-                        QTest::qWait(50);
-                        QWidget *again = config->stack()->currentWidget();
-                        return again != panel ? again : nullptr;
+                }
+                // The smart alarm container has no button of its own: it is
+                // opened for a channel whose device offers one of its tabs.
+                if (binding >= 0 && !pressed.contains(CapabilityRules::Func_IntelligentAlarm)
+                    && offersSmartAlarmTab()) {
+                    pressed.insert(CapabilityRules::Func_IntelligentAlarm);
+                    const auto open = [config] {
+                        config->onFunctionSelected(CapabilityRules::Func_IntelligentAlarm);
                     };
-                    walkWindowsOf(window, page, name, theme, faults, windows, back);
-                    config->onReturnMainPanel();
+                    walkConfigPage(window, config, QStringLiteral("Config Smart Alarm"),
+                                   CapabilityRules::Func_IntelligentAlarm, open, theme, faults, judged, pages, windows);
+                    if (QTest::currentTestFailed())
+                        return;
                 }
             }
+            QVERIFY2(!pressed.isEmpty(), qPrintable(device.kind + QStringLiteral(" offers no function")));
+            reached << QStringLiteral("%1: %2").arg(device.kind, pages.join(QStringLiteral("; ")));
         }
-        QVERIFY2(seen.size() >= 10, qPrintable(QStringLiteral("%1 functions offered").arg(seen.size())));
+        // The pages that only some kinds of device offer were reached.
+        using namespace CapabilityRules;
+        for (int function : {Func_CameraParam, Func_PTZ, Func_DigitalChannel, Func_ChannelStatus, Func_AIBox,
+                             Func_SmartAlert, Func_IntelligentAlarm, Func_HumanDetect, Func_FaceDetect,
+                             Func_PlateDetect, Func_VideoAnalyse})
+            QVERIFY2(judged.functions.contains(function),
+                     qPrintable(QStringLiteral("function %1 was not reached").arg(function)));
+    }
+
+    // Whether the bound device offers a tab of the smart alarm container
+    // (blur, plate or face detection).
+    static bool offersSmartAlarmTab()
+    {
+        const auto *record = reinterpret_cast<const char *>(CConfigPageBase::_commonInfo.deviceFunction);
+        if (!record)
+            return false;
+        constexpr int blur = int(offsetof(tagKestrin_SystemFunction, vAlarmFunction)) + AlarmFucntion_BlurCheck;
+        constexpr int other = int(offsetof(tagKestrin_SystemFunction, vOtherFunction));
+        return record[blur] || record[other + OtherFunction_PLATE_DETECT] || record[other + OtherFunction_FACE_DETECT];
+    }
+
+    // One function of the configuration window, shown by `open`: its page,
+    // unless the same function showed a page of its class already, its tabs
+    // not judged yet, and the windows its buttons open.  The page's name goes
+    // to `pages`, marked "(seen)" when nothing of it was new.
+    static void walkConfigPage(CZorvikMainWidget *window, CDeviceConfigWidget *config, const QString &name,
+                               int function, const std::function<void()> &open, const QString &theme, Faults &faults,
+                               ConfigJudged &judged, QStringList &pages, QStringList &windows)
+    {
+        CDeviceConfigPanel *panel = config->configPanel();
+        open();
+        QWidget *page = config->stack()->currentWidget();
+        QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
+        if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
+            (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
+        QTest::qWait(50);
+        const QString pageClass = QString::fromLatin1(page->metaObject()->className());
+        const QString pageKey = pageClass + QLatin1Char('#') + QString::number(function);
+        const bool newPage = !judged.pages.contains(pageKey);
+        QStringList newTabs;
+        judged.functions.insert(function);
+        if (newPage) {
+            judged.pages.insert(pageKey);
+            judge(window, page, name, theme, faults);
+        }
+        for (QTabWidget *tabs : page->findChildren<QTabWidget *>()) {
+            if (!shownIn(tabs, window))
+                continue;
+            const int first = tabs->currentIndex();
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QString tab = tabs->tabText(i).remove(QLatin1Char('&'));
+                const QString key = pageKey + QLatin1Char('/') + tab;
+                if (judged.tabs.contains(key))
+                    continue;
+                judged.tabs.insert(key);
+                // The page's own judgement saw its current tab.
+                if (newPage && i == first)
+                    continue;
+                tabs->setCurrentIndex(i);
+                QTest::qWait(50);
+                const QString tabName = name + QStringLiteral(" - ") + tab;
+                newTabs << tab;
+                judge(window, tabs->currentWidget(), tabName, theme, faults);
+            }
+            tabs->setCurrentIndex(first);
+        }
+        pages << name + (newPage ? QString() : QStringLiteral(" (seen)"))
+                     + (newTabs.isEmpty() ? QString()
+                                          : QStringLiteral(" [%1]").arg(newTabs.join(QStringLiteral(", "))));
+        if (newPage) {
+            // The windows its buttons open; OK and Cancel lead back to the
+            // panel, and the page is opened again.
+            const auto back = [config, panel, open]() -> QWidget * {
+                config->onReturnMainPanel();
+                if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
+                    return nullptr;
+                open();
+                QTest::qWait(50);
+                QWidget *again = config->stack()->currentWidget();
+                return again != panel ? again : nullptr;
+            };
+            walkWindowsOf(window, page, name, theme, faults, windows, back);
+        }
+        config->onReturnMainPanel();
     }
 
     // The device models, following the devices from the first call on.
@@ -599,11 +833,19 @@ private slots:
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-        KestrinSim_ClearDevices();
+        // The demo set's device kinds, and two recorders of the walk's own.
+        const QByteArray demo =
+            QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String("/simulator/catalogue.txt"));
+        QVERIFY(KestrinSim_LoadCatalogue(demo.constData()) > 0);
         QCOMPARE(KestrinSim_AddDevices("[device]\nname = Rec\naddress = 10.4.0.1\ntype = DVR\nanalog = 4\n"
                                           "alarmin = 4\nalarmout = 2\n"
                                           "capabilities = ptz, uart, snap, humandvr, face, plate, analysis, wifi, ipclog\n"
-                                          "[device]\nname = Hall\naddress = 10.4.0.2\ntype = DVR\nanalog = 16\n"), 2);
+                                          "[device]\nname = Hall\naddress = 10.4.0.2\ntype = DVR\nanalog = 16\n"
+                                          // Human detection, the AI box and the smart alarms
+                                          // (blur, plate and face detection).
+                                          "[device]\nname = Smart\naddress = 10.4.0.3\ntype = IPC\n"
+                                          "alarmin = 1\nalarmout = 1\ncapabilities = human, aibox\n"
+                                          "capabilityBytes = 31, 178, 181\n"), 3);
     }
 
     void cleanupTestCase()
@@ -629,6 +871,22 @@ private slots:
         if (!m_recorder) {
             listDevices();
             m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+            m_kinds << DeviceKind{QStringLiteral("analog recorder"), m_recorder};
+            const std::pair<const char *, const char *> demoKinds[] = {
+                {"recorder with digital channels", "192.168.1.11"},
+                {"IP camera", "192.168.1.20"},
+                {"PTZ dome", "192.168.1.30"},
+                {"fisheye camera", "192.168.1.31"},
+                {"decoder", "192.168.1.40"},
+                {"lighting controller", "192.168.1.50"},
+                {"plate camera", "192.168.1.60"},
+                {"camera with smart alarms", "10.4.0.3"},
+            };
+            for (const auto &[kind, address] : demoKinds) {
+                const long id = ZorvikTest::SimWorld::addDevice(0, address);
+                QVERIFY2(id > 0, kind);
+                m_kinds << DeviceKind{QString::fromLatin1(kind), id};
+            }
         }
         const long recorder = m_recorder;
         QVERIFY(recorder > 0);
@@ -637,7 +895,8 @@ private slots:
         // The device lists take their state colours from the skin of the
         // start; the program changes skins at its next start, where the
         // lists hear the state again.
-        CModelManager::Instance()->onDeviceStatusChanged(recorder, 1);
+        for (const DeviceKind &device : std::as_const(m_kinds))
+            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
 
         auto window =
             std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
@@ -674,11 +933,12 @@ private slots:
         QAbstractButton *configTile = ZorvikTest::homeButton(window->homeWidget(), QStringLiteral("Device Config"));
         QVERIFY(configTile);
         QStringList configPages;
-        walkConfigWindow(window.get(), configTile, recorder, theme, faults, configPages, opened);
+        walkConfigWindow(window.get(), configTile, m_kinds, theme, faults, configPages, opened);
         if (QTest::currentTestFailed())
             return;
         qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
-        qInfo("%s: configuration pages: %s", qPrintable(theme), qPrintable(configPages.join(QStringLiteral("; "))));
+        for (const QString &line : std::as_const(configPages))
+            qInfo("%s: configuration pages of the %s", qPrintable(theme), qPrintable(line));
         window.reset();
         for (int w = 0; w < 64; ++w)
             CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
@@ -704,8 +964,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
                                  kWaitMs);
         // A start in this skin: the lists hear the states again.
-        if (m_recorder)
-            CModelManager::Instance()->onDeviceStatusChanged(m_recorder, 1);
+        for (const DeviceKind &device : std::as_const(m_kinds))
+            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
         auto window =
             std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         window->resize(1400, 900);

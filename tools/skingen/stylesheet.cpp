@@ -279,6 +279,22 @@ QLineEdit#IPLineEdit { border: none; background: transparent; padding: 0px; min-
 #MainWidget_CBackupWidget QLineEdit { min-height: {{19}}px; }
 QComboBox::drop-down { border: none; width: {{18}}px; }
 QComboBox::down-arrow { image: url(@skinpath/buttons/combo_arrow.png); width: {{10}}px; height: {{10}}px; }
+/* The camera page's on/off boxes are 50 units wide: "OFF" keeps the room
+   beside a narrower arrow. */
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxBlacklight,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxMirror,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxAntiFlashing,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxAutoIris,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxFlip,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxIRSwap,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxNoRedFaceExposure { padding: {{2}}px {{2}}px {{2}}px {{4}}px; }
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxBlacklight::drop-down,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxMirror::drop-down,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxAntiFlashing::drop-down,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxAutoIris::drop-down,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxFlip::drop-down,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxIRSwap::drop-down,
+#DeviceConfigWidget_CCameraParamConfig QComboBox#comboBoxNoRedFaceExposure::drop-down { width: {{14}}px; }
 QComboBox QAbstractItemView {
     color: #EditText;
     background-color: #PanelColor;
@@ -302,6 +318,8 @@ QTableView::item:selected, QTreeView::item:selected, QListView::item:selected {
     color: #EditText;
 }
 QTreeView::item:hover, QListView::item:hover { background-color: #HoverColor; }
+/* Where the columns end before the table does, the header goes on. */
+QHeaderView { background-color: #BoxDialogBack; }
 QHeaderView::section {
     color: #TitleTextColor;
     background-color: #BoxDialogBack;
