@@ -8,6 +8,8 @@
 #include "shell/ccheckgroupwidget.h"
 #include "shell/strictvalidators.h"
 
+#include <climits>
+
 #include <QDebug>
 #include <QSignalBlocker>
 
@@ -90,7 +92,8 @@ void CAlarmInputConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     const tagKestrin_AlarmInputConfig &r = *_config;
     bHasLocalAlarm = false;
     bHasIPCAlarm = false;
-    nNowChannel = nChannel >= r.nGenChnCount ? nChannel - r.nGenChnCount : nChannel;
+    // The device's count may be anything: the difference is taken wide.
+    nNowChannel = nChannel >= r.nGenChnCount ? int(qMin<qint64>(qint64(nChannel) - r.nGenChnCount, INT_MAX)) : nChannel;
     for (QWidget *w : std::initializer_list<QWidget *>{ui->labelMobileMsg, ui->comboBoxMobileMsg,
                                                        ui->labelMultiMedia, ui->comboBoxMultiMedia})
         w->hide();
