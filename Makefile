@@ -1,9 +1,10 @@
 # The two commands: `make run` and `make test`.  Both install what is missing,
 # configure and build first.  `make test` runs the suite twice: in the plain
 # build, then in an address/undefined-behaviour sanitizer build of its own
-# (build-asan) with leak detection on.  `make test-tsan` runs the library,
-# core and device tests under the thread sanitizer, `make test-clang` builds
-# and tests with clang++ (neither is part of CI).
+# (build-asan) with leak detection on.  `make test-tsan` runs the tests of
+# every folder whose code starts threads under the thread sanitizer in a build
+# of its own (build-tsan), `make test-clang` builds and tests with clang++
+# (neither is part of CI).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 TSAN_BUILD_DIR ?= build-tsan

@@ -8,6 +8,9 @@
 #include "core/oplogrow.h"
 #include "devices/cmodelmanager.h"
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -20,6 +23,15 @@ constexpr int kMaxRuleZeroBytes = 299;
 QByteArray l8(const QString &text)
 {
     return LocalText::toLocal8(text);
+}
+
+// The remembered login (_loginName, _loginPassword) is written on the GUI
+// thread and read by getCurrentUser, which the library's callback thread
+// calls too (the login row is written while the login is still under way).
+QMutex &loginMutex()
+{
+    static QMutex mutex;
+    return mutex;
 }
 
 // The signs a name or password may hold: printable ASCII that is neither a
@@ -41,6 +53,7 @@ int CGlobalLogic::userLogin(const QString &name, const QString &password, int ac
     const QByteArray secret = l8(password);
     const int result = Kestrin_Client_UserLogin(l8(name).constData(), secret.constData(), accountType, cloudAddress);
     if (result == 1) {
+        const QMutexLocker lock(&loginMutex());
         _loginName = l8(name);
         _loginPassword = secret;
     }
@@ -52,9 +65,11 @@ int CGlobalLogic::getCurrentUser(Kestrin_UserInfo *user)
     if (!user)
         return -1;
     const int result = Kestrin_Client_GetLoginedUser(user);
-    if (result > 0 && user->password[0] == '\0'
-        && LocalText::readFieldBytes(user->name, kUserRecordFieldBytes) == _loginName)
-        LocalText::writeField(user->password, kUserRecordFieldBytes, _loginPassword, true);
+    if (result > 0 && user->password[0] == '\0') {
+        const QMutexLocker lock(&loginMutex());
+        if (LocalText::readFieldBytes(user->name, kUserRecordFieldBytes) == _loginName)
+            LocalText::writeField(user->password, kUserRecordFieldBytes, _loginPassword, true);
+    }
     return result;
 }
 
@@ -105,6 +120,7 @@ int CGlobalLogic::modifyUser(const QString &oldName, const QString &newName, con
     const int result = Kestrin_Client_EditUser(l8(oldName).constData(), l8(newName).constData(),
                                                l8(newPassword).constData(), right);
     if (result > 0 && ownRecord) {
+        const QMutexLocker lock(&loginMutex());
         _loginName = l8(newName);
         if (!newPassword.isEmpty())
             _loginPassword = l8(newPassword);

@@ -2,8 +2,10 @@
 
 #include "core/cgloballogic.h"
 #include "core/privatefile.h"
+#include "core/threadjoin.h"
 
 #include <QBuffer>
+#include <QDebug>
 #include <QIcon>
 #include <QImage>
 #include <QListWidget>
@@ -20,6 +22,9 @@ namespace {
 
 constexpr qsizetype kFrameBytes = qsizetype(AiFace::kMaxFrameWidth) * AiFace::kMaxFrameHeight * 3;
 constexpr int kItemHeight = 110;
+// How long the list waits for its cut-out writer before it says it is still
+// waiting.
+constexpr qint64 kWriterNoticeMs = 2000;
 
 bool frameSizeFits(int width, int height)
 {
@@ -100,7 +105,10 @@ CAiFaceRightInfoWidget::~CAiFaceRightInfoWidget()
 {
     StopShowAiFaceInfoThread();
     // The cut-outs already taken are written before the list goes.
-    m_cutOutWriter->waitForDone();
+    if (!ThreadJoin::wait(m_cutOutWriter.get(), QDeadlineTimer(kWriterNoticeMs))) {
+        qWarning() << "CAiFaceRightInfoWidget: still writing face cut-outs; waiting";
+        ThreadJoin::wait(m_cutOutWriter.get());
+    }
     // Deliveries of the last hand-over may still wait in the event queue,
     // for this list and for others.
     if (m_snapshot->handedOut.load())
@@ -199,7 +207,7 @@ void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_
         // The file is written beside the window: encoding and syncing up to
         // 29 pictures a frame must not hold up the GUI thread.
         if (!image.isNull() && !folder.isEmpty())
-            m_cutOutWriter->start([folder, k, image] { saveCutOut(folder, k, image); });
+            ThreadJoin::start(m_cutOutWriter.get(), [folder, k, image] { saveCutOut(folder, k, image); });
         cut << image;
         shown << k;
     }

@@ -33,7 +33,8 @@ class CAiFaceRightInfoWidget : public QWidget
     Q_OBJECT
 public:
     explicit CAiFaceRightInfoWidget(QWidget *parent = nullptr);
-    // Waits until the display thread has ended.
+    // Waits until the display thread has ended and every cut-out taken is
+    // written; a writer still busy after two seconds is reported as a warning.
     ~CAiFaceRightInfoWidget() override;
 
     // Takes nCount and 30 face records with a frame of width x height
@@ -54,7 +55,8 @@ public:
                          int height);
 
     // The list's cut-out files are written here, one at a time in the order
-    // they were cut, never on the GUI thread.
+    // they were cut, never on the GUI thread.  Jobs go in with
+    // ThreadJoin::start and are waited for with ThreadJoin::wait.
     QThreadPool *cutOutWriter() const { return m_cutOutWriter.get(); }
 
     void StartShowAiFaceInfoThread();

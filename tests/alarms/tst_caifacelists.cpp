@@ -7,6 +7,7 @@
 #include "alarms/aiface/caifacerightinfowidget.h"
 #include "alarms/aiface/caifacetipwidget.h"
 #include "core/cgloballogic.h"
+#include "core/threadjoin.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -21,10 +22,11 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
-#include <QThread>
 #include <QToolButton>
 #include <atomic>
 #include <climits>
+#include <memory>
+#include <thread>
 
 using namespace AiFaceTest;
 
@@ -103,7 +105,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(right.listWidget()->count(), 1, 10000);
         QCOMPARE(texts(right.listWidget()), QStringList{QStringLiteral("Male 30")});
-        right.cutOutWriter()->waitForDone();
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter()));
         const QImage cut(cutOut(0));
         QCOMPARE(cut.size(), QSize(16, 12));
         QCOMPARE(cut.pixel(0, 0), cutOutColour(8, 8));
@@ -137,13 +139,13 @@ private slots:
         setFace(faces[0], 30, 1);
         auto pixels = frame(64, 48);
         feed(1, faces, pixels, 64, 48);
-        right.cutOutWriter()->waitForDone();
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter()));
         QVERIFY(QFile::remove(cutOut(0)));
 
         for (auto &face : faces)
             setFace(face, 50, 0);
         feed(count, faces, pixels, 64, 48);
-        right.cutOutWriter()->waitForDone();
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter()));
         QCOMPARE(texts(left.listWidget()), QStringList{QStringLiteral("30")});
         QCOMPARE(left.listWidget()->count(), 1);
         QCOMPARE(texts(right.listWidget()), QStringList{QStringLiteral("Male 30")});
@@ -184,7 +186,7 @@ private slots:
         if (!cutOuts.isEmpty())
             QCOMPARE(right.maxShowFaceInfoNum(), height / 110);
         QCOMPARE(texts(right.listWidget()), shown);
-        right.cutOutWriter()->waitForDone();
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter()));
         QList<int> written;
         for (int i = 0; i < 30; ++i)
             if (QFile::exists(cutOut(i)))
@@ -200,7 +202,7 @@ private slots:
         right.resize(300, 330);
         QSemaphore gate;
         QThread *writer = nullptr;
-        right.cutOutWriter()->start([&gate, &writer] {
+        ThreadJoin::start(right.cutOutWriter(), [&gate, &writer] {
             writer = QThread::currentThread();
             gate.acquire();
         });
@@ -216,11 +218,51 @@ private slots:
         QVERIFY(!QFile::exists(cutOut(0)));
         QVERIFY(!QFile::exists(cutOut(1)));
         gate.release();
-        right.cutOutWriter()->waitForDone();
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter()));
         QVERIFY(writer && writer != QThread::currentThread());
         QCOMPARE(QImage(cutOut(0)).size(), QSize(16, 12));
         QCOMPARE(iconImage(right.listWidget()->item(1), 16), asShown(cutOut(0)));
         QCOMPARE(QImage(cutOut(1)).size(), QSize(16, 16));
+    }
+
+    // A list that goes while its writer is stuck says so, waits for it, and
+    // the cut-outs it had taken are still written.
+    void aStuckWriterIsReportedAndWaitedFor()
+    {
+        static QSemaphore gate;
+        static std::atomic<bool> reported{false};
+        reported = false;
+        auto right = std::make_unique<CAiFaceRightInfoWidget>();
+        right->resize(300, 110);
+        ThreadJoin::start(right->cutOutWriter(), [] { gate.acquire(); });
+        auto faces = noFaces();
+        setFace(faces[0], 30, 1, 8, 8, 24, 20);
+        auto pixels = frame(64, 48);
+        QFile::remove(cutOut(0));
+        right->SetAllAiFaceInfo(1, faces.data(), pixels.data(), 64, 48);
+
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (type == QtWarningMsg && text.contains(QLatin1String("still writing face cut-outs"))) {
+                reported = true;
+                gate.release();
+                return;
+            }
+            previous(type, context, text);
+        });
+        // Should the notice never come, the gate opens anyway and the test
+        // fails instead of hanging.
+        QSemaphore finished;
+        std::thread rescue([&finished] {
+            if (!finished.tryAcquire(1, 30000))
+                gate.release();
+        });
+        right.reset();
+        finished.release();
+        rescue.join();
+        qInstallMessageHandler(previous);
+        QVERIFY(reported);
+        QCOMPARE(QImage(cutOut(0)).size(), QSize(16, 12));
     }
 
     void laterFacesPushTheOldestOut()
@@ -301,7 +343,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(right.listWidget()->count(), 1, 10000);
         QCOMPARE(fed.first().at(3).toInt(), width);
         QCOMPARE(fed.first().at(4).toInt(), height);
-        right.cutOutWriter()->waitForDone(); // the file is written beside the window
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter())); // the file is written beside the window
         QCOMPARE(QImage(cutOut(0)).pixel(15, 11), cutOutColour(width - 1, height - 1));
     }
 
