@@ -23,8 +23,8 @@ namespace {
 constexpr qsizetype kFrameBytes = qsizetype(AiFace::kMaxFrameWidth) * AiFace::kMaxFrameHeight * 3;
 constexpr int kItemHeight = 110;
 // How long the list waits for its cut-out writer before it says it is still
-// waiting.
-constexpr qint64 kWriterNoticeMs = 2000;
+// waiting (tests shorten it).
+qint64 g_writerNoticeMs = CAiFaceRightInfoWidget::kWriterNoticeMs;
 
 bool frameSizeFits(int width, int height)
 {
@@ -101,11 +101,16 @@ CAiFaceRightInfoWidget::CAiFaceRightInfoWidget(QWidget *parent)
     StartShowAiFaceInfoThread();
 }
 
+void CAiFaceRightInfoWidget::setWriterNoticeMs(qint64 ms)
+{
+    g_writerNoticeMs = ms > 0 ? ms : kWriterNoticeMs;
+}
+
 CAiFaceRightInfoWidget::~CAiFaceRightInfoWidget()
 {
     StopShowAiFaceInfoThread();
     // The cut-outs already taken are written before the list goes.
-    if (!ThreadJoin::wait(m_cutOutWriter.get(), QDeadlineTimer(kWriterNoticeMs))) {
+    if (!ThreadJoin::wait(m_cutOutWriter.get(), QDeadlineTimer(g_writerNoticeMs))) {
         qWarning() << "CAiFaceRightInfoWidget: still writing face cut-outs; waiting";
         ThreadJoin::wait(m_cutOutWriter.get());
     }

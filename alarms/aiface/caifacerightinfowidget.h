@@ -58,6 +58,10 @@ public:
     // they were cut, never on the GUI thread.  Jobs go in with
     // ThreadJoin::start and are waited for with ThreadJoin::wait.
     QThreadPool *cutOutWriter() const { return m_cutOutWriter.get(); }
+    // How long the list, when it goes, waits for its cut-out writer before
+    // it says it is still waiting; 0 or less restores the default.
+    static constexpr qint64 kWriterNoticeMs = 2000;
+    static void setWriterNoticeMs(qint64 ms);
 
     void StartShowAiFaceInfoThread();
     // Asks the display thread to end and waits until it has.

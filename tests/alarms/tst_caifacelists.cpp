@@ -257,7 +257,9 @@ private slots:
             if (!finished.tryAcquire(1, 30000))
                 gate.release();
         });
+        CAiFaceRightInfoWidget::setWriterNoticeMs(50);
         right.reset();
+        CAiFaceRightInfoWidget::setWriterNoticeMs(0);
         finished.release();
         rescue.join();
         qInstallMessageHandler(previous);
