@@ -179,7 +179,12 @@ bool DeviceStore::save() const
         m_batchUnsaved = true;
         return true;
     }
-    return m_file.save(toJson());
+    // The lists are shared with the copy until the next change: the caller
+    // pays for neither the sealing nor the file.
+    return m_file.saveLater(
+        [contents = Contents{m_groups, m_devices, m_unopened, m_nextDeviceId, m_nextGroupId}] {
+            return contents.toJson();
+        });
 }
 
 void DeviceStore::endBatch()
@@ -192,25 +197,31 @@ void DeviceStore::endBatch()
 
 QJsonObject DeviceStore::toJson() const
 {
-    QJsonArray groups;
-    for (const Kestrin_DeviceGroupInfo &g : m_groups)
+    return Contents{m_groups, m_devices, m_unopened, m_nextDeviceId, m_nextGroupId}.toJson();
+}
+
+QJsonObject DeviceStore::Contents::toJson() const
+{
+    QJsonArray groupList;
+    for (const Kestrin_DeviceGroupInfo &g : groups)
         if (g.ID != kDefaultGroupId)
-            groups.append(QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
-    QJsonArray devices;
-    for (const Kestrin_DeviceInfo &d : m_devices) {
+            groupList.append(
+                QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
+    QJsonArray deviceList;
+    for (const Kestrin_DeviceInfo &d : devices) {
         QJsonObject o = deviceToJson(d);
         const QByteArray password = fieldBytes(d.password, sizeof d.password);
-        const auto unopened = m_unopened.constFind(d.ID);
+        const auto kept = unopened.constFind(d.ID);
         const QJsonValue sealed =
-            password.isEmpty() && unopened != m_unopened.constEnd() ? *unopened : Secrets::seal(password);
+            password.isEmpty() && kept != unopened.constEnd() ? *kept : Secrets::seal(password);
         if (!sealed.isNull())
             o.insert(QStringLiteral("password"), sealed);
-        devices.append(o);
+        deviceList.append(o);
     }
-    return QJsonObject{{QStringLiteral("nextDeviceId"), m_nextDeviceId},
-                       {QStringLiteral("nextGroupId"), m_nextGroupId},
-                       {QStringLiteral("groups"), groups},
-                       {QStringLiteral("devices"), devices}};
+    return QJsonObject{{QStringLiteral("nextDeviceId"), nextDeviceId},
+                       {QStringLiteral("nextGroupId"), nextGroupId},
+                       {QStringLiteral("groups"), groupList},
+                       {QStringLiteral("devices"), deviceList}};
 }
 
 Kestrin_DeviceGroupInfo *DeviceStore::group(int id)

@@ -19,6 +19,9 @@ public:
     static constexpr int kDefaultGroupId = 0;
     // A change is written at once, or (Later) by the caller's save() at the
     // end of its batch: a batch writes the file once, not once a row.
+    // Written means handed to the store writer (storewriter.h), which writes
+    // the file off the caller's thread; the lists here are the store's state
+    // from the moment they change.
     enum class Save { Now, Later };
 
     // True when the file was damaged (it is then kept aside).
@@ -28,7 +31,8 @@ public:
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     // Writes the store; inside a batch it is only noted, and written once
-    // when the outermost batch ends (or the store is closed).
+    // when the outermost batch ends (or the store is closed).  Closing waits
+    // until the file is on disk.
     bool save() const;
     // A batch of changes the caller makes row by row (the program's import
     // of a device list): the file is written once, at its end.  Batches nest.
@@ -64,6 +68,15 @@ public:
     Kestrin_DeviceInfo *nextDevice();
 
 private:
+    // What the file holds, as copies: made on the writer's thread.
+    struct Contents {
+        QList<Kestrin_DeviceGroupInfo> groups;
+        QList<Kestrin_DeviceInfo> devices;
+        QHash<int, QJsonValue> unopened;
+        int nextDeviceId;
+        int nextGroupId;
+        QJsonObject toJson() const;
+    };
     void read(const QJsonObject &root);
 
     JsonStore::StoreFile m_file;
