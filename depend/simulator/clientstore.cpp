@@ -128,7 +128,7 @@ bool ClientStore::open(const QString &file, const QString &defaultsFolder)
     }
     // What could be read is written at once: the damaged file is aside now.
     if (m_file.damaged())
-        save();
+        save(Wait::Yes);
     return m_file.damaged();
 }
 

@@ -104,7 +104,7 @@ bool DeviceStore::open(const QString &file)
     read(m_file.open(file));
     // What could be read is written at once: the damaged file is aside now.
     if (m_file.damaged())
-        save();
+        m_file.save(toJson());
     return m_file.damaged();
 }
 

@@ -93,6 +93,7 @@ private slots:
     void namesAreCutBeforeDuplicatesAreLookedFor();
     void aDeviceBatchWritesTheListOnce();
     void changesJustBeforeTheEndAreOnDisk();
+    void aSettingWhoseFileCannotBeWrittenFails();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds();
     void toursAreNamedByTheirIds();
@@ -753,6 +754,22 @@ void tst_KestrinStores::changesJustBeforeTheEndAreOnDisk()
     tagKestrin_RecordPlanTime back{};
     QCOMPARE(Kestrin_Client_GetRecordPlanTimeByIDandChannel(&back, ids.last(), 3), 1);
     QCOMPARE(back.stRecordPanInfo[2].nPeriodNum, 1);
+}
+
+void tst_KestrinStores::aSettingWhoseFileCannotBeWrittenFails()
+{
+    // A folder stands where the client's settings go.
+    const QString file = path("users/admin/client.json");
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    const QByteArray shots = m_fx.dataFolder().toLocal8Bit() + "/shots";
+    QVERIFY(Kestrin_Client_SetCapturePath(shots.constData()) < 0);
+    QCOMPARE(KestrinSim_FlushStores(), -1);
+
+    QVERIFY(QDir(file).removeRecursively());
+    QCOMPARE(Kestrin_Client_SetCapturePath(QByteArray(shots + "2").constData()), 1);
+    QCOMPARE(KestrinSim_FlushStores(), 1);
+    QVERIFY(readAll(file).contains("shots2"));
 }
 
 void tst_KestrinStores::damagedDeviceListKeepsDevicesAndNeverReusesIds_data()
