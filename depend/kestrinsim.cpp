@@ -570,11 +570,15 @@ KESTRIN_API int KestrinSim_ReadVoice(long lDeviceID, int nChannel, char *pData, 
 
 KESTRIN_API int KestrinSim_Reset()
 {
-    // What was sealed under the keyring in use is written under it.
+    // What the world made so far is on disk before it changes.
     StoreWriter::flushAll();
     KestrinSim::EncodeBitRates::clear();
     lib().resetWorld();
     Secrets::useKeyring(Keyring::Kind::Default);
+    {
+        auto g = lib().lock();
+        lib().store().forgetSealedPasswords();
+    }
     Keyring::clearInMemory();
     return Result::Success;
 }
@@ -591,6 +595,8 @@ KESTRIN_API int KestrinSim_SetKeyring(int nKeyring)
     auto g = lib().lock();
     StoreWriter::flushAll();
     Secrets::useKeyring(kinds[nKeyring]);
+    // Another keyring may hold another key: the next write seals anew.
+    lib().store().forgetSealedPasswords();
     return Result::Success;
 }
 

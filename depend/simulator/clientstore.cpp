@@ -144,9 +144,14 @@ bool ClientStore::save(Wait wait) const
         return true;
     // Copies, shared with the store until its next change: the file is made
     // and written on the store writer's thread.
+    // The few record-plan passwords are sealed here: the writer's thread
+    // never seals (see DeviceStore::Contents).
+    QJsonArray devices;
+    for (const tagKestrin_RecordPlanDevice &d : m_planDevices)
+        devices.append(planDeviceToJson(d));
     const bool asked = m_file.saveLater(
         [capture = m_capturePath, download = m_downloadPath, alarmRecord = m_alarmRecordPath,
-         recordSettings = m_recordSettings, plans = m_plans, planDevices = m_planDevices, planTimes = m_planTimes,
+         recordSettings = m_recordSettings, plans = m_plans, devices, planTimes = m_planTimes,
          alarmSettings = m_alarm, arm = m_arm] {
             QJsonObject root;
             root.insert(QLatin1String("capturePath"), JsonStore::bytesToJson(capture));
@@ -164,9 +169,6 @@ bool ClientStore::save(Wait wait) const
             for (const RecordPlanUnit &u : plans)
                 planList.append(recordToJson(u));
             root.insert(QLatin1String("recordPlans"), planList);
-            QJsonArray devices;
-            for (const tagKestrin_RecordPlanDevice &d : planDevices)
-                devices.append(planDeviceToJson(d));
             root.insert(QLatin1String("planDevices"), devices);
             QJsonArray times;
             for (const tagKestrin_RecordPlanTime &t : planTimes)

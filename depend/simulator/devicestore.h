@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace KestrinSim {
@@ -30,6 +31,8 @@ public:
     void openExport(const QJsonObject &root);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
+    // The passwords are sealed again at the next write (another key).
+    void forgetSealedPasswords();
     // Writes the store; inside a batch it is only noted, and written once
     // when the outermost batch ends (or the store is closed).  Closing waits
     // until the file is on disk.
@@ -69,20 +72,28 @@ public:
 
 private:
     // What the file holds, as copies: made on the writer's thread.
+    // The writer's thread never seals: the crypto library keeps state for
+    // every thread that draws random bytes, past the thread's end.
     struct Contents {
         QList<Kestrin_DeviceGroupInfo> groups;
         QList<Kestrin_DeviceInfo> devices;
-        QHash<int, QJsonValue> unopened;
+        QHash<int, QJsonValue> passwords; // sealed, by device id
         int nextDeviceId;
         int nextGroupId;
         QJsonObject toJson() const;
     };
     void read(const QJsonObject &root);
+    // Every device's password as it is written, by device id.  Each is
+    // sealed at the first write after the store opened (under the key in
+    // use then) and kept from the last write while it is the same.
+    QHash<int, QJsonValue> sealedPasswords() const;
 
     JsonStore::StoreFile m_file;
     // Sealed device passwords this installation's key cannot open, by device
     // id: written back unchanged while the device keeps an empty password.
     QHash<int, QJsonValue> m_unopened;
+    // Each device's password and its sealed form, last written.
+    mutable QHash<int, QPair<QByteArray, QJsonValue>> m_sealed;
     QList<Kestrin_DeviceGroupInfo> m_groups;
     QList<Kestrin_DeviceInfo> m_devices;
     int m_nextDeviceId = 1;
