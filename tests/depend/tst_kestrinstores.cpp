@@ -724,6 +724,13 @@ void tst_KestrinStores::changesJustBeforeTheEndAreOnDisk()
         QVERIFY(ids.last() > 0);
     }
     QCOMPARE(Kestrin_Client_RemoveDevice(ids.takeFirst()), 1);
+    // A password entered again is written as entered last.
+    Kestrin_DeviceInfo edited;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(ids.first(), &edited), 1);
+    std::strcpy(edited.password, "changed-1");
+    QCOMPARE(Kestrin_Client_EditDevice(ids.first(), &edited), 1);
+    std::strcpy(edited.password, "changed-2");
+    QCOMPARE(Kestrin_Client_EditDevice(ids.first(), &edited), 1);
     for (int i = 0; i < 40; ++i)
         QCOMPARE(Kestrin_Client_EditGroup(group, QByteArray("gate" + QByteArray::number(i)).constData()), 1);
     tagKestrin_RecordPlanTime plan{};
@@ -751,6 +758,8 @@ void tst_KestrinStores::changesJustBeforeTheEndAreOnDisk()
     QCOMPARE(Kestrin_Client_GetDeviceInfo(ids.last(), &last), 1);
     QCOMPARE(QByteArray(last.name), QByteArray("cam" + QByteArray::number(kDevices - 1)));
     QCOMPARE(QByteArray(last.password), QByteArray(kDevicePassword));
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(ids.first(), &edited), 1);
+    QCOMPARE(QByteArray(edited.password), QByteArray("changed-2"));
     tagKestrin_RecordPlanTime back{};
     QCOMPARE(Kestrin_Client_GetRecordPlanTimeByIDandChannel(&back, ids.last(), 3), 1);
     QCOMPARE(back.stRecordPanInfo[2].nPeriodNum, 1);
