@@ -1,6 +1,7 @@
 // Test control of the simulation.
 #include "kestrinsim.h"
 #include "kestrinsimkeyring.h"
+#include "kestrinsimstores.h"
 
 #include "apicommon.h"
 #include "localtext.h"
@@ -15,6 +16,7 @@
 #include "simulator/preview.h"
 #include "simulator/results.h"
 #include "simulator/secrets.h"
+#include "simulator/storewriter.h"
 
 #include <QFile>
 #include <cstring>
@@ -579,9 +581,15 @@ KESTRIN_API int KestrinSim_ReadVoice(long lDeviceID, int nChannel, char *pData, 
 
 KESTRIN_API int KestrinSim_Reset()
 {
+    // What the world made so far is on disk before it changes.
+    StoreWriter::flushAll();
     KestrinSim::EncodeBitRates::clear();
     lib().resetWorld();
     Secrets::useKeyring(Keyring::Kind::Default);
+    {
+        auto g = lib().lock();
+        lib().store().forgetSealedPasswords();
+    }
     Keyring::clearInMemory();
     return Result::Success;
 }
@@ -596,7 +604,10 @@ KESTRIN_API int KestrinSim_SetKeyring(int nKeyring)
     if (nKeyring < 0 || nKeyring >= int(std::size(kinds)))
         return Result::InvalidParam;
     auto g = lib().lock();
+    StoreWriter::flushAll();
     Secrets::useKeyring(kinds[nKeyring]);
+    // Another keyring may hold another key: the next write seals anew.
+    lib().store().forgetSealedPasswords();
     return Result::Success;
 }
 
@@ -610,4 +621,12 @@ KESTRIN_API int KestrinSim_GetKeyringSecret(char *pData, int nSize)
     const QByteArray secret = Keyring::inMemoryEntry(Secrets::keyringEntryFor(lib().dataFolder()));
     std::memcpy(pData, secret.constData(), size_t(qMin<qsizetype>(nSize, secret.size())));
     return int(secret.size());
+}
+
+// ---------------------------------------------------------------------------
+// Store files (kestrinsimstores.h)
+// ---------------------------------------------------------------------------
+KESTRIN_API int KestrinSim_FlushStores()
+{
+    return StoreWriter::flushAll() ? Result::Success : -1;
 }

@@ -256,7 +256,12 @@ int CEMapView::setMapScene(TiXmlElement *map, bool append, bool makeCurrent)
     // Registered before the items are read: a link below may name this map
     // again (a damaged file) and must find the scene instead of recursing.
     m_scenes.insert(id, scene);
-    scene->initScene(map);
+    // Only a map on show makes its items now; the others when first shown
+    // or looked into.
+    if (makeCurrent || scene == m_currentScene)
+        scene->initScene(map);
+    else
+        scene->initSceneLater(map);
     if (makeCurrent) {
         setScene(scene);
         m_currentScene = scene;
@@ -408,7 +413,7 @@ void CEMapView::centerOn(qreal x, qreal y)
 bool CEMapView::anySceneHas(const QString &key) const
 {
     for (const CMapScene *scene : m_scenes)
-        if (scene->item(key))
+        if (scene->hasItem(key))
             return true;
     return false;
 }
@@ -689,13 +694,13 @@ void CEMapView::on_emapAlarm(const QString &id, int alarmType, int status, int v
     if (!item && status == 0) {
         // The end reaches the camera wherever it is placed, shown or not.
         for (auto it = m_scenes.cbegin(); it != m_scenes.cend() && !item; ++it) {
-            item = labelOf(it.value()->item(id));
+            item = it.value()->hasItem(id) ? labelOf(it.value()->item(id)) : nullptr;
             holder = item ? it.value() : nullptr;
         }
     } else if (!item && status == 1 && (!m_currentScene || m_currentScene->alarmCount() <= 0)) {
         // Maps in the order of their ids as text; one lookup per map.
         for (auto it = m_scenes.cbegin(); it != m_scenes.cend(); ++it) {
-            item = labelOf(it.value()->item(id));
+            item = it.value()->hasItem(id) ? labelOf(it.value()->item(id)) : nullptr;
             if (item) {
                 holder = it.value();
                 switchMapScene(it.key(), item->pos());

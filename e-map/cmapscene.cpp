@@ -64,6 +64,8 @@ void CMapScene::setPendingPicture(const QSize &size)
 
 void CMapScene::deleteItems()
 {
+    m_itemsPending = false;
+    m_pendingIds.clear();
     const auto items = m_items;
     m_items.clear();
     for (QGraphicsWidget *item : items) {
@@ -77,6 +79,37 @@ void CMapScene::initScene(TiXmlElement *map)
     deleteItems();
     if (!map)
         return;
+    makeItems(map, true);
+    m_mapinfo = map;
+}
+
+void CMapScene::initSceneLater(TiXmlElement *map)
+{
+    deleteItems();
+    if (!map)
+        return;
+    QSet<QString> ids;
+    QList<TiXmlElement *> links;
+    for (TiXmlElement *child = map->FirstChildElement(); child; child = child->NextSiblingElement()) {
+        const char *id = child->Attribute("id");
+        if (!id || ids.contains(QString::fromLatin1(id)))
+            continue;
+        ids.insert(QString::fromLatin1(id));
+        if (child->ValueStr() == "Map")
+            links << child;
+    }
+    m_mapinfo = map;
+    m_pendingIds = ids;
+    m_itemsPending = true;
+    // After the scene's own state is set: a damaged file may link this map
+    // below itself, and the host then reads it again.
+    if (m_host)
+        for (TiXmlElement *link : std::as_const(links))
+            m_host->setUpLinkedMapScene(link);
+}
+
+void CMapScene::makeItems(TiXmlElement *map, bool setUpLinks)
+{
     for (TiXmlElement *child = map->FirstChildElement(); child; child = child->NextSiblingElement()) {
         const char *id = child->Attribute("id");
         if (!id)
@@ -89,7 +122,7 @@ void CMapScene::initScene(TiXmlElement *map)
         CMapLabelItem *item = nullptr;
         if (child->ValueStr() == "Map") {
             item = new CMapImageItem(child, m_bEditable);
-            if (m_host)
+            if (setUpLinks && m_host)
                 m_host->setUpLinkedMapScene(child);
         } else {
             item = new CMapLabelItem(child, m_bEditable);
@@ -100,11 +133,40 @@ void CMapScene::initScene(TiXmlElement *map)
         m_items.insert(key, item);
         item->setIndex(key);
     }
-    m_mapinfo = map;
+}
+
+void CMapScene::makePendingItems()
+{
+    if (!m_itemsPending)
+        return;
+    m_itemsPending = false;
+    m_pendingIds.clear();
+    if (m_mapinfo)
+        makeItems(m_mapinfo, false);
+}
+
+bool CMapScene::hasItem(const QString &id) const
+{
+    return m_itemsPending ? m_pendingIds.contains(id) : m_items.contains(id);
+}
+
+QGraphicsWidget *CMapScene::item(const QString &id)
+{
+    if (m_itemsPending && !m_pendingIds.contains(id))
+        return nullptr;
+    makePendingItems();
+    return m_items.value(id);
+}
+
+QMap<QString, QGraphicsWidget *> CMapScene::getItems()
+{
+    makePendingItems();
+    return m_items;
 }
 
 bool CMapScene::setMapitem(TiXmlElement *element, int x, int y)
 {
+    makePendingItems();
     const char *id = element ? element->Attribute("id") : nullptr;
     if (!id || m_items.contains(QString::fromLatin1(id)) || !m_mapinfo || element->ValueStr() != "Camera")
         return false;
@@ -143,7 +205,7 @@ void CMapScene::setEditble(bool editable)
 
 void CMapScene::removeItem(const QString &id)
 {
-    QGraphicsWidget *item = m_items.value(id);
+    QGraphicsWidget *item = this->item(id);
     if (!item)
         return;
     if (m_mapinfo) {
@@ -176,6 +238,7 @@ void CMapScene::removeItem(QGraphicsItem *item)
 
 void CMapScene::updateItem(const QString &id, const QString &)
 {
+    // Items still to be made read their element when they are.
     if (auto *label = qobject_cast<CMapLabelItem *>(m_items.value(id)))
         label->initItem();
 }
@@ -193,6 +256,9 @@ void CMapScene::clearXml()
 void CMapScene::detachXml()
 {
     m_mapinfo = nullptr;
+    // Items not made yet never will be: their elements are gone.
+    m_itemsPending = false;
+    m_pendingIds.clear();
     for (QGraphicsWidget *item : std::as_const(m_items))
         if (auto *label = qobject_cast<CMapLabelItem *>(item))
             label->detachXml();

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,12 +56,22 @@ public:
     // The picture of this size comes later (it is decoded when the scene is
     // first shown): the scene takes its extent now and drops an older one.
     void setPendingPicture(const QSize &size);
+    // Reads the map's element: its items are made now, and the host sets up
+    // the scenes of the maps linked below.
     void initScene(TiXmlElement *map);
+    // The same, but the items are made when they are first asked for (the
+    // scene shown, an item looked up): a map never shown costs only the
+    // walk over its element.  The linked maps are set up now.
+    void initSceneLater(TiXmlElement *map);
+    // Whether the map shows an item of that id, without making the items.
+    bool hasItem(const QString &id) const;
+    bool itemsMade() const { return !m_itemsPending; }
     // Places a new `Camera` element at (x, y); false when it has no id, the
     // scene shows that id already or the scene has no map element.
     bool setMapitem(TiXmlElement *element, int x, int y);
-    QGraphicsWidget *item(const QString &id) const { return m_items.value(id); }
-    QMap<QString, QGraphicsWidget *> getItems() const { return m_items; }
+    // Both make the items first when they are still to be made.
+    QGraphicsWidget *item(const QString &id);
+    QMap<QString, QGraphicsWidget *> getItems();
     QStringList getSubScenes() const;
     void setEditble(bool editable);
     bool isEditable() const { return m_bEditable; }
@@ -97,11 +108,18 @@ protected:
 
 private:
     void deleteItems();
+    // One item for every child element with an id (the first of an id);
+    // `setUpLinks`: the host sets up the scene of each linked map too.
+    void makeItems(TiXmlElement *map, bool setUpLinks);
+    void makePendingItems();
 
     QPixmap m_map;
     QGraphicsItem *m_currentMap = nullptr;
     TiXmlElement *m_mapinfo = nullptr;
     QMap<QString, QGraphicsWidget *> m_items;
+    // The ids of the items still to be made (initSceneLater).
+    QSet<QString> m_pendingIds;
+    bool m_itemsPending = false;
     CMapSceneHost *m_host = nullptr;
     bool m_bEditable = false;
     bool m_bSubMap = false;

@@ -128,7 +128,7 @@ bool ClientStore::open(const QString &file, const QString &defaultsFolder)
     }
     // What could be read is written at once: the damaged file is aside now.
     if (m_file.damaged())
-        save();
+        save(Wait::Yes);
     return m_file.damaged();
 }
 
@@ -138,44 +138,55 @@ void ClientStore::close(const QString &defaultsFolder)
     resetToDefaults(defaultsFolder);
 }
 
-bool ClientStore::save() const
+bool ClientStore::save(Wait wait) const
 {
     if (!m_file.isOpen())
         return true;
-    QJsonObject root;
-    root.insert(QLatin1String("capturePath"), JsonStore::bytesToJson(m_capturePath));
-    root.insert(QLatin1String("downloadPath"), JsonStore::bytesToJson(m_downloadPath));
-    root.insert(QLatin1String("alarmRecordPath"), JsonStore::bytesToJson(m_alarmRecordPath));
-    QJsonArray disks;
-    for (const QByteArray &d : m_recordSettings._disks)
-        disks.append(JsonStore::bytesToJson(d));
-    root.insert(QLatin1String("recordSettings"),
-                QJsonObject{{QLatin1String("leaveSpace"), m_recordSettings._nLeaveSpace},
-                            {QLatin1String("packageTime"), m_recordSettings._nPacageTime},
-                            {QLatin1String("cover"), m_recordSettings._bCover},
-                            {QLatin1String("disks"), disks}});
-    QJsonArray plans;
-    for (const RecordPlanUnit &u : m_plans)
-        plans.append(recordToJson(u));
-    root.insert(QLatin1String("recordPlans"), plans);
+    // Copies, shared with the store until its next change: the file is made
+    // and written on the store writer's thread.
+    // The few record-plan passwords are sealed here: the writer's thread
+    // never seals (see DeviceStore::Contents).
     QJsonArray devices;
     for (const tagKestrin_RecordPlanDevice &d : m_planDevices)
         devices.append(planDeviceToJson(d));
-    root.insert(QLatin1String("planDevices"), devices);
-    QJsonArray times;
-    for (const tagKestrin_RecordPlanTime &t : m_planTimes)
-        times.append(recordToJson(t));
-    root.insert(QLatin1String("planTimes"), times);
-    QJsonArray alarm;
-    for (const AlarmSettings &s : m_alarm)
-        alarm.append(recordToJson(s));
-    root.insert(QLatin1String("alarmSettings"), alarm);
-    QJsonObject arm;
-    for (auto it = m_arm.cbegin(); it != m_arm.cend(); ++it)
-        for (const Kestrin_AlarmArmConfig &c : *it)
-            arm.insert(pathKey(c.nDevID, c.nChannel) + QLatin1Char(':') + QString::number(c.nType), recordToJson(c));
-    root.insert(QLatin1String("arm"), arm);
-    return m_file.save(root);
+    const bool asked = m_file.saveLater(
+        [capture = m_capturePath, download = m_downloadPath, alarmRecord = m_alarmRecordPath,
+         recordSettings = m_recordSettings, plans = m_plans, devices, planTimes = m_planTimes,
+         alarmSettings = m_alarm, arm = m_arm] {
+            QJsonObject root;
+            root.insert(QLatin1String("capturePath"), JsonStore::bytesToJson(capture));
+            root.insert(QLatin1String("downloadPath"), JsonStore::bytesToJson(download));
+            root.insert(QLatin1String("alarmRecordPath"), JsonStore::bytesToJson(alarmRecord));
+            QJsonArray disks;
+            for (const QByteArray &d : recordSettings._disks)
+                disks.append(JsonStore::bytesToJson(d));
+            root.insert(QLatin1String("recordSettings"),
+                        QJsonObject{{QLatin1String("leaveSpace"), recordSettings._nLeaveSpace},
+                                    {QLatin1String("packageTime"), recordSettings._nPacageTime},
+                                    {QLatin1String("cover"), recordSettings._bCover},
+                                    {QLatin1String("disks"), disks}});
+            QJsonArray planList;
+            for (const RecordPlanUnit &u : plans)
+                planList.append(recordToJson(u));
+            root.insert(QLatin1String("recordPlans"), planList);
+            root.insert(QLatin1String("planDevices"), devices);
+            QJsonArray times;
+            for (const tagKestrin_RecordPlanTime &t : planTimes)
+                times.append(recordToJson(t));
+            root.insert(QLatin1String("planTimes"), times);
+            QJsonArray alarm;
+            for (const AlarmSettings &a : alarmSettings)
+                alarm.append(recordToJson(a));
+            root.insert(QLatin1String("alarmSettings"), alarm);
+            QJsonObject armed;
+            for (auto it = arm.cbegin(); it != arm.cend(); ++it)
+                for (const Kestrin_AlarmArmConfig &c : *it)
+                    armed.insert(pathKey(c.nDevID, c.nChannel) + QLatin1Char(':') + QString::number(c.nType),
+                                 recordToJson(c));
+            root.insert(QLatin1String("arm"), armed);
+            return root;
+        });
+    return asked && (wait == Wait::No || m_file.flush());
 }
 
 QByteArray ClientStore::recordPath() const
@@ -191,7 +202,7 @@ int ClientStore::setCapturePath(const QByteArray &path)
     if (path.isEmpty())
         return Result::InvalidParam;
     m_capturePath = path;
-    return save() ? Result::Success : Result::InvalidParam;
+    return save(Wait::Yes) ? Result::Success : Result::InvalidParam;
 }
 
 int ClientStore::setDownloadPath(const QByteArray &path)
@@ -199,7 +210,7 @@ int ClientStore::setDownloadPath(const QByteArray &path)
     if (path.isEmpty())
         return Result::InvalidParam;
     m_downloadPath = path;
-    return save() ? Result::Success : Result::InvalidParam;
+    return save(Wait::Yes) ? Result::Success : Result::InvalidParam;
 }
 
 int ClientStore::setAlarmRecordPath(const QByteArray &path)
@@ -207,7 +218,7 @@ int ClientStore::setAlarmRecordPath(const QByteArray &path)
     if (path.isEmpty())
         return Result::InvalidParam;
     m_alarmRecordPath = path;
-    return save() ? Result::Success : Result::InvalidParam;
+    return save(Wait::Yes) ? Result::Success : Result::InvalidParam;
 }
 
 void ClientStore::recordSettings(RecordSettings *out) const
@@ -220,7 +231,7 @@ int ClientStore::setRecordSettings(const RecordSettings &in)
     if (in._nLeaveSpace < 0 || in._nPacageTime < 0)
         return Result::InvalidParam;
     m_recordSettings = in;
-    return save() ? Result::Success : Result::InvalidParam;
+    return save(Wait::Yes) ? Result::Success : Result::InvalidParam;
 }
 
 std::optional<RecordPlanUnit> ClientStore::recordPlan(int wnd) const

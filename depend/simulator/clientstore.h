@@ -64,7 +64,11 @@ public:
 
 private:
     void resetToDefaults(const QString &defaultsFolder);
-    bool save() const;
+    // Hands the file to the store writer (storewriter.h).  A setting whose
+    // call reports the write waits for it (Yes); true before a login, when
+    // nothing is written.
+    enum class Wait { No, Yes };
+    bool save(Wait wait = Wait::No) const;
 
     JsonStore::StoreFile m_file;
     QString m_defaults;

@@ -104,7 +104,7 @@ bool DeviceStore::open(const QString &file)
     read(m_file.open(file));
     // What could be read is written at once: the damaged file is aside now.
     if (m_file.damaged())
-        save();
+        m_file.save(toJson());
     return m_file.damaged();
 }
 
@@ -119,6 +119,7 @@ void DeviceStore::read(const QJsonObject &root)
     m_groups.clear();
     m_devices.clear();
     m_unopened.clear();
+    m_sealed.clear();
     m_nextDeviceId = 1;
     m_nextGroupId = 1;
     m_cursor = -1;
@@ -168,6 +169,7 @@ void DeviceStore::close()
     m_groups.clear();
     m_devices.clear();
     m_unopened.clear();
+    m_sealed.clear();
     m_cursor = -1;
 }
 
@@ -179,7 +181,47 @@ bool DeviceStore::save() const
         m_batchUnsaved = true;
         return true;
     }
-    return m_file.save(toJson());
+    // The lists are shared with the copy until the next change, and only a
+    // password entered since the last write is sealed here: the caller pays
+    // for neither the rest of the file nor its writing.
+    return m_file.saveLater(
+        [contents = Contents{m_groups, m_devices, sealedPasswords(), m_nextDeviceId, m_nextGroupId}] {
+            return contents.toJson();
+        });
+}
+
+QHash<int, QJsonValue> DeviceStore::sealedPasswords() const
+{
+    QHash<int, QJsonValue> sealed;
+    sealed.reserve(m_devices.size());
+    for (const Kestrin_DeviceInfo &d : m_devices) {
+        const QByteArray password = fieldBytes(d.password, sizeof d.password);
+        if (password.isEmpty()) {
+            // Kept as it was while nobody entered a new one.
+            if (const auto kept = m_unopened.constFind(d.ID); kept != m_unopened.constEnd())
+                sealed.insert(d.ID, *kept);
+            continue;
+        }
+        const auto cached = m_sealed.constFind(d.ID);
+        if (cached != m_sealed.constEnd() && cached->first == password) {
+            sealed.insert(d.ID, cached->second);
+            continue;
+        }
+        const QJsonValue value = Secrets::seal(password);
+        if (value.isNull())
+            continue; // no key: nothing is written in clear
+        m_sealed.insert(d.ID, {password, value});
+        sealed.insert(d.ID, value);
+    }
+    // Devices gone leave the cache with the next write.
+    if (m_sealed.size() > sealed.size())
+        m_sealed.removeIf([&sealed](const auto &entry) { return !sealed.contains(entry.key()); });
+    return sealed;
+}
+
+void DeviceStore::forgetSealedPasswords()
+{
+    m_sealed.clear();
 }
 
 void DeviceStore::endBatch()
@@ -192,25 +234,27 @@ void DeviceStore::endBatch()
 
 QJsonObject DeviceStore::toJson() const
 {
-    QJsonArray groups;
-    for (const Kestrin_DeviceGroupInfo &g : m_groups)
+    return Contents{m_groups, m_devices, sealedPasswords(), m_nextDeviceId, m_nextGroupId}.toJson();
+}
+
+QJsonObject DeviceStore::Contents::toJson() const
+{
+    QJsonArray groupList;
+    for (const Kestrin_DeviceGroupInfo &g : groups)
         if (g.ID != kDefaultGroupId)
-            groups.append(QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
-    QJsonArray devices;
-    for (const Kestrin_DeviceInfo &d : m_devices) {
+            groupList.append(
+                QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
+    QJsonArray deviceList;
+    for (const Kestrin_DeviceInfo &d : devices) {
         QJsonObject o = deviceToJson(d);
-        const QByteArray password = fieldBytes(d.password, sizeof d.password);
-        const auto unopened = m_unopened.constFind(d.ID);
-        const QJsonValue sealed =
-            password.isEmpty() && unopened != m_unopened.constEnd() ? *unopened : Secrets::seal(password);
-        if (!sealed.isNull())
-            o.insert(QStringLiteral("password"), sealed);
-        devices.append(o);
+        if (const auto sealed = passwords.constFind(d.ID); sealed != passwords.constEnd())
+            o.insert(QStringLiteral("password"), *sealed);
+        deviceList.append(o);
     }
-    return QJsonObject{{QStringLiteral("nextDeviceId"), m_nextDeviceId},
-                       {QStringLiteral("nextGroupId"), m_nextGroupId},
-                       {QStringLiteral("groups"), groups},
-                       {QStringLiteral("devices"), devices}};
+    return QJsonObject{{QStringLiteral("nextDeviceId"), nextDeviceId},
+                       {QStringLiteral("nextGroupId"), nextGroupId},
+                       {QStringLiteral("groups"), groupList},
+                       {QStringLiteral("devices"), deviceList}};
 }
 
 Kestrin_DeviceGroupInfo *DeviceStore::group(int id)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 namespace KestrinSim {
@@ -19,6 +20,9 @@ public:
     static constexpr int kDefaultGroupId = 0;
     // A change is written at once, or (Later) by the caller's save() at the
     // end of its batch: a batch writes the file once, not once a row.
+    // Written means handed to the store writer (storewriter.h), which writes
+    // the file off the caller's thread; the lists here are the store's state
+    // from the moment they change.
     enum class Save { Now, Later };
 
     // True when the file was damaged (it is then kept aside).
@@ -27,8 +31,11 @@ public:
     void openExport(const QJsonObject &root);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
+    // The passwords are sealed again at the next write (another key).
+    void forgetSealedPasswords();
     // Writes the store; inside a batch it is only noted, and written once
-    // when the outermost batch ends (or the store is closed).
+    // when the outermost batch ends (or the store is closed).  Closing waits
+    // until the file is on disk.
     bool save() const;
     // A batch of changes the caller makes row by row (the program's import
     // of a device list): the file is written once, at its end.  Batches nest.
@@ -64,12 +71,29 @@ public:
     Kestrin_DeviceInfo *nextDevice();
 
 private:
+    // What the file holds, as copies: made on the writer's thread.
+    // The writer's thread never seals: the crypto library keeps state for
+    // every thread that draws random bytes, past the thread's end.
+    struct Contents {
+        QList<Kestrin_DeviceGroupInfo> groups;
+        QList<Kestrin_DeviceInfo> devices;
+        QHash<int, QJsonValue> passwords; // sealed, by device id
+        int nextDeviceId;
+        int nextGroupId;
+        QJsonObject toJson() const;
+    };
     void read(const QJsonObject &root);
+    // Every device's password as it is written, by device id.  Each is
+    // sealed at the first write after the store opened (under the key in
+    // use then) and kept from the last write while it is the same.
+    QHash<int, QJsonValue> sealedPasswords() const;
 
     JsonStore::StoreFile m_file;
     // Sealed device passwords this installation's key cannot open, by device
     // id: written back unchanged while the device keeps an empty password.
     QHash<int, QJsonValue> m_unopened;
+    // Each device's password and its sealed form, last written.
+    mutable QHash<int, QPair<QByteArray, QJsonValue>> m_sealed;
     QList<Kestrin_DeviceGroupInfo> m_groups;
     QList<Kestrin_DeviceInfo> m_devices;
     int m_nextDeviceId = 1;

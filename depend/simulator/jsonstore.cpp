@@ -2,6 +2,7 @@
 
 #include "localtext.h"
 #include "privatefile.h"
+#include "storewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,7 @@ bool save(const QString &path, const QJsonObject &object)
 
 QJsonObject load(const QString &path, bool *exists)
 {
+    StoreWriter::flush(path);
     QFile file(path);
     if (exists)
         *exists = file.exists();
@@ -199,6 +201,8 @@ QJsonObject load(const QString &path, bool *exists)
 
 QJsonObject StoreFile::open(const QString &path)
 {
+    // What this process still has to write of it is the newest.
+    StoreWriter::flush(path);
     m_path = path;
     m_aside.clear();
     m_damaged = false;
@@ -247,6 +251,7 @@ QString StoreFile::lastAside() const
 
 void StoreFile::close()
 {
+    flush();
     m_path.clear();
     m_aside.clear();
     m_idFloors = {};
@@ -279,8 +284,12 @@ void StoreFile::keepIdFloor(const QString &key, int nextId)
     if (nextId <= idFloor(key))
         return;
     m_idFloors.insert(key, nextId);
-    if (!m_path.isEmpty() && !m_blocked)
-        JsonStore::save(m_path + kIdsSuffix, m_idFloors);
+    if (m_path.isEmpty() || m_blocked)
+        return;
+    // Asked for before the store's own write of the same change, so it is
+    // on disk first.
+    StoreWriter::post(m_path + kIdsSuffix,
+                      [floors = m_idFloors] { return QJsonDocument(floors).toJson(QJsonDocument::Indented); });
 }
 
 QJsonArray StoreFile::array(const QJsonObject &root, const QString &key)
@@ -305,7 +314,27 @@ bool StoreFile::save(const QJsonObject &root) const
 {
     if (m_path.isEmpty() || m_blocked)
         return false;
+    // A write still waiting holds older contents: it must not land after.
+    StoreWriter::flush(m_path);
     return JsonStore::save(m_path, root);
+}
+
+bool StoreFile::saveLater(std::function<QJsonObject()> root) const
+{
+    if (m_path.isEmpty() || m_blocked)
+        return false;
+    StoreWriter::post(m_path, [root = std::move(root)] {
+        return QJsonDocument(root()).toJson(QJsonDocument::Indented);
+    });
+    return true;
+}
+
+bool StoreFile::flush() const
+{
+    if (m_path.isEmpty())
+        return true;
+    const bool ids = StoreWriter::flush(m_path + kIdsSuffix);
+    return StoreWriter::flush(m_path) && ids;
 }
 
 QJsonValue bytesToJson(const QByteArray &bytes)

@@ -1,5 +1,6 @@
 // Local stores are small JSON files, replaced atomically on every change so a
-// crash never leaves half a file behind, readable by their owner only.  A
+// crash never leaves half a file behind, readable by their owner only; the
+// large ones are written off the caller's thread (storewriter.h).  A
 // file that cannot be read whole is never written over: it is kept aside as
 // "<name>.damaged-<time>" and reported once; what can still be read of it
 // (every whole record of its lists) is salvaged, so one damaged byte costs at
@@ -15,11 +16,13 @@
 #include <QString>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 
 namespace KestrinSim::JsonStore {
 
 bool save(const QString &path, const QJsonObject &object);
 // An empty object when the file is missing or unreadable; `exists` tells which.
+// A write of `path` still waiting (see storewriter.h) is waited for.
 // For files the library only reads (imports); stores use StoreFile.
 QJsonObject load(const QString &path, bool *exists = nullptr);
 
@@ -40,6 +43,7 @@ public:
     // The damaged copy kept last, in this run or an earlier one; empty when
     // there is none.
     QString lastAside() const;
+    // Waits for the file's writes first.
     void close();
     bool isOpen() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
@@ -56,7 +60,17 @@ public:
     QJsonArray array(const QJsonObject &root, const QString &key);
     QJsonObject object(const QJsonObject &root, const QString &key);
 
+    // Writes the file now, on the caller's thread.
     bool save(const QJsonObject &root) const;
+    // Writes the file on the store writer's thread (see storewriter.h):
+    // `root` makes the contents there, from copies it holds, and must not
+    // touch the store itself.  A later call before the write began replaces
+    // it.  False when the file is never written (not open, or damaged and
+    // left in place).
+    bool saveLater(std::function<QJsonObject()> root) const;
+    // Waits until the file (and its ids) asked for by saveLater is on disk;
+    // false when its last write failed.
+    bool flush() const;
 
     // The highest ids ever given, kept in a small file of their own beside
     // the store ("<name>.ids"), so that a damaged or cut store never brings

@@ -13,6 +13,7 @@
 #include "preview.h"
 #include "results.h"
 #include "secrets.h"
+#include "storewriter.h"
 #include "privatefile.h"
 #include "userpath.h"
 
@@ -256,6 +257,8 @@ int Library::editUser(const QByteArray &oldName, const QByteArray &newName, cons
     // The user's data folder follows the new name, unless one already exists.
     const QString from = userFolder(oldName);
     const QString to = userFolder(newName);
+    // Files still to be written into the old folder go there first.
+    StoreWriter::flushAll();
     if (QFileInfo::exists(from) && !QFileInfo::exists(to))
         QDir().rename(from, to);
     if (m_loggedIn && *m_loggedIn == oldName)

@@ -12,6 +12,7 @@
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/devicelistbatch.h"
+#include "core/eventpump.h"
 #include "core/threadjoin.h"
 #include "core/globaldata.h"
 #include "core/security.h"
@@ -665,6 +666,7 @@ void CDeviceManagerWidget::onRemoveDevice()
     auto *gateway = CGlobalLogic::Instance();
     CModelManager *models = CModelManager::Instance();
     const DeviceListBatch batch;
+    EventPump pump;
     for (int row = 0; row < added->rowCount(); ++row) {
         const QStandardItem *item = added->item(row, 0);
         if (!item || item->checkState() != Qt::Checked)
@@ -675,7 +677,7 @@ void CDeviceManagerWidget::onRemoveDevice()
             FancyMessageBox::showMessage(tr("remove device failed, please try again"));
             continue;
         }
-        QCoreApplication::processEvents();
+        pump.step();
         // Step back only when the row has left: a device the library kept
         // (0: it could not be read) stays and is not visited again.
         if (!models->findDeviceItem(ModelType_DeviceListAdded, id)) {
@@ -912,6 +914,7 @@ bool CDeviceManagerWidget::importDevices(const QString &path)
     // Each device is added as by hand, but the library writes the list once,
     // at the end (also when the import stops early).
     const DeviceListBatch batch;
+    EventPump pump;
     for (const TiXmlElement *e = root->FirstChildElement("Device"); e; e = e->NextSiblingElement()) {
         const int groupFlag = leadingInt(e->Attribute("GroupID"));
         const QString groupName = LocalText::fromLocal8(text(e, "GroupName"));
@@ -947,7 +950,7 @@ bool CDeviceManagerWidget::importDevices(const QString &path)
             FancyMessageBox::showMessage(tr("Import failed!"));
             return false;
         }
-        QCoreApplication::processEvents();
+        pump.step();
     }
     FancyMessageBox::showMessage(tr("Successfully imported device config file!"));
     return true;

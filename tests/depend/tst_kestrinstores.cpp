@@ -3,6 +3,7 @@
 // in clear, and every file and folder is its owner's only.
 #include "kestrinbatch.h"
 #include "kestrinsimkeyring.h"
+#include "kestrinsimstores.h"
 #include "kestrintestkit.h"
 #include "testregistry.h"
 
@@ -25,8 +26,10 @@ namespace {
 constexpr const char *kUserPassword = "s3cret!";
 constexpr const char *kDevicePassword = "dev-pass";
 
+// The file as the changes made so far left it.
 QByteArray readAll(const QString &path)
 {
+    KestrinSim_FlushStores();
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -89,6 +92,8 @@ private slots:
     void damagedUserListFailsClosed();
     void namesAreCutBeforeDuplicatesAreLookedFor();
     void aDeviceBatchWritesTheListOnce();
+    void changesJustBeforeTheEndAreOnDisk();
+    void aSettingWhoseFileCannotBeWrittenFails();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds();
     void toursAreNamedByTheirIds();
@@ -701,6 +706,79 @@ void tst_KestrinStores::aDeviceBatchWritesTheListOnce()
     Kestrin_DeviceGroupInfo group{};
     QCOMPARE(Kestrin_Client_GetGroupInfoByName("hall", &group), 1);
     QCOMPARE(deviceCount(), 0);
+}
+
+void tst_KestrinStores::changesJustBeforeTheEndAreOnDisk()
+{
+    // A burst of changes, the library ended at once after the last: every
+    // one of them is in the files, the last of each as it was made last.
+    constexpr int kDevices = 150;
+    const int group = Kestrin_Client_AddGroup("yard");
+    QVERIFY(group > 0);
+    QList<int> ids;
+    for (int i = 0; i < kDevices; ++i) {
+        const QByteArray address = "10.1." + QByteArray::number(i / 200) + '.' + QByteArray::number(i % 200 + 1);
+        ids << Kestrin_Client_AddDeviceByIP(address.constData(), kPort, "admin", kDevicePassword, 0,
+                                            QByteArray("cam" + QByteArray::number(i)).constData(), group, 0,
+                                            DeviceType_IPC, 0);
+        QVERIFY(ids.last() > 0);
+    }
+    QCOMPARE(Kestrin_Client_RemoveDevice(ids.takeFirst()), 1);
+    // A password entered again is written as entered last.
+    Kestrin_DeviceInfo edited;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(ids.first(), &edited), 1);
+    std::strcpy(edited.password, "changed-1");
+    QCOMPARE(Kestrin_Client_EditDevice(ids.first(), &edited), 1);
+    std::strcpy(edited.password, "changed-2");
+    QCOMPARE(Kestrin_Client_EditDevice(ids.first(), &edited), 1);
+    for (int i = 0; i < 40; ++i)
+        QCOMPARE(Kestrin_Client_EditGroup(group, QByteArray("gate" + QByteArray::number(i)).constData()), 1);
+    tagKestrin_RecordPlanTime plan{};
+    plan.lDevID = ids.last();
+    plan.nChannel = 3;
+    plan.stRecordPanInfo[2].nPeriodNum = 1;
+    QCOMPARE(Kestrin_Client_AddRecordPlanTime(&plan), 1);
+    Kestrin_Client_UnInit();
+
+    // Read as they lie, with no waiting.
+    QFile file(path("users/admin/devices.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QList<int> stored;
+    for (const QJsonValue &d : root.value("devices").toArray())
+        stored << d["id"].toInt();
+    QCOMPARE(stored, ids);
+    QCOMPARE(root.value("groups")[0]["name"].toString(), QString("gate39"));
+
+    // The next start reads them back, sealed passwords opened.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QCOMPARE(deviceCount(), kDevices - 1);
+    Kestrin_DeviceInfo last;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(ids.last(), &last), 1);
+    QCOMPARE(QByteArray(last.name), QByteArray("cam" + QByteArray::number(kDevices - 1)));
+    QCOMPARE(QByteArray(last.password), QByteArray(kDevicePassword));
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(ids.first(), &edited), 1);
+    QCOMPARE(QByteArray(edited.password), QByteArray("changed-2"));
+    tagKestrin_RecordPlanTime back{};
+    QCOMPARE(Kestrin_Client_GetRecordPlanTimeByIDandChannel(&back, ids.last(), 3), 1);
+    QCOMPARE(back.stRecordPanInfo[2].nPeriodNum, 1);
+}
+
+void tst_KestrinStores::aSettingWhoseFileCannotBeWrittenFails()
+{
+    // A folder stands where the client's settings go.
+    const QString file = path("users/admin/client.json");
+    QFile::remove(file);
+    QVERIFY(QDir().mkpath(file));
+    const QByteArray shots = m_fx.dataFolder().toLocal8Bit() + "/shots";
+    QVERIFY(Kestrin_Client_SetCapturePath(shots.constData()) < 0);
+    QCOMPARE(KestrinSim_FlushStores(), -1);
+
+    QVERIFY(QDir(file).removeRecursively());
+    QCOMPARE(Kestrin_Client_SetCapturePath(QByteArray(shots + "2").constData()), 1);
+    QCOMPARE(KestrinSim_FlushStores(), 1);
+    QVERIFY(readAll(file).contains("shots2"));
 }
 
 void tst_KestrinStores::damagedDeviceListKeepsDevicesAndNeverReusesIds_data()

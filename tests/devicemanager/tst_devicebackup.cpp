@@ -5,6 +5,7 @@
 #include "core/localtext.h"
 #include "core/security.h"
 #include "devices/manager/cdevicemanagerwidget.h"
+#include "kestrinsimstores.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,6 +297,7 @@ private slots:
         const QString path = writeFile("once.xml", document(body));
         const QString store = CMainIni::userDir(QStringLiteral("admin")) + QStringLiteral("/devices.json");
         const auto stored = [&] {
+            KestrinSim_FlushStores();
             QFile f(store);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
@@ -338,6 +340,7 @@ private slots:
         QVERIFY(!devices.contains("C"));
         // What was added before the stop is written.
         QFile store(CMainIni::userDir(QStringLiteral("admin")) + QStringLiteral("/devices.json"));
+        KestrinSim_FlushStores();
         QVERIFY(store.open(QIODevice::ReadOnly));
         QVERIFY(store.readAll().contains("10.2.0.1"));
     }

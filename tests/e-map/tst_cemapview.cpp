@@ -117,6 +117,25 @@ private slots:
         QCOMPARE(m.view->scene("4")->getMapPicture()->size(), QSize(400, 300));
     }
 
+    // Opening the view makes no map's items, only every map's scene: a
+    // map's items are made when it is first shown (or looked into).
+    void itemsAreMadeWhenShown()
+    {
+        Maps m;
+        QVERIFY(m.open());
+        QCOMPARE(m.view->sceneIds(), QStringList({"1", "2", "3", "4"}));
+        for (const QString &id : m.view->sceneIds())
+            QVERIFY2(m.view->scene(id)->items().isEmpty(), qPrintable(id));
+        m.view->setMapScene(QStringLiteral("1"));
+        // 17 cameras, the link to Hall and the picture.
+        QCOMPARE(m.view->scene("1")->items().size(), 19);
+        for (const char *id : {"2", "3", "4"})
+            QVERIFY2(m.view->scene(id)->items().isEmpty(), id);
+        m.view->setMapScene(QStringLiteral("4"));
+        QCOMPARE(m.view->scene("4")->items().size(), 2);
+        QCOMPARE(m.view->scene("1")->items().size(), 19);
+    }
+
     void everyMapHasItsScene()
     {
         Maps m;

@@ -19,6 +19,7 @@ class SceneKeeper : public QObject, public CMapSceneHost
 public:
     std::map<QString, std::unique_ptr<CMapScene>> scenes;
     QStringList removed;
+    bool later = false; // items made when first asked for
 
     CMapScene *setUp(TiXmlElement *map, bool subMap)
     {
@@ -28,7 +29,10 @@ public:
             scene = std::make_unique<CMapScene>(this, this, false, subMap);
         scene->setID(id);
         scene->setMapPicture(CMapDocument::attribute(map, "image"));
-        scene->initScene(map);
+        if (later)
+            scene->initSceneLater(map);
+        else
+            scene->initScene(map);
         return scene.get();
     }
     void setUpLinkedMapScene(TiXmlElement *map) override { setUp(map, true); }
@@ -58,8 +62,9 @@ class tst_CMapScene : public QObject
         SceneKeeper keeper;
         CMapScene *scene = nullptr;
 
-        bool open()
+        bool open(bool later = false)
         {
+            keeper.later = later;
             if (!user.open() || !MapTest::writePicture(user.source(QStringLiteral("north.png")), QSize(300, 200))
                 || user.add(QStringLiteral("North"), QString(), QStringLiteral("north.png")) != CMapDocument::MapAdded)
                 return false;
@@ -114,6 +119,39 @@ private slots:
         for (QGraphicsItem *i : north->items())
             shown += qgraphicsitem_cast<QGraphicsPixmapItem *>(i) ? 0 : 1;
         QCOMPARE(shown, 4);
+    }
+
+    // Read for later, a scene holds no item but its picture, knows its
+    // items' ids and sets up the maps below at once; what asks for an item
+    // gets it as if read at once.
+    void itemsReadForLater()
+    {
+        North m;
+        QVERIFY(m.open(true));
+        CMapScene *north = m.scene;
+        QCOMPARE(m.keeper.scenes.size(), size_t(3));
+        QCOMPARE(north->items().size(), 1);
+        QVERIFY(north->hasItem(QStringLiteral("9999_1")));
+        QVERIFY(north->hasItem(QStringLiteral("2")));
+        QVERIFY(!north->hasItem(QStringLiteral("9999_7")));
+        QVERIFY(!north->item(QStringLiteral("9999_7")));
+        QVERIFY(!north->itemsMade());
+
+        // A removal reaches an item not made yet, and its element.
+        north->removeItem(QStringLiteral("9999_1"));
+        QVERIFY(north->itemsMade());
+        QVERIFY(!printed(m.user.doc.document()).contains(QStringLiteral("9999_1")));
+        QCOMPARE(north->getItems().size(), 3);
+        QCOMPARE(north->item(QStringLiteral("9999_2"))->pos(), QPointF(0, 7));
+        QCOMPARE(north->items().size(), 4);
+
+        // The elements gone before the items were made: none ever is.
+        CMapScene *hall = m.keeper.scenes.at(QStringLiteral("2")).get();
+        QVERIFY(hall->hasItem(QStringLiteral("3")));
+        hall->detachXml();
+        QVERIFY(!hall->hasItem(QStringLiteral("3")));
+        QVERIFY(!hall->item(QStringLiteral("3")));
+        QVERIFY(hall->getItems().isEmpty());
     }
 
     void placingTheSameKeyTwiceIsRefused()
