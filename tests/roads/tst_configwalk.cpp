@@ -104,9 +104,11 @@ Holdings holdingsOf(long device)
 {
     Holdings out;
     QByteArray block(kDumpRoomBytes, '\0');
+    // The device may store a record between a call and the next (its
+    // answers come from its own thread): ask again with room to spare.
     int size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
-    if (size > block.size()) {
-        block.resize(size);
+    for (int tries = 0; size > block.size() && tries < 8; ++tries) {
+        block.resize(size + size / 4);
         size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
     }
     if (size <= 0 || size > block.size())
