@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QSqlDatabase>
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
@@ -216,7 +217,12 @@ int main(int argc, char *argv[])
         CAutoCapture::Instance()->onAutoCapture(CMainIni::isAutoCapture(), CMainIni::GetAutoCaptureTime());
 
         // The windowing system ends the process by itself when its
-        // connection breaks: what must be kept is kept at that exit.
+        // connection breaks: what must be kept is kept at that exit.  The
+        // shutdown runs before the static objects made before it is armed
+        // are destroyed, and after those made later: the database
+        // registry, which the log writer's thread may only now be opening
+        // its database with, is made here first.
+        (void)QSqlDatabase::connectionNames();
         ShutdownSignals::setEmergencyShutdown([] {
             qWarning("Zorvik: ending without the windowing system; the log, the preview and the settings are saved");
             // What must be kept goes first: the pages may not end well
