@@ -225,13 +225,28 @@ public:
         return qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
     }
 
-    // The way an operator goes: "Device Config" on the main window's home
-    // page, `device` in the window's device tree (or, with a channel of 0 or
-    // above, that channel of it), then the function button `func` of
-    // `group`, whose text is `text`.  Fails the calling test at the step
-    // that does not happen (look at QTest::currentTestFailed()).
-    static void openFromMainWindow(CZorvikMainWidget &mainWindow, long device, int group, int func,
-                                   const QString &text, int waitMs = kWaitMs, int channel = -1)
+    // A recorder of the catalogue added by address as the operator adds
+    // one; its id once it has logged in, else 0.
+    static long addRecorder(const QString &address, const QString &name, int waitMs = 3 * kWaitMs)
+    {
+        QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address, SimWorld::kPort, {},
+                                                           QStringLiteral("admin"), QString(), name,
+                                                           DeviceVendor_Qelt, 0, 0, 0);
+        const auto loggedIn = [&] {
+            for (const QList<QVariant> &c : connected)
+                if (c.at(0).value<long>() == id)
+                    return true;
+            return false;
+        };
+        return id > 0 && QTest::qWaitFor(loggedIn, waitMs) ? id : 0;
+    }
+
+    // "Device Config" on the main window's home page, then the device (or,
+    // with a channel, that channel of it) clicked in the window's tree.
+    // Fails the calling test at the step that does not happen.
+    static void bindFromMainWindow(CZorvikMainWidget &mainWindow, long device, int channel = -1,
+                                   int waitMs = kWaitMs)
     {
         QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
         QVERIFY(open);
@@ -256,6 +271,20 @@ public:
         QCOMPARE(w->boundDevice(), device);
         if (channel >= 0)
             QCOMPARE(w->boundChannel(), channel);
+    }
+
+    // The way an operator goes: "Device Config" on the main window's home
+    // page, `device` in the window's device tree (or, with a channel of 0 or
+    // above, that channel of it), then the function button `func` of
+    // `group`, whose text is `text`.  Fails the calling test at the step
+    // that does not happen (look at QTest::currentTestFailed()).
+    static void openFromMainWindow(CZorvikMainWidget &mainWindow, long device, int group, int func,
+                                   const QString &text, int waitMs = kWaitMs, int channel = -1)
+    {
+        bindFromMainWindow(mainWindow, device, channel, waitMs);
+        if (QTest::currentTestFailed())
+            return;
+        CDeviceConfigWidget *w = window();
         QAbstractButton *button = w->configPanel()->group(group)->buttons()->button(func);
         QVERIFY(button);
         QTRY_VERIFY_WITH_TIMEOUT(button->isVisible() && button->isEnabled(), waitMs);

@@ -31,21 +31,6 @@ constexpr int kChannel = 1; // "Channel2" in the tree
 constexpr ByteRange kArea{int(offsetof(tagKestrin_FaceDetectConfig, stFaceDetect.stFaceParam)),
                           int(sizeof(tagKestrin_FaceRect))};
 
-long addRecorder()
-{
-    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
-    const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QStringLiteral("10.0.0.49"),
-                                                       SimWorld::kPort, {}, QStringLiteral("admin"), QString(),
-                                                       QStringLiteral("Face NVR"), DeviceVendor_Qelt, 0, 0, 0);
-    const auto loggedIn = [&] {
-        for (const QList<QVariant> &c : connected)
-            if (c.at(0).value<long>() == id)
-                return true;
-        return false;
-    };
-    return id > 0 && QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs) ? id : 0;
-}
-
 QByteArray stored(long device)
 {
     QByteArray out(kSize, '\0');
@@ -63,34 +48,6 @@ class tst_FaceDetectRoad : public QObject
     Q_OBJECT
     PageHarness m_h;
     long m_recorder = 0;
-
-    // "Device Config" on the home page, then the channel in the tree.
-    void bindFromMainWindow(CZorvikMainWidget &mainWindow)
-    {
-        mainWindow.resize(1400, 900);
-        mainWindow.show();
-        QAbstractButton *open = mainWindow.homeWidget()->panel(1)->buttons()->button(Widget_DeviceConfig);
-        QVERIFY(open);
-        QCOMPARE(open->whatsThis(), QString("Device Config"));
-        QTest::mouseClick(open, Qt::LeftButton);
-        CDeviceConfigWidget *w = PageHarness::window();
-        QCOMPARE(mainWindow.currentPage(), static_cast<QWidget *>(w));
-        QStandardItem *item = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal,
-                                                                                   m_recorder))
-                                     != nullptr,
-                                 3 * PageHarness::kWaitMs);
-        CDeviceTreeView *view = w->treeWidget()->deviceTree()->treeView();
-        view->expand(item->index());
-        QTRY_VERIFY_WITH_TIMEOUT((item = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal,
-                                                                                   m_recorder, kChannel))
-                                     != nullptr,
-                                 3 * PageHarness::kWaitMs);
-        view->scrollTo(item->index());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item->index()).center());
-        QCOMPARE(w->boundDevice(), m_recorder);
-        QCOMPARE(w->boundChannel(), kChannel);
-    }
 
     // Presses "Setting" and, once the dialog has opened on the device's
     // picture, drags from `a` to `b` on it and presses OK.  Whether the
@@ -125,7 +82,7 @@ private slots:
     {
         QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
         QCOMPARE(KestrinSim_AddDevices(kRecorder), 1);
-        m_recorder = addRecorder();
+        m_recorder = PageHarness::addRecorder(QStringLiteral("10.0.0.49"), QStringLiteral("Face NVR"));
         QVERIFY(m_recorder > 0);
     }
     void cleanup() { m_h.tearDown(); }
@@ -139,7 +96,9 @@ private slots:
         const QByteArray factory = stored(m_recorder);
         QCOMPARE(factory.size(), kSize);
         CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
-        bindFromMainWindow(mainWindow);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        PageHarness::bindFromMainWindow(mainWindow, m_recorder, kChannel, 3 * PageHarness::kWaitMs);
         if (QTest::currentTestFailed())
             return;
         CDeviceConfigWidget *w = PageHarness::window();
@@ -192,7 +151,9 @@ private slots:
     {
         const QByteArray factory = stored(m_recorder);
         CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
-        bindFromMainWindow(mainWindow);
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        PageHarness::bindFromMainWindow(mainWindow, m_recorder, kChannel, 3 * PageHarness::kWaitMs);
         if (QTest::currentTestFailed())
             return;
         CDeviceConfigWidget *w = PageHarness::window();

@@ -33,21 +33,6 @@ constexpr int kChannel = 1; // "Channel2" in the tree
 constexpr ByteRange kRules{int(offsetof(tagKestrin_VideoAnalyseConfig, stAnalyseConfig.stRuleConfig)),
                            int(sizeof(tagKestrin_RULECONFIG))};
 
-long addRecorder()
-{
-    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
-    const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QStringLiteral("10.0.0.48"),
-                                                       SimWorld::kPort, {}, QStringLiteral("admin"), QString(),
-                                                       QStringLiteral("Dome NVR"), DeviceVendor_Qelt, 0, 0, 0);
-    const auto loggedIn = [&] {
-        for (const QList<QVariant> &c : connected)
-            if (c.at(0).value<long>() == id)
-                return true;
-        return false;
-    };
-    return id > 0 && QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs) ? id : 0;
-}
-
 QByteArray stored(long device)
 {
     QByteArray out(kSize, '\0');
@@ -85,7 +70,7 @@ private slots:
     {
         QVERIFY(m_h.setUp("10.0.0.10", "secret", true));
         QCOMPARE(KestrinSim_AddDevices(kRecorder), 1);
-        m_recorder = addRecorder();
+        m_recorder = PageHarness::addRecorder(QStringLiteral("10.0.0.48"), QStringLiteral("Dome NVR"));
         QVERIFY(m_recorder > 0);
     }
     void cleanup() { m_h.tearDown(); }
