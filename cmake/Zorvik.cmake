@@ -20,6 +20,23 @@ target_link_libraries(zorvik_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::Network)
 target_precompile_headers(zorvik_pch PUBLIC "${CMAKE_SOURCE_DIR}/cmake/pch.h")
 set_target_properties(zorvik_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 
+# The test executables have a precompiled header of their own, with Qt Test
+# and the widgets tests reach.  Qt Test's targets define the folder of each
+# test (for QFINDTESTDATA), which would make the header unusable by all but
+# one folder: every test gets the tests' root folders instead, and
+# QFINDTESTDATA still looks beside the test's source first.  Test code only
+# drives the libraries, which are built as the program is: it is compiled
+# without optimisation, in little more than half the time.
+if(BUILD_TESTING)
+  set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
+      "QT_TESTLIB_LIB;QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\";QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
+  add_library(zorvik_test_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
+  target_link_libraries(zorvik_test_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Test)
+  target_compile_options(zorvik_test_pch PRIVATE -O0)
+  target_precompile_headers(zorvik_test_pch PUBLIC "${CMAKE_SOURCE_DIR}/cmake/testpch.h")
+  set_target_properties(zorvik_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+endif()
+
 function(zorvik_module target)
   cmake_parse_arguments(ZM "" "" "DEPENDS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
@@ -68,9 +85,10 @@ function(zorvik_tests folder)
   else()
     target_link_libraries(${exe} PRIVATE Qt6::Test ${ZT_LIBS})
   endif()
-  # Same Qt modules as the shared precompiled header, so it applies.
+  # Same Qt modules and optimisation as the tests' precompiled header, so it applies.
   target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Sql Qt6::Network)
-  target_precompile_headers(${exe} REUSE_FROM zorvik_pch)
+  target_compile_options(${exe} PRIVATE -O0)
+  target_precompile_headers(${exe} REUSE_FROM zorvik_test_pch)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
   # One CTest entry per test class: scan the sources for ZORVIK_TEST(Class).
   foreach(f ${_src})
