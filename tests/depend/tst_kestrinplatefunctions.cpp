@@ -63,7 +63,7 @@ class tst_KestrinPlateFunctions : public QObject
             != 1)
             return std::nullopt;
         std::optional<Received> answer;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             answer = m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, m_camera);
             return answer.has_value();
         }, 5000);

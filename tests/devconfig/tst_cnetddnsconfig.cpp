@@ -55,7 +55,8 @@ class tst_CNetDDNSConfig : public QObject
         }
         const qsizetype before = TestSeam::recordedNotices().size();
         QTest::mouseClick(ui()->toolButtonApply, Qt::LeftButton);
-        QTest::qWaitFor([&] { return TestSeam::recordedNotices().size() >= before + 2; }, PageHarness::kWaitMs);
+        // Fewer notices than awaited fail the caller's comparison.
+        (void)QTest::qWaitFor([&] { return TestSeam::recordedNotices().size() >= before + 2; }, PageHarness::kWaitMs);
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         QCoreApplication::processEvents();
         return TestSeam::recordedNotices().mid(before);

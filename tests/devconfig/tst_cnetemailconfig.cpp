@@ -39,7 +39,8 @@ class tst_CNetEmailConfig : public QObject
         QTest::mouseClick(ui()->pushButtonTest, Qt::LeftButton);
         if (ui()->labelStatus->text() != "Checking..." || ui()->pushButtonTest->isEnabled())
             return QStringLiteral("not checking");
-        QTest::qWaitFor([] { return ui()->pushButtonTest->isEnabled(); }, PageHarness::kWaitMs);
+        if (!QTest::qWaitFor([] { return ui()->pushButtonTest->isEnabled(); }, PageHarness::kWaitMs))
+            return QStringLiteral("no result");
         return ui()->labelStatus->text();
     }
 

@@ -119,7 +119,7 @@ class tst_CUserManagerConfig : public QObject
         const qsizetype before = TestSeam::recordedNotices().size();
         QTest::mouseClick(dialogButton(d, QStringLiteral("OK")), Qt::LeftButton);
         // The result's notice, and on success the dialog closes.
-        QTest::qWaitFor([before] { return TestSeam::recordedNotices().size() > before; }, PageHarness::kWaitMs);
+        QVERIFY(QTest::qWaitFor([before] { return TestSeam::recordedNotices().size() > before; }, PageHarness::kWaitMs));
         QCoreApplication::processEvents();
     }
     // Fills the change password dialog and presses OK; waits for the result.
@@ -132,7 +132,7 @@ class tst_CUserManagerConfig : public QObject
         const qsizetype before = TestSeam::recordedNotices().size();
         QTest::mouseClick(dialogButton(d, QStringLiteral("OK")), Qt::LeftButton);
         // The result's notice, and on success the dialog closes.
-        QTest::qWaitFor([before] { return TestSeam::recordedNotices().size() > before; }, PageHarness::kWaitMs);
+        QVERIFY(QTest::qWaitFor([before] { return TestSeam::recordedNotices().size() > before; }, PageHarness::kWaitMs));
         QCoreApplication::processEvents();
     }
     // Whether a delete user request went out.
@@ -436,7 +436,7 @@ private slots:
                    [](QDialog *d) {
                        d->findChild<QLineEdit *>("lineEditGroup")->setText(QStringLiteral("ops"));
                        QMetaObject::invokeMethod(d, "onbtnOK");
-                       QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs);
+                       QVERIFY(QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs));
                    });
         QVERIFY(TestSeam::recordedNotices().contains(QStringLiteral("Add Group Success!")));
         QVERIFY(QTest::qWaitFor([] { return record()->groupNum == 3; }, PageHarness::kWaitMs));
@@ -472,7 +472,7 @@ private slots:
                    [](QDialog *d) {
                        QTest::keyClicks(d->findChild<QLineEdit *>("lineEditGroup"), QStringLiteral("ops"));
                        QMetaObject::invokeMethod(d, "onbtnOK");
-                       QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs);
+                       QVERIFY(QTest::qWaitFor([d] { return !d->isVisible(); }, PageHarness::kWaitMs));
                    });
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Add Group Success!"});
         QTRY_COMPARE_WITH_TIMEOUT(record()->groupNum, 3, PageHarness::kWaitMs);

@@ -75,7 +75,8 @@ class tst_NetExtraPages : public QObject
         CConfigPageBase *page = Network::window()->pageOfTab(title);
         if (page) {
             Network::window()->tabView()->setCurrentWidget(page);
-            QTest::qWaitFor([page] { return !page->readPending(); }, PageHarness::kWaitMs);
+            if (!QTest::qWaitFor([page] { return !page->readPending(); }, PageHarness::kWaitMs))
+                return nullptr;
         }
         return page;
     }
