@@ -12,6 +12,7 @@
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
+#include "../common/benchfolder.h"
 #include "../common/simdevices.h"
 
 #include <QApplication>
@@ -101,10 +102,7 @@ int main(int argc, char *argv[])
     const int deviceCount = argc > 1 ? qMax(1, atoi(argv[1])) : kDefaultDevices;
 
     QTemporaryDir dir;
-    CMainIni::setProgramDirOverride(dir.path());
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + "/data").constData());
-    KestrinSim_ClearDevices();
+    BenchFolder::use(dir.path());
     long long channelTotal = 0;
     if (KestrinSim_AddDevices(catalogue(deviceCount, &channelTotal).constData()) != deviceCount) {
         std::fprintf(stderr, "the simulated devices were not taken\n");

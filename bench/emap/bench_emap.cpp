@@ -16,6 +16,7 @@
 #include "e-map/cemapwidget.h"
 #include "e-map/cmapdocument.h"
 #include "kestrinsim.h"
+#include "../common/benchfolder.h"
 #include "../common/benchloop.h"
 
 #include <QApplication>
@@ -92,9 +93,7 @@ int main(int argc, char *argv[])
     std::setvbuf(stdout, nullptr, _IONBF, 0);
 
     QTemporaryDir dir;
-    CMainIni::setProgramDirOverride(dir.path());
-    KestrinSim_Reset();
-    KestrinSim_SetDataFolder(QFile::encodeName(dir.path() + "/data").constData());
+    BenchFolder::use(dir.path());
     KestrinSim_SetLatency(1);
     CSqlLogManager::setDatabaseFolderForTest(dir.path());
     CSqlLogManager::Instance();
