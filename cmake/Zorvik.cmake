@@ -90,6 +90,9 @@ function(zorvik_tests folder)
   target_compile_options(${exe} PRIVATE -O0)
   target_precompile_headers(${exe} REUSE_FROM zorvik_test_pch)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
+  # Tests read the program folder's skins, sounds and the simulator's
+  # catalogue: a test built alone finds them current.
+  add_dependencies(${exe} zorvik_resources)
   # One CTest entry per test class: scan the sources for ZORVIK_TEST(Class).
   foreach(f ${_src})
     file(STRINGS "${f}" _lines REGEX "^ZORVIK_TEST\\(")
