@@ -63,6 +63,7 @@ class tst_KestrinPlateFunctions : public QObject
             != 1)
             return std::nullopt;
         std::optional<Received> answer;
+        // No answer leaves it empty: the caller's check fails.
         (void)QTest::qWaitFor([&] {
             answer = m_fx.log.first(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction, m_camera);
             return answer.has_value();
