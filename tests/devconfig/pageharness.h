@@ -197,7 +197,12 @@ public:
         return m_device > 0 && QTest::qWaitFor(loggedIn, 3 * kWaitMs) && window();
     }
 
-    void tearDown()
+    void tearDown() { tearDownWorld(m_world); }
+
+    // Ends what configuration tests build on `world`: the configuration
+    // window, the page manager, the models, then the world itself and what
+    // pages left behind.
+    static void tearDownWorld(SimWorld &world)
     {
         // Answers still on their way write into the pages' buffers.
         KestrinSim_WaitIdle(kWaitMs);
@@ -211,7 +216,7 @@ public:
             KestrinSim_WaitIdle(kWaitMs);
             CModelManager::Uninstance();
         }
-        m_world.tearDown();
+        world.tearDown();
         CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
         TestSeam::clearQueues();
         qunsetenv("ZORVIK_TEST_AUTOANSWER");

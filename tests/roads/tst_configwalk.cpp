@@ -566,15 +566,7 @@ private slots:
     {
         KestrinSim_WaitIdle(kWaitMs);
         m_main.reset();
-        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
-            delete manager->existingFuncWidget(Widget_DeviceConfig);
-        CFuncWidgetManager::Uninstance();
-        KestrinSim_WaitIdle(kWaitMs);
-        CModelManager::Uninstance();
-        m_world.tearDown();
-        CConfigPageBase::_commonInfo = DeviceConfigCommonInfo{};
-        TestSeam::clearQueues();
-        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+        ZorvikTest::PageHarness::tearDownWorld(m_world);
     }
 
     // What the walk compares sees a change of any record, and not a record
