@@ -5,6 +5,7 @@
 #include "core/ini/cmainini.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
+#include "devconfig/system/cconfigpagebase.h"
 
 #include <QFileDialog>
 #include <QIntValidator>
@@ -46,10 +47,8 @@ const RowSettings kRowSettings[CAlarmGlobalConfigWidget::kRows] = {
 
 enum RowIndex { MD, BD, VL, IOA, VA, HD, FD, DF, DE };
 
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 
 } // namespace
 

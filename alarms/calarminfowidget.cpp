@@ -3,6 +3,7 @@
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
+#include "devconfig/system/cconfigpagebase.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,15 +16,8 @@
 
 namespace {
 
-float guiScale()
-{
-    return CMainIni::GetGuiScale();
-}
-
-int scaled(int px)
-{
-    return int(float(px) * guiScale());
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "calarmperiod.h"
 #include "ui_calarminputconfig.h"
 
+#include "kestrinclient.h"
 #include "records/alarmio.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/strictvalidators.h"
@@ -19,7 +20,6 @@ constexpr int kType = 50;
 constexpr int kKindLocal = 0;
 constexpr int kKindCamera = 1;
 constexpr int kIntervalMax = 600;
-constexpr int kDeviceTypeIpc = 2;
 
 } // namespace
 
@@ -118,12 +118,12 @@ void CAlarmInputConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     bHasIPCAlarm = camera;
 
     if (bHasLocalAlarm) {
-        fill(kKindLocal);
-        const bool showMessage = _commonInfo.nDeviceType != kDeviceTypeIpc;
+        fill(kKindLocal, nResult > 0);
+        const bool showMessage = _commonInfo.nDeviceType != DeviceType_IPC;
         ui->labelShowMessage->setVisible(showMessage);
         ui->comboBoxShowMessage->setVisible(showMessage);
     } else if (bHasIPCAlarm) {
-        fill(kKindCamera);
+        fill(kKindCamera, nResult > 0);
     } else {
         // Nothing of the record is this channel's: the form keeps what it
         // showed, and nothing can be saved or scheduled.
@@ -138,14 +138,14 @@ void CAlarmInputConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
-void CAlarmInputConfig::fill(int kind)
+void CAlarmInputConfig::fill(int kind, bool goodRead)
 {
     nStatusLocalOrIPC = kind;
     m_entry = kind == kKindLocal ? &_config->stInputConfig
                                  : &_config->stIPCAlaramConfigs.vAlarmIPCConfigAll[nNowChannel];
     setLinkEvent(&m_entry->hEvent);
     const bool showMessage = ui->comboBoxShowMessage->isVisibleTo(this);
-    loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(m_entry->bEnable));
+    loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(m_entry->bEnable), goodRead);
     // The kind shown changes nothing of the Show Message row; the buzzer is
     // the record's to offer.
     ui->labelShowMessage->setVisible(showMessage);

@@ -41,7 +41,7 @@ public slots:
 private:
     void limitUi();
     // Shows the local entry (kind 0) or the camera entry nNowChannel (1).
-    void fill(int kind);
+    void fill(int kind, bool goodRead = true);
     tagKestrin_AlarmInputCfg *entryOfIndex(int index) const;
 
     Ui::CAlarmInputConfig *ui = nullptr;

@@ -23,7 +23,6 @@ constexpr int kAlarmOutDelayMin = 10;
 constexpr int kAlarmOutDelayMax = 3000;
 constexpr int kPtzValueMax = 255;
 constexpr int kPtzOperations = 4;
-constexpr int kDeviceTypeIpc = 2;
 constexpr int kTypeShift = 16;
 constexpr int kValueMask = 0xFFFF;
 // Set on a PTZ channel item the operator changed: only those go back
@@ -141,7 +140,7 @@ void CAlarmLinkPage::limitLinkUi()
 // ---------------------------------------------------------------------------
 // Loading
 // ---------------------------------------------------------------------------
-void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled)
+void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled, bool goodRead)
 {
     m_ability = ability;
     // What the record can hold, whatever the device counts.
@@ -150,7 +149,7 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled)
     tagKestrin_EventHandler &e = *m_event;
 
     onEnableCheckStatusChanged(enabled ? Qt::Checked : Qt::Unchecked);
-    fillChannelSelector(channels);
+    fillChannelSelector(channels, goodRead);
     if (m_link.enable)
         m_link.enable->setChecked(enabled);
 
@@ -185,7 +184,7 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled)
     const tagKestrin_SystemFunction *functions = _commonInfo.deviceFunction;
     const bool buzzerTip = functions && functions->vTipShowFunction[TipShowFunction_BuzzerTip] != 0;
     setShown({m_link.buzzer.label, m_link.buzzer.box}, !buzzerTip);
-    setShown({m_link.showMessage.label, m_link.showMessage.box}, _commonInfo.nDeviceType != kDeviceTypeIpc);
+    setShown({m_link.showMessage.label, m_link.showMessage.box}, _commonInfo.nDeviceType != DeviceType_IPC);
     const auto show = [](const AlarmLinkWidgets::Switch &s, const bool &field) {
         if (s.box)
             s.box->setCurrentIndex(flagOf(field) ? 1 : 0);
@@ -200,18 +199,27 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled)
     _alarmPeriod->setTimePeriod(&e.schedule);
 }
 
-void CAlarmLinkPage::fillChannelSelector(int channels)
+void CAlarmLinkPage::fillChannelSelector(int channels, bool goodRead)
 {
     if (!m_link.channel)
         return;
     disconnect(m_link.channel, &QComboBox::currentIndexChanged, this, &CAlarmLinkPage::onChannelNoChanged);
-    if (_commonInfo.lDeviceID != m_lDeviceID) {
+    // Built once per device, from a good reply; again when a good reply
+    // counts other channels.  A failed read counts none: it never builds
+    // the selector, and for another device leaves it empty, so that the
+    // next good reply builds it.
+    const int items = channels + (channels > 1 ? 1 : 0);
+    const bool otherDevice = _commonInfo.lDeviceID != m_lDeviceID;
+    if (goodRead && (otherDevice || m_link.channel->count() != items)) {
         m_lDeviceID = _commonInfo.lDeviceID;
         m_link.channel->clear();
         for (int i = 0; i < channels; ++i)
             m_link.channel->addItem(QString::number(i + 1), i);
         if (channels > 1)
             m_link.channel->addItem(text("ALL"), -1);
+    } else if (!goodRead && otherDevice) {
+        m_lDeviceID = -1;
+        m_link.channel->clear();
     }
     m_nChannel = _commonInfo.nChannelNo;
     setComboIndexByData(m_nChannel, m_link.channel);

@@ -184,8 +184,9 @@ protected:
     void limitLinkUi();
     // Shows the record: the enable switch from `enabled`, the channel
     // selector of the bound device, the masks, delays, PTZ actions, the
-    // reactions and the schedule.
-    void loadLinkage(const AlarmLinkAbility &ability, bool enabled);
+    // reactions and the schedule.  The selector is built only from a good
+    // read (`goodRead`); a failed one leaves it empty for a new device.
+    void loadLinkage(const AlarmLinkAbility &ability, bool enabled, bool goodRead = true);
     // Writes the controls back into the linkage; false, with the notice
     // shown, when a shown delay is out of its range (nothing is then to be
     // sent; what was written before the check stays in the record).
@@ -206,7 +207,7 @@ protected:
     int m_nChannel = -1;
 
 private:
-    void fillChannelSelector(int channels);
+    void fillChannelSelector(int channels, bool goodRead);
     void loadPtz(int channels);
     void setPtzItem(int index, int type, int value);
     static bool delayInRange(QLineEdit *edit, int32_t *field, int low, int high, const QString &below,

@@ -41,6 +41,7 @@ CAlarmOutputConfig::CAlarmOutputConfig(QWidget *parent) : CConfigPageBase(parent
         group->addButton(radio(1));
         group->addButton(radio(2));
         group->addButton(radio(3));
+        m_groups << group;
         connect(radio(1), &QRadioButton::toggled, this, &CAlarmOutputConfig::onAutoBtnToggled);
         connect(radio(2), &QRadioButton::toggled, this, &CAlarmOutputConfig::onManualBtnToggled);
         connect(radio(3), &QRadioButton::toggled, this, &CAlarmOutputConfig::onCloseBtnToggled);
@@ -131,8 +132,17 @@ void CAlarmOutputConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
         case kModeClosed:
             listRadioButtonClose[i]->setChecked(true);
             break;
-        default:
+        default: {
+            // A mode the form has no radio for shows none, so that the
+            // previous device's mode is not taken for this one's; unless
+            // the operator picks one, the save leaves the value as read.
+            QButtonGroup *group = m_groups[i];
+            group->setExclusive(false);
+            for (QAbstractButton *b : group->buttons())
+                b->setChecked(false);
+            group->setExclusive(true);
             break;
+        }
         }
         listCheckBox[i]->setChecked(outputs[i].nAlarmOutStatus != 0);
     }
@@ -145,9 +155,13 @@ void CAlarmOutputConfig::onSaveConfig()
         return;
     tagKestrin_AlarmOutCfg *outputs = _config->stOutputConfig.stOutputConfigs;
     for (int i = 0; i < m_outputs; ++i) {
-        outputs[i].nAlarmOutType = listRadioButtonManual[i]->isChecked() ? kModeManual
-            : listRadioButtonClose[i]->isChecked()                       ? kModeClosed
-                                                                          : kModeAuto;
+        if (listRadioButtonAuto[i]->isChecked())
+            outputs[i].nAlarmOutType = kModeAuto;
+        else if (listRadioButtonManual[i]->isChecked())
+            outputs[i].nAlarmOutType = kModeManual;
+        else if (listRadioButtonClose[i]->isChecked())
+            outputs[i].nAlarmOutType = kModeClosed;
+        // else: a mode the form cannot show, untouched, goes back as read.
         outputs[i].nAlarmOutStatus = 0;
     }
     CConfigPageBase::onSaveConfig();

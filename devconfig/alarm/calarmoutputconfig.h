@@ -54,6 +54,7 @@ private:
     QList<QRadioButton *> listRadioButtonClose;
     QList<QCheckBox *> listCheckBox;
     QList<QLabel *> listLabel;
+    QList<QButtonGroup *> m_groups;
     // The output count of the last record shown; 0 while none in 1..8 was.
     int m_outputs = 0;
 };

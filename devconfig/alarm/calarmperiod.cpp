@@ -7,6 +7,7 @@
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
 #include "shell/hourruler.h"
+#include "devconfig/system/cconfigpagebase.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,10 +37,8 @@ const QRgb kBarColor = qRgb(155, 155, 155);
 const QColor kDragColor(110, 110, 110, 100);
 const QColor kGridColor(240, 240, 240);
 
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 
 const char *const kDayNames[NET_N_WEEKS] = {
     QT_TRANSLATE_NOOP("CAlarmPeriod", "Sunday"),    QT_TRANSLATE_NOOP("CAlarmPeriod", "Monday"),

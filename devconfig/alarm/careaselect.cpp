@@ -6,6 +6,7 @@
 
 #include "core/ini/cmainini.h"
 #include "shell/cstylemanager.h"
+#include "devconfig/system/cconfigpagebase.h"
 
 #include <QLabel>
 #include <QShowEvent>
@@ -28,10 +29,8 @@ constexpr int kColorWidth = 60;
 constexpr int kColorHeight = 25;
 constexpr int kAreaBackColorId = 36; // "#MotionDetectAreaBack"
 
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 
 QString colorSampleSheet()
 {

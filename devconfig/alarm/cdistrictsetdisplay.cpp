@@ -88,7 +88,8 @@ int CDistrictSetDisplay::initPlateInfo(Kestrin_PgsDetectParam *config, const QSt
         const QString text = i < int(std::size(kRegionLabels)) ? LocalText::fromLocal8(kRegionLabels[i]) : QString();
         regionAt(i, text)->setArea(ParkingRegion::toPixels(m_pgsDetectConfig->stPgsRect[i], area));
     }
-    const int index = m_pgsDetectConfig->iParkingLotNum - 1;
+    // The device's count is bounded before it is counted down (INT_MIN).
+    const int index = qBound(0, m_pgsDetectConfig->iParkingLotNum, kRegions) - 1;
     {
         // The selector shows the count where it has an item for it, none
         // otherwise; the rectangles follow the count either way.

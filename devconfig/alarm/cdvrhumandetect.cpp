@@ -3,6 +3,7 @@
 
 #include "ui_cdvrhumandetect.h"
 
+#include "kestrinclient.h"
 #include "records/alarmio.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/strictvalidators.h"
@@ -15,7 +16,6 @@ constexpr int kType = 302;
 constexpr int kIntervalMax = 600;
 constexpr int kLoiterMin = 1;
 constexpr int kLoiterMax = 50;
-constexpr int kDeviceTypeIpc = 2;
 constexpr int kAllChannels = -1;
 
 const char *const kLevelNames[] = {
@@ -106,7 +106,7 @@ void CDVRHumanDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     AlarmLinkAbility ability = AlarmLinkAbility::fromHead(*_config);
     ability.channels = qBound(0, ability.channels, kKestrinHumanDetectEntries);
     setLinkEvent(&e.hEvent);
-    loadLinkage(ability, flagOf(e.bEnable));
+    loadLinkage(ability, flagOf(e.bEnable), nResult > 0);
     m_nChannel = entry;
 
     const bool levels = functions() && functions()->vAlarmFunction[AlarmFucntion_HUMAN_DVR_SUPPORT_LEVEL] != 0;
@@ -118,7 +118,7 @@ void CDVRHumanDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     ui->lineEditInterval->setText(QString::number(e.hEvent.iEventLatch));
 
     // On a camera the tip is its alarm light, where it has one.
-    const bool camera = _commonInfo.nDeviceType == kDeviceTypeIpc;
+    const bool camera = _commonInfo.nDeviceType == DeviceType_IPC;
     const bool tip = !camera || (functions() && functions()->vOtherFunction[OtherFunction_SUPPORT_ALARM_LINK_LIGHT] != 0);
     ui->labelShowMessage->setVisible(tip);
     ui->comboBoxShowMessage->setVisible(tip);

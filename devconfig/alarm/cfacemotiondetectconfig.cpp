@@ -73,7 +73,7 @@ void CFaceMotionDetectConfig::onUpdateConfig(int nType, long lDeviceID, int nCha
     // This alarm links no FTP upload, whatever the head says; its byte goes
     // back as it came.
     ability.ftp = false;
-    loadLinkage(ability, flagOf(_config->stFaceDetectConfig.bEnable));
+    loadLinkage(ability, flagOf(_config->stFaceDetectConfig.bEnable), nResult > 0);
     // Nor does a buzzer capability hide the buzzer here.
     ui->labelBuzzer->show();
     ui->comboBoxBuzzer->show();

@@ -8,6 +8,7 @@
 #include "core/localtext.h"
 #include "core/mythread.h"
 #include "shell/fancymessagebox.h"
+#include "devconfig/system/cconfigpagebase.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -32,10 +33,8 @@ constexpr int kFullSeconds = 5; // the label at the start of a recording
 // payload length (16 bits, little-endian).
 constexpr unsigned char kFrameMark[] = {0x00, 0x00, 0x01, 0xFA, 0x0E, 0x02};
 
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 
 // One sample in G.711 A-law: sign bit set for s >= 0, then the segment and
 // four bits of the magnitude |s| >> 4 (−32768 taken as −32767), with the

@@ -49,7 +49,7 @@ void CVDBlindDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
     qCDebug(lcConfig) << "update CVDBlindDetect";
     onEnableAllControl(nResult != 0);
     const tagKestrin_BlindDetect &blind = _config->pBlindConfigs;
-    loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(blind.bEnable));
+    loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(blind.bEnable), nResult > 0);
     // A level the list lacks shows no item and goes back as read.
     ui->comboBoxSensitivity->setCurrentIndex(blind.iLevel >= 1 && blind.iLevel <= kLevels ? blind.iLevel - 1 : -1);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);

@@ -4,6 +4,8 @@
 #include "ui_cvdmotiondetect.h"
 
 #include "careaselect.h"
+#include "core/localtext.h"
+#include "cmotiondetectarea.h"
 #include "csetsoundplaytype.h"
 #include "devconfig/analysis/cpeainhumanped.h"
 #include "kestrinclient.h"
@@ -21,7 +23,6 @@ constexpr int kType = 47;
 constexpr int kSize = int(sizeof(tagKestrin_MotionDetectConfig));
 constexpr int kLevels = 6;
 constexpr int kIntervalMax = 600;
-constexpr int kDeviceTypeIpc = 2;
 constexpr int kAllChannels = -1;
 
 const tagKestrin_SystemFunction *functions()
@@ -97,10 +98,27 @@ void CVDMotionDetect::limitUi()
     ui->btnSetSound->setFixedSize(scaled(75), scaled(22));
 }
 
+// Only a grid the dialogs can show is offered: one the record hands them
+// (`bShowLevelRegion`), of 1 to 32 rows (one mask each) and 1 to 36
+// columns.  Any other would open on the cells of the record shown before,
+// or pack every row of the record's cells to nothing.
 bool CVDMotionDetect::gridOffered() const
 {
-    const Kestrin_MotionDetectFunction &grid = _config->stMotionDetectFun;
-    return grid.iGridRow > 0 && grid.iGridColumn > 0;
+    return m_gridTaken;
+}
+
+void CVDMotionDetect::takeGrid()
+{
+    m_rows = 0;
+    m_columns = 0;
+    if (flagOf(_config->pMotionConfigs.bShowLevelRegion)) {
+        m_rows = _config->stMotionDetectFun.iGridRow;
+        m_columns = _config->stMotionDetectFun.iGridColumn;
+    }
+    m_gridTaken = m_rows >= 1 && m_rows <= CAreaSelectBase::kMaskRows && m_columns >= 1
+        && m_columns <= CMotionAreaGrid::kMaxCells;
+    if (!m_gridTaken)
+        m_rows = m_columns = 0;
 }
 
 bool CVDMotionDetect::rulesOffered() const
@@ -125,6 +143,7 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     if (nResult <= 0) {
         // Nothing of a failed read is shown; the next good one is applied.
         m_loaded = false;
+        m_gridTaken = false;
         m_appliedSinceShow = false;
         _lastConfig.fill('\0');
         onEnableAllControl(false);
@@ -152,6 +171,7 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     onEnableAllControl(true);
     Kestrin_MotionConfig &motion = _config->pMotionConfigs.stMonionConfig;
     tagKestrin_EventHandler &e = motion.hEvent;
+    takeGrid();
     ui->toolButtonRegionSetting->setEnabled(gridOffered());
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(motion.bEnable));
     m_nChannel = entry;
@@ -162,7 +182,7 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     ui->lineEditInterval->setText(QString::number(e.iEventLatch));
 
     // On a camera the first switch is its alarm light, where it has one.
-    const bool camera = _commonInfo.nDeviceType == kDeviceTypeIpc;
+    const bool camera = _commonInfo.nDeviceType == DeviceType_IPC;
     const bool tip = !camera || otherFunction(OtherFunction_SUPPORT_ALARM_LINK_LIGHT);
     ui->labelShowMessage->setText(camera ? tr("Alarm Lights") : tr("Show Message"));
     ui->labelShowMessage->setVisible(tip);
@@ -173,16 +193,6 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     ui->comboBoxAlarmSound->setCurrentIndex(flagOf(e.bVoice) ? 1 : 0);
 
     loadVoices();
-
-    m_rows = 0;
-    m_columns = 0;
-    if (flagOf(_config->pMotionConfigs.bShowLevelRegion)) {
-        m_rows = _config->stMotionDetectFun.iGridRow;
-        m_columns = _config->stMotionDetectFun.iGridColumn;
-    }
-    // The dialogs take a grid of 1 to 32 rows only; without one they hold
-    // no masks of this record, and a save sends the record's back.
-    m_gridTaken = m_rows >= 1 && m_rows <= CAreaSelectBase::kMaskRows;
 
     ui->labelRegion->setText(tr("Region"));
     const tagKestrin_HumanDectionCfg *human = humanEntryOf(m_nChannel);
@@ -198,10 +208,11 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
         ui->checkBoxHumanoidDetect->setCheckState(Qt::Unchecked);
     }
 
-    const auto rows = short(qBound(-1, m_rows, int(SHRT_MAX)));
-    const auto columns = short(qBound(-1, m_columns, int(SHRT_MAX)));
-    _areaSelectDlg->setAreaSelectInfo(rows, columns, motion.mRegion);
-    _areaVellSelectDlg->setAreaSelectInfo(rows, columns, motion.mRegion);
+    // Without a grid they can show, the dialogs are handed none (0 rows,
+    // which they ignore): they hold no masks of this record, and a save
+    // sends the record's back.
+    _areaSelectDlg->setAreaSelectInfo(short(m_rows), short(m_columns), motion.mRegion);
+    _areaVellSelectDlg->setAreaSelectInfo(short(m_rows), short(m_columns), motion.mRegion);
     _peaInHumanPedDlg->setGainDataValue(human, &_config->stHumanDetectCfgAbility.vHumanDectionAbility[m_nChannel]);
 
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
@@ -230,8 +241,7 @@ void CVDMotionDetect::loadVoices()
         const QSignalBlocker blocker(ui->comboBoxSoundPlayType);
         for (int k = 0; k < count; ++k) {
             const tagKestrin_VoiceSingleTip &tip = tips.stVoiceSingleTip[k];
-            const auto length = qsizetype(strnlen(tip.sVoiceText, sizeof tip.sVoiceText));
-            ui->comboBoxSoundPlayType->addItem(QString::fromLocal8Bit(tip.sVoiceText, length), tip.nVoiceEnum);
+            ui->comboBoxSoundPlayType->addItem(LocalText::readField(tip.sVoiceText), tip.nVoiceEnum);
             if (tip.nVoiceEnum == e.voiceType)
                 selected = k;
         }
@@ -294,6 +304,8 @@ void CVDMotionDetect::onUpdateCapturePic(QString path)
     if (ui->checkBoxHumanoidDetect->isChecked() && rulesOffered()) {
         _peaInHumanPedDlg->onUpdateCapturePic(path);
         _peaInHumanPedDlg->exec();
+    } else if (!gridOffered()) {
+        return;
     } else if (ui->checkBoxHumanoidDetect->isChecked()) {
         _areaVellSelectDlg->setBackImg(path);
         _areaVellSelectDlg->exec();
@@ -351,7 +363,7 @@ void CVDMotionDetect::on_btnSetSound_clicked()
 {
     if (!_soundSetDlg)
         _soundSetDlg = std::make_unique<CSetSoundPlayType>();
-    _soundSetDlg->initDeviceInfo(_commonInfo.lDeviceID, m_nChannel, _commonInfo.nDeviceType == kDeviceTypeIpc);
+    _soundSetDlg->initDeviceInfo(_commonInfo.lDeviceID, m_nChannel, _commonInfo.nDeviceType == DeviceType_IPC);
     _soundSetDlg->exec();
 }
 

@@ -63,6 +63,7 @@ private:
     void loadVoices();
     void enableVoices(bool enable);
     bool gridOffered() const;
+    void takeGrid();
     bool rulesOffered() const;
     tagKestrin_HumanDectionCfg *humanEntryOf(int channel) const;
 

@@ -45,7 +45,7 @@ void CVDVideoLoss::onUpdateConfig(int nType, long lDeviceID, int nChannel, char 
         return;
     qCDebug(lcConfig) << "update VDVideoLoss";
     onEnableAllControl(nResult != 0);
-    loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(_config->pVideoLossConfigs.bEnable));
+    loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(_config->pVideoLossConfigs.bEnable), nResult > 0);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 

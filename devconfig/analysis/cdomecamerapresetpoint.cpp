@@ -128,13 +128,23 @@ void CDomeCameraPresetPoint::onShowRegionMask(bool on)
         if (!m_masks[i])
             m_masks[i] = new CRegionalCoverageWidget(getVideoArea(), this, true);
         const QRect a = getVideoArea();
+        m_unshown[size_t(i)] = false;
         if (m_BallCameraTrackParam->iRectEnable[i] != kOn) {
             m_masks[i]->hide();
             continue;
         }
+        // A device's rectangle is shown as far as it lies on the picture,
+        // never over the dialog's buttons or outside the window.
         const Kestrin_hiIVE_RECT_S &r = m_BallCameraTrackParam->astMaskRect[i];
-        m_masks[i]->setArea(QRect(a.x() + toPixels(a.width(), r.u16X), a.y() + toPixels(a.height(), r.u16Y),
-                                  toPixels(a.width(), r.u16Width), toPixels(a.height(), r.u16Hight)));
+        const QRect shown = QRect(a.x() + toPixels(a.width(), r.u16X), a.y() + toPixels(a.height(), r.u16Y),
+                                  toPixels(a.width(), r.u16Width), toPixels(a.height(), r.u16Hight))
+                                .intersected(a);
+        if (shown.isEmpty()) {
+            m_unshown[size_t(i)] = true;
+            m_masks[i]->hide();
+            continue;
+        }
+        m_masks[i]->setArea(shown);
         m_masks[i]->show();
     }
 }
@@ -142,9 +152,11 @@ void CDomeCameraPresetPoint::onShowRegionMask(bool on)
 void CDomeCameraPresetPoint::onAddReginMask()
 {
     const QRect a = getVideoArea();
-    for (CRegionalCoverageWidget *m : m_masks) {
+    for (int i = 0; i < kMasks; ++i) {
+        CRegionalCoverageWidget *m = m_masks[size_t(i)];
         if (!m || m->isVisibleTo(this))
             continue;
+        m_unshown[size_t(i)] = false;
         m->setArea(QRect(a.x(), a.y(), kAddedWidth, kAddedHeight));
         m->show();
         return;
@@ -162,6 +174,8 @@ void CDomeCameraPresetPoint::onSaveRegionMask()
                 continue;
             Kestrin_hiIVE_RECT_S &r = cover.astMaskRect[i];
             // isVisibleTo: the dialog itself may not be on screen (tests).
+            if (m_unshown[size_t(i)] && !m_masks[i]->isVisibleTo(this))
+                continue;
             if (m_masks[i]->isVisibleTo(this)) {
                 const QRect g = m_masks[i]->geometry();
                 cover.iRectEnable[i] = kOn;

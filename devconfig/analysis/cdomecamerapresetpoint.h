@@ -54,6 +54,9 @@ public slots:
 private:
     std::unique_ptr<Kestrin_BALLCAMERA_COVER_S> m_BallCameraTrackParam;
     std::array<CRegionalCoverageWidget *, kMasks> m_masks{};
+    // In use in the record but with nothing inside the picture: not shown,
+    // and kept as read unless Add takes its rectangle.
+    std::array<bool, kMasks> m_unshown{};
     QGridLayout *m_grid = nullptr;
     QLabel *m_labelPic = nullptr;
     QCheckBox *m_checkBoxEnable = nullptr;

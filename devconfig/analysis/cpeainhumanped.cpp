@@ -37,10 +37,8 @@ bool bit(uint32_t mask, int n)
     return ((mask >> n) & 1U) != 0;
 }
 
-int scaled(int px)
-{
-    return CConfigPageBase::scaled(px);
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 } // namespace
 
 CPeaInHumanPed::CPeaInHumanPed(QWidget *parent)

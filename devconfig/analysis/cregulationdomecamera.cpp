@@ -1,6 +1,7 @@
 #include "cregulationdomecamera.h"
 
 #include "cdomecamerapresetpoint.h"
+#include "handform.h"
 
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
@@ -33,22 +34,15 @@ constexpr int kRatioLimits = 18;
 constexpr int kIntervalMin = 5;
 constexpr int kIntervalMax = 120;
 
-int scaled(int px)
-{
-    return CConfigPageBase::scaled(px);
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 
 QString trDome(const char *text)
 {
     return QCoreApplication::translate("CRegulationDomeCamera", text);
 }
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using HandForm::named;
 
 void addNumbers(QComboBox *box, int first, int count)
 {

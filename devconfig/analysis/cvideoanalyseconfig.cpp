@@ -4,6 +4,7 @@
 #include "cregulationdomecamera.h"
 #include "cregulationgoods.h"
 #include "cregulationpainting.h"
+#include "handform.h"
 #include "devconfig/alarm/calarmperiod.h"
 
 #include "core/debuglog.h"
@@ -48,12 +49,7 @@ bool tracksByItself(int moduleType)
     return moduleType == Kestrin_MODULE_TYPE_ALL || moduleType == Kestrin_MODULE_TYPE_BCT;
 }
 
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using HandForm::named;
 
 QLabel *label(QWidget *page, const char *name, const char *text)
 {

@@ -25,10 +25,8 @@ constexpr int kMarginTop = 40;
 constexpr int kMarginBottom = 20;
 constexpr int kSpacing = 15;
 
-int scaled(int px)
-{
-    return CConfigPageBase::scaled(px);
-}
+// Design sizes at the program's GUI scale.
+const auto scaled = &CConfigPageBase::scaled;
 } // namespace
 
 void layOut(QDialog *dialog, QGridLayout *grid, QLabel *picture)

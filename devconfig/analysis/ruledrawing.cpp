@@ -243,7 +243,10 @@ bool ShapeEditor::move(QPointF c)
         const QPointF delta = c - m_dragRef;
         for (int j = 0; j < m_sideCount; ++j) {
             const QPointF moved = m_corners.at(j) + delta;
-            if (!insidePicture(moved)) {
+            // The test's margin lets a point reach 4 px past the top and
+            // left edges; a shape moved as a whole stops at them, as at the
+            // right and bottom ones, and never stores a negative position.
+            if (!insidePicture(moved) || moved.x() < 0 || moved.y() < 0) {
                 m_wholeDrag = false;
                 return false;
             }

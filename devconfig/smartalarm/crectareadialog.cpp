@@ -45,6 +45,16 @@ Normalised fromDrag(QPoint a, QPoint b, QSize size)
     return {normalised(left, w), normalised(top, h), normalised(right - left, w), normalised(bottom - top, h)};
 }
 
+QSize fittedSize(QSize picture, int width)
+{
+    if (picture.width() <= 0 || picture.height() <= 0 || width <= 0)
+        return {};
+    const double ratio = double(picture.height()) / picture.width();
+    if (ratio * width <= width)
+        return QSize(width, qMax(1, int(ratio * width)));
+    return QSize(qMax(1, int(width / ratio)), width);
+}
+
 } // namespace RectArea
 
 // ---------------------------------------------------------------------------
@@ -141,19 +151,19 @@ void CRectAreaDialog::onUpdateCapturePic(const QString &pic)
     if (!isVisible() || !m_label)
         return;
     const QImage image(pic);
-    const int width = m_label->width();
+    if (m_fitWidth <= 0)
+        m_fitWidth = m_label->width();
+    // A picture of any shape fits a bounded box: a 4 x 4000 capture must
+    // not make a label half a million pixels high.
+    const QSize size = RectArea::fittedSize(image.size(), m_fitWidth);
     // An unreadable picture, or a label without a width, keeps what the
     // label shows and its size.
-    if (image.isNull() || image.width() <= 0 || width <= 0) {
+    if (image.isNull() || size.isEmpty()) {
         qCDebug(lcConfig) << metaObject()->className() << "cannot show the picture" << pic;
         return;
     }
-    const int height = int(double(image.height()) / image.width() * width);
-    if (height <= 0)
-        return;
-    m_label->setFixedSize(width, height);
-    m_label->setPixmap(
-        QPixmap::fromImage(image).scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    m_label->setFixedSize(size);
+    m_label->setPixmap(QPixmap::fromImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     drawStored();
     if (m_ntimerId == 0)
         m_ntimerId = startTimer(RectArea::kRedrawMs);

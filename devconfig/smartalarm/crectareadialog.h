@@ -53,6 +53,11 @@ QLine toPixels(const Normalised &area, QSize size);
 // A dragged rectangle from corner a to corner b (label pixels): corners
 // ordered and clamped to the label, then trunc(p × 8192 / extent).
 Normalised fromDrag(QPoint a, QPoint b, QSize size);
+// The label size for a picture: `width` wide at the picture's proportions,
+// but never taller than wide (a taller picture is fitted to a square of
+// `width`), and at least one pixel each way.  Empty for an empty picture
+// or width.
+QSize fittedSize(QSize picture, int width);
 
 } // namespace RectArea
 
@@ -130,6 +135,9 @@ private:
     void drawStored();
 
     QLabel *m_label = nullptr;
+    // The label's width when the first picture came: the box every picture
+    // is fitted to (the label itself shrinks for a tall one).
+    int m_fitWidth = 0;
     CRectAreaOverlay *m_overlay = nullptr;
     RectArea::Normalised m_area;
     RectArea::Normalised m_loaded;

@@ -583,15 +583,23 @@ void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSiz
     CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize);
 }
 
+// A page's own capture: its picture goes to the pages, whatever rule
+// capture before it never produced one.
 void CDeviceConfigWidget::onCatchPicture()
 {
+    _typeRule = 0;
     CGlobalLogic::Instance()->captureByChannel(_lDeviceID, std::max(_nChannel, 0), kPictureFormat, kCaptureForConfig);
 }
 
 void CDeviceConfigWidget::onCatchRulePicture(int nRule)
 {
     _typeRule = nRule;
-    onCatchPicture();
+    // A capture the library refuses brings no picture: nothing stays routed
+    // to the rule.
+    if (CGlobalLogic::Instance()->captureByChannel(_lDeviceID, std::max(_nChannel, 0), kPictureFormat,
+                                                   kCaptureForConfig)
+        < 1)
+        _typeRule = 0;
 }
 
 void CDeviceConfigWidget::onPtzControllOrder(int nCommand, int nParam, int, int nStep, int nRule)

@@ -117,6 +117,40 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
+    // A mode the form has no radio for shows no radio checked, not the mode
+    // the previous record left, and an untouched save writes it back as
+    // read; a mode the operator picks for that output is written.
+    void unknownModeGoesBackAsRead_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("pick");
+        QTest::newRow("3 untouched") << 3 << false;
+        QTest::newRow("-1 untouched") << -1 << false;
+        QTest::newRow("INT_MIN untouched") << INT_MIN << false;
+        QTest::newRow("3, Closed picked") << 3 << true;
+    }
+    void unknownModeGoesBackAsRead()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, pick);
+        QVERIFY(m_h.seed(kType, -1, outputRecord(3, {1, 1, 1})));
+        QVERIFY(m_h.open(m_page, -1));
+        QCOMPARE(checkedModes(3), (QList<int>{1, 1, 1}));
+        QVERIFY(ui()->radioButton0_2->isChecked());
+
+        QVERIFY(m_h.seed(kType, -1, outputRecord(3, {0, mode, 2})));
+        QVERIFY(PageHarness::showRead(m_page));
+        QCOMPARE(checkedModes(3), (QList<int>{0, -1, 2}));
+        for (QRadioButton *all : {ui()->radioButton0_1, ui()->radioButton0_2, ui()->radioButton0_3})
+            QVERIFY2(!all->isChecked(), qPrintable(all->objectName()));
+        if (pick)
+            QTest::mouseClick(ui()->radioButton2_3, Qt::LeftButton);
+        const Record stored = m_h.saveAndRead<Record>(m_page, -1);
+        QCOMPARE(stored.stOutputConfig.stOutputConfigs[0].nAlarmOutType, 0);
+        QCOMPARE(stored.stOutputConfig.stOutputConfigs[1].nAlarmOutType, pick ? 2 : mode);
+        QCOMPARE(stored.stOutputConfig.stOutputConfigs[2].nAlarmOutType, 2);
+    }
+
     // The all column: ticking Closed closes every shown output and clears
     // the other all-radios; unticking it changes no output; one output
     // leaving the mode clears its all-radio.

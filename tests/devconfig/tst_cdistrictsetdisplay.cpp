@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 
 using namespace ParkingRegion;
 
@@ -250,6 +251,33 @@ private slots:
         dialog.getPlateInfo(&out);
         QCOMPARE(out.iParkingLotNum, 5);
         QCOMPARE(bytes(out.stPgsRect[0]), bytes(tagKestrin_RECT_S{8192, 8192, 8192, 8192}));
+    }
+
+    // A count the selector has no item for shows no item and the regions
+    // up to it (none below 1, all seven past 7); OK keeps it as read.
+    void countsOutsideTheSelector_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("INT_MIN") << INT_MIN << 0;
+        QTest::newRow("-1") << -1 << 0;
+        QTest::newRow("8") << 8 << CDistrictSetDisplay::kRegions;
+        QTest::newRow("INT_MAX") << INT_MAX << CDistrictSetDisplay::kRegions;
+    }
+    void countsOutsideTheSelector()
+    {
+        QFETCH(int, count);
+        QFETCH(int, shown);
+        CDistrictSetDisplay dialog;
+        tagKestrin_PgsDetectParam p = params(count, {});
+        dialog.initPlateInfo(&p, QString());
+        QCOMPARE(dialog.form()->comboBox->currentIndex(), -1);
+        for (int i = 0; i < CDistrictSetDisplay::kRegions; ++i)
+            QCOMPARE(dialog.region(i)->isVisibleTo(&dialog), i < shown);
+        dialog.onOK();
+        tagKestrin_PgsDetectParam out{};
+        dialog.getPlateInfo(&out);
+        QCOMPARE(out.iParkingLotNum, count);
     }
 
     // A 1920 x 1080 picture makes the label 630 x 354 and the next opening

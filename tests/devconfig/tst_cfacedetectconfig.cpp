@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,7 +34,6 @@ class tst_CFaceDetectConfig : public QObject
     CFaceDetectConfig *m_page = nullptr;
 
     Ui::CFaceDetectConfig *ui() const { return m_page->form(); }
-    bool sentSomething() const { return PageHarness::lastSent(m_h.device()) == QLatin1String("SetDeviceConfig"); }
     bool open(int channel, const Record &record) { return m_h.seed(kType, channel, record) && m_h.open(m_page, channel); }
 
 private slots:
@@ -55,28 +53,16 @@ private slots:
         m_page = nullptr;
     }
 
-    // Shown, the page asks for its own record and shows it; the interval
-    // and a changed Sensitivity (bound to nothing) go back; every byte no
-    // control edits goes back as received.
+    // The face page's own: the Sensitivity list (bound to no field, its
+    // choice kept over a save), an empty interval saved as 0, Buzzer shown,
+    // the masks and the area of the record.
     void readsShowsAndSaves()
     {
-        QCOMPARE(m_page->objectName(), QString("DeviceConfigWidget_CFaceDetectConfig"));
-        QCOMPARE(ui()->toolButtonDetectAreaSetting->objectName(), QString("CommonToolButton"));
         QCOMPARE(ui()->toolButtonPeriodSetting->objectName(), QString("CommonToolButton"));
-        QVERIFY(m_page->recordSizeAgrees());
         QCOMPARE(comboTexts(ui()->comboBoxSensitivity),
                  QStringList({"Lowest", "Lower", "Middle", "Higher", "Very High", "Highest"}));
         const Record seeded = SmartAlarmRecords::faceRecord(2, 2, 2);
-        QVERIFY(m_h.seed(kType, 1, seeded));
-        m_h.bind(1);
-        QSignalSpy asked(m_page, &CConfigPageBase::getConfig);
-        QVERIFY(PageHarness::showRead(m_page) && m_page->canSave());
-        QCOMPARE(asked.last().at(0).toInt(), kType);
-        QCOMPARE(asked.last().at(2).toInt(), kSize);
-        QByteArray payload;
-        PageHarness::lastSent(m_h.device(), &payload);
-        QVERIFY2(payload.contains("type=74;") && payload.contains("size=2600"), payload.constData());
-        QCOMPARE(ui()->lineEditInterval->text(), QString("45"));
+        QVERIFY(open(1, seeded));
         QVERIFY(ui()->comboBoxBuzzer->isVisibleTo(m_page));
         QCOMPARE(ui()->comboBoxTourChannel->count(), 4);
         QCOMPARE(m_page->areaDialog()->area().width, 4096);
@@ -139,9 +125,9 @@ private slots:
         QCOMPARE(int(stored.stFaceDetect.hEvent.bTourEn), 0);
     }
 
-    // A captured picture opens the area dialog only while the page shows
-    // and the dialog is closed, and never a disabled one; the rectangle
-    // drawn there reaches the record at the next save.
+    // The rectangle drawn over a captured picture reaches the area in
+    // 1/8192 of the picture label; a later show takes the record's area
+    // again, nothing having been saved.
     void capturedPicture()
     {
         QVERIFY(open(1, SmartAlarmRecords::faceRecord(2, 0, 1)));
@@ -150,65 +136,27 @@ private slots:
         QImage image(320, 180, QImage::Format_RGB32);
         image.fill(Qt::darkGray);
         QVERIFY(image.save(path, "BMP"));
-        QSignalSpy asked(m_page, &CFaceDetectConfig::catchPicture);
-        QTest::mouseClick(ui()->toolButtonDetectAreaSetting, Qt::LeftButton);
-        QCOMPARE(asked.size(), 1);
-
         CFaceDetectSelectAreaConfig *dialog = m_page->areaDialog();
-        dialog->setEnabled(false);
-        bool enabled = false;
-        bool opened = false;
         int labelWidth = 0;
         QTimer::singleShot(0, dialog, [&] {
-            opened = QTest::qWaitForWindowExposed(dialog);
-            enabled = dialog->isEnabled();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
             QLabel *label = dialog->pictureLabel();
             labelWidth = label->width();
             QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 1));
             QTest::mouseMove(label, QPoint(label->width() / 2, label->height() / 2));
             QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() / 2, label->height() / 2));
-            // While open, another picture is not taken.
-            m_page->onUpdateCapturePic(path);
             dialog->onOK();
         });
         m_page->onUpdateCapturePic(path);
-        QVERIFY(opened);
-        QVERIFY(enabled);
-        QCOMPARE(dialog->pictureFile(), path);
+        QVERIFY(labelWidth > 0);
         QCOMPARE(dialog->area().x, int(8192.0 / labelWidth));
         QCOMPARE(dialog->area().width, int((labelWidth / 2 - 1) * 8192.0 / labelWidth));
 
-        // Hidden, the page opens nothing.
         m_page->hide();
-        QTimer::singleShot(0, dialog, [&] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        m_page->onUpdateCapturePic(path);
-        QVERIFY(!dialog->isVisible());
-
         QVERIFY(PageHarness::show(m_page));
         QCOMPARE(dialog->area().x, 1024); // the reload took the record's area again
         const Record stored = m_h.stored<Record>(kType, 1);
         QCOMPARE(stored.stFaceDetect.stFaceParam.u32Width, 4096);
-    }
-
-    // A failed read: the notice; every control disabled even when the
-    // buffer is armed; nothing can be saved.
-    void failedRead()
-    {
-        QVERIFY(m_h.seed(kType, 1, SmartAlarmRecords::faceRecord(2, 0, 1)));
-        KestrinSim_SetConfigResult(kType, 0, -3);
-        m_h.bind(1);
-        QVERIFY(PageHarness::showRead(m_page));
-        QTRY_VERIFY(TestSeam::recordedNotices().contains(QStringLiteral(" Get Config ")
-                                                         + CGlobalLogic::parseError(-3)));
-        for (QWidget *w : std::initializer_list<QWidget *>{ui()->checkBoxEnable, ui()->toolButtonDetectAreaSetting,
-                                                          ui()->lineEditInterval, ui()->comboBoxRecordChannel})
-            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!m_page->requestSave());
-        m_page->onSaveConfig();
-        QVERIFY(!sentSomething());
     }
 
     // What the simulated recorder reports before anything was written:

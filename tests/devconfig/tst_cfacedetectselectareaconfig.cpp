@@ -192,6 +192,38 @@ private slots:
         QCOMPARE(stored().u32Height != 400, kept);
     }
 
+    // A picture of any shape fits a box as wide as the label was and no
+    // taller: the dialog stays within reach; the next ordinary picture
+    // takes the full width again.
+    void picturesOfAnyShape_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("4 x 4000") << QSize(4, 4000);
+        QTest::newRow("4000 x 4") << QSize(4000, 4);
+        QTest::newRow("1 x 65000") << QSize(1, 65000);
+    }
+    void picturesOfAnyShape()
+    {
+        QFETCH(QSize, picture);
+        QVERIFY(openOn({2048, 2048, 4096, 4096}, m_picture));
+        const int width = label()->width();
+        const int dialogHeight = m_dialog->height();
+        const QString odd = m_dir.filePath("odd.png");
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(QColor(40, 90, 40));
+        QVERIFY(image.save(odd, "PNG"));
+        m_dialog->initFaceInfo(nullptr, odd);
+        const QSize shown = label()->size();
+        QVERIFY2(shown.width() >= 1 && shown.width() <= width && shown.height() >= 1 && shown.height() <= width,
+                 qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+        QCOMPARE(picture.width() > picture.height() ? shown.width() : shown.height(), width);
+        QTRY_VERIFY(m_dialog->height() <= dialogHeight + width);
+        QCOMPARE(label()->pixmap().size(), shown);
+
+        m_dialog->initFaceInfo(nullptr, m_picture);
+        QCOMPARE(label()->size(), QSize(width, int(double(kPictureH) / kPictureW * width)));
+    }
+
     // A picture that cannot be read keeps the label's size and stores
     // nothing; a label without a size stores no drag; no picture path
     // leaves the picture shown before.

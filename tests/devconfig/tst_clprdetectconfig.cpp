@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,7 +39,6 @@ class tst_CLPRDetectConfig : public QObject
     CLPRDetectConfig *m_page = nullptr;
 
     Ui::CLPRDetectConfig *ui() const { return m_page->form(); }
-    bool sentSomething() const { return PageHarness::lastSent(m_h.device()) == QLatin1String("SetDeviceConfig"); }
     bool open(int channel, const Record &record) { return m_h.seed(kType, channel, record) && m_h.open(m_page, channel); }
 
 private slots:
@@ -60,44 +58,29 @@ private slots:
         m_page = nullptr;
     }
 
-    // Shown, the page asks for type 72 with 2740 bytes and shows it; a save
-    // without the dialog sends the plate parameters (bytes 24..179) as read,
-    // and the PTZ entry of channel 1 (kind 4, number 7) goes back as it came.
+    // The plate page's own: "Lpr Info", the plate dialog loaded from the
+    // record, and a save without the dialog sending the plate parameters
+    // (bytes 24..179) as read and the PTZ entry of channel 1 (kind 4,
+    // number 7) as it came.
     void readsShowsAndSaves()
     {
-        QCOMPARE(m_page->objectName(), QString("DeviceConfigWidget_CLPRDetectConfig"));
-        QCOMPARE(ui()->toolButtonLprSetting->objectName(), QString("CommonToolButton"));
         QCOMPARE(ui()->label_3->text(), QString("Lpr Info"));
-        QVERIFY(m_page->recordSizeAgrees());
         Record seeded = SmartAlarmRecords::plateRecord(2, 2, 2);
         seeded.stPlateDetectConfig.hEvent.PtzLink[0] = {4, 7};
-        QVERIFY(m_h.seed(kType, 1, seeded));
-        m_h.bind(1);
-        QSignalSpy asked(m_page, &CConfigPageBase::getConfig);
-        QVERIFY(PageHarness::showRead(m_page) && m_page->canSave());
-        QCOMPARE(asked.last().at(0).toInt(), kType);
-        QCOMPARE(asked.last().at(2).toInt(), kSize);
-        QCOMPARE(ui()->lineEditInterval->text(), QString("45"));
+        QVERIFY(open(1, seeded));
         QCOMPARE(ui()->comboBoxPTZActivitionChannel->itemText(0), QString("Channel1-None-7"));
-        // The dialog was loaded from the record.
         QCOMPARE(m_page->plateDialog()->form()->lineEditMaxWidth->text(), QString("200"));
         QCOMPARE(m_page->plateDialog()->form()->labellabelLicensePlatePrefixShow->text(), QString::fromUtf8("鲁C"));
 
-        ui()->lineEditInterval->setText(QStringLiteral("30"));
         const Record stored = m_h.saveAndRead<Record>(m_page, 1);
-        QCOMPARE(stored.stPlateDetectConfig.hEvent.iEventLatch, 30);
         QCOMPARE(stored.stPlateDetectConfig.hEvent.PtzLink[0].iType, 4);
         QCOMPARE(stored.stPlateDetectConfig.hEvent.PtzLink[0].iValue, 7);
         QCOMPARE(bytesOf(stored).mid(24, 156), bytesOf(seeded).mid(24, 156));
-        const QString outside = changedOutside(bytesOf(seeded), bytesOf(stored),
-                                               {ZT_FIELD(F, stPlateDetectConfig.hEvent.iEventLatch),
-                                                ZT_FIELD(F, stPlateDetectConfig.hEvent.bPtzEn)});
-        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
-    // "Setting" asks for a picture; the picture opens the dialog only while
-    // the page shows and the dialog is closed, enabled even after a failed
-    // read disabled the page; what OK there took reaches the record.
+    // What OK in the plate dialog took over a captured picture reaches the
+    // record at the next save; a later show takes the record's parameters
+    // again, nothing having been saved.
     void capturedPicture()
     {
         QVERIFY(open(1, SmartAlarmRecords::plateRecord(2, 0, 1)));
@@ -106,48 +89,25 @@ private slots:
         QImage image(320, 180, QImage::Format_RGB32);
         image.fill(Qt::darkGray);
         QVERIFY(image.save(path, "BMP"));
-        QSignalSpy asked(m_page, &CLPRDetectConfig::catchPicture);
-        QTest::mouseClick(ui()->toolButtonLprSetting, Qt::LeftButton);
-        QCOMPARE(asked.size(), 1);
-
         CLPRConfig *dialog = m_page->plateDialog();
-        dialog->setEnabled(false);
-        bool enabled = false;
-        int opened = 0;
         int labelWidth = 0;
-        QTimer::singleShot(0, dialog, [&] {
-            opened += QTest::qWaitForWindowExposed(dialog) ? 1 : 0;
-            enabled = dialog->isEnabled();
+        const auto drawAndConfirm = [&] {
             QLabel *label = dialog->pictureLabel();
             labelWidth = label->width();
             QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 1));
             QTest::mouseMove(label, QPoint(label->width() / 2, label->height() / 2));
             QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() / 2, label->height() / 2));
             dialog->form()->lineEditMaxWidth->setText(QStringLiteral("250"));
-            // While open, another picture is not taken.
-            m_page->onUpdateCapturePic(path);
             QTest::mouseClick(dialog->form()->toolButtonOK, Qt::LeftButton);
-        });
+        };
+        QTimer::singleShot(0, dialog, drawAndConfirm);
         m_page->onUpdateCapturePic(path);
-        QCOMPARE(opened, 1);
-        QVERIFY(enabled);
         QCOMPARE(labelWidth, 540);
 
-        // Hidden, the page opens nothing.
         m_page->hide();
-        m_page->onUpdateCapturePic(path);
-        QVERIFY(!dialog->isVisible());
         QVERIFY(PageHarness::show(m_page));
-        // The reload took the record's parameters again: nothing was saved.
         QCOMPARE(dialog->form()->lineEditMaxWidth->text(), QString("200"));
-        QTimer::singleShot(0, dialog, [&] {
-            QLabel *label = dialog->pictureLabel();
-            QTest::mousePress(label, Qt::LeftButton, {}, QPoint(1, 1));
-            QTest::mouseMove(label, QPoint(label->width() / 2, label->height() / 2));
-            QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() / 2, label->height() / 2));
-            dialog->form()->lineEditMaxWidth->setText(QStringLiteral("250"));
-            QTest::mouseClick(dialog->form()->toolButtonOK, Qt::LeftButton);
-        });
+        QTimer::singleShot(0, dialog, drawAndConfirm);
         m_page->onUpdateCapturePic(path);
         const Record stored = m_h.saveAndRead<Record>(m_page, 1);
         const tagKestrin_PlateDetectCfg &p = stored.stPlateDetectConfig.stPlateParam;
@@ -157,23 +117,6 @@ private slots:
         QCOMPARE(p.iDefaultL, 2);
         QCOMPARE(p.astLpRect[0].leftX, int(8192.0 / 540));
         QCOMPARE(p.astLpRect[0].width, int((540 / 2 - 1) * 8192.0 / 540));
-    }
-
-    // A failed read: every control disabled, nothing can be saved.
-    void failedRead()
-    {
-        QVERIFY(m_h.seed(kType, 1, SmartAlarmRecords::plateRecord(2, 0, 1)));
-        KestrinSim_SetConfigResult(kType, 0, -3);
-        m_h.bind(1);
-        QVERIFY(PageHarness::showRead(m_page));
-        QTRY_VERIFY(TestSeam::recordedNotices().contains(QStringLiteral(" Get Config ")
-                                                         + CGlobalLogic::parseError(-3)));
-        for (QWidget *w : std::initializer_list<QWidget *>{ui()->checkBoxEnable, ui()->toolButtonLprSetting,
-                                                          ui()->lineEditInterval})
-            QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-        QVERIFY(!m_page->requestSave());
-        m_page->onSaveConfig();
-        QVERIFY(!sentSomething());
     }
 
     // What the simulated recorder reports before anything was written:

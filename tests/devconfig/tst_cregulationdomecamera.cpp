@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <climits>
 #include <QTimer>
 #include <QToolButton>
 
@@ -335,6 +336,51 @@ private slots:
         // Rectangles not in use are stored as such, with zeros.
         QCOMPARE(m_dialog->coverage()->iRectEnable[3], 2);
         QCOMPARE(m_dialog->coverage()->astMaskRect[3].u16X, 0);
+    }
+
+    // A device's rectangle is shown only where it lies on the picture,
+    // never over the buttons; one with nothing on the picture is not shown
+    // and OK keeps it as read, until Add takes its place.
+    void rectanglesOffThePicture_data()
+    {
+        QTest::addColumn<QList<int>>("rect");
+        QTest::addColumn<QList<int>>("stored"); // empty: as read
+        QTest::newRow("extremes") << QList<int>{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << QList<int>{};
+        QTest::newRow("whole from 0") << QList<int>{0, 0, INT_MAX, INT_MAX} << QList<int>{0, 0, 8192, 8192};
+        QTest::newRow("past the left") << QList<int>{-4096, 4096, 8192, 2048} << QList<int>{0, 4096, 4096, 2036};
+        QTest::newRow("right of it") << QList<int>{9000, 0, 4096, 4096} << QList<int>{};
+        QTest::newRow("no size") << QList<int>{2048, 2048, 0, 0} << QList<int>{};
+    }
+    void rectanglesOffThePicture()
+    {
+        QFETCH(QList<int>, rect);
+        QFETCH(QList<int>, stored);
+        Kestrin_BALLCAMERA_COVER_S c = cover(1, {0, 1});
+        c.astMaskRect[1] = {rect[0], rect[1], rect[2], rect[3]};
+        m_dialog->updataPresetPointInfo(&c);
+        const QRect a = m_dialog->getVideoArea();
+        QCOMPARE(m_dialog->mask(1)->isVisibleTo(m_dialog), !stored.isEmpty());
+        if (!stored.isEmpty()) {
+            QVERIFY2(a.contains(m_dialog->mask(1)->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(m_dialog->mask(1)->x())
+                                                                        .arg(m_dialog->mask(1)->y())
+                                                                        .arg(m_dialog->mask(1)->width())
+                                                                        .arg(m_dialog->mask(1)->height())));
+            QVERIFY(!m_dialog->mask(1)->geometry().intersects(m_dialog->okButton()->geometry()));
+        }
+        m_dialog->onSaveRegionMask();
+        const Kestrin_hiIVE_RECT_S &r = m_dialog->coverage()->astMaskRect[1];
+        QCOMPARE(QList<int>({r.u16X, r.u16Y, r.u16Width, r.u16Hight}), stored.isEmpty() ? rect : stored);
+        QCOMPARE(m_dialog->coverage()->iRectEnable[1], 1);
+
+        // Add takes the first hidden rectangle: an unshown one is then the
+        // operator's.
+        if (stored.isEmpty()) {
+            QTest::mouseClick(m_dialog->addButton(), Qt::LeftButton);
+            QCOMPARE(m_dialog->mask(1)->geometry(), QRect(a.x(), a.y(), 60, 80));
+            m_dialog->onSaveRegionMask();
+            QCOMPARE(QList<int>({r.u16X, r.u16Y, r.u16Width, r.u16Hight}), QList<int>({0, 0, 983, 1872}));
+        }
     }
 
     // Add takes the first hidden rectangle to the picture's corner at

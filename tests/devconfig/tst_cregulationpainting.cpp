@@ -278,6 +278,35 @@ private slots:
         QCOMPARE(label()->editor().corner(0), QPointF(796, 10));
     }
 
+    // A shape dragged as a whole past the top or the left edge stops there:
+    // what OK hands over lies within the picture, as it was before.
+    void wholeDragStopsAtTheTopAndLeft_data()
+    {
+        QTest::addColumn<bool>("line");
+        QTest::addColumn<QPoint>("press");
+        QTest::addColumn<QPoint>("by");
+        QTest::newRow("area left") << false << QPoint(200, 100) << QPoint(-102, 0);
+        QTest::newRow("area up") << false << QPoint(200, 100) << QPoint(0, -2);
+        QTest::newRow("line left") << true << QPoint(10, 200) << QPoint(-12, 0);
+        QTest::newRow("line up") << true << QPoint(10, 200) << QPoint(0, -2);
+    }
+    void wholeDragStopsAtTheTopAndLeft()
+    {
+        QFETCH(bool, line);
+        QFETCH(QPoint, press);
+        QFETCH(QPoint, by);
+        const tagKestrin_PEA_RULE_S rule =
+            line ? tripwire(100, 0, 100, 8000) : area(4, {{1024, 0}, {4096, 0}, {4096, 4096}, {1024, 4096}});
+        openWithPicture(rule);
+        const QByteArray after = confirm([&] {
+            QTest::mousePress(label(), Qt::LeftButton, {}, press);
+            QTest::mouseMove(label(), press + by);
+            QTest::mouseRelease(label(), Qt::LeftButton, {}, press + by);
+        });
+        QVERIFY(!after.isEmpty());
+        QCOMPARE(after, bytesOf(rule));
+    }
+
     void alertAreaAndLoadedCorners()
     {
         load(tripwire(4000, 0, 4000, 8000));

@@ -304,6 +304,40 @@ private slots:
         QVERIFY(!m_page->requestSave());
         QVERIFY(PageHarness::lastSent(m_h.device()) != "SetDeviceConfig");
     }
+
+    // The channel selector follows good replies only: a failed first read
+    // leaves it empty and the next good one builds it; a good reply that
+    // counts other channels rebuilds it, a failed one after it keeps it.
+    void selectorFollowsGoodReplies_data()
+    {
+        QTest::addColumn<bool>("failFirst");
+        QTest::addColumn<int>("firstChannels");
+        QTest::newRow("failed first read") << true << 4;
+        QTest::newRow("another count") << false << 2;
+    }
+    void selectorFollowsGoodReplies()
+    {
+        QFETCH(bool, failFirst);
+        QFETCH(int, firstChannels);
+        QVERIFY(m_h.seed(kType, kChannel, blindRecord(firstChannels, 0, 2)));
+        if (failFirst)
+            KestrinSim_SetConfigResult(kType, 0, -3);
+        m_h.bind(kChannel);
+        QVERIFY(PageHarness::showRead(m_page));
+        QCOMPARE(comboTexts(ui()->comboBoxCho),
+                 failFirst ? QStringList() : QStringList({"1", "2", "ALL"}));
+
+        KestrinSim_SetConfigResult(kType, 0, 1);
+        QVERIFY(open(blindRecord(4, 0, 2)));
+        const QStringList four{"1", "2", "3", "4", "ALL"};
+        QCOMPARE(comboTexts(ui()->comboBoxCho), four);
+        QCOMPARE(ui()->comboBoxCho->currentIndex(), kChannel);
+
+        KestrinSim_SetConfigResult(kType, 0, -3);
+        QVERIFY(PageHarness::showRead(m_page));
+        QCOMPARE(comboTexts(ui()->comboBoxCho), four);
+        QCOMPARE(ui()->comboBoxCho->currentIndex(), kChannel);
+    }
 };
 
 ZORVIK_TEST(tst_CVDBlindDetect)

@@ -399,6 +399,16 @@ private slots:
         QVERIFY(!CConfigPageBase::flagOf(saved.pMotionConfigs.stMonionConfig.hEvent.bVoice));
     }
 
+    // Voice names are the device's text like every other: GB18030 bytes.
+    void voiceNamesAreDeviceText()
+    {
+        Record seeded = motionRecord();
+        setVoice(seeded, 1, 2, "\xBE\xAF\xB8\xE6");
+        QVERIFY(open(seeded));
+        QCOMPARE(ui()->comboBoxSoundPlayType->itemText(1), QString::fromUtf8("\u8B66\u544A"));
+        QCOMPARE(ui()->comboBoxSoundPlayType->itemText(0), QString("Alarm"));
+    }
+
     // The first switch: "Alarm Lights" on a camera with alarm lights, hidden
     // on one without, "Show Message" on a recorder; "Alarm Sound" only where
     // the device links a voice.
@@ -489,6 +499,44 @@ private slots:
         m_page->vellAreaSelectDialog()->getAreaSelectInfo(masks);
         QCOMPARE(masks[0], motionRecord().pMotionConfigs.stMonionConfig.mRegion[0]);
         const auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(bytesOf(saved.pMotionConfigs.stMonionConfig.mRegion),
+                 bytesOf(seeded.pMotionConfigs.stMonionConfig.mRegion));
+    }
+
+    // A column count the dialogs cannot show (past 36, or past a short):
+    // the region button stays off, a picture opens no grid, and saves in
+    // either mode send the record's cells back as received.
+    void columnsTheDialogsCannotShow_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::newRow("37") << 37;
+        QTest::newRow("40000") << 40000;
+    }
+    void columnsTheDialogsCannotShow()
+    {
+        QFETCH(int, columns);
+        Record seeded = motionRecord();
+        seeded.stMotionDetectFun.iGridColumn = columns;
+        QVERIFY(open(seeded));
+        QVERIFY(ui()->checkBoxEnable->isChecked());
+        QVERIFY(ui()->checkBoxHumanoidDetect->isChecked());
+        QVERIFY(!ui()->toolButtonRegionSetting->isEnabled());
+        const auto accept = [](QWidget *dialog) {
+            if (auto *grid = qobject_cast<CAreaSelectBase *>(dialog))
+                QTest::mouseClick(grid->okButton(), Qt::LeftButton);
+            else
+                static_cast<QDialog *>(dialog)->reject();
+        };
+        QCOMPARE(picture(accept).size(), 0);
+        auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(bytesOf(saved.pMotionConfigs.stMonionConfig.mRegion),
+                 bytesOf(seeded.pMotionConfigs.stMonionConfig.mRegion));
+
+        QTest::mouseClick(ui()->checkBoxHumanoidDetect, Qt::LeftButton, {},
+                          QPoint(8, ui()->checkBoxHumanoidDetect->height() / 2));
+        QVERIFY(!ui()->toolButtonRegionSetting->isEnabled());
+        QCOMPARE(picture(accept).size(), 0);
+        saved = recordOf<Record>(saveAndRead());
         QCOMPARE(bytesOf(saved.pMotionConfigs.stMonionConfig.mRegion),
                  bytesOf(seeded.pMotionConfigs.stMonionConfig.mRegion));
     }

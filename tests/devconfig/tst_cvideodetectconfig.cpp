@@ -1,19 +1,25 @@
 #include "maintenancepages.h"
+#include "motionrecords.h"
 #include "testregistry.h"
 
 #include "core/testseam.h"
 #include "devconfig/alarm/cvdblinddetect.h"
+#include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvdvideoloss.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "shell/ccheckgroupwidget.h"
 #include "ui_cvdblinddetect.h"
+#include "ui_cvdmotiondetect.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace ZorvikTest;
@@ -181,6 +187,57 @@ private slots:
         QCOMPARE(w->boundChannel(), -1);
         QTRY_VERIFY_WITH_TIMEOUT(blind->canSave(), PageHarness::kWaitMs);
         QCOMPARE(selector->currentText(), QString("ALL"));
+    }
+
+    // A rule capture that brought no picture (refused, or never answered)
+    // leaves nothing routed to the rule: the motion tab's "Setting" opens
+    // its own grid over its own picture.
+    void failedRuleCaptureLeavesTheNextToThePage_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused") << true;
+        QTest::newRow("never answered") << false;
+    }
+    void failedRuleCaptureLeavesTheNextToThePage()
+    {
+        QFETCH(bool, refused);
+        const long device = addDeviceOffering("10.0.0.84", {13});
+        QVERIFY(device);
+        QVERIFY(KestrinSim_SeedConfigRecord(device, 0, 47,
+                                            bytesOf(MotionRecords::motionRecord()).constData(),
+                                            int(sizeof(tagKestrin_MotionDetectConfig)))
+                == 1);
+        QVERIFY(openFor(device, false, false));
+        CVDMotionDetect *motion = container()->motionDetectPage();
+        QVERIFY(motion);
+        QTRY_VERIFY_WITH_TIMEOUT(motion->canSave(), PageHarness::kWaitMs);
+        QToolButton *region = motion->form()->toolButtonRegionSetting;
+        QVERIFY(region->isEnabled());
+
+        CDeviceConfigWidget *w = PageHarness::window();
+        QSignalSpy rule(w, &CDeviceConfigWidget::updateRuleCapturePic);
+        QSignalSpy plain(w, &CDeviceConfigWidget::updateCapturePic);
+        if (refused)
+            QCOMPARE(KestrinSim_ForceResult("CaptureByChannel", -1, 1), 1);
+        else
+            QCOMPARE(KestrinSim_DropAnswers("CaptureByChannel", 1), 1);
+        w->onCatchRulePicture(3);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+
+        QStringList opened;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened << dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        answer.start(5);
+        QTest::mouseClick(region, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, PageHarness::kWaitMs);
+        QVERIFY2(opened.at(0).endsWith("AreaSelect"), qPrintable(opened.at(0)));
+        QCOMPARE(plain.count(), 1);
+        QCOMPARE(rule.count(), 0);
     }
 
     // The operator's road: a recorder from catalogue text, "Device Config",
