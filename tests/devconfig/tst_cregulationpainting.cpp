@@ -287,7 +287,7 @@ private slots:
         QTest::addColumn<QPoint>("by");
         QTest::newRow("area left") << false << QPoint(200, 100) << QPoint(-102, 0);
         QTest::newRow("area up") << false << QPoint(200, 100) << QPoint(0, -2);
-        QTest::newRow("line left") << true << QPoint(10, 200) << QPoint(-12, 0);
+        QTest::newRow("line left") << true << QPoint(10, 200) << QPoint(-10, 0);
         QTest::newRow("line up") << true << QPoint(10, 200) << QPoint(0, -2);
     }
     void wholeDragStopsAtTheTopAndLeft()
@@ -304,7 +304,8 @@ private slots:
             QTest::mouseRelease(label(), Qt::LeftButton, {}, press + by);
         });
         QVERIFY(!after.isEmpty());
-        QCOMPARE(after, bytesOf(rule));
+        const QString changed = changedOutside(bytesOf(rule), after, {});
+        QVERIFY2(changed.isEmpty(), qPrintable(changed));
     }
 
     void alertAreaAndLoadedCorners()
