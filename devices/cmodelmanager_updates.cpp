@@ -243,6 +243,16 @@ void CModelManager::onDeviceAdded(Kestrin_DeviceInfo device)
     entry.lDeviceID = device.ID;
     entry.bTalking = false;
     CGlobalData::Instance()->AddDevice(entry);
+
+    // The library logs every stored device in as soon as the user logs in
+    // and reports each once, often before the lists are filled: a new row
+    // starts from the state the library holds now, so no report is lost.
+    if (current.loginHandle > 0) {
+        onDeviceStatusChanged(device.ID, 1);
+        onDeviceConnected(device.ID);
+    } else if (current.errorno < 0) {
+        onDeviceStatusChanged(device.ID, current.errorno);
+    }
 }
 
 void CModelManager::appendAddedRow(const Kestrin_DeviceInfo &device)

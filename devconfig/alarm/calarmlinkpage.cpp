@@ -125,9 +125,27 @@ void CAlarmLinkPage::limitLinkUi()
             w->setFixedSize(narrow);
     if (m_link.period)
         m_link.period->setFixedSize(scaled(75), scaled(25));
-    for (CCheckGroupWidget *mask : {m_link.alarmOut, m_link.record, m_link.snap, m_link.tour})
-        if (mask)
-            mask->setFixedHeight(scaled(25));
+    // A mask is as tall as its rows of channels: 32 to a row, "All" after
+    // the last one, so a 64-channel recorder needs three rows.  A row of 32
+    // is wider than the form's field columns: a mask with nothing beside it
+    // takes the rest of its row.
+    for (CCheckGroupWidget *mask : {m_link.alarmOut, m_link.record, m_link.snap, m_link.tour}) {
+        if (!mask)
+            continue;
+        mask->setSizePolicy(mask->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        const int index = m_link.grid ? m_link.grid->indexOf(mask) : -1;
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        m_link.grid->getItemPosition(index, &row, &column, &rows, &columns);
+        bool besideFree = true;
+        for (int c = column + columns; c < m_link.grid->columnCount() && besideFree; ++c)
+            besideFree = m_link.grid->itemAtPosition(row, c) == nullptr;
+        if (besideFree && column + columns < m_link.grid->columnCount()) {
+            m_link.grid->removeWidget(mask);
+            m_link.grid->addWidget(mask, row, column, rows, m_link.grid->columnCount() - column);
+        }
+    }
     for (const AlarmLinkWidgets::Switch &s : {m_link.showMessage, m_link.buzzer, m_link.sendEmail, m_link.ftp,
                                               m_link.writeLog, m_link.phoneReport}) {
         if (s.label)

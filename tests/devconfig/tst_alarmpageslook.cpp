@@ -17,15 +17,20 @@
 #include "devconfig/alarm/cvdblinddetect.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvdvideoloss.h"
+#include "shell/ccheckgroupwidget.h"
 #include "kestrinsim.h"
 #include "shell/hourruler.h"
 #include "ui_cvdmotiondetect.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 #include <cstring>
+#include <functional>
 
 using namespace ZorvikTest::AlarmRecords;
 
@@ -228,6 +233,98 @@ private slots:
         delete input;
         delete output;
         delete human;
+    }
+
+    // The linkage masks of recorders of every size: every channel of every
+    // mask lies inside its mask, no two overlap, and a click on the first
+    // and the last channel reaches that channel.
+    void linkageGrids_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("channels");
+        for (const char *page : {"blind", "loss", "motion", "input", "human"})
+            for (int channels : {4, 16, 32, 64})
+                QTest::addRow("%s %d", page, channels) << QString(page) << channels;
+    }
+    void linkageGrids()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, channels);
+        QVERIFY(m_world.applySkin("default"));
+        CDeviceConfigWidget *window = m_world.shownWindow();
+        QVERIFY(window);
+        std::unique_ptr<CAlarmLinkPage> shown;
+        if (page == "blind") {
+            shown = std::make_unique<CVDBlindDetect>();
+            const tagKestrin_BlindDetectConfig r = blindRecord(channels, 0, 2);
+            std::memcpy(shown->configBuffer(), &r, sizeof r);
+        } else if (page == "loss") {
+            shown = std::make_unique<CVDVideoLoss>();
+            const tagKestrin_VideoLossDetectConfig r = videoLossRecord(channels, 0, 2);
+            std::memcpy(shown->configBuffer(), &r, sizeof r);
+        } else if (page == "motion") {
+            shown = std::make_unique<CVDMotionDetect>();
+            const tagKestrin_MotionDetectConfig r = ZorvikTest::MotionRecords::motionRecord(channels, 2);
+            std::memcpy(shown->configBuffer(), &r, sizeof r);
+        } else if (page == "input") {
+            shown = std::make_unique<CAlarmInputConfig>();
+            const auto r = ZorvikTest::AlarmIoRecords::inputRecord(0, channels, 4);
+            std::memcpy(shown->configBuffer(), r.get(), sizeof *r);
+        } else {
+            shown = std::make_unique<CDVRHumanDetect>();
+            const auto r = ZorvikTest::AlarmIoRecords::humanRecord(0, channels);
+            std::memcpy(shown->configBuffer(), r.get(), sizeof *r);
+        }
+        window->addConfigPage(shown.get());
+        window->showConfigPage(shown.get());
+        shown->onUpdateConfig(shown->configType(), CConfigPageBase::_commonInfo.lDeviceID,
+                              CConfigPageBase::_commonInfo.nChannelNo, shown->configBuffer(), 1);
+        shown->setEnabled(true);
+        // The linkage is greyed while the alarm is off.
+        if (auto *enable = shown->findChild<QCheckBox *>("checkBoxEnable"); enable && !enable->isChecked())
+            enable->click();
+        QCoreApplication::processEvents();
+
+        int masks = 0;
+        for (CCheckGroupWidget *mask : shown->findChildren<CCheckGroupWidget *>()) {
+            if (!mask->isVisible() || mask->channelCount() != channels)
+                continue;
+            ++masks;
+            const QByteArray name = page.toLatin1() + ' ' + mask->objectName().toLatin1();
+            // The page's layout follows the rows the mask asks for.
+            QTRY_VERIFY2_WITH_TIMEOUT(mask->height() >= mask->sizeHint().height(), name.constData(), 5000);
+            QVERIFY2(mask->parentWidget()->rect().contains(mask->geometry()), name.constData());
+            QList<QRect> cells;
+            for (int i = 0; i < channels; ++i) {
+                const QToolButton *b = mask->channelButton(i);
+                QVERIFY(b && b->isVisible());
+                const QByteArray what = name + " channel " + QByteArray::number(i + 1);
+                QVERIFY2(mask->rect().contains(b->geometry()), what.constData());
+                for (const QRect &other : std::as_const(cells))
+                    QVERIFY2(!other.intersects(b->geometry()), what.constData());
+                cells << b->geometry();
+            }
+            if (mask->allButton()->isVisible()) {
+                QVERIFY2(mask->rect().contains(mask->allButton()->geometry()), name.constData());
+                for (const QRect &other : std::as_const(cells))
+                    QVERIFY2(!other.intersects(mask->allButton()->geometry()), name.constData());
+            }
+            for (int i : {0, channels - 1}) {
+                QToolButton *b = mask->channelButton(i);
+                for (QWidget *up = b->parentWidget(); up; up = up->parentWidget())
+                    if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                        scroll->ensureWidgetVisible(b);
+                QCoreApplication::processEvents();
+                const QPoint centre = b->mapTo(window, b->rect().center());
+                QCOMPARE(window->childAt(centre), b);
+                const bool before = b->isChecked();
+                QTest::mouseClick(b, Qt::LeftButton);
+                QVERIFY2(b->isChecked() != before, qPrintable(name + " channel " + QString::number(i + 1)));
+            }
+        }
+        QVERIFY(masks >= 3); // record, snapshot and tour at least
+        keepShot(window, QString("%1-%2").arg(page).arg(channels));
+        window->hide();
     }
 };
 

@@ -116,17 +116,20 @@ long addDevice(const char *address, int vendor = DeviceVendor_Qelt)
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address), kPort,
                                                        {}, QStringLiteral("admin"), QString(),
                                                        QString::fromLatin1(address), vendor, 0, 0, 0);
-    // Binding asks a logged-in device only: wait for this device's login
-    // (other devices of the world may log in meanwhile).
+    // Binding asks a logged-in device only and takes its channel counts from
+    // the record its login filled in: wait until the library holds it logged
+    // in and the GUI thread has heard of this device's login (other devices
+    // of the world may log in meanwhile).  0 when it never logs in.
     const auto loggedIn = [&] {
+        Kestrin_DeviceInfo info;
+        if (CGlobalLogic::Instance()->getDeviceInfo(id, &info) <= 0 || info.loginHandle <= 0)
+            return false;
         for (const QList<QVariant> &c : connected)
             if (c.at(0).value<long>() == id)
                 return true;
         return false;
     };
-    if (id > 0)
-        (void)QTest::qWaitFor(loggedIn, 3 * PageHarness::kWaitMs);
-    return id;
+    return id > 0 && QTest::qWaitFor(loggedIn, 6 * PageHarness::kWaitMs) ? id : 0;
 }
 
 // The device models know which digital channels are connected (the test
@@ -134,7 +137,11 @@ long addDevice(const char *address, int vendor = DeviceVendor_Qelt)
 bool channelStatesKnown(long device)
 {
     CModelManager *models = CModelManager::Instance();
-    const auto known = [&] { return models->getDecoderStatusByIDAndChannelNo(device, 6) == 1; };
+    // Channel items start as connected: only the answer marks 7 as offline.
+    const auto known = [&] {
+        return models->getDecoderStatusByIDAndChannelNo(device, 6) == 1
+               && models->getDecoderStatusByIDAndChannelNo(device, 7) == 0;
+    };
     // Asked again now and then: on a busy machine an answer may come late.
     for (int attempt = 0; attempt < 10 && !known(); ++attempt) {
         models->getDecoderStatusByDevice(device);

@@ -134,7 +134,8 @@ private slots:
         });
         poll.start();
         emit PageHarness::window()->updateCapturePic(m_h.path() + "/none.bmp");
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, PageHarness::kWaitMs);
+        QTest::qWait(100); // no second dialog follows
         QCOMPARE(opened.count(), 1);
 
         QSignalSpy asked(c, &CIntelligentAlarmConfig::catchPicture);

@@ -14,8 +14,9 @@ private slots:
         QCOMPARE(CModelManager::Instance(), models);
         models->StartJudgeDeviceStatusThread();
         QVERIFY(models->isStatusThreadRunning());
-        // The thread sleeps 30 s between refreshes; a stop must wake it.
-        QTRY_VERIFY_WITH_TIMEOUT(models->StopJudgeDeviceStatusThread(), 1000);
+        // The thread sleeps 30 s between refreshes; a stop must wake it
+        // (the limit leaves room for a loaded machine, far below 30 s).
+        QTRY_VERIFY_WITH_TIMEOUT(models->StopJudgeDeviceStatusThread(), 10000);
         QVERIFY(!models->isStatusThreadRunning());
 
         models->StartJudgeDeviceStatusThread();

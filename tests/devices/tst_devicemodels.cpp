@@ -204,8 +204,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QColor, colour);
         QFETCH(int, online);
-        KestrinSim_DropAnswers("Connect", 1); // the test gives the status itself
+        // The test gives the status itself; the login is held back so the
+        // new row cannot start from a finished one.
+        KestrinSim_DropAnswers("Connect", 1);
+        KestrinSim_SetAnswerDelay("Connect", 300);
         const long id = addDevice(0, kAnalogue, 0, DeviceType_DVR, 4, "", false);
+        KestrinSim_SetAnswerDelay("Connect", 0);
         QVERIFY(id > 0);
         QStandardItemModel *added = model(ModelType_DeviceListAdded);
         QCOMPARE(added->rowCount(), 1);
@@ -247,6 +251,63 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(added->item(0, AddedColumn_Connect)->text(), QString("Invalid Password"), kWaitMs);
         QCOMPARE(added->item(0, AddedColumn_Connect)->foreground().color(), QColor(255, 0, 0));
         QCOMPARE(CModelManager::m_nOnlineNum, 0);
+    }
+
+    // The library logs every stored device in as soon as the user logs in and
+    // reports each once; at a start those reports come before the program
+    // announces its device list.  The rows still show what the library holds.
+    void reportsBeforeTheListIsAnnounced()
+    {
+        const long recorder = addDevice(0, kRecorder, 0, DeviceType_DVR, 8);
+        const long camera = addDevice(0, kCamera, 0, DeviceType_IPC, 1);
+        const long lost = addDevice(0, kUnreachable, 0, DeviceType_DVR, 4, "", false);
+        QVERIFY(recorder > 0 && camera > 0 && lost > 0);
+        KestrinSim_WaitIdle(kWaitMs);
+
+        // A new start: new models, the login, the library's reports, and
+        // only then the program's own list.
+        CModelManager::Uninstance();
+        CModelManager::Instance();
+        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reports.count(), 3, kWaitMs);
+        QCoreApplication::processEvents();
+        CGlobalLogic::Instance()->updateDeviceList();
+
+        QStandardItemModel *added = model(ModelType_DeviceListAdded);
+        QStandardItemModel *upgrade = model(ModelType_BatchUpgrade);
+        QCOMPARE(added->rowCount(), 3);
+        QCOMPARE(CModelManager::m_nAllDevicesNum, 3);
+        QCOMPARE(CModelManager::m_nOnlineNum, 2);
+        QString unreachable;
+        for (const QList<QVariant> &report : reports) {
+            if (report.at(0).toLongLong() == lost)
+                unreachable = CGlobalLogic::parseError(report.at(1).toInt());
+        }
+        QVERIFY(!unreachable.isEmpty());
+        const QList<std::pair<long, QString>> expected{
+            {recorder, "Connected"}, {camera, "Connected"}, {lost, unreachable}};
+        for (const auto &[id, text] : expected) {
+            const QStandardItem *first = models()->findDeviceItem(ModelType_DeviceListAdded, id);
+            QVERIFY(first);
+            QCOMPARE(added->item(first->row(), AddedColumn_Connect)->text(), text);
+            const QStandardItem *up = models()->findDeviceItem(ModelType_BatchUpgrade, id);
+            QVERIFY(up);
+            QCOMPARE(upgrade->item(up->row(), UpgradeColumn_Status)->text(), text);
+            const QStandardItem *tree = models()->findDeviceItem(ModelType_DeviceTreeNormal, id);
+            QVERIFY(tree);
+            QCOMPARE(tree->data(CommandRole).toInt(), id == lost ? 0 : 1);
+        }
+        // The recorder's channels are there to open, its camera tree entry too.
+        QCOMPARE(childCount(ModelType_DeviceTreeNormal, recorder), 8);
+        QVERIFY(models()->findDeviceItem(ModelType_DeviceTreeIPCAndDVR, camera));
+        QCOMPARE(iconKey(models()->findDeviceItem(ModelType_DeviceTreeNormal, camera)),
+                 iconKey("/icons/IPC_Connected.png"));
+
+        // A report arriving after the rows changes no count.
+        emit CGlobalLogic::Instance()->updateDeviceStatus(recorder, 1);
+        QCOMPARE(CModelManager::m_nOnlineNum, 2);
+        QCOMPARE(childCount(ModelType_DeviceTreeNormal, recorder), 8);
     }
 
     void versionOfAnOfflineDeviceIsHiddenNotErased()

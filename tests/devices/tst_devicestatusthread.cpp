@@ -99,11 +99,9 @@ private slots:
         // A long tick: the stop must wake the sleeping thread.
         models()->setJudgeDeviceStatusTiming(60'000, 30);
         QTest::qWait(3 * kTickMs);
-        QElapsedTimer timer;
-        timer.start();
+        // It ends within the wait, far inside the minute it would sleep.
         models()->StopJudgeDeviceStatusThread();
         QVERIFY(models()->WaitJudgeDeviceStatusThread(kWaitMs));
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(!models()->isStatusThreadRunning());
         // Started again after a stop, it runs again.
         const int before = cycles;

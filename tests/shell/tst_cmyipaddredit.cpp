@@ -2,10 +2,13 @@
 
 #include "shell/cmyipaddredit.h"
 #include "shell/cmyippartlineedit.h"
+#include "shippedskin.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_CMyIpAddrEdit : public QObject
@@ -237,6 +240,41 @@ private slots:
         QVERIFY(!part(0)->styleSheet().contains("border-left"));
         QVERIFY(part(3)->styleSheet().contains("border-left:0px"));
         QVERIFY(!part(3)->styleSheet().contains("border-right"));
+    }
+
+    // Under the shipped style sheet an address field, empty as a new form
+    // shows it, has the frame and the colour of the port field beside it.
+    void framedLikeTheFieldBesideIt_data() { ZorvikTest::addThemeRows(); }
+    void framedLikeTheFieldBesideIt()
+    {
+        QFETCH(QString, theme);
+        QTemporaryDir dir;
+        QVERIFY(ZorvikTest::linkBuiltSkin(dir.path()));
+        QVERIFY(!ZorvikTest::applyShippedSkin(dir.path(), theme).isEmpty());
+        QWidget form;
+        form.resize(300, 40);
+        auto *address = new CMyIpAddrEdit(&form);
+        address->setGeometry(10, 8, 160, 24);
+        auto *port = new QLineEdit(&form);
+        port->setGeometry(190, 8, 80, 24);
+        form.setFocusPolicy(Qt::StrongFocus); // no field shows the focus colour
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.setFocus();
+        QCoreApplication::processEvents();
+        const QImage shot = form.grab().toImage();
+        ZorvikTest::dropShippedSkin();
+        const QColor border = shot.pixelColor(190, 20);
+        const QColor inside = shot.pixelColor(200, 20);
+        QVERIFY(border != inside);
+        // The outer edges: left, right, and top and bottom under each part.
+        QCOMPARE(shot.pixelColor(10, 20), border);
+        QCOMPARE(shot.pixelColor(169, 20), border);
+        for (int x : {15, 55, 95, 135}) {
+            QCOMPARE(shot.pixelColor(x, 8), border);
+            QCOMPARE(shot.pixelColor(x, 31), border);
+            QCOMPARE(shot.pixelColor(x, 12), inside);
+        }
     }
 
     void setEnabledReachesChildrenOnly()

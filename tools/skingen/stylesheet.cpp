@@ -274,7 +274,9 @@ QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled, QDateTimeEdit:disable
     color: #DimTextColor;
     background-color: #PanelColor;
 }
-QLineEdit#IPLineEdit { border: none; background: transparent; padding: 0px; min-height: 0px; }
+/* The four parts of an address field keep the field's frame and colour; each
+   part drops the borders at its seams, so together they read as one box. */
+QLineEdit#IPLineEdit { padding: 0px; min-height: 0px; border-radius: 0px; }
 /* The backup page's path fields are as tall as its buttons (25 units). */
 #MainWidget_CBackupWidget QLineEdit { min-height: {{19}}px; }
 QComboBox::drop-down { border: none; width: {{18}}px; }
