@@ -1,11 +1,13 @@
 #include "testregistry.h"
 
 #include "lprworld.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "lpr/clprconfigdialog.h"
 #include "lpr/clprplateareasetdialog.h"
 #include "lpr/clprrealplayconfigwidget.h"
 #include "records/lprconfig.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -121,6 +123,7 @@ private slots:
     void cleanup()
     {
         m_panel.reset();
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         if (m_world.camera > 0)
             Kestrin_Client_StopPreviewByWnd(kWindow, 0);
         m_pane.reset();
@@ -206,6 +209,32 @@ private slots:
         QTest::mouseClick(ui()->toolButtonOpenGate, Qt::LeftButton);
         QVERIFY(noticeShown("Open Gate Config Failed"));
         QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("Open Gate Config Success")));
+    }
+
+    // A gate or LED command that gets no answer ends with its failure
+    // notice after the configuration window's time limit.
+    void unansweredCommandsFailAfterTheTimeLimit_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("gate") << "toolButtonOpenGate" << "Open Gate Config Failed";
+        QTest::newRow("LED") << "toolButtonSave" << "Set Led Show Config Failed";
+    }
+    void unansweredCommandsFailAfterTheTimeLimit()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, notice);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        World::clearNotices();
+        KestrinSim_DropAnswers("SetDeviceConfigByFunction", 1);
+        auto *pressed = m_panel->findChild<QAbstractButton *>(button);
+        QVERIFY(pressed);
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(notice), kWaitMs);
+        QVERIFY(!TestSeam::recordedNotices().join(QLatin1Char('|')).contains(QStringLiteral("Success")));
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
     void ledIntervalTakesZeroTo127()
