@@ -178,11 +178,15 @@ void CDecoderItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
     const QRectF around = mapFromScene(QRectF(-kPaintAround, -kPaintAround, kWallWidth + 2 * kPaintAround,
                                               kWallHeight + 2 * kPaintAround))
                               .boundingRect();
+    // The rectangle's corner (cut to whole units) moves the painter, so the
+    // integer rectangle drawn stays small however far the item reaches.
     const QRectF shown = innerRect().intersected(around);
-    const QRect r{paintCoordinate(shown.x()), paintCoordinate(shown.y()), paintCoordinate(shown.width()),
-                  paintCoordinate(shown.height())};
+    painter->save();
+    painter->translate(std::trunc(shown.x()), std::trunc(shown.y()));
+    const QRect r{0, 0, paintCoordinate(shown.width()), paintCoordinate(shown.height())};
     painter->fillRect(r, QColor::fromRgb(fillColor));
     painter->drawRect(r);
+    painter->restore();
     painter->drawText(boundingRect(), Qt::AlignCenter, name);
     painter->restore();
     showResizeFocus(isSelected() && bEditable);

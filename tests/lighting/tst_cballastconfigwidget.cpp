@@ -268,19 +268,20 @@ private slots:
     // read of it was good: its panels show an old record.
     void failedRereadBlocksWrites()
     {
+        Kestrin_EBM_CfgAll seeded = World::ballast(m_w.controller);
+        seeded.vBallastCfg[0].PowerGear = 5000; // gear C
+        QVERIFY(World::seed(m_w.controller, seeded));
         m_page->show();
         QVERIFY(choose(m_w.controller));
         auto *panel = view()->m_channelSet[0];
         QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnA->isEnabled(), kWaitMs);
-        const int32_t gear = World::ballast(m_w.controller).vBallastCfg[0].PowerGear;
-        QVERIFY(gear != 10000);
         KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 0, -3);
         m_page->onBindDeviceChannel(m_w.controller, 1);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Fail nRet=-3")), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnA->isEnabled(), kWaitMs);
         QTest::mouseClick(panel->ui.btnA, Qt::LeftButton);
         KestrinSim_WaitIdle(kWaitMs);
-        QCOMPARE(World::ballast(m_w.controller).vBallastCfg[0].PowerGear, gear);
+        QCOMPARE(World::ballast(m_w.controller).vBallastCfg[0].PowerGear, 5000);
         KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 0, 1);
     }
 
