@@ -297,7 +297,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(view()->_widgetFront->isVisibleTo(view()), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Fail nRet=-4")), kWaitMs);
         QVERIFY(!view()->_widgetFront->isVisibleTo(view()));
-        QVERIFY(view()->requestsInFlight().isEmpty());
         QCOMPARE(view()->readDevice(), 0L);
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }

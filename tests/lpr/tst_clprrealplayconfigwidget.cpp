@@ -7,7 +7,6 @@
 #include "lpr/clprrealplayconfigwidget.h"
 #include "records/lprconfig.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -215,23 +214,21 @@ private slots:
     // notice after the configuration window's time limit.
     void unansweredCommandsFailAfterTheTimeLimit_data()
     {
-        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("gate");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("gate") << "toolButtonOpenGate" << "Open Gate Config Failed";
-        QTest::newRow("LED") << "toolButtonSave" << "Set Led Show Config Failed";
+        QTest::newRow("gate") << true << "Open Gate Config Failed";
+        QTest::newRow("LED") << false << "Set Led Show Config Failed";
     }
     void unansweredCommandsFailAfterTheTimeLimit()
     {
-        QFETCH(QString, button);
+        QFETCH(bool, gate);
         QFETCH(QString, notice);
         CDeviceConfigWidget::setAnswerTimeoutMs(300);
         QVERIFY(playCamera());
         QVERIFY(activate());
         World::clearNotices();
         KestrinSim_DropAnswers("SetDeviceConfigByFunction", 1);
-        auto *pressed = m_panel->findChild<QAbstractButton *>(button);
-        QVERIFY(pressed);
-        QTest::mouseClick(pressed, Qt::LeftButton);
+        QTest::mouseClick(gate ? ui()->toolButtonOpenGate : ui()->toolButtonSave, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(notice), kWaitMs);
         QVERIFY(!TestSeam::recordedNotices().join(QLatin1Char('|')).contains(QStringLiteral("Success")));
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
