@@ -9,6 +9,10 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace {
 constexpr const char *kItemModelData = "application/x-qabstractitemmodeldatalist";
 constexpr double kMinSide = 20.0; // times the GUI scale
@@ -16,6 +20,35 @@ constexpr double kMinSide = 20.0; // times the GUI scale
 double guiScale()
 {
     return double(CMainIni::GetGuiScale());
+}
+
+// A scheme file may hold any int in a window's corners: sizes are worked
+// out wide, and a coordinate goes back to an int only within what an int
+// (or a painted rectangle, whose far edge is x + w - 1) can hold.
+constexpr double kPaintLimit = 1 << 28;
+constexpr double kPaintAround = 1 << 16;
+
+int paintCoordinate(double v)
+{
+    return int(std::clamp(v, -kPaintLimit, kPaintLimit));
+}
+
+int wholeCoordinate(double v)
+{
+    return int(std::clamp<double>(std::trunc(v), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The window rectangle of a position and size, each cut to an integer; the
+// far corner stays within an int.
+QRect windowRect(QPointF at, double w, double h)
+{
+    const int left = wholeCoordinate(at.x());
+    const int top = wholeCoordinate(at.y());
+    const auto farEdge = [](int start, double size) {
+        const qint64 edge = qint64(start) + qint64(std::clamp<double>(std::trunc(size), -(1LL << 33), 1LL << 33)) - 1;
+        return int(std::clamp<qint64>(edge, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    return QRect(QPoint(left, top), QPoint(farEdge(left, w), farEdge(top, h)));
 }
 } // namespace
 
@@ -140,9 +173,20 @@ void CDecoderItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
 {
     painter->save();
     painter->setPen(Qt::white);
-    const QRect r{int(margin), int(margin), int(width - 2 * margin), int(height - 2 * margin)};
+    // Only the part on and around the wall is painted: a window of a
+    // hand-edited scheme may reach far beyond what an int holds.
+    const QRectF around = mapFromScene(QRectF(-kPaintAround, -kPaintAround, kWallWidth + 2 * kPaintAround,
+                                              kWallHeight + 2 * kPaintAround))
+                              .boundingRect();
+    // The rectangle's corner (cut to whole units) moves the painter, so the
+    // integer rectangle drawn stays small however far the item reaches.
+    const QRectF shown = innerRect().intersected(around);
+    painter->save();
+    painter->translate(std::trunc(shown.x()), std::trunc(shown.y()));
+    const QRect r{0, 0, paintCoordinate(shown.width()), paintCoordinate(shown.height())};
     painter->fillRect(r, QColor::fromRgb(fillColor));
     painter->drawRect(r);
+    painter->restore();
     painter->drawText(boundingRect(), Qt::AlignCenter, name);
     painter->restore();
     showResizeFocus(isSelected() && bEditable);
@@ -156,8 +200,8 @@ void CDecoderItem::initItem(DECODER_WND *w)
     name = w->strName;
     fillColor = qRgb(49, 135, 194);
     prepareGeometryChange();
-    width = w->rtWnd.width();
-    height = w->rtWnd.height();
+    width = double(qint64(w->rtWnd.right()) - w->rtWnd.left() + 1);
+    height = double(qint64(w->rtWnd.bottom()) - w->rtWnd.top() + 1);
     setPos(w->rtWnd.topLeft());
     for (EResizeFocus *f : std::as_const(resizeFocus))
         f->locateInHost();
@@ -181,11 +225,14 @@ bool CDecoderItem::handleCollisions(QGraphicsItem *r) const
 {
     if (!r)
         return false;
+    // Corners rounded to whole points, in doubles: an outline may lie far
+    // beyond what an int holds.
     const QRectF b = r->sceneBoundingRect();
-    const QPoint tl = b.topLeft().toPoint();
-    const QPoint tr = b.topRight().toPoint();
-    const QPoint bl = b.bottomLeft().toPoint();
-    const QPoint br = b.bottomRight().toPoint();
+    const auto whole = [](double v) { return std::round(v); };
+    const QPointF tl(whole(b.left()), whole(b.top()));
+    const QPointF tr(whole(b.right()), whole(b.top()));
+    const QPointF bl(whole(b.left()), whole(b.bottom()));
+    const QPointF br(whole(b.right()), whole(b.bottom()));
     return tl.x() < 0 || tl.y() < 0 || tr.y() < 0 || tr.x() > kWallWidth || bl.x() < 0 || bl.y() > kWallHeight
         || br.x() > kWallWidth || br.y() > kWallHeight;
 }
@@ -278,6 +325,12 @@ void CDecoderItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     const QPointF topLeft = mapToScene(outline.topLeft()) - QPointF(margin, margin);
     delete dashRect;
     dashRect = nullptr;
+    if (outline == innerRect()) {
+        // Neither moved nor resized: the window keeps its rectangle as read.
+        curResizeFocus = nullptr;
+        QGraphicsWidget::mouseReleaseEvent(event);
+        return;
+    }
     const QRectF before = sceneBoundingRect();
     prepareGeometryChange();
     width = outline.width() + 2 * margin;
@@ -288,7 +341,7 @@ void CDecoderItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (myMode == RESIZE && scene())
         scene()->update(before);
     if (m_xmlNode)
-        m_xmlNode->rtWnd = QRect(int(pos().x()), int(pos().y()), int(width), int(height));
+        m_xmlNode->rtWnd = windowRect(pos(), width, height);
     curResizeFocus = nullptr;
     QGraphicsWidget::mouseReleaseEvent(event);
 }

@@ -1,7 +1,6 @@
 #include "cballastsetwidget.h"
 
 #include "cballastchannelsetwidget.h"
-#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "core/debuglog.h"
 #include "lightingcolors.h"
@@ -12,7 +11,6 @@
 #include <QDebug>
 #include <QLabel>
 #include <QMovie>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -118,6 +116,13 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
         connect(panel, &CBallastChannelSetWidget::ballastCfgChange, this, &CBallastSetWidget::ballastSetUpdate);
         connect(this, &CBallastSetWidget::deviceChange, panel, &CBallastChannelSetWidget::decInfoChange);
     }
+    m_wait = new CAnswerWait(this);
+    // An unanswered read of the lighting record fails as a failed answer
+    // does; an unanswered status poll is followed by the next.
+    connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
+        if (r.type == DeviceConfig_EBM_BALLAST && r.device == _lDeviceID)
+            takeAnswer(r.device, r.type, r.size, CAnswerWait::kTimeoutResult, {});
+    });
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CBallastSetWidget::onDeviceConfigSaved);
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CBallastSetWidget::onDeviceConfigUpdate);
@@ -126,42 +131,24 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
 
 CBallastSetWidget::~CBallastSetWidget()
 {
+    // The worker asks through the wait: it stops first.  Answers still on
+    // their way free their buffers when they come (the wait goes with the
+    // view), or the gateway does once the library has stopped.
     StopBallastStatusThread();
-    // Answers still on their way free their buffers when they come, or the
-    // gateway does once the library has stopped.
-    QMutexLocker lock(&m_requestsMutex);
-    for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it)
-        CAnswerBuffers::drop(it.key());
-    m_requests.clear();
 }
 
 QList<const char *> CBallastSetWidget::requestsInFlight() const
 {
-    QMutexLocker lock(&m_requestsMutex);
-    QList<const char *> out;
-    for (auto it = m_requests.cbegin(); it != m_requests.cend(); ++it)
-        out << it.key();
-    return out;
+    return m_wait->readsWaiting();
 }
 
 bool CBallastSetWidget::request(long device, int type, const void *from, int size, int *refusal)
 {
-    char *buffer = CAnswerBuffers::make(size);
-    std::memcpy(buffer, from, size_t(size));
-    {
-        QMutexLocker lock(&m_requestsMutex);
-        m_requests.insert(buffer, Request{device, type, size});
-    }
-    const int result = CGlobalLogic::Instance()->getDeviceConfig(device, -1, type, buffer, size, -1);
+    const int result = m_wait->read(CAnswerWait::Request{device, -1, type, size, false}, from, [&](char *buffer) {
+        return CGlobalLogic::Instance()->getDeviceConfig(device, -1, type, buffer, size, -1);
+    });
     if (result > 0)
         return true;
-    // Refused: no answer will come.
-    {
-        QMutexLocker lock(&m_requestsMutex);
-        m_requests.remove(buffer);
-    }
-    if (CAnswerBuffers::take(buffer))
-        delete[] buffer;
     if (refusal)
         *refusal = result;
     return false;
@@ -245,33 +232,18 @@ void CBallastSetWidget::setClockOffset(int seconds)
 
 void CBallastSetWidget::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
 {
-    Request asked;
-    auto *buffer = const_cast<char *>(data);
-    {
-        QMutexLocker lock(&m_requestsMutex);
-        const auto it = m_requests.constFind(buffer);
-        if (it == m_requests.cend())
-            return; // not asked by this view
-        asked = *it;
-        m_requests.erase(it);
-    }
-    const bool readable = CAnswerBuffers::claim(buffer);
+    CAnswerWait::Request asked;
     QByteArray record;
-    if (readable) {
-        if (result >= 1 && size == asked.size && type == asked.type)
-            record = QByteArray(data, size);
-        delete[] buffer;
-    }
+    if (!m_wait->takeRead(data, &asked, &record))
+        return; // not asked by this view, or not its answer yet
+    if (result < 1 || size != asked.size || type != asked.type)
+        record.clear();
     if (deviceId != asked.device || type != asked.type)
         return;
     // A pause before the answer is shown, as the controller expects.
-    QTimer::singleShot(kAnswerPauseMs, this, [this, deviceId, type, size, result, record, readable] {
+    QTimer::singleShot(kAnswerPauseMs, this, [this, deviceId, type, size, result, record] {
         if (deviceId != _lDeviceID)
             return; // another controller was chosen meanwhile
-        if (!readable) {
-            emit hideLoading();
-            return;
-        }
         takeAnswer(deviceId, type, size, result, record);
     });
 }
@@ -282,6 +254,11 @@ void CBallastSetWidget::takeAnswer(long deviceId, int type, int size, int result
         emit hideLoading();
     if (type == DeviceConfig_EBM_BALLAST && size == int(sizeof(Kestrin_EBM_CfgAll))) {
         if (result < 1 || record.size() != size) {
+            // Nothing is written back until a read of this controller is good
+            // again, and no light control dialog opens on the old record.
+            m_readDevice = 0;
+            for (CBallastChannelSetWidget *panel : m_channelSet)
+                panel->bSetCfg = false;
             FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Get Fail")).arg(result));
             emit deviceChange(m_ebmCfg.get());
             return;

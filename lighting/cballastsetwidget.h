@@ -5,17 +5,17 @@
 // traffic with the gateway.
 //
 // Each request hands the library a buffer of its own, kept until its answer
-// (core/answerbuffers.h); an answer is taken only for a buffer this view
-// asked with, for the device it still shows, and only its copy is read.
-// A lighting record is written only after a good read of the controller
-// it goes to.
+// (CAnswerWait); an answer is taken only for a buffer this view asked with,
+// for the device it still shows, and only its copy is read.  A read of the
+// lighting record with no answer within the configuration window's time
+// limit fails as a failed answer does.  A lighting record is written only
+// while the last read of the controller it goes to was good.
 #pragma once
 
 #include "core/mythread.h"
+#include "devconfig/answerwait.h"
 #include "kestrinclient.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QWidget>
 #include <array>
 #include <atomic>
@@ -82,11 +82,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    struct Request {
-        long device = 0;
-        int type = 0;
-        int size = 0;
-    };
     // Asks for a record into a buffer of its own filled from `from`;
     // false when the library refused at once.
     bool request(long device, int type, const void *from, int size, int *refusal = nullptr);
@@ -95,8 +90,7 @@ private:
     void setClockOffset(int seconds);
     void showReading(QLabel *value, QLabel *unit, int reading, bool temperature);
 
-    mutable QMutex m_requestsMutex;
-    QHash<char *, Request> m_requests;
+    CAnswerWait *m_wait = nullptr;
     std::atomic<long> m_pollDevice{0};
     long m_readDevice = 0;
     QTimer *m_startTimer = nullptr;

@@ -89,8 +89,13 @@ void CLightControlDialog::initLightSet(Kestrin_EBM_Cfg cfg)
     ui.dateTimeEdit_system->setDateTime(m_systemTime);
     m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
 
+    // A time the editors cannot show (hour 25, minute 75, -1) leaves them on
+    // what they showed before; Save writes the record's bytes back then,
+    // unless the operator sets another time.
     ui.timeEdit_Open->setTime(QTime(hourOf(cfg.OpenTime), minuteOf(cfg.OpenTime)));
     ui.timeEdit_Close->setTime(QTime(hourOf(cfg.CloseTime), minuteOf(cfg.CloseTime)));
+    m_openShown = ui.timeEdit_Open->time();
+    m_closeShown = ui.timeEdit_Close->time();
     ui.lineEdit_lllumination->setText(QStringLiteral("%1").arg(cfg.LightControl));
 
     // The value is converted once: the unit switch below only follows it.
@@ -146,10 +151,16 @@ void CLightControlDialog::setBtnClicked()
         setChannelName(r, m_controlName);
     }
 
-    r.CloseTime[0] = char(ui.timeEdit_Close->time().hour());
-    r.CloseTime[1] = char(ui.timeEdit_Close->time().minute());
-    r.OpenTime[0] = char(ui.timeEdit_Open->time().hour());
-    r.OpenTime[1] = char(ui.timeEdit_Open->time().minute());
+    // An unchanged editor leaves the bytes as loaded (the same bytes for
+    // every time it can show).
+    if (ui.timeEdit_Close->time() != m_closeShown) {
+        r.CloseTime[0] = char(ui.timeEdit_Close->time().hour());
+        r.CloseTime[1] = char(ui.timeEdit_Close->time().minute());
+    }
+    if (ui.timeEdit_Open->time() != m_openShown) {
+        r.OpenTime[0] = char(ui.timeEdit_Open->time().hour());
+        r.OpenTime[1] = char(ui.timeEdit_Open->time().minute());
+    }
 
     m_systemTime = ui.dateTimeEdit_system->dateTime();
     m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));

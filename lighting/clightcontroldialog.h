@@ -65,4 +65,7 @@ private:
     QByteArray m_loadedName;
     QString m_loadedNameText;
     bool m_loading = false;
+    // What the two switch-time editors showed after the last load.
+    QTime m_openShown;
+    QTime m_closeShown;
 };

@@ -3,7 +3,9 @@
 #include "core/localtext.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace LightingRules {
 
@@ -39,8 +41,17 @@ int toCelsius(int fahrenheit)
     return int(std::lround((fahrenheit - 32) / 1.8));
 }
 
+int powerGearOf(int percent)
+{
+    return int(std::clamp<qint64>(qint64(percent) * 100, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
 QDateTime clockOf(const int32_t *clock)
 {
+    // The year field is the device's: bounded before it is added to.
+    if (clock[0] < 1 - 2000 || clock[0] > 9999 - 2000)
+        return {};
     return QDateTime(QDate(clock[0] + 2000, clock[1], clock[2]), QTime(clock[3], clock[4]));
 }
 
@@ -56,7 +67,10 @@ void writeClock(int32_t *clock, const QDateTime &at)
 int offsetSeconds(const int32_t *clock)
 {
     const QDateTime at = clockOf(clock);
-    return at.isValid() ? int(QDateTime::currentDateTime().secsTo(at)) : 0;
+    if (!at.isValid())
+        return 0;
+    return int(std::clamp<qint64>(QDateTime::currentDateTime().secsTo(at), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 QString versionText(const char *versionNum)

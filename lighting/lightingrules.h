@@ -35,14 +35,18 @@ int toCelsius(int fahrenheit);
 // Power: hundredths of a percent; 0 and 255 are off.
 inline bool isOff(int powerGear) { return powerGear == 0 || powerGear == 255; }
 inline int percentOf(int powerGear) { return powerGear / 100; }
-inline int powerGearOf(int percent) { return percent * 100; }
+// A percent the record cannot hold as hundredths (a gear of a device's own
+// making may be any int) is held at the nearest value it can.
+int powerGearOf(int percent);
 
 // The controller's clock: [0] year - 2000, [1] month, [2] day, [3] hour,
-// [4] minute; seconds 0.
+// [4] minute; seconds 0.  Invalid for a year outside 1 to 9999 and for
+// fields that make no date or time.
 QDateTime clockOf(const int32_t *clock);
 // Fields [0] to [4] from a time (the year modulo 100); [5] to [7] unchanged.
 void writeClock(int32_t *clock, const QDateTime &at);
-// Seconds from the computer's clock to the controller's.
+// Seconds from the computer's clock to the controller's (0 for a clock
+// that is invalid, held within an int).
 int offsetSeconds(const int32_t *clock);
 
 // "V%1.%2%3" with the three version characters.

@@ -12,6 +12,7 @@ CLPRAutoConrolGateWidget::CLPRAutoConrolGateWidget(QWidget *parent)
       m_exchange(DeviceConfigByFunction_LPRAutoContrlGate, &m_lprAutoControlGate, int(sizeof m_lprAutoControlGate))
 {
     ui->setupUi(this);
+    m_exchange.onExpiredNotice(this, tr("Get Auto Control Gate Config Failed"), tr("Set Auto Control Gate Config Failed"));
     setObjectName(QStringLiteral("CLPRAutoConrolGateWidget"));
     using W = CLPRAutoConrolGateWidget;
     connect(ui->toolButtonApply, &QToolButton::clicked, this, &W::onBtnApply);

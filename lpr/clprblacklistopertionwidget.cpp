@@ -1,6 +1,6 @@
 #include "clprblacklistopertionwidget.h"
 
-#include "core/answerbuffers.h"
+#include "clprblackwhitelistimportorexportwidget.h"
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "records/lprlists.h"
@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <cstring>
+#include <memory>
 
 #include "ui_clprblacklistopertionwidget.h"
 
@@ -65,16 +67,18 @@ CLPRBlackListOpertionWidget::CLPRBlackListOpertionWidget(QWidget *parent)
     connect(CGlobalLogic::Instance(), &CGlobalLogic::updateGetDeviceConfigByFunction_LPRBlackWhiteImportExportConfig,
             this, &CLPRBlackListOpertionWidget::onUpdateSeekAnswer);
 
+    m_seek = new CAnswerWait(this);
+    connect(m_seek, &CAnswerWait::expired, this, [](const CAnswerWait::Request &r) {
+        FancyMessageBox::showMessage(
+            CLPRBlackWhiteListImportOrExportWidget::answerNotice(r.type, CAnswerWait::kTimeoutResult));
+    });
+
     // Runs the mode switch: the page opens in plate mode on the white list.
     ui->comboBoxBlackWhiteList->setCurrentIndex(0);
     ui->comboBoxSeekMode->setCurrentIndex(SeekByPlate);
 }
 
-CLPRBlackListOpertionWidget::~CLPRBlackListOpertionWidget()
-{
-    if (m_lprBlackWhiteListAll)
-        CAnswerBuffers::drop(reinterpret_cast<char *>(m_lprBlackWhiteListAll));
-}
+CLPRBlackListOpertionWidget::~CLPRBlackListOpertionWidget() = default;
 
 void CLPRBlackListOpertionWidget::initData(long lDeviceID, int nChannel)
 {
@@ -118,22 +122,18 @@ void CLPRBlackListOpertionWidget::onBtnSeek()
 
     // An earlier seek may still be answered into its record: it is freed
     // behind its answer, and this seek gets a record of its own.
-    if (m_lprBlackWhiteListAll)
-        CAnswerBuffers::drop(reinterpret_cast<char *>(m_lprBlackWhiteListAll));
-    char *buffer = CAnswerBuffers::make(kListBytes);
-    m_lprBlackWhiteListAll = reinterpret_cast<tagKestrin_LprBlackWhiteListAll *>(buffer);
-    m_lprBlackWhiteListAll->stblackWhiteList[0] = condition;
+    m_seek->forgetReads();
+    auto asked = std::make_unique<tagKestrin_LprBlackWhiteListAll>();
+    asked->stblackWhiteList[0] = condition;
     const int list = std::max(0, ui->comboBoxBlackWhiteList->currentIndex());
-    m_seekDevice = _lDeviceID;
-    m_seekSubType = kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_SEEK);
-    if (CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                            DeviceConfigByFunction_LPRBlackWhiteList, buffer,
-                                                            m_seekSubType, kKestrinLprListEntries, nullptr)
-        <= 0) {
-        if (CAnswerBuffers::take(buffer))
-            delete[] buffer;
-        m_lprBlackWhiteListAll = nullptr;
-    }
+    // The request's type is the list sub-type its answer names.
+    const CAnswerWait::Request request{_lDeviceID, _nChannelNo, kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_SEEK),
+                                       kListBytes, false};
+    m_seek->read(request, asked.get(), [&request](char *buffer) {
+        return CGlobalLogic::Instance()->getDeviceConfigByFunction(request.device, request.channel,
+                                                                   DeviceConfigByFunction_LPRBlackWhiteList, buffer,
+                                                                   request.type, kKestrinLprListEntries, nullptr);
+    });
 }
 
 QList<CLPRBlackListOpertionWidget::Row> CLPRBlackListOpertionWidget::rowsOf(const tagKestrin_LprBlackWhiteListAll &list,
@@ -155,16 +155,16 @@ void CLPRBlackListOpertionWidget::onUpdateSeekAnswer(long lDeviceID, int nSubTyp
 {
     // List answers of other requests (imports, exports, other pages' seeks)
     // name another sub-type or device.
-    if (!m_lprBlackWhiteListAll || lDeviceID != m_seekDevice || nSubType != m_seekSubType)
+    char *buffer = nullptr;
+    CAnswerWait::Request asked;
+    if (!m_seek->latestRead(&buffer, &asked) || lDeviceID != asked.device || nSubType != asked.type)
         return;
-    char *buffer = reinterpret_cast<char *>(m_lprBlackWhiteListAll);
-    if (!CAnswerBuffers::claim(buffer))
+    QByteArray answer;
+    if (!m_seek->takeRead(buffer, &asked, &answer) || nResult <= 0 || answer.size() != kListBytes)
         return;
-    const std::unique_ptr<char[]> answer(buffer);
-    m_lprBlackWhiteListAll = nullptr;
-    if (nResult <= 0)
-        return;
-    for (const Row &row : rowsOf(*reinterpret_cast<const tagKestrin_LprBlackWhiteListAll *>(answer.get())))
+    const auto list = std::make_unique<tagKestrin_LprBlackWhiteListAll>();
+    std::memcpy(list.get(), answer.constData(), sizeof(tagKestrin_LprBlackWhiteListAll));
+    for (const Row &row : rowsOf(*list))
         m_listShowModel->appendRow({new QStandardItem(row.plate), new QStandardItem(row.begin), new QStandardItem(row.end)});
 }
 

@@ -4,6 +4,8 @@
 // Add, Delete and Update are in place but do nothing yet.
 #pragma once
 
+#include "devconfig/answerwait.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -46,11 +48,9 @@ public slots:
 private:
     std::unique_ptr<Ui::CLPRBlackListOpertionWidget> ui;
     QStandardItemModel *m_listShowModel = nullptr;
-    // The list record of the last seek; the library writes its answer into
-    // it, so it is kept (CAnswerBuffers) until that answer is in.
-    tagKestrin_LprBlackWhiteListAll *m_lprBlackWhiteListAll = nullptr;
-    long m_seekDevice = 0;
-    int m_seekSubType = -1;
+    // The seek under way: the library writes its answer into a list record
+    // of the seek's own, kept until that answer is in (or the time limit).
+    CAnswerWait *m_seek = nullptr;
     long _lDeviceID = 0;
     int _nChannelNo = 0;
 };

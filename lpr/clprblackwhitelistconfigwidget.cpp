@@ -34,6 +34,7 @@ CLprBlackWhiteListConfigWidget::CLprBlackWhiteListConfigWidget(QWidget *parent)
       m_exchange(DeviceConfigByFunction_LPRBlackWhiteListMode, &m_lprBlackWhiteListModeAll, kRecordBytes)
 {
     ui->setupUi(this);
+    m_exchange.onExpiredNotice(this, tr("Get Black White List Mode Config Failed"), tr("Set Black White List Mode Config Failed"));
     setObjectName(QStringLiteral("CLprBlackWhiteListConfigWidget"));
     using W = CLprBlackWhiteListConfigWidget;
     connect(ui->toolButtonApply, &QToolButton::clicked, this, &W::onBtnApply);

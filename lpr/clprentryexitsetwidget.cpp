@@ -14,6 +14,7 @@ CLPREntryExitSetWidget::CLPREntryExitSetWidget(QWidget *parent)
                  int(sizeof m_lprEntryExitSetConfig))
 {
     ui->setupUi(this);
+    m_exchange.onExpiredNotice(this, tr("Get Entry Exit Set Config Failed"), tr("Set Entry Exit Set Config Failed"));
     setObjectName(QStringLiteral("CLPREntryExitSetWidget"));
     using W = CLPREntryExitSetWidget;
     connect(ui->toolButtonApply, &QToolButton::clicked, this, &W::onBtnApply);

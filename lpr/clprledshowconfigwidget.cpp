@@ -36,6 +36,7 @@ CLPRLedShowConfigWidget::CLPRLedShowConfigWidget(QWidget *parent)
       m_exchange(DeviceConfigByFunction_LPRLedSetConfig, _lprLedSetConfig.get(), int(sizeof(tagKestrin_LprLedSet)))
 {
     ui->setupUi(this);
+    m_exchange.onExpiredNotice(this, tr("Get Led Set Config Failed"), tr("Set Led Set Config Failed"));
     setObjectName(QStringLiteral("CLPRLedShowConfigWidget"));
     setMaximumSize(720, 480);
     m_mapper = new QSignalMapper(this);

@@ -27,6 +27,7 @@ CLPRLedShowWidget::CLPRLedShowWidget(QWidget *parent)
       m_exchange(DeviceConfigByFunction_LPRLedShow, &m_lprLedShow, int(sizeof m_lprLedShow))
 {
     ui->setupUi(this);
+    m_exchange.onExpiredNotice(this, tr("Get Led Show Config Failed"), tr("Set Led Show Config Failed"));
     setObjectName(QStringLiteral("CLPRLedShowWidget"));
     using W = CLPRLedShowWidget;
     ui->comboBoxShowType->clear();

@@ -1,7 +1,7 @@
 #include "clprplateareasetdialog.h"
 
-#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
+#include "lprfunctionexchange.h"
 #include "records/lprlists.h"
 #include "records/platedetect.h"
 #include "shell/ccheckcombox.h"
@@ -12,7 +12,9 @@
 
 #include <QPainter>
 #include <QStandardItemModel>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "ui_clprplateareasetdialog.h"
 
@@ -94,9 +96,14 @@ CLPRPlateAreaSetDialog::CLPRPlateAreaSetDialog(QWidget *parent)
       ui(std::make_unique<Ui::CLPRPlateAreaSetDialog>()),
       _pPlateDetect(std::make_unique<tagKestrin_PlateDetectConfig>()),
       _config(std::make_unique<tagKestrin_PlateDetectCfg>()),
-      m_stProvinceLicensePlateLetterCode(LicensePlateLetters::makeTable())
+      m_stProvinceLicensePlateLetterCode(LicensePlateLetters::makeTable()),
+      m_exchange(std::make_unique<LprFunctionExchange>(DeviceConfigByFunction_LPRPlateAreaSet, _pPlateDetect.get(),
+                                                       kRecordBytes))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    m_exchange->onExpired(this, [](bool write) {
+        FancyMessageBox::showMessage(write ? tr("Set Area Set Config Failed") : tr("Get Area Set Config Failed"));
+    });
     ui->setupUi(this);
     setWindowTitle(tr("Plate Area and Config"));
     setMaskRadius(kMaskRadiusPx);
@@ -158,18 +165,13 @@ CLPRPlateAreaSetDialog::CLPRPlateAreaSetDialog(QWidget *parent)
             &CLabelPlateArea::onSetMaxOrMinPlateSize);
 }
 
-CLPRPlateAreaSetDialog::~CLPRPlateAreaSetDialog()
-{
-    // The library may still write an outstanding read: the buffer goes once
-    // its answer is in.
-    if (m_readBuffer)
-        CAnswerBuffers::drop(m_readBuffer);
-}
+CLPRPlateAreaSetDialog::~CLPRPlateAreaSetDialog() = default;
 
 void CLPRPlateAreaSetDialog::initData(long lDeviceID, int nChannel)
 {
     _lDeviceID = lDeviceID;
     _nChannelNo = nChannel;
+    m_exchange->setTarget(lDeviceID, nChannel);
 }
 
 int CLPRPlateAreaSetDialog::initPlateInfo(const tagKestrin_PlateDetectCfg *config, const QString &picturePath)
@@ -237,6 +239,7 @@ void CLPRPlateAreaSetDialog::onUpdateConfig(int, long, int, char *, int)
     ui->lineEditMaxWidth->setText(QString::number(_config->iMaxWidth));
     setCurrentIndexByItemData(ui->comboBoxProvinceName, _config->iDefaultP);
     setCurrentIndexByItemData(ui->comboBoxCityName, _config->iDefaultL);
+    m_prefix.loaded(ui->comboBoxProvinceName, ui->comboBoxCityName);
     setCheckComboBoxSelectInfo(ui->comboBoxPlateType, quint8(_config->chPlateType));
     setCheckComboBoxSelectInfo(ui->comboBoxVehicleBrondType, _config->iVehicleBrond);
     setCheckComboBoxSelectInfo(ui->comboBoxVehicleSizeType, quint8(_config->chVehicleSize));
@@ -254,8 +257,8 @@ int CLPRPlateAreaSetDialog::onSaveConfig()
     }
     _config->iMaxWidth = maxWidth;
     _config->iMinWidth = minWidth;
-    _config->iDefaultP = getCurrentIndexByItemData(ui->comboBoxProvinceName);
-    _config->iDefaultL = getCurrentIndexByItemData(ui->comboBoxCityName);
+    // A province or letter the lists cannot show goes back as it was read.
+    m_prefix.save(ui->comboBoxProvinceName, ui->comboBoxCityName, &_config->iDefaultP, &_config->iDefaultL);
     _config->chPlateType = int8_t(getCheckComboBoxSelectInfo(ui->comboBoxPlateType) & ((1 << kPlateTypeBits) - 1));
     _config->iVehicleBrond = getCheckComboBoxSelectInfo(ui->comboBoxVehicleBrondType);
     _config->chVehicleSize = int8_t(getCheckComboBoxSelectInfo(ui->comboBoxVehicleSizeType));
@@ -264,33 +267,21 @@ int CLPRPlateAreaSetDialog::onSaveConfig()
     return 1;
 }
 
-bool CLPRPlateAreaSetDialog::holdsRecordOfCurrentChannel() const
-{
-    return m_recordRead && m_recordDevice == _lDeviceID && m_recordChannel == _nChannelNo;
-}
-
 void CLPRPlateAreaSetDialog::onOK() { onApply(); }
 
 void CLPRPlateAreaSetDialog::onApply()
 {
     // Without the camera's own record a write would put zeros over its
     // switch, counts and linkage.
-    if (!holdsRecordOfCurrentChannel()) {
+    if (!m_exchange->holdsRecordOfTarget()) {
         FancyMessageBox::showMessage(tr("Get Area Set Config Failed"));
         return;
     }
     if (onSaveConfig() != 1)
         return;
     _pPlateDetect->stPlateDetectConfig.stPlateParam = *_config;
-    m_writePending = true;
-    // The library copies the record during the call.
-    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRPlateAreaSet,
-                                                            reinterpret_cast<char *>(_pPlateDetect.get()), 0, 0,
-                                                            nullptr)
-        <= 0) {
-        m_writePending = false;
+    if (!m_exchange->write())
         FancyMessageBox::showMessage(tr("Set Area Set Config Failed"));
-    }
 }
 
 void CLPRPlateAreaSetDialog::onCancel() { reject(); }
@@ -323,57 +314,40 @@ void CLPRPlateAreaSetDialog::showEvent(QShowEvent *event)
 
 void CLPRPlateAreaSetDialog::requestRead()
 {
-    // A read still out keeps its buffer until its answer; this one gets its own.
-    if (m_readBuffer)
-        CAnswerBuffers::drop(m_readBuffer);
-    m_readBuffer = CAnswerBuffers::make(kRecordBytes);
-    m_readDevice = _lDeviceID;
-    m_readChannel = _nChannelNo;
-    if (CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                            DeviceConfigByFunction_LPRPlateAreaSet, m_readBuffer, 0, 0,
-                                                            nullptr)
-        <= 0) {
-        if (CAnswerBuffers::take(m_readBuffer))
-            delete[] m_readBuffer;
-        m_readBuffer = nullptr;
+    if (!m_exchange->read())
         FancyMessageBox::showMessage(tr("Get Area Set Config Failed"));
-    }
 }
 
 void CLPRPlateAreaSetDialog::onUpdateGetLPRAreaSetConfig(long lDeviceID, int nChannel, int, int nResult)
 {
     // Answers to other dialogs' reads name other cameras or channels.
-    if (!m_readBuffer || lDeviceID != m_readDevice || nChannel != m_readChannel)
+    switch (m_exchange->takeReadAnswer(lDeviceID, nChannel, nResult)) {
+    case LprFunctionExchange::Answer::NotOurs:
         return;
-    if (!CAnswerBuffers::claim(m_readBuffer))
-        return; // not ours yet: our own answer follows
-    const std::unique_ptr<char[]> answer(m_readBuffer);
-    m_readBuffer = nullptr;
-    if (nResult <= 0) {
+    case LprFunctionExchange::Answer::Failed:
         FancyMessageBox::showMessage(tr("Get Area Set Config Failed"));
         return;
+    case LprFunctionExchange::Answer::Loaded:
+        break;
     }
     FancyMessageBox::showMessage(tr("Get Area Set Config Success"));
-    std::memcpy(_pPlateDetect.get(), answer.get(), size_t(kRecordBytes));
-    m_recordRead = true;
-    m_recordDevice = lDeviceID;
-    m_recordChannel = nChannel;
     *_config = _pPlateDetect->stPlateDetectConfig.stPlateParam;
     onUpdateConfig(0, lDeviceID, nChannel, nullptr, nResult);
     // The gate line lies level across the first area.
     const tagKestrin_RECT_S &area = _config->astLpRect[0];
     tagKestrin_LprGateSplitLine &line = _config->stGateSplitLine;
     line.iLeftX = area.leftX;
-    line.iRightX = area.leftX + area.width;
+    // Summed wide: a device may send any number in either field.
+    line.iRightX = int32_t(std::clamp<qint64>(qint64(area.leftX) + area.width, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max()));
     line.iLeftY = line.iRightY;
     ui->labelPicture->InitData(_config.get(), m_strFileName);
 }
 
 void CLPRPlateAreaSetDialog::onUpdateSetLPRAreaSetConfig(long lDeviceID, int nChannel, int, int nResult)
 {
-    if (!m_writePending || lDeviceID != _lDeviceID || nChannel != _nChannelNo)
+    if (lDeviceID != _lDeviceID || nChannel != _nChannelNo || !m_exchange->takeWriteAnswer())
         return;
-    m_writePending = false;
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Area Set Config Failed"));
         return;

@@ -8,12 +8,14 @@
 #pragma once
 
 #include "shell/framelesswidget.h"
+#include "shell/licenseplateletters.h"
 
 #include <QString>
 #include <memory>
 #include <vector>
 
 class CCheckCombox;
+class LprFunctionExchange;
 class QComboBox;
 struct tagKestrin_PlateDetectConfig;
 struct tagKestrin_PlateDetectCfg;
@@ -71,7 +73,6 @@ protected:
 private:
     void requestRead();
     void emitPlateSizes();
-    bool holdsRecordOfCurrentChannel() const;
 
     std::unique_ptr<Ui::CLPRPlateAreaSetDialog> ui;
     std::unique_ptr<tagKestrin_PlateDetectConfig> _pPlateDetect;
@@ -80,14 +81,8 @@ private:
     QString m_strFileName;
     long _lDeviceID = 0;
     int _nChannelNo = 0;
+    LicensePlateLetters::PrefixKeeper m_prefix;
 
-    // The read under way: its buffer (kept until the answer) and whom it asked.
-    char *m_readBuffer = nullptr;
-    long m_readDevice = 0;
-    int m_readChannel = 0;
-    // Whose record _pPlateDetect holds, once a read succeeded.
-    bool m_recordRead = false;
-    long m_recordDevice = 0;
-    int m_recordChannel = 0;
-    bool m_writePending = false;
+    // Reads and writes of _pPlateDetect, and whose record it holds.
+    std::unique_ptr<LprFunctionExchange> m_exchange;
 };

@@ -33,9 +33,13 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CLPRRealPlayConfigWidget>()),
       m_lightRead(DeviceConfigByFunction_LPRLigthControl, &m_lightControlConfig, int(sizeof m_lightControlConfig)),
       m_triggerRead(DeviceConfigByFunction_LPRRecognizeMode, &m_lprRecognizeModeConfig,
-                    int(sizeof m_lprRecognizeModeConfig))
+                    int(sizeof m_lprRecognizeModeConfig)),
+      m_gateWrite(DeviceConfigByFunction_LPROpenGate, &m_lprPlateLiftBarConfig, int(sizeof m_lprPlateLiftBarConfig)),
+      m_ledWrite(DeviceConfigByFunction_LPRLedShow, &m_lprLedShow, int(sizeof m_lprLedShow))
 {
     ui->setupUi(this);
+    m_gateWrite.onExpiredNotice(this, {}, tr("Open Gate Config Failed"));
+    m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"));
     setObjectName(QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
     // The style sheet gives the panel the ground of the boxed dialogs.
     setAttribute(Qt::WA_StyledBackground);
@@ -241,21 +245,15 @@ void CLPRRealPlayConfigWidget::onBtnOpenGate()
 {
     m_lprPlateLiftBarConfig.bLiftBarCmd = true;
     m_lprPlateLiftBarConfig.iChannel = 0;
-    m_gatePending = true;
-    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPROpenGate,
-                                                            reinterpret_cast<char *>(&m_lprPlateLiftBarConfig), 0, 0,
-                                                            nullptr)
-        <= 0) {
-        m_gatePending = false;
+    m_gateWrite.setTarget(_lDeviceID, _nChannelNo);
+    if (!m_gateWrite.write())
         FancyMessageBox::showMessage(tr("Open Gate Config Failed"));
-    }
 }
 
 void CLPRRealPlayConfigWidget::onUpdateSetOpenGateConfig(long, int, int, int nResult)
 {
-    if (!m_gatePending)
+    if (!m_gateWrite.takeWriteAnswer())
         return;
-    m_gatePending = false;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Open Gate Config Success") : tr("Open Gate Config Failed"));
 }
 
@@ -278,22 +276,17 @@ void CLPRRealPlayConfigWidget::onBtnSaveLedShow()
     m_lprLedShow.chLineNo = int8_t(ui->comboBoxLineNo->currentIndex() + 1);
     m_lprLedShow.chInterval = int8_t(numberOf(ui->lineEditInterval->text()));
     m_lprLedShow.iValue = numberOf(ui->lineEditData->text());
-    m_ledPending = true;
-    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRLedShow,
-                                                            reinterpret_cast<char *>(&m_lprLedShow), 0, 0, nullptr)
-        <= 0) {
-        m_ledPending = false;
+    m_ledWrite.setTarget(_lDeviceID, _nChannelNo);
+    if (!m_ledWrite.write())
         FancyMessageBox::showMessage(tr("Set Led Show Config Failed"));
-    }
 }
 
 void CLPRRealPlayConfigWidget::onUpdateGetLedShowConfig(long, int, int, int) {}
 
 void CLPRRealPlayConfigWidget::onUpdateSetLedShowConfig(long, int, int, int nResult)
 {
-    if (!m_ledPending)
+    if (!m_ledWrite.takeWriteAnswer())
         return;
-    m_ledPending = false;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }
 

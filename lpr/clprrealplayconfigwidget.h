@@ -84,6 +84,6 @@ private:
     tagKestrin_PlateDetectLiftBar m_lprPlateLiftBarConfig{};
     LprFunctionExchange m_lightRead;
     LprFunctionExchange m_triggerRead;
-    bool m_gatePending = false;
-    bool m_ledPending = false;
+    LprFunctionExchange m_gateWrite;
+    LprFunctionExchange m_ledWrite;
 };

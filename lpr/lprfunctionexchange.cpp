@@ -1,23 +1,17 @@
 #include "lprfunctionexchange.h"
 
-#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
+#include "shell/fancymessagebox.h"
 
+#include <QByteArray>
 #include <cstring>
-#include <memory>
 
 LprFunctionExchange::LprFunctionExchange(int type, void *record, int size)
     : m_type(type), m_record(record), m_size(size)
 {
 }
 
-LprFunctionExchange::~LprFunctionExchange()
-{
-    // The library may still write an outstanding read: the buffer goes once
-    // its answer is in.
-    if (m_readBuffer)
-        CAnswerBuffers::drop(m_readBuffer);
-}
+LprFunctionExchange::~LprFunctionExchange() = default;
 
 void LprFunctionExchange::setTarget(long device, int channel)
 {
@@ -25,37 +19,56 @@ void LprFunctionExchange::setTarget(long device, int channel)
     m_channel = channel;
 }
 
+void LprFunctionExchange::onExpired(QObject *context, const std::function<void(bool)> &handler)
+{
+    QObject::connect(&m_wait, &CAnswerWait::expired, context,
+                     [handler](const CAnswerWait::Request &r) { handler(r.write); });
+}
+
+void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed)
+{
+    onExpired(context, [getFailed, setFailed](bool write) {
+        const QString &notice = write ? setFailed : getFailed;
+        if (!notice.isEmpty())
+            FancyMessageBox::showMessage(notice);
+    });
+}
+
 bool LprFunctionExchange::read()
 {
     // A read still out keeps its buffer until its answer; this one gets its own.
-    if (m_readBuffer)
-        CAnswerBuffers::drop(m_readBuffer);
-    m_readBuffer = CAnswerBuffers::make(m_size);
-    m_readDevice = m_device;
-    m_readChannel = m_channel;
-    if (CGlobalLogic::Instance()->getDeviceConfigByFunction(m_device, m_channel, m_type, m_readBuffer, 0, 0, nullptr)
-        > 0)
-        return true;
-    if (CAnswerBuffers::take(m_readBuffer))
-        delete[] m_readBuffer;
-    m_readBuffer = nullptr;
-    return false;
+    m_wait.forgetReads();
+    const CAnswerWait::Request request{m_device, m_channel, m_type, m_size, false};
+    return m_wait.read(request, nullptr, [this](char *buffer) {
+               return CGlobalLogic::Instance()->getDeviceConfigByFunction(m_device, m_channel, m_type, buffer, 0, 0,
+                                                                          nullptr);
+           })
+        > 0;
 }
 
 LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(int result)
 {
     // Other pages' reads leave their answers in their own buffers.
-    if (!m_readBuffer || !CAnswerBuffers::claim(m_readBuffer))
+    char *buffer = nullptr;
+    CAnswerWait::Request asked;
+    QByteArray answer;
+    if (!m_wait.latestRead(&buffer, &asked) || !m_wait.takeRead(buffer, &asked, &answer))
         return Answer::NotOurs;
-    const std::unique_ptr<char[]> answer(m_readBuffer);
-    m_readBuffer = nullptr;
     if (result <= 0)
         return Answer::Failed;
-    std::memcpy(m_record, answer.get(), size_t(m_size));
+    std::memcpy(m_record, answer.constData(), size_t(m_size));
     m_recordRead = true;
-    m_recordDevice = m_readDevice;
-    m_recordChannel = m_readChannel;
+    m_recordDevice = asked.device;
+    m_recordChannel = asked.channel;
     return Answer::Loaded;
+}
+
+LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int channel, int result)
+{
+    CAnswerWait::Request asked;
+    if (!m_wait.latestRead(nullptr, &asked) || asked.device != device || asked.channel != channel)
+        return Answer::NotOurs;
+    return takeReadAnswer(result);
 }
 
 bool LprFunctionExchange::holdsRecordOfTarget() const
@@ -65,19 +78,16 @@ bool LprFunctionExchange::holdsRecordOfTarget() const
 
 bool LprFunctionExchange::write()
 {
-    m_writePending = true;
+    const CAnswerWait::Request request{m_device, m_channel, m_type, 0, true};
     // The library copies the record during the call.
-    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(m_device, m_channel, m_type, static_cast<char *>(m_record),
-                                                            0, 0, nullptr)
-        > 0)
-        return true;
-    m_writePending = false;
-    return false;
+    return m_wait.write(request, [this] {
+               return CGlobalLogic::Instance()->setDeviceConfigByFunction(
+                   m_device, m_channel, m_type, static_cast<char *>(m_record), 0, 0, nullptr);
+           })
+        > 0;
 }
 
 bool LprFunctionExchange::takeWriteAnswer()
 {
-    const bool ours = m_writePending;
-    m_writePending = false;
-    return ours;
+    return m_wait.takeWrite();
 }

@@ -4,7 +4,14 @@
 // page has gone); a successful answer is copied into the page's record, and
 // the record then stands for the camera and channel that were asked.  A page
 // writes only once its record stands for the camera and channel it shows.
+// A read or write with no answer within the configuration window's time
+// limit ends as a failure (CAnswerWait): the page's expiry handler runs.
 #pragma once
+
+#include "devconfig/answerwait.h"
+
+#include <QString>
+#include <functional>
 
 class LprFunctionExchange
 {
@@ -15,18 +22,30 @@ public:
     LprFunctionExchange &operator=(const LprFunctionExchange &) = delete;
 
     void setTarget(long device, int channel);
+    long device() const { return m_device; }
+    int channel() const { return m_channel; }
+    // What runs, on the GUI thread while `context` lives, when a read (false)
+    // or write (true) of this exchange had no answer in time.
+    void onExpired(QObject *context, const std::function<void(bool write)> &handler);
+    // The same with the page's failure notices (an empty one shows nothing).
+    void onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed);
     // Sends a read; false when the library refused it (no answer follows).
     bool read();
     enum class Answer { NotOurs, Failed, Loaded };
     // A read answer of the function: NotOurs when this exchange's read is
     // not what it answers; Loaded when the record now holds the answer.
     Answer takeReadAnswer(int result);
+    // The same for an answer that names the camera and channel it is for:
+    // NotOurs too when they are not the ones asked.
+    Answer takeReadAnswer(long device, int channel, int result);
     // The record stands for the camera and channel set last.
     bool holdsRecordOfTarget() const;
     // Writes the record; false when the library refused it.
     bool write();
     // A write answer of the function: true when it answers this exchange's write.
     bool takeWriteAnswer();
+    bool readPending() const { return m_wait.readPending(); }
+    bool writePending() const { return m_wait.writePending(); }
 
 private:
     int m_type;
@@ -34,11 +53,8 @@ private:
     int m_size;
     long m_device = 0;
     int m_channel = 0;
-    char *m_readBuffer = nullptr;
-    long m_readDevice = 0;
-    int m_readChannel = 0;
+    CAnswerWait m_wait;
     bool m_recordRead = false;
     long m_recordDevice = 0;
     int m_recordChannel = 0;
-    bool m_writePending = false;
 };

@@ -218,6 +218,25 @@ int getCurrentIndexByItemData(const QComboBox *box)
     return box->currentData(Qt::UserRole).toInt();
 }
 
+void PrefixKeeper::loaded(const QComboBox *provinceBox, const QComboBox *cityBox)
+{
+    m_province = getCurrentIndexByItemData(provinceBox);
+    m_city = getCurrentIndexByItemData(cityBox);
+}
+
+void PrefixKeeper::save(const QComboBox *provinceBox, const QComboBox *cityBox, int *province, int *city)
+{
+    const int shownProvince = getCurrentIndexByItemData(provinceBox);
+    const int shownCity = getCurrentIndexByItemData(cityBox);
+    const bool provincePicked = shownProvince != m_province;
+    if (provincePicked || m_province == kNotLoaded)
+        *province = shownProvince;
+    if (provincePicked || shownCity != m_city || m_city == kNotLoaded)
+        *city = shownCity;
+    m_province = shownProvince;
+    m_city = shownCity;
+}
+
 QString shortName(const tagKestrin_Province_LicensePlateLetterCode &entry)
 {
     return LocalText::readField(entry.szShortProvinceName);

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <climits>
 #include <vector>
 
 class QComboBox;
@@ -59,6 +60,25 @@ std::vector<tagKestrin_Province_LicensePlateLetterCode> makeTable();
 bool setCurrentIndexByItemData(QComboBox *box, int value);
 // The current item's UserRole data as int; 0 without a current item.
 int getCurrentIndexByItemData(const QComboBox *box);
+
+// The local prefix a record holds (province row, city letter index) as the
+// two lists show and write it.  A value no item carries leaves the list on
+// the item it showed before; such a value is written back as it was read
+// unless the operator picks another item of that list (a new province also
+// writes the city it brings).
+class PrefixKeeper
+{
+public:
+    // After the lists were set from a record: what they show now.
+    void loaded(const QComboBox *provinceBox, const QComboBox *cityBox);
+    // The record's two fields from the lists, keeping what they could not show.
+    void save(const QComboBox *provinceBox, const QComboBox *cityBox, int *province, int *city);
+
+private:
+    static constexpr int kNotLoaded = INT_MIN;
+    int m_province = kNotLoaded;
+    int m_city = kNotLoaded;
+};
 
 // Entries 0-30 as "<full name>_<short name>", item data the entry's index.
 void fillProvinceNames(QComboBox *box, const tagKestrin_Province_LicensePlateLetterCode *table);

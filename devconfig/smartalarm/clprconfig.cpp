@@ -109,8 +109,7 @@ void CLPRConfig::onUpdateConfig(int, long, int, char *, int)
     ui->lineEditMaxWidth->setText(shown(_config->iMaxWidth, LicensePlateLetters::kDefaultMaxWidth));
     setCurrentIndexByItemData(ui->comboBoxProvinceName, _config->iDefaultP);
     setCurrentIndexByItemData(ui->comboBoxCityName, _config->iDefaultL);
-    m_shownProvince = getCurrentIndexByItemData(ui->comboBoxProvinceName);
-    m_shownCity = getCurrentIndexByItemData(ui->comboBoxCityName);
+    m_prefix.loaded(ui->comboBoxProvinceName, ui->comboBoxCityName);
 }
 
 void CLPRConfig::onSaveConfig()
@@ -126,15 +125,7 @@ void CLPRConfig::onSaveConfig()
     _config->iMinWidth = minWidth;
     // A province or letter the lists could not show stays as the device
     // holds it until the operator picks another item.
-    const int province = getCurrentIndexByItemData(ui->comboBoxProvinceName);
-    const int city = getCurrentIndexByItemData(ui->comboBoxCityName);
-    const bool provincePicked = province != m_shownProvince;
-    if (provincePicked || m_shownProvince == kNotLoaded)
-        _config->iDefaultP = province;
-    if (provincePicked || city != m_shownCity || m_shownCity == kNotLoaded)
-        _config->iDefaultL = city;
-    m_shownProvince = province;
-    m_shownCity = city;
+    m_prefix.save(ui->comboBoxProvinceName, ui->comboBoxCityName, &_config->iDefaultP, &_config->iDefaultL);
 }
 
 void CLPRConfig::onOK()

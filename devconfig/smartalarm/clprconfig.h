@@ -16,8 +16,8 @@
 #pragma once
 
 #include "crectareadialog.h"
+#include "shell/licenseplateletters.h"
 
-#include <climits>
 #include <memory>
 #include <vector>
 
@@ -63,8 +63,5 @@ private:
     std::unique_ptr<Ui::CLPRConfig> ui;
     std::unique_ptr<tagKestrin_PlateDetectCfg> _config;
     std::vector<tagKestrin_Province_LicensePlateLetterCode> m_stProvinceLicensePlateLetterCode;
-    // The items the lists showed after the last load; kNotLoaded before one.
-    static constexpr int kNotLoaded = INT_MIN;
-    int m_shownProvince = kNotLoaded;
-    int m_shownCity = kNotLoaded;
+    LicensePlateLetters::PrefixKeeper m_prefix;
 };

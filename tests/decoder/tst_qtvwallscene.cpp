@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -233,6 +234,41 @@ private slots:
         drag(*m_scene, {1950, 60}, {{1950, 60 - 26}});
         QCOMPARE(item->pos(), QPointF(1906, -6));
         QCOMPARE(m_scheme->wnd.first()->rtWnd.topLeft(), QPoint(1906, -6));
+    }
+
+    // A hand-edited scheme whose window spans more than an int: the item's
+    // size is worked out wide, it paints, and a press that moves nothing
+    // leaves the window as the file held it.
+    void windowWiderThanAnInt_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<double>("width");
+        QTest::newRow("0 to the largest int") << 0 << std::numeric_limits<int>::max() << 2147483648.0;
+        QTest::newRow("smallest to largest") << std::numeric_limits<int>::min() << std::numeric_limits<int>::max()
+                                            << 4294967296.0;
+    }
+    void windowWiderThanAnInt()
+    {
+        QFETCH(int, left);
+        QFETCH(int, right);
+        QFETCH(double, width);
+        auto *window = new DECODER_WND;
+        window->lDeviceID = 9;
+        window->strName = QStringLiteral("Wide");
+        window->rtWnd.setCoords(left, 0, right, 99);
+        m_scheme->wnd.append(window);
+        m_scene->initScene(m_scheme.get());
+        m_scene->setEditable(true);
+        CDecoderItem *item = m_scene->decoderItem(9);
+        QVERIFY(item);
+        QCOMPARE(item->outerSize(), QSizeF(width, 100));
+        item->setSelected(true);
+        QCOMPARE(centreColour(*m_scene, {500, 50}), QColor(49, 135, 194));
+        // A move of an item that leaves the wall anyway is refused.
+        drag(*m_scene, {500, 50}, {{520, 60}});
+        QCOMPARE(window->rtWnd, QRect(QPoint(left, 0), QPoint(right, 99)));
+        QCOMPARE(item->outerSize(), QSizeF(width, 100));
     }
 
     void viewModeKeepsItemsInPlaceButClicksStillReachThePage()

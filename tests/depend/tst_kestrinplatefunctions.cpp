@@ -71,6 +71,17 @@ class tst_KestrinPlateFunctions : public QObject
         return answer;
     }
 
+    // Writes a list file into the data folder and imports it into the black
+    // list of channel 0.
+    std::optional<Received> importBlack(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return std::nullopt;
+        file.close();
+        return ask(7, nullptr, 10, 0, gb(path).constData());
+    }
+
 private slots:
     void init()
     {
@@ -181,30 +192,63 @@ private slots:
                                     + ",2024-01-01,2024-12-31\r\nB2,2024-02-01,2024-03-01\r\n");
     }
 
+    // Rows are read as the camera reads them: GB18030, or the encoding a
+    // byte-order mark names, with the plates kept as GB18030.
+    void importReadsEachEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QString text = QString::fromUtf8("Plate,Begin Time,End Time\r\n粤B12345,2024-01-01,2024-12-31\r\n");
+        QStringEncoder le(QStringConverter::Utf16LE);
+        QStringEncoder be(QStringConverter::Utf16BE);
+        QTest::newRow("GB18030") << gb(text);
+        QTest::newRow("UTF-8 with its mark") << QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        QTest::newRow("UTF-16LE with its mark") << QByteArray("\xFF\xFE") + QByteArray(le(text));
+        QTest::newRow("UTF-16BE with its mark") << QByteArray("\xFE\xFF") + QByteArray(be(text));
+    }
+    void importReadsEachEncoding()
+    {
+        QFETCH(QByteArray, file);
+        const auto answer = importBlack(m_fx.dataFolder() + QStringLiteral("/encoded.csv"), file);
+        QVERIFY(answer);
+        QCOMPARE(answer->d3, intptr_t(1));
+        tagKestrin_LprBlackWhiteList held[2]{};
+        QCOMPARE(KestrinSim_ReadPlateList(m_camera, 0, KESTRIN_LPR_LIST_BLACK, reinterpret_cast<char *>(held), 2), 1);
+        QCOMPARE(fromGb(held[0].pPlateCode, sizeof held[0].pPlateCode), QString::fromUtf8("粤B12345"));
+        QCOMPARE(QByteArray(held[0].pEndTime), QByteArray("2024-12-31"));
+    }
+
+    // A refused file changes nothing, and the camera says which row it
+    // refused first and why.
     void badListFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("two cells") << QByteArray("B1,2024-01-01\r\n");
-        QTest::newRow("not a date") << QByteArray("B1,2024-13-01,2024-12-31\r\n");
-        QTest::newRow("plate of 20 bytes") << QByteArray("ABCDEFGHIJKLMNOPQRST,2024-01-01,2024-12-31\r\n");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("two cells") << QByteArray("B1,2024-01-01\r\n")
+                                   << "row 1: 2 cells where a plate, a begin and an end time belong";
+        QTest::newRow("not a date") << QByteArray("Plate,Begin Time,End Time\r\nB1,2024-13-01,2024-12-31\r\n")
+                                    << "row 2: the begin time is not a date (yyyy-MM-dd)";
+        QTest::newRow("plate of 20 bytes") << QByteArray("ABCDEFGHIJKLMNOPQRST,2024-01-01,2024-12-31\r\n")
+                                           << "row 1: the plate takes 20 bytes, more than 19";
+        QTest::newRow("not GB18030") << QByteArray("B0,2024-01-01,2024-12-31\r\n\xFF""B1,2024-01-01,2024-12-31\r\n")
+                                     << "row 2: not GB18030 text";
         QByteArray many;
         for (int i = 0; i < 512; ++i)
             many += "B" + QByteArray::number(i) + ",2024-01-01,2024-12-31\r\n";
-        QTest::newRow("512 rows") << many;
+        QTest::newRow("512 rows") << many << "row 512: more than 511 entries";
     }
     void badListFilesAreRefused()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, why);
         const QString path = m_fx.dataFolder() + QStringLiteral("/bad.csv");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        const auto answer = ask(7, nullptr, 10, 0, gb(path).constData());
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("plate list import of %1 refused: %2").arg(path, why)));
+        const auto answer = importBlack(path, text);
         QVERIFY(answer);
         QVERIFY(answer->d3 < 1);
         QCOMPARE(KestrinSim_ReadPlateList(m_camera, 0, KESTRIN_LPR_LIST_BLACK, nullptr, 0), 0);
         // A file that is not there.
+        QTest::ignoreMessage(QtWarningMsg,
+                             "plate list import of /nonexistent/list.csv refused: the file cannot be read");
         const auto missing = ask(7, nullptr, 10, 0, "/nonexistent/list.csv");
         QVERIFY(missing && missing->d3 < 1);
     }

@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include "core/answerbuffers.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cdevicetree.h"
 #include "devices/cdevicetreeview.h"
 #include "devices/cdevicetreewidget.h"
@@ -14,6 +15,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 #include <memory>
 
 using LightingTest::World;
@@ -64,6 +66,7 @@ private slots:
     void cleanup()
     {
         m_page.reset();
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         m_w.tearDown();
     }
 
@@ -176,6 +179,29 @@ private slots:
         QCOMPARE(view()->m_refreshChan, 2);
     }
 
+    // A controller's numbers of any int: the clock's year (the simulated
+    // controller's clock runs on too) and a gear of 30000000 %.
+    void numbersOfAnyIntAreBoundedBeforeArithmetic()
+    {
+        Kestrin_EBM_CfgAll seeded = World::ballast(m_w.controller);
+        seeded.MasterSysTime[0] = std::numeric_limits<int32_t>::max();
+        seeded.vBallastCfg[0].PowerA = 30000000;
+        QVERIFY(World::seed(m_w.controller, seeded));
+        KestrinSim_AdvanceDeviceClocks(60);
+        QCOMPARE(World::ballast(m_w.controller).MasterSysTime[0], std::numeric_limits<int32_t>::max());
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        QCOMPARE(view()->m_timeSec, 0);
+        auto *panel = view()->m_channelSet[0];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnA->isEnabled(), kWaitMs);
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 1, -1);
+        QTest::mouseClick(panel->ui.btnA, Qt::LeftButton);
+        QByteArray sent;
+        QCOMPARE(World::lastFunction(m_w.controller, &sent), QStringLiteral("SetDeviceConfig"));
+        QCOMPARE(ballastOf(sent).vBallastCfg[0].PowerGear, std::numeric_limits<int32_t>::max());
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 1, 1);
+    }
+
     void writtenRecordCarriesChannelAndSource()
     {
         m_page->show();
@@ -238,6 +264,43 @@ private slots:
         QCOMPARE(World::lastFunction(m_w.other), QStringLiteral("SetDeviceConfig"));
     }
 
+    // A controller whose last read failed gets no write, though an earlier
+    // read of it was good: its panels show an old record.
+    void failedRereadBlocksWrites()
+    {
+        Kestrin_EBM_CfgAll seeded = World::ballast(m_w.controller);
+        seeded.vBallastCfg[0].PowerGear = 5000; // gear C
+        QVERIFY(World::seed(m_w.controller, seeded));
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        auto *panel = view()->m_channelSet[0];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnA->isEnabled(), kWaitMs);
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 0, -3);
+        m_page->onBindDeviceChannel(m_w.controller, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Fail nRet=-3")), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnA->isEnabled(), kWaitMs);
+        QTest::mouseClick(panel->ui.btnA, Qt::LeftButton);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCOMPARE(World::ballast(m_w.controller).vBallastCfg[0].PowerGear, 5000);
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 0, 1);
+    }
+
+    // A read of the lighting record that gets no answer fails after the
+    // configuration window's time limit: the loading picture goes, the
+    // failure is told, and nothing is written.
+    void unansweredReadFailsAfterTheTimeLimit()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        m_page->show();
+        KestrinSim_DropAnswers("GetDeviceConfig", 1);
+        m_page->onBindDeviceChannel(m_w.controller, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(view()->_widgetFront->isVisibleTo(view()), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Fail nRet=-4")), kWaitMs);
+        QVERIFY(!view()->_widgetFront->isVisibleTo(view()));
+        QCOMPARE(view()->readDevice(), 0L);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+    }
+
     void answersOfOthersChangeNothing()
     {
         m_page->show();
@@ -262,18 +325,22 @@ private slots:
         QCOMPARE(view()->readDevice(), m_w.other);
     }
 
+    // The library answers the read with a size that is no lighting record:
+    // the loading picture goes, nothing is shown or kept waiting.
     void shortAnswerOnlyHidesTheLoading()
     {
-        KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        KestrinSim_DropAnswers("GetDeviceConfig", 1);
         m_page->onBindDeviceChannel(m_w.controller, 0);
         QTRY_COMPARE_WITH_TIMEOUT(view()->requestsInFlight().size(), 1, kWaitMs);
+        QVERIFY(view()->_widgetFront->isVisibleTo(view()));
         QSignalSpy published(view(), &CBallastSetWidget::deviceChange);
         const char *buffer = view()->requestsInFlight().constFirst();
-        emit CGlobalLogic::Instance()->deviceConfigUpdated(m_w.controller, -1, DeviceConfig_EBM_BALLAST, buffer, 512, 1);
+        CAnswerBuffers::answer(buffer, [&] {
+            emit CGlobalLogic::Instance()->deviceConfigUpdated(m_w.controller, -1, DeviceConfig_EBM_BALLAST, buffer,
+                                                               512, 1);
+        });
         QTRY_VERIFY(!view()->_widgetFront->isVisibleTo(view()));
-        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
-        KestrinSim_WaitIdle(kWaitMs);
-        QTest::qWait(30);
+        QVERIFY(view()->requestsInFlight().isEmpty());
         QVERIFY(published.isEmpty());
         QCOMPARE(ui().label_Version->text(), QStringLiteral("V1.0"));
     }

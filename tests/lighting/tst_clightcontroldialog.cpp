@@ -78,6 +78,46 @@ private slots:
                  QByteArray(reinterpret_cast<const char *>(&expected), 96));
     }
 
+    // A switch time the editors cannot show goes back as the device sent it,
+    // also after a record whose time they could show; an edited one is written.
+    void timesTheEditorsCannotShowGoBackAsRead_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::addRow("hour 25") << 25 << 0;
+        QTest::addRow("both -1") << -1 << -1;
+        QTest::addRow("minute 75") << 12 << 75;
+    }
+    void timesTheEditorsCannotShowGoBackAsRead()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        CLightControlDialog d(0);
+        Kestrin_EBM_Cfg earlier = record(6, 55);
+        earlier.OpenTime[0] = 6;
+        earlier.OpenTime[1] = 30;
+        load(d, earlier);
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+
+        Kestrin_EBM_Cfg r = record(6, 55);
+        r.OpenTime[0] = char(hour);
+        r.OpenTime[1] = char(minute);
+        r.CloseTime[0] = char(hour);
+        r.CloseTime[1] = char(minute);
+        load(d, r);
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(QByteArray(d.m_lightSet->OpenTime, 4), QByteArray(r.OpenTime, 4));
+        QCOMPARE(QByteArray(d.m_lightSet->CloseTime, 4), QByteArray(r.CloseTime, 4));
+
+        load(d, r);
+        d.ui.timeEdit_Open->setTime(QTime(7, 15));
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(int(d.m_lightSet->OpenTime[0]), 7);
+        QCOMPARE(int(d.m_lightSet->OpenTime[1]), 15);
+        QCOMPARE(QByteArray(d.m_lightSet->CloseTime, 4), QByteArray(r.CloseTime, 4));
+    }
+
     void modeBoxesExcludeEachOther()
     {
         CLightControlDialog d(2);

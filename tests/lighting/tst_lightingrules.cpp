@@ -3,6 +3,7 @@
 #include "lighting/lightingrules.h"
 
 #include <QTest>
+#include <limits>
 #include <algorithm>
 
 using namespace LightingRules;
@@ -86,6 +87,46 @@ private slots:
         std::copy(ahead, ahead + 8, hourAhead);
         writeClock(hourAhead, QDateTime::currentDateTime().addSecs(3600));
         QVERIFY(qAbs(offsetSeconds(hourAhead) - 3600) <= 60);
+    }
+
+    // A controller's year field may hold any int: out of 1 to 9999 the clock
+    // is no time and the offset 0; a far year's offset stops at an int's end.
+    void clockYearOfAnyInt_data()
+    {
+        QTest::addColumn<int>("yearField");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("largest int") << std::numeric_limits<int>::max() << false << 0;
+        QTest::newRow("smallest int") << std::numeric_limits<int>::min() << false << 0;
+        QTest::newRow("year 10000") << 8000 << false << 0;
+        QTest::newRow("year 0") << -2000 << false << 0;
+        QTest::newRow("year 9999") << 7999 << true << std::numeric_limits<int>::max();
+        QTest::newRow("year 1") << -1999 << true << std::numeric_limits<int>::min();
+    }
+    void clockYearOfAnyInt()
+    {
+        QFETCH(int, yearField);
+        QFETCH(bool, valid);
+        QFETCH(int, offset);
+        const int32_t clock[8] = {yearField, 6, 15, 12, 0, 0, 0, 0};
+        QCOMPARE(clockOf(clock).isValid(), valid);
+        QCOMPARE(offsetSeconds(clock), offset);
+    }
+
+    // A gear of any int percent: its hundredths stop at an int's ends.
+    void powerOfAnyGear_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("gear");
+        QTest::newRow("80") << 80 << 8000;
+        QTest::newRow("30000000") << 30000000 << std::numeric_limits<int>::max();
+        QTest::newRow("-30000000") << -30000000 << std::numeric_limits<int>::min();
+    }
+    void powerOfAnyGear()
+    {
+        QFETCH(int, percent);
+        QFETCH(int, gear);
+        QCOMPARE(powerGearOf(percent), gear);
     }
 
     void protectionActionsInIndexOrder()

@@ -1,12 +1,14 @@
 #include "testregistry.h"
 
 #include "lprworld.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "lpr/clprplateareasetdialog.h"
 #include "shell/ccheckcombox.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <limits>
 
 #include "ui_clprplateareasetdialog.h"
 
@@ -65,6 +67,7 @@ private slots:
     void cleanup()
     {
         m_dialog.reset();
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         m_world.tearDown();
     }
 
@@ -162,6 +165,56 @@ private slots:
         QCOMPARE(bytes(World::areaRecord(m_world.camera, 0)), bytes(expected));
     }
 
+    // A province row or city letter the lists do not carry goes back as the
+    // device holds it when OK is pressed untouched.
+    void prefixTheListsCannotShowGoesBack_data()
+    {
+        QTest::addColumn<int>("province");
+        QTest::addColumn<int>("city");
+        QTest::newRow("army province 35") << 35 << 0;
+        QTest::newRow("province 99") << 99 << 1;
+        QTest::newRow("letter 30") << 6 << 30;
+        QTest::newRow("both unknown") << -1 << 99;
+    }
+    void prefixTheListsCannotShowGoesBack()
+    {
+        QFETCH(int, province);
+        QFETCH(int, city);
+        tagKestrin_PlateDetectConfig seeded = deviceRecord();
+        seeded.stPlateDetectConfig.stPlateParam.iDefaultP = province;
+        seeded.stPlateDetectConfig.stPlateParam.iDefaultL = city;
+        QVERIFY(World::seed(m_world.camera, 0, seeded));
+        showAndRead();
+        QTest::mouseClick(ui()->toolButtonOK, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), kWaitMs);
+        const tagKestrin_PlateDetectCfg stored = World::areaRecord(m_world.camera, 0).stPlateDetectConfig.stPlateParam;
+        QCOMPARE(stored.iDefaultP, province);
+        QCOMPARE(stored.iDefaultL, city);
+
+        // Picking a province writes it with the city it brings.
+        World::clearNotices();
+        showAndRead();
+        ui()->comboBoxProvinceName->setCurrentIndex(2);
+        QTest::mouseClick(ui()->toolButtonOK, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), kWaitMs);
+        const tagKestrin_PlateDetectCfg picked = World::areaRecord(m_world.camera, 0).stPlateDetectConfig.stPlateParam;
+        QCOMPARE(picked.iDefaultP, 2);
+        QCOMPARE(picked.iDefaultL, 0);
+    }
+
+    // An area reaching past the largest number: the level gate line ends at
+    // the largest number rather than wrapping round.
+    void areaPastTheLargestNumber()
+    {
+        tagKestrin_PlateDetectConfig seeded = deviceRecord();
+        seeded.stPlateDetectConfig.stPlateParam.astLpRect[0] = tagKestrin_RECT_S{2000000000, 10, 2000000000, 10};
+        QVERIFY(World::seed(m_world.camera, 0, seeded));
+        showAndRead();
+        const tagKestrin_PlateDetectCfg *copy = m_dialog->workingCopy();
+        QCOMPARE(copy->stGateSplitLine.iLeftX, 2000000000);
+        QCOMPARE(copy->stGateSplitLine.iRightX, std::numeric_limits<int32_t>::max());
+    }
+
     void editedValuesReachTheDevice()
     {
         QVERIFY(World::seed(m_world.camera, 0, deviceRecord()));
@@ -219,6 +272,31 @@ private slots:
         QVERIFY(TestSeam::recordedNotices().contains(QStringLiteral("Get Area Set Config Failed")));
         QCOMPARE(lastRequest(m_world.camera).write, 0);
         QCOMPARE(bytes(World::areaRecord(m_world.camera, 0)), bytes(seeded));
+    }
+
+    // A read or a write that gets no answer ends with its failure notice
+    // after the configuration window's time limit; nothing stays waiting.
+    void unansweredRequestsFailAfterTheTimeLimit()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        QVERIFY(World::seed(m_world.camera, 0, deviceRecord()));
+        KestrinSim_DropAnswers("GetDeviceConfigByFunction", 1);
+        m_dialog->initData(m_world.camera, 0);
+        m_dialog->show();
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Area Set Config Failed")),
+                                 kWaitMs);
+        QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("Get Area Set Config Success")));
+
+        m_dialog->hide();
+        showAndRead();
+        KestrinSim_DropAnswers("SetDeviceConfigByFunction", 1);
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonOK, Qt::LeftButton);
+        QCOMPARE(lastRequest(m_world.camera).write, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Set Area Set Config Failed")),
+                                 kWaitMs);
+        QVERIFY(m_dialog->isVisible());
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
     void failedReadLeavesTheControls()

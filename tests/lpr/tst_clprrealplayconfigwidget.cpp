@@ -1,6 +1,7 @@
 #include "testregistry.h"
 
 #include "lprworld.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "lpr/clprconfigdialog.h"
 #include "lpr/clprplateareasetdialog.h"
 #include "lpr/clprrealplayconfigwidget.h"
@@ -121,6 +122,7 @@ private slots:
     void cleanup()
     {
         m_panel.reset();
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         if (m_world.camera > 0)
             Kestrin_Client_StopPreviewByWnd(kWindow, 0);
         m_pane.reset();
@@ -206,6 +208,30 @@ private slots:
         QTest::mouseClick(ui()->toolButtonOpenGate, Qt::LeftButton);
         QVERIFY(noticeShown("Open Gate Config Failed"));
         QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("Open Gate Config Success")));
+    }
+
+    // A gate or LED command that gets no answer ends with its failure
+    // notice after the configuration window's time limit.
+    void unansweredCommandsFailAfterTheTimeLimit_data()
+    {
+        QTest::addColumn<bool>("gate");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("gate") << true << "Open Gate Config Failed";
+        QTest::newRow("LED") << false << "Set Led Show Config Failed";
+    }
+    void unansweredCommandsFailAfterTheTimeLimit()
+    {
+        QFETCH(bool, gate);
+        QFETCH(QString, notice);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        World::clearNotices();
+        KestrinSim_DropAnswers("SetDeviceConfigByFunction", 1);
+        QTest::mouseClick(gate ? ui()->toolButtonOpenGate : ui()->toolButtonSave, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(notice), kWaitMs);
+        QVERIFY(!TestSeam::recordedNotices().join(QLatin1Char('|')).contains(QStringLiteral("Success")));
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
     void ledIntervalTakesZeroTo127()

@@ -27,8 +27,12 @@ void writeClock(int32_t *clock, const QDateTime &at)
     clock[4] = t.minute();
 }
 
+// Invalid for a year field outside 1 to 9999 after the 2000 is added: the
+// field holds whatever a client wrote.
 QDateTime readClock(const int32_t *clock)
 {
+    if (clock[0] < 1 - 2000 || clock[0] > 9999 - 2000)
+        return {};
     return QDateTime(QDate(clock[0] + 2000, clock[1], clock[2]), QTime(clock[3], clock[4]));
 }
 

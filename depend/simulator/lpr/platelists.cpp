@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <cstring>
 
 namespace KestrinSim {
@@ -35,30 +36,71 @@ void putField(char (&field)[N], const QByteArray &bytes)
 
 } // namespace
 
-bool PlateLists::readFile(const QString &path, QList<Entry> *entries)
+bool PlateLists::readFile(const QString &path, QList<Entry> *entries, QString *why)
 {
     entries->clear();
+    const auto refuse = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxListFileBytes)
-        return false;
-    const QByteArray all = file.read(kMaxListFileBytes + 1);
-    if (all.size() > kMaxListFileBytes)
-        return false;
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("the file cannot be read"));
+    const QByteArray all = file.size() > kMaxListFileBytes ? QByteArray() : file.read(kMaxListFileBytes + 1);
+    if (file.size() > kMaxListFileBytes || all.size() > kMaxListFileBytes)
+        return refuse(QStringLiteral("the file is larger than %1 bytes").arg(kMaxListFileBytes));
+
+    // The encoding: a byte-order mark names it, else the camera's own.
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+    qsizetype bom = 0;
+    QString encodingName = QStringLiteral("UTF-8");
+    if (all.startsWith("\xEF\xBB\xBF")) {
+        bom = 3;
+    } else if (all.startsWith("\xFF\xFE")) {
+        encoding = QStringConverter::Utf16LE;
+        bom = 2;
+        encodingName = QStringLiteral("UTF-16");
+    } else if (all.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::Utf16BE;
+        bom = 2;
+        encodingName = QStringLiteral("UTF-16");
+    }
+    QString text;
+    if (bom > 0) {
+        QStringDecoder decode(encoding);
+        text = decode(all.mid(bom));
+    } else {
+        text = LocalText::decode(all, "GB18030");
+        encodingName = QStringLiteral("GB18030");
+    }
+
     QList<Entry> read;
-    const QList<QByteArray> lines = all.split('\n');
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty() || (i == 0 && line == kHeader))
+        const QString row = QStringLiteral("row %1: ").arg(i + 1);
+        const QString line = lines[i].trimmed();
+        // Bytes the encoding has no character for come out as replacements;
+        // a zero is no text either.
+        if (line.contains(QChar::ReplacementCharacter) || line.contains(QChar(0)))
+            return refuse(row + QStringLiteral("not %1 text").arg(encodingName));
+        if (line.isEmpty() || (i == 0 && line == QLatin1String(kHeader)))
             continue;
-        const QList<QByteArray> cells = line.split(',');
+        const QStringList cells = line.split(QLatin1Char(','));
         if (cells.size() != 3)
-            return false;
-        Entry e{cells[0].trimmed(), cells[1].trimmed(), cells[2].trimmed()};
+            return refuse(row + QStringLiteral("%1 cells where a plate, a begin and an end time belong").arg(cells.size()));
+        Entry e{LocalText::toLocal8(cells[0].trimmed()), cells[1].trimmed().toLatin1(), cells[2].trimmed().toLatin1()};
+        if (e.plate.isEmpty())
+            return refuse(row + QStringLiteral("no plate"));
         // The plate field keeps room for its terminator.
-        if (e.plate.isEmpty() || e.plate.size() > 19 || !isDate(e.begin) || !isDate(e.end))
-            return false;
+        if (e.plate.size() > 19)
+            return refuse(row + QStringLiteral("the plate takes %1 bytes, more than 19").arg(e.plate.size()));
+        if (!isDate(e.begin))
+            return refuse(row + QStringLiteral("the begin time is not a date (yyyy-MM-dd)"));
+        if (!isDate(e.end))
+            return refuse(row + QStringLiteral("the end time is not a date (yyyy-MM-dd)"));
         if (read.size() == kKestrinLprListEntries - 1) // one entry stays empty to end a seek
-            return false;
+            return refuse(row + QStringLiteral("more than %1 entries").arg(kKestrinLprListEntries - 1));
         read.append(e);
     }
     *entries = read;
@@ -117,8 +159,11 @@ int PlateLists::run(int device, int channel, int subType, const QByteArray &cond
     }
     case KESTRIN_LPR_LIST_OPT_IMPORT: {
         QList<Entry> entries;
-        if (!readFile(path, &entries))
+        QString why;
+        if (!readFile(path, &entries, &why)) {
+            qWarning("plate list import of %s refused: %s", qUtf8Printable(path), qUtf8Printable(why));
             return QFile::exists(path) ? Result::InvalidParam : Result::NoFile;
+        }
         m_lists.insert(key, entries);
         return Result::Success;
     }

@@ -5,7 +5,10 @@
 // export writes a list into one.
 //
 // List files: the header "Plate,Begin Time,End Time", then one row per entry
-// ("粤B12345,2024-01-01,2024-12-31"), local 8-bit text with CRLF line ends.
+// ("粤B12345,2024-01-01,2024-12-31"), with CRLF line ends.  The camera
+// writes GB18030 text and reads it; a file that starts with a byte-order
+// mark is read as UTF-8 or UTF-16 (either byte order) and its plates are
+// kept as GB18030.
 #pragma once
 
 #include <QByteArray>
@@ -39,8 +42,10 @@ public:
     void clear() { m_lists.clear(); }
 
     // Reads a list file; false (and nothing in `entries`) when it is missing,
-    // too large, or holds a row that is not a plate and two dates.
-    static bool readFile(const QString &path, QList<Entry> *entries);
+    // too large, or holds a row that is not a plate and two dates; then
+    // `why` names the first refused row (counted from 1, the header too) and
+    // what is wrong with it.
+    static bool readFile(const QString &path, QList<Entry> *entries, QString *why = nullptr);
     static bool writeFile(const QString &path, const QList<Entry> &entries);
 
 private:
