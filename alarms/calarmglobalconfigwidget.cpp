@@ -5,9 +5,9 @@
 #include "core/ini/cmainini.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
 
 #include <QFileDialog>
-#include <QIntValidator>
 #include <QShowEvent>
 
 namespace {
@@ -66,7 +66,7 @@ CAlarmGlobalConfigWidget::CAlarmGlobalConfigWidget(QWidget *parent) : QWidget(pa
     }
     fixSizes();
 
-    ui.lineEditPreRecord->setValidator(new QIntValidator(0, 10, ui.lineEditPreRecord));
+    ui.lineEditPreRecord->setValidator(new CStrictIntValidator(0, 10, ui.lineEditPreRecord));
     ui.lineEditPreRecord->setEnabled(false);
 
     // Alarm recording, pre-recording and own sound files are not offered.
