@@ -6,9 +6,9 @@
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
 #include "devconfig/system/cconfigpagebase.h"
+#include "shell/strictvalidators.h"
 
 #include <QFileDialog>
-#include <QIntValidator>
 #include <QShowEvent>
 
 namespace {
@@ -65,7 +65,7 @@ CAlarmGlobalConfigWidget::CAlarmGlobalConfigWidget(QWidget *parent) : QWidget(pa
     }
     fixSizes();
 
-    ui.lineEditPreRecord->setValidator(new QIntValidator(0, 10, ui.lineEditPreRecord));
+    ui.lineEditPreRecord->setValidator(new CStrictIntValidator(0, 10, ui.lineEditPreRecord));
     ui.lineEditPreRecord->setEnabled(false);
 
     // Alarm recording, pre-recording and own sound files are not offered.

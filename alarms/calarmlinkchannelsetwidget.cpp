@@ -1,7 +1,9 @@
 #include "calarmlinkchannelsetwidget.h"
 
+#include "shell/strictvalidators.h"
+
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <limits>
 
 CAlarmLinkChannelSetWidget::CAlarmLinkChannelSetWidget(QWidget *parent)
     : QWidget(parent)
@@ -14,8 +16,7 @@ CAlarmLinkChannelSetWidget::CAlarmLinkChannelSetWidget(QWidget *parent)
     ui->VideoNumText->setText(QStringLiteral("1"));
     // A video number is one or more decimal digits, nothing else: it is
     // stored between "-" separators.
-    ui->lineEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d+$")), ui->lineEdit));
+    ui->lineEdit->setValidator(new CStrictIntValidator(0, std::numeric_limits<int>::max(), ui->lineEdit));
     m_wNum = 0;
     connect(ui->lineEdit, &QLineEdit::returnPressed, this, &CAlarmLinkChannelSetWidget::getVideoNum);
 }

@@ -3,9 +3,9 @@
 #include "core/localtext.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
 
 #include <QFileDialog>
-#include <QIntValidator>
 #include <QTime>
 #include <cstring>
 
@@ -52,7 +52,7 @@ CAlarmLinkWidget::CAlarmLinkWidget(QWidget *parent)
     ui->comboBoxPTZ->addItem(tr("Cruise"));
     connect(ui->comboBoxPTZ, &QComboBox::currentIndexChanged, this, &CAlarmLinkWidget::onPTZTypeChanged);
 
-    ui->lineEditPTZ->setValidator(new QIntValidator(kPtzMin, kPtzMax, ui->lineEditPTZ));
+    ui->lineEditPTZ->setValidator(new CStrictIntValidator(kPtzMin, kPtzMax, ui->lineEditPTZ));
 
     ui->toolButtonApply->setObjectName(QStringLiteral("CommonToolButton"));
     ui->toolButtonDefault->setObjectName(QStringLiteral("CommonToolButton"));

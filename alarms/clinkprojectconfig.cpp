@@ -13,11 +13,11 @@
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
 #include "shell/framelesswidget.h"
+#include "shell/strictvalidators.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -124,7 +124,7 @@ CLinkProjectConfig::CLinkProjectConfig(QWidget *parent)
 
     const int t = oneWindowTourTime();
     _lineEditStayTime->setText(QStringLiteral("%1").arg(kDefaultWndNum * t));
-    _lineEditStayTime->setValidator(new QIntValidator(0, kPanes * t * 10, _lineEditStayTime));
+    _lineEditStayTime->setValidator(new CStrictIntValidator(0, kPanes * t * 10, _lineEditStayTime));
 
     connect(_videoWnd, &CVideoWnd::activeWnd, this, &CLinkProjectConfig::setWndNum);
     connect(this, &CLinkProjectConfig::updateWndNum, _channelSetWidget, &CAlarmLinkChannelSetWidget::setWndNum);

@@ -4,7 +4,6 @@
 
 #include "shell/strictvalidators.h"
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 
 CRemoteChannelCfgPanel::CRemoteChannelCfgPanel(QWidget *parent) : QDialog(parent)
 {
@@ -21,7 +20,7 @@ CRemoteChannelCfgPanel::CRemoteChannelCfgPanel(QWidget *parent) : QDialog(parent
     m_cmbStreamType->addItems({tr("Main Stream"), tr("Extern Stream")});
 
     m_leChannel->setValidator(new CStrictIntValidator(1, 32, this)); // 33 is refused as typed
-    m_lePort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]+$")), this));
+    m_lePort->setValidator(new CStrictIntValidator(0, 65535, this));
 
     translations();
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

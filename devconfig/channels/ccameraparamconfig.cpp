@@ -7,6 +7,7 @@
 #include "core/localtext.h"
 #include "records/cameraparam.h"
 #include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
 
 #include <QDebug>
 #include <QRegularExpressionValidator>
@@ -51,7 +52,6 @@ constexpr Scene kCeilingScenes[] = {{"ORIG", 0}, {"R", 1}, {"P360_SEPE", 6}, {"R
 constexpr Scene kWallScenes[] = {{"ORIG", 3}};
 
 const QString kExposureTimePattern = QStringLiteral("100|([0-9]{0,2}[.][0-9]{1,3})");
-const QString kPercentPattern = QStringLiteral("100|[0-9]{0,2}");
 
 // Items whose data is their position: the value the record holds.
 void addIndexed(QComboBox *box, const QStringList &texts)
@@ -93,7 +93,7 @@ CCameraParamConfig::CCameraParamConfig(QWidget *parent) : CConfigPageBase(parent
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(kExposureTimePattern), edit));
     for (QLineEdit *edit :
          {ui->lineEditAGCUpper, ui->lineEditWideDynamicUpper, ui->lineEditAEReference, ui->lineEditClearFogLevel})
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(kPercentPattern), edit));
+        edit->setValidator(new CStrictIntValidator(0, 100, edit));
     for (QLineEdit *edit : {ui->lineEditExposureModeTimeLower, ui->lineEditExposureModeTimeUpper,
                             ui->lineEditAGCUpper, ui->lineEditWideDynamicUpper, ui->lineEditAEReference})
         edit->setContextMenuPolicy(Qt::NoContextMenu);

@@ -114,7 +114,9 @@ void CChannelModeConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     // The stored split is what the page holds until a count is chosen.
     m_bCountChosen = false;
     m_CustomChnNum = _config->stChnDAModeState.ChnTotalNum;
-    nCustomChannelMode = m_CustomChnNum;
+    // The device's count is only counted over within the positions a
+    // record holds.
+    nCustomChannelMode = qBound(0, m_CustomChnNum, kKestrinCustomPositions);
     tilesFromRecord();
 
     setTableViewInfo();
@@ -314,7 +316,8 @@ void CChannelModeConfig::updateLayout(int n)
 void CChannelModeConfig::RefushAllChannelMode()
 {
     nAnalogCount = 0;
-    for (int position = 1; position <= nCustomChannelMode; ++position)
+    const int counted = qBound(0, nCustomChannelMode, kKestrinCustomPositions);
+    for (int position = 1; position <= counted; ++position)
         if (CChnDAModeWnd *tile = m_chnWndMap.value(position); tile && tile->nModule == 1)
             ++nAnalogCount;
     for (auto it = m_chnWndMap.cbegin(); it != m_chnWndMap.cend(); ++it) {

@@ -12,15 +12,6 @@
 #include <QToolButton>
 #include <cstring>
 
-namespace {
-
-int scaled(int px)
-{
-    return CConfigPageBase::scaled(px);
-}
-
-} // namespace
-
 CChannelNameSet::CChannelNameSet(QWidget *parent) : CBoxDialog(parent)
 {
     setObjectName(QStringLiteral("BoxDialog_CChannelNameSet"));
@@ -48,16 +39,17 @@ void CChannelNameSet::iniDlg()
     if (m_grid)
         return; // built once per dialog
     m_grid = new QGridLayout(this);
-    m_grid->setContentsMargins(scaled(40), scaled(60), scaled(40), scaled(20));
-    m_grid->setSpacing(scaled(10));
+    m_grid->setContentsMargins(CConfigPageBase::scaled(40), CConfigPageBase::scaled(60),
+                               CConfigPageBase::scaled(40), CConfigPageBase::scaled(20));
+    m_grid->setSpacing(CConfigPageBase::scaled(10));
     for (int i = 0; i < m_nAllChannelNum; ++i) {
         auto *label = new QLabel(tr("ChannelName") + QString::number(i + 1), this);
         // As wide as the skin's font needs for the number, 80 at least: the
         // dialog grows with its labels rather than cut the channel number.
         label->ensurePolished();
-        label->setFixedSize(qMax(scaled(80), label->sizeHint().width()), scaled(25));
+        label->setFixedSize(qMax(CConfigPageBase::scaled(80), label->sizeHint().width()), CConfigPageBase::scaled(25));
         auto *field = new QLineEdit(this);
-        field->setFixedSize(scaled(120), scaled(25));
+        field->setFixedSize(CConfigPageBase::scaled(120), CConfigPageBase::scaled(25));
         field->setText(LocalText::readField(m_channelNameConfig->channelTitle[i]));
         m_lineEditChannelNameList.append(field);
         connect(field, &QLineEdit::textChanged, this, &CChannelNameSet::onChannelNameChanged);
@@ -65,7 +57,7 @@ void CChannelNameSet::iniDlg()
             m_grid->addWidget(label, i / 2, 0);
             m_grid->addWidget(field, i / 2, 1);
             auto *blank = new QWidget(this);
-            blank->setFixedSize(scaled(30), scaled(25));
+            blank->setFixedSize(CConfigPageBase::scaled(30), CConfigPageBase::scaled(25));
             m_grid->addWidget(blank, i / 2, 2);
         } else {
             m_grid->addWidget(label, i / 2, 3);
@@ -74,9 +66,9 @@ void CChannelNameSet::iniDlg()
     }
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(scaled(10));
+    buttons->setSpacing(CConfigPageBase::scaled(10));
     auto *left = new QWidget(this);
-    left->setFixedHeight(scaled(30));
+    left->setFixedHeight(CConfigPageBase::scaled(30));
     left->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_ok = new QToolButton(this);
     m_ok->setText(tr("OK"));
@@ -84,10 +76,10 @@ void CChannelNameSet::iniDlg()
     m_cancel->setText(tr("Cancel"));
     for (QToolButton *b : {m_ok, m_cancel}) {
         b->setObjectName(QStringLiteral("CommonToolButton"));
-        b->setFixedSize(scaled(75), scaled(25));
+        b->setFixedSize(CConfigPageBase::scaled(75), CConfigPageBase::scaled(25));
     }
     auto *right = new QWidget(this);
-    right->setFixedHeight(scaled(25));
+    right->setFixedHeight(CConfigPageBase::scaled(25));
     right->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     buttons->addWidget(left);
     buttons->addWidget(m_ok);

@@ -33,6 +33,8 @@ constexpr int kTourMaxS = 600;
 constexpr int kSingleLink = 0;
 constexpr int kZoneTimeItem = 3;
 constexpr int kDevTypeZone = 3; // a device kind that locks the time mode on "Zone Time"
+// The "No." cell keeps the position of the entry its row shows.
+constexpr int kEntryRole = Qt::UserRole + 1;
 
 const char *const kDevTypes[] = {
     QT_TRANSLATE_NOOP("CDigitalChannelConfig", "IPC"), QT_TRANSLATE_NOOP("CDigitalChannelConfig", "DVR"),
@@ -155,6 +157,24 @@ void CDigitalChannelConfig::updateAddButton()
     ui->toolButtonAdd->setEnabled(channelEditable() && m_NetConfigModel->rowCount() < kMaxEntries);
 }
 
+int CDigitalChannelConfig::entryOfRow(int row) const
+{
+    const QStandardItem *cell = m_NetConfigModel->item(row, 0);
+    if (!cell)
+        return -1;
+    bool ok = false;
+    const int j = cell->data(kEntryRole).toInt(&ok);
+    return ok && j >= 0 && j < kMaxEntries ? j : -1;
+}
+
+int CDigitalChannelConfig::rowOfEntry(int entry) const
+{
+    for (int row = 0; row < m_NetConfigModel->rowCount(); ++row)
+        if (entryOfRow(row) == entry)
+            return row;
+    return -1;
+}
+
 bool CDigitalChannelConfig::rowChecked(int row) const
 {
     const QStandardItem *cell = m_NetConfigModel->item(row, 0);
@@ -176,12 +196,13 @@ QList<QStandardItem *> CDigitalChannelConfig::rowItems(int position, const tagKe
     }
     cells.first()->setCheckable(true);
     cells.first()->setCheckState(Qt::Unchecked);
+    cells.first()->setData(position, kEntryRole);
     return cells;
 }
 
 void CDigitalChannelConfig::setRowTexts(int row, const tagKestrin_NetDecorderConfigV3 &entry)
 {
-    const QList<QStandardItem *> fresh = rowItems(row, entry);
+    const QList<QStandardItem *> fresh = rowItems(entryOfRow(row), entry);
     for (int c = 0; c < kColumns; ++c) {
         if (QStandardItem *cell = m_NetConfigModel->item(row, c))
             cell->setData(fresh[c]->data(Qt::EditRole), Qt::EditRole);
@@ -193,9 +214,11 @@ void CDigitalChannelConfig::rebuildSelect(int channel)
 {
     if (channel < 0 || channel >= kKestrinDigitalChannels)
         return;
+    // Indexed by table row: the row that shows the chosen entry.
     const uint32_t id = block(channel).SingleConnId;
     for (int i = 0; i < kKestrinDigitalChannels; ++i)
-        m_bSelect[channel][i] = uint32_t(i) + 1 == id;
+        m_bSelect[channel][i] = i < m_NetConfigModel->rowCount() && entryOfRow(i) >= 0
+            && uint32_t(entryOfRow(i)) + 1 == id;
 }
 
 void CDigitalChannelConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
@@ -329,16 +352,15 @@ void CDigitalChannelConfig::showNetConfigInfo(int k)
         ui->labelSec->show();
         ui->checkBoxSynResolution->hide();
         ui->lineEditTourTime->setText(QString::number(b.TourIntv));
-        int row = 0;
-        for (int j = 0; j < kMaxEntries && row < m_NetConfigModel->rowCount(); ++j) {
-            const tagKestrin_NetDecorderConfigV3 &e = b.NetDecorderConf[j];
-            if (!filled(e))
+        for (int row = 0; row < m_NetConfigModel->rowCount(); ++row) {
+            const int j = entryOfRow(row);
+            if (j < 0)
                 continue;
+            const tagKestrin_NetDecorderConfigV3 &e = b.NetDecorderConf[j];
             const bool on = flagOf(e.Enable);
             m_NetConfigModel->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
             if (on && e.DevType == kDevTypeZone)
                 lockTimeMode();
-            ++row;
         }
     } else {
         ui->labelTourTime->hide();
@@ -347,7 +369,7 @@ void CDigitalChannelConfig::showNetConfigInfo(int k)
         ui->checkBoxSynResolution->show();
         const uint32_t id = b.SingleConnId;
         if (id >= 1 && id <= uint32_t(kMaxEntries)) {
-            if (QStandardItem *cell = m_NetConfigModel->item(int(id) - 1, 0))
+            if (QStandardItem *cell = m_NetConfigModel->item(rowOfEntry(int(id) - 1), 0))
                 cell->setCheckState(Qt::Checked);
             if (b.NetDecorderConf[id - 1].DevType == kDevTypeZone)
                 lockTimeMode();
@@ -393,7 +415,10 @@ void CDigitalChannelConfig::onChangedMode(int index)
     const int rows = m_NetConfigModel->rowCount();
     if (mode != 0) {
         for (int i = 0; i < rows; ++i) {
-            const tagKestrin_NetDecorderConfigV3 &e = b.NetDecorderConf[i];
+            const int j = entryOfRow(i);
+            if (j < 0)
+                continue;
+            const tagKestrin_NetDecorderConfigV3 &e = b.NetDecorderConf[j];
             const bool on = flagOf(e.Enable);
             m_NetConfigModel->item(i, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
             if (on && e.DevType == kDevTypeZone) {
@@ -405,9 +430,10 @@ void CDigitalChannelConfig::onChangedMode(int index)
         ui->lineEditTourTime->setText(QString::number(b.TourIntv));
     } else {
         for (int j = 0; j < rows; ++j) {
-            const bool chosen = b.SingleConnId == uint32_t(j) + 1;
+            const int entry = entryOfRow(j);
+            const bool chosen = entry >= 0 && b.SingleConnId == uint32_t(entry) + 1;
             m_NetConfigModel->item(j, 0)->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
-            if (chosen && b.NetDecorderConf[j].DevType == kDevTypeZone) {
+            if (chosen && b.NetDecorderConf[entry].DevType == kDevTypeZone) {
                 ui->comboBoxTime->setEnabled(false);
                 ui->comboBoxTime->setCurrentIndex(kZoneTimeItem);
                 locked = true;
@@ -456,7 +482,7 @@ void CDigitalChannelConfig::onClickedRow(const QModelIndex &index)
     for (int j = 0; j < rows; ++j) {
         if (j == m_nCurSelectItem) {
             m_bSelect[k][j] = nowChecked;
-            b.SingleConnId = nowChecked ? uint32_t(j) + 1 : 0;
+            b.SingleConnId = nowChecked && entryOfRow(j) >= 0 ? uint32_t(entryOfRow(j)) + 1 : 0;
             continue;
         }
         m_NetConfigModel->item(j, 0)->setCheckState(Qt::Unchecked);
@@ -471,16 +497,31 @@ void CDigitalChannelConfig::onBtnAdd()
     // A channel takes at most 32 remote devices.
     if (!channelEditable() || k < 0 || n >= kMaxEntries)
         return;
+    // The new device goes into the channel's first free entry: the filled
+    // ones need not be packed at the front.
+    const int slot = freeEntry(k);
+    if (slot < 0)
+        return;
     m_remoteChannelDlg->setDigitalInfo(nullptr, n, 0, _lDeviceID, k);
     if (m_remoteChannelDlg->exec() != QDialog::Accepted)
         return;
     const tagKestrin_NetDecorderConfigV3 entry = m_remoteChannelDlg->getNetDecorderConfig();
     // The page may have been read again while the dialog was open.
-    if (!filled(entry) || chosenChannel() != k || m_NetConfigModel->rowCount() != n)
+    if (!filled(entry) || chosenChannel() != k || m_NetConfigModel->rowCount() != n || freeEntry(k) != slot)
         return;
-    m_NetConfigModel->appendRow(rowItems(n, entry));
-    std::memcpy(static_cast<void *>(&block(k).NetDecorderConf[n]), &entry, sizeof entry);
+    m_NetConfigModel->appendRow(rowItems(slot, entry));
+    std::memcpy(static_cast<void *>(&block(k).NetDecorderConf[slot]), &entry, sizeof entry);
+    rebuildSelect(k);
     updateAddButton();
+}
+
+int CDigitalChannelConfig::freeEntry(int channel) const
+{
+    const tagKestrin_NetDigitChnConfig &b = block(channel);
+    for (int j = 0; j < kMaxEntries; ++j)
+        if (!filled(b.NetDecorderConf[j]))
+            return j;
+    return -1;
 }
 
 void CDigitalChannelConfig::onDoubleClickedRow(const QModelIndex &index)
@@ -489,16 +530,17 @@ void CDigitalChannelConfig::onDoubleClickedRow(const QModelIndex &index)
         return;
     const int k = chosenChannel();
     const int r = index.row();
-    if (k < 0 || r < 0 || r >= kMaxEntries)
+    const int j = entryOfRow(r);
+    if (k < 0 || j < 0)
         return;
-    m_remoteChannelDlg->setDigitalInfo(&block(k).NetDecorderConf[r], 0, 0, _lDeviceID, k);
+    m_remoteChannelDlg->setDigitalInfo(&block(k).NetDecorderConf[j], 0, 0, _lDeviceID, k);
     if (m_remoteChannelDlg->exec() != QDialog::Accepted)
         return;
     const tagKestrin_NetDecorderConfigV3 entry = m_remoteChannelDlg->getNetDecorderConfig();
-    if (!filled(entry) || chosenChannel() != k || r >= m_NetConfigModel->rowCount())
+    if (!filled(entry) || chosenChannel() != k || entryOfRow(r) != j)
         return;
     setRowTexts(r, entry);
-    std::memcpy(static_cast<void *>(&block(k).NetDecorderConf[r]), &entry, sizeof entry);
+    std::memcpy(static_cast<void *>(&block(k).NetDecorderConf[j]), &entry, sizeof entry);
 }
 
 void CDigitalChannelConfig::onBtnDelete()
@@ -508,29 +550,35 @@ void CDigitalChannelConfig::onBtnDelete()
     const int k = chosenChannel();
     if (s < 0 || s >= n || k < 0)
         return;
+    const int deleted = entryOfRow(s);
+    if (deleted < 0)
+        return;
+    // The entry of the row goes; every other filled entry moves up, in its
+    // order, to the front of the channel's list.
     tagKestrin_NetDigitChnConfig &b = block(k);
     const auto copy = std::make_unique<tagKestrin_NetDigitChnConfig>(b);
-    m_NetConfigModel->removeRow(s);
-    std::memset(static_cast<void *>(&copy->NetDecorderConf[s]), 0, sizeof(tagKestrin_NetDecorderConfigV3));
+    int moved[kMaxEntries];
     int i = 0;
     for (int j = 0; j < kMaxEntries; ++j) {
-        if (j == s)
+        moved[j] = -1;
+        if (j == deleted || !filled(copy->NetDecorderConf[j]))
             continue;
-        if (j < n)
-            std::memcpy(static_cast<void *>(&b.NetDecorderConf[i]), &copy->NetDecorderConf[j],
-                        sizeof(tagKestrin_NetDecorderConfigV3));
-        else
-            std::memset(static_cast<void *>(&b.NetDecorderConf[i]), 0, sizeof(tagKestrin_NetDecorderConfigV3));
-        ++i;
+        std::memcpy(static_cast<void *>(&b.NetDecorderConf[i]), &copy->NetDecorderConf[j],
+                    sizeof(tagKestrin_NetDecorderConfigV3));
+        moved[j] = i++;
     }
     for (; i < kMaxEntries; ++i)
         std::memset(static_cast<void *>(&b.NetDecorderConf[i]), 0, sizeof(tagKestrin_NetDecorderConfigV3));
-    // The single-link choice follows its entry: gone with it, or one up.
-    const uint32_t deleted = uint32_t(s) + 1;
-    if (b.SingleConnId == deleted)
-        b.SingleConnId = 0;
-    else if (b.SingleConnId > deleted && b.SingleConnId <= uint32_t(kMaxEntries))
-        --b.SingleConnId;
+    m_NetConfigModel->removeRow(s);
+    for (int row = 0; row < m_NetConfigModel->rowCount(); ++row)
+        if (const int j = entryOfRow(row); j >= 0)
+            m_NetConfigModel->item(row, 0)->setData(moved[j], kEntryRole);
+    // The single-link choice follows its entry: gone with it, or moved.
+    if (b.SingleConnId >= 1 && b.SingleConnId <= uint32_t(kMaxEntries)) {
+        const int chosen = int(b.SingleConnId) - 1;
+        if (chosen == deleted || moved[chosen] >= 0)
+            b.SingleConnId = uint32_t(moved[chosen] + 1);
+    }
     rebuildSelect(k);
     m_nCurSelectItem = -1;
     updateAddButton();
@@ -586,7 +634,8 @@ void CDigitalChannelConfig::saveNetConfig(int mode)
     }
     const int rows = qMin(m_NetConfigModel->rowCount(), kMaxEntries);
     for (int i = 0; i < rows; ++i)
-        b.NetDecorderConf[i].Enable = rowChecked(i);
+        if (const int j = entryOfRow(i); j >= 0)
+            b.NetDecorderConf[j].Enable = rowChecked(i);
     b.TourIntv = int32_t(tourValue(ui->lineEditTourTime->text()));
 }
 

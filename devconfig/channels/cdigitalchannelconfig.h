@@ -69,6 +69,11 @@ private:
     QList<QStandardItem *> rowItems(int position, const tagKestrin_NetDecorderConfigV3 &entry) const;
     void setRowTexts(int row, const tagKestrin_NetDecorderConfigV3 &entry);
     bool rowChecked(int row) const;
+    // The entry a table row shows, and the row that shows an entry; -1 none.
+    int entryOfRow(int row) const;
+    int rowOfEntry(int entry) const;
+    // The channel's first entry without a device; -1 when all are taken.
+    int freeEntry(int channel) const;
     void updateAddButton();
     bool channelEditable() const;
 

@@ -286,8 +286,8 @@ void CEncodeMediaConfig::fillStaticEncode()
         ui->comboBoxStaticEncodeMain->addItem(tr("main profile"), 41);
         ui->comboBoxStaticEncodeMain->addItem(tr("high profile"), 40);
         const int channel = qBound(0, nChannelID, ChannelRecords::kMaxChannels - 1);
-        ui->comboBoxStaticEncodeMain->setCurrentIndex(
-            _config->stEncodeStaticParams.EncodeStaticParamAll[channel].profile - 1);
+        const int32_t stored = _config->stEncodeStaticParams.EncodeStaticParamAll[channel].profile;
+        ui->comboBoxStaticEncodeMain->setCurrentIndex(stored >= 1 && stored <= 3 ? int(stored) - 1 : -1);
         m_bStatic = true;
     } else {
         const uint32_t offered = _config->stEncStaticParamAbility.encStaticParam;
@@ -298,10 +298,15 @@ void CEncodeMediaConfig::fillStaticEncode()
                 ui->comboBoxStaticEncodeMain->addItem(tr("main profile"));
             if (offered & 4)
                 ui->comboBoxStaticEncodeMain->addItem(tr("high profile"));
-            ui->comboBoxStaticEncodeMain->setCurrentIndex(offered == 7 ? _config->stEncodeStaticParam.profile : 0);
+            // The stored profile is a position in the offered list; one
+            // outside it shows no choice and goes back as read.
+            const int32_t position = _config->stEncodeStaticParam.profile;
+            const int count = ui->comboBoxStaticEncodeMain->count();
+            ui->comboBoxStaticEncodeMain->setCurrentIndex(position >= 0 && position < count ? int(position) : -1);
             m_bStatic = true;
         }
     }
+    m_nStaticShown = ui->comboBoxStaticEncodeMain->currentIndex();
     ui->comboBoxStaticEncodeMain->setVisible(m_bStatic);
     ui->labelStaticEncode->setVisible(m_bStatic);
 }
@@ -903,12 +908,14 @@ void CEncodeMediaConfig::onSaveConfig()
     }
     const int channel = qBound(0, nChannelID, ChannelRecords::kMaxChannels - 1);
     QComboBox *profile = ui->comboBoxStaticEncodeMain;
-    if (!profile->isHidden() && profile->currentIndex() >= 0) {
+    // The profile goes out only when the operator chose another one.
+    const bool profileChosen = profile->currentIndex() >= 0 && profile->currentIndex() != m_nStaticShown;
+    if (!profile->isHidden() && profileChosen) {
         tagKestrin_EncodeStaticParam &own = _config->stEncodeStaticParams.EncodeStaticParamAll[channel];
         own.profile = profile->currentIndex() + 1;
         own.level = profile->currentData().toInt();
     }
-    if (m_bStatic && profile->currentIndex() >= 0)
+    if (m_bStatic && profileChosen)
         _config->stEncodeStaticParam.profile = profile->currentIndex();
 
     const auto writeStream = [this](int stream) {

@@ -114,6 +114,8 @@ private:
     QString m_strAudioType[AUDIO_ENCODE_TYPES_NR];
     tagKestrin_CONFIG_ENCODE *stConfigEncodeSimplify = nullptr;
     bool m_bStatic = false;
+    // The static profile position the last read showed (-1 none).
+    int m_nStaticShown = -1;
     int m_nVideoFormat = -1;
     bool bReslutionChanged = false;
     Ui::CEncodeMediaConfig *ui = nullptr;

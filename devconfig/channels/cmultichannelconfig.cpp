@@ -147,7 +147,7 @@ void CMultiChannelConfig::iniDlg()
     for (int i = 0; i < kCodes; ++i) {
         if (!listed(i, top))
             continue;
-        ui->comboBoxResolution->addItem(tr(m_resolution[size_t(i)].text));
+        ui->comboBoxResolution->addItem(tr(m_resolution[size_t(i)].text), i);
         if (i == f.iResolution)
             ui->comboBoxResolution->setCurrentIndex(ui->comboBoxResolution->count() - 1);
     }
@@ -216,19 +216,13 @@ void CMultiChannelConfig::onChangeCurrentIndexResolution(int index)
 {
     if (!m_bInit || index < 0)
         return;
-    int limit = frameLimit();
-    int top = m_multiChannelEncode->vfFormat.iResolution;
-    GetMaxResolAndRate(&top, &limit, int(m_multiChannelEncodeAbility->uiMaxEncodePower), m_nVideoFormat);
-    int seen = 0;
-    for (int i = 0; i < kCodes; ++i) {
-        if (!listed(i, top))
-            continue;
-        if (seen == index) {
-            m_multiChannelEncode->vfFormat.iResolution = i;
-            break;
-        }
-        ++seen;
-    }
+    // Each item carries its code: the list as filled, not one worked out
+    // again from the resolution chosen meanwhile.
+    bool ok = false;
+    const int code = ui->comboBoxResolution->itemData(index).toInt(&ok);
+    if (!ok || !validCode(code))
+        return;
+    m_multiChannelEncode->vfFormat.iResolution = code;
     onUpdateBitRate();
 }
 

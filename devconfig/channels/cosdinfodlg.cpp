@@ -12,11 +12,6 @@ namespace {
 constexpr int kFieldWidth = 100;
 constexpr int kFieldHeight = 22;
 
-int scaled(int px)
-{
-    return CConfigPageBase::scaled(px);
-}
-
 } // namespace
 
 COsdInfoDlg::COsdInfoDlg(QWidget *parent) : CBoxDialog(parent), ui(new Ui::COsdInfoDlg)
@@ -36,12 +31,13 @@ COsdInfoDlg::~COsdInfoDlg()
 
 void COsdInfoDlg::limitUi()
 {
-    ui->verticalLayout->setContentsMargins(scaled(10), scaled(40), scaled(10), scaled(10));
-    ui->verticalLayout->setSpacing(scaled(10));
-    ui->gridLayout->setHorizontalSpacing(scaled(10));
-    ui->gridLayout->setVerticalSpacing(scaled(10));
-    ui->btnOK->setFixedSize(scaled(75), scaled(25));
-    ui->btnCancel->setFixedSize(scaled(75), scaled(25));
+    ui->verticalLayout->setContentsMargins(CConfigPageBase::scaled(10), CConfigPageBase::scaled(40),
+                                           CConfigPageBase::scaled(10), CConfigPageBase::scaled(10));
+    ui->verticalLayout->setSpacing(CConfigPageBase::scaled(10));
+    ui->gridLayout->setHorizontalSpacing(CConfigPageBase::scaled(10));
+    ui->gridLayout->setVerticalSpacing(CConfigPageBase::scaled(10));
+    ui->btnOK->setFixedSize(CConfigPageBase::scaled(75), CConfigPageBase::scaled(25));
+    ui->btnCancel->setFixedSize(CConfigPageBase::scaled(75), CConfigPageBase::scaled(25));
     adjustSize();
 }
 
@@ -52,7 +48,7 @@ void COsdInfoDlg::initData(int lines, int channel, const tagKestrin_OSDInfoConfi
     const bool inRecord = info && channel >= 0 && channel < kKestrinOverlayChannels;
     for (int p = 0; p < m_nOsdNum; ++p) {
         auto *field = new COSDInfoLineEdit(this, kLineUnits);
-        field->setFixedSize(scaled(kFieldWidth), scaled(kFieldHeight));
+        field->setFixedSize(CConfigPageBase::scaled(kFieldWidth), CConfigPageBase::scaled(kFieldHeight));
         field->setObjectName(QStringLiteral("lineEditOsd%1").arg(p));
         if (inRecord)
             field->setText(LocalText::readField(info->vOSDInfoAll[channel].ppInfo[p]));

@@ -155,7 +155,7 @@ void COutputModeConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     ui->horizontalSliderTransparency->hide();
     ui->label_5->hide();
 
-    fillChannelList(lDeviceID, nChannel);
+    fillChannelList(lDeviceID, nChannel, nResult != 0);
     applyVisibility(kindOf(nChannel));
     showResolution(nChannel);
 
@@ -215,17 +215,26 @@ void COutputModeConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
-void COutputModeConfig::fillChannelList(long device, int channel)
+void COutputModeConfig::fillChannelList(long device, int channel, bool good)
 {
     QComboBox *list = ui->comboBoxCho;
     const QSignalBlocker blocker(list);
-    if (device != m_lChannelListDevID) {
-        list->clear();
+    if (good) {
         const int n = channelCount();
-        for (int i = 0; i < n; ++i)
-            list->addItem(QString::number(i + 1), i);
-        list->addItem(tr("ALL"), -1);
-        m_lChannelListDevID = device;
+        if (device != m_lChannelListDevID || n != m_nListedChannels) {
+            list->clear();
+            for (int i = 0; i < n; ++i)
+                list->addItem(QString::number(i + 1), i);
+            list->addItem(tr("ALL"), -1);
+            m_lChannelListDevID = device;
+            m_nListedChannels = n;
+        }
+    } else if (device != m_lChannelListDevID) {
+        // The buffer holds no count of this device: list nothing until a
+        // good reply.
+        list->clear();
+        m_lChannelListDevID = -1;
+        m_nListedChannels = -1;
     }
     const int at = list->findData(channel);
     if (at >= 0)

@@ -97,7 +97,9 @@ private:
     // outside the record's 64.
     tagKestrin_CONFIG_VIDEOWIDGET *slot() const;
     int channelCount() const;
-    void fillChannelList(long device, int channel);
+    // The channel list from a good reply: rebuilt for another device or
+    // another count; a failed reply of another device empties it.
+    void fillChannelList(long device, int channel, bool good);
     Kind kindOf(int channel) const;
     void applyVisibility(Kind kind);
     void showResolution(int channel);
@@ -125,6 +127,8 @@ private:
     long m_lDevID = 0;
     long m_nChannelID = 0;
     long m_lChannelListDevID = -1;
+    // The channels the list holds (without "ALL"); -1 while it lists none.
+    int m_nListedChannels = -1;
     QString m_lastCapture;
     // What the last reply placed and showed, so a save keeps what the user
     // left alone: the boxes' places (title, time, text lines), the masks'

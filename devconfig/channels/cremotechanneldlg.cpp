@@ -10,6 +10,7 @@
 #include "core/recordflag.h"
 #include "devconfig/network/netpage.h"
 #include "kestrinclient.h"
+#include "devconfig/system/cconfigpagebase.h"
 #include "records/netsearch.h"
 #include "records/remotechannel.h"
 #include "shell/fancymessagebox.h"
@@ -64,11 +65,6 @@ constexpr int kTableHeightPx = 280;
 constexpr int kDialogWidthPx = 600;
 constexpr int kDialogHeightPx = 700;
 constexpr int kColumnWidthsPx[] = {50, 100, 130, 100, 100, 130};
-
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
 
 // A decimal number as the entry stores it: anything else reads as 0, and a
 // value past an int is cut to one.
@@ -138,7 +134,7 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
     table->setModel(m_DeviceModel);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < int(std::size(kColumnWidthsPx)); ++c)
-        table->setColumnWidth(c, scaled(kColumnWidthsPx[c]));
+        table->setColumnWidth(c, CConfigPageBase::scaled(kColumnWidthsPx[c]));
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionsClickable(true);
     table->horizontalHeader()->setSortIndicatorShown(true);
@@ -170,21 +166,22 @@ CRemoteChannelDlg::~CRemoteChannelDlg()
 
 void CRemoteChannelDlg::limitUi()
 {
-    ui->gridLayout_5->setContentsMargins(scaled(40), scaled(60), scaled(40), scaled(40));
-    ui->gridLayout_4->setHorizontalSpacing(scaled(15));
-    ui->gridLayout_4->setVerticalSpacing(scaled(15));
-    const QSize field(scaled(kFieldWidthPx), scaled(kFieldHeightPx));
+    ui->gridLayout_5->setContentsMargins(CConfigPageBase::scaled(40), CConfigPageBase::scaled(60),
+                                         CConfigPageBase::scaled(40), CConfigPageBase::scaled(40));
+    ui->gridLayout_4->setHorizontalSpacing(CConfigPageBase::scaled(15));
+    ui->gridLayout_4->setVerticalSpacing(CConfigPageBase::scaled(15));
+    const QSize field(CConfigPageBase::scaled(kFieldWidthPx), CConfigPageBase::scaled(kFieldHeightPx));
     for (QWidget *w : std::initializer_list<QWidget *>{
              ui->labelCfgName, ui->lineEditCfgName, ui->comboBoxDevType, ui->labelProtocol, ui->comboBoxProtocol,
              ui->lineEditRemoteChannel, ui->comboBoxStream, ui->lineEditOtherAddress, ui->toolButtonNetCommonConfig,
              ui->lineEditPortNum, ui->lineEditUserName, ui->lineEditPassword, ui->comboBoxProtocol1,
              ui->toolButtonSearch})
         w->setFixedSize(field);
-    ui->tableViewDevice->setFixedSize(scaled(kTableWidthPx), scaled(kTableHeightPx));
-    const QSize button(scaled(kButtonWidthPx), scaled(kButtonHeightPx));
+    ui->tableViewDevice->setFixedSize(CConfigPageBase::scaled(kTableWidthPx), CConfigPageBase::scaled(kTableHeightPx));
+    const QSize button(CConfigPageBase::scaled(kButtonWidthPx), CConfigPageBase::scaled(kButtonHeightPx));
     ui->toolButtonOk->setFixedSize(button);
     ui->toolButtonCancel->setFixedSize(button);
-    setFixedSize(scaled(kDialogWidthPx), scaled(kDialogHeightPx));
+    setFixedSize(CConfigPageBase::scaled(kDialogWidthPx), CConfigPageBase::scaled(kDialogHeightPx));
 }
 
 void CRemoteChannelDlg::resetForm()

@@ -1,9 +1,9 @@
 #include "cremotenetsetdlg.h"
 #include "ui_cremotenetsetdlg.h"
 
-#include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "devconfig/network/netpage.h"
+#include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
 #include <QShowEvent>
@@ -34,11 +34,6 @@ constexpr int kEncryptBase64 = 1;
 // Devices whose login takes the password as Base64 text, by the name they
 // report (whole name, same letter case).
 const char *const kBase64Names[] = {"Dahua", "Jovision", "Hikvision"};
-
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
 
 } // namespace
 
@@ -73,22 +68,23 @@ CRemoteNetSetDlg::~CRemoteNetSetDlg() = default;
 
 void CRemoteNetSetDlg::limitUi()
 {
-    ui->gridLayout_2->setContentsMargins(scaled(40), scaled(60), scaled(40), scaled(40));
-    ui->gridLayout_2->setHorizontalSpacing(scaled(15));
-    ui->gridLayout_2->setVerticalSpacing(scaled(15));
+    ui->gridLayout_2->setContentsMargins(CConfigPageBase::scaled(40), CConfigPageBase::scaled(60),
+                                         CConfigPageBase::scaled(40), CConfigPageBase::scaled(40));
+    ui->gridLayout_2->setHorizontalSpacing(CConfigPageBase::scaled(15));
+    ui->gridLayout_2->setVerticalSpacing(CConfigPageBase::scaled(15));
     // Captions are at least as wide as the base size and as wide as their
     // text in whatever font the skin gives them.
     for (QWidget *w : std::initializer_list<QWidget *>{ui->labelIPAddress, ui->labelNetMask, ui->labelDefaultGateWay,
                                                         ui->labelUserName, ui->labelPassword}) {
-        w->setMinimumWidth(scaled(kLabelWidthPx));
-        w->setFixedHeight(scaled(kRowHeightPx));
+        w->setMinimumWidth(CConfigPageBase::scaled(kLabelWidthPx));
+        w->setFixedHeight(CConfigPageBase::scaled(kRowHeightPx));
     }
-    const QSize edit(scaled(kEditWidthPx), scaled(kRowHeightPx));
+    const QSize edit(CConfigPageBase::scaled(kEditWidthPx), CConfigPageBase::scaled(kRowHeightPx));
     for (QWidget *w : std::initializer_list<QWidget *>{ui->lineEditIPAddress, ui->lineEditNetMask,
                                                         ui->lineEditDefaultGateWay, ui->lineEditUserName,
                                                         ui->lineEditPassword})
         w->setFixedSize(edit);
-    const QSize button(scaled(kButtonWidthPx), scaled(kButtonHeightPx));
+    const QSize button(CConfigPageBase::scaled(kButtonWidthPx), CConfigPageBase::scaled(kButtonHeightPx));
     for (QWidget *w : std::initializer_list<QWidget *>{ui->toolButtonAuto, ui->toolButtonOK, ui->toolButtonCancel})
         w->setFixedSize(button);
 }

@@ -112,8 +112,15 @@ void CNetAlarmCenterConfig::updateChangedType(int index)
 {
     if (index < 0)
         return;
-    if (index != nlastType)
+    if (index != nlastType) {
+        // A partly typed address keeps its entry on screen until mended.
+        if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress)) {
+            const QSignalBlocker blocker(ui->comboBoxProtoType);
+            ui->comboBoxProtoType->setCurrentIndex(nlastType);
+            return;
+        }
         storeEntry(entryOfItem(nlastType));
+    }
     showEntry(entryOfItem(index));
     nlastType = index;
 }
@@ -125,6 +132,8 @@ void CNetAlarmCenterConfig::onstateChanged(int state)
 
 void CNetAlarmCenterConfig::onSaveConfig()
 {
+    if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress))
+        return;
     storeEntry(entryOfItem(ui->comboBoxProtoType->currentIndex()));
     CConfigPageBase::onSaveConfig();
 }

@@ -107,8 +107,15 @@ void CNetARSPConfig::onchangedDDNSType(int index)
 {
     if (index < 0)
         return;
-    if (index != nLastType)
+    if (index != nLastType) {
+        // A partly typed address keeps its entry on screen until mended.
+        if (ServerEntries::refusePartialAddress(ui->lineEditHostIP->text(), m_shownAddress)) {
+            const QSignalBlocker blocker(ui->comboBoxDDNSType);
+            ui->comboBoxDDNSType->setCurrentIndex(nLastType);
+            return;
+        }
         storeEntry(entryOfItem(nLastType));
+    }
     showEntry(entryOfItem(index));
     nLastType = index;
 }
@@ -120,6 +127,8 @@ void CNetARSPConfig::onstateChanged(int state)
 
 void CNetARSPConfig::onSaveConfig()
 {
+    if (ServerEntries::refusePartialAddress(ui->lineEditHostIP->text(), m_shownAddress))
+        return;
     storeEntry(entryOfItem(ui->comboBoxDDNSType->currentIndex()));
     CConfigPageBase::onSaveConfig();
 }

@@ -191,9 +191,10 @@ void CNetIPFiliter::onAddIPAddress()
 {
     const int list = ui->comboBoxRestrictType->currentIndex();
     const QString text = ui->lineEditIPAddress->text();
-    // An empty or incomplete address is no address at all.
+    // An empty or incomplete address is no address at all, and 0.0.0.0 is
+    // what an empty slot holds: none of them can be listed.
     const auto candidate = NetPage::parseAddress(text);
-    if (text == QLatin1String(kEmptyAddress) || !candidate) {
+    if (text == QLatin1String(kEmptyAddress) || !candidate || candidate->l == 0) {
         FancyMessageBox::showMessage(tr("Please input IpAdress"));
         return;
     }

@@ -29,13 +29,16 @@ void fillNames(QComboBox *box, const char (&names)[N][B], int count, const char 
     box->setCurrentIndex(box->findText(LocalText::readField(chosen), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-// Writes the shown name into its field, an empty one while no item is
-// shown (a field already holding it is left as it is); false, writing
-// nothing, when the name and its terminator do not fit.
+// Writes the shown name into its field (a field already holding it is left
+// as it is); while no item is shown, the device's name (one it does not
+// offer, or none offered at all) goes back as read.  False, writing nothing,
+// when the name and its terminator do not fit.
 template <std::size_t F>
 bool storeName(const QComboBox *box, char (&field)[F])
 {
-    const QByteArray name = box->currentIndex() >= 0 ? LocalText::toLocal8(box->currentText()) : QByteArray();
+    if (box->currentIndex() < 0)
+        return true;
+    const QByteArray name = LocalText::toLocal8(box->currentText());
     if (name.size() >= qsizetype(F))
         return false;
     if (name == LocalText::readFieldBytes(field, qsizetype(F)))

@@ -3,6 +3,7 @@
 #include "ui_cnetntpconfig.h"
 
 #include "netpage.h"
+#include "serverentries.h"
 
 #include "core/localtext.h"
 #include "kestrinclient.h"
@@ -146,6 +147,8 @@ void CNetNTPConfig::onSaveConfig()
 {
     tagKestrin_NetNTPConfig &r = *_config;
     const QString server = ui->lineEditHostIP->text();
+    if (ServerEntries::refusePartialAddress(server, m_shownServer))
+        return;
     if (server != m_shownServer && server != QLatin1String(kEmptyAddress))
         LocalText::writeField(r.Server.ServerName, server);
     r.Enable = ui->checkBoxEnableNtp->isChecked();

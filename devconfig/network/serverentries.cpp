@@ -4,8 +4,10 @@
 
 #include "core/localtext.h"
 #include "kestrinclient.h"
+#include "shell/fancymessagebox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 namespace ServerEntries {
 
@@ -41,6 +43,21 @@ QString addressShown(const char *serverName, int fieldSize)
 {
     const QString name = LocalText::readField(serverName, fieldSize);
     return NetPage::parseAddress(name) ? name : QString();
+}
+
+bool partialAddress(const QString &text, const QString &shown)
+{
+    if (text == shown || NetPage::parseAddress(text))
+        return false;
+    return !QString(text).remove(QLatin1Char('.')).trimmed().isEmpty();
+}
+
+bool refusePartialAddress(const QString &text, const QString &shown)
+{
+    if (!partialAddress(text, shown))
+        return false;
+    FancyMessageBox::showMessage(QCoreApplication::translate("ServerEntries", "IP address error"));
+    return true;
 }
 
 void storeAddress(const QString &text, const QString &shown, char *serverName, int fieldSize)

@@ -26,5 +26,11 @@ QString addressShown(const char *serverName, int fieldSize);
 // a complete address other than the one shown; an empty, partial or
 // untouched field keeps the name the device sent (a host name included).
 void storeAddress(const QString &text, const QString &shown, char *serverName, int fieldSize);
+// True when an address field holds a partly typed address: not the one
+// shown, not empty, and no complete dotted address either.  A page refuses
+// to store it (and tells the operator) rather than drop it.
+bool partialAddress(const QString &text, const QString &shown);
+// partialAddress, telling the operator "IP address error" when it holds.
+bool refusePartialAddress(const QString &text, const QString &shown);
 
 } // namespace ServerEntries

@@ -190,8 +190,12 @@ void CDiskConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *
             no->setData(p, kPartRole);
             const qint32 partTotal = qint32(part.uiTotalSpace);
             const qint32 partFree = qint32(part.uiRemainSpace);
-            total += partTotal;
-            free += partFree;
+            // A use below every known one is listed as unknown and left out
+            // of the device's totals.
+            if (part.iDriverType >= 0) {
+                total += partTotal;
+                free += partFree;
+            }
             _modelDisk->appendRow({no, cell(typeText(part.iDriverType)),
                                    cell(part.iStatus == 0 ? tr("Normal") : tr("Error")), cell(sizeText(partTotal)),
                                    cell(sizeText(partFree)), cell(timeText(part.tmStartTimeNew)),

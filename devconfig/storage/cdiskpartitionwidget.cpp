@@ -1,6 +1,6 @@
 #include "cdiskpartitionwidget.h"
 
-#include "core/ini/cmainini.h"
+#include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
 #include <QGridLayout>
@@ -13,11 +13,6 @@
 namespace {
 
 constexpr int kMinPartMB = 1024;
-
-int scaled(int px)
-{
-    return int(float(px) * CMainIni::GetGuiScale());
-}
 
 } // namespace
 
@@ -75,18 +70,18 @@ CDiskPartitionWidget::CDiskPartitionWidget(QWidget *parent) : CBoxDialog(parent)
 
 void CDiskPartitionWidget::limitUi()
 {
-    setFixedSize(scaled(380), scaled(200));
+    setFixedSize(CConfigPageBase::scaled(380), CConfigPageBase::scaled(200));
     auto *outer = static_cast<QGridLayout *>(layout());
-    const int margin = scaled(40);
+    const int margin = CConfigPageBase::scaled(40);
     outer->setContentsMargins(margin, margin, margin, margin);
     auto *fields = static_cast<QGridLayout *>(outer->itemAtPosition(0, 0)->layout());
-    fields->setHorizontalSpacing(scaled(15));
-    fields->setVerticalSpacing(scaled(15));
-    const QSize field(scaled(140), scaled(22));
+    fields->setHorizontalSpacing(CConfigPageBase::scaled(15));
+    fields->setVerticalSpacing(CConfigPageBase::scaled(15));
+    const QSize field(CConfigPageBase::scaled(140), CConfigPageBase::scaled(22));
     labelRecordPartition->setFixedSize(field);
     lineEditRecordPartition->setFixedSize(field);
     lineEditPicturePartition->setFixedSize(field);
-    const QSize button(scaled(75), scaled(25));
+    const QSize button(CConfigPageBase::scaled(75), CConfigPageBase::scaled(25));
     toolButtonOK->setFixedSize(button);
     toolButtonCancel->setFixedSize(button);
 }

@@ -4,12 +4,12 @@
 #include "ctimeperiodwidget.h"
 #include "kestrinclient.h"
 #include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -62,7 +62,7 @@ CRecordConfig::CRecordConfig(QWidget *parent) : CWeekPlanPage(parent)
     labelRecordLen->setFixedSize(field);
     lineEditRecordLen = new QLineEdit(this);
     lineEditRecordLen->setObjectName(QStringLiteral("lineEditRecordLen"));
-    lineEditRecordLen->setValidator(new QIntValidator(0, kMaxPacketMinutes, lineEditRecordLen));
+    lineEditRecordLen->setValidator(new CStrictIntValidator(0, kMaxPacketMinutes, lineEditRecordLen));
     auto *labelMinter = new QLabel(tr("Minute"), this);
     labelMinter->setObjectName(QStringLiteral("labelMinter"));
     grid->addWidget(labelRecordLen, 3, 0);
@@ -73,7 +73,7 @@ CRecordConfig::CRecordConfig(QWidget *parent) : CWeekPlanPage(parent)
     labelPreRecord->setObjectName(QStringLiteral("labelPreRecord"));
     lineEditPreRecord = new QLineEdit(this);
     lineEditPreRecord->setObjectName(QStringLiteral("lineEditPreRecord"));
-    lineEditPreRecord->setValidator(new QIntValidator(0, kMaxPreRecordSeconds, lineEditPreRecord));
+    lineEditPreRecord->setValidator(new CStrictIntValidator(0, kMaxPreRecordSeconds, lineEditPreRecord));
     auto *labelSecond = new QLabel(tr("Second"), this);
     labelSecond->setObjectName(QStringLiteral("labelSecond"));
     grid->addWidget(labelPreRecord, 4, 0);

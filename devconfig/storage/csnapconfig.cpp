@@ -3,10 +3,10 @@
 
 #include "ctimeperiodwidget.h"
 #include "kestrinclient.h"
+#include "shell/strictvalidators.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -42,7 +42,7 @@ CSnapConfig::CSnapConfig(QWidget *parent) : CWeekPlanPage(parent)
     lineEditPreRecord = new QLineEdit(this);
     lineEditPreRecord->setObjectName(QStringLiteral("lineEditPreRecord"));
     lineEditPreRecord->setFixedSize(scaled(80), scaled(22));
-    lineEditPreRecord->setValidator(new QIntValidator(kMinPictures, kMaxPictures, lineEditPreRecord));
+    lineEditPreRecord->setValidator(new CStrictIntValidator(kMinPictures, kMaxPictures, lineEditPreRecord));
     auto *labelSeconds = new QLabel(tr("Pictures"), this);
     labelSeconds->setObjectName(QStringLiteral("labelSeconds"));
     grid->addWidget(labelPreRecord, 1, 0);

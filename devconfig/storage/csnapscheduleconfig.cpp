@@ -35,6 +35,8 @@ constexpr int kClockTickMs = 1000;
 const QString kTimeFormat = QStringLiteral("hh:mm:ss");
 
 enum Column { ColNumber = 0, ColTime, ColEmail, ColFtp, ColStorage, ColCount };
+// The device's hour, minute and second of a time that is none of the day.
+constexpr int kReadTimeRole = Qt::UserRole + 1;
 
 QString timeText(int hour, int minute, int second)
 {
@@ -305,20 +307,31 @@ void CSnapScheduleConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel
     const int listed = qBound(0, s.iTriggerNum, kKestrinSnapTriggerSlots);
     for (int i = 0; i < listed; ++i) {
         const tagKestrin_TriggerSnapMode &t = s.vTriggerMode[i];
-        appendTimeRow(i + 1, timeText(t.TriggerTime.hour, t.TriggerTime.minute, t.TriggerTime.second),
-                      flagOf(t.bEmail), flagOf(t.bFTP), flagOf(t.bStorage));
+        const tagKestrin_Time &at = t.TriggerTime;
+        QStandardItem *time = appendTimeRow(i + 1, timeText(at.hour, at.minute, at.second), flagOf(t.bEmail),
+                                            flagOf(t.bFTP), flagOf(t.bStorage));
+        // A time outside the day (hour 24, a minute of 60, ...) is flagged
+        // and kept as the device sent it; it takes no part in the checks
+        // of Add.
+        if (!QTime::isValid(at.hour, at.minute, at.second)) {
+            time->setData(QVariantList{at.hour, at.minute, at.second}, kReadTimeRole);
+            time->setToolTip(tr("Not a time of day"));
+        }
     }
     sortPointTime();
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
-void CSnapScheduleConfig::appendTimeRow(int number, const QString &time, bool email, bool ftp, bool storage)
+QStandardItem *CSnapScheduleConfig::appendTimeRow(int number, const QString &time, bool email, bool ftp,
+                                                  bool storage)
 {
     auto *no = centred(QString());
     no->setData(number, Qt::EditRole);
     no->setCheckable(true);
     no->setCheckState(Qt::Unchecked);
-    m_model->appendRow({no, centred(time), centred(mark(email)), centred(mark(ftp)), centred(mark(storage))});
+    QStandardItem *timeCell = centred(time);
+    m_model->appendRow({no, timeCell, centred(mark(email)), centred(mark(ftp)), centred(mark(storage))});
+    return timeCell;
 }
 
 // ---------------------------------------------------------------------------
@@ -390,7 +403,10 @@ void CSnapScheduleConfig::on_btnAdd_clicked()
         return;
     }
     for (int r = 0; r < rows; ++r) {
-        const int d = t.secsTo(getTimeFromString(m_model->item(r, ColTime)->text()));
+        const QTime listed = getTimeFromString(m_model->item(r, ColTime)->text());
+        if (!listed.isValid())
+            continue; // a device's time outside the day
+        const int d = t.secsTo(listed);
         if (d == 0)
             return; // listed already
         if (qAbs(d) <= kMinGapSeconds) {
@@ -443,10 +459,18 @@ void CSnapScheduleConfig::onSaveConfig()
     s.iTriggerNum = rows;
     for (int r = 0; r < rows; ++r) {
         tagKestrin_TriggerSnapMode &t = s.vTriggerMode[r];
-        const QTime time = getTimeFromString(m_model->item(r, ColTime)->text());
-        t.TriggerTime.hour = time.hour();
-        t.TriggerTime.minute = time.minute();
-        t.TriggerTime.second = time.second();
+        const QStandardItem *cell = m_model->item(r, ColTime);
+        const QVariantList read = cell->data(kReadTimeRole).toList();
+        const QTime time = getTimeFromString(cell->text());
+        if (read.size() == 3) {
+            t.TriggerTime.hour = read[0].toInt();
+            t.TriggerTime.minute = read[1].toInt();
+            t.TriggerTime.second = read[2].toInt();
+        } else {
+            t.TriggerTime.hour = time.hour();
+            t.TriggerTime.minute = time.minute();
+            t.TriggerTime.second = time.second();
+        }
         t.bEmail = !m_model->item(r, ColEmail)->text().isEmpty();
         t.bFTP = !m_model->item(r, ColFtp)->text().isEmpty();
         t.bStorage = !m_model->item(r, ColStorage)->text().isEmpty();

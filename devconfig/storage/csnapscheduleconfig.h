@@ -19,6 +19,7 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QSpinBox;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QTimeEdit;
@@ -77,7 +78,9 @@ private:
     void limitUi();
     void sortPointTime();
     static QTime getTimeFromString(const QString &text);
-    void appendTimeRow(int number, const QString &time, bool email, bool ftp, bool storage);
+    // Appends a row; `read` is the device's time as sent, kept with a time
+    // outside the day so that it goes back as read.
+    QStandardItem *appendTimeRow(int number, const QString &time, bool email, bool ftp, bool storage);
 
     tagKestrin_SnapScheduleConfig *_config = nullptr;
     QStandardItemModel *m_model = nullptr;

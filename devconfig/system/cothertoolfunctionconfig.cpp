@@ -10,11 +10,11 @@
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
 #include "kestrinclient.h"
+#include "shell/strictvalidators.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
-#include <QIntValidator>
 #include <QPointer>
 #include <cstring>
 #include <memory>
@@ -177,7 +177,7 @@ COtherToolFunctionConfig::COtherToolFunctionConfig(QWidget *parent)
     ui->comboBoxAutoDelete->clear();
     ui->comboBoxAutoDelete->addItem(tr("DeleteNever"));
     ui->comboBoxAutoDelete->addItem(tr("DeleteCustom"));
-    ui->lineEditDaysAgo->setValidator(new QIntValidator(0, kMaxDaysAgo, ui->lineEditDaysAgo));
+    ui->lineEditDaysAgo->setValidator(new CStrictIntValidator(0, kMaxDaysAgo, ui->lineEditDaysAgo));
     ui->toolButtonExportLog->hide();
     ui->toolButtonImportLog->hide();
     ui->toolButtonApply->hide();

@@ -10,10 +10,10 @@
 #include "liveview/videownd/qsubwidget.h"
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -143,7 +143,7 @@ CTourProjectConfig::CTourProjectConfig(QWidget *parent, int nGroupID) : CBoxDial
 
     const int t = oneWindowTourTime();
     _lineEditStayTime->setText(QStringLiteral("%1").arg(4 * t));
-    _lineEditStayTime->setValidator(new QIntValidator(0, kPanes * t * 10, _lineEditStayTime));
+    _lineEditStayTime->setValidator(new CStrictIntValidator(0, kPanes * t * 10, _lineEditStayTime));
 
     connect(m_btnSave, &QToolButton::clicked, this, &CTourProjectConfig::onSave);
     connect(m_btnContinue, &QToolButton::clicked, this, &CTourProjectConfig::onContinue);

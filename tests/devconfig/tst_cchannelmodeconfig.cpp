@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <limits>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::ChannelMode;
@@ -470,6 +471,23 @@ private slots:
         QCOMPARE(intAt(after, kTotal), 64);
         QCOMPARE(after.mid(kKinds, 64), QByteArray(32, '\1') + QByteArray(32, '\0'));
         QCOMPARE(after.mid(kAbility), before.mid(kAbility));
+    }
+
+    // The largest count a device can send is counted over the 64 positions
+    // only: a tile's switch answers at once and the count goes back as read.
+    void hugeStoredCount()
+    {
+        auto r = modes({{4, 4}});
+        allow(*r, 0, {8}, 4, 4, 8);
+        stored(*r, true, 8, 4);
+        r->stChnDAModeState.ChnTotalNum = std::numeric_limits<int32_t>::max();
+        const QByteArray before = bytesOf(*r);
+        QVERIFY(open(*r, {kCustomByte}));
+        QCOMPARE(page()->customCount(), std::numeric_limits<int>::max());
+        page()->onUpdateChannelMode(4);
+        page()->onUpdateChannelMode(4);
+        QCOMPARE(labels(page(), 8), QStringList({"A1", "A2", "A3", "A4", "D1", "D2", "D3", "D4"}));
+        QCOMPARE(changedOutside(before, saved(), {}), QString());
     }
 
     // The whole way: an HVR from catalogue text, "Device Config", the HVR in

@@ -362,6 +362,93 @@ private slots:
         }
     }
 
+    // A channel whose devices are not packed at the front (entries 0 and 2
+    // filled, 1 free): every table action works on the entry its row shows,
+    // and no device of the recorder is lost.
+    void entriesWithAGap_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("addresses"); // entries 0..3 after saving
+        QTest::addColumn<QList<bool>>("enabled");    // entries 0..2
+        QTest::addColumn<uint>("chosen");            // SingleConnId after saving
+        const QList<bool> asRead{false, false, true};
+        QTest::newRow("add") << "add" << QStringList{"10.0.0.1", "10.0.0.9", "10.0.0.3", ""} << asRead << 3u;
+        QTest::newRow("edit") << "edit" << QStringList{"10.0.0.1", "", "10.0.0.8", ""} << asRead << 3u;
+        QTest::newRow("delete the first")
+            << "delete" << QStringList{"10.0.0.3", "", "", ""} << QList<bool>{true, false, false} << 1u;
+        QTest::newRow("single link choice") << "single" << QStringList{"10.0.0.1", "", "10.0.0.3", ""} << asRead << 1u;
+        QTest::newRow("multi link checks")
+            << "multi" << QStringList{"10.0.0.1", "", "10.0.0.3", ""} << QList<bool>{true, false, false} << 3u;
+    }
+    void entriesWithAGap()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, addresses);
+        QFETCH(QList<bool>, enabled);
+        QFETCH(uint, chosen);
+        auto r = record(4);
+        tagKestrin_NetDigitChnConfig &b = r->stDecordCfgs.DigitChnConf[0];
+        b.NetDecorderConf[0] = entry("10.0.0.1", "a");
+        b.NetDecorderConf[2] = entry("10.0.0.3", "c");
+        b.NetDecorderConf[2].Enable = true;
+        b.SingleConnId = 3;
+        b.ConnType = action == "multi" ? 1 : 0;
+        QVERIFY(open(*r, 0));
+        QCOMPARE(column(0), QStringList({"1", "3"}));
+        // Entry 2, on the second row, is both the chosen and the toured device.
+        QCOMPARE(checks(), (QList<bool>{false, true}));
+        if (action == "add") {
+            QVERIFY(add("10.0.0.9"));
+            QCOMPARE(column(3), QStringList({"10.0.0.1", "10.0.0.3", "10.0.0.9"}));
+            QCOMPARE(column(0), QStringList({"1", "3", "2"}));
+        } else if (action == "edit") {
+            QVERIFY(whileDialog(
+                [] {
+                    QTableView *t = form()->tableViewNetConfigList;
+                    const QPoint at = t->visualRect(model()->index(1, 1)).center();
+                    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
+                },
+                [](CRemoteChannelDlg *d) {
+                    QVERIFY(waitForAbilities(d));
+                    QCOMPARE(d->form()->lineEditCfgName->text(), QString("c"));
+                    d->form()->lineEditIPAddress->setText("10.0.0.8");
+                    QTest::mouseClick(d->form()->toolButtonOk, Qt::LeftButton);
+                }));
+            QCOMPARE(column(3), QStringList({"10.0.0.1", "10.0.0.8"}));
+            QCOMPARE(column(0), QStringList({"1", "3"}));
+        } else if (action == "delete") {
+            clickRow(0);
+            QTest::mouseClick(form()->toolButtonDelete, Qt::LeftButton);
+            QCOMPARE(column(3), QStringList({"10.0.0.3"}));
+            QCOMPARE(checks(), QList<bool>{true});
+        } else if (action == "single") {
+            clickCheck(0);
+            QCOMPARE(checks(), (QList<bool>{true, false}));
+        } else if (action == "multi") {
+            clickCheck(0);
+            clickCheck(1);
+            QCOMPARE(checks(), (QList<bool>{true, false}));
+        }
+        auto s = saved(page());
+        QVERIFY(s);
+        const tagKestrin_NetDigitChnConfig &after = s->stDecordCfgs.DigitChnConf[0];
+        QStringList stored;
+        QList<bool> on;
+        for (int j = 0; j < 4; ++j)
+            stored << LocalText::readField(after.NetDecorderConf[j].Address);
+        for (int j = 0; j < 3; ++j)
+            on << bool(after.NetDecorderConf[j].Enable);
+        QCOMPARE(stored, addresses);
+        if (action == "add")
+            on[1] = enabled[1]; // the new device's flag is the dialog's
+        QCOMPARE(on, enabled);
+        QCOMPARE(after.SingleConnId, chosen);
+        // The free entry stays wholly free where nothing was added into it.
+        if (action != "add" && action != "delete")
+            QCOMPARE(entryBytes(after.NetDecorderConf[1]), entryBytes(Entry{}));
+    }
+
     // Single link: at most one row checked, and the record follows at once.
     void singleLinkChoice()
     {

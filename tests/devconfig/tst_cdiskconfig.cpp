@@ -156,6 +156,20 @@ private slots:
         QCOMPARE(PageHarness::lastSent(m_h.device()), QString("GetDeviceConfig"));
     }
 
+    // A use below every known one is listed as unknown and not counted in
+    // the device's totals.
+    void negativeUseIsUnknown()
+    {
+        auto record = disks();
+        record->stDeviceStorageInfoAll.vStorageDeviceInfoAll[1].iPartNumber = 2;
+        record->stDeviceStorageInfoAll.vStorageDeviceInfoAll[1].diPartitions[1] = part(-7, 2048, 1024);
+        QVERIFY(open(*record));
+        const QStandardItemModel *m = page()->model();
+        QCOMPARE(m->rowCount(), 6);
+        QCOMPARE(rowTexts(m, 5).mid(0, 5), QStringList({"1-2", "Unknow", "Normal", "2.00GB", "1.00GB"}));
+        QCOMPARE(rowTexts(m, 0).mid(3, 2), QStringList({"7.50GB", "4.98GB"}));
+    }
+
     // Counts past the record's room are read no further than the record.
     void countsBeyondTheRecord_data()
     {

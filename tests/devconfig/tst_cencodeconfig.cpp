@@ -403,6 +403,61 @@ private slots:
         QCOMPARE(form()->comboBoxCho->currentText(), QString("1"));
     }
 
+    // A recorder's static profile is a position in the list of the profiles
+    // it offers: shown as such, and an untouched Apply sends the profile
+    // fields back as read; one outside the list shows no choice.
+    void recorderProfile_data()
+    {
+        QTest::addColumn<uint>("offered");
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("baseline and main, main") << 3u << 1 << "main profile";
+        QTest::newRow("baseline and high, high") << 5u << 1 << "high profile";
+        QTest::newRow("main and high, high") << 6u << 1 << "high profile";
+        QTest::newRow("main and high, main") << 6u << 0 << "main profile";
+        QTest::newRow("all three, high") << 7u << 2 << "high profile";
+        QTest::newRow("past the list") << 3u << 2 << "";
+        QTest::newRow("negative") << 7u << -5 << "";
+    }
+    void recorderProfile()
+    {
+        QFETCH(uint, offered);
+        QFETCH(int, profile);
+        QFETCH(QString, shown);
+        m_h.tearDown();
+        QVERIFY(m_h.setUp("10.0.0.10"));
+        auto r = storedRecord(m_h);
+        std::memset(r->stDecorderChnState.ChnStatusAll[0].pStatus, 0, 50);
+        std::strcpy(r->stDecorderChnState.ChnStatusAll[0].pStatus, "Connected");
+        r->stDecorderCfgs.DigitChnConf[0].ConnType = 0;
+        r->stEncodeChDisplay.displayChanelMask[0] = 1;
+        r->stEncStaticParamAbility.encStaticParam = offered;
+        r->stEncodeStaticParam.profile = profile;
+        r->stEncodeStaticParams.EncodeStaticParamAll[0].profile = 7;
+        r->stEncodeStaticParams.EncodeStaticParamAll[0].level = 9;
+        QVERIFY(seedRecord(m_h, *r));
+        m_h.bind(0);
+        QVERIFY(showEncode());
+        QCOMPARE(media()->shownChannel(), 0);
+        QComboBox *box = form()->comboBoxStaticEncodeMain;
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->currentText(), shown);
+        QTRY_VERIFY_WITH_TIMEOUT(form()->comboBoxBitRateMain->count() > 0, PageHarness::kWaitMs);
+        QCOMPARE(PageHarness::save(media()), 1);
+        auto saved = storedRecord(m_h);
+        QCOMPARE(saved->stEncodeStaticParam.profile, profile);
+        QCOMPARE(saved->stEncodeStaticParams.EncodeStaticParamAll[0].profile, 7);
+        QCOMPARE(saved->stEncodeStaticParams.EncodeStaticParamAll[0].level, 9);
+        // A choice the operator makes goes out as its position.
+        const int other = box->currentIndex() == 0 ? 1 : 0;
+        box->setCurrentIndex(other);
+        QCOMPARE(PageHarness::save(media()), 1);
+        saved = storedRecord(m_h);
+        QCOMPARE(saved->stEncodeStaticParam.profile, other);
+        QCOMPARE(saved->stEncodeStaticParams.EncodeStaticParamAll[0].profile, other + 1);
+        QCOMPARE(saved->stEncodeStaticParams.EncodeStaticParamAll[0].level, 0);
+    }
+
     // Two local channels list "ALL" (channel -1), shown as channel 1.
     void localChannelsListAll()
     {

@@ -110,6 +110,23 @@ private slots:
         QCOMPARE(int(dialog.encode()->bVideoEnable), 1);
     }
 
+    // A choice stores the resolution its item shows, whatever was chosen
+    // before it: the list stays as it was filled.
+    void choiceStoresWhatItShows()
+    {
+        CMultiChannelConfig dialog;
+        open(dialog, {7, 11, 4, 2, 12}); // 720P, no power limit: the list ends at 720P
+        QComboBox *box = dialog.form()->comboBoxResolution;
+        QCOMPARE(box->currentText(), QString("720P"));
+        const QStringList listed = comboTexts(box);
+        const QList<std::pair<QString, int>> choices{{"CIF", 3}, {"720P", 11}, {"D1", 0}, {"HD1", 1}};
+        for (const auto &[text, code] : choices) {
+            box->setCurrentIndex(box->findText(text));
+            QCOMPARE(dialog.encode()->vfFormat.iResolution, code);
+            QCOMPARE(comboTexts(box), listed);
+        }
+    }
+
     // The power decides the frame rates and the top of the resolution list;
     // a power below the current frame keeps it as the top at 25 or 30.
     void powerLimits_data()

@@ -1,11 +1,14 @@
 #include "platformpages.h"
 #include "testregistry.h"
 
+#include "core/testseam.h"
+
 #include "devconfig/network/cnetalarmcenterconfig.h"
 #include "ui_cnetalarmcenterconfig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScopeGuard>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
@@ -90,6 +93,27 @@ private slots:
         QCOMPARE(LocalText::readField(stored().constData() + kServerNameAt, kText), QString("10.0.0.7"));
         QVERIFY(openTab(m_h, kAlarmCenter, recordOf<tagKestrin_NetAlarmServerConfigAll>(stored())));
         QCOMPARE(ui()->lineEditServerName->text(), QString("10.0.0.7"));
+    }
+
+    // A partly typed address is refused with a notice, on Apply and on a
+    // switch of protocol alike: nothing is sent and the protocol stays.
+    void partlyTypedAddressIsRefused()
+    {
+        const auto before = alarmCenterRecord({"CMS-A", "CMS-B", "NONE", "NONE", "NONE"});
+        QVERIFY(openTab(m_h, kAlarmCenter, before));
+        TestSeam::recordNotices(true);
+        const auto restore = qScopeGuard([] { TestSeam::recordNotices(false); });
+        NetServices::typeInto(ui()->lineEditServerName, "192.0.0.");
+        QCOMPARE(ui()->lineEditServerName->text(), QString("192.0.0."));
+        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList({"IP address error"}));
+        QCOMPARE(stored(), bytesOf(before));
+        ui()->comboBoxProtoType->setCurrentIndex(1);
+        QCOMPARE(TestSeam::recordedNotices().size(), 2);
+        QCOMPARE(ui()->comboBoxProtoType->currentIndex(), 0);
+        NetServices::typeInto(ui()->lineEditServerName, "192.0.0.8");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(LocalText::readField(stored().constData() + kServerNameAt, kText), QString("192.0.0.8"));
     }
 
     // Five "NONE": an empty list; the form shows entry 0 and saving writes

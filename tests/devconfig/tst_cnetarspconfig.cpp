@@ -1,13 +1,17 @@
 #include "platformpages.h"
 #include "testregistry.h"
 
+#include "core/testseam.h"
+
 #include "shell/czorvikmainwidget.h"
 #include "devconfig/network/cnetarspconfig.h"
 #include "shell/cmyipaddredit.h"
+#include "shell/cmyippartlineedit.h"
 #include "ui_cnetarspconfig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScopeGuard>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
@@ -104,6 +108,30 @@ private slots:
         ui()->lineEditHostIP->setText("10.2.3.4");
         QCOMPARE(PageHarness::save(page()), 1);
         QCOMPARE(LocalText::readField(stored().constData() + kServerNameAt, kText), QString("10.2.3.4"));
+    }
+
+    // A partly typed address is refused with a notice, on Apply and on a
+    // switch of type alike: nothing is sent and the type stays on screen.
+    void partlyTypedAddressIsRefused()
+    {
+        QVERIFY(openDefault());
+        const QByteArray before = stored();
+        TestSeam::recordNotices(true);
+        const auto restore = qScopeGuard([] { TestSeam::recordNotices(false); });
+        const QStringList parts{"192", "0", "0", ""};
+        for (int i = 0; i < 4; ++i)
+            ui()->lineEditHostIP->part(i)->setText(parts[i]);
+        QCOMPARE(ui()->lineEditHostIP->text(), QString("192.0.0."));
+        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList({"IP address error"}));
+        QCOMPARE(stored(), before);
+        ui()->comboBoxDDNSType->setCurrentIndex(1);
+        QCOMPARE(TestSeam::recordedNotices().size(), 2);
+        QCOMPARE(ui()->comboBoxDDNSType->currentIndex(), 0);
+        QCOMPARE(ui()->lineEditHostIP->text(), QString("192.0.0."));
+        ui()->lineEditHostIP->setText("192.0.0.8");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored().mid(kEntry + kServerNameAt, 10), QByteArray("192.0.0.8\0", 10));
     }
 
     // Five "None": an empty list, the form shows entry 0 and saving writes

@@ -127,13 +127,15 @@ private slots:
     }
 
     // Refused adds and deletes show why and change nothing: no address,
-    // an incomplete one, a 65th, nothing checked.
+    // an incomplete one, 0.0.0.0 (what an empty slot holds), a 65th,
+    // nothing checked.
     void refusals_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("notice");
         QTest::newRow("empty") << "add ..." << "Please input IpAdress";
         QTest::newRow("incomplete") << "add 10.0..7" << "Please input IpAdress";
+        QTest::newRow("all zero") << "add 0.0.0.0" << "Please input IpAdress";
         QTest::newRow("65th") << "add 10.9.9.9" << "The list is full";
         QTest::newRow("nothing checked") << "delete" << "Please select one item!";
     }

@@ -70,17 +70,25 @@ private slots:
                  QString());
     }
 
-    // A chosen name the device no longer offers shows no item and saves
-    // an empty name.
-    void missingNameSavesEmpty()
+    // A chosen name the list cannot show (not offered, or nothing offered
+    // at all) shows no item, and an untouched Apply sends the record back
+    // byte for byte.
+    void unshownNameGoesBackAsRead_data()
     {
-        const auto before = keyboardRecord({"TCP", "UDP"}, {"KB-STD"}, "UDP", "KB-OLD");
+        QTest::addColumn<bool>("offersOthers");
+        QTest::newRow("not offered") << true;
+        QTest::newRow("nothing offered") << false;
+    }
+    void unshownNameGoesBackAsRead()
+    {
+        QFETCH(bool, offersOthers);
+        const auto before = offersOthers ? keyboardRecord({"TCP"}, {"KB-STD"}, "UDP", "KB-OLD")
+                                         : keyboardRecord({}, {}, "UDP", "KB-OLD");
         QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        QCOMPARE(ui()->comboBoxTransferPro->currentIndex(), -1);
         QCOMPARE(ui()->comboBoxProtocol->currentIndex(), -1);
         QCOMPARE(PageHarness::save(page()), 1);
-        const QByteArray after = stored();
-        QCOMPARE(after.mid(kParserAt, 32), QByteArray(32, '\0'));
-        QCOMPARE(changedOutside(bytesOf(before), after, {{kParserAt, 32}}), QString());
+        QCOMPARE(stored(), bytesOf(before));
     }
 
     // Counts are read within the 32 names each table holds; the ability

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QSignalSpy>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
@@ -131,6 +132,26 @@ private slots:
         QCOMPARE(PageHarness::save(page()), 1);
         QCOMPARE(LocalText::readField(recordOf<tagKestrin_NetNTPConfig>(stored()).Server.ServerName),
                  QString("10.1.2.3"));
+    }
+
+    // A partly typed address is refused with a notice and nothing is sent;
+    // once whole it goes out.
+    void partlyTypedAddressIsRefused()
+    {
+        const tagKestrin_NetNTPConfig before = ntpRecord(13);
+        QVERIFY(openNtp(before));
+        ui()->lineEditHostIP->part(3)->setText("");
+        QCOMPARE(ui()->lineEditHostIP->text(), QString("192.168.1."));
+        QSignalSpy sent(page(), &CConfigPageBase::saveConfig);
+        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+        QCOMPARE(sent.size(), 0);
+        QCOMPARE(TestSeam::recordedNotices().constLast(), QString("IP address error"));
+        QVERIFY(page()->isEnabled());
+        QCOMPARE(stored(), bytesOf(before));
+        ui()->lineEditHostIP->part(3)->setText("9");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(LocalText::readField(recordOf<tagKestrin_NetNTPConfig>(stored()).Server.ServerName),
+                 QString("192.168.1.9"));
     }
 
     // The switch rules the editors; the validators keep out what the

@@ -410,6 +410,17 @@ private slots:
         QVERIFY(PageHarness::lastSent(m_h.device()) != QString("SetDeviceConfig"));
         QTest::mouseClick(page()->cancelButton(), Qt::LeftButton);
         QCOMPARE(w->stack()->currentWidget(), static_cast<QWidget *>(w->configPanel()));
+
+        // The channel list comes from the next good reply, and again from a
+        // good reply whose counts differ.
+        KestrinSim_SetConfigResult(kType, 0, 1);
+        auto r = fourAndFour();
+        QVERIFY(open(*r, 0));
+        QCOMPARE(comboTexts(ui()->comboBoxCho), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "ALL"}));
+        r->stOutPutConfig.nDigitalChnnelNum = 1;
+        QVERIFY(open(*r, 0));
+        QCOMPARE(comboTexts(ui()->comboBoxCho), QStringList({"1", "2", "3", "4", "5", "ALL"}));
+        QCOMPARE(ui()->comboBoxCho->currentText(), QString("1"));
     }
 
     // Counts and texts a device sends are read within their fields.

@@ -168,6 +168,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(page()->channelList()->isEnabled(), PageHarness::kWaitMs);
     }
 
+    // The two number fields take only their range as typed: a key that
+    // would leave it is refused, and what stays is what is stored.
+    void numberFieldsKeepTheirRange_data()
+    {
+        QTest::addColumn<bool>("length");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("length 999") << true << "999" << "99";
+        QTest::newRow("length 120") << true << "120" << "120";
+        QTest::newRow("length 1205") << true << "1205" << "120";
+        QTest::newRow("pre-record 99") << false << "99" << "9";
+        QTest::newRow("pre-record 30") << false << "30" << "30";
+        QTest::newRow("pre-record -1") << false << "-1" << "1";
+    }
+    void numberFieldsKeepTheirRange()
+    {
+        QFETCH(bool, length);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QVERIFY(m_h.open(page(), 0));
+        QLineEdit *field = length ? page()->recordLength() : page()->preRecord();
+        field->clear();
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), kept);
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(intAt(m_h.stored(kType, 0, kSize), length ? 16 : 8), kept.toInt());
+    }
+
     // A read that failed leaves only Cancel and the channel list usable and
     // sends nothing.
     void failedReadSendsNothing()

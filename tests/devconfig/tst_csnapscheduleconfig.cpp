@@ -267,6 +267,36 @@ private slots:
         QCOMPARE(changedOutside(r.bytes, storedOn(m_h.device(), 3)), QString());
     }
 
+    // A device's time outside the day is flagged, takes no part in the
+    // checks of Add, and goes back as the device sent it.
+    void timeOutsideTheDay()
+    {
+        Record r;
+        tagKestrin_SnapSchedule &s = r.channel(0);
+        s.iSnapType = SnapSchedule_Times;
+        s.iTriggerNum = 2;
+        setTime(s.vTriggerMode[0], 8, 0, 0, true, false, false);
+        setTime(s.vTriggerMode[1], 24, 0, 0, false, true, false);
+        QVERIFY(open(m_h.device(), 0, r));
+        QCOMPARE(column(page()->model(), 1), QStringList({"08:00:00", "24:00:00"}));
+        QVERIFY(!page()->model()->item(1, 1)->toolTip().isEmpty());
+        addAt("09:30:00");
+        addAt("00:00:02");
+        QCOMPARE(notice(), QString());
+        QCOMPARE(column(page()->model(), 1), QStringList({"00:00:02", "08:00:00", "09:30:00", "24:00:00"}));
+        QCOMPARE(PageHarness::save(page()), 1);
+        Record after;
+        after.bytes = storedOn(m_h.device(), 0);
+        const tagKestrin_SnapSchedule &a = after.channel(0);
+        QCOMPARE(a.iTriggerNum, 4);
+        QList<int> times;
+        for (int i = 0; i < 4; ++i)
+            times << a.vTriggerMode[i].TriggerTime.hour << a.vTriggerMode[i].TriggerTime.minute
+                  << a.vTriggerMode[i].TriggerTime.second;
+        QCOMPARE(times, (QList<int>{0, 0, 2, 8, 0, 0, 9, 30, 0, 24, 0, 0}));
+        QVERIFY(a.vTriggerMode[3].bFTP);
+    }
+
     // Counts a device should never send are bounded.
     void badCountsAreBounded()
     {

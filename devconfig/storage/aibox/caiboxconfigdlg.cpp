@@ -1,6 +1,7 @@
 #include "caiboxconfigdlg.h"
 
 #include "shell/fancymessagebox.h"
+#include "shell/strictvalidators.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -101,9 +102,9 @@ CAIBoxConfigDlg::CAIBoxConfigDlg(QWidget *parent) : CBoxDialog(parent)
     comboBox_Protocol->addItem(kKorva);
     comboBox_Protocol->addItem(kOnvif);
     lineEdit_Password->setEchoMode(QLineEdit::Password);
-    const QRegularExpression digits(QStringLiteral("[0-9]+$"));
-    lineEdit_Port->setValidator(new QRegularExpressionValidator(digits, lineEdit_Port));
-    lineEdit_ChannelNo->setValidator(new QRegularExpressionValidator(digits, lineEdit_ChannelNo));
+    lineEdit_Port->setValidator(new CStrictIntValidator(0, kMaxPort, lineEdit_Port));
+    lineEdit_ChannelNo->setValidator(
+        new CStrictIntValidator(0, std::numeric_limits<int>::max(), lineEdit_ChannelNo));
     connect(pushButton_OK, &QPushButton::clicked, this, &CAIBoxConfigDlg::OnOK);
     connect(pushButton_Cancel, &QPushButton::clicked, this, &CAIBoxConfigDlg::OnCancel);
 }
