@@ -13,7 +13,6 @@ PACKAGES=(
   libssl-dev qtkeychain-qt6-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth
-  openbox x11-utils
   zbar-tools
 )
 # Extra packages for one target, named on the command line

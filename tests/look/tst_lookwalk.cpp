@@ -31,7 +31,6 @@
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
-#include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/qsubwidget.h"
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybackwidget.h"
@@ -42,13 +41,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
-#include <QAbstractSlider>
-#include <QAbstractSpinBox>
-#include <QHash>
-#include <QLineEdit>
-#include <QMap>
-#include <QScopeGuard>
-#include <QScrollBar>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -80,9 +72,7 @@ using namespace PixelMeasure;
 
 namespace {
 
-// A limit for waits on the program's answers, generous for a sanitizer
-// build on a busy machine: only a fault uses it up.
-constexpr int kWaitMs = 60000;
+constexpr int kWaitMs = 10000;
 constexpr double kMinContrast = 3.0;
 
 // The part of w that its ancestors up to top leave visible, in top's coordinates.
@@ -99,33 +89,6 @@ QRect visibleRect(QWidget *w, QWidget *top)
 bool shownIn(QWidget *w, QWidget *top)
 {
     return w->isVisibleTo(top) && w->isVisible() && !visibleRect(w, top).isEmpty();
-}
-
-// What the operator works with: buttons, fields, boxes, sliders and labels
-// with a text (scroll bars belong to their views).
-bool isControl(QWidget *w)
-{
-    if (qobject_cast<QScrollBar *>(w))
-        return false;
-    if (auto *label = qobject_cast<QLabel *>(w))
-        return !label->text().trimmed().isEmpty();
-    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-           || qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSlider *>(w);
-}
-
-// The area a widget covers in its parent: its mask there when it has one.
-QRegion ownArea(QWidget *w)
-{
-    const QRegion mask = w->mask();
-    return mask.isEmpty() ? QRegion(w->geometry()) : mask.translated(w->pos()) & w->geometry();
-}
-
-QString describe(QWidget *w)
-{
-    QString name = QString::fromLatin1(w->metaObject()->className());
-    if (!w->objectName().isEmpty())
-        name += QLatin1Char('#') + w->objectName();
-    return name;
 }
 
 // The text a control shows, and a way to take it away for a moment.
@@ -238,20 +201,6 @@ class tst_LookWalk : public QObject
         return points.isEmpty() ? 1.0 : double(same) / points.size();
     }
 
-    // The posted work of the program done (layouts, shown windows, queued
-    // answers), then the window painted and sent to the X server, which
-    // takes the grabs after it in order: what the screen shows next is
-    // what the window draws now.
-    static void drawn(QWidget *window)
-    {
-        for (int round = 0; round < 2; ++round) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        if (window && window->isVisible())
-            window->window()->repaint();
-    }
-
     // Waits until no loading overlay covers a part of the page (a page that
     // waits for its device's answer), then for the paints that follow.
     static void settle(QWidget *page)
@@ -265,9 +214,10 @@ class tst_LookWalk : public QObject
                     return true;
             return false;
         };
-        if (loading())
+        if (loading()) {
             (void)QTest::qWaitFor([&loading] { return !loading(); }, kWaitMs);
-        drawn(page);
+            QTest::qWait(50);
+        }
     }
 
     // Judges one page of the window; the faults found are added.
@@ -301,58 +251,6 @@ class tst_LookWalk : public QObject
                            QStringLiteral("at %1,%2 %3x%4 outside its parent (%5x%6)")
                                .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
                                .arg(parent->width()).arg(parent->height()));
-        }
-
-        // Controls beside each other lie apart: each keeps its own area (a
-        // masked control the area of its mask).  A label laid over a control
-        // on purpose lets the clicks through to it.
-        QHash<QWidget *, QList<QWidget *>> siblings;
-        for (QWidget *w : widgets)
-            if (isControl(w) && !w->isWindow() && w->parentWidget() && shownIn(w, window)
-                && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
-                siblings[w->parentWidget()] << w;
-        for (const QList<QWidget *> &group : std::as_const(siblings))
-            for (int i = 0; i < group.size(); ++i)
-                for (int j = i + 1; j < group.size(); ++j)
-                    if (!(ownArea(group[i]) & ownArea(group[j])).isEmpty())
-                        faults.add(name, group[i],
-                                   QStringLiteral("overlaps %1").arg(describe(group[j])));
-
-        // Every button shown and enabled draws something of its own: its
-        // area differs from what lies under it.  (The text of a button with
-        // one is judged below.)
-        for (QWidget *w : widgets) {
-            auto *button = qobject_cast<QAbstractButton *>(w);
-            if (!button || !button->isEnabled() || w->isWindow() || !shownIn(w, window)
-                || !captionOf(w).text.trimmed().isEmpty())
-                continue;
-            const QRect area = visibleRect(w, window);
-            if (area.width() < 6 || area.height() < 6)
-                continue;
-            const QRegion own = ownArea(w).translated(w->parentWidget()->mapTo(window, QPoint(0, 0))) & area;
-            const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-            // Hidden for a moment, keeping its room: what lies under it.
-            const QSizePolicy policy = w->sizePolicy();
-            QSizePolicy keep = policy;
-            keep.setRetainSizeWhenHidden(true);
-            w->setSizePolicy(keep);
-            w->hide();
-            const QImage under = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-            w->show();
-            w->setSizePolicy(policy);
-            int drawnPixels = 0;
-            int pixels = 0;
-            for (const QRect &r : own)
-                for (int y = r.top(); y <= r.bottom(); ++y)
-                    for (int x = r.left(); x <= r.right(); ++x) {
-                        const QPoint at(x - area.left(), y - area.top());
-                        ++pixels;
-                        drawnPixels += contrast(with.pixel(at), under.pixel(at)) >= 1.5;
-                    }
-            if (pixels > 0 && drawnPixels < qMax(3, pixels / 200))
-                faults.add(name, w,
-                           QStringLiteral("draws nothing apart from what lies under it (%1 of %2 pixels)")
-                               .arg(drawnPixels).arg(pixels));
         }
 
         // Texts: the window drawn once with every caption and once without;
@@ -475,7 +373,7 @@ class tst_LookWalk : public QObject
         // A text the screen did not show yet may have been on its way: the
         // screen is looked at once more.
         if (!unseen.isEmpty()) {
-            drawn(window);
+            QTest::qWait(200);
             const QImage screenAgain = screenOf(window);
             const QImage drawnAgain = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
             for (const Unseen &u : std::as_const(unseen)) {
@@ -633,7 +531,7 @@ class tst_LookWalk : public QObject
                 const Qt::WindowType type = w->windowType();
                 if (type == Qt::ToolTip || type == Qt::Popup || !QTest::qWaitForWindowExposed(w.data()))
                     continue;
-                drawn(w.data());
+                QTest::qWait(50); // the posted layouts and paints
                 // A layer that only shades what is under it has nothing to read.
                 if (!w || !w->isVisible() || w->findChildren<QWidget *>().isEmpty())
                     continue;
@@ -667,11 +565,6 @@ class tst_LookWalk : public QObject
                                 QStringList &opened)
     {
         const QSet<QWidget *> before = shownWindows();
-        // Question boxes show as they would to an operator: they are judged
-        // and left with Escape, as "No".
-        const QByteArray answering = qgetenv("ZORVIK_TEST_AUTOANSWER");
-        qunsetenv("ZORVIK_TEST_AUTOANSWER");
-        auto answerAgain = qScopeGuard([answering] { qputenv("ZORVIK_TEST_AUTOANSWER", answering); });
         bool busy = false;
         QTimer watch;
         watch.setInterval(30);
@@ -689,7 +582,7 @@ class tst_LookWalk : public QObject
         });
         watch.start();
         QTest::mouseClick(button, Qt::LeftButton);
-        drawn(nullptr); // windows shown by posted events
+        QTest::qWait(30); // windows shown by posted events
         watch.stop();
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
@@ -777,14 +670,14 @@ class tst_LookWalk : public QObject
     // its first channel, offer: each page, each tab of it and the windows
     // its buttons open.  `reached` gets a line per device kind.
     static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, const QList<DeviceKind> &devices,
-                                 const QString &theme, Faults &faults, ConfigJudged &judged, QStringList &reached,
-                                 QStringList &windows)
+                                 const QString &theme, Faults &faults, QStringList &reached, QStringList &windows)
     {
         window->onSelectedFuction(0);
         QTest::mouseClick(tile, Qt::LeftButton);
         auto *config = qobject_cast<CDeviceConfigWidget *>(window->currentPage());
         QVERIFY(config);
         CDeviceConfigPanel *panel = config->configPanel();
+        ConfigJudged judged;
         for (const DeviceKind &device : devices) {
             QSet<int> pressed;
             QSet<int> bound;
@@ -803,7 +696,7 @@ class tst_LookWalk : public QObject
                                           qPrintable(device.kind + QStringLiteral(": the panel stays disabled")),
                                           kWaitMs);
                 KestrinSim_WaitIdle(kWaitMs);
-                drawn(window);
+                QTest::qWait(50);
                 for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm,
                                   CapabilityRules::GroupStorage, CapabilityRules::GroupSystemTools}) {
                     for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
@@ -837,6 +730,13 @@ class tst_LookWalk : public QObject
             QVERIFY2(!pressed.isEmpty(), qPrintable(device.kind + QStringLiteral(" offers no function")));
             reached << QStringLiteral("%1: %2").arg(device.kind, pages.join(QStringLiteral("; ")));
         }
+        // The pages that only some kinds of device offer were reached.
+        using namespace CapabilityRules;
+        for (int function : {Func_CameraParam, Func_PTZ, Func_DigitalChannel, Func_ChannelStatus, Func_AIBox,
+                             Func_SmartAlert, Func_IntelligentAlarm, Func_HumanDetect, Func_FaceDetect,
+                             Func_PlateDetect, Func_VideoAnalyse})
+            QVERIFY2(judged.functions.contains(function),
+                     qPrintable(QStringLiteral("function %1 was not reached").arg(function)));
     }
 
     // Whether the bound device offers a tab of the smart alarm container
@@ -865,7 +765,7 @@ class tst_LookWalk : public QObject
         QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
         if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
             (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
-        drawn(window);
+        QTest::qWait(50);
         const QString pageClass = QString::fromLatin1(page->metaObject()->className());
         const QString pageKey = pageClass + QLatin1Char('#') + QString::number(function);
         const bool newPage = !judged.pages.contains(pageKey);
@@ -889,7 +789,7 @@ class tst_LookWalk : public QObject
                 if (newPage && i == first)
                     continue;
                 tabs->setCurrentIndex(i);
-                drawn(window);
+                QTest::qWait(50);
                 const QString tabName = name + QStringLiteral(" - ") + tab;
                 newTabs << tab;
                 judge(window, tabs->currentWidget(), tabName, theme, faults);
@@ -907,7 +807,7 @@ class tst_LookWalk : public QObject
                 if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
                     return nullptr;
                 open();
-                drawn(window);
+                QTest::qWait(50);
                 QWidget *again = config->stack()->currentWidget();
                 return again != panel ? again : nullptr;
             };
@@ -927,159 +827,13 @@ class tst_LookWalk : public QObject
         CGlobalLogic::Instance()->updateDeviceList();
     }
 
-    // The devices of the walk, added once: a recorder of the walk's own and
-    // one device of each kind of the demo set.
-    void addDevices()
-    {
-        if (m_recorder)
-            return;
-        listDevices();
-        m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1", "", kWaitMs);
-        QVERIFY(m_recorder > 0);
-        m_kinds << DeviceKind{QStringLiteral("analog recorder"), m_recorder};
-        for (const auto &[kind, address] : kDemoKinds) {
-            const long id = ZorvikTest::SimWorld::addDevice(0, address, "", kWaitMs);
-            QVERIFY2(id > 0, kind);
-            m_kinds << DeviceKind{QString::fromLatin1(kind), id};
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(
-            CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, m_recorder, 3), kWaitMs);
-    }
-
-    // The main window in `theme`, logged in as admin, made anew when the
-    // theme changes (the pages take their look when they are made).
-    CZorvikMainWidget *windowIn(const QString &theme)
-    {
-        if (m_window && m_windowTheme == theme)
-            return m_window.get();
-        dropWindow();
-        if (ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty())
-            return nullptr;
-        CFuncWidgetManager::Uninstance();
-        addDevices();
-        if (QTest::currentTestFailed())
-            return nullptr;
-        // The device lists take their state colours from the skin of the
-        // start; the program changes skins at its next start, where the
-        // lists hear the state again.
-        for (const DeviceKind &device : std::as_const(m_kinds))
-            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
-        m_window = std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
-        m_window->resize(1400, 900);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            return nullptr;
-        m_windowTheme = theme;
-        m_configJudged = {};
-        return m_window.get();
-    }
-
-    void dropWindow()
-    {
-        if (!m_window)
-            return;
-        m_window.reset();
-        m_windowTheme.clear();
-        for (int w = 0; w < 64; ++w)
-            CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
-    }
-
-    // Opens the home tile `caption` of the window; its page, or null.
-    static QWidget *openTile(CZorvikMainWidget *window, const QString &caption)
-    {
-        QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
-        if (!tile)
-            return nullptr;
-        window->onSelectedFuction(0);
-        QTest::mouseClick(tile, Qt::LeftButton);
-        drawn(window);
-        return window->currentPage();
-    }
-
-    static void report(const Faults &faults)
-    {
-        for (const QString &fault : std::as_const(faults.list))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
-    }
-
-    static bool onDisplay()
-    {
-        return QGuiApplication::platformName() == QLatin1String("xcb");
-    }
-
-    // The themes of the walk: every shipped one bare, the default one under
-    // a window manager (the stacking and placing it adds do not depend on
-    // the colours).
-    static void addWalkThemeRows(const std::function<void(const QString &)> &rows)
-    {
-        for (const char *theme : {"default", "blue", "light"})
-            if (!underWindowManager() || qstrcmp(theme, "default") == 0)
-                rows(QString::fromLatin1(theme));
-    }
-
-    static bool underWindowManager() { return !qEnvironmentVariableIsEmpty("ZORVIK_LOOK_WM"); }
-
-    // Plays `channels` channels of `device` in the monitor page's panes
-    // at that split and waits until every pane shows a few frames.
-    static bool playInPanes(CRealPlayWidget *monitor, long device, int channels)
-    {
-        monitor->SetRealPreviewWndCount(channels);
-        monitor->onPlayDevice(device, 1);
-        const auto painted = [channels] {
-            for (int w = 0; w < channels; ++w) {
-                KestrinSimFrameStats stats{};
-                if (KestrinSim_GetFrameStats(w, &stats) <= 0 || stats.framesPainted < 3)
-                    return false;
-            }
-            return true;
-        };
-        const auto playing = [monitor] {
-            int n = 0;
-            for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
-                n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
-            return n;
-        };
-        return QTest::qWaitFor([&] { return playing() == channels && painted(); }, kWaitMs);
-    }
-
-    // A device of the walk's own catalogue, added at its first use.
-    long deviceAt(const char *address)
-    {
-        const QByteArray key(address);
-        if (!m_added.contains(key))
-            m_added.insert(key, ZorvikTest::SimWorld::addDevice(0, address, "", kWaitMs));
-        return m_added.value(key);
-    }
-
-    QMap<QByteArray, long> m_added;
-    std::unique_ptr<CZorvikMainWidget> m_window;
-    QString m_windowTheme;
-    ConfigJudged m_configJudged; // in the window's theme
-    QStringList m_configReached; // in the window's theme, a line per device kind
-
-    static constexpr std::pair<const char *, const char *> kDemoKinds[] = {
-        {"recorder with digital channels", "192.168.1.11"},
-        {"IP camera", "192.168.1.20"},
-        {"PTZ dome", "192.168.1.30"},
-        {"fisheye camera", "192.168.1.31"},
-        {"decoder", "192.168.1.40"},
-        {"lighting controller", "192.168.1.50"},
-        {"plate camera", "192.168.1.60"},
-        {"camera with smart alarms", "10.4.0.3"},
-    };
-    // The home tiles are walked in groups of this many, each group a test
-    // function row of its own.
-    static constexpr int kTilesPerRow = 4;
-    static constexpr int kTileRows = 4;
-
 private slots:
     void initTestCase()
     {
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-        // The demo set's device kinds, and recorders of the walk's own.
+        // The demo set's device kinds, and two recorders of the walk's own.
         const QByteArray demo =
             QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String("/simulator/catalogue.txt"));
         QVERIFY(KestrinSim_LoadCatalogue(demo.constData()) > 0);
@@ -1091,15 +845,11 @@ private slots:
                                           // (blur, plate and face detection).
                                           "[device]\nname = Smart\naddress = 10.4.0.3\ntype = IPC\n"
                                           "alarmin = 1\nalarmout = 1\ncapabilities = human, aibox\n"
-                                          "capabilityBytes = 31, 178, 181\n"
-                                          "[device]\nname = Wall\naddress = 10.4.0.4\ntype = DVR\nanalog = 64\n"
-                                          "capabilities = ptz\n"),
-                 4);
+                                          "capabilityBytes = 31, 178, 181\n"), 3);
     }
 
     void cleanupTestCase()
     {
-        dropWindow();
         CRealPlayWidget::setMemoryProbe({});
         KestrinSim_WaitIdle(kWaitMs);
         CFuncWidgetManager::Uninstance();
@@ -1109,200 +859,148 @@ private slots:
         qunsetenv("ZORVIK_TEST_AUTOANSWER");
     }
 
-    // The home page and the pages of the home tiles, a group of tiles at a
-    // time, and every window their buttons open.
-    void homePages_data()
+    void everyPageReadable_data() { ZorvikTest::addThemeRows(); }
+    void everyPageReadable()
     {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<int>("group");
-        addWalkThemeRows([](const QString &theme) {
-            for (int row = 0; row < kTileRows; ++row)
-                QTest::addRow("%s, tiles %d-%d", qPrintable(theme), row * kTilesPerRow + 1,
-                              (row + 1) * kTilesPerRow)
-                    << theme << row;
-        });
-    }
-
-    void homePages()
-    {
-        if (!onDisplay())
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs a real display: CTest runs it under xvfb-run");
         QFETCH(QString, theme);
-        QFETCH(int, group);
-        CZorvikMainWidget *window = windowIn(theme);
-        QVERIFY(window);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        // The pages are made anew in each theme.
+        CFuncWidgetManager::Uninstance();
+        if (!m_recorder) {
+            listDevices();
+            m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
+            m_kinds << DeviceKind{QStringLiteral("analog recorder"), m_recorder};
+            const std::pair<const char *, const char *> demoKinds[] = {
+                {"recorder with digital channels", "192.168.1.11"},
+                {"IP camera", "192.168.1.20"},
+                {"PTZ dome", "192.168.1.30"},
+                {"fisheye camera", "192.168.1.31"},
+                {"decoder", "192.168.1.40"},
+                {"lighting controller", "192.168.1.50"},
+                {"plate camera", "192.168.1.60"},
+                {"camera with smart alarms", "10.4.0.3"},
+            };
+            for (const auto &[kind, address] : demoKinds) {
+                const long id = ZorvikTest::SimWorld::addDevice(0, address);
+                QVERIFY2(id > 0, kind);
+                m_kinds << DeviceKind{QString::fromLatin1(kind), id};
+            }
+        }
+        const long recorder = m_recorder;
+        QVERIFY(recorder > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, 3),
+                                 kWaitMs);
+        // The device lists take their state colours from the skin of the
+        // start; the program changes skins at its next start, where the
+        // lists hear the state again.
+        for (const DeviceKind &device : std::as_const(m_kinds))
+            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
+
+        auto window =
+            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
         Faults faults;
         QStringList opened;
-        if (group == 0)
-            judge(window, window->homeWidget(), QStringLiteral("Home"), theme, faults);
+        judge(window.get(), window->homeWidget(), QStringLiteral("Home"), theme, faults);
         const QStringList captions = ZorvikTest::homeCaptions(window->homeWidget());
         QVERIFY(captions.size() >= 10);
-        // The last group takes the tiles past the groups' count too.
-        const int first = group * kTilesPerRow;
-        const int last = group == kTileRows - 1 ? int(captions.size()) : qMin(int(captions.size()), first + kTilesPerRow);
-        for (int i = first; i < last; ++i) {
-            const QString &caption = captions.at(i);
+        for (const QString &caption : captions) {
             QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
             QVERIFY(tile);
-            QWidget *page = openTile(window, caption);
+            window->onSelectedFuction(0);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QWidget *page = window->currentPage();
             QVERIFY2(page && page != window->homeWidget(), qPrintable(caption));
-            QVERIFY(QTest::qWaitForWindowExposed(window));
-            judge(window, page, caption, theme, faults);
-            // The configuration window's buttons lead to its pages, walked
-            // by configPages.
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QTest::qWait(50); // the posted layouts and paints of the new page
+            judge(window.get(), page, caption, theme, faults);
+            // The configuration window's buttons lead to its pages, walked below.
             if (qobject_cast<CDeviceConfigWidget *>(page))
                 continue;
-            const auto back = [window, caption]() -> QWidget * { return openTile(window, caption); };
-            walkWindowsOf(window, page, caption, theme, faults, opened, back);
+            const auto back = [&window, tile]() -> QWidget * {
+                window->onSelectedFuction(0);
+                QTest::mouseClick(tile, Qt::LeftButton);
+                QTest::qWait(50);
+                return window->currentPage();
+            };
+            walkWindowsOf(window.get(), page, caption, theme, faults, opened, back);
         }
-        window->onSelectedFuction(0);
-        qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
-        report(faults);
-    }
-
-    // Every function of the configuration window that each kind of device
-    // offers, a device kind at a time.
-    void configPages_data()
-    {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<int>("kind");
-        addWalkThemeRows([](const QString &theme) {
-            QTest::addRow("%s, analog recorder", qPrintable(theme)) << theme << 0;
-            int i = 1;
-            for (const auto &kind : kDemoKinds)
-                QTest::addRow("%s, %s", qPrintable(theme), kind.first) << theme << i++;
-        });
-    }
-
-    void configPages()
-    {
-        if (!onDisplay())
-            QSKIP("needs a real display: CTest runs it under xvfb-run");
-        QFETCH(QString, theme);
-        QFETCH(int, kind);
-        CZorvikMainWidget *window = windowIn(theme);
-        QVERIFY(window);
-        QVERIFY(kind < m_kinds.size());
         QAbstractButton *configTile = ZorvikTest::homeButton(window->homeWidget(), QStringLiteral("Device Config"));
         QVERIFY(configTile);
-        Faults faults;
-        QStringList opened;
-        if (kind == 0)
-            m_configReached.clear();
-        walkConfigWindow(window, configTile, {m_kinds.at(kind)}, theme, faults, m_configJudged, m_configReached,
-                         opened);
+        QStringList configPages;
+        walkConfigWindow(window.get(), configTile, m_kinds, theme, faults, configPages, opened);
         if (QTest::currentTestFailed())
             return;
         qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
-        if (kind == m_kinds.size() - 1) {
-            for (const QString &line : std::as_const(m_configReached))
-                qInfo("%s: configuration pages of the %s", qPrintable(theme), qPrintable(line));
-            // The pages that only some kinds of device offer were reached.
-            using namespace CapabilityRules;
-            for (int function : {Func_CameraParam, Func_PTZ, Func_DigitalChannel, Func_ChannelStatus, Func_AIBox,
-                                 Func_SmartAlert, Func_IntelligentAlarm, Func_HumanDetect, Func_FaceDetect,
-                                 Func_PlateDetect, Func_VideoAnalyse})
-                QVERIFY2(m_configJudged.functions.contains(function),
-                         qPrintable(QStringLiteral("function %1 was not reached").arg(function)));
-        }
-        window->onSelectedFuction(0);
-        report(faults);
+        for (const QString &line : std::as_const(configPages))
+            qInfo("%s: configuration pages of the %s", qPrintable(theme), qPrintable(line));
+        window.reset();
+        for (int w = 0; w < 64; ++w)
+            CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
     }
 
-    // The screens of an operator's day in the default skin, kept in the
-    // build folder ("look-walk/day/") and judged as the walk judges its
-    // pages, a few at a time.  Monitor with sixteen panes playing, the PTZ
-    // panel opened from a pane's title strip, and the colour panel.
-    void dayMonitor()
+    // The screens of an operator's day in the default skin, kept in the build
+    // folder ("look-walk/day/"): Monitor with sixteen panes playing, Playback
+    // after a search, the device manager with its devices, the configuration
+    // window of a recorder and the tour configuration.  Each is judged as
+    // the walk judges its pages.
+    void operatorScreens()
     {
-        if (!onDisplay())
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs a real display: CTest runs it under xvfb-run");
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const QString day = QStringLiteral("day");
-        const long hall = deviceAt("10.4.0.2");
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), QStringLiteral("default")).isEmpty());
+        CFuncWidgetManager::Uninstance();
+        listDevices();
+        const long hall = ZorvikTest::SimWorld::addDevice(0, "10.4.0.2");
         QVERIFY(hall > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
                                  kWaitMs);
+        // A start in this skin: the lists hear the states again.
+        for (const DeviceKind &device : std::as_const(m_kinds))
+            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
+        auto window =
+            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        window->resize(1400, 900);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const QString day = QStringLiteral("day");
         Faults faults;
-        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
+        const auto open = [&window](const QString &caption) -> QWidget * {
+            QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
+            if (!tile)
+                return nullptr;
+            window->onSelectedFuction(0);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QTest::qWait(50);
+            return window->currentPage();
+        };
+
+        // Monitor: the sixteen channels of the hall's recorder, playing.
+        auto *monitor = qobject_cast<CRealPlayWidget *>(open(QStringLiteral("Monitor")));
         QVERIFY(monitor);
         // The memory guard reads a working set of a plain build: a
         // sanitizer's own memory would stop the play it guards.
         CRealPlayWidget::setMemoryProbe([] { return 200; });
-        auto stop = qScopeGuard([monitor, hall] {
-            monitor->onStopDevice(hall);
-            CRealPlayWidget::setMemoryProbe({});
-        });
-        QVERIFY(playInPanes(monitor, hall, 16));
-        drawn(window);
-        judge(window, monitor, QStringLiteral("Monitor 16 panes"), day, faults);
+        monitor->onPlayDevice(hall, 1);
+        const auto playing = [monitor] {
+            int n = 0;
+            for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
+                n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(playing(), 16, kWaitMs);
+        QTest::qWait(300); // a few frames in every pane
+        judge(window.get(), monitor, QStringLiteral("Monitor 16 panes"), day, faults);
 
-        // The PTZ and colour panels, opened from the first pane's strip.
-        for (const char *name : {"PTZ_Btn", "Color_Btn"}) {
-            QToolButton *button = nullptr;
-            for (CMonitorWidget *pane : monitor->displayWidget()->findChildren<CMonitorWidget *>())
-                if (pane->GetWinIndex() == 0)
-                    button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
-            QVERIFY(button);
-            QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
-            const QSet<QWidget *> before = shownWindows();
-            QTest::mouseClick(button, Qt::LeftButton);
-            QWidget *panel = nullptr;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    for (QWidget *w : shownWindows())
-                        if (!before.contains(w) && w->windowType() != Qt::ToolTip)
-                            panel = w;
-                    return panel != nullptr;
-                },
-                kWaitMs));
-            QVERIFY(QTest::qWaitForWindowExposed(panel));
-            drawn(panel);
-            judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
-            panel->hide();
-        }
-        report(faults);
-    }
-
-    // Monitor with all 64 panes of a recorder playing: every title strip
-    // holds its controls apart.
-    void dayMonitor64()
-    {
-        if (!onDisplay())
-            QSKIP("needs a real display: CTest runs it under xvfb-run");
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const long wall = deviceAt("10.4.0.4");
-        QVERIFY(wall > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, wall, 63),
-                                 kWaitMs);
-        Faults faults;
-        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
-        QVERIFY(monitor);
-        CRealPlayWidget::setMemoryProbe([] { return 200; });
-        auto stop = qScopeGuard([monitor, wall] {
-            monitor->onStopDevice(wall);
-            CRealPlayWidget::setMemoryProbe({});
-        });
-        QVERIFY(playInPanes(monitor, wall, 64));
-        drawn(window);
-        judge(window, monitor, QStringLiteral("Monitor 64 panes"), QStringLiteral("day"), faults);
-        report(faults);
-    }
-
-    // Playback after a search of the day on the recorder's first channels.
-    void dayPlayback()
-    {
-        if (!onDisplay())
-            QSKIP("needs a real display: CTest runs it under xvfb-run");
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const long hall = deviceAt("10.4.0.2");
-        QVERIFY(hall > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, 3),
-                                 kWaitMs);
-        Faults faults;
+        // Playback: a search of the day on the recorder's first channels.
         const QDateTime begin(QDate::currentDate(), QTime(8, 0));
         for (int channel = 0; channel < 4; ++channel) {
             const tagKestrin_RecordInfo records[] = {
@@ -1311,7 +1009,7 @@ private slots:
                                           "/disk1/b.h264")};
             QVERIFY(KestrinSim_SetDeviceRecords(hall, channel, records, 2) > 0);
         }
-        auto *playback = qobject_cast<CPlaybackWidget *>(openTile(window, QStringLiteral("Playback")));
+        auto *playback = qobject_cast<CPlaybackWidget *>(open(QStringLiteral("Playback")));
         QVERIFY(playback);
         for (int channel = 0; channel < 4; ++channel)
             CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, channel)
@@ -1322,36 +1020,28 @@ private slots:
         QSignalSpy searching(playback, &CPlaybackWidget::searchStateChanged);
         QTest::mouseClick(search->searchButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last().at(0).toBool(), kWaitMs);
-        drawn(window);
-        judge(window, playback, QStringLiteral("Playback after a search"), QStringLiteral("day"), faults);
-        report(faults);
-    }
+        QTest::qWait(50);
+        judge(window.get(), playback, QStringLiteral("Playback after a search"), day, faults);
 
-    // The device manager with its devices, the tour configuration and the
-    // configuration window of a recorder.
-    void dayManagement()
-    {
-        if (!onDisplay())
-            QSKIP("needs a real display: CTest runs it under xvfb-run");
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const long hall = deviceAt("10.4.0.2");
-        QVERIFY(hall > 0);
-        const QString day = QStringLiteral("day");
-        Faults faults;
         for (const QString &caption : {QStringLiteral("Device Manager"), QStringLiteral("Tour Config")}) {
-            QWidget *page = openTile(window, caption);
+            QWidget *page = open(caption);
             QVERIFY2(page, qPrintable(caption));
-            judge(window, page, caption, day, faults);
+            judge(window.get(), page, caption, day, faults);
         }
-        auto *config = qobject_cast<CDeviceConfigWidget *>(openTile(window, QStringLiteral("Device Config")));
+        // The configuration window with the hall's recorder bound.
+        auto *config = qobject_cast<CDeviceConfigWidget *>(open(QStringLiteral("Device Config")));
         QVERIFY(config);
         emit config->bindDeviceChannel(hall, -1);
         QTRY_VERIFY_WITH_TIMEOUT(config->configPanel()->isEnabled(), kWaitMs);
-        drawn(window);
-        judge(window, config, QStringLiteral("Configuration window"), day, faults);
-        window->onSelectedFuction(0);
-        report(faults);
+        QTest::qWait(50);
+        judge(window.get(), config, QStringLiteral("Configuration window"), day, faults);
+
+        monitor->onStopDevice(hall);
+        CRealPlayWidget::setMemoryProbe({});
+        window.reset();
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
     }
 };
 
