@@ -2,6 +2,7 @@
 
 #include "panebuttons.h"
 #include "panescale.h"
+#include "shell/cstylemanager.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -23,14 +24,19 @@ const char *const kCeilingModes[] = {"1O+3R", "4R", "2P", "1O"};
 // What the title strip's combos add to the common look: no frame, padding or
 // least height of the application's combos, which would not fit the strip
 // and leave no room for the chosen text.
+// The chevron is the strip's own, green as the text: the application's
+// arrow is drawn for input fields and may vanish on the dark strip.
 const char *const kComboFit = "QComboBox{border:none;padding:0px 2px;min-height:0px;}"
-                              "QComboBox::drop-down{width:10px;border:none;}";
+                              "QComboBox::drop-down{width:10px;border:none;}"
+                              "QComboBox::down-arrow{image:url(%1/VideoWnd/stream_arrow.png);width:%2px;height:%2px;}";
+constexpr int kChevronPx = 8;
 
 void prepareCombo(QComboBox *box, const QString &tip)
 {
     box->setToolTip(tip);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    box->setStyleSheet(QLatin1String(kComboStyle) + QLatin1String(kComboFit));
+    box->setStyleSheet(QLatin1String(kComboStyle)
+                       + QString::fromLatin1(kComboFit).arg(CStyleManager::styleDir()).arg(PaneScale::px(kChevronPx)));
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedHeight(PaneScale::px(QSubWidget::kTitleHeightPx));
 }
@@ -43,6 +49,16 @@ void keepRoomForText(QComboBox *box, int leastPx)
     };
     QObject::connect(box, &QComboBox::currentIndexChanged, box, fit);
     fit();
+}
+
+// The least width the strip's layout gives a control.
+int leastWidth(const QWidget *w)
+{
+    int least = w->minimumWidth();
+    if (least <= 0)
+        least = (w->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag) ? w->minimumSizeHint().width()
+                                                                                 : w->sizeHint().width();
+    return qMin(least, w->maximumWidth());
 }
 } // namespace
 
@@ -107,8 +123,56 @@ CMonitorWidget::CMonitorWidget(QWidget *parent, int index, int sysVersion)
     connect(m_btnColor, &QToolButton::clicked, this, &CMonitorWidget::onColorClick);
     connect(m_btnStop, &QToolButton::clicked, this, &CMonitorWidget::slot_onStopClick);
     connect(this, &CVideoWidget::hideFunction, this, &CMonitorWidget::hideWndTitle);
-    connect(m_frame, &QSubWidget::sig_setText, m_labelStereoMatch,
-            [label = m_labelStereoMatch](const QString &text) { PaneButtons::showInfoText(label, text); });
+    connect(m_frame, &QSubWidget::sig_setText, this, [this](const QString &text) {
+        PaneButtons::showInfoText(m_labelStereoMatch, text);
+        fitTitleStrip();
+    });
+    // The proportion box grows to its text: the strip is laid out again.
+    connect(m_cmbProportion, &QComboBox::currentIndexChanged, this, &CMonitorWidget::fitTitleStrip);
+}
+
+void CMonitorWidget::fitTitleStrip()
+{
+    // In the order they give way when the strip cannot hold them all; the
+    // title label gives its room first, down to nothing (its tool tip keeps
+    // the whole text).
+    const struct
+    {
+        QWidget *w;
+        bool wanted;
+    } parts[] = {
+        {m_labelStereoMatch, !m_labelStereoMatch->text().isEmpty()},
+        {m_cmbFishMode, m_bFishWanted},
+        {m_cmbProportion, true},
+        {m_btnRecord, true},
+        {m_btnAudio, true},
+        {m_btnSnap, true},
+        {m_btnColor, true},
+        {m_btnPtz, true},
+        {m_btnStop, true},
+    };
+    const int spacing = qMax(0, m_hLayout->spacing());
+    int need = 0;
+    for (const auto &part : parts)
+        if (part.wanted)
+            need += leastWidth(part.w) + spacing;
+    const int room = m_TitleWidget->width();
+    for (const auto &part : parts) {
+        bool show = part.wanted;
+        if (show && need > room) {
+            need -= leastWidth(part.w) + spacing;
+            show = false;
+        }
+        if (part.w->isHidden() == show)
+            part.w->setVisible(show);
+    }
+}
+
+bool CMonitorWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_TitleWidget && event->type() == QEvent::Resize)
+        fitTitleStrip();
+    return CVideoWidget::eventFilter(watched, event);
 }
 
 void CMonitorWidget::hideWndTitle(bool hide)
@@ -182,6 +246,7 @@ void CMonitorWidget::OnChangeProportion(int index)
 
 void CMonitorWidget::SetFishEyeEnable(bool visible, int type)
 {
+    m_bFishWanted = visible && type != -1;
     m_cmbFishMode->setVisible(visible);
     // Filling the list is no choice of the user's.
     disconnect(m_cmbFishMode, &QComboBox::currentIndexChanged, this, &CVideoWidget::slot_OnChangeFishMode);
@@ -197,6 +262,7 @@ void CMonitorWidget::SetFishEyeEnable(bool visible, int type)
         m_cmbFishMode->setCurrentIndex(0);
     }
     connect(m_cmbFishMode, &QComboBox::currentIndexChanged, this, &CVideoWidget::slot_OnChangeFishMode);
+    fitTitleStrip();
 }
 
 void CMonitorWidget::showEvent(QShowEvent *)

@@ -46,8 +46,14 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Shows the strip's controls that fit beside each other, dropping the
+    // least needed first when the pane is narrow.
+    void fitTitleStrip();
+
+    bool m_bFishWanted = false;
     QToolButton *m_btnAudio = nullptr;
     QToolButton *m_btnStop = nullptr;
     QToolButton *m_btnRecord = nullptr;

@@ -46,6 +46,9 @@ CVideoWidget::CVideoWidget(QWidget *parent, int index, int sysVersion, _WND_TYPE
     m_hLayout->setContentsMargins(0, 0, 0, 0);
     m_lbTitle = new QLabel(m_TitleWidget);
     m_lbTitle->setStyleSheet(QStringLiteral("QLabel{color:white;background:rgba(0,0,0,0)}"));
+    // A long title is cut, never pushed under the strip's controls: the
+    // label takes the room they leave, down to nothing.
+    m_lbTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_hLayout->addWidget(m_lbTitle);
     lay = new QVBoxLayout;
     lay->setContentsMargins(1, 1, 1, 1);

@@ -26,13 +26,18 @@ inline void centre(QWidget *panel)
         panel->move(centred(screen->geometry(), panel->size()));
 }
 
-// The panel's title bar: black text, no minimise or maximise button, 20
-// design pixels high; its close button hides the panel.
+// The colour id of the boxed dialogs' title text in the skin.
+constexpr int kTitleTextColourId = 33;
+
+// The panel's title bar: no minimise or maximise button, 20 design pixels
+// high; its close button hides the panel.  The bar wears the dark title band
+// of every skin, so its text takes the skin's title text colour (black would
+// not read on it).
 inline CDialogTitle *makeTitle(QWidget *panel, const QString &title)
 {
     auto *bar = new CDialogTitle(panel);
     bar->setSimpleEnable(true);
-    bar->setTextColor(Qt::black);
+    bar->setTextColor(CStyleManager::color(kTitleTextColourId));
     bar->initUI(CStyleManager::styleDir);
     bar->hideMaxNormal();
     bar->setFixedHeight(PaneScale::px(20));

@@ -1,6 +1,9 @@
-// The PTZ panel: the direction pad's sectors hit-tested by their masks,
-// press and release of the command buttons, the preset and cruise rows, the
-// speed slider and the pad's size by zoom level.
+// The PTZ panel: the direction pad's sectors hit-tested by their masks and
+// painted in the shipped skins, press and release of the command buttons, the
+// preset and cruise rows, the speed slider, the pad's size by zoom level and
+// the title's readability.
+#include "../look/pixelmeasure.h"
+#include "shippedskin.h"
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -8,6 +11,7 @@
 #include "liveview/videownd/cpointtourdialog.h"
 #include "liveview/videownd/cptzctrlpanel.h"
 #include "shell/cstylemanager.h"
+#include "shell/ctitlebar.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +33,28 @@ Emitted emitted(const QSignalSpy &spy)
     for (const QList<QVariant> &args : spy)
         list << qMakePair(args.at(0).toInt(), args.at(1).toInt());
     return list;
+}
+
+// The point of the pad at `degrees` clockwise from the top and `share` of
+// the outer radius from the centre.
+QPoint padPoint(const CPTZButtons *pad, double degrees, double share)
+{
+    const double m = pad->outRadius();
+    const double a = qDegreesToRadians(degrees);
+    return {qRound(m + share * m * qSin(a)), qRound(m - share * m * qCos(a))};
+}
+
+// The pixels of the pad's sector round `degrees` (15 degrees either side,
+// between the circles), in the panel's coordinates.
+QList<QPoint> sectorPixels(const CPTZButtons *pad, const QWidget *panel, double degrees)
+{
+    QList<QPoint> out;
+    const double m = pad->outRadius();
+    const double inner = pad->insRadius() / m;
+    for (double d = degrees - 15; d <= degrees + 15; d += 2)
+        for (double share = inner + 0.08; share <= 0.92; share += 0.04)
+            out << pad->mapTo(panel, padPoint(pad, d, share));
+    return out;
 }
 
 QToolButton *rowButton(CPtzCtrlPanel &panel, const QString &role)
@@ -95,11 +121,7 @@ private slots:
         QFETCH(double, radius);
         QFETCH(int, command);
         QSignalSpy spy(m_panel.get(), &CPtzCtrlPanel::ptzContral);
-        const CPTZButtons *pad = m_panel->pad();
-        const double m = pad->outRadius();
-        const double a = qDegreesToRadians(degrees);
-        const QPoint point(qRound(m + radius * m * qSin(a)), qRound(m - radius * m * qCos(a)));
-        pressPad(point);
+        pressPad(padPoint(m_panel->pad(), degrees, radius));
         const Emitted expected = command < 0 ? Emitted{} : Emitted{{command, 1}, {command, 0}};
         QCOMPARE(emitted(spy), expected);
     }
@@ -240,6 +262,80 @@ private slots:
         QTest::mousePress(hit, Qt::LeftButton, {}, hit->mapFrom(panel.pad(), QPoint(2 * m - m / 4, m)));
         QCOMPARE(emitted(spy), (Emitted{{PTZ_RIGHT, 1}}));
         panel.hide();
+    }
+
+    // In every shipped skin each of the eight sectors draws itself apart from
+    // the panel under it (its face and a mark that reads at 3:1), shows
+    // another face while pressed, and the title reads on its band.
+    void padAndTitleDrawnInEverySkin_data() { ZorvikTest::addThemeRows(); }
+    void padAndTitleDrawnInEverySkin()
+    {
+        using namespace PixelMeasure;
+        QFETCH(QString, theme);
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue | ZorvikTest::SimWorld::NoLogin));
+        auto restore = qScopeGuard([this] {
+            ZorvikTest::dropShippedSkin();
+            CStyleManager::loadStyles();
+            m_world.tearDown();
+        });
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CPtzCtrlPanel panel(nullptr);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        CPTZButtons *pad = panel.pad();
+        const auto shot = [&panel] { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        const QImage normal = shot();
+        // Outside the outer circle the panel shows through.
+        const QRgb ground = normal.pixel(pad->mapTo(&panel, QPoint(1, 1)));
+        const struct
+        {
+            const char *name;
+            double degrees;
+        } sectors[] = {{"top", 0},     {"top right", 45},   {"right", 90}, {"bottom right", 135},
+                       {"bottom", 180}, {"bottom left", 225}, {"left", 270}, {"top left", 315}};
+        for (const auto &sector : sectors) {
+            const QList<QPoint> pixels = sectorPixels(pad, &panel, sector.degrees);
+            int apart = 0;
+            double strongest = 1.0;
+            for (const QPoint &p : pixels) {
+                const QRgb c = normal.pixel(p);
+                apart += qAbs(qRed(c) - qRed(ground)) + qAbs(qGreen(c) - qGreen(ground))
+                             + qAbs(qBlue(c) - qBlue(ground))
+                         > 24;
+                strongest = qMax(strongest, contrast(c, ground));
+            }
+            QVERIFY2(apart * 10 >= pixels.size() * 8,
+                     qPrintable(QStringLiteral("%1: %2 of %3 pixels apart from the panel")
+                                    .arg(sector.name).arg(apart).arg(pixels.size())));
+            QVERIFY2(strongest >= 3.0, qPrintable(QStringLiteral("%1: strongest contrast %2")
+                                                      .arg(sector.name).arg(strongest, 0, 'f', 2)));
+            // Held down, the sector looks pressed.
+            const QPoint centre = padPoint(pad, sector.degrees, 0.66);
+            QWidget *button = pad->childAt(centre);
+            QVERIFY(button);
+            QTest::mousePress(button, Qt::LeftButton, {}, button->mapFrom(pad, centre));
+            const QImage pressed = shot();
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->mapFrom(pad, centre));
+            int changed = 0;
+            for (const QPoint &p : pixels)
+                changed += pressed.pixel(p) != normal.pixel(p);
+            QVERIFY2(changed * 2 >= pixels.size(), qPrintable(QStringLiteral("%1: pressed looks the same")
+                                                                 .arg(sector.name)));
+        }
+
+        // The title: the pixels its text changes, against the band.
+        auto *title = panel.findChild<CDialogTitle *>();
+        QVERIFY(title);
+        const QRect band(title->mapTo(&panel, QPoint(0, 0)), title->size());
+        const QImage with = shot();
+        title->setTitle(QString());
+        const QImage without = shot();
+        double best = 1.0;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                best = qMax(best, contrast(with.pixel(x, y), without.pixel(x, y)));
+        QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("title contrast %1").arg(best, 0, 'f', 2)));
     }
 
     void editOpensTheCruiseDialog()

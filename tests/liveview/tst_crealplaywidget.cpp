@@ -18,17 +18,22 @@
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/cvtoolbtnpanel.h"
+#include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/cptzctrlpanel.h"
+#include "liveview/videownd/cvideownd.h"
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
 
 #include <QDrag>
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QtMath>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -721,6 +726,118 @@ private slots:
         QCOMPARE(last(), QByteArray("SendPTZCommand:channel=1;command=2;step=7;param=1"));
         emit p->displayWidget()->cruiseControl(PTZ_TOUR_ADD, 2, 3, 10);
         QCOMPARE(last(), QByteArray("SendPTZCommand:channel=1;command=26;step=7;param=656130"));
+    }
+
+    // The operator opens the PTZ panel from the second pane's title strip and
+    // holds each sector of the direction pad: the camera of that pane's
+    // channel hears the move start on the press and stop on the release.
+    void padSectorsSteerTheActivePanesCamera()
+    {
+        const long device = addRecorder(4);
+        QVERIFY(device > 0);
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        QVERIFY(CGlobalLogic::Instance()->startRealPlay(device, 2, 1, 0) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(showsVideo(1), kWaitMs);
+        CMonitorWidget *pane = nullptr;
+        for (CMonitorWidget *w : p->displayWidget()->findChildren<CMonitorWidget *>())
+            if (w->GetWinIndex() == 1)
+                pane = w;
+        QVERIFY(pane);
+        auto *ptzButton = pane->findChild<QToolButton *>(QStringLiteral("PTZ_Btn"));
+        QVERIFY(ptzButton);
+        QTRY_VERIFY_WITH_TIMEOUT(ptzButton->isVisible(), kWaitMs);
+        QTest::mouseClick(ptzButton, Qt::LeftButton);
+        CPtzCtrlPanel *panel = p->displayWidget()->videoWindow()->ptzPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), kWaitMs);
+        QCOMPARE(p->GetActiveWndNo(), 1);
+        char function[64] = {};
+        char data[256] = {};
+        const auto last = [&] {
+            std::memset(data, 0, sizeof data);
+            KestrinSim_LastSent(device, function, sizeof function, data, sizeof data - 1);
+            return QByteArray(function) + ':' + QByteArray(data);
+        };
+        const struct
+        {
+            double degrees;
+            int code;
+        } sectors[] = {{0, PTZControlType_Up},          {45, PTZControlType_RightTop},
+                       {90, PTZControlType_Right},      {135, PTZControlType_RightDown},
+                       {180, PTZControlType_Down},      {225, PTZControlType_LeftDown},
+                       {270, PTZControlType_Left},      {315, PTZControlType_LeftTop}};
+        CPTZButtons *pad = panel->pad();
+        const double m = pad->outRadius();
+        for (const auto &sector : sectors) {
+            const double a = qDegreesToRadians(sector.degrees);
+            const QPoint at(qRound(m + 0.66 * m * qSin(a)), qRound(m - 0.66 * m * qCos(a)));
+            QWidget *button = pad->childAt(at);
+            QVERIFY(button);
+            const QByteArray sent = "SendPTZCommand:channel=2;command=" + QByteArray::number(sector.code) + ";step=5;";
+            QTest::mousePress(button, Qt::LeftButton, {}, button->mapFrom(pad, at));
+            QCOMPARE(last(), sent + "param=0");
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->mapFrom(pad, at));
+            QCOMPARE(last(), sent + "param=1");
+        }
+    }
+
+    // The title strip of every pane, at every split of the page: the title,
+    // the stream box and the buttons lie apart inside the strip, the stream
+    // box shows its whole text, and the title keeps its whole text in its
+    // tool tip however much of it the strip shows.
+    void titleStripsKeepApart_data()
+    {
+        QTest::addColumn<int>("split");
+        for (int split : {1, 4, 9, 16, 25, 36, 64})
+            QTest::addRow("%d panes", split) << split;
+    }
+
+    void titleStripsKeepApart()
+    {
+        QFETCH(int, split);
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        p->SetRealPreviewWndCount(split);
+        const QString title = QStringLiteral("Main Hall Recorder - Entrance Camera 01");
+        QList<CMonitorWidget *> panes;
+        for (CMonitorWidget *pane : p->displayWidget()->findChildren<CMonitorWidget *>())
+            if (pane->isVisible()) {
+                pane->SetWndStatus(1);
+                pane->SetWndTitle(title);
+                panes << pane;
+            }
+        QCOMPARE(panes.size(), split);
+        QTRY_VERIFY_WITH_TIMEOUT(panes.last()->titleWidget()->isVisible(), kWaitMs);
+        for (CMonitorWidget *pane : std::as_const(panes))
+            pane->titleWidget()->layout()->activate();
+        for (CMonitorWidget *pane : std::as_const(panes)) {
+            QWidget *strip = pane->titleWidget();
+            const QString where = QStringLiteral("pane %1 (%2 px)").arg(pane->GetWinIndex()).arg(strip->width());
+            QList<QWidget *> shown;
+            for (QWidget *w : strip->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (!w->isHidden() && w->width() > 0)
+                    shown << w;
+            for (int i = 0; i < shown.size(); ++i) {
+                QVERIFY2(strip->rect().contains(shown[i]->geometry()),
+                         qPrintable(where + QStringLiteral(": %1 leaves the strip").arg(shown[i]->objectName())));
+                for (int j = i + 1; j < shown.size(); ++j)
+                    QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                             qPrintable(where + QStringLiteral(": %1 and %2 overlap")
+                                                    .arg(QString::fromLatin1(shown[i]->metaObject()->className())
+                                                             + QLatin1Char('#') + shown[i]->objectName(),
+                                                         QString::fromLatin1(shown[j]->metaObject()->className())
+                                                             + QLatin1Char('#') + shown[j]->objectName())));
+            }
+            QComboBox *stream = pane->proportionBox();
+            if (!stream->isHidden())
+                QVERIFY2(stream->width() >= stream->minimumWidth(), qPrintable(where + QStringLiteral(": stream box cut")));
+            // The buttons that steer the pane stay.
+            for (const char *name : {"PTZ_Btn", "Close_Btn"})
+                QVERIFY2(!strip->findChild<QToolButton *>(name)->isHidden(), qPrintable(where + QLatin1Char(' ') + name));
+            auto *label = strip->findChild<QLabel *>();
+            QVERIFY(label);
+            QCOMPARE(label->toolTip(), title);
+        }
     }
 
     void talkIsOneAtATime()

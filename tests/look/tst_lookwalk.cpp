@@ -336,6 +336,10 @@ class tst_LookWalk : public QObject
                     cut = cut || fm.boundingRect(room, Qt::TextWordWrap | int(label->alignment()), plain).height() > room.height() + 2;
                 else
                     cut = cut || need > room.width() + 1;
+                // A label cut on purpose keeps its whole text in its tool
+                // tip (a pane's title in a narrow pane).
+                if (!label->wordWrap() && label->toolTip() == label->text())
+                    cut = false;
             } else if (auto *combo = qobject_cast<QComboBox *>(s.w)) {
                 // The text has the field beside the arrow, as the style lays it out.
                 QStyleOptionComboBox option;

@@ -152,6 +152,14 @@ void closeCross(QPainter &p, qreal u, const QColor &ink)
     p.drawLine(QPointF(14.5 * u, 5.5 * u), QPointF(5.5 * u, 14.5 * u));
 }
 
+// The chevron of the strip's stream box, in the box's own green.
+void chevron(QPainter &p, qreal u, const QColor &ink)
+{
+    p.setPen(line(ink, u, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF{QPointF(4 * u, 7 * u), QPointF(10 * u, 13 * u), QPointF(16 * u, 7 * u)});
+}
+
 bool writeStripButtons(const QString &dir, qreal s)
 {
     struct Picture
@@ -165,6 +173,7 @@ bool writeStripButtons(const QString &dir, qreal s)
         {"snapshot2", kLitInk, snapshot},  {"unaudio", kIdleInk, audioOff}, {"audio", kLitInk, audioOn},
         {"ptz", kIdleInk, ptzPad},         {"ptz2", kLitInk, ptzPad},       {"color", kIdleInk, colour},
         {"color2", kLitInk, colour},       {"close", kIdleInk, closeCross},
+        {"stream_arrow", QColor(0, 255, 0), chevron},
     };
     bool ok = true;
     for (const Picture &picture : pictures)

@@ -138,6 +138,66 @@ void gear(QPainter &p)
     p.drawEllipse(c, 4, 4);
 }
 
+// The direction pad, whole: eight ring sectors round a centre disc, each with
+// an arrow pointing its way, thin gaps between them.  Every sector button of
+// the pad shows its own part of it (the pad's circles are centred on
+// (46, 46) design units with the radii 46 and 20, in whole pixels).
+enum class PadState { Normal, Hover, Pressed };
+
+QImage directionPad(double scale, PadState state)
+{
+    const int m = int(46 * scale);
+    const int inner = int(20 * scale);
+    QImage image(2 * m + 1, 2 * m + 1, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(m + 0.5, m + 0.5);
+    QColor top(0x4A, 0x58, 0x6E);
+    QColor bottom(0x2C, 0x36, 0x45);
+    QColor arrow = kInk;
+    if (state == PadState::Hover) {
+        top = QColor(0x3A, 0x9C, 0xFF);
+        bottom = QColor(0x1E, 0x6F, 0xD0);
+        arrow = Qt::white;
+    } else if (state == PadState::Pressed) {
+        top = QColor(0x17, 0x4F, 0xA6);
+        bottom = QColor(0x12, 0x3C, 0x80);
+        arrow = Qt::white;
+    }
+    QLinearGradient fill(QPointF(0, 0), QPointF(0, 2 * m));
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    QPainterPath ring;
+    ring.addEllipse(c, m + 0.5, m + 0.5);
+    ring.addEllipse(c, inner - 0.5, inner - 0.5);
+    // The gaps between the sectors, at 22.5 degrees past each direction.
+    QPainterPath gaps;
+    const double gap = qMax(1.0, 1.5 * scale);
+    for (int k = 0; k < 8; ++k) {
+        QPainterPath bar;
+        bar.addRect(QRectF(-gap / 2, -(m + 2), gap, m + 2));
+        gaps.addPath(QTransform().translate(c.x(), c.y()).rotate(22.5 + 45.0 * k).map(bar));
+    }
+    p.setPen(QPen(QColor(0x69, 0x78, 0x8E), qMax(1.0, scale)));
+    p.setBrush(fill);
+    p.drawPath(ring.subtracted(gaps));
+    // Arrows halfway between the circles.
+    const double mid = (m + inner) / 2.0;
+    const double tip = (m - inner) * 0.28;
+    p.setPen(Qt::NoPen);
+    p.setBrush(arrow);
+    for (int k = 0; k < 8; ++k) {
+        QPolygonF head{QPointF(0, -mid - tip), QPointF(tip, -mid + tip * 0.6), QPointF(-tip, -mid + tip * 0.6)};
+        p.drawPolygon(QTransform().translate(c.x(), c.y()).rotate(45.0 * k).map(head));
+    }
+    // The centre sends nothing: a quiet disc with a ring.
+    p.setPen(QPen(QColor(0x69, 0x78, 0x8E), qMax(1.0, scale)));
+    p.setBrush(QColor(0x26, 0x2F, 0x3B));
+    p.drawEllipse(c, inner - 2.0 * scale, inner - 2.0 * scale);
+    return image;
+}
+
 bool save(const QImage &image, const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -166,5 +226,8 @@ bool writePtzPictures(const QString &dir, double scale)
     bool ok = true;
     for (const auto &[name, draw] : pictures)
         ok = save(picture(scale, draw), dir + QLatin1String(name)) && ok;
+    ok = save(directionPad(scale, PadState::Normal), dir + QLatin1String("/buttons/ptz_pad.png")) && ok;
+    ok = save(directionPad(scale, PadState::Hover), dir + QLatin1String("/buttons/ptz_pad_hover.png")) && ok;
+    ok = save(directionPad(scale, PadState::Pressed), dir + QLatin1String("/buttons/ptz_pad_pressed.png")) && ok;
     return ok;
 }

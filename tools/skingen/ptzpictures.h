@@ -1,6 +1,6 @@
 // Pictures of the PTZ panel: the zoom, iris and focus buttons and the
-// extension toggle (icons/), and the preset and cruise row buttons
-// (buttons/), drawn for one skin folder and scale.
+// extension toggle (icons/), the preset and cruise row buttons and the
+// direction pad in its three states (buttons/), drawn for one skin folder and scale.
 #pragma once
 
 #include <QString>

@@ -466,6 +466,21 @@ QToolButton#TabEditButton { border: none; background: transparent; border-image:
 QToolButton#TabEditButton:hover { border-image: url(@skinpath/buttons/tourEdit_over.png); }
 QToolButton#TabDeleteButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourDelete.png); }
 QToolButton#TabDeleteButton:hover { border-image: url(@skinpath/buttons/tourDelete_over.png); }
+
+/* ---- PTZ panel ------------------------------------------------------------ */
+/* The direction pad: every sector button covers the whole pad, masked to its
+   sector, and shows its part of one picture of the pad. */
+CCommandButton#PtzButtons {
+    border: none;
+    padding: 0px;
+    background-color: transparent;
+    background-image: url(@skinpath/buttons/ptz_pad.png);
+    background-position: top left;
+    background-repeat: no-repeat;
+}
+CCommandButton#PtzButtons:hover { background-image: url(@skinpath/buttons/ptz_pad_hover.png); }
+CCommandButton#PtzButtons:pressed { background-image: url(@skinpath/buttons/ptz_pad_pressed.png); }
+CCommandButton#PtzButtons:disabled { background-image: url(@skinpath/buttons/ptz_pad.png); }
 )SS";
 
 } // namespace
