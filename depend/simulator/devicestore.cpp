@@ -181,13 +181,23 @@ bool DeviceStore::save() const
         m_batchUnsaved = true;
         return true;
     }
-    // The lists are shared with the copy until the next change, and only a
-    // password entered since the last write is sealed here: the caller pays
-    // for neither the rest of the file nor its writing.
-    return m_file.saveLater(
-        [contents = Contents{m_groups, m_devices, sealedPasswords(), m_nextDeviceId, m_nextGroupId}] {
-            return contents.toJson();
-        });
+    // The writer gets copies of its own, taken here under the library's
+    // lock, and only a password entered since the last write is sealed here:
+    // the caller pays for neither the file's text nor its writing.
+    return m_file.saveLater([contents = contents()] { return contents.toJson(); });
+}
+
+DeviceStore::Contents DeviceStore::contents() const
+{
+    // Copies in buffers of their own, not shared with the lists: the library
+    // changes its records in place (a device that logs in fills in what it
+    // reports about itself), and a buffer the writer still reads must never
+    // be the one written.
+    return Contents{QList<Kestrin_DeviceGroupInfo>(m_groups.cbegin(), m_groups.cend()),
+                    QList<Kestrin_DeviceInfo>(m_devices.cbegin(), m_devices.cend()),
+                    sealedPasswords(),
+                    m_nextDeviceId,
+                    m_nextGroupId};
 }
 
 QHash<int, QJsonValue> DeviceStore::sealedPasswords() const

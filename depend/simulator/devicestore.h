@@ -71,7 +71,8 @@ public:
     Kestrin_DeviceInfo *nextDevice();
 
 private:
-    // What the file holds, as copies: made on the writer's thread.
+    // What the file holds, as copies the writer owns; the file's text is
+    // made from them on the writer's thread.
     // The writer's thread never seals: the crypto library keeps state for
     // every thread that draws random bytes, past the thread's end.
     struct Contents {
@@ -82,6 +83,8 @@ private:
         int nextGroupId;
         QJsonObject toJson() const;
     };
+    // What the writer writes, taken now.
+    Contents contents() const;
     void read(const QJsonObject &root);
     // Every device's password as it is written, by device id.  Each is
     // sealed at the first write after the store opened (under the key in

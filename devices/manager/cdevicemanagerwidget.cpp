@@ -37,6 +37,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
@@ -112,6 +113,23 @@ void centreOnScreen(QWidget *dialog, const QWidget *page)
         return;
     const QRect area = screen->geometry();
     dialog->move((area.width() - dialog->width()) / 2, (area.height() - dialog->height()) / 2);
+}
+
+// The bytes of a device list file as the reader takes them: names are local
+// 8-bit text.  A file saved as UTF-16 (its byte-order mark says which way)
+// is read as text and written out in the local code page first; a file that
+// is not whole UTF-16 gives nothing.
+QByteArray deviceListBytes(const QByteArray &raw)
+{
+    const bool little = raw.startsWith("\xFF\xFE");
+    if (!little && !raw.startsWith("\xFE\xFF"))
+        return raw;
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless); // the mark itself is skipped
+    const QString text = decoder.decode(raw);
+    if (decoder.hasError())
+        return QByteArray();
+    return LocalText::toLocal8(text);
 }
 
 } // namespace
@@ -894,7 +912,7 @@ bool CDeviceManagerWidget::importDevices(const QString &path)
     QFile file(path);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+        bytes = deviceListBytes(file.readAll());
     TiXmlDocument doc;
     XmlFile::parse(doc, bytes);
     if (bytes.isEmpty() || doc.Error()) {
@@ -903,8 +921,12 @@ bool CDeviceManagerWidget::importDevices(const QString &path)
         return false;
     }
     const TiXmlElement *root = doc.RootElement();
-    if (!root || std::strcmp(root->Value(), "DeviceManager") != 0)
+    if (!root || std::strcmp(root->Value(), "DeviceManager") != 0) {
+        // Another kind of XML file: nothing is added, and the operator is
+        // told why rather than left to guess.
+        FancyMessageBox::showMessage(tr("The file is not a device list."));
         return false;
+    }
 
     auto text = [](const TiXmlElement *e, const char *name) {
         const char *value = e->Attribute(name);

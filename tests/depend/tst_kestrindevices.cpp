@@ -1,9 +1,14 @@
 // Devices and groups: adding, logging in, connection loss, persistence, the
 // asynchronous answers and the faults tests can inject.
+#include "kestrinsimstores.h"
 #include "kestrintestkit.h"
 #include "testregistry.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
@@ -32,6 +37,7 @@ private slots:
     void cutAndRestore();
     void droppedAnswerLeavesLoginInPlace();
     void storesSurviveRestart();
+    void loginsWhileTheListIsWritten();
     void longCjkNameCutOnCharacterBoundary();
     void lanSearch();
     void channelNamesAndStatus();
@@ -263,6 +269,64 @@ void tst_KestrinDevices::storesSurviveRestart()
     // A new device never takes an old id.
     const int next = Kestrin_Client_AddDeviceByIP(kIpcAddress, kPort, "admin", "", 0, nullptr, 0, 0, 2, 0);
     QVERIFY(next > id);
+}
+
+// Devices log in again (and fill in what they report about themselves)
+// while the list holding them is being written: every write works on a copy
+// of its own, so the file ends with what the devices reported and the names
+// the operator gave.  Under the thread sanitizer this also shows that no
+// write reads a record while the library changes it.
+void tst_KestrinDevices::loginsWhileTheListIsWritten()
+{
+    constexpr int kDevices = 8;
+    constexpr int kRounds = 32;
+    const auto address = [](int i) { return "10.9.0." + QByteArray::number(i + 1); };
+    const auto mac = [](int i) { return "00:12:00:00:00:" + QByteArray::number(i + 16, 16); };
+    QByteArray catalogue;
+    for (int i = 0; i < kDevices; ++i)
+        catalogue += "[device]\nname = Busy " + QByteArray::number(i) + "\naddress = " + address(i)
+                     + "\ntype = IPC\nmac = " + mac(i) + "\nhardware = HW-" + QByteArray::number(i) + "\n";
+    QCOMPARE(KestrinSim_AddDevices(catalogue.constData()), kDevices);
+    QList<int> ids;
+    for (int i = 0; i < kDevices; ++i) {
+        ids << Kestrin_Client_AddDeviceByIP(address(i).constData(), kPort, "admin", "", 0, nullptr, 0, 0,
+                                            DeviceType_IPC, 0);
+        QVERIFY(ids.last() > 0);
+    }
+    const auto logins = [this](int id) { return m_fx.log.matching(Msg_DeviceControl, DeviceControlEvent_Connect, id).size(); };
+    for (int id : ids)
+        QTRY_COMPARE_WITH_TIMEOUT(logins(id), 1, 4 * kWaitMs);
+
+    // Each round writes the list (a new name) and has a device log in again
+    // while that write may still be on its way.
+    for (int round = 0; round < kRounds; ++round) {
+        const int i = round % kDevices;
+        Kestrin_DeviceInfo first;
+        QCOMPARE(Kestrin_Client_GetDeviceInfo(ids[0], &first), 1);
+        const QByteArray name = "Renamed " + QByteArray::number(round);
+        qstrncpy(first.name, name.constData(), sizeof first.name);
+        QCOMPARE(Kestrin_Client_EditDevice(ids[0], &first), 1);
+        const qsizetype before = logins(ids[i]);
+        QCOMPARE(KestrinSim_CutConnection(address(i).constData(), kPort), 1);
+        QCOMPARE(KestrinSim_RestoreConnection(address(i).constData(), kPort), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(logins(ids[i]), before + 1, 4 * kWaitMs);
+    }
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QCOMPARE(KestrinSim_FlushStores(), 1);
+
+    QFile file(m_fx.dataFolder() + QStringLiteral("/users/admin/devices.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QHash<int, QJsonObject> stored;
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).object().value("devices").toArray())
+        stored.insert(v.toObject().value("id").toInt(), v.toObject());
+    QCOMPARE(stored.size(), kDevices);
+    QCOMPARE(stored.value(ids[0]).value("name").toString(), QStringLiteral("Renamed %1").arg(kRounds - 1));
+    for (int i = 0; i < kDevices; ++i) {
+        const QJsonObject o = stored.value(ids[i]);
+        QCOMPARE(o.value("mac").toString().toLatin1(), mac(i));
+        QCOMPARE(o.value("hardware").toString().toLatin1(), "HW-" + QByteArray::number(i));
+        QCOMPARE(o.value("deviceType").toInt(), int(DeviceType_IPC));
+    }
 }
 
 void tst_KestrinDevices::longCjkNameCutOnCharacterBoundary()

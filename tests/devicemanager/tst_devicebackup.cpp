@@ -11,6 +11,7 @@
 #include <QFile>
 #include <cstring>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace ManagerFixture;
@@ -188,7 +189,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("another root") << document(device(cameraAttributes("")), "Devices") << "";
+        QTest::newRow("another root") << document(device(cameraAttributes("")), "Devices")
+                                      << "The file is not a device list.";
         QTest::newRow("damaged") << document(device(cameraAttributes("")) + device(cameraAttributes(""))).left(150)
                                  << "Import failed!";
         QTest::newRow("not XML") << QByteArray("\x01\x02 not xml <<<") << "Import failed!";
@@ -204,6 +206,42 @@ private slots:
         QCOMPARE(lastNotice(), notice);
         QCOMPARE(added()->rowCount(), 0);
         import(page, file("missing.xml"));
+        QCOMPARE(added()->rowCount(), 0);
+    }
+
+    // A list saved again by an editor as UTF-16 with its byte-order mark is
+    // read as the text it holds; names reach the library in the local code
+    // page as from any other list.
+    void utf16List_data()
+    {
+        QTest::addColumn<bool>("littleEndian");
+        QTest::newRow("little-endian") << true;
+        QTest::newRow("big-endian") << false;
+    }
+    void utf16List()
+    {
+        QFETCH(bool, littleEndian);
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\" ?>\n<DeviceManager>"
+                                            "<Device Name=\"前门\" IP=\"10.2.0.2\" Port=\"34567\" UserName=\"admin\" "
+                                            "GroupID=\"1\" GroupName=\"大厅\" />\n</DeviceManager>\n");
+        QStringEncoder encoder(littleEndian ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                               QStringEncoder::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(text);
+        QVERIFY(bytes.startsWith(littleEndian ? "\xFF\xFE" : "\xFE\xFF"));
+        CDeviceManagerWidget page;
+        TestSeam::recordNotices(true);
+        import(page, writeFile("utf16.xml", bytes));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
+        const auto devices = devicesByName();
+        QCOMPARE(devices.keys(), QStringList{QStringLiteral("前门")});
+        QCOMPARE(LocalText::readField(devices.first().IP), QString("10.2.0.2"));
+        QCOMPARE(devices.first().lGroupID, groupId(QStringLiteral("大厅")));
+
+        // Cut short in the middle of a character: nothing added.
+        DeviceModelFixture::removeAllDevices();
+        TestSeam::recordNotices(true);
+        import(page, writeFile("cut.xml", bytes.left(bytes.size() / 2 + 1)));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Import failed!"});
         QCOMPARE(added()->rowCount(), 0);
     }
 
