@@ -149,9 +149,15 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, in
     KESTRIN_ENTER("GetUserListDamage")
     auto g = lib().lock();
     const UserStore &users = lib().users();
-    if (szKeptAs && nSize > 0)
-        LocalText::writeField(szKeptAs, nSize, users.damagedAtOpen() ? LocalText::toLocal8(users.damagedCopy())
-                                                                    : QByteArray());
+    const QString missingThoughLeft = users.missingThoughLeft();
+    if (szKeptAs && nSize > 0) {
+        const QString where = !missingThoughLeft.isEmpty() ? missingThoughLeft
+                              : users.damagedAtOpen()      ? users.damagedCopy()
+                                                           : QString();
+        LocalText::writeField(szKeptAs, nSize, LocalText::toLocal8(where));
+    }
+    if (!missingThoughLeft.isEmpty())
+        return 3;
     if (!users.damagedAtOpen())
         return 0;
     return users.adminMissing() ? 2 : 1;
