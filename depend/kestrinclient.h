@@ -1390,11 +1390,9 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveUser(const char *szName);
 KESTRIN_API bool KESTRIN_CALL Kestrin_Client_GetUserPower(int nRight);
 KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName);
 // The user list as read at Init: 0 sound; 1 damaged, every user that could
-// be read kept; 2 damaged and no administrator could be read (none is made);
-// 3 the list is gone while an earlier one left data behind (no user, none is
-// made).  When damaged, szKeptAs (nSize bytes) gets where the damaged file
-// was kept, local 8-bit text, terminated; empty when it could not be moved.
-// For 3 it gets what the earlier list left behind.
+// be read kept; 2 damaged and no administrator could be read (none is made).
+// When damaged, szKeptAs (nSize bytes) gets where the damaged file was kept,
+// local 8-bit text, terminated; empty when it could not be moved.
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize);
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceToUser(const char *szUserName, long lDeviceID);
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveDeviceFromUser(const char *szUserName, long lDeviceID);
