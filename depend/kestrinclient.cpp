@@ -144,6 +144,9 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName)
     return lib().users().find(textArg(szName)) != nullptr;
 }
 
+// Besides the states the header names: 3, the list is gone while an earlier
+// one left data behind (no user, none is made); szKeptAs then gets what the
+// earlier list left behind.
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize)
 {
     KESTRIN_ENTER("GetUserListDamage")
