@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -62,6 +63,41 @@ bool emptyRect(const QRect &r)
     return qint64(r.right()) - r.left() + 1 == 0 && qint64(r.bottom()) - r.top() + 1 == 0;
 }
 
+// Every whole element `name` of a text that does not parse as a document,
+// in order, each as its own text: what a cut or damaged file still holds.
+// Reading stops at the first element that does not end.
+QList<QByteArray> wholeElements(const QByteArray &text, const QByteArray &name)
+{
+    QList<QByteArray> out;
+    const QByteArray open = '<' + name;
+    const QByteArray close = "</" + name + '>';
+    qsizetype at = text.indexOf(open);
+    while (at >= 0) {
+        const qsizetype after = at + open.size();
+        if (after >= text.size())
+            break;
+        const char next = text.at(after);
+        if (next != ' ' && next != '\t' && next != '\n' && next != '\r' && next != '>' && next != '/') {
+            at = text.indexOf(open, after);
+            continue; // a longer name
+        }
+        // Attribute values never hold '>': the writer escapes it.
+        const qsizetype tagEnd = text.indexOf('>', after);
+        if (tagEnd < 0)
+            break;
+        qsizetype end = tagEnd + 1;
+        if (text.at(tagEnd - 1) != '/') {
+            const qsizetype closeAt = text.indexOf(close, tagEnd);
+            if (closeAt < 0)
+                break;
+            end = closeAt + close.size();
+        }
+        out.append(text.mid(at, end - at));
+        at = text.indexOf(open, end);
+    }
+    return out;
+}
+
 QByteArray printed(TiXmlDocument &doc, bool compact)
 {
     TiXmlPrinter printer;
@@ -92,28 +128,76 @@ int CXmlDecoderPreProgramManager::loadFile(const char *path)
         return InvalidParam;
     clear();
     _szFile = QByteArray(path);
+    m_keepFile = false;
     const QString name = QFile::decodeName(_szFile);
     const bool exists = QFileInfo::exists(name);
     TiXmlDocument doc;
     int result = Ok;
-    if (!XmlFile::load(doc, QByteArray(path), TIXML_ENCODING_LEGACY))
+    if (!XmlFile::load(doc, QByteArray(path), TIXML_ENCODING_LEGACY)) {
         result = XmlFailed;
-    else
+        if (exists)
+            salvage(name);
+    } else {
         result = parseXmlInside(doc);
+    }
     if (result != Ok && exists) {
-        // Schemes the file still holds would be lost by the next save.
+        // Schemes the file still holds would be lost by the next save: it is
+        // kept aside, and what could be read of it is written in its place.
         const QString aside = PrivateFile::keepAside(name);
         qWarning() << "decoder scheme file not read whole:" << name << "result" << result << "kept as" << aside;
+        const QString file = QDir::toNativeSeparators(name);
+        const QString kept = QString::number(m_PreProgramMap.size());
+        if (aside.isEmpty()) {
+            m_keepFile = true;
+            FancyMessageBox::showMessage(
+                QCoreApplication::translate("CXmlDecoderPreProgramManager",
+                                            "The decoder scheme file %1 could not be read whole and could not be "
+                                            "kept aside; it is left as it is and no scheme is saved over it. %2 "
+                                            "scheme(s) could still be read.")
+                    .arg(file, kept));
+        } else {
+            if (!m_PreProgramMap.isEmpty())
+                saveFile();
+            FancyMessageBox::showMessage(
+                QCoreApplication::translate("CXmlDecoderPreProgramManager",
+                                            "The decoder scheme file %1 could not be read whole; it was kept as %2. "
+                                            "%3 scheme(s) could still be read and were kept.")
+                    .arg(file, QDir::toNativeSeparators(aside), kept));
+        }
     } else if (result == Ok) {
         PrivateFile::restrict(name);
     }
     return result;
 }
 
+void CXmlDecoderPreProgramManager::salvage(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > XmlFile::kMaxBytes)
+        return;
+    const QByteArray text = file.readAll();
+    // Each scheme is read on its own, so one damaged scheme costs only itself.
+    for (const QByteArray &scheme : wholeElements(text, kProgram)) {
+        TiXmlDocument one;
+        if (XmlFile::parse(one, QByteArray("<") + kRoot + '>' + scheme + "</" + kRoot + '>', TIXML_ENCODING_LEGACY))
+            parseXmlInside(one);
+    }
+    const QList<QByteArray> globals = wholeElements(text, kGlobal);
+    TiXmlDocument global;
+    int index = 0;
+    if (!globals.isEmpty() && XmlFile::parse(global, globals.first(), TIXML_ENCODING_LEGACY)
+        && global.RootElement() && readNumber(global.RootElement(), "index", &index))
+        m_nMaxId = std::max(m_nMaxId, index);
+}
+
 int CXmlDecoderPreProgramManager::saveFile()
 {
     if (_szFile.isEmpty())
         return InvalidParam;
+    if (m_keepFile) {
+        qWarning() << "decoder scheme file not written over, it could not be read:" << QFile::decodeName(_szFile);
+        return XmlFailed;
+    }
     TiXmlDocument doc;
     if (const int built = packetXmlInside(doc))
         return built;

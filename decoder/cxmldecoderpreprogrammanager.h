@@ -64,8 +64,9 @@ public:
     // Forgets every scheme, remembers `path` (local 8-bit, any length) and
     // reads the file.  A missing file gives -102 with the store empty, so the
     // next save creates it.  A file that exists but cannot be read whole is
-    // moved aside first ("<name>.damaged-<time>"), so the next save cannot
-    // replace the schemes it still holds.
+    // moved aside ("<name>.damaged-<time>"), every whole scheme it still
+    // holds is kept and written in its place, and the operator is told.  A
+    // file that cannot be moved aside is never written over.
     int loadFile(const char *path);
     // Replaces the remembered file atomically (0600); -102 leaves it whole.
     int saveFile();
@@ -94,10 +95,14 @@ public:
 
 private:
     void insertScheme(PREPROGRAM *scheme);
+    // Reads every whole scheme of a file that does not parse.
+    void salvage(const QString &name);
 
     QMutex m_Mutex;
     QByteArray _szFile;
     QMap<int, PREPROGRAM *> m_PreProgramMap;
     int m_nMaxId = 1;
     QByteArray _errorMsg;
+    // The file could not be read whole nor moved aside: it is not written.
+    bool m_keepFile = false;
 };

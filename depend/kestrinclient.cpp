@@ -144,14 +144,23 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName)
     return lib().users().find(textArg(szName)) != nullptr;
 }
 
+// Besides the states the header names: 3, the list is gone while an earlier
+// one left data behind (no user, none is made); szKeptAs then gets what the
+// earlier list left behind.
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize)
 {
     KESTRIN_ENTER("GetUserListDamage")
     auto g = lib().lock();
     const UserStore &users = lib().users();
-    if (szKeptAs && nSize > 0)
-        LocalText::writeField(szKeptAs, nSize, users.damagedAtOpen() ? LocalText::toLocal8(users.damagedCopy())
-                                                                    : QByteArray());
+    const QString missingThoughLeft = users.missingThoughLeft();
+    if (szKeptAs && nSize > 0) {
+        const QString where = !missingThoughLeft.isEmpty() ? missingThoughLeft
+                              : users.damagedAtOpen()      ? users.damagedCopy()
+                                                           : QString();
+        LocalText::writeField(szKeptAs, nSize, LocalText::toLocal8(where));
+    }
+    if (!missingThoughLeft.isEmpty())
+        return 3;
     if (!users.damagedAtOpen())
         return 0;
     return users.adminMissing() ? 2 : 1;

@@ -7,6 +7,7 @@
 #include "core/xmlfile.h"
 #include "shell/fancymessagebox.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -131,12 +132,47 @@ bool CMapDocument::load(const QString &path)
         qWarning() << "map document could not be created:" << path;
     m_doc = std::make_unique<TiXmlDocument>();
     m_loaded = XmlFile::load(*m_doc, local8(path), TIXML_ENCODING_LEGACY);
-    if (!m_loaded)
+    if (!m_loaded) {
         qWarning() << "map document not read:" << path << m_doc->ErrorDesc();
-    else
+        if (QFileInfo::exists(path))
+            tellRefused(path);
+    } else {
         PrivateFile::restrict(path);
+    }
     emit reloaded(m_loaded);
     return m_loaded;
+}
+
+void CMapDocument::tellRefused(const QString &path)
+{
+    // The file stays where it is, untouched, and nothing is saved over it;
+    // the copy is for the operator to put right, made once per damage.
+    const auto head = [](const QString &name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.read(XmlFile::kMaxBytes) : QByteArray();
+    };
+    const QFileInfo info(path);
+    const QStringList copies = info.dir().entryList({info.fileName() + QLatin1String(".damaged-*")},
+                                                    QDir::Files | QDir::Hidden, QDir::Name);
+    QString copy;
+    if (!copies.isEmpty()) {
+        const QFileInfo last(info.dir().filePath(copies.last()));
+        if (last.size() == info.size() && head(last.filePath()) == head(path))
+            copy = last.filePath();
+    }
+    if (copy.isEmpty()) {
+        const QString candidate =
+            path + QLatin1String(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        if (!QFileInfo::exists(candidate) && QFile::copy(path, candidate)) {
+            PrivateFile::restrict(candidate);
+            copy = candidate;
+        }
+    }
+    const QString where = copy.isEmpty() ? tr("no copy could be made")
+                                         : tr("a copy is kept as %1").arg(QDir::toNativeSeparators(copy));
+    FancyMessageBox::showMessage(tr("The map file %1 could not be read (damaged, too large or nested too deep); %2. "
+                                    "The maps stay empty and unchanged until the file is put right.")
+                                     .arg(QDir::toNativeSeparators(path), where));
 }
 
 bool CMapDocument::save()

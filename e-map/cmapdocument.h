@@ -60,7 +60,8 @@ public:
     // Load or create: announces the reload, frees the old tree, writes a new
     // document when no file is there and reads the file.  False when the file
     // does not parse; the document then holds no maps and refuses to save,
-    // so a damaged file is never replaced.
+    // so a damaged file is never replaced.  The operator is told, with the
+    // copy of the file kept beside it.
     bool load(const QString &path);
     bool isLoaded() const { return m_loaded; }
     QString path() const { return m_path; }
@@ -125,6 +126,9 @@ signals:
 
 private:
     bool writeNew(const QString &path);
+    // Tells the operator that the file at `path` was refused, naming the
+    // copy of it kept beside it.
+    void tellRefused(const QString &path);
 
     std::unique_ptr<TiXmlDocument> m_doc;
     QString m_path;

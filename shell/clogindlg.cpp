@@ -208,6 +208,12 @@ QString userListNotice()
     const int state = CGlobalLogic::Instance()->userListDamage(&keptAs);
     if (state == 0)
         return QString();
+    if (state == 3)
+        return QCoreApplication::translate("CLoginDlg",
+                                           "The user list clientusers.json is missing, but the data of its users "
+                                           "remains (%1). No administrator was made, so nobody can log in: put the "
+                                           "user list back from a backup.")
+            .arg(keptAs);
     const QString where = keptAs.isEmpty() ? QCoreApplication::translate("CLoginDlg", "it could not be moved aside")
                                            : QCoreApplication::translate("CLoginDlg", "kept as %1").arg(keptAs);
     if (state == 2)

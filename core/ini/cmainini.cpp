@@ -5,10 +5,12 @@
 #include "platform/platformmetrics.h"
 #include "privatefile.h"
 #include "userpath.h"
+#include "shell/fancymessagebox.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
@@ -65,6 +67,26 @@ const QString kDefCloudRegisterUrl = QStringLiteral("https://cloud.zorvik.net/lo
 const QString kDefCloudUrl = QStringLiteral("cloud.zorvik.net");
 
 QString key(const char *k) { return QString::fromLatin1(k); }
+// A settings file is text: control bytes other than tabs and line ends are
+// written by no editor (lines the reader does not understand are kept, as
+// hand-kept files have them).  A file that cannot be read whole is damaged
+// too.
+bool isDamagedIni(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return false;
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
+        return true;
+    return std::any_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F;
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -331,6 +353,33 @@ void CMainIni::ensureLoaded()
         initData();
 }
 
+namespace {
+// A damaged program settings file is kept aside (the settings then start
+// from their defaults) and the operator is told.
+void keepDamagedIniAside(const QString &path)
+{
+    if (!isDamagedIni(path))
+        return;
+    // Read as it is, its lines would give settings nobody chose, and the
+    // next save would write into it: it is kept aside whole and the settings
+    // start from their defaults.
+    const QString aside = PrivateFile::keepAside(path);
+    qWarning() << "program settings file damaged:" << path << "kept as" << aside;
+    const QString text =
+        aside.isEmpty()
+            ? QCoreApplication::translate("CMainIni",
+                                          "The program settings file %1 could not be read and could not be kept "
+                                          "aside; it is left as it is.")
+                  .arg(QDir::toNativeSeparators(path))
+            : QCoreApplication::translate("CMainIni",
+                                          "The program settings file %1 could not be read; it was kept as %2, and "
+                                          "the settings returned to their defaults.")
+                  .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
+    // Shown once the event loop runs: this is read before any window exists.
+    FancyMessageBox::showMessageQueued(text);
+}
+} // namespace
+
 QString CMainIni::decodeFontFamily(const QString &stored, const QByteArray &raw)
 {
     // The file's own bytes decide.  Valid UTF-8 (ASCII names, names with
@@ -367,6 +416,7 @@ void CMainIni::loadGuiScale(float screenW, float screenH)
 
 void CMainIni::initData()
 {
+    keepDamagedIniAside(programIniPath());
     CIniFile ini(programIniPath());
     const QSize screen = PlatformMetrics::primaryScreenSize();
     const int W = screen.width();

@@ -33,6 +33,9 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // The passwords are sealed again at the next write (another key).
     void forgetSealedPasswords();
+    // Devices whose stored password did not open with this key (it reads as
+    // empty until it is entered again).
+    QList<int> unopenedPasswords() const { return m_unopened.keys(); }
     // Writes the store; inside a batch it is only noted, and written once
     // when the outermost batch ends (or the store is closed).  Closing waits
     // until the file is on disk.

@@ -130,14 +130,15 @@ int Library::init(const char *configPath, fKestrinMsgCallback callback, void *us
     ensureCatalogue(configPath);
     m_clientType = clientType;
     PrivateFile::makeFolder(dataFolder());
-    Secrets::setKeyFile(Secrets::keyFileFor(dataFolder()), dataFolder() + QLatin1String("/store.key"));
-    const bool damaged = m_users.open(dataFolder() + QLatin1String("/clientusers.json"));
+    Secrets::bindDataFolder(dataFolder());
+    const bool damaged = m_users.open(dataFolder() + QLatin1String("/clientusers.json"),
+                                      dataFolder() + QLatin1String("/users"));
     m_usersDamageToTell = damaged;
     m_client.close(mediaFolder());
     m_bus.start(callback, user);
     m_initialized = true;
     // The library works all the same, with the users it could read.
-    return damaged ? Result::StoreDamaged : Result::Success;
+    return damaged || !m_users.missingThoughLeft().isEmpty() ? Result::StoreDamaged : Result::Success;
 }
 
 int Library::uninit()
@@ -219,23 +220,50 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     openStore(QStringLiteral("views.json"), [&](const QString &f) { return m_views.open(f); });
     openStore(QStringLiteral("client.json"), [&](const QString &f) { return m_client.open(f, mediaFolder()); });
     openStore(QStringLiteral("localrecords.json"), [&](const QString &f) { return m_recorder->open(f); });
-    // The key that opens the device passwords, when it was damaged: those
-    // passwords read as empty until they are entered again.
-    if (const QString key = Secrets::takeKeyDamage(); !key.isEmpty())
+    // Device passwords that do not open with this key read as empty until
+    // they are entered again: the operator is told which, and why, at once.
+    const QString passwordsLost = unopenedPasswordsText();
+    // A damaged key is named there when it cost passwords, else on its own.
+    if (const QString key = Secrets::takeKeyDamage(); !key.isEmpty() && passwordsLost.isEmpty())
         damaged << QFileInfo(key).fileName();
     m_devices->openUserStore();
     // The program writes its login row when the library reports the login.
     Messages messages{Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo}};
     // The login itself succeeded; a damaged store is told once, as an
     // application error carrying the code and a text for the operator.
-    if (!damaged.isEmpty()) {
-        const QString text = QStringLiteral("Damaged local data was kept aside and not used: %1")
-                                 .arg(damaged.join(QLatin1String(", ")));
+    const auto tell = [&](const QString &text) {
         messages.push_back(Message{Msg_AppError, 1, Result::StoreDamaged, 0, 0,
                                    intptr_t(m_bus.keepBuffer(LocalText::toLocal8(text)))});
-    }
+    };
+    if (!damaged.isEmpty())
+        tell(QStringLiteral("Damaged local data was kept aside and not used: %1").arg(damaged.join(QLatin1String(", "))));
+    if (!passwordsLost.isEmpty())
+        tell(passwordsLost);
     m_bus.send("UserLogin", 0, std::move(messages));
     return Result::Success;
+}
+
+QString Library::unopenedPasswordsText()
+{
+    // A long list is cut: the device list shows the rest.
+    constexpr int kNamesShown = 20;
+    QStringList names;
+    int count = 0;
+    for (const int id : m_store.unopenedPasswords()) {
+        const Kestrin_DeviceInfo *d = m_store.device(id);
+        if (!d || d->password[0] != '\0')
+            continue; // gone, or entered again since
+        if (++count <= kNamesShown)
+            names << LocalText::readField(d->name, sizeof d->name);
+    }
+    if (count == 0)
+        return QString();
+    if (count > kNamesShown)
+        names << QStringLiteral("and %1 more").arg(count - kNamesShown);
+    return QStringLiteral("The stored passwords of %1 device(s) cannot be opened, because %2. Enter the passwords "
+                          "of these devices again: %3")
+        .arg(count)
+        .arg(Secrets::whyNotOpened(), names.join(QLatin1String(", ")));
 }
 
 QString Library::currentUserFolder() const

@@ -126,6 +126,9 @@ private:
     ~Library();
     void ensureCatalogue(const char *configPath);
     QString userFolder(const QByteArray &name) const;
+    // The notice naming the devices whose stored password this key does not
+    // open, and why; empty when every one opened.
+    QString unopenedPasswordsText();
 
     std::recursive_mutex m_mutex;
     std::atomic<bool> m_initialized{false};

@@ -38,10 +38,20 @@ const QString kSaltKey = QStringLiteral("salt");
 const QString kRoundsKey = QStringLiteral("rounds");
 const QString kHashKey = QStringLiteral("pbkdf2-sha256");
 
+const QString kFolderFile = QStringLiteral("datafolder.json");
+const QString kFolderKey = QStringLiteral("folder");
+const QString kCopiedFromKey = QStringLiteral("copiedFrom");
+
 QMutex g_mutex;
 QString g_keyFile;
 QString g_oldKeyFile;
 QString g_keyDamage;
+// What became of the key this run, for whyNotOpened(): where a damaged key
+// was kept, whether none was found and a new one made, and the folder this
+// data folder was copied from.
+QString g_keyDamageThisRun;
+bool g_keyMade = false;
+QString g_copiedFrom;
 QByteArray g_key; // empty until loaded for g_keyFile
 // A key file left beside a key in the keyring (made while no keyring
 // answered): what it sealed is still opened with it.
@@ -85,6 +95,7 @@ QByteArray keyFromFile()
     qWarning("KestrinClient: key file %s is damaged; kept as %s, a new key is made", qPrintable(g_keyFile),
              qPrintable(aside));
     g_keyDamage = aside.isEmpty() ? g_keyFile : aside;
+    g_keyDamageThisRun = g_keyDamage;
     return QByteArray();
 }
 
@@ -114,18 +125,21 @@ const QByteArray &key()
         // (what the old one sealed stays as it is in the stores).
         qWarning("KestrinClient: keyring entry %s is damaged; a new key is made", qPrintable(keyringEntry()));
         g_keyDamage = keyringEntry();
+        g_keyDamageThisRun = g_keyDamage;
     }
     const QByteArray fromFile = keyFromFile();
     if (answer != Keyring::Answer::NoService) {
         // The keyring takes the key; a key file it came from goes once the
         // keyring gives the key back.
-        const QByteArray moving = fromFile.size() == kKeyBytes ? fromFile : randomBytes(kKeyBytes);
+        const bool made = fromFile.size() != kKeyBytes;
+        const QByteArray moving = made ? randomBytes(kKeyBytes) : fromFile;
         QByteArray back;
         if (keyring.write(keyringEntry(), moving) && keyring.read(keyringEntry(), &back) == Keyring::Answer::Found
             && back == moving) {
             if (!fromFile.isEmpty())
                 QFile::remove(g_keyFile);
             g_key = moving;
+            g_keyMade = made;
             return g_key;
         }
         qWarning("KestrinClient: the keyring does not keep the key; it stays in %s", qPrintable(g_keyFile));
@@ -138,6 +152,7 @@ const QByteArray &key()
     if (!PrivateFile::write(g_keyFile, fresh))
         qWarning("KestrinClient: cannot write key file %s", qPrintable(g_keyFile));
     g_key = fresh;
+    g_keyMade = true;
     return g_key;
 }
 
@@ -190,6 +205,75 @@ void setKeyFile(const QString &path, const QString &oldPath)
     g_oldKeyFile = oldPath;
     g_key.clear();
     g_fileKey.clear();
+    g_keyMade = false;
+    g_keyDamageThisRun.clear();
+}
+
+namespace {
+// The key of the folder that was at `from` goes with it to `to`, unless `to`
+// has a key already.
+void moveKey(const QString &from, const QString &to)
+{
+    const QString fromEntry = QFileInfo(from).completeBaseName();
+    const QString toEntry = QFileInfo(to).completeBaseName();
+    Keyring::Backend &keyring = Keyring::backend();
+    QByteArray secret;
+    QByteArray present;
+    if (keyring.read(toEntry, &present) == Keyring::Answer::NotFound
+        && keyring.read(fromEntry, &secret) == Keyring::Answer::Found && !keyring.write(toEntry, secret))
+        qWarning("KestrinClient: the keyring does not take the moved key %s", qPrintable(toEntry));
+    if (QFileInfo::exists(from) && !QFileInfo::exists(to)) {
+        PrivateFile::makeFolder(QFileInfo(to).absolutePath());
+        if (!QFile::rename(from, to))
+            qWarning("KestrinClient: cannot move key file %s to %s", qPrintable(from), qPrintable(to));
+    }
+}
+} // namespace
+
+void bindDataFolder(const QString &dataFolder)
+{
+    const QString folder = QFileInfo(dataFolder).absoluteFilePath();
+    const QString marker = folder + QLatin1Char('/') + kFolderFile;
+    const QJsonObject was = JsonStore::load(marker);
+    const QString wasAt = was.value(kFolderKey).toString();
+    QString copiedFrom = was.value(kCopiedFromKey).toString();
+    if (!wasAt.isEmpty() && wasAt != folder) {
+        if (QFileInfo(wasAt + QLatin1Char('/') + kFolderFile).isFile()) {
+            // The folder it came from is still in use there: this is a copy,
+            // and what was sealed there opens only there.
+            copiedFrom = wasAt;
+        } else {
+            qInfo("KestrinClient: data folder moved from %s; its key follows", qPrintable(wasAt));
+            QMutexLocker lock(&g_mutex);
+            moveKey(keyFileFor(wasAt), keyFileFor(folder));
+        }
+    }
+    if (wasAt != folder) {
+        QJsonObject now{{kFolderKey, folder}};
+        if (!copiedFrom.isEmpty())
+            now.insert(kCopiedFromKey, copiedFrom);
+        if (!JsonStore::save(marker, now))
+            qWarning("KestrinClient: cannot write %s", qPrintable(marker));
+    }
+    setKeyFile(keyFileFor(folder), folder + QLatin1String("/store.key"));
+    QMutexLocker lock(&g_mutex);
+    g_copiedFrom = copiedFrom;
+}
+
+QString whyNotOpened()
+{
+    QMutexLocker lock(&g_mutex);
+    const bool inKeyring = Keyring::current() != Keyring::Kind::None && QFileInfo::exists(g_keyFile) == false;
+    const QString where = inKeyring ? QStringLiteral("keyring entry %1").arg(keyringEntry())
+                                    : QStringLiteral("key file %1").arg(g_keyFile);
+    if (!g_copiedFrom.isEmpty())
+        return QStringLiteral("this data folder is a copy of %1, and what was sealed there opens only there")
+            .arg(g_copiedFrom);
+    if (!g_keyDamageThisRun.isEmpty())
+        return QStringLiteral("their key was damaged (kept as %1)").arg(g_keyDamageThisRun);
+    if (g_keyMade)
+        return QStringLiteral("their key was missing (%1 was made anew)").arg(where);
+    return QStringLiteral("the %1 is not the key they were sealed with (it was changed or replaced)").arg(where);
 }
 
 void useKeyring(Keyring::Kind kind)
@@ -198,6 +282,8 @@ void useKeyring(Keyring::Kind kind)
     Keyring::choose(kind);
     g_key.clear();
     g_fileKey.clear();
+    g_keyMade = false;
+    g_keyDamageThisRun.clear();
 }
 
 QString keyringEntryFor(const QString &dataFolder)

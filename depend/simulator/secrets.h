@@ -23,6 +23,18 @@
 
 namespace KestrinSim::Secrets {
 
+// Binds the key to the data folder: the folder keeps the path it was last
+// used at ("datafolder.json", no secret in it), so a folder that was moved
+// (its old path gone) takes its key along to its new path, while a copy (its
+// old path still there) gets a key of its own and cannot open what the
+// original sealed.  Then sets the key file as setKeyFile does.
+void bindDataFolder(const QString &dataFolder);
+
+// Why sealed values do not open with the key of this run, for the operator:
+// the folder is a copy, the key was damaged, missing (a new one was made),
+// or it is not the one that sealed them.
+QString whyNotOpened();
+
 // The key file of the stores in `dataFolder`:
 // "<configuration folder>/KestrinClient/keys/<digest of the folder's path>.key".
 QString keyFileFor(const QString &dataFolder);

@@ -5,6 +5,8 @@
 #include "results.h"
 #include "secrets.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <algorithm>
 #include <cstring>
@@ -15,16 +17,36 @@ namespace {
 // User ids stay far below the end of the int range, so the next id never
 // overflows whatever the file holds.
 constexpr int kMaxUserId = (1 << 24) - 1;
+
+// What an earlier store of `file` left behind when the file itself is gone:
+// the id file beside it, or the users' data folders (their device lists,
+// views, settings).  Empty when nothing remains.
+QString leftOfAnEarlierStore(const QString &file, const QString &usersFolder)
+{
+    const QString ids = file + QLatin1String(".ids");
+    if (QFileInfo::exists(ids))
+        return ids;
+    if (!usersFolder.isEmpty()
+        && !QDir(usersFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        return usersFolder;
+    return QString();
+}
 } // namespace
 
-bool UserStore::open(const QString &file)
+bool UserStore::open(const QString &file, const QString &usersFolder)
 {
     m_users.clear();
     m_nextId = 1;
     m_cursor = -1;
     m_adminMissing = false;
     m_damagedAtOpen = false;
+    m_missingThoughLeft.clear();
     const QJsonObject root = m_file.open(file);
+    // A removed list is no first start: handing the old users' devices to a
+    // new administrator without a password would open them to anybody.
+    if (!m_file.existed())
+        m_missingThoughLeft = leftOfAnEarlierStore(file, usersFolder);
+    const bool existed = m_file.existed() || !m_missingThoughLeft.isEmpty();
     bool rewrite = false;
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("users"))) {
         const QJsonObject o = v.toObject();
@@ -60,7 +82,7 @@ bool UserStore::open(const QString &file)
     m_nextId = qMax(m_nextId, qMin(m_file.idFloor(QStringLiteral("nextId")), kMaxUserId + 1));
     const bool hasAdmin = std::any_of(m_users.cbegin(), m_users.cend(),
                                       [](const UserRecord &u) { return u.type == UserType_Admin; });
-    if (!hasAdmin && !m_file.existed()) {
+    if (!hasAdmin && !existed) {
         // A first start: the administrator sets a password later.
         UserRecord admin;
         admin.id = takeId();
@@ -74,7 +96,7 @@ bool UserStore::open(const QString &file)
     // A store that existed and lost its administrator is never given a new
     // one without a password: it stays without until the damaged copy is
     // put right by hand.
-    m_adminMissing = !hasAdmin && m_file.existed();
+    m_adminMissing = !hasAdmin && existed;
     // What could be read is written at once: the damaged file is aside now.
     if (rewrite || m_file.damaged())
         save();
@@ -89,6 +111,7 @@ void UserStore::close()
     m_cursor = -1;
     m_adminMissing = false;
     m_damagedAtOpen = false;
+    m_missingThoughLeft.clear();
 }
 
 int UserStore::takeId()

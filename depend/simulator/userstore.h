@@ -7,7 +7,9 @@
 // only on its next write.
 //
 // A damaged store fails closed: every user that can be read is kept, and no
-// administrator without a password is made when a store existed before.
+// administrator without a password is made when a store existed before.  A
+// store file that is gone while what it left behind remains (its id file,
+// the users' data folders) existed before too: it is never started afresh.
 #pragma once
 
 #include "jsonstore.h"
@@ -37,14 +39,20 @@ public:
     static constexpr int kAllRights = 0x3FF;
 
     // Loads the store from `file`.  Only when no store existed before (no
-    // file, no damaged copy of one) does it start with the one administrator
-    // "admin" and an empty password.  True when the file was damaged.
-    bool open(const QString &file);
+    // file, no damaged copy of one, no id file, nothing in `usersFolder`, the
+    // folder that holds the users' data) does it start with the one
+    // administrator "admin" and an empty password.  True when the file was
+    // damaged.
+    bool open(const QString &file, const QString &usersFolder = QString());
     // No administrator could be read from a store that existed: nobody can
     // manage the users until the damaged copy is put right.
     bool adminMissing() const { return m_adminMissing; }
     // The file was damaged at open, or no administrator could be read.
     bool damagedAtOpen() const { return m_damagedAtOpen; }
+    // The file is gone although an earlier store left this behind (its id
+    // file or the users' data folder); empty when the file is there or
+    // nothing of an earlier store remains.
+    QString missingThoughLeft() const { return m_missingThoughLeft; }
     // Where the damaged file was kept (this time or, for a store still
     // without administrator, last time); empty when there is none.
     QString damagedCopy() const { return m_file.lastAside(); }
@@ -75,6 +83,7 @@ private:
     int m_cursor = -1;
     bool m_adminMissing = false;
     bool m_damagedAtOpen = false;
+    QString m_missingThoughLeft;
 };
 
 } // namespace KestrinSim

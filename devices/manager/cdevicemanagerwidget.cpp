@@ -867,8 +867,12 @@ void CDeviceManagerWidget::onBackupDevice()
                                             QStringLiteral("XML Files (*.xml)"));
     if (path.isEmpty())
         return;
+    // The backup carries the device passwords in the reversible form other
+    // installations read back, so whoever holds the file holds them.
     if (CGlobalData::Instance()->BackupDeviceInfo(path))
-        FancyMessageBox::showMessage(tr("Successfully exported device congfig file!"));
+        FancyMessageBox::showMessage(tr("Successfully exported device congfig file!") + QLatin1Char(' ')
+                                     + tr("It holds the device passwords in a reversible form that other "
+                                          "installations read back: keep it where only you can read it."));
     else
         FancyMessageBox::showMessage(tr("Failure exported device congfig file!"));
 }

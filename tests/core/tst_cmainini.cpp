@@ -4,9 +4,12 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/platform/platformmetrics.h"
+#include "core/testseam.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 class tst_CMainIni : public QObject
@@ -87,6 +90,61 @@ private slots:
         // Reading never creates a file.
         QVERIFY(!QFile::exists(iniPath()));
         QVERIFY(!QFile::exists(m_dir->path() + "/data"));
+    }
+
+    // A damaged program settings file is kept aside whole, the settings
+    // start from their defaults and the operator is told; a sound file with
+    // comments, a byte-order mark and a continued value is read as it is.
+    void damagedProgramFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("damaged");
+        QTest::addRow("bytes no editor writes")
+            << QByteArray("\x13\x9c\x00\xfe[DefaultDeviceInfo]\nDefaultPort=8000\n", 41) << true;
+        QTest::addRow("control bytes in a line")
+            << QByteArray("\x8f\xa2\x11\xc3 garbage\n[DefaultDeviceInfo]\nDefaultPort=8000\n") << true;
+        QTest::addRow("sound, written by hand")
+            << QByteArray("\xEF\xBB\xBF; made by hand\n# note\n[DefaultDeviceInfo]\nDefaultPort=8000\n"
+                          "[AlarmGlobal]\nAlarmSet=one,\\\n two\n")
+            << false;
+    }
+    void damagedProgramFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, damaged);
+        writeFile(content);
+        TestSeam::clearQueues();
+        TestSeam::recordNotices(true);
+        const auto stopRecording = qScopeGuard([] { TestSeam::clearQueues(); });
+        CMainIni::initData();
+        const QStringList aside = QDir(m_dir->path()).entryList({"config.ini.damaged-*"}, QDir::Files);
+        if (!damaged) {
+            QVERIFY(aside.isEmpty());
+            QCOMPARE(readFile(), content);
+            QCOMPARE(CMainIni::DeviceDefaultPort(), QString("8000"));
+            QCoreApplication::processEvents();
+            QCOMPARE(TestSeam::recordedNotices(), QStringList());
+            return;
+        }
+        QCOMPARE(aside.size(), 1);
+        const QString copy = m_dir->path() + "/" + aside.first();
+        {
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+        QVERIFY(!QFile::exists(iniPath()));
+        QCOMPARE(CMainIni::DeviceDefaultPort(), QString("34567"));
+        QTRY_COMPARE(TestSeam::recordedNotices().size(), 1);
+        const QString told = TestSeam::recordedNotices().first();
+        QVERIFY2(told.contains(iniPath()) && told.contains(aside.first()) && told.contains("defaults"),
+                 qPrintable(told));
+        // The next save starts a new file; the copy stays as it was.
+        CMainIni::saveData();
+        QVERIFY(QFile::exists(iniPath()));
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
     }
 
     void startValuesBeforeLoad()

@@ -235,6 +235,60 @@ private slots:
         QVERIFY2(lastNotice().contains(schemeFile()), qPrintable(lastNotice()));
         QCOMPARE(shownButtons(page.get()), (QStringList{"New", "Modify", "Delete"}));
     }
+
+    // A scheme file the page cannot read whole is named in a notice with the
+    // copy kept aside; every scheme it still holds stays on the page.
+    void refusedSchemeFileIsTold_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QStringList>("kept");
+        const QByteArray whole =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<PPRPROGRAM>\n"
+            "    <PROGRAM id=\"1\" name=\"Hall\" used=\"1\">\n"
+            "        <WND devID=\"7\" name=\"D1\" left=\"10\" top=\"20\" right=\"109\" bottom=\"99\" />\n"
+            "    </PROGRAM>\n"
+            "    <PROGRAM id=\"2\" name=\"Lobby\" used=\"0\" />\n"
+            "    <GLOBAL index=\"3\" />\n</PPRPROGRAM>\n";
+        QTest::addRow("cut by 2 bytes") << whole.chopped(2) << QStringList{"Hall", "Lobby"};
+        QTest::addRow("cut inside the second scheme")
+            << whole.left(whole.indexOf("name=\"Lobby")) << QStringList{"Hall"};
+        QTest::addRow("nested too deep")
+            << "<PPRPROGRAM>" + QByteArray("<A>").repeated(5000) + QByteArray("</A>").repeated(5000) + "</PPRPROGRAM>"
+            << QStringList{};
+        QTest::addRow("random bytes") << QByteArray("\x01\xff<\x80\x02>\x00garbage", 14) << QStringList{};
+    }
+    void refusedSchemeFileIsTold()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QStringList, kept);
+        const QString folder = QFileInfo(schemeFile()).absolutePath();
+        for (const QString &old : QDir(folder).entryList({"DecoderXml.xml.damaged-*"}, QDir::Files))
+            QVERIFY(QFile::remove(folder + QLatin1Char('/') + old));
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile f(schemeFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(damage), damage.size());
+        }
+        auto page = std::make_unique<CDecCofingPanel>();
+        const QStringList copies = QDir(folder).entryList({"DecoderXml.xml.damaged-*"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QFile copy(folder + QLatin1Char('/') + copies.first());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), damage);
+        QVERIFY2(lastNotice().contains(schemeFile()) && lastNotice().contains(copies.first()),
+                 qPrintable(lastNotice()));
+        QStringList shown;
+        for (int i = 0; i < page->schemeList()->count(); ++i)
+            shown << page->schemeList()->itemText(i);
+        QCOMPARE(shown, kept);
+        // What could be read is in the file again, so the next start shows it.
+        TestSeam::clearQueues();
+        TestSeam::recordNotices(true);
+        auto again = std::make_unique<CDecCofingPanel>();
+        QCOMPARE(again->schemeList()->count(), kept.size());
+        QCOMPARE(lastNotice(), QString());
+    }
 };
 
 ZORVIK_TEST(tst_CDecCofingPanel)

@@ -85,11 +85,15 @@ private slots:
     void lostKeyKeepsLoginsAndSealedValues();
     void copiedDataFolderCannotOpenDevicePasswords();
     void damagedKeyIsTold();
+    void lostOrChangedKeyNamesTheDevices_data();
+    void lostOrChangedKeyNamesTheDevices();
     void keyringKeepsTheKeyAndACopyCannotOpen();
     void keyFileMovesIntoAKeyringThatAnswers();
     void noSessionBusMeansTheKeyFile();
     void damagedUserListFailsClosed_data();
     void damagedUserListFailsClosed();
+    void removedUserListFailsClosed_data();
+    void removedUserListFailsClosed();
     void namesAreCutBeforeDuplicatesAreLookedFor();
     void aDeviceBatchWritesTheListOnce();
     void changesJustBeforeTheEndAreOnDisk();
@@ -445,6 +449,110 @@ void tst_KestrinStores::damagedKeyIsTold()
     QVERIFY2(text.contains(".key.damaged-"), text.constData());
 }
 
+void tst_KestrinStores::lostOrChangedKeyNamesTheDevices_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("cause"); // in the notice; empty: the passwords open, no notice
+    QTest::addRow("key file removed") << "removed" << "was missing";
+    QTest::addRow("same-length key, bytes flipped") << "flipped" << "not the key they were sealed with";
+    QTest::addRow("data folder moved") << "moved" << "";
+    QTest::addRow("data folder copied") << "copied" << "is a copy of";
+}
+
+// A key that no longer opens the device passwords is told once, with its
+// cause and every device whose password must be entered again; a data
+// folder moved to another path keeps its passwords.
+void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, cause);
+    fillStores();
+    QVERIFY(m_fx.addNvr("second-pass", "192.168.1.99") > 0);
+    QMap<QByteArray, QByteArray> before; // device name -> password
+    Kestrin_DeviceInfo d;
+    for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
+        before.insert(QByteArray(d.name), QByteArray(d.password));
+    QCOMPARE(before.size(), 2);
+    QVERIFY(!before.firstKey().isEmpty());
+    Kestrin_Client_UnInit();
+    KestrinSim_FlushStores();
+
+    const QString keyFile = keyFilePath();
+    const QString original = m_fx.dataFolder();
+    const QString elsewhere = original + QStringLiteral("-elsewhere");
+    const auto backHome = qScopeGuard([&] {
+        Kestrin_Client_UnInit();
+        if (change == QLatin1String("moved"))
+            QDir().rename(elsewhere, original);
+        else
+            QDir(elsewhere).removeRecursively();
+        KestrinSim_SetDataFolder(original.toLocal8Bit().constData());
+    });
+    if (change == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(keyFile));
+    } else if (change == QLatin1String("flipped")) {
+        QByteArray key = readAll(keyFile);
+        QCOMPARE(key.size(), 32);
+        for (qsizetype i = 0; i < key.size(); i += 5)
+            key[i] = char(key[i] ^ 0x5A);
+        writeAll(keyFile, key);
+    } else if (change == QLatin1String("moved")) {
+        QVERIFY(QDir().rename(original, elsewhere));
+        QCOMPARE(KestrinSim_SetDataFolder(elsewhere.toLocal8Bit().constData()), 1);
+    } else {
+        for (QDirIterator files(original, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             files.hasNext();) {
+            const QString from = files.next();
+            const QString to = elsewhere + from.mid(original.size());
+            QDir().mkpath(QFileInfo(to).absolutePath());
+            QVERIFY(QFile::copy(from, to));
+        }
+        QCOMPARE(KestrinSim_SetDataFolder(elsewhere.toLocal8Bit().constData()), 1);
+    }
+
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
+    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    QMap<QByteArray, QByteArray> after;
+    for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
+        after.insert(QByteArray(d.name), QByteArray(d.password));
+    const QList<Received> notices = m_fx.log.matching(Msg_AppError, 1);
+    if (cause.isEmpty()) {
+        QCOMPARE(after, before);
+        QCOMPARE(notices.size(), 0);
+        // The key went along: nothing is left under the old path's name.
+        QVERIFY(!QFile::exists(keyFile));
+        return;
+    }
+    QCOMPARE(after.keys(), before.keys());
+    for (const QByteArray &password : after)
+        QCOMPARE(password, QByteArray());
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().p1, -9);
+    const QByteArray text(reinterpret_cast<const char *>(notices.first().d1));
+    QVERIFY2(text.contains(cause.toLatin1()), text.constData());
+    for (const QByteArray &name : before.keys())
+        QVERIFY2(text.contains(name), text.constData());
+
+    // A password entered again opens from then on; the other is still named.
+    Kestrin_DeviceInfo first{};
+    QVERIFY(Kestrin_Client_GetFirstDevice(&first, -1) > 0);
+    std::strcpy(first.password, before.value(QByteArray(first.name)).constData());
+    QVERIFY(Kestrin_Client_EditDevice(first.ID, &first) > 0);
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
+    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    QCOMPARE(firstDevicePassword(), before.value(QByteArray(first.name)));
+    const QList<Received> again = m_fx.log.matching(Msg_AppError, 1);
+    QCOMPARE(again.size(), 1);
+    const QByteArray second(reinterpret_cast<const char *>(again.first().d1));
+    QVERIFY2(!second.contains(QByteArray(first.name)) && second.contains("1 device"), second.constData());
+}
+
 void tst_KestrinStores::keyringKeepsTheKeyAndACopyCannotOpen()
 {
     QCOMPARE(KestrinSim_SetKeyring(KestrinSimKeyring_InMemory), 1);
@@ -637,6 +745,64 @@ void tst_KestrinStores::damagedUserListFailsClosed()
     QCOMPARE(Kestrin_Client_GetUserListDamage(keptAs, int(sizeof keptAs)), state == 2 ? 2 : 0);
     if (state == 2)
         QCOMPARE(QFileInfo(QString::fromLocal8Bit(keptAs)).fileName(), asideCopies(path("clientusers.json")).first());
+}
+
+void tst_KestrinStores::removedUserListFailsClosed_data()
+{
+    QTest::addColumn<QStringList>("left"); // files of the earlier data that stay, below the data folder
+    QTest::addColumn<bool>("userFolder");  // the user's folder stays (with those files only)
+    QTest::addRow("id file left") << QStringList{"clientusers.json.ids"} << false;
+    QTest::addRow("an empty user folder left") << QStringList{} << true;
+    QTest::addRow("device list left") << QStringList{"users/admin/devices.json"} << true;
+    QTest::addRow("nothing left: a first start") << QStringList{} << false;
+}
+
+void tst_KestrinStores::removedUserListFailsClosed()
+{
+    QFETCH(QStringList, left);
+    QFETCH(bool, userFolder);
+    fillStores();
+    QCOMPARE(Kestrin_Client_EditUser("admin", "admin", "adm1n", UserRight_DeviceManger), 1);
+    Kestrin_Client_UnInit();
+    KestrinSim_FlushStores();
+    QVERIFY(QFile::exists(path("users/admin/devices.json")));
+    QVERIFY(QFile::exists(path("clientusers.json.ids")));
+    for (QDirIterator it(m_fx.dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString file = it.next();
+        if (!left.contains(file.mid(m_fx.dataFolder().size() + 1)))
+            QVERIFY(QFile::remove(file));
+    }
+    if (!userFolder)
+        QVERIFY(QDir(path("users")).removeRecursively());
+    for (const QString &file : left)
+        QVERIFY2(QFile::exists(path(file)), qPrintable(file));
+    QVERIFY(!QFile::exists(path("clientusers.json")));
+
+    const bool firstStart = left.isEmpty() && !userFolder;
+    for (int start = 0; start < 2; ++start) {
+        QCOMPARE(restart(), firstStart ? 1 : -9);
+        char found[512] = {};
+        const int state = Kestrin_Client_GetUserListDamage(found, int(sizeof found));
+        if (firstStart) {
+            // Only a start with no data at all makes the administrator.
+            QCOMPARE(state, 0);
+            QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+            return;
+        }
+        // No administrator without a password, nobody in, and the operator
+        // is told what was found.
+        QCOMPARE(state, 3);
+        QVERIFY(QString::fromLocal8Bit(found).startsWith(m_fx.dataFolder() + QLatin1Char('/')));
+        QVERIFY(QFileInfo::exists(QString::fromLocal8Bit(found)));
+        QCOMPARE(userNames(), QList<QByteArray>{});
+        QVERIFY(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr) < 0);
+        QVERIFY(Kestrin_Client_UserLogin("admin", "adm1n", Account_Local, nullptr) < 0);
+        QVERIFY(Kestrin_Client_UserLogin("op1", kUserPassword, Account_Local, nullptr) < 0);
+        // Nothing is written in its place: the next start refuses as well.
+        QVERIFY(!QFile::exists(path("clientusers.json")));
+        for (const QString &file : left)
+            QVERIFY2(QFile::exists(path(file)), qPrintable(file));
+    }
 }
 
 void tst_KestrinStores::namesAreCutBeforeDuplicatesAreLookedFor()

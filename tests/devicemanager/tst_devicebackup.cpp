@@ -97,7 +97,9 @@ private slots:
         const QString path = file(QStringLiteral("设备_backup.xml"));
         TestSeam::queueFileChoices({path});
         buttonWithText(&page, "BackUp")->click();
-        QCOMPARE(lastNotice(), QString("Successfully exported device congfig file!"));
+        QVERIFY2(lastNotice().startsWith("Successfully exported device congfig file! ")
+                     && lastNotice().contains("device passwords in a reversible form"),
+                 qPrintable(lastNotice()));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray xml = f.readAll();

@@ -331,10 +331,22 @@ private slots:
         QCOMPARE(childTexts(1), QStringList());
     }
 
+    // A map file that cannot be read is named in a notice with the copy kept
+    // beside it, and nothing is ever written over it.
+    void damagedMapFileChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addRow("cut") << QByteArray("<MapInfo><Maps><Map id=\"1\" name=\"North\"");
+        QTest::addRow("nested too deep") << "<MapInfo><Maps>" + QByteArray("<Map>").repeated(5000)
+                                                + QByteArray("</Map>").repeated(5000) + "</Maps></MapInfo>";
+        QTest::addRow("random bytes") << QByteArray("\x01\xff<\x80\x02>\x00garbage", 14);
+    }
     void damagedMapFileChangesNothing()
     {
+        QFETCH(QByteArray, damaged);
         QDir().mkpath(userFolder());
-        const QByteArray damaged = "<MapInfo><Maps><Map id=\"1\" name=\"North\"";
+        for (const QString &old : QDir(userFolder()).entryList({"map.xml.damaged-*"}, QDir::Files))
+            QVERIFY(QFile::remove(userFolder() + QLatin1Char('/') + old));
         {
             QFile f(mapXml());
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -343,6 +355,12 @@ private slots:
         auto page = newPage();
         QCOMPARE(mapModel()->rowCount(), 0);
         QVERIFY(page->mapView()->sceneIds().isEmpty());
+        const QStringList copies = QDir(userFolder()).entryList({"map.xml.damaged-*"}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(MapTest::readFile(userFolder() + QLatin1Char('/') + copies.first()), damaged);
+        const QStringList told = TestSeam::recordedNotices().filter(mapXml());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(copies.first()), qPrintable(told.first()));
         page->onEmapAlarm([this] {
             Kestrin_LogInfo alarm{};
             alarm.lDevID = m_nvr;
@@ -358,6 +376,8 @@ private slots:
         dropOn(page->mapView(), &payload, QPoint(50, 50));
         QCOMPARE(MapTest::readFile(mapXml()), damaged);
         QCOMPARE(mapModel()->rowCount(), 0);
+        // Reading the same damage again keeps no second copy.
+        QCOMPARE(QDir(userFolder()).entryList({"map.xml.damaged-*"}, QDir::Files), copies);
     }
 
     void reloadOfADamagedFileClearsTheView()

@@ -252,10 +252,23 @@ private slots:
             QVERIFY(dlg.noticeText().contains("clientusers.json.damaged-"));
         }
 
-        // A fresh list for whatever runs next.
+        // The list removed by hand while the users' folders remain: still no
+        // way in, and the dialog says why.
         CGlobalLogic::Uninstance();
         for (const QString &f : QDir(m_world.path() + "/data").entryList({"clientusers.json*"}))
             QVERIFY(QFile::remove(m_world.path() + "/data/" + f));
+        CGlobalLogic::Instance();
+        {
+            CLoginDlg dlg;
+            QVERIFY(!dlg.onAccept());
+            QVERIFY2(dlg.noticeText().contains("clientusers.json is missing"), qPrintable(dlg.noticeText()));
+            QVERIFY(dlg.noticeText().contains(m_world.path() + "/data/users"));
+            QVERIFY(notice().contains("clientusers.json is missing"));
+        }
+
+        // A fresh start for whatever runs next.
+        CGlobalLogic::Uninstance();
+        QVERIFY(QDir(m_world.path() + "/data/users").removeRecursively());
         CGlobalLogic::Instance();
         QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", QString(), 0, nullptr), 1);
         QVERIFY(CGlobalLogic::Instance()->addUser("op1", "Pw-1234", 0) > 0);
