@@ -8,6 +8,7 @@
 #include "core/localtext.h"
 #include "core/ini/cmainini.h"
 #include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 
 #include <QDateTime>
 #include <QMetaMethod>
@@ -62,7 +63,7 @@ void KESTRIN_CALL CGlobalLogic::ClientMsgCallback(int type, int event, int p1, i
         break;
     case Msg_AppError:
         if (event == 1 && d1)
-            FancyMessageBox::showMessageQueued(textAt(d1));
+            StartupNotices::post(textAt(d1));
         break;
     case Msg_Alarm:
         self->dispatchAlarm(event, p1, p2, p3, d1);

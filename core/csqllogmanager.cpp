@@ -6,7 +6,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/userpath.h"
-#include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 
 #include <QDebug>
 #include <QDir>
@@ -416,7 +416,7 @@ CSqlLogManager::OpenState CSqlLogManager::initDB()
         const QString aside = moveAside(path);
         qWarning() << "CSqlLogManager:" << path << "is damaged (" << damage << "); kept as" << aside
                    << "and a new log database made";
-        FancyMessageBox::showMessageQueued(
+        StartupNotices::post(
             aside.isEmpty()
                 ? tr("The log database %1 is damaged and could not be moved aside; log rows are not stored.").arg(path)
                 : tr("The log database %1 was damaged; it was kept as %2 and a new one was made.").arg(path, aside));

@@ -14,14 +14,19 @@
 #include "core/singleinstance.h"
 #include "core/startup.h"
 #include "core/startupprobe.h"
+#include "core/testplan.h"
 #include "core/testseam.h"
+#include "devices/cdevicetree.h"
 #include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "devices/manager/cdevicemanagerwidget.h"
 #include "devices/wizard/cwizarddlg.h"
 #include "shell/clogindlg.h"
 #include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
 #include "shell/czorvikmainwidget.h"
 #include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 #include "debuglog.h"
 
 #include <QApplication>
@@ -32,6 +37,7 @@
 #include <QScreen>
 #include <QSplashScreen>
 #include <QSqlDatabase>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
@@ -85,6 +91,34 @@ void shutDown(bool loggedIn)
     CGlobalLogic::Uninstance();
     qCDebug(lcCore) << "CMainIni::saveData before";
     CMainIni::saveData();
+}
+// A test plan's step (ZORVIK_TEST_EXIT_PLAN only): ask what the operator's
+// click would ask, once the device list is in.  "ask-remove-devices": the
+// device manager removes every added device; "ask-remove-device": the device
+// tree of the first live page removes the first device.
+void runTestStep(const QByteArray &step, CZorvikMainWidget *mainWidget)
+{
+    constexpr int kListPollMs = 20;
+    const QStandardItemModel *added = CModelManager::Instance()->getModel(ModelType_DeviceListAdded);
+    if (!added || added->rowCount() == 0) {
+        QTimer::singleShot(kListPollMs, mainWidget, [step, mainWidget] { runTestStep(step, mainWidget); });
+        return;
+    }
+    CFuncWidgetManager *pages = CFuncWidgetManager::Instance();
+    if (step == "ask-remove-devices") {
+        mainWidget->onSelectedFuction(Widget_DeviceManager);
+        if (auto *page = qobject_cast<CDeviceManagerWidget *>(pages->getFuncWidget(Widget_DeviceManager))) {
+            page->onSelectAllExistDevices(Qt::Checked);
+            page->onRemoveDevice();
+        }
+    } else if (step == "ask-remove-device") {
+        mainWidget->onSelectedFuction(Widget_Monitor1);
+        const QWidget *page = pages->getFuncWidget(Widget_Monitor1);
+        if (auto *tree = page ? page->findChild<CDeviceTree *>() : nullptr)
+            tree->removeDevice(long(added->item(0, 0)->data(NIDRole).toLongLong()));
+    } else {
+        qWarning("Zorvik: unknown test step %s", step.constData());
+    }
 }
 } // namespace
 
@@ -154,7 +188,8 @@ int main(int argc, char *argv[])
         CLoginDlg login;
         if (CMainIni::isAutoLogin())
             loggedIn = login.onAccept();
-        if (!loggedIn)
+        // Asked to end meanwhile: no dialog waits for a login that never comes.
+        if (!loggedIn && ShutdownSignals::received() == 0)
             loggedIn = login.exec() == QDialog::Accepted;
     }
 
@@ -189,6 +224,9 @@ int main(int argc, char *argv[])
         mainWidget.showWndStatus(CMainIni::windowStatus());
         if (splash)
             splash->finish(&mainWidget);
+        // What the start has to tell (damaged local data set aside) is shown
+        // over the window now that it is up, and stays until acknowledged.
+        StartupNotices::showOver(&mainWidget);
 
         CModelManager::Instance()->StartJudgeDeviceStatusThread();
         QObject::connect(pages, &CFuncWidgetManager::activated, &mainWidget, &CZorvikMainWidget::OnSystemTrayClicked);
@@ -237,8 +275,11 @@ int main(int argc, char *argv[])
 
         TestSeam::writeTestLogRows();
         int plannedExit = 0;
-        if (TestSeam::takeExitPlan(plannedExit))
+        QByteArray plannedStep;
+        if (TestSeam::takePlanStep(plannedExit, plannedStep))
             QTimer::singleShot(0, &app, [plannedExit] { QCoreApplication::exit(plannedExit); });
+        else if (!plannedStep.isEmpty())
+            QTimer::singleShot(0, &mainWidget, [plannedStep, &mainWidget] { runTestStep(plannedStep, &mainWidget); });
 
         // A signal taken by an earlier (modal) loop already asked to end.
         if (ShutdownSignals::received() == 0)

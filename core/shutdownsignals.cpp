@@ -1,6 +1,8 @@
 #include "core/shutdownsignals.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QSocketNotifier>
 #include <atomic>
 #include <csignal>
@@ -27,6 +29,18 @@ void onSignal(int signal)
     errno = savedErrno;
 }
 
+// QCoreApplication::exit ends nothing before the main event loop runs: a box
+// or the login dialog shown then is ended here, unanswered.
+void endModalDialogs()
+{
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialog->done(QDialog::Rejected);
+    }
+}
+
 void runEmergency()
 {
     if (!g_armed.exchange(false) || !g_emergency)
@@ -47,6 +61,7 @@ void install()
         if (::read(g_pipe[1], &byte, 1) == 1 && g_received.load() == 0) {
             g_received = byte;
             QCoreApplication::exit(0);
+            endModalDialogs();
         }
     });
     struct sigaction action {};

@@ -10,8 +10,9 @@
 namespace ShutdownSignals {
 
 // Routes the three signals to the GUI thread; call once the application
-// object exists.  A signal ends every running event loop, modal ones too,
-// and every loop started after it.
+// object exists.  A signal ends every running event loop, modal ones too
+// (a modal dialog shown before the main loop runs is ended unanswered), and
+// every loop started after it.
 void install();
 
 // The signal that ended the program; 0 when none did.

@@ -1,4 +1,5 @@
 #include "testseam.h"
+#include "testplan.h"
 
 #include "core/csqllogmanager.h"
 #include "core/oplogrow.h"
@@ -24,7 +25,21 @@ void reportModal(const char *kind, const QString &title, const QString &text)
     noteNotice(QStringLiteral("%1: [%2] %3").arg(QLatin1String(kind), title, text));
 }
 
+void reportShownModal(const char *kind, const QString &title, const QString &text)
+{
+    if (qEnvironmentVariableIntValue("ZORVIK_TEST_REPORT_MODALS") == 0)
+        return;
+    std::fprintf(stderr, "shown %s: [%s] %s\n", kind, qPrintable(title), qPrintable(text));
+    std::fflush(stderr);
+}
+
 bool takeExitPlan(int &exitCode)
+{
+    QByteArray step;
+    return takePlanStep(exitCode, step);
+}
+
+bool takePlanStep(int &exitCode, QByteArray &stepOut)
 {
     const QString path = qEnvironmentVariable("ZORVIK_TEST_EXIT_PLAN");
     if (path.isEmpty())
@@ -41,6 +56,8 @@ bool takeExitPlan(int &exitCode)
     const QByteArray step = lines.takeFirst().trimmed();
     bool ok = false;
     exitCode = step.toInt(&ok);
+    if (!ok && step != "run")
+        stepOut = step;
     QSaveFile rest(path);
     if (rest.open(QIODevice::WriteOnly)) {
         rest.write(lines.join('\n'));

@@ -13,6 +13,7 @@ PACKAGES=(
   libssl-dev qtkeychain-qt6-dev
   fonts-wqy-microhei fontconfig
   xvfb xauth
+  x11-utils xdotool openbox
   zbar-tools
 )
 # Extra packages for one target, named on the command line

@@ -117,6 +117,10 @@ void CLoginDlg::setNotice(const QString &text)
 {
     m_notice->setText(text);
     m_notice->setVisible(!text.isEmpty());
+    // The dialog keeps its width and grows as tall as the notice needs, so
+    // no line of it is cut; without a notice it has its own height again.
+    const int needed = ui->gridLayout_3->totalHeightForWidth(width());
+    resize(width(), qMax(minimumHeight(), needed));
 }
 
 CLoginDlg::~CLoginDlg() = default;

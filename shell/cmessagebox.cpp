@@ -1,6 +1,7 @@
 #include "cmessagebox.h"
 
 #include "core/ini/cmainini.h"
+#include "core/testplan.h"
 #include "core/testseam.h"
 #include "shell/cstylemanager.h"
 #include "shell/framelesswidget.h"
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr int kColorBack = 34;
@@ -23,6 +26,7 @@ constexpr int kButtonWidthPx = 70;
 constexpr int kButtonHeightPx = 22;
 constexpr int kGridSpacingPx = 10;
 constexpr qreal kLayerOpacity = 0.5;
+constexpr int kBoxWithoutLayerMs = 1000;
 
 int scaled(int designPx)
 {
@@ -61,7 +65,9 @@ CMessageBox::CMessageBox(QWidget *parent) : QDialog(parent)
 
 void CMessageBox::init(const QString &title, const QString &text)
 {
-    m_box = new QFrame(this, Qt::Window | Qt::FramelessWindowHint);
+    // A dialog window, so the window system learns that it belongs to the
+    // layer (a plain window is tied to nothing and may be stacked below it).
+    m_box = new QFrame(this, Qt::Dialog | Qt::FramelessWindowHint);
     m_box->installEventFilter(this);
     m_box->setObjectName(QStringLiteral("CMessageBox"));
     m_box->setMinimumSize(scaled(kBoxMinWidthPx), scaled(kBoxMinHeightPx));
@@ -172,9 +178,13 @@ int CMessageBox::showOldMessageBox(QWidget *parent, Icon icon, const QString &ti
     if (!button2Text.isEmpty())
         box.addButton(button2Text, ActionRole);
     box.setEscapeButtonNumber(escapeButtonNumber);
+    box.m_kindName = kindName(icon);
     if (defaultButtonNumber >= 0 && defaultButtonNumber < box.customButtonList.size())
         box.customButtonList.at(defaultButtonNumber)->setFocus();
-    return box.exec();
+    // exec() reads 0, the first button, when its loop is ended from outside
+    // or returns at once because the program is ending.
+    const int result = box.exec();
+    return box.m_answered ? result : kDismissed;
 }
 
 void CMessageBox::setEscapeButtonNumber(int number)
@@ -184,6 +194,7 @@ void CMessageBox::setEscapeButtonNumber(int number)
 
 void CMessageBox::reject()
 {
+    m_answered = true;
     m_box->hide();
     done(m_escapeNumber);
 }
@@ -268,12 +279,17 @@ void CMessageBox::updateSize()
 void CMessageBox::_q_buttonClicked(QAbstractButton *button)
 {
     m_box->hide();
+    m_answered = true;
     m_clickedButton = button;
     done(execReturnCode(button));
 }
 
 bool CMessageBox::eventFilter(QObject *watched, QEvent *event)
 {
+    // Whenever the layer shows anew (mapped, or uncovered because something
+    // raised it), the box goes back on top of it.
+    if (watched == m_watchedLayer && event->type() == QEvent::Expose && isVisible() && m_watchedLayer->isExposed())
+        showBox();
     if (watched == m_box) {
         switch (event->type()) {
         case QEvent::Paint: {
@@ -331,10 +347,42 @@ void CMessageBox::resizeEvent(QResizeEvent *event)
 void CMessageBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The box proper goes up once the layer is on the screen: a window
+    // manager puts a newly mapped modal window above what was mapped before
+    // it, and with none the window mapped last is on top.
+    QWindow *layer = windowHandle();
+    if (layer && layer != m_watchedLayer) {
+        layer->installEventFilter(this);
+        m_watchedLayer = layer;
+    }
+    // The box's window exists from now on and belongs to the layer's.
+    m_box->winId();
+    if (QWindow *boxWindow = m_box->windowHandle())
+        boxWindow->setTransientParent(layer);
+    if (!layer || layer->isExposed())
+        showBox();
+    else
+        // Never leave the operator without the box, even where the layer is
+        // not mapped (a minimised owner).
+        QTimer::singleShot(kBoxWithoutLayerMs, this, [this] {
+            if (isVisible() && !m_box->isVisible())
+                showBox();
+        });
+}
+
+void CMessageBox::showBox()
+{
+    if (m_box->isVisible()) {
+        m_box->raise();
+        return;
+    }
+    centreBoxOnScreen();
     m_box->show();
     centreBoxOnScreen();
-    m_box->activateWindow();
     m_box->raise();
+    m_box->activateWindow();
+    if (m_kindName)
+        TestSeam::reportShownModal(m_kindName, windowTitle(), text());
 }
 
 void CMessageBox::centreBoxOnScreen()

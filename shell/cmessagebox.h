@@ -5,12 +5,15 @@
 //
 // question/warning/information return the number of the button pressed (0 to
 // 2).  Closing the box any other way (Escape, the window's close) returns the
-// escape button's number when it names a button, else -1; callers go on only
-// on 0, so a dismissed box never confirms anything.
+// escape button's number when it names a button, else -1; a box that got no
+// answer at all (its loop ended from outside, as a shutdown signal ends every
+// loop, or it could not run one) returns -1 whatever the escape button.
+// Callers go on only on 0, so such a box never confirms anything.
 #pragma once
 
 #include <QDialog>
 #include <QPixmap>
+#include <QPointer>
 #include <QDialogButtonBox>
 #include <QList>
 
@@ -18,6 +21,7 @@ class QAbstractButton;
 class QFrame;
 class QLabel;
 class QPushButton;
+class QWindow;
 
 class CMessageBox : public QDialog
 {
@@ -63,7 +67,7 @@ public:
     Q_DECLARE_FLAGS(StandardButtons, StandardButton)
 
     // The number a box returns when it is closed without a button and no
-    // escape button was named.
+    // escape button was named, or when it got no answer at all.
     static constexpr int kDismissed = -1;
 
     CMessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
@@ -125,8 +129,12 @@ private:
     void init(const QString &title, const QString &text);
     void placeLayer(QWidget *parent, bool center);
     void centreBoxOnScreen();
+    // Shows the box proper above the layer, or raises it when it shows.
+    void showBox();
 
     QFrame *m_box = nullptr;
+    // The layer's window, watched for being mapped and uncovered.
+    QPointer<QWindow> m_watchedLayer;
     // What the parent showed when the layer covered it: the layer draws it
     // dimmed, so the window stays painted where nothing blends windows.
     QPixmap m_backdrop;
@@ -137,6 +145,11 @@ private:
     QList<QAbstractButton *> customButtonList;
     QAbstractButton *m_clickedButton = nullptr;
     int m_escapeNumber = kDismissed;
+    // A button or the operator's dismissal ended the box; anything else that
+    // ends its loop is no answer.
+    bool m_answered = false;
+    // Kind of box as a test that waits for it names it; set by the static calls.
+    const char *m_kindName = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(CMessageBox::StandardButtons)

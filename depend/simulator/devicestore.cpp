@@ -123,6 +123,7 @@ void DeviceStore::read(const QJsonObject &root)
     m_nextDeviceId = 1;
     m_nextGroupId = 1;
     m_cursor = -1;
+    m_setAsideDevices = m_file.skipped(QStringLiteral("devices"));
     // The default group always exists; the program shows its name translated.
     m_groups.append(makeGroup(kDefaultGroupId, QByteArrayLiteral("Default Group")));
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("groups"))) {
@@ -140,6 +141,7 @@ void DeviceStore::read(const QJsonObject &root)
         Kestrin_DeviceInfo d = deviceFromJson(v.toObject(), &unopened);
         if (!v.isObject() || d.ID <= 0 || d.ID > kMaxDeviceId || device(d.ID)) {
             m_file.markDamaged(QStringLiteral("unusable device entry"));
+            ++m_setAsideDevices;
             continue;
         }
         // A device whose group went away (its removal was cut short) falls

@@ -27,6 +27,9 @@ public:
 
     // True when the file was damaged (it is then kept aside).
     bool open(const QString &file);
+    // Of the damaged file last opened: the device records that could not be
+    // kept (they stay in the copy kept aside).
+    int setAsideDevices() const { return m_setAsideDevices; }
     // Takes the contents of an exported store, never to be saved.
     void openExport(const QJsonObject &root);
     void close();
@@ -95,6 +98,7 @@ private:
     QHash<int, QJsonValue> sealedPasswords() const;
 
     JsonStore::StoreFile m_file;
+    int m_setAsideDevices = 0;
     // Sealed device passwords this installation's key cannot open, by device
     // id: written back unchanged while the device keeps an empty password.
     QHash<int, QJsonValue> m_unopened;

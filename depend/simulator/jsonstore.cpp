@@ -94,7 +94,8 @@ qsizetype lineText(const QByteArray &b, qsizetype i)
 }
 
 // The list whose '[' is at b[i]; returns where reading goes on.
-qsizetype salvageList(const QByteArray &b, qsizetype i, QJsonArray &out)
+// `skipped`: counts the elements that did not parse.
+qsizetype salvageList(const QByteArray &b, qsizetype i, QJsonArray &out, int &skipped)
 {
     ++i;
     while (i < b.size()) {
@@ -115,6 +116,7 @@ qsizetype salvageList(const QByteArray &b, qsizetype i, QJsonArray &out)
         }
         // Skip to the next record at this element's indentation; a line
         // indented less ends the list.
+        ++skipped;
         const qsizetype indent = start - lineStart(b, start);
         qsizetype line = nextLine(b, start);
         for (;; line = nextLine(b, line)) {
@@ -134,7 +136,7 @@ qsizetype salvageList(const QByteArray &b, qsizetype i, QJsonArray &out)
 }
 } // namespace
 
-QJsonObject salvage(const QByteArray &b)
+QJsonObject salvage(const QByteArray &b, QHash<QString, int> *skipped)
 {
     QJsonObject root;
     qsizetype i = b.indexOf('{');
@@ -161,8 +163,11 @@ QJsonObject salvage(const QByteArray &b)
             ++j;
         if (j < b.size() && b[j] == '[') {
             QJsonArray list;
-            i = salvageList(b, j, list);
+            int lost = 0;
+            i = salvageList(b, j, list, lost);
             root.insert(key->toString(), list);
+            if (skipped && lost > 0)
+                skipped->insert(key->toString(), lost);
             continue;
         }
         const qsizetype end = valueEnd(b, j);
@@ -205,6 +210,7 @@ QJsonObject StoreFile::open(const QString &path)
     StoreWriter::flush(path);
     m_path = path;
     m_aside.clear();
+    m_skipped.clear();
     m_damaged = false;
     m_blocked = false;
     m_idFloors = JsonStore::load(path + kIdsSuffix);
@@ -228,7 +234,7 @@ QJsonObject StoreFile::open(const QString &path)
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         markDamaged(error.errorString());
-        return salvage(bytes);
+        return salvage(bytes, &m_skipped);
     }
     if (!doc.isObject()) {
         markDamaged(QStringLiteral("no object"));
@@ -254,6 +260,7 @@ void StoreFile::close()
     flush();
     m_path.clear();
     m_aside.clear();
+    m_skipped.clear();
     m_idFloors = {};
     m_existed = false;
     m_damaged = false;

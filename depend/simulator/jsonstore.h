@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -54,6 +55,9 @@ public:
     // and the store is never written.
     void markDamaged(const QString &why);
     bool damaged() const { return m_damaged; }
+    // Elements of the list `key` that could not be read at all from a
+    // damaged file (the reader never saw them).
+    int skipped(const QString &key) const { return m_skipped.value(key); }
 
     // The value of `key` when it is an array (or absent: empty); any other
     // type marks the file damaged.
@@ -82,6 +86,7 @@ public:
 private:
     QString m_path;
     QString m_aside;
+    QHash<QString, int> m_skipped;
     QJsonObject m_idFloors;
     bool m_existed = false;
     bool m_damaged = false;
@@ -92,7 +97,8 @@ private:
 // parses, and of a member that is a list, each element that parses on its
 // own.  A list element that does not parse is skipped up to the next line
 // that opens an object, as the stores write one record per indented block.
-QJsonObject salvage(const QByteArray &bytes);
+// `skipped`, when given, counts by member name the list elements skipped.
+QJsonObject salvage(const QByteArray &bytes, QHash<QString, int> *skipped = nullptr);
 
 QJsonValue bytesToJson(const QByteArray &bytes);
 QByteArray bytesFromJson(const QJsonValue &value);

@@ -216,7 +216,12 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
         if (opener(folder + QLatin1Char('/') + file))
             damaged << file;
     };
+    // The device list says what it kept and what it set aside.
     openStore(QStringLiteral("devices.json"), [&](const QString &f) { return m_store.open(f); });
+    if (!damaged.isEmpty() && damaged.last() == QLatin1String("devices.json"))
+        damaged.last() = QStringLiteral("devices.json (%1 devices kept, %2 set aside)")
+                             .arg(m_store.devices().size())
+                             .arg(m_store.setAsideDevices());
     openStore(QStringLiteral("views.json"), [&](const QString &f) { return m_views.open(f); });
     openStore(QStringLiteral("client.json"), [&](const QString &f) { return m_client.open(f, mediaFolder()); });
     openStore(QStringLiteral("localrecords.json"), [&](const QString &f) { return m_recorder->open(f); });
@@ -236,7 +241,8 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
                                    intptr_t(m_bus.keepBuffer(LocalText::toLocal8(text)))});
     };
     if (!damaged.isEmpty())
-        tell(QStringLiteral("Damaged local data was kept aside and not used: %1").arg(damaged.join(QLatin1String(", "))));
+        tell(QStringLiteral("Damaged local data was set aside; what could be read of it is kept: %1")
+                 .arg(damaged.join(QLatin1String(", "))));
     if (!passwordsLost.isEmpty())
         tell(passwordsLost);
     m_bus.send("UserLogin", 0, std::move(messages));

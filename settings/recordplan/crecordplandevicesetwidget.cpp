@@ -314,6 +314,9 @@ int CRecordPlanDeviceSetWidget::saveRecordPlan(int slot, long deviceId, int chan
         // Escape picks the main stream as the first button does.
         const int answer = CMessageBox::information(nullptr, tr("Information"), tr("Please select the video stream"),
                                                     tr("Main"), tr("Sub"), QString(), 0, 0);
+        // No answer at all (the program is ending): nothing is added.
+        if (answer == CMessageBox::kDismissed)
+            return -1;
         record.nStreamType = answer == 0 ? 0 : 1;
         record.nDeviceType = info.devcType;
         record.nLoginType = info.loginType;

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -46,8 +49,8 @@ class tst_ZorvikProcess : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_RUNTIME_DIR", runtime.isEmpty() ? m_runtime : runtime);
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert(extra);
         env.insert("ZORVIK_TEST_AUTOANSWER", "1");
+        env.insert(extra);
         env.insert("ZORVIK_TEST_EXIT_PLAN", m_plan);
         p->setProcessEnvironment(env);
         p->setProgram(m_program);
@@ -91,6 +94,27 @@ class tst_ZorvikProcess : public QObject
         }
         QSqlDatabase::removeDatabase(connection);
         QVERIFY(QFile::exists(adminFolder() + "/preview.xml"));
+    }
+
+    // The admin's device list as stored: ids 1 and 2, on this machine.
+    void writeDeviceList()
+    {
+        QDir().mkpath(adminFolder());
+        QFile f(adminFolder() + "/devices.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"nextDeviceId": 3, "nextGroupId": 2, "groups": [], "devices": [
+            {"id": 1, "name": "Gate", "address": "127.0.0.1", "port": 34567, "user": "admin"},
+            {"id": 2, "name": "Yard", "address": "127.0.0.1", "port": 34568, "user": "admin"}]})");
+    }
+    QList<int> storedDeviceIds() const
+    {
+        QFile f(adminFolder() + "/devices.json");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QList<int> ids;
+        for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).object().value("devices").toArray())
+            ids << v.toObject().value("id").toInt();
+        return ids;
     }
 
 private slots:
@@ -152,6 +176,32 @@ private slots:
         QCOMPARE(planLog().last().split(' ').value(1), QByteArray("0"));
     }
 
+    // A box shown before the event loop runs (the second instance's "is
+    // running") is ended by a signal too: the process does not stay.
+    void signalEndsABoxBeforeTheEventLoop()
+    {
+        writePlan("run\n");
+        auto first = start();
+        QVERIFY(first->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 20000);
+
+        QProcessEnvironment env;
+        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
+        env.insert("ZORVIK_TEST_AUTOANSWER", "0");
+        auto second = start(QString(), env);
+        QVERIFY(second->waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY2_WITH_TIMEOUT((err += second->readAllStandardError()).contains("shown information: [] "),
+                                  err.constData(), 30000);
+        QVERIFY2(err.contains(" is running"), err.constData());
+        ::kill(pid_t(second->processId()), SIGTERM);
+        QVERIFY(second->waitForFinished(30000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(first->state(), QProcess::Running);
+        ::kill(pid_t(first->processId()), SIGTERM);
+        QVERIFY(first->waitForFinished(30000));
+    }
+
     void signalRunsTheNormalShutdown_data()
     {
         QTest::addColumn<int>("signal");
@@ -172,6 +222,94 @@ private slots:
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         checkStored(rows);
+    }
+
+    // A signal while a question waits ends the program as a "No" would: the
+    // devices stay.  Answered "Yes", the same question removes them, so the
+    // plan step really reaches the removal.
+    void signalNeverAnswersAPendingQuestion_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<QByteArray>("question");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<QList<int>>("kept");
+        const QByteArray manager = "ask-remove-devices";
+        const QByteArray managerText = "Are you sure to remove the devices?";
+        const QByteArray tree = "ask-remove-device";
+        const QByteArray treeText = "Are you sure to remove device:Gate ?";
+        QTest::addRow("manager, SIGTERM") << int(SIGTERM) << manager << managerText << false << QList<int>{1, 2};
+        QTest::addRow("manager, SIGHUP") << int(SIGHUP) << manager << managerText << false << QList<int>{1, 2};
+        QTest::addRow("manager, SIGINT") << int(SIGINT) << manager << managerText << false << QList<int>{1, 2};
+        QTest::addRow("tree, SIGTERM") << int(SIGTERM) << tree << treeText << false << QList<int>{1, 2};
+        QTest::addRow("tree, SIGINT") << int(SIGINT) << tree << treeText << false << QList<int>{1, 2};
+        QTest::addRow("manager answered Yes") << int(SIGTERM) << manager << managerText << true << QList<int>{};
+        QTest::addRow("tree answered Yes") << int(SIGTERM) << tree << treeText << true << QList<int>{2};
+    }
+    void signalNeverAnswersAPendingQuestion()
+    {
+        QFETCH(int, signal);
+        QFETCH(QByteArray, step);
+        QFETCH(QByteArray, question);
+        QFETCH(bool, answerYes);
+        QFETCH(QList<int>, kept);
+        writeDeviceList();
+        QCOMPARE(storedDeviceIds(), (QList<int>{1, 2}));
+        writePlan(step + "\n");
+        QProcessEnvironment env;
+        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
+        // Boxes answer their first button ("Yes") by themselves, or really show.
+        env.insert("ZORVIK_TEST_AUTOANSWER", answerYes ? "1" : "0");
+        auto p = start(QString(), env);
+        QVERIFY(p->waitForStarted());
+        QByteArray err;
+        const QByteArray asked = (answerYes ? "question: [Prompt] " : "shown question: [Prompt] ") + question;
+        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains(asked), err.constData(), 30000);
+        ::kill(pid_t(p->processId()), signal);
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(storedDeviceIds(), kept);
+    }
+
+    // A device list with a record that cannot be used: the readable devices
+    // stay, and a box that waits for the operator says, over the main window,
+    // how many were kept and how many set aside.
+    void damagedDeviceListIsToldUntilAcknowledged_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        const QJsonArray readable{QJsonObject{{"id", 1}, {"name", "Gate"}, {"address", "127.0.0.1"}},
+                                  QJsonObject{{"id", 2}, {"name", "Yard"}, {"address", "127.0.0.1"}}};
+        QJsonArray withUnusable = readable;
+        withUnusable.append(QJsonObject{{"name", "No id"}, {"address", "127.0.0.1"}});
+        QTest::addRow("record without an id")
+            << QJsonDocument(QJsonObject{{"devices", withUnusable}}).toJson(QJsonDocument::Indented);
+        QJsonArray three = readable;
+        three.append(QJsonObject{{"id", 3}, {"name", "Door"}, {"address", "127.0.0.1"}});
+        const QByteArray whole = QJsonDocument(QJsonObject{{"devices", three}}).toJson(QJsonDocument::Indented);
+        QTest::addRow("cut in its last record") << whole.left(whole.indexOf("Door"));
+    }
+    void damagedDeviceListIsToldUntilAcknowledged()
+    {
+        QFETCH(QByteArray, contents);
+        QDir().mkpath(adminFolder());
+        QFile f(adminFolder() + "/devices.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        f.close();
+        writePlan("run\n");
+        QProcessEnvironment env;
+        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
+        env.insert("ZORVIK_TEST_AUTOANSWER", "0");
+        auto p = start(QString(), env);
+        QVERIFY(p->waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("shown warning: [Prompt] "), err.constData(),
+                                  30000);
+        const QByteArray told = err.mid(err.indexOf("shown warning: [Prompt] "));
+        QVERIFY2(told.contains("devices.json (2 devices kept, 1 set aside)"), told.constData());
+        ::kill(pid_t(p->processId()), SIGTERM);
+        QVERIFY(p->waitForFinished(30000));
+        QCOMPARE(storedDeviceIds(), (QList<int>{1, 2}));
     }
 
     void lostDisplayRunsTheShutdown()

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <functional>
 
+// How a box ends without a button pressed.
+enum class Ending { Escape, Close, LoopEnded };
+
 class tst_CMessageBox : public QObject
 {
     Q_OBJECT
@@ -102,26 +105,38 @@ private slots:
     }
 
     // A box closed without a button must never read as the first button
-    // ("Yes"): it returns the escape button's number, or -1.
+    // ("Yes"): it returns the escape button's number, or -1.  A box whose
+    // loop ended without any answer (the program is ending) returns -1 even
+    // where an escape button was named.
     void dismissedIsNotYes_data()
     {
         QTest::addColumn<int>("escapeButton");
-        QTest::addColumn<bool>("byClose");
+        QTest::addColumn<int>("ending");
         QTest::addColumn<int>("expected");
-        QTest::newRow("escape, no escape button") << -1 << false << -1;
-        QTest::newRow("escape, escape button 1") << 1 << false << 1;
-        QTest::newRow("escape, escape button out of range") << 5 << false << -1;
-        QTest::newRow("window close") << -1 << true << -1;
+        QTest::newRow("escape, no escape button") << -1 << int(Ending::Escape) << -1;
+        QTest::newRow("escape, escape button 1") << 1 << int(Ending::Escape) << 1;
+        QTest::newRow("escape, escape button out of range") << 5 << int(Ending::Escape) << -1;
+        QTest::newRow("window close") << -1 << int(Ending::Close) << -1;
+        QTest::newRow("loop ended, no escape button") << -1 << int(Ending::LoopEnded) << -1;
+        QTest::newRow("loop ended, escape button 0") << 0 << int(Ending::LoopEnded) << -1;
     }
     void dismissedIsNotYes()
     {
         QFETCH(int, escapeButton);
-        QFETCH(bool, byClose);
+        QFETCH(int, ending);
         QFETCH(int, expected);
-        whenShown([byClose](CMessageBox *box) {
-            if (byClose) {
+        whenShown([ending](CMessageBox *box) {
+            switch (Ending(ending)) {
+            case Ending::Close:
                 box->close();
                 return;
+            case Ending::LoopEnded:
+                // Ends the box's loop as the end of the program does: no
+                // button, no reject.
+                box->hide();
+                return;
+            case Ending::Escape:
+                break;
             }
             QWidget *target = box->box()->focusWidget() ? box->box()->focusWidget() : box->box();
             QTest::keyClick(target, Qt::Key_Escape);
