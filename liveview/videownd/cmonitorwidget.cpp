@@ -151,6 +151,14 @@ void CMonitorWidget::fitTitleStrip()
         {m_btnPtz, true},
         {m_btnStop, true},
     };
+    // A strip not on screen has no width of its own yet: it keeps every part
+    // it wants and is fitted when it is shown or resized.
+    if (!m_TitleWidget->isVisible()) {
+        for (const auto &part : parts)
+            if (part.w->isHidden() == part.wanted)
+                part.w->setVisible(part.wanted);
+        return;
+    }
     const int spacing = qMax(0, m_hLayout->spacing());
     int need = 0;
     for (const auto &part : parts)
@@ -170,7 +178,7 @@ void CMonitorWidget::fitTitleStrip()
 
 bool CMonitorWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_TitleWidget && event->type() == QEvent::Resize)
+    if (watched == m_TitleWidget && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitTitleStrip();
     return CVideoWidget::eventFilter(watched, event);
 }

@@ -110,22 +110,26 @@ private slots:
         QVERIFY(!form.form()->lineEditShowTime->validator());
     }
 
-    // Typed and applied, a PTZ number outside 1-255 is refused whole: the
-    // stored unit and what the owner saves keep the number before.
+    // Typed and applied, a PTZ number outside 1-255 never reaches the record:
+    // the field refuses a digit past 255 as it is typed, and Apply refuses 0
+    // or nothing whole, keeping the number before.
     void ptzNumberOutsideTheRangeIsNotStored_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("stored");
-        QTest::newRow("0") << "0" << 12;
-        QTest::newRow("300") << "300" << 12;
-        QTest::newRow("999") << "999" << 12;
-        QTest::newRow("empty") << "" << 12;
-        QTest::newRow("255") << "255" << 255;
-        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("0") << "0" << "0" << 12;
+        // The field refuses the digit that would take it past 255.
+        QTest::newRow("300") << "300" << "30" << 30;
+        QTest::newRow("999") << "999" << "99" << 99;
+        QTest::newRow("empty") << "" << "" << 12;
+        QTest::newRow("255") << "255" << "255" << 255;
+        QTest::newRow("1") << "1" << "1" << 1;
     }
     void ptzNumberOutsideTheRangeIsNotStored()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(int, stored);
         AlarmSettings record = sampleRecord();
         CAlarmLinkWidget form;
@@ -135,14 +139,14 @@ private slots:
         QLineEdit *field = form.form()->lineEditPTZ;
         field->clear();
         QTest::keyClicks(field, typed);
-        QCOMPARE(field->text(), typed);
+        QCOMPARE(field->text(), shown);
         QSignalSpy saved(&form, &CAlarmLinkWidget::saveAlarmUnit);
         QTest::mouseClick(form.form()->toolButtonApply, Qt::LeftButton);
         AlarmSettings out = sampleRecord();
         form.getData(&out);
         QCOMPARE(out._alarm[AlarmType_Motion]._nPTZParam, stored);
         QCOMPARE(form.unit()._nPTZParam, stored);
-        const bool refused = stored != typed.toInt();
+        const bool refused = stored != shown.toInt();
         QCOMPARE(saved.size(), refused ? 0 : 1);
         QCOMPARE(TestSeam::recordedNotices(),
                  refused ? QStringList{"The PTZ number must be from 1 to 255"} : QStringList());

@@ -238,7 +238,23 @@ private slots:
             auto *line = child<QLabel>(&dlg, "LoginNotice");
             QVERIFY(line);
             dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
             QVERIFY(line->isVisible());
+            // The whole notice shows: inside the dialog, as tall as its
+            // wrapped lines, below the buttons.
+            QVERIFY2(dlg.rect().contains(line->geometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                    .arg(line->x()).arg(line->y()).arg(line->width()).arg(line->height())
+                                    .arg(dlg.width()).arg(dlg.height())));
+            QVERIFY2(line->height() >= line->heightForWidth(line->width()),
+                     qPrintable(QStringLiteral("%1 px for %2").arg(line->height()).arg(line->heightForWidth(line->width()))));
+            QToolButton *login = nullptr;
+            for (QToolButton *b : dlg.findChildren<QToolButton *>())
+                if (b->text() == "Login")
+                    login = b;
+            QVERIFY(login && login->isVisible());
+            QVERIFY(login->mapTo(&dlg, QPoint(0, login->height())).y() <= line->y());
+            QCOMPARE(dlg.width(), 500);
             QVERIFY2(line->text().contains(copies.first()), qPrintable(line->text()));
             QVERIFY(line->text().contains("no administrator"));
             QVERIFY(notice().contains(copies.first()));
@@ -274,6 +290,7 @@ private slots:
         QVERIFY(CGlobalLogic::Instance()->addUser("op1", "Pw-1234", 0) > 0);
         CLoginDlg sound;
         QVERIFY(sound.noticeText().isEmpty());
+        QCOMPARE(sound.size(), QSize(500, 310));
     }
 };
 

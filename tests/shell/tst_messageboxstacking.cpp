@@ -129,7 +129,7 @@ private slots:
         mainWindow.setObjectName(QStringLiteral("MainWindow"));
         mainWindow.setGeometry(80, 60, 1000, 700);
         mainWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow, kWaitMs));
         mainWindow.activateWindow();
 
         // Stacking is up to the window manager's timing: ask several times.
@@ -169,7 +169,7 @@ private slots:
         mainWindow.setObjectName(QStringLiteral("MainWindow"));
         mainWindow.setGeometry(80, 60, 1000, 700);
         mainWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow, kWaitMs));
         Seen seen;
         answerWhenShown(0, &mainWindow, seen);
         StartupNotices::showOver(&mainWindow);
@@ -209,6 +209,17 @@ private:
             m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
             QVERIFY(m_windowManager->waitForStarted(kWaitMs));
             QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(), kWaitMs);
+            // The manager names its window before it manages new ones: a
+            // window mapped in between may never be shown. Wait until a probe
+            // window comes up.
+            bool managed = false;
+            for (int attempt = 0; attempt < 10 && !managed; ++attempt) {
+                QWidget probe;
+                probe.setGeometry(0, 0, 40, 40);
+                probe.show();
+                managed = QTest::qWaitForWindowExposed(&probe, 2000);
+            }
+            QVERIFY2(managed, "the window manager never showed a window");
         }
     }
 
@@ -232,10 +243,21 @@ private:
             QDeadlineTimer deadline(kWaitMs);
             while (!deadline.hasExpired() && !(isViewable(box->winId()) && isViewable(box->box()->winId())))
                 QTest::qWait(kPollMs);
-            const QList<QList<quint64>> windows = rootWindowsTopFirst();
-            const int layer = stackPosition(windows, box->winId());
-            const int proper = stackPosition(windows, box->box()->winId());
-            const int main = stackPosition(windows, mainWindow->winId());
+            // A window manager carries out a raise when it gets to it: the
+            // box must come to stand above the layer and the main window and
+            // stay there, not be above them at the first look.
+            int layer = -1;
+            int proper = -1;
+            int main = -1;
+            const auto look = [&] {
+                const QList<QList<quint64>> windows = rootWindowsTopFirst();
+                layer = stackPosition(windows, box->winId());
+                proper = stackPosition(windows, box->box()->winId());
+                main = stackPosition(windows, mainWindow->winId());
+                return layer >= 0 && proper >= 0 && main >= 0 && proper < layer && proper < main;
+            };
+            while (!look() && !deadline.hasExpired())
+                QTest::qWait(kPollMs);
             if (layer < 0 || proper < 0 || main < 0)
                 seen.failure = QStringLiteral("not on the screen: box %1, layer %2, main window %3")
                                    .arg(proper).arg(layer).arg(main);
@@ -248,9 +270,12 @@ private:
                 box->reject();
                 return;
             }
-            const QPoint at = button->mapToGlobal(button->rect().center());
+            // Aimed inside the box's own window: where a window manager has
+            // just placed it, the program may not have heard yet.
+            const QPoint at = button->mapTo(box->box(), button->rect().center());
             QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QString::number(at.x()),
+                              {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                               QString::number(box->box()->winId()), QString::number(at.x()),
                                QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
         });
         timer->start();
