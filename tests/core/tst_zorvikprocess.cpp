@@ -136,6 +136,15 @@ private slots:
         QFile ini(m_dir->path() + "/config.ini");
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Login]\nautologin=true\n");
+        ini.close();
+        // A data folder as the first start leaves it (the user list made),
+        // before a test lays files in the admin's folder: a user folder with
+        // no user list is refused as the remains of a removed one.
+        writePlan("0\n");
+        auto first = start();
+        QVERIFY(first->waitForFinished(60000));
+        QVERIFY(QFile::exists(m_dir->path() + "/data/clientusers.json"));
+        QVERIFY(QFile::remove(m_plan + ".log"));
     }
 
     void secondInstanceIsRefusedAndCrashLeavesNoLock()
