@@ -58,6 +58,15 @@ bool showsVideo(int wnd)
     return KestrinSim_GetFrameStats(wnd, &stats) > 0 && stats.panesPlaying > 0;
 }
 
+// What the simulated device last heard: "function:data".
+QByteArray lastSent(long device)
+{
+    char function[64] = {};
+    char data[256] = {};
+    KestrinSim_LastSent(device, function, sizeof function, data, sizeof data - 1);
+    return QByteArray(function) + ':' + QByteArray(data);
+}
+
 QByteArray windowCalls(int wnd)
 {
     char log[16384] = {};
@@ -349,10 +358,8 @@ private slots:
         CRealPlayWidget *p = page(64);
         QVERIFY(p);
         emit p->deviceTreeWidget()->realPlay(device, 1, 0, 1);
-        char function[64] = {};
-        char data[256] = {};
-        KestrinSim_LastSent(device, function, sizeof function, data, sizeof data - 1);
-        QCOMPARE(QByteArray(data), QByteArray("channel=1;type=501;subtype=-1;size=88224"));
+        const QByteArray sent = lastSent(device);
+        QCOMPARE(sent.mid(sent.indexOf(':') + 1), QByteArray("channel=1;type=501;subtype=-1;size=88224"));
         QTRY_COMPARE_WITH_TIMEOUT(p->GetActiveWndNo(), 65, kWaitMs);
         const std::optional<CRegionRect> region = p->displayWidget()->regionRect(0);
         QVERIFY(region.has_value());
@@ -711,13 +718,7 @@ private slots:
         QVERIFY(p);
         QVERIFY(CGlobalLogic::Instance()->startRealPlay(device, 1, 0, 0) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsVideo(0), kWaitMs);
-        char function[64] = {};
-        char data[256] = {};
-        const auto last = [&] {
-            std::memset(data, 0, sizeof data);
-            KestrinSim_LastSent(device, function, sizeof function, data, sizeof data - 1);
-            return QByteArray(function) + ':' + QByteArray(data);
-        };
+        const auto last = [device] { return lastSent(device); };
         emit p->displayWidget()->ptzControl(PTZ_UP, 1);
         QCOMPARE(last(), QByteArray("SendPTZCommand:channel=1;command=0;step=5;param=0"));
         emit p->displayWidget()->ptzControl(PTZ_SPEED, 7);
@@ -751,13 +752,7 @@ private slots:
         CPtzCtrlPanel *panel = p->displayWidget()->videoWindow()->ptzPanel();
         QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), kWaitMs);
         QCOMPARE(p->GetActiveWndNo(), 1);
-        char function[64] = {};
-        char data[256] = {};
-        const auto last = [&] {
-            std::memset(data, 0, sizeof data);
-            KestrinSim_LastSent(device, function, sizeof function, data, sizeof data - 1);
-            return QByteArray(function) + ':' + QByteArray(data);
-        };
+        const auto last = [device] { return lastSent(device); };
         const struct
         {
             double degrees;
