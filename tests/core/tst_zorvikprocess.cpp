@@ -58,6 +58,16 @@ class tst_ZorvikProcess : public QObject
         return p;
     }
 
+    // A start whose boxes really show (or, with `answerYes`, answer their
+    // first button by themselves) and each print a line on standard error.
+    std::unique_ptr<QProcess> startReportingBoxes(bool answerYes = false)
+    {
+        QProcessEnvironment env;
+        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
+        env.insert("ZORVIK_TEST_AUTOANSWER", answerYes ? "1" : "0");
+        return start(QString(), env);
+    }
+
     QString adminFolder() const { return m_dir->path() + "/data/users/admin"; }
 
     // A session that resumes its preview and has queued `rows` rows.
@@ -194,10 +204,7 @@ private slots:
         QVERIFY(first->waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 20000);
 
-        QProcessEnvironment env;
-        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
-        env.insert("ZORVIK_TEST_AUTOANSWER", "0");
-        auto second = start(QString(), env);
+        auto second = startReportingBoxes();
         QVERIFY(second->waitForStarted());
         QByteArray err;
         QTRY_VERIFY2_WITH_TIMEOUT((err += second->readAllStandardError()).contains("shown information: [] "),
@@ -265,11 +272,8 @@ private slots:
         writeDeviceList();
         QCOMPARE(storedDeviceIds(), (QList<int>{1, 2}));
         writePlan(step + "\n");
-        QProcessEnvironment env;
-        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
         // Boxes answer their first button ("Yes") by themselves, or really show.
-        env.insert("ZORVIK_TEST_AUTOANSWER", answerYes ? "1" : "0");
-        auto p = start(QString(), env);
+        auto p = startReportingBoxes(answerYes);
         QVERIFY(p->waitForStarted());
         QByteArray err;
         const QByteArray asked = (answerYes ? "question: [Prompt] " : "shown question: [Prompt] ") + question;
@@ -306,10 +310,7 @@ private slots:
         f.write(contents);
         f.close();
         writePlan("run\n");
-        QProcessEnvironment env;
-        env.insert("ZORVIK_TEST_REPORT_MODALS", "1");
-        env.insert("ZORVIK_TEST_AUTOANSWER", "0");
-        auto p = start(QString(), env);
+        auto p = startReportingBoxes();
         QVERIFY(p->waitForStarted());
         QByteArray err;
         QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("shown warning: [Prompt] "), err.constData(),
