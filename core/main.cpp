@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFile>
+#include <QLabel>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -95,7 +97,9 @@ void shutDown(bool loggedIn)
 // A test plan's step (ZORVIK_TEST_EXIT_PLAN only): ask what the operator's
 // click would ask, once the device list is in.  "ask-remove-devices": the
 // device manager removes every added device; "ask-remove-device": the device
-// tree of the first live page removes the first device.
+// tree of the first live page removes the first device; "report-online": the
+// device manager is shown and each change of its counts is printed on
+// standard error ("device manager: all <n>, online <n>").
 void runTestStep(const QByteArray &step, CZorvikMainWidget *mainWidget)
 {
     constexpr int kListPollMs = 20;
@@ -116,6 +120,26 @@ void runTestStep(const QByteArray &step, CZorvikMainWidget *mainWidget)
         const QWidget *page = pages->getFuncWidget(Widget_Monitor1);
         if (auto *tree = page ? page->findChild<CDeviceTree *>() : nullptr)
             tree->removeDevice(long(added->item(0, 0)->data(NIDRole).toLongLong()));
+    } else if (step == "report-online") {
+        mainWidget->onSelectedFuction(Widget_DeviceManager);
+        QWidget *page = pages->getFuncWidget(Widget_DeviceManager);
+        const QLabel *all = page ? page->findChild<QLabel *>(QStringLiteral("labelAllDevicesNum")) : nullptr;
+        const QLabel *online = page ? page->findChild<QLabel *>(QStringLiteral("labelOnlineNum")) : nullptr;
+        if (!all || !online) {
+            qWarning("Zorvik: the device manager has no counts to report");
+            return;
+        }
+        auto *poll = new QTimer(page);
+        auto last = std::make_shared<QString>();
+        QObject::connect(poll, &QTimer::timeout, page, [all, online, last] {
+            const QString now = QStringLiteral("device manager: all %1, online %2").arg(all->text(), online->text());
+            if (now == *last)
+                return;
+            *last = now;
+            std::fprintf(stderr, "%s\n", qPrintable(now));
+            std::fflush(stderr);
+        });
+        poll->start(kListPollMs);
     } else {
         qWarning("Zorvik: unknown test step %s", step.constData());
     }

@@ -1,5 +1,5 @@
-// Test plans that drive the running program (see TestSeam::takeExitPlan):
-// switched on only through environment variables the test harness sets.
+// Test plans that drive the running program: switched on only through
+// environment variables the test harness sets.
 #pragma once
 
 #include <QByteArray>
@@ -7,9 +7,12 @@
 
 namespace TestSeam {
 
-// Takes the plan's next line as takeExitPlan does.  True when it was an exit
-// code; any other line but "run" is handed back in `step`, for the program
-// to carry out while it keeps running.
+// ZORVIK_TEST_EXIT_PLAN=<file>: each start of the program takes the first line
+// of the file, removes it and appends "<pid> <line>" to <file>.log.  True
+// when the line was an exit code: the program ends its event loop with it as
+// soon as it runs.  The line "run" only logs and keeps the program running;
+// any other line is handed back in `step`, for the program to carry out while
+// it keeps running.
 bool takePlanStep(int &exitCode, QByteArray &step);
 
 // ZORVIK_TEST_REPORT_MODALS=1: a modal box that really shows prints

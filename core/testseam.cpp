@@ -33,10 +33,11 @@ void reportShownModal(const char *kind, const QString &title, const QString &tex
     std::fflush(stderr);
 }
 
-bool takeExitPlan(int &exitCode)
+int startupSearchMs(int normalMs)
 {
-    QByteArray step;
-    return takePlanStep(exitCode, step);
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("ZORVIK_TEST_STARTUP_SEARCH_MS", &ok);
+    return ok && ms >= 0 ? ms : normalMs;
 }
 
 bool takePlanStep(int &exitCode, QByteArray &stepOut)

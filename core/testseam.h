@@ -16,12 +16,11 @@ namespace TestSeam {
 bool autoAnswerModals();
 void reportModal(const char *kind, const QString &title, const QString &text);
 
-// ZORVIK_TEST_EXIT_PLAN=<file>: each start of the program takes the first line
-// of the file (an exit code), removes it, appends "<pid> <code>" to
-// <file>.log, and ends its event loop with that code as soon as it runs.
-// The line "run" only logs and keeps the program running.  Returns true when
-// an exit code was taken.
-bool takeExitPlan(int &exitCode);
+// ZORVIK_TEST_STARTUP_SEARCH_MS=<ms>: how long the main window's LAN search
+// at start-up listens, in place of `normalMs`.  A program ended right after
+// its start waits for that search, so tests that start the program many
+// times shorten it.
+int startupSearchMs(int normalMs);
 
 // ZORVIK_TEST_LOG_ROWS=<n>: right after the login the program queues n
 // operation rows (sub-type 1, numbered in their description), as a busy

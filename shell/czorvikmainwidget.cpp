@@ -6,6 +6,7 @@
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
 #include "core/oplogrow.h"
+#include "core/testseam.h"
 #include "shell/chomewidget.h"
 #include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
@@ -110,7 +111,7 @@ CZorvikMainWidget::CZorvikMainWidget(QWidget *parent, Qt::WindowFlags flags, Zor
     connect(CGlobalLogic::Instance(), &CGlobalLogic::config, this, &CZorvikMainWidget::onConfig);
 
     if (m_nMainWidgetType == Zorvik_MainWidgetType_Main)
-        CFuncWidgetManager::Instance()->startSearchDevicesThread(kStartupSearchMs, 0);
+        CFuncWidgetManager::Instance()->startSearchDevicesThread(TestSeam::startupSearchMs(kStartupSearchMs), 0);
 }
 
 CZorvikMainWidget::~CZorvikMainWidget()

@@ -50,6 +50,8 @@ class tst_ZorvikProcess : public QObject
         env.insert("XDG_RUNTIME_DIR", runtime.isEmpty() ? m_runtime : runtime);
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("ZORVIK_TEST_AUTOANSWER", "1");
+        // The start-up LAN search would hold every quit for its whole time.
+        env.insert("ZORVIK_TEST_STARTUP_SEARCH_MS", "0");
         env.insert(extra);
         env.insert("ZORVIK_TEST_EXIT_PLAN", m_plan);
         p->setProcessEnvironment(env);
@@ -344,6 +346,41 @@ private slots:
         QVERIFY(server.waitForFinished(10000));
         QVERIFY(p->waitForFinished(30000));
         checkStored(10000);
+    }
+
+    // Stored devices the simulated library holds online are shown online in
+    // the device manager after the start, and again after a quit and start:
+    // the library reports their logins before the program's lists exist.
+    void storedDevicesAreShownOnline()
+    {
+        QDir().mkpath(adminFolder());
+        QFile f(adminFolder() + "/devices.json");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // Two demo recorders that let "admin" in without a password, and the
+        // shop recorder, whose password is not stored.
+        f.write(R"({"nextDeviceId": 4, "nextGroupId": 2, "groups": [], "devices": [
+            {"id": 1, "name": "Main Hall", "address": "192.168.1.10", "port": 34567, "user": "admin"},
+            {"id": 2, "name": "Car Park", "address": "192.168.1.11", "port": 34567, "user": "admin"},
+            {"id": 3, "name": "Shop", "address": "192.168.1.12", "port": 34567, "user": "admin"}]})");
+        f.close();
+        // The demo devices answer, and the skin's splash shows while the main
+        // window is made: its paint runs the library's login reports before
+        // the device lists are filled, as on an operator's desktop.
+        const QString bin = QCoreApplication::applicationDirPath();
+        QVERIFY(QDir().mkpath(m_dir->path() + "/simulator"));
+        QVERIFY(QFile::copy(bin + "/simulator/catalogue.txt", m_dir->path() + "/simulator/catalogue.txt"));
+        QVERIFY(QFile::link(bin + "/skin", m_dir->path() + "/skin"));
+        for (int run = 0; run < 2; ++run) {
+            writePlan("report-online\n");
+            auto p = start();
+            QVERIFY(p->waitForStarted());
+            QByteArray err;
+            QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("device manager: all 3, online 2\n"),
+                                      err.constData(), 30000);
+            ::kill(pid_t(p->processId()), SIGTERM);
+            QVERIFY(p->waitForFinished(30000));
+            QCOMPARE(storedDeviceIds(), (QList<int>{1, 2, 3}));
+        }
     }
 
     void exit799Restarts()

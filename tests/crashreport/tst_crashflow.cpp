@@ -133,6 +133,7 @@ private slots:
             plan.write("0\n0\n"); // whoever gets to run ends at once
         }
         env.insert("ZORVIK_TEST_AUTOANSWER", "1");
+        env.insert("ZORVIK_TEST_STARTUP_SEARCH_MS", "0"); // a quick quit does not wait for the LAN search
         env.insert("ZORVIK_TEST_EXIT_PLAN", m_plan);
         env.insert("ZORVIK_TEST_CRASH", crashFlag);
         env.insert("ZORVIK_TEST_CRASHVANE_GRAB", grab);
