@@ -61,6 +61,7 @@ void FancyMessageBox::init()
     m_anim->setKeyValueAt(0.9, 1.0);
     m_anim->setEndValue(0.0);
     connect(m_anim, &QPropertyAnimation::finished, this, &QWidget::hide);
+    connect(m_anim, &QPropertyAnimation::finished, this, &FancyMessageBox::unfollow);
 
     connect(this, &FancyMessageBox::signal_message, this, &FancyMessageBox::slot_message);
 }
@@ -94,6 +95,16 @@ void FancyMessageBox::showMessage(const QString &text)
         notice->slot_message(text);
 }
 
+void FancyMessageBox::showMessage(const QString &text, QWidget *page)
+{
+    if (!onGuiThread() || !page) {
+        showMessage(text);
+        return;
+    }
+    if (FancyMessageBox *notice = Instance())
+        notice->showText(text, page);
+}
+
 void FancyMessageBox::showMessageQueued(const QString &text)
 {
     if (FancyMessageBox *notice = s_this.load()) {
@@ -112,20 +123,61 @@ void FancyMessageBox::emit_message(const QString &text)
 
 void FancyMessageBox::slot_message(QString text)
 {
+    showText(text, nullptr);
+}
+
+void FancyMessageBox::showText(const QString &text, QWidget *page)
+{
     TestSeam::noteNotice(text);
     setText(text);
     const float scale = CMainIni::GetGuiScale();
     const QFontMetrics metrics(noticeFont());
     resize(int(kDesignPaddingPx * scale + metrics.horizontalAdvance(text)), int(kDesignHeightPx * scale));
-    placeOverWindow();
+    placeOverWindow(page);
+    // A page already out of sight has nothing left to stand over.
+    follow(page && page->isVisible() ? page : nullptr);
     show();
 }
 
-void FancyMessageBox::placeOverWindow()
+void FancyMessageBox::dismiss()
 {
-    // Centred on the window the operator works in: the active one, else the
-    // main window, else the screen.
-    QWidget *anchor = QApplication::activeWindow();
+    unfollow();
+    m_anim->stop();
+    hide();
+}
+
+void FancyMessageBox::follow(QWidget *page)
+{
+    unfollow();
+    m_page = page;
+    if (page) {
+        page->installEventFilter(this);
+        connect(page, &QObject::destroyed, this, &FancyMessageBox::dismiss);
+    }
+}
+
+void FancyMessageBox::unfollow()
+{
+    if (m_page) {
+        m_page->removeEventFilter(this);
+        disconnect(m_page, &QObject::destroyed, this, &FancyMessageBox::dismiss);
+    }
+    m_page = nullptr;
+}
+
+bool FancyMessageBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // A hidden window hides its pages too, so this covers closing it.
+    if (watched == m_page && (event->type() == QEvent::Hide || event->type() == QEvent::Close))
+        dismiss();
+    return QLabel::eventFilter(watched, event);
+}
+
+void FancyMessageBox::placeOverWindow(QWidget *page)
+{
+    // Centred on the window the operator works in: the page's, the active
+    // one, else the main window, else the screen.
+    QWidget *anchor = page ? page->window() : QApplication::activeWindow();
     if (!anchor || anchor == this) {
         anchor = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -139,9 +191,8 @@ void FancyMessageBox::placeOverWindow()
         area = anchor->frameGeometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
-    if (area.isEmpty())
-        return;
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    if (!area.isEmpty())
+        move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 double FancyMessageBox::opacity() const

@@ -4,9 +4,15 @@
 // showMessage is safe from any thread: off the GUI thread it forwards to
 // showMessageQueued, which hands the text to the GUI thread through a queued
 // signal, so the notice is only ever touched where it lives.
+//
+// A notice about a page (the caller names it) belongs to that page: it goes
+// at once when the page is hidden (the operator moved to another page or
+// closed its window) or destroyed, rather than fading out over whatever came
+// next.  Other notices run their fade as before.
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <atomic>
 
 class QGraphicsOpacityEffect;
@@ -30,7 +36,13 @@ public:
     static void UnInstance();
 
     static void showMessage(const QString &text);
+    // The same for a notice about `page` (a configuration page's save result,
+    // say), on the GUI thread; elsewhere it is a plain showMessage.
+    static void showMessage(const QString &text, QWidget *page);
     static void showMessageQueued(const QString &text);
+
+    // Takes the notice away at once (no fade).
+    void dismiss();
 
     double opacity() const;
     void setOpacity(double opacity);
@@ -49,14 +61,19 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeOverWindow();
+    void showText(const QString &text, QWidget *page);
+    void placeOverWindow(QWidget *page);
+    void follow(QWidget *page);
+    void unfollow();
     void init();
     QFont noticeFont() const;
 
     QGraphicsOpacityEffect *m_effect = nullptr;
     QPropertyAnimation *m_anim = nullptr;
+    QPointer<QWidget> m_page; // the page the notice reports on, when named
 
     static std::atomic<FancyMessageBox *> s_this;
 };

@@ -29,8 +29,10 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QSignalMapper>
+#include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -40,6 +42,10 @@ namespace {
 constexpr int kTabFaceHeightPx = 75;
 constexpr int kTabCloseSidePx = 20;
 constexpr int kWrappedIconSidePx = 35;
+// A tab name too long for its tab takes a smaller font, down to these.
+constexpr qreal kSmallestTabFontPt = 6.5;
+constexpr qreal kTabFontStepPt = 0.5;
+constexpr int kSmallestTabFontPx = 9;
 constexpr int kBarTopMarginPx = 5;            // unscaled
 constexpr int kBarRightMarginPx = 90;         // room for the window buttons
 constexpr int kMoreButtonWidthPx = 20;
@@ -224,6 +230,50 @@ void CMainTab::setTabInfo(const sTabInfo &info, bool wrapped)
     const int iconSide = wrapped ? scaled(kWrappedIconSidePx) : CMainIni::currentMainTabBarFunctionButtonIconSize();
     btn->setIconSize(QSize(iconSide, iconSide));
     m_tabInfo = info;
+    fitText();
+}
+
+// Whether the face shows its text whole in `font`: every line as wide as the
+// face allows, the lines under the icon as high as it allows (the style's
+// frame and padding around them).
+bool CMainTab::faceHolds(const QFont &font) const
+{
+    const QFontMetrics metrics(font);
+    const QStringList lines = btn->text().split(QLatin1Char('\n'));
+    int textWidth = 0;
+    for (const QString &line : lines)
+        textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+    const int textHeight = metrics.size(Qt::TextShowMnemonic, btn->text()).height();
+    QStyleOptionToolButton option;
+    option.initFrom(btn);
+    option.font = font;
+    option.text = btn->text();
+    option.icon = btn->icon();
+    option.iconSize = btn->iconSize();
+    option.toolButtonStyle = btn->toolButtonStyle();
+    const QSize content(qMax(textWidth, option.iconSize.width()), option.iconSize.height() + 4 + textHeight);
+    const QSize needed = btn->style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, btn);
+    return needed.width() <= width() && needed.height() <= btn->height();
+}
+
+void CMainTab::fitText()
+{
+    if (width() <= 0 || btn->text().isEmpty())
+        return;
+    btn->ensurePolished();
+    // Start from the font the face has without our help.
+    btn->setAttribute(Qt::WA_SetFont, false);
+    btn->setFont(QFont());
+    QFont font = btn->font();
+    if (font.pixelSize() > 0) {
+        while (!faceHolds(font) && font.pixelSize() > kSmallestTabFontPx)
+            font.setPixelSize(font.pixelSize() - 1);
+    } else {
+        while (!faceHolds(font) && font.pointSizeF() - kTabFontStepPt >= kSmallestTabFontPt)
+            font.setPointSizeF(font.pointSizeF() - kTabFontStepPt);
+    }
+    if (font != btn->font())
+        btn->setFont(font);
 }
 
 void CMainTab::setChecked(bool checked)
@@ -241,6 +291,8 @@ void CMainTab::onToggled(bool) {}
 void CMainTab::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        fitText();
     btnClose->move(width() - scaled(kTabCloseSidePx), -1);
     btnClose->raise();
 }

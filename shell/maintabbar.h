@@ -129,6 +129,8 @@ protected:
 private:
     bool wantsDrag(const QPoint &pos, Qt::MouseButtons buttons) const;
     void startDrag();
+    bool faceHolds(const QFont &font) const;
+    void fitText();
 
     QToolButton *btn = nullptr;
     QToolButton *btnClose = nullptr;

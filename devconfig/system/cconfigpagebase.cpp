@@ -299,7 +299,7 @@ void CConfigPageBase::onNotifyUpdateResult(int nType, int nResult)
     const QString text = ConfigTypeTable::readNoticeName(_type, _commonInfo.nChannelNo) + QLatin1Char(' ')
         + tr("Get Config") + QLatin1Char(' ') + CGlobalLogic::parseError(nResult);
     setEnabled(true);
-    FancyMessageBox::showMessage(text);
+    FancyMessageBox::showMessage(text, this);
 }
 
 void CConfigPageBase::onNotifySavedResult(int nType, int nResult)
@@ -314,7 +314,7 @@ void CConfigPageBase::onNotifySavedResult(int nType, int nResult)
         + CGlobalLogic::parseError(nResult);
     if (nResult == kResultBadValue && _type == kTypeRecord)
         text = tr("this time  must be greater than 0 seconds");
-    FancyMessageBox::showMessage(text);
+    FancyMessageBox::showMessage(text, this);
 }
 
 // ---------------------------------------------------------------------------

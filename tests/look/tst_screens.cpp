@@ -11,6 +11,7 @@
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
+#include "liveview/cvtoolbtnpanel.h"
 #include "shell/cdesktopinfotipwidget.h"
 #include "shell/cdrawerbox.h"
 #include "shell/chomewidget.h"
@@ -20,13 +21,20 @@
 #include "shell/maintabbar.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMovie>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QStyleOptionSpinBox>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
+#include <climits>
+#include <cstring>
 
 using namespace PixelMeasure;
 
@@ -54,6 +62,26 @@ class tst_Screens : public QObject
         if (!QTest::qWaitForWindowExposed(w->window()))
             return {};
         return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The box of the pixels that are not `backdrop` in an image, in rows
+    // `top` to `bottom` when given.
+    static QRect markedArea(const QImage &image, QRgb backdrop, int top = 0, int bottom = INT_MAX)
+    {
+        QRect area;
+        for (int y = qMax(0, top); y <= qMin(bottom, image.height() - 1); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != backdrop)
+                    area = area.united(QRect(x, y, 1, 1));
+        return area;
+    }
+
+    static QImage renderedOver(QWidget *w, QRgb backdrop)
+    {
+        QImage image(w->size(), QImage::Format_RGB32);
+        image.fill(backdrop);
+        w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
     }
 
     static void addThemes()
@@ -200,6 +228,251 @@ private slots:
                                 .arg(digits.bounds.x()).arg(digits.bounds.y())
                                 .arg(digits.bounds.width()).arg(digits.bounds.height())));
         QVERIFY2(digits.contrast >= 3.0, qPrintable(QStringLiteral("count contrast %1").arg(digits.contrast)));
+    }
+
+    // At 1400 pixels every tab of the main functions shows its name whole:
+    // neither cut short in the middle nor clipped under the icon.  A face is
+    // compared with the same face on a button with room to spare.
+    void tabNamesShowWhole_data() { addThemes(); }
+    void tabNamesShowWhole()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        auto *bar = new CMainTabBar(&window);
+        window.resize(1400, 120);
+        bar->setGeometry(0, 0, 1400, 80);
+        const QStringList names = {QStringLiteral("Home"), QStringLiteral("Device Manager"),
+                                   QStringLiteral("Playback"), QStringLiteral("Record Settings"),
+                                   QStringLiteral("Log"), QStringLiteral("Alarm Info"),
+                                   QStringLiteral("Device Config"), QStringLiteral("Alarm Config"),
+                                   QStringLiteral("Tour Config"), QStringLiteral("User Manager"),
+                                   QStringLiteral("System Config"), QStringLiteral("Map"), QStringLiteral("Decoder"),
+                                   QStringLiteral("Backup"), QStringLiteral("Batch Upgrade"),
+                                   QStringLiteral("Record Plan")};
+        const QIcon icon(CStyleManager::picturePath(QStringLiteral("/buttons/Monitor.png")));
+        QList<int> ids;
+        for (const QString &name : names)
+            ids << bar->addTab(name, icon, name != QLatin1String("Home"));
+        QVERIFY(!shot(&window).isNull());
+        const QRgb kBackdrop = qRgb(255, 0, 255);
+        for (int i = 0; i < ids.size(); ++i) {
+            bar->setCurrentIndex(ids[i]); // brings a tab hidden for room into view
+            QCoreApplication::processEvents();
+            CMainTab *tab = nullptr;
+            for (CMainTab *t : bar->findChildren<CMainTab *>())
+                if (t->tabInfo().index == ids[i] && t->isVisible())
+                    tab = t;
+            QVERIFY2(tab, qPrintable(names[i]));
+            QToolButton *face = tab->button();
+            const QImage shown = renderedOver(face, kBackdrop);
+            // Below the face's lowest rows, where a chosen tab's underline goes.
+            const int bottom = face->height() - 5;
+            // The same face with room to spare: as high (the text then lies
+            // alike, under the icon) and far wider; and taller still.
+            const auto roomy = [bar, face, kBackdrop](int height, const QString &text) {
+                QToolButton button(bar);
+                button.setObjectName(face->objectName());
+                button.setCheckable(true);
+                button.setChecked(face->isChecked());
+                button.setToolButtonStyle(face->toolButtonStyle());
+                button.setText(text);
+                button.setIcon(face->icon());
+                button.setIconSize(face->iconSize());
+                button.setFont(face->font());
+                button.resize(face->width() * 3, height);
+                return renderedOver(&button, kBackdrop);
+            };
+            const QImage wide = roomy(face->height(), face->text());
+            const QImage tall = roomy(face->height() + 60, face->text());
+            // Where the icon ends: the rows below it hold the text.
+            const QImage iconOnly = roomy(face->height() + 60, QString());
+            const int iconEnd = markedArea(iconOnly, iconOnly.pixel(1, 1), 0, iconOnly.height() - 5).bottom();
+            const QRect shownText = markedArea(shown, shown.pixel(1, 1), iconEnd + 1, bottom);
+            const QRect wideText = markedArea(wide, wide.pixel(1, 1), iconEnd + 1, bottom);
+            const QRect tallText = markedArea(tall, tall.pixel(1, 1), iconEnd + 1, tall.height() - 5);
+            QVERIFY2(!shownText.isEmpty() && qAbs(shownText.width() - wideText.width()) <= 1
+                         && qAbs(shownText.height() - tallText.height()) <= 1,
+                     qPrintable(QStringLiteral("%1: text of %2x%3 shown, %4x%5 whole, on a %6x%7 face")
+                                    .arg(names[i].simplified())
+                                    .arg(shownText.width()).arg(shownText.height())
+                                    .arg(wideText.width()).arg(tallText.height())
+                                    .arg(face->width()).arg(face->height())));
+        }
+    }
+
+    // The alarm tip alerting with counts of one to five digits: the bell is
+    // drawn whole, and the pill with its count lies whole inside the tip.
+    void alarmTipWhole_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("1 digit") << 7;
+        QTest::newRow("3 digits") << 512;
+        QTest::newRow("5 digits") << 65535;
+    }
+    void alarmTipWhole()
+    {
+        QFETCH(int, count);
+        applySkin(QStringLiteral("default"));
+        QWidget host;
+        auto *tip = new CDesktopInfoTipWidget(&host);
+        tip->onUpdateUnprocessedInfoNum(count, count);
+        host.resize(tip->width() + 40, tip->height() + 20);
+        tip->move(20, 10);
+        QVERIFY(!shot(&host).isNull());
+
+        auto *bell = tip->findChild<QLabel *>(QStringLiteral("DesktopInfoForwordMovie"));
+        QVERIFY(bell && bell->movie());
+        QMovie *movie = bell->movie();
+        movie->setPaused(true);
+        const QRgb kBackdrop = qRgb(255, 0, 255);
+        // The pill alone: where the bell swings, the pill must lie under it.
+        bell->hide();
+        const QImage pillOnly = renderedOver(tip, kBackdrop);
+        bell->show();
+        const QRect bellBox(bell->mapTo(tip, QPoint(0, 0)), bell->size());
+        QVERIFY(movie->frameCount() > 1);
+        for (int i = 0; i < movie->frameCount(); ++i) {
+            QVERIFY(movie->jumpToFrame(i));
+            const QImage frame = movie->currentImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage shown = renderedOver(tip, kBackdrop);
+            // The frame as the label centres it: every bell pixel is there,
+            // on the pill.
+            const QPoint origin = bellBox.topLeft()
+                + QPoint((bellBox.width() - frame.width()) / 2, (bellBox.height() - frame.height()) / 2);
+            int bellPixels = 0;
+            int missing = 0;
+            int offPill = 0;
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width(); ++x) {
+                    if (qAlpha(frame.pixel(x, y)) < 255)
+                        continue;
+                    ++bellPixels;
+                    const QPoint at = origin + QPoint(x, y);
+                    if (!shown.rect().contains(at) || !bellBox.contains(at)
+                        || (shown.pixel(at) & 0xFFFFFF) != (frame.pixel(x, y) & 0xFFFFFF)) {
+                        ++missing;
+                        continue;
+                    }
+                    const QRgb under = pillOnly.pixel(at);
+                    offPill += qAbs(qRed(under) - 150) + qAbs(qGreen(under) - 150) + qAbs(qBlue(under) - 150) > 30;
+                }
+            QVERIFY(bellPixels > 50);
+            QVERIFY2(missing == 0 && offPill == 0,
+                     qPrintable(QStringLiteral("frame %1: %2 of %3 bell pixels missing, %4 off the pill")
+                                    .arg(i).arg(missing).arg(bellPixels).arg(offPill)));
+        }
+        auto *pill = tip->findChild<QGroupBox *>();
+        auto *number = tip->findChild<QLabel *>(QStringLiteral("BtnAbout"));
+        QVERIFY(pill && number);
+        QCOMPARE(number->text(), QString::number(count));
+        const QRect pillBox(pill->mapTo(tip, QPoint(0, 0)), pill->size());
+        QVERIFY2(QRect(QPoint(0, 0), tip->size()).contains(pillBox),
+                 qPrintable(QStringLiteral("pill %1,%2 %3x%4 in a %5x%6 tip")
+                                .arg(pillBox.x()).arg(pillBox.y()).arg(pillBox.width()).arg(pillBox.height())
+                                .arg(tip->width()).arg(tip->height())));
+        QVERIFY(pillBox.contains(bellBox));
+        const QRect numberBox(number->mapTo(tip, QPoint(0, 0)), number->size());
+        QVERIFY(pillBox.contains(numberBox));
+        QVERIFY2(number->contentsRect().width() >= number->fontMetrics().horizontalAdvance(number->text()),
+                 qPrintable(QStringLiteral("%1 px for %2").arg(number->contentsRect().width()).arg(number->text())));
+    }
+
+    // Spin boxes and date/time fields show their arrows in every skin.
+    void spinArrowsShow_data() { addThemes(); }
+    void spinArrowsShow()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        QWidget page;
+        page.setObjectName(QStringLiteral("MainWindow"));
+        auto *spin = new QSpinBox(&page);
+        spin->setRange(0, 100);
+        spin->setValue(50);
+        auto *when = new QDateTimeEdit(QDateTime(QDate(2024, 5, 6), QTime(12, 30)), &page);
+        spin->setGeometry(10, 10, 120, 30);
+        when->setGeometry(10, 50, 200, 30);
+        page.resize(240, 100);
+        const QImage image = shot(&page);
+        QVERIFY(!image.isNull());
+        for (QAbstractSpinBox *box : {static_cast<QAbstractSpinBox *>(spin), static_cast<QAbstractSpinBox *>(when)}) {
+            QStyleOptionSpinBox option;
+            option.initFrom(box);
+            option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame
+                | QStyle::SC_SpinBoxEditField;
+            option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            option.frame = box->hasFrame();
+            const QPoint at = box->mapTo(&page, QPoint(0, 0));
+            // The field's own colour, left of the text.
+            const QRgb field = image.pixel(at + QPoint(3, box->height() / 2));
+            for (const auto control : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+                const QRect arrow = box->style()->subControlRect(QStyle::CC_SpinBox, &option, control, box);
+                QVERIFY(!arrow.isEmpty());
+                const Text mark = textIn(image, arrow.translated(at).intersected(image.rect()), field);
+                QVERIFY2(mark.pixels >= 6 && mark.contrast >= 3.0,
+                         qPrintable(QStringLiteral("%1 %2: %3 arrow pixels, contrast %4")
+                                        .arg(box->metaObject()->className())
+                                        .arg(control == QStyle::SC_SpinBoxUp ? "up" : "down")
+                                        .arg(mark.pixels)
+                                        .arg(mark.contrast)));
+            }
+        }
+    }
+
+    // A notice's text reads on its band in every skin, at full strength.
+    void noticeReadable_data() { addThemes(); }
+    void noticeReadable()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        FancyMessageBox::showMessage(QStringLiteral("System Save Config Success"));
+        FancyMessageBox *notice = FancyMessageBox::Instance();
+        QVERIFY(notice);
+        auto *fade = notice->findChild<QPropertyAnimation *>();
+        QVERIFY(fade);
+        fade->stop();
+        notice->setOpacity(1.0);
+        const QRgb kBackdrop = qRgb(255, 0, 255);
+        const QImage image = renderedOver(notice, kBackdrop);
+        notice->dismiss();
+        const QRect inner = image.rect().adjusted(2, 2, -2, -2);
+        // The band's colours beside the text, at its top and bottom.
+        for (const int y : {inner.top() + 1, inner.bottom() - 1}) {
+            const QRgb band = image.pixel(inner.left() + 1, y);
+            QVERIFY(band != kBackdrop);
+            const Text text = textIn(image, QRect(inner.left(), inner.top(), inner.width(), inner.height()), band);
+            QVERIFY2(text.pixels > 40, qPrintable(theme));
+            QVERIFY2(text.contrast >= 3.0,
+                     qPrintable(QStringLiteral("%1: text contrast %2 on %3")
+                                    .arg(theme).arg(text.contrast).arg(QColor(band).name())));
+        }
+    }
+
+    // The tool strip under a video grid: the volume value reads on it.
+    void volumeValueReadable_data() { addThemes(); }
+    void volumeValueReadable()
+    {
+        QFETCH(QString, theme);
+        applySkin(theme);
+        const int modes[] = {1, 4, 9, 16};
+        CVToolBtnPanel panel(modes, 4, nullptr, 0);
+        tagKestrin_ALL_Volume volume;
+        std::memset(&volume, 0, sizeof volume);
+        volume.bSupport = true;
+        volume.vVolume[0].nLeftVolume = 88;
+        volume.vVolume[0].nRightVolume = 88;
+        panel.UpdateDevVolume(&volume);
+        panel.resize(1000, 40);
+        const QImage image = shot(&panel);
+        QVERIFY(!image.isNull());
+        QLabel *value = panel.volumeLabel();
+        QCOMPARE(value->text(), QStringLiteral("88"));
+        QGroupBox *group = panel.volumeGroup();
+        const QRgb strip = image.pixel(group->mapTo(&panel, QPoint(3, group->height() / 2)));
+        const QRect area(value->mapTo(&panel, QPoint(0, 0)), value->size());
+        const Text text = textIn(image, area.intersected(image.rect()), strip);
+        QVERIFY(text.pixels > 10);
+        QVERIFY2(text.contrast >= 3.0, qPrintable(QStringLiteral("volume contrast %1").arg(text.contrast)));
     }
 
     // The device panel: state icons drawn in the rows, title buttons readable

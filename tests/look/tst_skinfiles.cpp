@@ -1,3 +1,5 @@
+#include "picturebackgrounds.h"
+#include "pixelmeasure.h"
 #include "testregistry.h"
 
 #include "core/ini/cmainini.h"
@@ -257,6 +259,73 @@ private slots:
 
         CVellLoginDlg dialog;
         QVERIFY(!QPixmap(QStringLiteral(":/resources/images-Vell/sys_cls.png")).isNull());
+    }
+
+    // Every picture the skin tool draws reads on what the program shows it
+    // on, in every skin: its marks reach 3:1 against that backdrop (or
+    // against the face it brings).  The skins share one set of pictures, so
+    // a mark that reads on the slate pages can vanish on the white ones.
+    void everyPictureReadsOnItsBackdrop()
+    {
+        using namespace PictureBackgrounds;
+        struct Picture
+        {
+            QString where;
+            Placement placement;
+            QImage image;
+            bool ownFace; // brings its face, or has no clear pixels at all
+        };
+        QList<Picture> pictures;
+        QStringList problems;
+        // The first scale: the others are the same drawings, larger.
+        const QString folder = programDir() + QStringLiteral("/skin/default");
+        QDirIterator it(folder, {QStringLiteral("*.png"), QStringLiteral("*.gif"), QStringLiteral("*.bmp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(folder).relativeFilePath(it.next());
+            const QImage loaded(folder + QLatin1Char('/') + relative);
+            const Placement placement = placementOf(relative);
+            const Picture picture{relative, placement, loaded.convertToFormat(QImage::Format_ARGB32),
+                                  placement.kind == Kind::OwnFace || !loaded.hasAlphaChannel()};
+            if (placement.kind == Kind::Unknown)
+                problems << relative + QStringLiteral(": nobody said where it is shown");
+            else if (loaded.isNull())
+                problems << relative + QStringLiteral(": does not load");
+            else if (placement.kind != Kind::Disabled && placement.kind != Kind::Scenery)
+                pictures << picture;
+        }
+        QVERIFY(pictures.size() > 250);
+        for (const Picture &picture : std::as_const(pictures))
+            if (picture.ownFace) {
+                const PixelMeasure::IconReading reading = PixelMeasure::onOwnFace(picture.image);
+                if (!reading.readable)
+                    problems << picture.where + QStringLiteral(": no mark reads on its %1").arg(reading.weakest);
+            }
+        for (const QString &theme : {QStringLiteral("default"), QStringLiteral("blue"), QStringLiteral("light")}) {
+            useSkin(theme);
+            for (const Picture &picture : std::as_const(pictures)) {
+                if (picture.ownFace)
+                    continue;
+                for (const QString &key : picture.placement.keys) {
+                    // A skin colour's name, or a colour as such.
+                    QColor backdrop;
+                    CStyleManager::parseRGB(CStyleManager::transStyles(key), backdrop);
+                    if (!backdrop.isValid()) {
+                        problems << picture.where + QStringLiteral(": skin %1 has no %2").arg(theme, key);
+                        continue;
+                    }
+                    const PixelMeasure::IconReading reading =
+                        PixelMeasure::onBackground(picture.image, backdrop.rgb());
+                    if (!reading.readable)
+                        problems << picture.where
+                                + QStringLiteral(": on %1 of %2 (%3) %4% of its outline shows, %5 falls short")
+                                      .arg(key, theme, backdrop.name())
+                                      .arg(qRound(reading.share * 100))
+                                      .arg(reading.weakest);
+                }
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     void missingPictureIsReportedOnce_data()

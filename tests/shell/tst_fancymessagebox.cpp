@@ -6,6 +6,7 @@
 #include "shell/fancymessagebox.h"
 
 #include <QPropertyAnimation>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -99,6 +100,81 @@ private slots:
 
         anim->setCurrentTime(FancyMessageBox::kFadeMs);
         QVERIFY(!notice->isVisible());
+    }
+
+    // A notice about a page goes at once when the operator leaves that page
+    // or closes its window, instead of fading out over what came next; one
+    // about no page runs its fade whatever happens to the windows.
+    void pageNoticeGoesWithItsPage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("aboutThePage");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("another page") << "page" << true << false;
+        QTest::newRow("window closed") << "close" << true << false;
+        QTest::newRow("page gone") << "delete" << true << false;
+        QTest::newRow("the page shown again") << "reshow" << true << true;
+        QTest::newRow("plain notice, another page") << "page" << false << true;
+    }
+    void pageNoticeGoesWithItsPage()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, aboutThePage);
+        QFETCH(bool, stays);
+        QWidget window;
+        auto *stack = new QStackedWidget(&window);
+        auto *page = new QWidget;
+        auto *next = new QWidget;
+        stack->addWidget(page);
+        stack->addWidget(next);
+        window.resize(400, 300);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        if (aboutThePage)
+            FancyMessageBox::showMessage(QStringLiteral("System Save Config Success"), page);
+        else
+            FancyMessageBox::showMessage(QStringLiteral("System Save Config Success"));
+        FancyMessageBox *notice = FancyMessageBox::Instance();
+        QVERIFY(notice->isVisible());
+        fade(notice)->setCurrentTime(1500); // fully shown
+
+        if (how == QLatin1String("page"))
+            stack->setCurrentWidget(next);
+        else if (how == QLatin1String("close"))
+            window.close();
+        else if (how == QLatin1String("delete"))
+            delete page;
+        else
+            stack->setCurrentWidget(page);
+        QCOMPARE(notice->isVisible(), stays);
+        if (!stays)
+            QCOMPARE(fade(notice)->state(), QAbstractAnimation::Stopped);
+
+        // A later notice about no page is not taken away with the old page.
+        if (how == QLatin1String("page") && aboutThePage) {
+            FancyMessageBox::showMessage(QStringLiteral("Download Finished"));
+            stack->setCurrentWidget(page);
+            stack->setCurrentWidget(next);
+            QVERIFY(notice->isVisible());
+        }
+    }
+
+    // A page already left when its answer comes: the notice shows, tied to
+    // nothing.
+    void noticeForAHiddenPageStillShows()
+    {
+        QWidget window;
+        auto *page = new QWidget(&window);
+        page->hide();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        FancyMessageBox::showMessage(QStringLiteral("Encode Save Config Success"), page);
+        FancyMessageBox *notice = FancyMessageBox::Instance();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Encode Save Config Success"));
+        window.close();
+        QVERIFY(notice->isVisible());
     }
 
     void paintedInSkinColours()

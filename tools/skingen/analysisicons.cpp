@@ -13,7 +13,7 @@ namespace {
 constexpr int kDesign = 48;
 // BMP keeps no transparency: the pictures sit on a light tile of their own.
 const QColor kTile(0xF2, 0xF5, 0xF9);
-const QColor kFrame(0xA9, 0xB4, 0xC2);
+const QColor kFrame(0x71, 0x7C, 0x8C);
 const QColor kShape(0x1F, 0x4F, 0xC8);
 const QColor kArrow(0xE0, 0x4A, 0x2E);
 

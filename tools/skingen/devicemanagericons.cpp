@@ -1,4 +1,5 @@
 #include "devicemanagericons.h"
+#include "picturebox.h"
 
 #include <QDir>
 #include <QImage>
@@ -165,7 +166,7 @@ bool writeDeviceManagerIcons(const QString &skinFolder, double scale)
             p.scale(size / double(kDesign), size / double(kDesign));
             icon.draw(p);
         }
-        ok = image.save(dir + QLatin1Char('/') + QLatin1String(icon.file)) && ok;
+        ok = withRim(image, scale).save(dir + QLatin1Char('/') + QLatin1String(icon.file)) && ok;
     }
     return ok;
 }

@@ -7,6 +7,7 @@
 // With a second folder it also draws the pictures the program compiles in,
 // with their resource list "pictures.qrc".
 #include "gifwriter.h"
+#include "picturebox.h"
 #include "playbackbuttons.h"
 #include "glyphs.h"
 #include "mappictures.h"
@@ -57,8 +58,14 @@ const QColor kTeal(0x5F, 0xE0, 0xD0);
 const QColor kOnDark(0xEE, 0xF2, 0xF7);
 const QColor kMuted(0x8A, 0x94, 0xA3);
 const QColor kIndicatorRing(0x76, 0x80, 0x8F);
-// The fill of a checked indicator: deep enough to read on a white page.
-const QColor kIndicatorOn(0x1F, 0x6F, 0xD1);
+// The fill of a checked indicator: a middle blue that keeps 3:1 on a white
+// page and on the dark ones.
+const QColor kIndicatorOn(0x2A, 0x7D, 0xE1);
+// Single-colour marks on the pages and in input fields (arrows, spinners):
+// a middle grey with 3:1 on white and on slate or navy alike.
+const QColor kPageInk(0x71, 0x7C, 0x8C);
+// The band glyphs' second colour: light, for the blue band of the light skin.
+const QColor kBandAccent(0x7F, 0xD4, 0xFF);
 const QColor kAlarm(0xFF, 0x5A, 0x4E);
 
 bool g_failed = false;
@@ -253,6 +260,22 @@ QImage radioButton(qreal s, bool checked, bool disabled)
     return image;
 }
 
+// The small arrows of input fields: a solid triangle in the page ink, 8 x 5
+// units, in a picture of w x h units.
+QImage fieldArrow(qreal s, int w, int h, bool up)
+{
+    QImage image = canvas(px(w, s), px(h, s));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(image.width() / qreal(w), image.height() / qreal(h));
+    p.translate((w - 8) / 2.0, (h - 5) / 2.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPageInk);
+    p.drawPolygon(up ? QPolygonF{QPointF(0, 5), QPointF(4, 0), QPointF(8, 5)}
+                     : QPolygonF{QPointF(0, 0), QPointF(8, 0), QPointF(4, 5)});
+    return image;
+}
+
 void writeButtons(const QString &dir, qreal s)
 {
     for (const char *name : kHomeButtons) {
@@ -267,10 +290,12 @@ void writeButtons(const QString &dir, qreal s)
          dir + QStringLiteral("/buttons/Home.png"));
     for (const char *name : {"sys_min", "sys_max", "sys_normal", "sys_cls", "sys_help", "skin", "arrowdown",
                              "tab_close", "update"})
-        save(glyphPicture(QLatin1String(name), px(20, s), kOnDark, kAccent),
+        save(glyphPicture(QLatin1String(name), px(20, s), kOnDark, kBandAccent),
              dir + QStringLiteral("/buttons/%1.png").arg(QLatin1String(name)));
-    save(glyphPicture(QStringLiteral("arrowdown"), px(10, s), kMuted, kMuted),
-         dir + QStringLiteral("/buttons/combo_arrow.png"));
+    save(fieldArrow(s, 10, 10, false), dir + QStringLiteral("/buttons/combo_arrow.png"));
+    // Spin boxes and date/time fields.
+    save(fieldArrow(s, 8, 5, true), dir + QStringLiteral("/buttons/spin_up.png"));
+    save(fieldArrow(s, 8, 5, false), dir + QStringLiteral("/buttons/spin_down.png"));
     save(checkBox(s, false, false), dir + QStringLiteral("/buttons/Check.png"));
     save(checkBox(s, true, false), dir + QStringLiteral("/buttons/Checked.png"));
     save(checkBox(s, false, true), dir + QStringLiteral("/buttons/Check_dis.png"));
@@ -303,13 +328,18 @@ QImage messageIcon(qreal s, const QString &kind)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x2A, 0x1E, 0x08));
         p.drawEllipse(QPointF(16 * u, 24.5 * u), 1.9 * u, 1.9 * u);
-        return image;
+        // Yellow alone is faint on the white box of the light skin.
+        return withRim(image, s);
     }
+    // Deep enough at the top to stand off the white box of the light skin.
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, QColor(0x3A, 0xAE, 0xFF));
-    g.setColorAt(1, QColor(0x1A, 0x6B, 0xD6));
+    g.setColorAt(0, QColor(0x2A, 0x82, 0xE4));
+    g.setColorAt(1, QColor(0x1A, 0x5C, 0xBF));
+    // A light ring keeps the disc off the dark boxes of the dark skins.
+    p.setPen(QPen(QColor(0xF4, 0xF7, 0xFA), 1.5 * u));
     p.setBrush(g);
     p.drawEllipse(r.adjusted(u, u, -u, -u));
+    p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     if (kind == QLatin1String("information")) {
         p.drawEllipse(QPointF(16 * u, 9.5 * u), 2.2 * u, 2.2 * u);
@@ -383,7 +413,12 @@ QImage bandLogo(qreal s, int w, int h, int markSize, int textSize)
     p.setRenderHint(QPainter::Antialiasing);
     const qreal m = markSize * s;
     const qreal top = (h * s - m) / 2;
-    drawMark(p, QRectF(14 * s, top, m, m));
+    const QRectF mark(14 * s, top, m, m);
+    drawMark(p, mark);
+    // A light edge keeps the mark off the blue band of the light skin.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 255, 255, 220), qMax(1.0, 1.2 * s)));
+    p.drawRoundedRect(mark, m * 0.24, m * 0.24);
     drawWordmark(p, QPointF(14 * s + m + 10 * s, top + m * 0.5 + textSize * s * 0.36), textSize * s, Qt::white);
     return image;
 }
@@ -411,9 +446,10 @@ QList<QImage> spinnerFrames(int size)
         for (int i = 0; i < kDots; ++i) {
             const int age = (f - i + kDots) % kDots; // 0: the head of the tail
             const qreal t = 1.0 - qreal(age) / kDots;
-            const QColor dot = QColor::fromRgbF(kMuted.redF() + (kAccent.redF() - kMuted.redF()) * t,
-                                                kMuted.greenF() + (kAccent.greenF() - kMuted.greenF()) * t,
-                                                kMuted.blueF() + (kAccent.blueF() - kMuted.blueF()) * t);
+            // Middle tones: the spinner turns on light and dark pages.
+            const QColor dot = QColor::fromRgbF(kPageInk.redF() + (kIndicatorOn.redF() - kPageInk.redF()) * t,
+                                                kPageInk.greenF() + (kIndicatorOn.greenF() - kPageInk.greenF()) * t,
+                                                kPageInk.blueF() + (kIndicatorOn.blueF() - kPageInk.blueF()) * t);
             const qreal a = 2 * M_PI * i / kDots - M_PI / 2;
             const qreal r = size * (0.055 + 0.035 * t);
             p.setBrush(dot);
@@ -442,10 +478,13 @@ QList<QImage> alarmTipFrames(int size)
         bell.cubicTo(29 * u, 8 * u, 34 * u, 13 * u, 34 * u, 22 * u);
         bell.cubicTo(34 * u, 28 * u, 34 * u, 32 * u, 38 * u, 36 * u);
         bell.closeSubpath();
-        p.setPen(Qt::NoPen);
+        // A light rim keeps the red bell off the blue band of the light skin.
+        p.setPen(QPen(QColor(0xF4, 0xF7, 0xFA), 1.6 * u));
         p.setBrush(kAlarm);
         p.drawPath(bell);
         p.drawEllipse(QPointF(24 * u, 40.5 * u), 4.5 * u, 4.5 * u);
+        p.setPen(Qt::NoPen);
+        p.drawPath(bell);
         p.setBrush(QColor(255, 255, 255, 220));
         p.drawRoundedRect(QRectF(17 * u, 15 * u, 3.5 * u, 12 * u), 1.7 * u, 1.7 * u);
         frames << image;

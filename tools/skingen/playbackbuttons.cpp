@@ -17,7 +17,8 @@ const QColor kRim(0x5A, 0x6B, 0x82);
 const QColor kInk(0xEE, 0xF2, 0xF7);
 const QColor kDisabledFace(0x3A, 0x40, 0x4A);
 const QColor kDisabledInk(0x7C, 0x84, 0x90);
-const QColor kArrow(0xC8, 0xD2, 0xDF);
+// The toggles' arrows lie on the page: a middle tone reads on light and dark.
+const QColor kArrow(0x71, 0x7C, 0x8C);
 
 enum class Look { Normal, Press, Disabled };
 
@@ -109,10 +110,11 @@ QImage sideArrow(double scale, bool right)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(w / 9.0, h / 192.0);
-    p.setPen(QPen(kArrow, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const double tip = right ? 7 : 2;
-    const double tail = right ? 2 : 7;
-    p.drawPolyline(QPolygonF{QPointF(tail, 86), QPointF(tip, 96), QPointF(tail, 106)});
+    p.setPen(Qt::NoPen);
+    p.setBrush(kArrow);
+    const double tip = right ? 7.5 : 1.5;
+    const double tail = right ? 1.5 : 7.5;
+    p.drawPolygon(QPolygonF{QPointF(tail, 88), QPointF(tip, 96), QPointF(tail, 104)});
     return image;
 }
 

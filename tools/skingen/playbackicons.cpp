@@ -14,11 +14,13 @@ namespace {
 
 constexpr int kDesign = 18; // the buttons' icon size before scaling
 constexpr int kSteps = 16;
-const QColor kInk(0xEE, 0xF2, 0xF7);
-const QColor kAccent(0x2F, 0x9B, 0xFF);
-const QColor kDone(0x4C, 0xD9, 0x64);
-const QColor kCancel(0xFF, 0x5A, 0x4E);
-const QColor kTrack(0x8A, 0x94, 0xA3);
+// The row buttons stand on the list's rows: white in the light skin, slate or
+// navy in the others.  Every ink is a middle tone that keeps 3:1 on both.
+const QColor kInk(0x71, 0x7C, 0x8C);
+const QColor kAccent(0x2A, 0x7D, 0xE1);
+const QColor kDone(0x2E, 0x9D, 0x62);
+const QColor kCancel(0xE5, 0x48, 0x4D);
+const QColor kTrack(0x71, 0x7C, 0x8C);
 
 // Paints in an 18-unit box, whatever the picture's size.
 QImage picture(double scale, const std::function<void(QPainter &)> &draw)
@@ -26,7 +28,7 @@ QImage picture(double scale, const std::function<void(QPainter &)> &draw)
     return drawnInBox(kDesign, scale, draw);
 }
 
-QPen stroke(const QColor &colour, double width = 1.8)
+QPen stroke(const QColor &colour, double width = 2.0)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
@@ -51,7 +53,7 @@ void cross(QPainter &p)
 
 void flag(QPainter &p)
 {
-    p.setPen(stroke(kInk, 1.6));
+    p.setPen(stroke(kInk, 2.0));
     p.drawLine(QPointF(4, 2), QPointF(4, 16.5));
     QPainterPath cloth(QPointF(4.8, 2.8));
     cloth.cubicTo(QPointF(8, 1.2), QPointF(10, 5), QPointF(14.5, 3.2));
@@ -68,14 +70,14 @@ void flag(QPainter &p)
 void timeDownload(QPainter &p, int steps)
 {
     const QRectF ring(1.5, 1.5, 15, 15);
-    p.setPen(stroke(kTrack, 1.6));
+    p.setPen(stroke(kTrack, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring);
     if (steps > 0) {
-        p.setPen(stroke(kAccent, 2.2));
+        p.setPen(stroke(kDone, 2.4));
         p.drawArc(ring, 90 * 16, -steps * 360 * 16 / kSteps);
     }
-    p.setPen(stroke(kInk, 1.4));
+    p.setPen(stroke(kAccent, 1.8));
     p.drawLine(QPointF(9, 4.8), QPointF(9, 9));
     p.drawLine(QPointF(9, 9), QPointF(12, 10.5));
     p.drawPolyline(QPolygonF{QPointF(6.2, 11.6), QPointF(9, 14.2), QPointF(11.8, 11.6)});
@@ -95,7 +97,8 @@ bool save(const QImage &image, const QString &path)
 bool writePlaybackIcons(const QString &dir, double scale)
 {
     const QString icons = dir + QStringLiteral("/icons/");
-    bool ok = save(picture(scale, [](QPainter &p) { downloadArrow(p, kInk); }), icons + QStringLiteral("download.png"));
+    bool ok =
+        save(picture(scale, [](QPainter &p) { downloadArrow(p, kAccent); }), icons + QStringLiteral("download.png"));
     ok = save(picture(scale, cross), icons + QStringLiteral("delete.png")) && ok;
     ok = save(picture(scale, flag), icons + QStringLiteral("flag.png")) && ok;
     ok = save(picture(scale, [](QPainter &p) { timeDownload(p, 0); }), icons + QStringLiteral("TimeDownload.png")) && ok;

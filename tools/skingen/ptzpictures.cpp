@@ -225,7 +225,7 @@ bool writePtzPictures(const QString &dir, double scale)
     };
     bool ok = true;
     for (const auto &[name, draw] : pictures)
-        ok = save(picture(scale, draw), dir + QLatin1String(name)) && ok;
+        ok = save(withRim(picture(scale, draw), scale), dir + QLatin1String(name)) && ok;
     ok = save(directionPad(scale, PadState::Normal), dir + QLatin1String("/buttons/ptz_pad.png")) && ok;
     ok = save(directionPad(scale, PadState::Hover), dir + QLatin1String("/buttons/ptz_pad_hover.png")) && ok;
     ok = save(directionPad(scale, PadState::Pressed), dir + QLatin1String("/buttons/ptz_pad_pressed.png")) && ok;

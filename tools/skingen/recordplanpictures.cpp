@@ -92,9 +92,11 @@ bool writeRecordPlanPictures(const QString &dir, double scale)
 {
     bool ok = true;
     ok = save(drawnInRect(175, 120, scale, channelTile), dir + "/icons/recordchannel.png") && ok;
-    ok = save(drawnInRect(20, 20, scale, [](QPainter &p) { periodButton(p, false); }), dir + "/icons/periodset_normal.png")
+    ok = save(withRim(drawnInRect(20, 20, scale, [](QPainter &p) { periodButton(p, false); }), scale),
+              dir + "/icons/periodset_normal.png")
          && ok;
-    ok = save(drawnInRect(20, 20, scale, [](QPainter &p) { periodButton(p, true); }), dir + "/icons/periodset_over.png")
+    ok = save(withRim(drawnInRect(20, 20, scale, [](QPainter &p) { periodButton(p, true); }), scale),
+              dir + "/icons/periodset_over.png")
          && ok;
     ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { legendMark(p, kNormal); }), dir + "/icons/normal.png") && ok;
     ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { legendMark(p, kMotion); }), dir + "/icons/motion.png") && ok;

@@ -279,6 +279,38 @@ QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled, QDateTimeEdit:disable
 QLineEdit#IPLineEdit { padding: 0px; min-height: 0px; border-radius: 0px; }
 /* The backup page's path fields are as tall as its buttons (25 units). */
 #MainWidget_CBackupWidget QLineEdit { min-height: {{19}}px; }
+/* Spin boxes and date/time fields: once their frame is styled the arrows
+   must be pictures of the skin, or they draw nothing. */
+QSpinBox::up-button, QDoubleSpinBox::up-button, QDateTimeEdit::up-button {
+    subcontrol-origin: border;
+    subcontrol-position: top right;
+    width: {{16}}px;
+    border: none;
+    background: transparent;
+}
+QSpinBox::down-button, QDoubleSpinBox::down-button, QDateTimeEdit::down-button {
+    subcontrol-origin: border;
+    subcontrol-position: bottom right;
+    width: {{16}}px;
+    border: none;
+    background: transparent;
+}
+QSpinBox::up-button:hover, QDoubleSpinBox::up-button:hover, QDateTimeEdit::up-button:hover,
+QSpinBox::down-button:hover, QDoubleSpinBox::down-button:hover, QDateTimeEdit::down-button:hover {
+    background-color: #HoverColor;
+}
+QSpinBox::up-arrow, QDoubleSpinBox::up-arrow, QDateTimeEdit::up-arrow {
+    image: url(@skinpath/buttons/spin_up.png);
+    width: {{8}}px;
+    height: {{5}}px;
+}
+QSpinBox::down-arrow, QDoubleSpinBox::down-arrow, QDateTimeEdit::down-arrow {
+    image: url(@skinpath/buttons/spin_down.png);
+    width: {{8}}px;
+    height: {{5}}px;
+}
+/* A date field with a calendar drops it down from the same arrow. */
+QDateTimeEdit::drop-down { border: none; width: {{18}}px; }
 QComboBox::drop-down { border: none; width: {{18}}px; }
 QComboBox::down-arrow { image: url(@skinpath/buttons/combo_arrow.png); width: {{10}}px; height: {{10}}px; }
 /* The camera page's on/off boxes are 50 units wide: "OFF" keeps the room
@@ -376,7 +408,7 @@ QMenu::separator { height: 1px; background: #Border; margin: {{4}}px {{8}}px; }
 /* ---- tool strip under a video grid ------------------------------------- */
 /* Its groups are backdrops without a title: none of the group-box margins. */
 QGroupBox#VToolBtnPanelGroup, QFrame#VToolBtnPanelGroup {
-    background-color: #PanelColor;
+    background-color: #StripColor;
     border: 1px solid #Border;
     border-radius: {{4}}px;
     margin: 0px;

@@ -24,6 +24,9 @@ const char *const kIdNames[] = {
     // The "Connected" state in the device tables: the plain blue on light
     // pages, a light blue that reads on the dark ones.
     "#OnlineText",
+    // The tool strip under a video grid: dark in every skin, like the bands,
+    // since its pictures and the volume value are light.
+    "#StripColor",
 };
 
 Theme makeTheme(const QString &name, const QStringList &values, const QStringList &omit = {})
@@ -51,7 +54,9 @@ QList<Theme> shippedThemes()
     // Dark slate with an azure accent: the program's own look.  The accent
     // is the background of hovered and pressed buttons and chosen menu rows,
     // under white text, and a line or text colour on the dark pages: deep
-    // enough for the one, light enough for the other (4.5:1 and 3.5:1).
+    // enough for the one, light enough for the other (4.5:1 and 3.5:1).  The
+    // notices' gradient stays deep enough under their white text (4.5:1) in
+    // every skin.
     const Theme slate = makeTheme(QStringLiteral("default"), {
         "#D5DCE6", "#E8EDF3", "#2B3441", "#1F2630", "#27303C",
         "#1A2029", "#1E242D", "#2F9BFF", "#313A46", "#3A4452",
@@ -60,11 +65,12 @@ QList<Theme> shippedThemes()
         "#1E242D", "#171B21", "#2D3744", "#222A34",
         "#2F9BFF", "#1E242D", "#E8EDF3", "#222933", "#12161C",
         "#262E39", "rgb(61,127,191)", "#FFFFFF",
-        "#2F9BFF", "#1B6FD1",
+        "#1F6FD1", "#1858AA",
         "#E8EDF3", "#0C0F13", "#EB5757", "#1A73D9", "#343E4C", "#1E6FCC", "#222933",
         "#D5DCE6", "#7E8896", "#151A20", "#1F4E7A",
         "#E8EDF3",
         "#6CB6FF",
+        "#222933",
     });
     // Deep navy; this list also leaves out the custom record colour, which
     // then follows the key record colour.
@@ -76,11 +82,12 @@ QList<Theme> shippedThemes()
         "#13243A", "#0F1B2D", "#1F4270", "#15305A",
         "#3FA9F5", "#15243A", "#EAF2FC", "#17283F", "#081120",
         "#1A2D48", "rgb(63,140,210)", "#FFFFFF",
-        "#3FA9F5", "#1F7BD0",
+        "#1E6CC4", "#15508F",
         "#EAF2FC", "#070D18", "#F06262", "#1C76D4", "#244268", "#1F6FC0", "#15243A",
         "#D3E1F2", "#7F95B3", "#0C182A", "#1F4C7F",
         "#EAF2FC",
         "#7CC4FF",
+        "#15243A",
     }, {QStringLiteral("#RecordCustom")});
     // Light pages under deep blue bands.
     const Theme light = makeTheme(QStringLiteral("light"), {
@@ -96,6 +103,7 @@ QList<Theme> shippedThemes()
         "#1F2933", "#6B7785", "#FFFFFF", "#CFE2FA",
         "#FFFFFF",
         "#0000FF",
+        "#173B6B",
     });
     return {slate, navy, light};
 }

@@ -37,7 +37,7 @@ void tourTask(QPainter &p)
     p.setPen(QPen(kAccent, 1.6, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(5, 4, 6, 6), 30 * 16, 280 * 16);
-    p.setPen(QPen(kOutline, 1));
+    p.setPen(QPen(kFrame, 1));
     p.drawLine(QPointF(6, 13.5), QPointF(10, 13.5));
 }
 
@@ -86,7 +86,9 @@ bool writeTourPictures(const QString &dir, double scale)
     ok = savePng(drawnInRect(150, 115, scale, [](QPainter &p) { addTile(p, true); }), b + "tourAdd_over.png") && ok;
     ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { editButton(p, false); }), b + "tourEdit.png") && ok;
     ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { editButton(p, true); }), b + "tourEdit_over.png") && ok;
-    ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { deleteButton(p, false); }), b + "tourDelete.png") && ok;
+    ok = savePng(withRim(drawnInRect(20, 20, scale, [](QPainter &p) { deleteButton(p, false); }), scale),
+                 b + "tourDelete.png")
+         && ok;
     ok = savePng(drawnInRect(20, 20, scale, [](QPainter &p) { deleteButton(p, true); }), b + "tourDelete_over.png")
          && ok;
     return ok;

@@ -65,7 +65,8 @@ void group(QPainter &p)
 // A recorder: a flat box with a status lamp and a drive slot.
 void recorder(QPainter &p, const QColor &lamp)
 {
-    outlined(p, Glyphs::roundRect(1, 5, 14, 7, 1.5), QColor(0x5B, 0x67, 0x78));
+    // Light enough to stand off the dark rows; the outline serves the light ones.
+    outlined(p, Glyphs::roundRect(1, 5, 14, 7, 1.5), QColor(0x8A, 0x96, 0xA8));
     p.setPen(QPen(QColor(0xC8, 0xD0, 0xDA), 1.0));
     p.drawLine(QPointF(3.5, 8.5), QPointF(8.5, 8.5));
     dot(p, 12, 8.5, 1.6, lamp);

@@ -15,7 +15,7 @@ const QColor kInk(0xEE, 0xF2, 0xF7);
 const QColor kAccent(0x2F, 0x9B, 0xFF);
 const QColor kAccentDeep(0x1B, 0x5F, 0xC8);
 const QColor kGold(0xF5, 0xB8, 0x2E);
-const QColor kFrame(0x8A, 0x94, 0xA3);
+const QColor kFrame(0x9A, 0xA4, 0xB3);
 const QColor kDone(0x4C, 0xD9, 0x64);
 
 QPen roundPen(const QColor &colour, double width)
@@ -70,7 +70,7 @@ void portrait(QPainter &p, bool admin)
 {
     QLinearGradient plate(0, 0, 0, 80);
     plate.setColorAt(0, admin ? kAccent : QColor(0x5F, 0xC0, 0xB0));
-    plate.setColorAt(1, admin ? kAccentDeep : QColor(0x2E, 0x86, 0x7A));
+    plate.setColorAt(1, admin ? QColor(0x2A, 0x7D, 0xE1) : QColor(0x2E, 0x86, 0x7A));
     p.setPen(Qt::NoPen);
     p.setBrush(plate);
     p.drawEllipse(QRectF(4, 4, 72, 72));
@@ -104,8 +104,10 @@ void loggedInTag(QPainter &p)
     ribbon.lineTo(15, 17);
     ribbon.lineTo(3, 22);
     ribbon.closeSubpath();
+    // The ribbon meets the picture's top edge, where no rim goes: a deeper
+    // green than the tick marks keeps it off a white page.
     p.setPen(Qt::NoPen);
-    p.setBrush(kDone);
+    p.setBrush(QColor(0x2E, 0x9D, 0x62));
     p.drawPath(ribbon);
     tick(p, QRectF(7, 1, 16, 14), Qt::white, 2.2);
 }
@@ -118,8 +120,10 @@ void plus(QPainter &p)
     p.drawLine(QPointF(10, 24), QPointF(38, 24));
 }
 
-bool save(const QImage &image, const QString &path)
+// Everything here stands on the pages.
+bool save(const QImage &picture, const QString &path, double scale)
 {
+    const QImage image = withRim(picture, scale);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return image.save(path, "PNG");
 }
@@ -129,14 +133,19 @@ bool save(const QImage &image, const QString &path)
 bool writeUserPictures(const QString &dir, double scale)
 {
     bool ok = true;
-    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { itemMark(p, true); }), dir + "/icons/check.png") && ok;
-    ok = save(drawnInRect(16, 16, scale, [](QPainter &p) { itemMark(p, false); }), dir + "/icons/uncheck.png") && ok;
-    ok = save(drawnInRect(20, 20, scale, pencil), dir + "/icons/edit.png") && ok;
-    ok = save(drawnInRect(80, 80, scale, [](QPainter &p) { portrait(p, true); }), dir + "/buttons/user_admin.png") && ok;
-    ok = save(drawnInRect(80, 80, scale, [](QPainter &p) { portrait(p, false); }), dir + "/buttons/user_operator.png")
-         && ok;
-    ok = save(drawnInRect(48, 48, scale, plus), dir + "/icons/add_user.png") && ok;
-    ok = save(drawnInRect(30, 25, scale, loggedInTag), dir + "/buttons/checked.png") && ok;
+    const auto mark = [scale](bool checked) {
+        return drawnInRect(16, 16, scale, [checked](QPainter &p) { itemMark(p, checked); });
+    };
+    const auto face = [scale](bool admin) {
+        return drawnInRect(80, 80, scale, [admin](QPainter &p) { portrait(p, admin); });
+    };
+    ok = save(mark(true), dir + "/icons/check.png", scale) && ok;
+    ok = save(mark(false), dir + "/icons/uncheck.png", scale) && ok;
+    ok = save(drawnInRect(20, 20, scale, pencil), dir + "/icons/edit.png", scale) && ok;
+    ok = save(face(true), dir + "/buttons/user_admin.png", scale) && ok;
+    ok = save(face(false), dir + "/buttons/user_operator.png", scale) && ok;
+    ok = save(drawnInRect(48, 48, scale, plus), dir + "/icons/add_user.png", scale) && ok;
+    ok = save(drawnInRect(30, 25, scale, loggedInTag), dir + "/buttons/checked.png", scale) && ok;
     return ok;
 }
 
