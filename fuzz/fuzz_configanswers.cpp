@@ -17,10 +17,17 @@
 // save after reading; bit 3: a page of a tab, else a page of the window),
 // and without it the window's dispatch of the page's type.  The dispatch buffer holds exactly `size` bytes; the page's read
 // takes the record's bytes up to its size, zero after them.
+// With the page's own read, mode bit 7 names the page by its configuration
+// type (the page choice, the first page of that type in the window or in a
+// tab), and then mode bit 4 has the device capture a picture for the page after
+// the read, as its area button asks for one: a picture as wide as the first
+// two bytes of `size` say and as high as the last two (see pictureSize), with
+// every dialog the picture opens closed again.
 // Outcomes: "taken" (passed on to the pages), "refused" (the size does not fit
 // the type), "failed" (a failure result), "read" (the page read the record),
 // "unseeded" (the device does not keep the page's type), "no tab" (the
-// container shows no tab of the page for the bound device).
+// container shows no tab of the page for the bound device), "no page" (no
+// page of the named type).
 #include "fuzztarget.h"
 
 #include "pageharness.h"
@@ -29,8 +36,12 @@
 #include "devconfig/system/standinpages.h"
 #include "core/cgloballogic.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QTabWidget>
 #include <algorithm>
 #include <cstring>
@@ -154,10 +165,46 @@ bool showInTab(const TabPage &t)
     return false;
 }
 
+// The sides as given, modulo 4096 (0 is 4096), at most 4 Mpixels (the
+// height gives way): a long run must not fill the memory with pictures.
+QSize pictureSize(int width, int height)
+{
+    constexpr int kSide = 4096;
+    constexpr int kPixels = 1 << 22;
+    const auto side = [](int v) { return v % kSide != 0 ? v % kSide : kSide; };
+    const int w = side(width);
+    return QSize(w, std::min(side(height), kPixels / w));
+}
+
+// A picture of the given size captured by the device for the shown page,
+// handed over as the window hands the device's captures; the dialogs it
+// opens (modal, with the picture) are closed as the operator would.
+void capturedPicture(long device, int width, int height)
+{
+    const QString folder = CGlobalLogic::Instance()->getCapturePath();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        Fuzz::fail("no capture folder");
+    const QString path = QDir(folder).filePath(QStringLiteral("fuzz_capture.bmp"));
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 40));
+    if (!picture.save(path, "BMP"))
+        Fuzz::fail("the picture was not written");
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(0);
+    CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+    window->onCapturePictureByDeviceConfig(device, CConfigPageBase::_commonInfo.nChannelNo, 0, path);
+    closer.stop();
+    FUZZ_CHECK(!QApplication::activeModalWidget());
+}
+
 // The record read by the page itself, from the device; a page of a tab is
 // shown in its tab.
 void throughThePage(World &w, CConfigPageBase *page, int result, bool save, const uint8_t *record, size_t recordSize,
-                    const TabPage *inTab = nullptr)
+                    const TabPage *inTab = nullptr, QSize picture = QSize())
 {
     const int type = page->configType();
     const int channel = CConfigPageBase::_commonInfo.nChannelNo;
@@ -177,6 +224,10 @@ void throughThePage(World &w, CConfigPageBase *page, int result, bool save, cons
     }
     settle(page);
     Fuzz::setOutcome(result > 0 ? "read" : "failed");
+    if (!picture.isEmpty() && page->isVisible()) {
+        capturedPicture(w.harness.device(), picture.width(), picture.height());
+        settle(page);
+    }
     if (save && page->canSave()) {
         page->requestSave();
         settle(page);
@@ -215,6 +266,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int pick = data[0] | data[1] << 8;
     const int choice = pick % int(w.pages.size());
     const bool anyType = data[2] & 1;
+    if (!anyType && (data[2] & 2) && (data[2] & 128)) {
+        QSize picture;
+        if (data[2] & 16)
+            picture = pictureSize(data[3] | data[4] << 8, data[5] | data[6] << 8);
+        const auto ofType = [pick](CConfigPageBase *page) { return page->configType() == pick; };
+        const auto inWindow = std::find_if(w.pages.cbegin(), w.pages.cend(), ofType);
+        if (inWindow != w.pages.cend()) {
+            throughThePage(w, *inWindow, int(qint8(data[7])), data[2] & 4, data + 8, size - 8, nullptr, picture);
+        } else if (const auto inTab = std::find_if(w.tabPages.cbegin(), w.tabPages.cend(),
+                                                   [&](const TabPage &t) { return ofType(t.page); });
+                   inTab != w.tabPages.cend()) {
+            throughThePage(w, inTab->page, int(qint8(data[7])), data[2] & 4, data + 8, size - 8, &*inTab, picture);
+        } else {
+            Fuzz::setOutcome("no page");
+        }
+        dropCaptures();
+        return 0;
+    }
     if (!anyType && (data[2] & 2) && (data[2] & 8)) {
         if (w.tabPages.isEmpty())
             return 0;

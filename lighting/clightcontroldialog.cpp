@@ -12,6 +12,12 @@
 
 using namespace LightingRules;
 
+namespace {
+// What a switch-time editor shows for a time the device holds but no clock
+// has.
+const QString kUnsetTime = QStringLiteral("--:--");
+} // namespace
+
 CLightControlDialog::CLightControlDialog(int index, QWidget *parent)
     : CBoxDialog(parent), m_index(index), m_lightSet(std::make_unique<Kestrin_EBM_Cfg>())
 {
@@ -48,6 +54,8 @@ CLightControlDialog::CLightControlDialog(int index, QWidget *parent)
         editor->setObjectName(QStringLiteral("TIMEEDIT"));
     ui.timeEdit_Open->setTime(QTime(18, 0));
     ui.timeEdit_Close->setTime(QTime(6, 0));
+    for (QTimeEdit *editor : {ui.timeEdit_Open, ui.timeEdit_Close})
+        connect(editor, &QTimeEdit::timeChanged, this, [this, editor] { onSwitchTimeEdited(editor); });
 
     ui.lineEdit_temp->setText(QStringLiteral("55"));
     ui.lineEdit_temp->setValidator(new CStrictIntValidator(0, 1000, ui.lineEdit_temp));
@@ -89,13 +97,10 @@ void CLightControlDialog::initLightSet(Kestrin_EBM_Cfg cfg)
     ui.dateTimeEdit_system->setDateTime(m_systemTime);
     m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
 
-    // A time the editors cannot show (hour 25, minute 75, -1) leaves them on
-    // what they showed before; Save writes the record's bytes back then,
-    // unless the operator sets another time.
-    ui.timeEdit_Open->setTime(QTime(hourOf(cfg.OpenTime), minuteOf(cfg.OpenTime)));
-    ui.timeEdit_Close->setTime(QTime(hourOf(cfg.CloseTime), minuteOf(cfg.CloseTime)));
-    m_openShown = ui.timeEdit_Open->time();
-    m_closeShown = ui.timeEdit_Close->time();
+    m_loading = true;
+    m_openShown = showSwitchTime(ui.timeEdit_Open, cfg.OpenTime);
+    m_closeShown = showSwitchTime(ui.timeEdit_Close, cfg.CloseTime);
+    m_loading = false;
     ui.lineEdit_lllumination->setText(QStringLiteral("%1").arg(cfg.LightControl));
 
     // The value is converted once: the unit switch below only follows it.
@@ -152,7 +157,7 @@ void CLightControlDialog::setBtnClicked()
     }
 
     // An unchanged editor leaves the bytes as loaded (the same bytes for
-    // every time it can show).
+    // every time it can show); an unset one was never changed.
     if (ui.timeEdit_Close->time() != m_closeShown) {
         r.CloseTime[0] = char(ui.timeEdit_Close->time().hour());
         r.CloseTime[1] = char(ui.timeEdit_Close->time().minute());
@@ -165,6 +170,32 @@ void CLightControlDialog::setBtnClicked()
     m_systemTime = ui.dateTimeEdit_system->dateTime();
     m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
     accept();
+}
+
+QTime CLightControlDialog::showSwitchTime(QTimeEdit *editor, const char *bytes)
+{
+    const QTime time(hourOf(bytes), minuteOf(bytes));
+    if (time.isValid()) {
+        editor->setSpecialValueText(QString());
+        editor->setTime(time);
+        return time;
+    }
+    // A time the editors cannot show (hour 25, minute 75, -1) is shown as
+    // unset, never as the time of the record loaded before; its bytes go
+    // back as read unless the operator sets a time.
+    editor->setSpecialValueText(kUnsetTime);
+    editor->setTime(editor->minimumTime());
+    return editor->time();
+}
+
+void CLightControlDialog::onSwitchTimeEdited(QTimeEdit *editor)
+{
+    if (m_loading || editor->specialValueText().isEmpty())
+        return;
+    // The operator set a time: from now on the editor shows it as any other,
+    // and it is written.
+    editor->setSpecialValueText(QString());
+    (editor == ui.timeEdit_Open ? m_openShown : m_closeShown) = QTime();
 }
 
 void CLightControlDialog::checkBtnRemoteClicked()

@@ -65,7 +65,13 @@ private:
     QByteArray m_loadedName;
     QString m_loadedNameText;
     bool m_loading = false;
-    // What the two switch-time editors showed after the last load.
+    // Shows a switch time from its record bytes, or unset for one that is no
+    // time of day; returns the editor's time as shown.
+    QTime showSwitchTime(QTimeEdit *editor, const char *bytes);
+    void onSwitchTimeEdited(QTimeEdit *editor);
+
+    // What the two switch-time editors showed after the last load; an
+    // invalid time once an unset editor was set by the operator.
     QTime m_openShown;
     QTime m_closeShown;
 };

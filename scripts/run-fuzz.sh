@@ -3,7 +3,7 @@
 # inputs each.  Usage: run-fuzz.sh <build folder> [runs] [target names...]
 # Each target starts from its seeds (fuzz/corpus/<name>) and regression inputs
 # (fuzz/regress/<name>) and grows its own corpus in <build>/fuzz-corpus/<name>;
-# an input that crashes, hangs (over 1 s; 5 s for the configuration answers) or trips a sanitizer is written to
+# an input that crashes, hangs (over 1 s; 5 s for the configuration and page answers) or trips a sanitizer is written to
 # <build>/fuzz-artifacts/<name>/ and the target counts as failed (an input
 # that timed out only after it timed out again when run alone).  Leaks are
 # looked for once at the end, not after every input: the per-input scan
@@ -51,9 +51,10 @@ workers_of() {
 # Seconds an input may take before it counts as a hang.  An input of the
 # configuration answers builds configuration pages the first time it reaches
 # them (some 100 ms alone, style sheet and all): under load that passes 1 s.
+# The page answers wait for a whole read and write of a simulated device.
 timeout_of() {
   case "$1" in
-    configanswers) echo 5 ;;
+    configanswers|pageanswers) echo 5 ;;
     *) echo 1 ;;
   esac
 }

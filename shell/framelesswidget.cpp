@@ -17,7 +17,13 @@
 // --- CFramelessWidget ---------------------------------------------------------
 
 CFramelessWidget::CFramelessWidget(QRect containerArea, QWidget *parent, bool hasClose)
-    : QWidget(parent), m_containerArea(containerArea)
+    : CFramelessWidget(containerArea, parent, hasClose, kGripPx, kInitialSidePx)
+{
+}
+
+CFramelessWidget::CFramelessWidget(QRect containerArea, QWidget *parent, bool hasClose, double gripPx,
+                                   int initialSidePx)
+    : QWidget(parent), m_containerArea(containerArea), m_gripPx(gripPx)
 {
     setMouseTracking(true);
     if (hasClose) {
@@ -28,7 +34,7 @@ CFramelessWidget::CFramelessWidget(QRect containerArea, QWidget *parent, bool ha
                                       .arg(CStyleManager::styleDir()));
         connect(m_btnClose, &QToolButton::clicked, this, &CFramelessWidget::onClose);
     }
-    setGeometry(containerArea.x(), containerArea.y(), kInitialSidePx, kInitialSidePx);
+    setGeometry(containerArea.x(), containerArea.y(), initialSidePx, initialSidePx);
 }
 
 CFramelessWidget::~CFramelessWidget()
@@ -45,7 +51,7 @@ Qt::CursorShape CFramelessWidget::getCursorShape(QPoint pos)
 {
     // The top-left corner is no grip: the rest of the program expects a
     // press there to move the widget.
-    const RectDrag::Zone zone = RectDrag::zoneAt(pos, size(), kGripPx);
+    const RectDrag::Zone zone = RectDrag::zoneAt(pos, size(), m_gripPx);
     m_position = Click_Position(zone);
     return RectDrag::cursorOf(zone);
 }

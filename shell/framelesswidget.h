@@ -1,7 +1,8 @@
 // Frameless windows of the program.
 //
 // CFramelessWidget: a frameless child widget the user moves and edge-resizes
-// inside a container rectangle of its parent (privacy masks and the like).
+// inside a container rectangle of its parent (privacy masks, parking
+// regions and the like).
 //
 // Boxed dialogs: frameless top-level dialogs that paint their own title band,
 // drag by any spot no child covers and cut their corners with a rounded mask.
@@ -43,11 +44,17 @@ public:
     ~CFramelessWidget() override;
 
     Click_Position clickPosition() const { return m_position; }
+    QRect containerArea() const { return m_containerArea; }
 
 public slots:
     void onClose();
 
 protected:
+    // For widgets whose edge bands and first size follow another measure
+    // (the GUI scale): bands `gripPx` wide, compared unrounded, and a first
+    // square of `initialSidePx`.
+    CFramelessWidget(QRect containerArea, QWidget *parent, bool hasClose, double gripPx, int initialSidePx);
+
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -67,6 +74,7 @@ private:
     QPoint m_sourcePos;
     QRect m_sourceArea;
     QRect m_containerArea;
+    double m_gripPx = kGripPx;
 };
 
 namespace BoxDialog {

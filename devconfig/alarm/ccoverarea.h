@@ -5,14 +5,12 @@
 // was made for.
 #pragma once
 
+#include "shell/framelesswidget.h"
 #include "shell/rectdrag.h"
-
-#include <QRect>
-#include <QWidget>
 
 class QLabel;
 
-class CCoverArea : public QWidget
+class CCoverArea : public CFramelessWidget
 {
     Q_OBJECT
 public:
@@ -20,34 +18,14 @@ public:
     ~CCoverArea() override;
 
     void setArea(const QRect &area) { setGeometry(area); }
-    // The cursor for the mouse at `pos` (relative to the rectangle); also
-    // takes its zone as the one a drag will change.
-    Qt::CursorShape getCursorShape(const QPoint &pos);
-    void wndMove(QMouseEvent *event);
-    void wndResize(QMouseEvent *event);
-
-    QRect containerArea() const { return m_containerArea; }
-    RectDrag::Zone position() const { return m_position; }
+    // The zone the last hover chose, the one a drag changes.
+    RectDrag::Zone position() const { return RectDrag::Zone(clickPosition()); }
     QString text() const;
 
-public slots:
-    void onClose();
-
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    bool m_bLeftBtnState = false;
-    Qt::CursorShape m_CursorShape = Qt::ArrowCursor;
-    RectDrag::Zone m_position = RectDrag::Inside;
     QLabel *m_label = nullptr;
-    QPoint m_clickPos;
-    QPoint m_sourcePos;
-    QRect m_sourceArea;
-    QRect m_containerArea;
 };

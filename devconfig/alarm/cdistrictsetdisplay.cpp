@@ -7,6 +7,7 @@
 
 #include "devconfig/system/cconfigpagebase.h"
 #include "core/localtext.h"
+#include "shell/picturefit.h"
 #include "records/parking.h"
 
 #include <QImage>
@@ -19,6 +20,9 @@ namespace {
 const auto scaled = &CConfigPageBase::scaled;
 
 constexpr int kShownChoices = 3;
+// The picture's room in the form.
+constexpr int kPictureWidth = 630;
+constexpr int kPictureHeight = 360;
 
 // The labels of the first three regions (left, middle, right), as GB18030
 // bytes: 左, 中, 右.
@@ -56,7 +60,7 @@ void CDistrictSetDisplay::limitUi()
     ui->gridLayout->setContentsMargins(scaled(10), scaled(40), scaled(10), scaled(10));
     ui->gridLayout->setHorizontalSpacing(scaled(10));
     ui->gridLayout->setVerticalSpacing(scaled(10));
-    ui->labelPicture->setFixedSize(scaled(630), scaled(360));
+    ui->labelPicture->setFixedSize(scaled(kPictureWidth), scaled(kPictureHeight));
     ui->comboBox->setFixedSize(scaled(80), scaled(22));
     ui->btnOK->setFixedSize(scaled(75), scaled(25));
     ui->btnCancel->setFixedSize(scaled(75), scaled(25));
@@ -67,7 +71,7 @@ QRect CDistrictSetDisplay::getVideoArea()
     const QRect label = ui->labelPicture->geometry();
     // Before the dialog is first laid out: where the layout will put it.
     if (label.x() == 0)
-        return QRect(scaled(10), scaled(40), scaled(630), scaled(360));
+        return QRect(scaled(10), scaled(40), scaled(kPictureWidth), scaled(kPictureHeight));
     return label;
 }
 
@@ -118,14 +122,15 @@ void CDistrictSetDisplay::onShowNumChange(int index)
 void CDistrictSetDisplay::onUpdateCapturePic(const QString &pic)
 {
     const QImage image(pic);
-    const int width = ui->labelPicture->width();
-    const int height = ParkingRegion::pictureHeight(image.size(), width);
+    // Any picture fits the room the form gives the picture, at its own
+    // proportions: full width where that leaves it low enough, otherwise
+    // full height; the dialog's controls stay in place.
+    const QSize size = PictureFit::fitted(image.size(), QSize(scaled(kPictureWidth), scaled(kPictureHeight)));
     // A picture that cannot be read keeps the label as it is.
-    if (height < 0)
+    if (size.isEmpty())
         return;
-    ui->labelPicture->setFixedSize(width, height);
-    ui->labelPicture->setPixmap(
-        QPixmap(pic).scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    ui->labelPicture->setFixedSize(size);
+    ui->labelPicture->setPixmap(QPixmap::fromImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void CDistrictSetDisplay::onOK()

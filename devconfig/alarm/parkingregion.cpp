@@ -37,11 +37,4 @@ bool fromPixels(const QRect &rect, const QRect &area, tagKestrin_RECT_S *region)
     return true;
 }
 
-int pictureHeight(const QSize &picture, int width)
-{
-    if (picture.width() <= 0 || picture.height() <= 0)
-        return -1;
-    return int(double(picture.height()) / picture.width() * width);
-}
-
 } // namespace ParkingRegion

@@ -1,11 +1,9 @@
 // The geometry of the parking regions: between the record's normalised
-// rectangles (0..8192 across the picture) and pixels of the picture area,
-// and the size of the picture shown.  Pure functions, so the dialog only
-// applies them.
+// rectangles (0..8192 across the picture) and pixels of the picture area.
+// Pure functions, so the dialog only applies them.
 #pragma once
 
 #include <QRect>
-#include <QSize>
 
 struct tagKestrin_RECT_S;
 
@@ -18,9 +16,5 @@ QRect toPixels(const tagKestrin_RECT_S &region, const QRect &area);
 // area side, truncated toward 0, each value kept within 0..8192.  An area
 // without width or height leaves `region` as it is (false).
 bool fromPixels(const QRect &rect, const QRect &area, tagKestrin_RECT_S *region);
-
-// The height of a picture shown `width` pixels wide at its own proportions,
-// truncated; -1 for a picture without width or height (nothing to show).
-int pictureHeight(const QSize &picture, int width);
 
 } // namespace ParkingRegion

@@ -1,5 +1,6 @@
 #include "crectareadialog.h"
 #include "core/debuglog.h"
+#include "shell/picturefit.h"
 
 #include <QEvent>
 #include <QImage>
@@ -43,16 +44,6 @@ Normalised fromDrag(QPoint a, QPoint b, QSize size)
     const int top = qBound(0, qMin(a.y(), b.y()), h);
     const int bottom = qBound(0, qMax(a.y(), b.y()), h);
     return {normalised(left, w), normalised(top, h), normalised(right - left, w), normalised(bottom - top, h)};
-}
-
-QSize fittedSize(QSize picture, int width)
-{
-    if (picture.width() <= 0 || picture.height() <= 0 || width <= 0)
-        return {};
-    const double ratio = double(picture.height()) / picture.width();
-    if (ratio * width <= width)
-        return QSize(width, qMax(1, int(ratio * width)));
-    return QSize(qMax(1, int(width / ratio)), width);
 }
 
 } // namespace RectArea
@@ -153,9 +144,9 @@ void CRectAreaDialog::onUpdateCapturePic(const QString &pic)
     const QImage image(pic);
     if (m_fitWidth <= 0)
         m_fitWidth = m_label->width();
-    // A picture of any shape fits a bounded box: a 4 x 4000 capture must
-    // not make a label half a million pixels high.
-    const QSize size = RectArea::fittedSize(image.size(), m_fitWidth);
+    // A picture of any shape fits a square as wide as the label was at the
+    // first picture.
+    const QSize size = PictureFit::fitted(image.size(), QSize(m_fitWidth, m_fitWidth));
     // An unreadable picture, or a label without a width, keeps what the
     // label shows and its size.
     if (image.isNull() || size.isEmpty()) {

@@ -53,11 +53,6 @@ QLine toPixels(const Normalised &area, QSize size);
 // A dragged rectangle from corner a to corner b (label pixels): corners
 // ordered and clamped to the label, then trunc(p × 8192 / extent).
 Normalised fromDrag(QPoint a, QPoint b, QSize size);
-// The label size for a picture: `width` wide at the picture's proportions,
-// but never taller than wide (a taller picture is fitted to a square of
-// `width`), and at least one pixel each way.  Empty for an empty picture
-// or width.
-QSize fittedSize(QSize picture, int width);
 
 } // namespace RectArea
 

@@ -46,6 +46,14 @@ QString typeText(int type)
     }
 }
 
+// A use below every known one is listed as unknown and counts in no total:
+// neither the device's in the table nor the parts the partition dialog
+// starts from.
+bool countsInTotals(const tagKestrin_DriverInformation &part)
+{
+    return part.iDriverType >= 0;
+}
+
 QStandardItem *cell(const QString &text)
 {
     auto *item = new QStandardItem(text);
@@ -190,9 +198,7 @@ void CDiskConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *
             no->setData(p, kPartRole);
             const qint32 partTotal = qint32(part.uiTotalSpace);
             const qint32 partFree = qint32(part.uiRemainSpace);
-            // A use below every known one is listed as unknown and left out
-            // of the device's totals.
-            if (part.iDriverType >= 0) {
+            if (countsInTotals(part)) {
                 total += partTotal;
                 free += partFree;
             }
@@ -329,6 +335,8 @@ void CDiskConfig::onClickedBtnPartitionDisk()
     for (int p = 0; p < parts; ++p) {
         const tagKestrin_DriverInformation &part = disk.diPartitions[p];
         readOnly = readOnly || part.iDriverType == FileSystemDriverType_Read;
+        if (!countsInTotals(part))
+            continue;
         if (part.iDriverType == FileSystemDriverType_Snapshot)
             snap = qint32(part.uiTotalSpace);
         else

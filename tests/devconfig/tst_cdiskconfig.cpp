@@ -157,7 +157,7 @@ private slots:
     }
 
     // A use below every known one is listed as unknown and not counted in
-    // the device's totals.
+    // the device's totals, nor in the parts the partition dialog starts from.
     void negativeUseIsUnknown()
     {
         auto record = disks();
@@ -168,6 +168,19 @@ private slots:
         QCOMPARE(m->rowCount(), 6);
         QCOMPARE(rowTexts(m, 5).mid(0, 5), QStringList({"1-2", "Unknow", "Normal", "2.00GB", "1.00GB"}));
         QCOMPARE(rowTexts(m, 0).mid(3, 2), QStringList({"7.50GB", "4.98GB"}));
+
+        clickRow(page(), "1-2");
+        QList<int> shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<CDiskPartitionWidget *>(QApplication::activeModalWidget())) {
+                shown = {dialog->m_nRecord, dialog->m_nSnap, dialog->m_nTotal,
+                         dialog->recordField()->text().toInt()};
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(page()->partitionButton(), Qt::LeftButton);
+        QCOMPARE(shown, (QList<int>{0, 4096, 4096, 0}));
+        QCOMPARE(PageHarness::lastSent(m_h.device()), QString("GetDeviceConfig"));
     }
 
     // Counts past the record's room are read no further than the record.

@@ -1,5 +1,6 @@
 #include "testregistry.h"
 
+#include "core/ini/cmainini.h"
 #include "devconfig/alarm/ccoverarea.h"
 #include "devconfig/alarm/cdistrictsetdisplay.h"
 #include "devconfig/alarm/parkingregion.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
@@ -306,6 +308,69 @@ private slots:
         QCOMPARE(dialog.getVideoArea(), QRect(10, 40, 630, 354));
         dialog.initPlateInfo(&p, QString());
         QCOMPARE(dialog.region(0)->geometry(), QRect(10 + 315, 40 + 177, 315, 177));
+        dialog.reject();
+    }
+
+    // At a GUI scale of 1.5 a rectangle starts 150 pixels square and its
+    // bands are 4.5 pixels wide, compared unrounded.
+    void bandsFollowTheGuiScale()
+    {
+        QTemporaryDir dir;
+        QFile ini(dir.filePath("config.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[GUI]\nCustomZoom=true\nZoomMultiple=2\n");
+        ini.close();
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(dir.path());
+        const auto restore = qScopeGuard([] {
+            CMainIni::setProgramDirOverride({});
+            CMainIni::resetForTest();
+        });
+        QCOMPARE(CMainIni::GetGuiScale(), 1.5f);
+        QWidget parent;
+        parent.resize(800, 600);
+        CCoverArea area(QRect(10, 20, 700, 500), &parent, QStringLiteral("L"));
+        QCOMPARE(area.geometry(), QRect(10, 20, 150, 150));
+        parent.show();
+        for (const auto &[x, zone] : {std::pair{4, RectDrag::Left}, std::pair{5, RectDrag::Inside}}) {
+            mouse(&area, QEvent::MouseMove, QPoint(x, 75), Qt::NoButton, Qt::NoButton);
+            QCOMPARE(area.position(), zone);
+        }
+        QCOMPARE(int(area.cursor().shape()), int(Qt::SizeAllCursor));
+    }
+
+    // A picture of any shape fits the picture's room in the form: as wide
+    // as the room where it is then low enough, else as high; the selector
+    // and the buttons stay inside the dialog.
+    void picturesOfAnyShape_data()
+    {
+        QTest::addColumn<QSize>("captured");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("4 x 4000") << QSize(4, 4000) << QSize(1, 360);
+        QTest::newRow("4000 x 4") << QSize(4000, 4) << QSize(630, 1);
+        QTest::newRow("4 : 3") << QSize(640, 480) << QSize(480, 360);
+        QTest::newRow("16 : 9") << QSize(1920, 1080) << QSize(630, 354);
+    }
+    void picturesOfAnyShape()
+    {
+        QFETCH(QSize, captured);
+        QFETCH(QSize, shown);
+        CDistrictSetDisplay dialog;
+        tagKestrin_PgsDetectParam p = params(1, {{0, 0, 8192, 8192}});
+        // A tall picture first: the next one is fitted to the whole room
+        // again, not to what the tall one left of the label.
+        dialog.initPlateInfo(&p, picture(4, 4000));
+        dialog.initPlateInfo(&p, picture(captured.width(), captured.height()));
+        QCOMPARE(dialog.form()->labelPicture->size(), shown);
+        QCOMPARE(dialog.form()->labelPicture->pixmap().size(), shown);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(660, 470));
+        for (QWidget *w : {static_cast<QWidget *>(dialog.form()->labelPicture),
+                           static_cast<QWidget *>(dialog.form()->comboBox),
+                           static_cast<QWidget *>(dialog.form()->btnOK),
+                           static_cast<QWidget *>(dialog.form()->btnCancel)})
+            QTRY_VERIFY2(dialog.rect().contains(w->geometry()), qPrintable(w->objectName()));
         dialog.reject();
     }
 

@@ -78,8 +78,9 @@ private slots:
                  QByteArray(reinterpret_cast<const char *>(&expected), 96));
     }
 
-    // A switch time the editors cannot show goes back as the device sent it,
-    // also after a record whose time they could show; an edited one is written.
+    // A switch time the editors cannot show is shown unset, never as the
+    // time of the record before; it goes back as the device sent it; one the
+    // operator sets is written (also the editors' first time, 0:00).
     void timesTheEditorsCannotShowGoBackAsRead_data()
     {
         QTest::addColumn<int>("hour");
@@ -105,6 +106,8 @@ private slots:
         r.CloseTime[0] = char(hour);
         r.CloseTime[1] = char(minute);
         load(d, r);
+        QCOMPARE(d.ui.timeEdit_Open->text(), QStringLiteral("--:--"));
+        QCOMPARE(d.ui.timeEdit_Close->text(), QStringLiteral("--:--"));
         QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(QByteArray(d.m_lightSet->OpenTime, 4), QByteArray(r.OpenTime, 4));
@@ -112,10 +115,30 @@ private slots:
 
         load(d, r);
         d.ui.timeEdit_Open->setTime(QTime(7, 15));
+        QCOMPARE(d.ui.timeEdit_Open->text(), QStringLiteral("7:15"));
         QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
         QCOMPARE(int(d.m_lightSet->OpenTime[0]), 7);
         QCOMPARE(int(d.m_lightSet->OpenTime[1]), 15);
         QCOMPARE(QByteArray(d.m_lightSet->CloseTime, 4), QByteArray(r.CloseTime, 4));
+
+        // Stepped from the unset editor and back: the operator's 0:00.
+        load(d, r);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        d.ui.timeEdit_Close->setFocus();
+        QTest::keyClick(d.ui.timeEdit_Close, Qt::Key_Up);
+        QVERIFY(d.ui.timeEdit_Close->text() != QStringLiteral("--:--"));
+        QTest::keyClick(d.ui.timeEdit_Close, Qt::Key_Down);
+        QCOMPARE(d.ui.timeEdit_Close->text(), QStringLiteral("0:00"));
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(int(d.m_lightSet->CloseTime[0]), 0);
+        QCOMPARE(int(d.m_lightSet->CloseTime[1]), 0);
+        QCOMPARE(QByteArray(d.m_lightSet->OpenTime, 4), QByteArray(r.OpenTime, 4));
+
+        // A time of day again shows that time.
+        load(d, record(6, 55));
+        QCOMPARE(d.ui.timeEdit_Open->text(), QStringLiteral("18:30"));
+        QCOMPARE(d.ui.timeEdit_Close->text(), QStringLiteral("6:00"));
     }
 
     void modeBoxesExcludeEachOther()
