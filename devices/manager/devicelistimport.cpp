@@ -68,7 +68,7 @@ ImportedDevice deviceOf(const TiXmlElement &e)
 // Cancel stops it, so the shutdown is not kept waiting.
 bool programEnding()
 {
-    return ShutdownSignals::received() != 0;
+    return ShutdownSignals::arrived();
 }
 
 } // namespace
