@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSplashScreen>
 #include <QSqlDatabase>
@@ -94,15 +95,44 @@ void shutDown(bool loggedIn)
     qCDebug(lcCore) << "CMainIni::saveData before";
     CMainIni::saveData();
 }
+// "import-devices <file>": the device manager imports the file, and says on
+// standard error once the first devices are in ("importing: <count>").
+void importForTest(const QString &path, CZorvikMainWidget *mainWidget)
+{
+    mainWidget->onSelectedFuction(Widget_DeviceManager);
+    auto *page =
+        qobject_cast<CDeviceManagerWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceManager));
+    auto *progress = page ? page->findChild<QProgressBar *>(QStringLiteral("importProgress")) : nullptr;
+    if (!progress) {
+        qWarning("Zorvik: no import on the device manager page");
+        return;
+    }
+    QObject::connect(progress, &QProgressBar::valueChanged, page, [told = false](int value) mutable {
+        if (told || value <= 0)
+            return;
+        told = true;
+        std::fprintf(stderr, "importing: %d\n", value);
+        std::fflush(stderr);
+    });
+    TestSeam::queueFileChoices({path});
+    page->onImportDevice();
+}
+
 // A test plan's step (ZORVIK_TEST_EXIT_PLAN only): ask what the operator's
 // click would ask, once the device list is in.  "ask-remove-devices": the
 // device manager removes every added device; "ask-remove-device": the device
 // tree of the first live page removes the first device; "report-online": the
 // device manager is shown and each change of its counts is printed on
-// standard error ("device manager: all <n>, online <n>").
+// standard error ("device manager: all <n>, online <n>").  An import
+// ("import-devices <file>") starts at once.
 void runTestStep(const QByteArray &step, CZorvikMainWidget *mainWidget)
 {
     constexpr int kListPollMs = 20;
+    const QByteArray importStep = "import-devices ";
+    if (step.startsWith(importStep)) {
+        importForTest(QString::fromLocal8Bit(step.mid(importStep.size())), mainWidget);
+        return;
+    }
     const QStandardItemModel *added = CModelManager::Instance()->getModel(ModelType_DeviceListAdded);
     if (!added || added->rowCount() == 0) {
         QTimer::singleShot(kListPollMs, mainWidget, [step, mainWidget] { runTestStep(step, mainWidget); });

@@ -17,6 +17,8 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_received{0};
+std::atomic<bool> g_arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 std::function<void()> g_emergency;
 std::atomic<bool> g_armed{false};
 
@@ -25,6 +27,7 @@ void onSignal(int signal)
 {
     const unsigned char byte = static_cast<unsigned char>(signal);
     const int savedErrno = errno;
+    g_arrived.store(true);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
     errno = savedErrno;
 }
@@ -75,6 +78,11 @@ void install()
 int received()
 {
     return g_received.load();
+}
+
+bool arrived()
+{
+    return g_arrived.load() || g_received.load() != 0;
 }
 
 void setEmergencyShutdown(std::function<void()> shutdown)

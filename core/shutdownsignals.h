@@ -18,6 +18,11 @@ void install();
 // The signal that ended the program; 0 when none did.
 int received();
 
+// True as soon as one of the signals arrived, before the event loop has
+// taken it: long work (an import) checks this to stop at its next step
+// rather than when its turn in the event loop comes.  Any thread may ask.
+bool arrived();
+
 // `shutdown` runs at process exit when main has not run its own shutdown by
 // then (disarm).  It runs on the thread that calls exit.
 void setEmergencyShutdown(std::function<void()> shutdown);

@@ -39,6 +39,21 @@ public:
 
     QStandardItemModel *getModel(int type) const;
 
+    // While one lives, the devices the gateway announces go into the models
+    // together when the outermost one ends: one insertion per list and per
+    // group however many devices, where one insertion per device costs every
+    // view and index on a model a pass of its own.  For work that adds many
+    // devices in one step of the GUI thread (a slice of an import); the new
+    // devices are not in the models before it ends.
+    class AddBatch
+    {
+    public:
+        AddBatch();
+        ~AddBatch();
+        AddBatch(const AddBatch &) = delete;
+        AddBatch &operator=(const AddBatch &) = delete;
+    };
+
     QStandardItem *findGroupItem(int type, long groupId) const;
     QStandardItem *findDeviceItem(int type, long deviceId) const;
     QStandardItem *findChannelItem(int type, long deviceId, int channel, int nodeType = NodeType_Channel) const;
@@ -147,8 +162,10 @@ private:
     QStandardItem *makeDeviceItem(int type, const Kestrin_DeviceInfo &device, const QString &icon);
     QStandardItem *makeChannelItem(int type, long deviceId, int channel, int vendor, bool withStreamType);
     QList<QStandardItem *> makeChannelItems(int type, long deviceId, int count, int vendor, bool atConnection);
-    void appendAddedRow(const Kestrin_DeviceInfo &device);
-    void appendUpgradeRow(const Kestrin_DeviceInfo &device);
+    // The devices' items in every model, each model's rows inserted at once.
+    void appendDevices(const QList<Kestrin_DeviceInfo> &devices);
+    QList<QStandardItem *> addedRowOf(const Kestrin_DeviceInfo &device);
+    QList<QStandardItem *> upgradeRowOf(const Kestrin_DeviceInfo &device);
     bool setVersionCells(long deviceId, const QString &version, int connections);
     QString groupText(long groupId);
     bool judgeStopRequested() const;
@@ -193,5 +210,7 @@ private:
     CModelIdIndex *m_upgradeIndex = nullptr;
     CDeviceRequestLedger m_requests;
     QHash<long, QByteArray> m_lastNames;
+    int m_addBatchDepth = 0;
+    QList<Kestrin_DeviceInfo> m_batchedDevices;
     QHash<long, QByteArray> m_lastDecoder;
 };

@@ -9,9 +9,12 @@
 #include "shell/cstylemanager.h"
 
 #include <QDebug>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int kTreeModels[] = {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect, ModelType_DeviceTreeNVR,
@@ -82,6 +85,41 @@ QString identityOf(const Kestrin_DeviceInfo &d)
 {
     const QString key = QStringLiteral("%1_%2").arg(LocalText::readField(d.cloudSn), LocalText::readField(d.mac));
     return key.left(63);
+}
+
+// Rows of several cells appended with one insertion however many: the
+// insertion brings each row's first cell, the other cells are put in before
+// any event runs and announced together.  (The item model inserts whole rows
+// of several cells only one by one.)
+void appendRows(QStandardItemModel *model, const QList<QList<QStandardItem *>> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    if (rows.size() == 1) {
+        model->appendRow(rows.first());
+        return;
+    }
+    int width = 0;
+    QList<QStandardItem *> heads;
+    heads.reserve(rows.size());
+    for (const QList<QStandardItem *> &row : rows) {
+        width = qMax(width, int(row.size()));
+        heads << row.value(0);
+    }
+    // Columns are added in the open: a view must hear of them.
+    if (model->columnCount() < width)
+        model->setColumnCount(width);
+    const int first = model->rowCount();
+    model->invisibleRootItem()->appendRows(heads);
+    if (width < 2)
+        return;
+    {
+        const QSignalBlocker quiet(model); // each cell would announce a layout change of its own
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 1; c < rows.at(r).size(); ++c)
+                model->setItem(first + r, c, rows.at(r).at(c));
+    }
+    emit model->dataChanged(model->index(first, 1), model->index(first + int(rows.size()) - 1, width - 1));
 }
 
 QStandardItem *centred(const QString &text, bool editable = false, bool tip = true)
@@ -215,47 +253,100 @@ void CModelManager::onGroupRemoved(long groupId)
     }
 }
 
+CModelManager::AddBatch::AddBatch()
+{
+    ++CModelManager::Instance()->m_addBatchDepth;
+}
+
+CModelManager::AddBatch::~AddBatch()
+{
+    CModelManager *models = CModelManager::existing();
+    if (!models || --models->m_addBatchDepth > 0)
+        return;
+    const QList<Kestrin_DeviceInfo> devices = std::exchange(models->m_batchedDevices, {});
+    models->appendDevices(devices);
+}
+
 void CModelManager::onDeviceAdded(Kestrin_DeviceInfo device)
 {
-    Kestrin_DeviceInfo current;
-    if (!readDevice(device.ID, &current))
-        return;
-    setTheDeviceNum(DeviceNum_Type_AllDevices, 1);
+    if (m_addBatchDepth > 0)
+        m_batchedDevices.append(device);
+    else
+        appendDevices({device});
+}
 
-    const bool ipc = isIpc(device);
-    const QString icon = QLatin1String(ipc ? kIconIpcOff : kIconDvrOff);
+void CModelManager::appendDevices(const QList<Kestrin_DeviceInfo> &announced)
+{
+    struct Added
+    {
+        Kestrin_DeviceInfo device;  // as announced
+        Kestrin_DeviceInfo current; // as the library holds it now
+    };
+    std::vector<Added> added;
+    added.reserve(size_t(announced.size()));
+    for (const Kestrin_DeviceInfo &device : announced) {
+        Kestrin_DeviceInfo current;
+        if (readDevice(device.ID, &current))
+            added.push_back({device, current});
+    }
+    if (added.empty())
+        return;
+    setTheDeviceNum(DeviceNum_Type_AllDevices, int(added.size()));
+
     for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect, ModelType_DeviceTreeNoChannel}) {
-        QStandardItem *group = findGroupItem(type, device.lGroupID);
-        if (!group)
-            continue;
-        QStandardItem *item = makeDeviceItem(type, device, icon);
-        if (type == ModelType_DeviceTreeSelect && !ipc)
-            item->appendRows(makeChannelItems(type, device.ID, channelCount(device), device.vendorType, false));
-        group->appendRow(item);
+        // Each group's new devices in the order they came, appended together.
+        QList<QStandardItem *> groups;
+        QHash<QStandardItem *, QList<QStandardItem *>> children;
+        for (const Added &a : added) {
+            const Kestrin_DeviceInfo &device = a.device;
+            QStandardItem *group = findGroupItem(type, device.lGroupID);
+            if (!group)
+                continue;
+            const bool ipc = isIpc(device);
+            QStandardItem *item = makeDeviceItem(type, device, QLatin1String(ipc ? kIconIpcOff : kIconDvrOff));
+            if (type == ModelType_DeviceTreeSelect && !ipc)
+                item->appendRows(makeChannelItems(type, device.ID, channelCount(device), device.vendorType, false));
+            auto it = children.find(group);
+            if (it == children.end()) {
+                groups << group;
+                it = children.insert(group, {});
+            }
+            it->append(item);
+        }
+        for (QStandardItem *group : std::as_const(groups))
+            group->appendRows(children.value(group));
     }
 
-    appendAddedRow(device);
-    if (current.loginType != DeviceLoginType_CloudSN)
-        appendUpgradeRow(device);
+    QList<QList<QStandardItem *>> addedRows;
+    QList<QList<QStandardItem *>> upgradeRows;
+    for (const Added &a : added) {
+        addedRows << addedRowOf(a.device);
+        if (a.current.loginType != DeviceLoginType_CloudSN)
+            upgradeRows << upgradeRowOf(a.device);
+    }
+    appendRows(_modelDeviceListAdded, addedRows);
+    appendRows(_modelBatchUpgrade, upgradeRows);
 
-    DEVICE_INFO entry;
-    entry.vendorType = device.vendorType;
-    entry.lDeviceID = device.ID;
-    entry.bTalking = false;
-    CGlobalData::Instance()->AddDevice(entry);
+    for (const Added &a : added) {
+        DEVICE_INFO entry;
+        entry.vendorType = a.device.vendorType;
+        entry.lDeviceID = a.device.ID;
+        entry.bTalking = false;
+        CGlobalData::Instance()->AddDevice(entry);
 
-    // The library logs every stored device in as soon as the user logs in
-    // and reports each once, often before the lists are filled: a new row
-    // starts from the state the library holds now, so no report is lost.
-    if (current.loginHandle > 0) {
-        onDeviceStatusChanged(device.ID, 1);
-        onDeviceConnected(device.ID);
-    } else if (current.errorno < 0) {
-        onDeviceStatusChanged(device.ID, current.errorno);
+        // The library logs every stored device in as soon as the user logs in
+        // and reports each once, often before the lists are filled: a new row
+        // starts from the state the library holds now, so no report is lost.
+        if (a.current.loginHandle > 0) {
+            onDeviceStatusChanged(a.device.ID, 1);
+            onDeviceConnected(a.device.ID);
+        } else if (a.current.errorno < 0) {
+            onDeviceStatusChanged(a.device.ID, a.current.errorno);
+        }
     }
 }
 
-void CModelManager::appendAddedRow(const Kestrin_DeviceInfo &device)
+QList<QStandardItem *> CModelManager::addedRowOf(const Kestrin_DeviceInfo &device)
 {
     const QString name = LocalText::readField(device.name);
     const QString ip = LocalText::readField(device.IP);
@@ -279,34 +370,32 @@ void CModelManager::appendAddedRow(const Kestrin_DeviceInfo &device)
     first->setData(LocalText::readField(device.password), MyDataRolePassword);
     first->setData(0, MyDataRolePlayStatus);
 
-    QList<QStandardItem *> row{first,
-                               centred(name, true),
-                               centred(showsCloudSerial(device.vendorType) ? serial : tr("Not Available")),
-                               centred(QStringLiteral("%1:%2").arg(ip).arg(device.port)),
-                               centred(summary.version),
-                               centred(groupText(device.lGroupID)),
-                               centred(tr("Not Connected")),
-                               centred(QString()),
-                               centred(QString()),
-                               centred(QString::number(summary.connections)),
-                               centred(QString())};
-    _modelDeviceListAdded->appendRow(row);
+    return {first,
+            centred(name, true),
+            centred(showsCloudSerial(device.vendorType) ? serial : tr("Not Available")),
+            centred(QStringLiteral("%1:%2").arg(ip).arg(device.port)),
+            centred(summary.version),
+            centred(groupText(device.lGroupID)),
+            centred(tr("Not Connected")),
+            centred(QString()),
+            centred(QString()),
+            centred(QString::number(summary.connections)),
+            centred(QString())};
 }
 
-void CModelManager::appendUpgradeRow(const Kestrin_DeviceInfo &device)
+QList<QStandardItem *> CModelManager::upgradeRowOf(const Kestrin_DeviceInfo &device)
 {
     QStandardItem *first = centred(QString(), false, false);
     first->setCheckable(true);
     first->setData(qlonglong(device.ID), NIDRole);
     first->setData(0, MyDataRoleStatus);
-    QList<QStandardItem *> row{first,
-                               centred(LocalText::readField(device.name), false, false),
-                               centred(tr("Not Connected"), false, false),
-                               centred(deviceTypeText(device.devcType), false, false),
-                               centred(groupText(device.lGroupID), false, false),
-                               centred(QString(), false, false),
-                               centred(QString(), false, false)};
-    _modelBatchUpgrade->appendRow(row);
+    return {first,
+            centred(LocalText::readField(device.name), false, false),
+            centred(tr("Not Connected"), false, false),
+            centred(deviceTypeText(device.devcType), false, false),
+            centred(groupText(device.lGroupID), false, false),
+            centred(QString(), false, false),
+            centred(QString(), false, false)};
 }
 
 void CModelManager::onDeviceRemoved(Kestrin_DeviceInfo device)

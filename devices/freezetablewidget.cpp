@@ -89,6 +89,16 @@ void FreezeTableWidget::updateRowHeight(const QModelIndex &parent, int first, in
     // short one.
     if (!m_frozenTableView || parent.isValid())
         return;
+    // New rows come at their header's default height.  With the overlay's
+    // default the same as the table's, none needs a height of its own: each
+    // height set moves every row below it, a pass over the whole list per
+    // new row.  The default changes rarely; every row is matched again then.
+    QHeaderView *frozen = m_frozenTableView->verticalHeader();
+    if (frozen->defaultSectionSize() != verticalHeader()->defaultSectionSize()) {
+        frozen->setMinimumSectionSize(qMin(frozen->minimumSectionSize(), verticalHeader()->minimumSectionSize()));
+        frozen->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        first = 0;
+    }
     for (int row = first; row <= last; ++row)
         if (m_frozenTableView->rowHeight(row) != rowHeight(row))
             m_frozenTableView->setRowHeight(row, rowHeight(row));

@@ -52,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TestSeam::recordNotices(true);
     TestSeam::queueFileChoices({path});
     w.page->onImportDevice();
+    // The file is read on a thread of its own; its end comes as an event.
+    while (w.page->isImporting())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     const QStringList notices = TestSeam::recordedNotices();
     if (notices.contains(QStringLiteral("Successfully imported device config file!")))

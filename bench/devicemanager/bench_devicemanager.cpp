@@ -8,14 +8,24 @@
 // Times are the GUI thread's CPU time (other processes do not count), the
 // median of several runs where a step is repeated.  Exit code 0 when every
 // target is met, 3 when one is missed.
+//
+// With --import [devices ...] (10,000 and 100,000 when none are given) it
+// measures "Import" at scale instead, each size in a process of its own: a
+// list of cameras at addresses no device answers, in groups of 250, imported
+// through the open page.  Printed: devices a second (from "Import" to its
+// notice), the GUI thread's CPU time, the peak resident memory's growth per
+// device, and how long Cancel half way through a second list of the same
+// size takes until the list is on disk.
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/globaldata.h"
+#include "core/security.h"
 #include "core/testseam.h"
 #include "devices/cmodelmanager.h"
 #include "devices/manager/cdevicemanagerwidget.h"
 #include "kestrinclient.h"
+#include "kestrinsimstores.h"
 #include "shell/cstylemanager.h"
 #include "../common/benchfolder.h"
 #include "../common/benchloop.h"
@@ -23,6 +33,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -128,6 +140,127 @@ QList<long> deviceIds()
     return ids;
 }
 
+// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
+long statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Resets the peak figure so the import's own peak can be read afterwards.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A device list file of `count` cameras as a backup writes it (the password
+// enciphered), named and addressed after `list`.
+QByteArray importList(int list, int count)
+{
+    const QByteArray password = encryptPasswordText(QStringLiteral("Cam12345")).value_or(QString()).toLatin1();
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DeviceManager>\n";
+    for (int i = 0; i < count; ++i) {
+        const int group = i / kDevicesPerGroup;
+        xml += "    <Device GroupName=\"Site " + QByteArray::number(list) + "-" + QByteArray::number(group)
+               + "\" Name=\"Imported " + QByteArray::number(list) + "-" + QByteArray::number(i) + "\" IP=\"10."
+               + QByteArray::number(100 + list) + "." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250 + 1)
+               + "\" SN=\"\" Port=\"34567\" UserName=\"admin\" GroupID=\"" + QByteArray::number(group + 1)
+               + "\" Password=\"" + password + "\" LoginType=\"0\" Vendor=\"0\" DevcType=\"2\" ChanNum=\"1\" />\n";
+    }
+    return xml + "</DeviceManager>\n";
+}
+
+// One size of the --import run, in this process.
+int importAtScale(int count)
+{
+    QTemporaryDir dir;
+    BenchFolder::use(dir.path());
+    KestrinSim_SetLatency(1);
+    CSqlLogManager::setDatabaseFolderForTest(dir.path());
+    CSqlLogManager::Instance();
+    CModelManager::Instance();
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (gateway->userLogin("admin", "", 0, nullptr) != 1) {
+        std::fprintf(stderr, "login failed\n");
+        return 1;
+    }
+    gateway->updateDeviceList();
+    CFuncWidgetManager::Instance();
+    TestSeam::recordNotices(true);
+    const QString first = dir.path() + QStringLiteral("/first.xml");
+    const QString second = dir.path() + QStringLiteral("/second.xml");
+    if (!BenchFolder::writeFile(first, importList(1, count)) || !BenchFolder::writeFile(second, importList(2, count))) {
+        std::fprintf(stderr, "the lists were not written\n");
+        return 1;
+    }
+    auto page = std::make_unique<CDeviceManagerWidget>();
+    page->resize(1600, 900);
+    page->show();
+    BenchLoop::runFor(200);
+
+    const long rssBeforeKb = statusKb("VmRSS:");
+    resetPeak();
+    QElapsedTimer wall;
+    wall.start();
+    const double cpuStart = BenchLoop::threadCpuMs();
+    TestSeam::queueFileChoices({first});
+    page->onImportDevice();
+    waitFor([&] { return !page->isImporting(); });
+    const double seconds = double(wall.elapsed()) / 1000.0;
+    const double cpuSeconds = (BenchLoop::threadCpuMs() - cpuStart) / 1000.0;
+    const long peakKb = statusKb("VmHWM:");
+    const int rows = added()->rowCount();
+    const bool whole = rows == count && TestSeam::recordedNotices().contains(
+                                            QStringLiteral("Successfully imported device config file!"));
+    std::printf("import of %d devices: %d rows%s; %.2f s, %.0f devices a second; GUI thread %.2f s CPU; "
+                "peak RSS +%.1f MB, %.0f bytes a device\n",
+                count, rows, whole ? "" : " (NOT all)", seconds, count / seconds, cpuSeconds,
+                double(peakKb - rssBeforeKb) / 1024.0, double(peakKb - rssBeforeKb) * 1024.0 / count);
+
+    // Cancel half way through a second list: until the list is on disk.
+    TestSeam::queueFileChoices({second});
+    page->onImportDevice();
+    waitFor([&] { return added()->rowCount() >= count + count / 2 || !page->isImporting(); });
+    QElapsedTimer stop;
+    stop.start();
+    page->onCancelImport();
+    const qint64 cancelMs = stop.elapsed();
+    KestrinSim_FlushStores();
+    const qint64 stopMs = stop.elapsed();
+    std::printf("  Cancel after %d more devices: the import ended %lld ms later (GUI thread), the list (%d "
+                "devices) on disk %lld ms later\n",
+                added()->rowCount() - count, cancelMs, added()->rowCount(), stopMs);
+
+    page.reset();
+    TestSeam::clearQueues();
+    CFuncWidgetManager::Uninstance();
+    CModelManager::Uninstance();
+    CGlobalLogic::Uninstance();
+    CSqlLogManager::Uninstance();
+    return whole ? 0 : 3;
+}
+
+// Each size of the --import run in a process of its own.
+int importSizes(const QStringList &sizes)
+{
+    int result = 0;
+    for (const QString &size : sizes) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-one"), size});
+        if (!one.waitForFinished(-1) || one.exitStatus() != QProcess::NormalExit || one.exitCode() != 0)
+            result = 3;
+    }
+    return result;
+}
+
 // One device added and removed, kRuns times: GUI-thread time of each.
 void oneDevice(int spareIndex, QList<double> &adds, QList<double> &removes)
 {
@@ -149,6 +282,13 @@ int main(int argc, char *argv[])
     qputenv("ZORVIK_TEST_AUTOANSWER", "1");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.value(0) == QLatin1String("--import-one")) {
+        app.setStyleSheet(CStyleManager::applicationStyleSheet());
+        return importAtScale(qMax(1, args.value(1).toInt()));
+    }
+    if (args.value(0) == QLatin1String("--import"))
+        return importSizes(args.size() > 1 ? args.mid(1) : QStringList{QStringLiteral("10000"), QStringLiteral("100000")});
     const int deviceCount = argc > 1 ? qMax(1, atoi(argv[1])) : kDefaultDevices;
 
     QTemporaryDir dir;

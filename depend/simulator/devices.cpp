@@ -153,11 +153,8 @@ int DeviceService::add(const NewDevice &nd, const char *function)
     // The same device added twice is worded by its address, not its name.
     if (byAddress && store.deviceByAddress(nd.address, nd.port))
         return Result::DeviceAddressExists;
-    if (!byAddress) {
-        for (const Kestrin_DeviceInfo &d : store.devices())
-            if (bytes(d.cloudSn) == nd.identifier)
-                return Result::DeviceAddressExists;
-    }
+    if (!byAddress && store.deviceByCloudSn(nd.identifier))
+        return Result::DeviceAddressExists;
     if (store.deviceByName(name))
         return Result::DeviceNameExists;
 
@@ -214,6 +211,7 @@ int DeviceService::edit(int id, const Kestrin_DeviceInfo &changed)
     d->devcType = changed.devcType;
     d->analogChanNum = changed.analogChanNum;
     d->digtalChanNum = changed.digtalChanNum;
+    store.reindex(id);
     store.save();
 
     Messages messages{deviceEvent(DeviceControlEvent_ModifyDevice, id)};
@@ -468,8 +466,10 @@ void DeviceService::adopt(Kestrin_DeviceInfo &d, const SimDevice &s)
     d.devcType = s.type;
     put(d.sHardWare, s.hardware);
     put(d.mac, s.mac);
-    if (bytes(d.cloudSn).isEmpty())
+    if (bytes(d.cloudSn).isEmpty()) {
         put(d.cloudSn, s.cloudSn);
+        m_lib.store().reindex(d.ID);
+    }
     if (std::memcmp(&before, &d, sizeof d) != 0)
         m_lib.store().save();
 }
@@ -847,6 +847,7 @@ int DeviceService::modifyAddress(int id, const tagKestrin_AddrConfig &config)
     if (Kestrin_DeviceInfo *d = m_lib.store().device(id)) {
         put(d->IP, address);
         d->port = port;
+        m_lib.store().reindex(id);
         m_lib.store().save();
     }
     m_lib.bus().send("ModifyDeviceIP", id, {deviceEvent(DeviceControlEvent_ModifyDevice, id)});

@@ -89,6 +89,22 @@ Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o, QJsonValue *unopened)
     return d;
 }
 
+// An address key that every spelling the case-blind comparison takes as the
+// same address shares: ASCII and Latin-1 letters folded to lower case.  It
+// may join more than the comparison does; candidates are compared anyway.
+QByteArray addressKey(const QByteArray &address, int port)
+{
+    QByteArray key = address;
+    for (char &c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+            c = static_cast<char>(u + 0x20);
+    }
+    key += '\0';
+    key += QByteArray::number(port);
+    return key;
+}
+
 Kestrin_DeviceGroupInfo makeGroup(int id, const QByteArray &name)
 {
     Kestrin_DeviceGroupInfo g{};
@@ -117,7 +133,9 @@ void DeviceStore::openExport(const QJsonObject &root)
 void DeviceStore::read(const QJsonObject &root)
 {
     m_groups.clear();
+    m_groupsIndexed = false;
     m_devices.clear();
+    rebuildIndex();
     m_unopened.clear();
     m_sealed.clear();
     m_nextDeviceId = 1;
@@ -125,7 +143,7 @@ void DeviceStore::read(const QJsonObject &root)
     m_cursor = -1;
     m_setAsideDevices = m_file.skipped(QStringLiteral("devices"));
     // The default group always exists; the program shows its name translated.
-    m_groups.append(makeGroup(kDefaultGroupId, QByteArrayLiteral("Default Group")));
+    appendGroup(makeGroup(kDefaultGroupId, QByteArrayLiteral("Default Group")));
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("groups"))) {
         const QJsonObject o = v.toObject();
         const int id = o.value(QStringLiteral("id")).toInt();
@@ -133,7 +151,7 @@ void DeviceStore::read(const QJsonObject &root)
             m_file.markDamaged(QStringLiteral("unusable group entry"));
             continue;
         }
-        m_groups.append(makeGroup(id, JsonStore::bytesFromJson(o.value(QStringLiteral("name")))));
+        appendGroup(makeGroup(id, JsonStore::bytesFromJson(o.value(QStringLiteral("name")))));
         m_nextGroupId = qMax(m_nextGroupId, id + 1);
     }
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("devices"))) {
@@ -150,7 +168,9 @@ void DeviceStore::read(const QJsonObject &root)
             d.lGroupID = kDefaultGroupId;
         if (!unopened.isUndefined() && !unopened.isNull())
             m_unopened.insert(d.ID, unopened);
+        m_inIdOrder = m_inIdOrder && (m_devices.isEmpty() || m_devices.last().ID < d.ID);
         m_devices.append(d);
+        indexDevice(d);
         m_nextDeviceId = qMax(m_nextDeviceId, d.ID + 1);
     }
     // Ids never go back, even when the store lost its last records: the
@@ -169,7 +189,9 @@ void DeviceStore::close()
         save();
     m_file.close();
     m_groups.clear();
+    m_groupsIndexed = false;
     m_devices.clear();
+    rebuildIndex();
     m_unopened.clear();
     m_sealed.clear();
     m_cursor = -1;
@@ -269,21 +291,44 @@ QJsonObject DeviceStore::Contents::toJson() const
                        {QStringLiteral("devices"), deviceList}};
 }
 
+void DeviceStore::indexGroups()
+{
+    m_groupAt.clear();
+    m_groupNamed.clear();
+    m_groupsIndexed = true;
+    const QList<Kestrin_DeviceGroupInfo> groups = std::exchange(m_groups, {});
+    for (const Kestrin_DeviceGroupInfo &g : groups)
+        appendGroup(g);
+}
+
+void DeviceStore::appendGroup(const Kestrin_DeviceGroupInfo &g)
+{
+    m_groups.append(g);
+    if (!m_groupsIndexed)
+        return;
+    // The first of an id or of a name is the one found, as a walk finds it.
+    const qsizetype at = m_groups.size() - 1;
+    if (!m_groupAt.contains(g.ID))
+        m_groupAt.insert(g.ID, at);
+    const QByteArray name = fieldBytes(g.name, sizeof g.name);
+    if (!m_groupNamed.contains(name))
+        m_groupNamed.insert(name, at);
+}
+
 Kestrin_DeviceGroupInfo *DeviceStore::group(int id)
 {
-    for (Kestrin_DeviceGroupInfo &g : m_groups)
-        if (g.ID == id)
-            return &g;
-    return nullptr;
+    if (!m_groupsIndexed)
+        indexGroups();
+    const auto it = m_groupAt.constFind(id);
+    return it == m_groupAt.constEnd() ? nullptr : &m_groups[it.value()];
 }
 
 Kestrin_DeviceGroupInfo *DeviceStore::groupByName(const QByteArray &name)
 {
-    const QByteArray wanted = fitted(name, sizeof Kestrin_DeviceGroupInfo::name);
-    for (Kestrin_DeviceGroupInfo &g : m_groups)
-        if (fieldBytes(g.name, sizeof g.name) == wanted)
-            return &g;
-    return nullptr;
+    if (!m_groupsIndexed)
+        indexGroups();
+    const auto it = m_groupNamed.constFind(fitted(name, sizeof Kestrin_DeviceGroupInfo::name));
+    return it == m_groupNamed.constEnd() ? nullptr : &m_groups[it.value()];
 }
 
 int DeviceStore::addGroup(const QByteArray &name, Save when)
@@ -296,7 +341,7 @@ int DeviceStore::addGroup(const QByteArray &name, Save when)
         return Result::InvalidParam;
     const int id = m_nextGroupId++;
     m_file.keepIdFloor(QStringLiteral("nextGroupId"), m_nextGroupId);
-    m_groups.append(makeGroup(id, name));
+    appendGroup(makeGroup(id, name));
     if (when == Save::Now)
         save();
     return id;
@@ -313,6 +358,7 @@ int DeviceStore::renameGroup(int id, const QByteArray &name)
     if (other && other->ID != id)
         return Result::GroupExists;
     LocalText::writeField(g->name, sizeof g->name, name);
+    m_groupsIndexed = false;
     save();
     return 1;
 }
@@ -324,34 +370,105 @@ int DeviceStore::removeGroup(int id)
     if (!group(id))
         return Result::GroupNotExist;
     m_groups.removeIf([id](const Kestrin_DeviceGroupInfo &g) { return g.ID == id; });
+    m_groupsIndexed = false;
     save();
     return 1;
 }
 
 Kestrin_DeviceInfo *DeviceStore::device(int id)
 {
+    if (m_inIdOrder) {
+        const auto it = std::lower_bound(m_devices.begin(), m_devices.end(), id,
+                                         [](const Kestrin_DeviceInfo &d, int wanted) { return d.ID < wanted; });
+        return it != m_devices.end() && it->ID == id ? &*it : nullptr;
+    }
     for (Kestrin_DeviceInfo &d : m_devices)
         if (d.ID == id)
             return &d;
     return nullptr;
 }
 
+template <typename Match>
+Kestrin_DeviceInfo *DeviceStore::firstOf(const QMultiHash<QByteArray, int> &index, const QByteArray &key,
+                                         Match matches)
+{
+    Kestrin_DeviceInfo *first = nullptr;
+    const auto [begin, end] = index.equal_range(key);
+    for (auto it = begin; it != end; ++it) {
+        Kestrin_DeviceInfo *d = device(it.value());
+        if (d && matches(*d) && (!first || d < first))
+            first = d;
+    }
+    return first;
+}
+
 Kestrin_DeviceInfo *DeviceStore::deviceByName(const QByteArray &name, int exceptId)
 {
     const QByteArray wanted = fitted(name, sizeof Kestrin_DeviceInfo::name);
-    for (Kestrin_DeviceInfo &d : m_devices)
-        if (d.ID != exceptId && fieldBytes(d.name, sizeof d.name) == wanted)
-            return &d;
-    return nullptr;
+    return firstOf(m_byName, wanted, [&](const Kestrin_DeviceInfo &d) {
+        return d.ID != exceptId && fieldBytes(d.name, sizeof d.name) == wanted;
+    });
 }
 
 Kestrin_DeviceInfo *DeviceStore::deviceByAddress(const QByteArray &address, int port, int exceptId)
 {
-    for (Kestrin_DeviceInfo &d : m_devices)
-        if (d.ID != exceptId && d.port == port
-            && fieldBytes(d.IP, sizeof d.IP).compare(address, Qt::CaseInsensitive) == 0)
-            return &d;
-    return nullptr;
+    return firstOf(m_byAddress, addressKey(address, port), [&](const Kestrin_DeviceInfo &d) {
+        return d.ID != exceptId && d.port == port
+               && fieldBytes(d.IP, sizeof d.IP).compare(address, Qt::CaseInsensitive) == 0;
+    });
+}
+
+Kestrin_DeviceInfo *DeviceStore::deviceByCloudSn(const QByteArray &serial)
+{
+    return firstOf(m_byCloudSn, serial, [&](const Kestrin_DeviceInfo &d) {
+        return fieldBytes(d.cloudSn, sizeof d.cloudSn) == serial;
+    });
+}
+
+DeviceStore::Keys DeviceStore::keysOf(const Kestrin_DeviceInfo &d)
+{
+    return Keys{fieldBytes(d.name, sizeof d.name), addressKey(fieldBytes(d.IP, sizeof d.IP), d.port),
+                fieldBytes(d.cloudSn, sizeof d.cloudSn)};
+}
+
+void DeviceStore::indexDevice(const Kestrin_DeviceInfo &d)
+{
+    Keys keys = keysOf(d);
+    m_byName.insert(keys.name, d.ID);
+    m_byAddress.insert(keys.address, d.ID);
+    m_byCloudSn.insert(keys.cloudSn, d.ID);
+    m_keys.insert(d.ID, std::move(keys));
+}
+
+void DeviceStore::unindexDevice(int id)
+{
+    const auto it = m_keys.constFind(id);
+    if (it == m_keys.constEnd())
+        return;
+    m_byName.remove(it->name, id);
+    m_byAddress.remove(it->address, id);
+    m_byCloudSn.remove(it->cloudSn, id);
+    m_keys.erase(it);
+}
+
+void DeviceStore::reindex(int id)
+{
+    unindexDevice(id);
+    if (const Kestrin_DeviceInfo *d = device(id))
+        indexDevice(*d);
+}
+
+void DeviceStore::rebuildIndex()
+{
+    m_keys.clear();
+    m_byName.clear();
+    m_byAddress.clear();
+    m_byCloudSn.clear();
+    m_inIdOrder = true;
+    for (qsizetype i = 0; i < m_devices.size(); ++i) {
+        m_inIdOrder = m_inIdOrder && (i == 0 || m_devices.at(i - 1).ID < m_devices.at(i).ID);
+        indexDevice(m_devices.at(i));
+    }
 }
 
 int DeviceStore::addDevice(Kestrin_DeviceInfo record, Save when)
@@ -360,7 +477,9 @@ int DeviceStore::addDevice(Kestrin_DeviceInfo record, Save when)
         return Result::InvalidParam;
     record.ID = m_nextDeviceId++;
     m_file.keepIdFloor(QStringLiteral("nextDeviceId"), m_nextDeviceId);
+    m_inIdOrder = m_inIdOrder && (m_devices.isEmpty() || m_devices.last().ID < record.ID);
     m_devices.append(record);
+    indexDevice(record);
     if (when == Save::Now)
         save();
     return record.ID;
@@ -369,8 +488,11 @@ int DeviceStore::addDevice(Kestrin_DeviceInfo record, Save when)
 bool DeviceStore::removeDevice(int id)
 {
     const bool removed = m_devices.removeIf([id](const Kestrin_DeviceInfo &d) { return d.ID == id; }) > 0;
-    if (removed)
+    if (removed) {
+        // A list with the id twice (from a file) keeps no record of it now.
+        unindexDevice(id);
         save();
+    }
     return removed;
 }
 

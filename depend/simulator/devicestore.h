@@ -62,12 +62,18 @@ public:
     int renameGroup(int id, const QByteArray &name);
     int removeGroup(int id);
 
-    // Devices
+    // Devices.  A lookup by id, name, address or cloud serial costs the same
+    // however many devices there are: an import checks every device it adds
+    // against all before it.  Whoever changes a record's name, address, port
+    // or cloud serial in place (through device() or devices()) calls
+    // reindex() for it; nothing else in a record is looked up by.
     QList<Kestrin_DeviceInfo> &devices() { return m_devices; }
     Kestrin_DeviceInfo *device(int id);
     // The name as the field keeps it is compared.
     Kestrin_DeviceInfo *deviceByName(const QByteArray &name, int exceptId = 0);
     Kestrin_DeviceInfo *deviceByAddress(const QByteArray &address, int port, int exceptId = 0);
+    Kestrin_DeviceInfo *deviceByCloudSn(const QByteArray &serial);
+    void reindex(int id);
     // Takes the record as it is and gives it a new id; returns the id.
     int addDevice(Kestrin_DeviceInfo record, Save when = Save::Now);
     bool removeDevice(int id);
@@ -97,6 +103,29 @@ private:
     // use then) and kept from the last write while it is the same.
     QHash<int, QJsonValue> sealedPasswords() const;
 
+    // Groups by id and by name (the first of a name in list order): made
+    // when first asked for after a group was renamed or removed, kept up to
+    // date as groups are added.
+    void indexGroups();
+    void appendGroup(const Kestrin_DeviceGroupInfo &g);
+    QHash<int, qsizetype> m_groupAt;
+    QHash<QByteArray, qsizetype> m_groupNamed;
+    bool m_groupsIndexed = false;
+
+    // The keys a device is indexed under, as its record held them then.
+    struct Keys {
+        QByteArray name;
+        QByteArray address;
+        QByteArray cloudSn;
+    };
+    static Keys keysOf(const Kestrin_DeviceInfo &d);
+    void indexDevice(const Kestrin_DeviceInfo &d);
+    void unindexDevice(int id);
+    void rebuildIndex();
+    // Of the records under one key, the first in list order that `matches`.
+    template <typename Match>
+    Kestrin_DeviceInfo *firstOf(const QMultiHash<QByteArray, int> &index, const QByteArray &key, Match matches);
+
     JsonStore::StoreFile m_file;
     int m_setAsideDevices = 0;
     // Sealed device passwords this installation's key cannot open, by device
@@ -106,6 +135,13 @@ private:
     mutable QHash<int, QPair<QByteArray, QJsonValue>> m_sealed;
     QList<Kestrin_DeviceGroupInfo> m_groups;
     QList<Kestrin_DeviceInfo> m_devices;
+    // Records are appended with ever higher ids, so the list is in id order
+    // unless a file said otherwise; in order, an id is found by halving.
+    bool m_inIdOrder = true;
+    QHash<int, Keys> m_keys;
+    QMultiHash<QByteArray, int> m_byName;
+    QMultiHash<QByteArray, int> m_byAddress;
+    QMultiHash<QByteArray, int> m_byCloudSn;
     int m_nextDeviceId = 1;
     int m_nextGroupId = 1;
     int m_cursor = -1;

@@ -6,6 +6,7 @@
 #include "cgroupdialogs.h"
 #include "cmodifydeviceip.h"
 #include "cshowdimencode.h"
+#include "devicelistimport.h"
 #include "devicemanagerdelegates.h"
 #include "devicerowbuttons.h"
 
@@ -17,7 +18,6 @@
 #include "core/globaldata.h"
 #include "core/security.h"
 #include "core/testseam.h"
-#include "core/xmlfile.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -33,19 +33,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLayout>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <climits>
 #include <cstring>
-#include <tinyxml.h>
 
 using DeviceManagerHelpers::isQeltFamily;
 using DeviceManagerHelpers::scaled;
@@ -113,23 +112,6 @@ void centreOnScreen(QWidget *dialog, const QWidget *page)
         return;
     const QRect area = screen->geometry();
     dialog->move((area.width() - dialog->width()) / 2, (area.height() - dialog->height()) / 2);
-}
-
-// The bytes of a device list file as the reader takes them: names are local
-// 8-bit text.  A file saved as UTF-16 (its byte-order mark says which way)
-// is read as text and written out in the local code page first; a file that
-// is not whole UTF-16 gives nothing.
-QByteArray deviceListBytes(const QByteArray &raw)
-{
-    const bool little = raw.startsWith("\xFF\xFE");
-    if (!little && !raw.startsWith("\xFE\xFF"))
-        return raw;
-    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                           QStringDecoder::Flag::Stateless); // the mark itself is skipped
-    const QString text = decoder.decode(raw);
-    if (decoder.hasError())
-        return QByteArray();
-    return LocalText::toLocal8(text);
 }
 
 } // namespace
@@ -207,6 +189,20 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
     connect(ui->AddGroupBtn, &QPushButton::clicked, this, &CDeviceManagerWidget::onAddGroup);
     connect(ui->BackupBtn, &QPushButton::clicked, this, &CDeviceManagerWidget::onBackupDevice);
     connect(ui->ImportBtn, &QPushButton::clicked, this, &CDeviceManagerWidget::onImportDevice);
+    // The import's progress and its Cancel stand beside the button while one runs.
+    m_importProgress = new QProgressBar(this);
+    m_importProgress->setObjectName(QStringLiteral("importProgress"));
+    m_importProgress->setTextVisible(true);
+    m_importProgress->hide();
+    m_importCancel = new QPushButton(tr("Cancel"), this);
+    m_importCancel->setObjectName(QStringLiteral("ImportCancelBtn"));
+    m_importCancel->hide();
+    {
+        const int at = ui->horizontalLayoutAddedButtons->indexOf(ui->RetrievePswBtn) + 1;
+        ui->horizontalLayoutAddedButtons->insertWidget(at, m_importProgress);
+        ui->horizontalLayoutAddedButtons->insertWidget(at + 1, m_importCancel);
+    }
+    connect(m_importCancel, &QPushButton::clicked, this, &CDeviceManagerWidget::onCancelImport);
     connect(ui->RetrievePswBtn, &QPushButton::clicked, this, &CDeviceManagerWidget::onRetrievePsw);
     // --- the row buttons
     connect(m_rowButtons, &CDeviceRowButtonsDelegate::buttonClicked, this, &CDeviceManagerWidget::onRowButtonClicked);
@@ -910,80 +906,11 @@ QString CDeviceManagerWidget::decipherPassword(const QByteArray &hex)
     return LocalText::fromLocal8(plain);
 }
 
-bool CDeviceManagerWidget::importDevices(const QString &path)
-{
-    // Read through Qt: the path is a file name, whatever its characters.
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = deviceListBytes(file.readAll());
-    TiXmlDocument doc;
-    XmlFile::parse(doc, bytes);
-    if (bytes.isEmpty() || doc.Error()) {
-        // A damaged or unreadable file adds nothing; say so.
-        FancyMessageBox::showMessage(tr("Import failed!"));
-        return false;
-    }
-    const TiXmlElement *root = doc.RootElement();
-    if (!root || std::strcmp(root->Value(), "DeviceManager") != 0) {
-        // Another kind of XML file: nothing is added, and the operator is
-        // told why rather than left to guess.
-        FancyMessageBox::showMessage(tr("The file is not a device list."));
-        return false;
-    }
-
-    auto text = [](const TiXmlElement *e, const char *name) {
-        const char *value = e->Attribute(name);
-        return QByteArray(value ? value : "");
-    };
-    auto *gateway = CGlobalLogic::Instance();
-    // Each device is added as by hand, but the library writes the list once,
-    // at the end (also when the import stops early).
-    const DeviceListBatch batch;
-    EventPump pump;
-    for (const TiXmlElement *e = root->FirstChildElement("Device"); e; e = e->NextSiblingElement()) {
-        const int groupFlag = leadingInt(e->Attribute("GroupID"));
-        const QString groupName = LocalText::fromLocal8(text(e, "GroupName"));
-        const QString address = QString::fromLatin1(text(e, "IP"));
-        const QString name = LocalText::fromLocal8(text(e, "Name"));
-        const int port = leadingInt(e->Attribute("Port"));
-        QString serial = QString::fromLatin1(text(e, "SN"));
-        const QString user = QString::fromLatin1(text(e, "UserName"));
-        const QString password = decipherPassword(text(e, "Password"));
-        const int loginType = leadingInt(e->Attribute("LoginType"));
-        const int vendor = leadingInt(e->Attribute("Vendor"));
-        const int channels = leadingInt(e->Attribute("ChanNum"));
-        const int deviceType = leadingInt(e->Attribute("DevcType"));
-
-        long group = 0;
-        if (groupFlag != 0) {
-            Kestrin_DeviceGroupInfo found;
-            std::memset(static_cast<void *>(&found), 0, sizeof found);
-            if (gateway->getGroupInfo(groupName, &found) > 0) {
-                group = found.ID;
-            } else {
-                // A group the library refuses to make leaves the device in
-                // the default group rather than under an error code.
-                const int made = gateway->addGroup(groupName);
-                group = made > 0 ? made : 0;
-            }
-        }
-        if (loginType == DeviceLoginType_CloudSN)
-            serial = QStringLiteral("%1_000000000000").arg(serial);
-        const int result = gateway->addDevice(group, loginType, address, port, serial, user, password, name, vendor,
-                                              channels, deviceType, 1);
-        if (result == kImportAborted) {
-            FancyMessageBox::showMessage(tr("Import failed!"));
-            return false;
-        }
-        pump.step();
-    }
-    FancyMessageBox::showMessage(tr("Successfully imported device config file!"));
-    return true;
-}
-
 void CDeviceManagerWidget::onImportDevice()
 {
+    // One import at a time: the button is off while one runs.
+    if (isImporting())
+        return;
     QString path;
     if (const std::optional<QString> choice = TestSeam::takeFileChoice())
         path = *choice;
@@ -992,7 +919,60 @@ void CDeviceManagerWidget::onImportDevice()
                                             tr("XML File") + QStringLiteral("(*.xml)"));
     if (path.isEmpty())
         return;
-    importDevices(path);
+    m_import = std::make_unique<CDeviceListImport>(path);
+    connect(m_import.get(), &CDeviceListImport::progress, this, &CDeviceManagerWidget::onImportProgress);
+    connect(m_import.get(), &CDeviceListImport::finished, this,
+            [this](CDeviceListImport::Outcome outcome) { onImportFinished(int(outcome)); });
+    m_importProgress->setRange(0, 0); // busy until the file is parsed
+    m_importProgress->setValue(0);
+    m_importProgress->show();
+    m_importCancel->show();
+    ui->ImportBtn->setEnabled(false);
+    m_import->start();
+}
+
+bool CDeviceManagerWidget::isImporting() const
+{
+    return m_import && m_import->isRunning();
+}
+
+void CDeviceManagerWidget::onCancelImport()
+{
+    if (m_import)
+        m_import->cancel();
+}
+
+void CDeviceManagerWidget::onImportProgress(int tried, int total)
+{
+    if (total <= 0)
+        return;
+    m_importProgress->setRange(0, total);
+    m_importProgress->setValue(qMin(tried, total));
+}
+
+void CDeviceManagerWidget::onImportFinished(int outcome)
+{
+    m_importProgress->hide();
+    m_importCancel->hide();
+    ui->ImportBtn->setEnabled(true);
+    switch (outcome) {
+    case CDeviceListImport::Imported:
+        FancyMessageBox::showMessage(tr("Successfully imported device config file!"));
+        break;
+    case CDeviceListImport::Aborted:
+    case CDeviceListImport::Unreadable:
+        // A damaged or unreadable file adds nothing; say so.
+        FancyMessageBox::showMessage(tr("Import failed!"));
+        break;
+    case CDeviceListImport::NotDeviceList:
+        // Another kind of XML file: nothing is added, and the operator is
+        // told why rather than left to guess.
+        FancyMessageBox::showMessage(tr("The file is not a device list."));
+        break;
+    default:
+        break; // cancelled by the operator, who knows
+    }
+    emit importFinished();
 }
 
 // ===========================================================================

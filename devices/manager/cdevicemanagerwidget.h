@@ -23,6 +23,9 @@ class CItemCBGroupDelegate;
 class CItemDeviceNameDelegate;
 class CItemModifyIPDelegate;
 class CDeviceRowButtonsDelegate;
+class CDeviceListImport;
+class QProgressBar;
+class QPushButton;
 class QCheckBox;
 class QModelIndex;
 struct DeviceRowButton;
@@ -59,6 +62,9 @@ public:
     int rowPlaceholders(long deviceId) const;
 
     void setClickedTableRow(long deviceId);
+
+    // True from "Import" until its notice (or its Cancel).
+    bool isImporting() const;
 
     // A device name may not hold any of these.
     static constexpr const char *kForbiddenNameChars = "?\\/*\"<>|'";
@@ -103,6 +109,11 @@ public slots:
     void onUpdateDevicePswdStatusInfo(long deviceId);
     void onUpdateOemDeviceStatusInfo(long deviceId);
     void onUpdateAllDevicesNum();
+    void onCancelImport();
+
+signals:
+    // An import ended, whichever way; its notice is out.
+    void importFinished();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -118,7 +129,8 @@ private:
     static void applyPasswordState(DeviceRowButton &button, const Kestrin_DeviceInfo &info);
     bool hasVendorColumn() const;
     void restoreDeviceName(long deviceId, const QString &name);
-    bool importDevices(const QString &path);
+    void onImportProgress(int tried, int total);
+    void onImportFinished(int outcome);
     QString userIniPath() const;
     int searchTimeoutMs() const;
 
@@ -136,4 +148,9 @@ private:
     long m_groupID = 0;
     // The buttons and indicators of the added rows, by device id.
     CDeviceRowButtonsDelegate *m_rowButtons = nullptr;
+    QProgressBar *m_importProgress = nullptr;
+    QPushButton *m_importCancel = nullptr;
+    // Last so it goes first: an import still running stops and its devices
+    // are written before the page's parts go.
+    std::unique_ptr<CDeviceListImport> m_import;
 };

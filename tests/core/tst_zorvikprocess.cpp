@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -127,6 +128,17 @@ class tst_ZorvikProcess : public QObject
         for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).object().value("devices").toArray())
             ids << v.toObject().value("id").toInt();
         return ids;
+    }
+
+    QStringList storedDeviceNames() const
+    {
+        QFile f(adminFolder() + "/devices.json");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList names;
+        for (const QJsonValue &v : QJsonDocument::fromJson(f.readAll()).object().value("devices").toArray())
+            names << v.toObject().value("name").toString();
+        return names;
     }
 
 private slots:
@@ -322,6 +334,40 @@ private slots:
         ::kill(pid_t(p->processId()), SIGTERM);
         QVERIFY(p->waitForFinished(30000));
         QCOMPARE(storedDeviceIds(), (QList<int>{1, 2}));
+    }
+
+    // A signal during an import of a long list ends the program at once, as
+    // Cancel would end the import: the devices added by then are stored (the
+    // file's first ones), the rest are not tried.
+    void signalStopsAnImport()
+    {
+        constexpr int kInFile = 20000;
+        const QString list = m_dir->path() + "/list.xml";
+        {
+            QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DeviceManager>\n";
+            for (int i = 0; i < kInFile; ++i)
+                xml += "<Device Name=\"Sig" + QByteArray::number(i) + "\" IP=\"10.62." + QByteArray::number(i / 250) + "."
+                       + QByteArray::number(i % 250 + 1) + "\" Port=\"34567\" UserName=\"admin\" GroupID=\"0\" />\n";
+            xml += "</DeviceManager>\n";
+            QFile f(list);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(xml), xml.size());
+        }
+        writePlan("import-devices " + list.toLocal8Bit() + "\n");
+        auto p = start();
+        QVERIFY(p->waitForStarted());
+        QByteArray err;
+        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("importing: "), err.constData(), 30000);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        ::kill(pid_t(p->processId()), SIGTERM);
+        QVERIFY(p->waitForFinished(30000));
+        qInfo("the program ended %lld ms after the signal", sinceSignal.elapsed());
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        const QStringList stored = storedDeviceNames();
+        QVERIFY2(!stored.isEmpty() && stored.size() < kInFile, qPrintable(QString::number(stored.size())));
+        for (int i = 0; i < stored.size(); ++i)
+            QCOMPARE(stored.at(i), QStringLiteral("Sig%1").arg(i));
     }
 
     void lostDisplayRunsTheShutdown()

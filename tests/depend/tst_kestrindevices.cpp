@@ -34,6 +34,7 @@ private slots:
     void forcedResult_data();
     void forcedResult();
     void duplicatesRefused();
+    void duplicatesFollowChanges();
     void cutAndRestore();
     void droppedAnswerLeavesLoginInPlace();
     void storesSurviveRestart();
@@ -202,6 +203,50 @@ void tst_KestrinDevices::duplicatesRefused()
     QCOMPARE(m_fx.addNvr(), -13);
     QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.20", kPort, "admin", "", 0, "10.0.0.10", 0, 0, 2, 0), -12);
     QCOMPARE(Kestrin_Client_AddDeviceByIP("10.0.0.21", kPort, "admin", "", 0, "x", 77, 0, 2, 0), -6);
+}
+
+// The checks for a name or address already in the list follow every change
+// of the list: an edited device is found under its new name and address and
+// no longer under the old ones, a removed one under neither, an address
+// whatever the case of its letters, a cloud serial as given.
+void tst_KestrinDevices::duplicatesFollowChanges()
+{
+    const auto add = [](const char *address, const char *name) {
+        return Kestrin_Client_AddDeviceByIP(address, kPort, "admin", "", 0, name, 0, 0, 2, 0);
+    };
+    const int one = add("10.0.0.31", "One");
+    QVERIFY(one > 0);
+    Kestrin_DeviceInfo d;
+    QCOMPARE(Kestrin_Client_GetDeviceInfo(one, &d), 1);
+    std::memset(d.name, 0, sizeof d.name);
+    std::strcpy(d.name, "Two");
+    std::memset(d.IP, 0, sizeof d.IP);
+    std::strcpy(d.IP, "10.0.0.32");
+    QCOMPARE(Kestrin_Client_EditDevice(one, &d), 1);
+    QCOMPARE(add("10.0.0.33", "Two"), -12);
+    QCOMPARE(add("10.0.0.32", "Three"), -13);
+    const int again = add("10.0.0.31", "One");
+    QVERIFY(again > one);
+
+    QCOMPARE(Kestrin_Client_RemoveDevice(one), 1);
+    QVERIFY(add("10.0.0.32", "Two") > again);
+
+    QVERIFY(add("CAM-A.Example", "Named") > 0);
+    QCOMPARE(add("cam-a.EXAMPLE", "Other"), -13);
+    QVERIFY(Kestrin_Client_AddDeviceByIP("cam-a.example", kPort + 1, "admin", "", 0, "Port", 0, 0, 2, 0) > 0);
+
+    QVERIFY(Kestrin_Client_AddDeviceByID("SNDUP01", "admin", "", 0, "Cloud", 0) > 0);
+    QCOMPARE(Kestrin_Client_AddDeviceByID("SNDUP01", "admin", "", 0, "Cloud 2", 0), -13);
+
+    const int group = Kestrin_Client_AddGroup("Old");
+    QVERIFY(group > 0);
+    QCOMPARE(Kestrin_Client_EditGroup(group, "New"), 1);
+    Kestrin_DeviceGroupInfo g{};
+    QCOMPARE(Kestrin_Client_GetGroupInfoByName("New", &g), 1);
+    QCOMPARE(g.ID, group);
+    QVERIFY(Kestrin_Client_GetGroupInfoByName("Old", &g) <= 0);
+    QCOMPARE(Kestrin_Client_AddGroup("New"), -14);
+    QVERIFY(Kestrin_Client_AddGroup("Old") > group);
 }
 
 void tst_KestrinDevices::cutAndRestore()

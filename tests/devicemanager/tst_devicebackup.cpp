@@ -5,10 +5,17 @@
 #include "core/localtext.h"
 #include "core/security.h"
 #include "devices/manager/cdevicemanagerwidget.h"
+#include "devices/manager/devicelistimport.h"
 #include "kestrinsimstores.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProgressBar>
+#include <QPushButton>
 #include <cstring>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -32,10 +39,12 @@ class tst_DeviceBackup : public QObject
             return QString();
         return f.fileName();
     }
+    // Imports the file and waits until the import has ended.
     static void import(CDeviceManagerWidget &page, const QString &path)
     {
         TestSeam::queueFileChoices({path});
         buttonWithText(&page, "Import")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isImporting(), 30000);
     }
     // Records of the list by name.
     static QMap<QString, Kestrin_DeviceInfo> devicesByName()
@@ -67,6 +76,43 @@ class tst_DeviceBackup : public QObject
         return "Name=\"Porch\" IP=\"10.2.0.2\" Port=\"34567\" UserName=\"admin\" LoginType=\"0\" Vendor=\"0\" "
                "DevcType=\"2\" ChanNum=\"1\" "
                + more;
+    }
+
+    static QString storePath()
+    {
+        return CMainIni::userDir(QStringLiteral("admin")) + QStringLiteral("/devices.json");
+    }
+    // The stored list as the library last wrote it.
+    static QByteArray storedList()
+    {
+        KestrinSim_FlushStores();
+        QFile f(storePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The names of the stored devices, in the stored order.
+    static QStringList storedNames()
+    {
+        QStringList names;
+        const QJsonArray devices = QJsonDocument::fromJson(storedList()).object().value("devices").toArray();
+        for (const QJsonValue &v : devices)
+            names << v.toObject().value("name").toString();
+        return names;
+    }
+    // Devices named <prefix>0, <prefix>1, ... at addresses of their own.
+    static QByteArray numberedDevices(const QByteArray &prefix, int count)
+    {
+        QByteArray body;
+        for (int i = 0; i < count; ++i)
+            body += device("Name=\"" + prefix + QByteArray::number(i) + "\" IP=\"10.61." + QByteArray::number(i / 250)
+                           + "." + QByteArray::number(i % 250 + 1) + "\" Port=\"34567\" UserName=\"admin\"");
+        return body;
+    }
+    static QStringList numberedNames(const QString &prefix, int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << prefix + QString::number(i);
+        return names;
     }
 
 private slots:
@@ -383,6 +429,111 @@ private slots:
         KestrinSim_FlushStores();
         QVERIFY(store.open(QIODevice::ReadOnly));
         QVERIFY(store.readAll().contains("10.2.0.1"));
+    }
+
+    // A list of some thousands: the lists and trees hold exactly the devices
+    // the library took, in the file's order and in their groups, each row
+    // whole; those it refused (an address or a name given again) are left
+    // out without a word; the stored list holds the same.
+    void largeListImportsAsTheFileSays()
+    {
+        constexpr int kInFile = 3000;
+        const int north = CGlobalLogic::Instance()->addGroup("North");
+        QByteArray body;
+        QStringList names;
+        QStringList addresses;
+        QList<long> groups;
+        for (int i = 0; i < kInFile; ++i) {
+            QByteArray name = "Imp" + QByteArray::number(i);
+            QByteArray ip = "10.60." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250 + 1);
+            const bool sameAddress = i % 500 == 499;
+            const bool sameName = i % 500 == 250;
+            if (sameAddress)
+                ip = "10.60.0.1";
+            if (sameName)
+                name = "Imp0";
+            // Default group, a group there already, a group the import makes.
+            const QByteArray group = i % 3 == 0 ? "GroupID=\"0\"" : i % 3 == 1 ? "GroupID=\"1\" GroupName=\"North\""
+                                                                          : "GroupID=\"2\" GroupName=\"South\"";
+            body += device("Name=\"" + name + "\" IP=\"" + ip + "\" Port=\"34567\" UserName=\"admin\" " + group);
+            if (sameAddress || sameName)
+                continue;
+            names << QString::fromLatin1(name);
+            addresses << QString::fromLatin1(ip) + ":34567";
+            groups << i % 3;
+        }
+        CDeviceManagerWidget page;
+        TestSeam::recordNotices(true);
+        import(page, writeFile("big.xml", document(body)));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
+        const long south = groupId("South");
+        QVERIFY(south > 0 && south != north);
+
+        QCOMPARE(added()->rowCount(), names.size());
+        QCOMPARE(model(ModelType_BatchUpgrade)->rowCount(), names.size());
+        for (int r = 0; r < names.size(); ++r) {
+            const long id = long(added()->item(r, AddedColumn_Check)->data(NIDRole).toLongLong());
+            const long group = groups.at(r) == 0 ? 0 : groups.at(r) == 1 ? north : south;
+            QCOMPARE(added()->item(r, AddedColumn_Name)->text(), names.at(r));
+            QCOMPARE(added()->item(r, AddedColumn_Address)->text(), addresses.at(r));
+            QCOMPARE(added()->item(r, AddedColumn_Check)->data(MyDataRoleGroupID).toLongLong(), qlonglong(group));
+            QVERIFY(added()->item(r, AddedColumn_Operation));
+            QCOMPARE(CModelManager::Instance()->findDeviceItem(ModelType_DeviceListAdded, id)->row(), r);
+            for (int type : {ModelType_DeviceTreeNormal, ModelType_DeviceTreeSelect, ModelType_DeviceTreeNoChannel}) {
+                const QStandardItem *item = CModelManager::Instance()->findDeviceItem(type, id);
+                QVERIFY2(item && item->parent() == CModelManager::Instance()->findGroupItem(type, group),
+                         qPrintable(names.at(r)));
+            }
+            QVERIFY(page.rowButton(CDeviceManagerWidget::RowEdit, id));
+        }
+        QCOMPARE(page.findChild<QLabel *>("labelAllDevicesNum")->text(), QString::number(names.size()));
+        QCOMPARE(storedNames(), names);
+    }
+
+    // Cancel stops the import where it is: the devices in by then stay,
+    // nothing more is added, no notice is shown, and the stored list, which
+    // the import did not write device by device, holds exactly those devices.
+    void cancelKeepsWhatWasAdded()
+    {
+        const int inFile = CDeviceListImport::kSliceDevices * 3 / 2; // more than one slice
+        const QString path = writeFile("cancel.xml", document(numberedDevices("Can", inFile)));
+        const QByteArray before = storedList();
+        CDeviceManagerWidget page;
+        auto *bar = page.findChild<QProgressBar *>("importProgress");
+        auto *cancel = page.findChild<QPushButton *>("ImportCancelBtn");
+        QVERIFY(bar && cancel);
+        QVERIFY(bar->isHidden() && cancel->isHidden());
+        int rowsAtCancel = -1;
+        QByteArray storedAtCancel;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (value <= 0 || rowsAtCancel >= 0)
+                return;
+            QVERIFY(!cancel->isHidden() && !bar->isHidden());
+            QVERIFY(!buttonWithText(&page, "Import")->isEnabled());
+            storedAtCancel = storedList();
+            rowsAtCancel = added()->rowCount();
+            cancel->click();
+        });
+        TestSeam::recordNotices(true);
+        import(page, path);
+        QVERIFY2(rowsAtCancel > 0 && rowsAtCancel < inFile, qPrintable(QString::number(rowsAtCancel)));
+        QCOMPARE(storedAtCancel, before);
+        QCOMPARE(added()->rowCount(), rowsAtCancel);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList());
+        QVERIFY(bar->isHidden() && cancel->isHidden());
+        QVERIFY(buttonWithText(&page, "Import")->isEnabled());
+        const QStringList kept = numberedNames("Can", rowsAtCancel);
+        QCOMPARE(storedNames(), kept);
+        QStringList shown;
+        for (int r = 0; r < added()->rowCount(); ++r)
+            shown << added()->item(r, AddedColumn_Name)->text();
+        QCOMPARE(shown, kept);
+
+        // The same file again: the rest is added, the first ones are refused
+        // as already there.
+        import(page, path);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Successfully imported device config file!"});
+        QCOMPARE(storedNames(), numberedNames("Can", inFile));
     }
 
     void leadingNumbers_data()

@@ -2,6 +2,9 @@
 #include "simworld.h"
 #include "xtest.h"
 
+#include "core/cfuncwidgetmanager.h"
+#include "core/testseam.h"
+#include "devices/manager/cdevicemanagerwidget.h"
 #include "devices/manager/cgroupdialogs.h"
 #include "devices/manager/cmodifydeviceip.h"
 #include "devices/manager/cshowdimencode.h"
@@ -10,7 +13,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -95,6 +101,67 @@ private slots:
             }
             dlg->hide();
         }
+    }
+
+    void importStripIsDressed_data() { dialogsAreDressed_data(); }
+    // While an import runs, its progress bar and Cancel stand in the row of
+    // the list's buttons: inside the page, clear of the other buttons, every
+    // text whole, the bar showing how far it got.
+    void importStripIsDressed()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CFuncWidgetManager::Instance();
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DeviceManager>\n";
+        for (int i = 0; i < 3000; ++i)
+            xml += "<Device Name=\"Look " + theme.toLatin1() + QByteArray::number(i) + "\" IP=\"10.63."
+                   + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250 + 1) + "\" Port=\""
+                   + QByteArray::number(1000 + int(theme.size())) + "\" />\n";
+        xml += "</DeviceManager>\n";
+        const QString path = m_world.path() + "/look-" + theme + ".xml";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(xml);
+        }
+        CDeviceManagerWidget page;
+        page.resize(1440, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *bar = page.findChild<QProgressBar *>("importProgress");
+        auto *cancel = page.findChild<QPushButton *>("ImportCancelBtn");
+        QVERIFY(bar && cancel);
+        bool looked = false;
+        connect(bar, &QProgressBar::valueChanged, this, [&](int value) {
+            if (looked || value <= 0)
+                return;
+            looked = true;
+            const QRect pageRect = page.rect();
+            QList<QWidget *> row;
+            for (QAbstractButton *b : page.findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->parentWidget() == &page && qobject_cast<QPushButton *>(b))
+                    row << b;
+            QVERIFY(row.contains(cancel));
+            row << bar;
+            for (QWidget *w : row) {
+                const QRect r(w->mapTo(&page, QPoint()), w->size());
+                QVERIFY2(pageRect.contains(r), qPrintable(w->objectName()));
+                QVERIFY2(w->sizeHint().width() <= w->width() || w == bar, qPrintable(w->objectName()));
+                for (QWidget *other : row)
+                    if (other != w)
+                        QVERIFY2(!r.intersects(QRect(other->mapTo(&page, QPoint()), other->size())),
+                                 qPrintable(w->objectName() + " " + other->objectName()));
+            }
+            QVERIFY(bar->value() > 0 && bar->value() < bar->maximum());
+            QVERIFY(bar->text().contains('%'));
+            cancel->click();
+        });
+        TestSeam::queueFileChoices({path});
+        page.onImportDevice();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isImporting(), 30000);
+        QVERIFY(looked);
+        QVERIFY(bar->isHidden() && cancel->isHidden());
+        CFuncWidgetManager::Uninstance();
     }
 
     void wizardIsDressed_data() { dialogsAreDressed_data(); }
