@@ -85,6 +85,10 @@ CRecordConfig::CRecordConfig(QWidget *parent) : CWeekPlanPage(parent)
     grid->addLayout(modeRow, 5, 0, 1, 4);
     grid->addWidget(timeWidget, 6, 0, 1, 4);
     grid->setColumnStretch(3, 1);
+    // The outer grid's two spacings differ, so the button row would take
+    // none of its own and the buttons would touch: they keep the inner
+    // grid's distance, as on the snapshot page.
+    buttonRow->setSpacing(scaled(15));
     outer->addLayout(buttonRow, 9, 0);
 
     applyStyleNames({toolButtonApply, toolButtonOK, toolButtonCancel});

@@ -24,6 +24,7 @@ const QString kAutoModifyIpKey = QStringLiteral("System/automodifyip");
 constexpr int kAccountLocal = 0;
 constexpr int kColumnGroup = 4;           // the searched list without a vendor column
 constexpr int kColumnGroupWithVendor = 5; // with one
+constexpr int kButtonSpacing = 15;        // between Ok and Cancel, as between the choices
 
 int scaled(int px)
 {
@@ -38,11 +39,14 @@ CWizardDlg::CWizardDlg(QWidget *parent)
     ui->setupUi(this);
     setObjectName(QStringLiteral("WizardDlg"));
 
-    ui->gridLayout_2->setContentsMargins(40, 40, 40, 40);
-    ui->gridLayout_2->setVerticalSpacing(30);
-    ui->gridLayout->setContentsMargins(0, 20, 0, 30);
-    ui->gridLayout->setVerticalSpacing(15);
-    ui->gridLayout->setHorizontalSpacing(15);
+    ui->gridLayout_2->setContentsMargins(scaled(40), scaled(40), scaled(40), scaled(40));
+    ui->gridLayout_2->setVerticalSpacing(scaled(30));
+    ui->gridLayout->setContentsMargins(0, scaled(20), 0, scaled(30));
+    ui->gridLayout->setVerticalSpacing(scaled(15));
+    ui->gridLayout->setHorizontalSpacing(scaled(15));
+    // The button row sits in a grid whose two spacings differ, so it would
+    // take none of its own and the buttons would touch.
+    ui->horizontalLayout->setSpacing(scaled(kButtonSpacing));
     setFixedSize(scaled(500), scaled(300));
     ui->toolButtonNext->setFixedSize(scaled(75), scaled(25));
     ui->toolButtonCancel->setFixedSize(scaled(75), scaled(25));

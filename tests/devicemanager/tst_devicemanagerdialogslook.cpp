@@ -1,3 +1,4 @@
+#include "keptapart.h"
 #include "shippedskin.h"
 #include "simworld.h"
 #include "xtest.h"
@@ -25,6 +26,8 @@ class tst_DeviceManagerDialogsLook : public QObject
 {
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
+    // Less than this between two buttons reads as one bar.
+    static constexpr int kButtonGap = 6;
 
     static QColor body(QWidget *dlg)
     {
@@ -181,6 +184,13 @@ private slots:
         }
         auto *tip = wizard.findChild<QLabel *>("labelTip");
         QVERIFY(tip->fontMetrics().horizontalAdvance(tip->text()) <= tip->contentsRect().width());
+        // "Ok" and "Cancel" read as two buttons.
+        const QList<QWidget *> buttons = wizard.findChildren<QWidget *>("CommonToolButton");
+        QCOMPARE(buttons.size(), 2);
+        const QString close = ZorvikTest::closerThan(buttons, kButtonGap);
+        QVERIFY2(close.isEmpty(), qPrintable(close));
+        if (qEnvironmentVariableIsSet("ZORVIK_LOOK_SHOTS"))
+            wizard.grab().save(qEnvironmentVariable("ZORVIK_LOOK_SHOTS") + "/" + theme + "_wizard.png");
     }
 };
 
