@@ -200,7 +200,7 @@ class tst_LookWalk : public QObject
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
     long m_recorder = 0; // logged in by the first walk
-    // The skin the device models were made in (their state colours).
+    // The skin the device models took their state colours in.
     QString m_modelsTheme;
     // The devices whose configuration pages the walk opens, one of each kind
     // of the demo set and a camera with the smart alarms; added by the first
@@ -1080,10 +1080,12 @@ class tst_LookWalk : public QObject
         // The device lists take their state colours from the skin of the
         // start; the program changes skins at its next start, where the
         // lists hear the state the library holds again.
-        if (m_modelsTheme != theme)
+        if (m_modelsTheme != theme) {
+            m_modelsTheme = theme;
             for (long device : storedDevices())
                 if (onlineInLibrary(device))
                     CModelManager::Instance()->onDeviceStatusChanged(device, 1);
+        }
         m_window = std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         m_window->resize(1400, 900);
         m_window->show();
