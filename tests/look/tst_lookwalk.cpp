@@ -1202,30 +1202,18 @@ class tst_LookWalk : public QObject
         monitor->SetActiveWndNo(0);
         monitor->onPlayDevice(device, 1);
         channels = qMin(channels, CRealPlayWidget::channelBudget(1, kWorkingSetMB, 0));
-        const auto painted = [channels] {
-            for (int w = 0; w < channels; ++w) {
-                KestrinSimFrameStats stats{};
-                if (KestrinSim_GetFrameStats(w, &stats) <= 0 || stats.framesPainted < 3)
-                    return false;
-            }
-            return true;
-        };
         const auto playing = [monitor] {
             int n = 0;
             for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
                 n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
             return n;
         };
-        // (Under openbox the simulated library paints no frame into the
-        // panes; the walk there looks at the panels over them.)
-        if (QTest::qWaitFor([&] { return playing() == channels && (underWindowManager() || painted()); }, kWaitMs))
+        // The title strips are what the walk judges: they show once the
+        // pane plays.  (The library's frame counts per pane stay at zero
+        // once an earlier page had the panes, and under openbox.)
+        if (QTest::qWaitFor([&] { return playing() == channels; }, kWaitMs))
             return true;
-        int shown = 0;
-        for (int w = 0; w < channels; ++w) {
-            KestrinSimFrameStats stats{};
-            shown += KestrinSim_GetFrameStats(w, &stats) > 0 && stats.framesPainted >= 3 ? 1 : 0;
-        }
-        qWarning("%d of %d panes playing, %d painting", playing(), channels, shown);
+        qWarning("%d of %d panes playing", playing(), channels);
         return false;
     }
 
@@ -1442,6 +1430,35 @@ private slots:
         report(faults);
     }
 
+    // Monitor at 64 panes with a 64-channel recorder playing (as many of its
+    // channels as the memory budget allows): every title strip holds its
+    // controls apart.
+    void dayMonitor64()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const long wall = deviceAt("10.4.0.4");
+        QVERIFY(wall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, wall, 63),
+                                 kWaitMs);
+        Faults faults;
+        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
+        QVERIFY(monitor);
+        CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
+        auto stop = qScopeGuard([monitor, wall] {
+            monitor->onStopDevice(wall);
+            CRealPlayWidget::setMemoryProbe({});
+        });
+        QVERIFY(playInPanes(monitor, wall, 64));
+        drawn(window);
+        judge(window, monitor, QStringLiteral("Monitor 64 panes"), QStringLiteral("day"), faults);
+        report(faults);
+    }
+
     // The screens of an operator's day in the default skin, kept in the
     // build folder ("look-walk/day/") and judged as the walk judges its
     // pages, a few at a time.  Monitor with sixteen panes playing, the PTZ
@@ -1495,35 +1512,6 @@ private slots:
             judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
             panel->hide();
         }
-        report(faults);
-    }
-
-    // Monitor at 64 panes with a 64-channel recorder playing (as many of its
-    // channels as the memory budget allows): every title strip holds its
-    // controls apart.
-    void dayMonitor64()
-    {
-        if (!onDisplay())
-            QSKIP("needs a real display: CTest runs it under xvfb-run");
-        if (underWindowManager())
-            QSKIP("inside the main window: judged in the bare run");
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const long wall = deviceAt("10.4.0.4");
-        QVERIFY(wall > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, wall, 63),
-                                 kWaitMs);
-        Faults faults;
-        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
-        QVERIFY(monitor);
-        CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
-        auto stop = qScopeGuard([monitor, wall] {
-            monitor->onStopDevice(wall);
-            CRealPlayWidget::setMemoryProbe({});
-        });
-        QVERIFY(playInPanes(monitor, wall, 64));
-        drawn(window);
-        judge(window, monitor, QStringLiteral("Monitor 64 panes"), QStringLiteral("day"), faults);
         report(faults);
     }
 
