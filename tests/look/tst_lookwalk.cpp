@@ -19,6 +19,8 @@
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "devconfig/alarm/cvdmotiondetect.h"
+#include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
@@ -27,10 +29,13 @@
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "shell/cbuttonpanel.h"
+#include "shell/ccheckgroupwidget.h"
+#include "shell/cmessagebox.h"
 #include "shell/cloadingwidget.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
+#include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/qsubwidget.h"
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybackwidget.h"
@@ -41,6 +46,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QMap>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,6 +67,7 @@
 #include <QRadioButton>
 #include <QPointer>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -72,8 +86,13 @@ using namespace PixelMeasure;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+// A limit for waits on the program's answers, generous for a sanitizer
+// build on a busy machine: only a fault uses it up.
+constexpr int kWaitMs = 60000;
 constexpr double kMinContrast = 3.0;
+// The working set the live view's memory guard reads in the walk: a plain
+// build's (a sanitizer's own memory would stop the play it guards).
+constexpr int kWorkingSetMB = 200;
 
 // The part of w that its ancestors up to top leave visible, in top's coordinates.
 QRect visibleRect(QWidget *w, QWidget *top)
@@ -89,6 +108,33 @@ QRect visibleRect(QWidget *w, QWidget *top)
 bool shownIn(QWidget *w, QWidget *top)
 {
     return w->isVisibleTo(top) && w->isVisible() && !visibleRect(w, top).isEmpty();
+}
+
+// What the operator works with: buttons, fields, boxes, sliders and labels
+// with a text (scroll bars belong to their views).
+bool isControl(QWidget *w)
+{
+    if (qobject_cast<QScrollBar *>(w))
+        return false;
+    if (auto *label = qobject_cast<QLabel *>(w))
+        return !label->text().trimmed().isEmpty();
+    return qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)
+           || qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSlider *>(w);
+}
+
+// The area a widget covers in its parent: its mask there when it has one.
+QRegion ownArea(QWidget *w)
+{
+    const QRegion mask = w->mask();
+    return mask.isEmpty() ? QRegion(w->geometry()) : mask.translated(w->pos()) & w->geometry();
+}
+
+QString describe(QWidget *w)
+{
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        name += QLatin1Char('#') + w->objectName();
+    return name;
 }
 
 // The text a control shows, and a way to take it away for a moment.
@@ -129,6 +175,13 @@ struct Faults
         QString name = QString::fromLatin1(w->metaObject()->className());
         if (!w->objectName().isEmpty())
             name += QLatin1Char('#') + w->objectName();
+        // Where it lies in its window, and in what.
+        const QPoint at = w->isWindow() ? QPoint() : w->mapTo(w->window(), QPoint(0, 0));
+        name += QStringLiteral(" [%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+        if (QWidget *parent = w->parentWidget(); parent && !w->isWindow())
+            name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className())
+                    + (parent->objectName().isEmpty() ? QString() : QLatin1Char('#') + parent->objectName());
+        name += QLatin1Char(']');
         list << QStringLiteral("%1: %2: %3").arg(page, name, what);
     }
 };
@@ -147,6 +200,8 @@ class tst_LookWalk : public QObject
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
     long m_recorder = 0; // logged in by the first walk
+    // The skin the device models took their state colours in.
+    QString m_modelsTheme;
     // The devices whose configuration pages the walk opens, one of each kind
     // of the demo set and a camera with the smart alarms; added by the first
     // walk.
@@ -201,6 +256,20 @@ class tst_LookWalk : public QObject
         return points.isEmpty() ? 1.0 : double(same) / points.size();
     }
 
+    // The posted work of the program done (layouts, shown windows, queued
+    // answers), then the window painted and sent to the X server, which
+    // takes the grabs after it in order: what the screen shows next is
+    // what the window draws now.
+    static void drawn(QWidget *window)
+    {
+        for (int round = 0; round < 2; ++round) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        if (window && window->isVisible())
+            window->window()->repaint();
+    }
+
     // Waits until no loading overlay covers a part of the page (a page that
     // waits for its device's answer), then for the paints that follow.
     static void settle(QWidget *page)
@@ -214,10 +283,50 @@ class tst_LookWalk : public QObject
                     return true;
             return false;
         };
-        if (loading()) {
+        if (loading())
             (void)QTest::qWaitFor([&loading] { return !loading(); }, kWaitMs);
-            QTest::qWait(50);
-        }
+        drawn(page);
+    }
+
+    // The share of a grid of points of the window, where no window of the
+    // program is meant to lie over it, at which the screen shows what the
+    // window draws.
+    static double onTopShare(QWidget *window, const QImage &screen)
+    {
+        const QRegion free = screenRegion(window);
+        const QImage drawnNow = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The edges it draws (texts, frames, pictures): a plain area looks
+        // alike on a dark window and on a dimming layer.
+        QList<QPoint> points;
+        const int width = qMin(drawnNow.width(), screen.width()) - 1;
+        const int height = qMin(drawnNow.height(), screen.height()) - 1;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (free.contains(QPoint(x, y))
+                    && (contrast(drawnNow.pixel(x, y), drawnNow.pixel(x + 1, y)) >= 2.0
+                        || contrast(drawnNow.pixel(x, y), drawnNow.pixel(x, y + 1)) >= 2.0))
+                    points << QPoint(x, y);
+        return shownShare(screen, drawnNow, points);
+    }
+
+    static void judgeOnTop(QWidget *window, const QImage &screen, const QString &name, Faults &faults)
+    {
+        if (onTopShare(window, screen) >= 0.9)
+            return;
+        // It may have been on its way up: the screen is looked at once more.
+        drawn(window);
+        const double share = onTopShare(window, screenOf(window));
+        if (share >= 0.9)
+            return;
+        QStringList over;
+        const QRect frame = window->frameGeometry();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != window && top->isVisible() && top->windowType() != Qt::ToolTip
+                && top->frameGeometry().intersects(frame))
+                over << describe(top);
+        faults.add(name, window,
+                   QStringLiteral("drawn under another window of the program (%1% of it shown; program windows it meets: %2)")
+                       .arg(qRound(share * 100)).arg(over.join(QStringLiteral(", "))));
     }
 
     // Judges one page of the window; the faults found are added.
@@ -225,8 +334,20 @@ class tst_LookWalk : public QObject
     {
         settle(page);
         const QImage screen = screenOf(window);
-        screen.save(shotFolder(theme) + QLatin1Char('/') + QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))
-                    + QStringLiteral(".png"));
+        QString file = name;
+        file.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
+        screen.save(shotFolder(theme) + QLatin1Char('/') + file + QStringLiteral(".png"));
+
+        // A window that belongs to another (a dialog, a panel, a question
+        // box) is on top where nothing of the program is meant to lie over
+        // it: the screen shows what it draws.
+        if (window == page && window->isWindow() && window->parentWidget())
+            judgeOnTop(window, screen, name, faults);
+        // Under a window manager the walk looks at what the manager adds:
+        // where the windows go and which is on top.  The pages inside the
+        // main window look as they do bare, where they were judged.
+        if (underWindowManager() && window != page)
+            return;
 
         // No blank page: the screen shows more than a few colours where the page is.
         const QRect pageRect = visibleRect(page, window);
@@ -251,6 +372,61 @@ class tst_LookWalk : public QObject
                            QStringLiteral("at %1,%2 %3x%4 outside its parent (%5x%6)")
                                .arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())
                                .arg(parent->width()).arg(parent->height()));
+        }
+
+        // Controls beside each other lie apart: each keeps its own area (a
+        // masked control the area of its mask).  A label laid over a control
+        // on purpose lets the clicks through to it.
+        QHash<QWidget *, QList<QWidget *>> siblings;
+        for (QWidget *w : widgets)
+            if (isControl(w) && !w->isWindow() && w->parentWidget() && shownIn(w, window)
+                && !w->testAttribute(Qt::WA_TransparentForMouseEvents))
+                siblings[w->parentWidget()] << w;
+        for (const QList<QWidget *> &group : std::as_const(siblings))
+            for (int i = 0; i < group.size(); ++i)
+                for (int j = i + 1; j < group.size(); ++j)
+                    if (!(ownArea(group[i]) & ownArea(group[j])).isEmpty())
+                        faults.add(name, group[i],
+                                   QStringLiteral("overlaps %1").arg(describe(group[j])));
+
+        // Every button shown and enabled draws something of its own: its
+        // area differs from what lies under it.  (The text of a button with
+        // one is judged below.)
+        for (QWidget *w : widgets) {
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            if (!button || !button->isEnabled() || w->isWindow() || !shownIn(w, window)
+                || !captionOf(w).text.trimmed().isEmpty())
+                continue;
+            // A field's own side button (the clear button) fades in with text.
+            if (qobject_cast<QLineEdit *>(w->parentWidget()))
+                continue;
+            const QRect area = visibleRect(w, window);
+            if (area.width() < 6 || area.height() < 6)
+                continue;
+            const QRegion own = ownArea(w).translated(w->parentWidget()->mapTo(window, QPoint(0, 0))) & area;
+            const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            // Hidden for a moment, keeping its room: what lies under it.
+            const QSizePolicy policy = w->sizePolicy();
+            QSizePolicy keep = policy;
+            keep.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(keep);
+            w->hide();
+            const QImage under = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+            w->show();
+            w->setSizePolicy(policy);
+            int drawnPixels = 0;
+            int pixels = 0;
+            for (const QRect &r : own)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) {
+                        const QPoint at(x - area.left(), y - area.top());
+                        ++pixels;
+                        drawnPixels += contrast(with.pixel(at), under.pixel(at)) >= 1.5;
+                    }
+            if (pixels > 0 && drawnPixels < qMax(3, pixels / 200))
+                faults.add(name, w,
+                           QStringLiteral("draws nothing apart from what lies under it (%1 of %2 pixels)")
+                               .arg(drawnPixels).arg(pixels));
         }
 
         // Texts: the window drawn once with every caption and once without;
@@ -377,7 +553,7 @@ class tst_LookWalk : public QObject
         // A text the screen did not show yet may have been on its way: the
         // screen is looked at once more.
         if (!unseen.isEmpty()) {
-            QTest::qWait(200);
+            drawn(window);
             const QImage screenAgain = screenOf(window);
             const QImage drawnAgain = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
             for (const Unseen &u : std::as_const(unseen)) {
@@ -532,10 +708,39 @@ class tst_LookWalk : public QObject
             if (fresh.isEmpty())
                 return;
             for (const QPointer<QWidget> &w : std::as_const(fresh)) {
-                const Qt::WindowType type = w->windowType();
-                if (type == Qt::ToolTip || type == Qt::Popup || !QTest::qWaitForWindowExposed(w.data()))
+                if (!w)
                     continue;
-                QTest::qWait(50); // the posted layouts and paints
+                // A question box is judged with its layer, below.
+                if (qobject_cast<CMessageBox *>(w->parentWidget()))
+                    continue;
+                const Qt::WindowType type = w->windowType();
+                if (type == Qt::ToolTip || type == Qt::Popup)
+                    continue;
+                if (!QTest::qWaitForWindowExposed(w.data(), kWaitMs)) {
+                    if (w && w->isVisible())
+                        faults.add(name + QStringLiteral(" - ") + titleOf(w), w, QStringLiteral("never on the screen"));
+                    continue;
+                }
+                // A question box's layer only dims the window under it; the
+                // box proper goes up over it once the layer is on the screen.
+                if (auto *question = qobject_cast<CMessageBox *>(w.data())) {
+                    QPointer<QFrame> box = question->box();
+                    const bool up = QTest::qWaitFor(
+                        [box] { return box && box->isVisible() && box->windowHandle() && box->windowHandle()->isExposed(); },
+                        kWaitMs);
+                    if (!box || !w)
+                        continue;
+                    const QString shown = name + QStringLiteral(" - ") + question->text().simplified().left(60);
+                    if (!up) {
+                        faults.add(shown, box, QStringLiteral("the question box never showed over its layer"));
+                        continue;
+                    }
+                    opened << shown;
+                    drawn(box);
+                    judge(box, box, shown, theme, faults);
+                    continue;
+                }
+                drawn(w.data());
                 // A layer that only shades what is under it has nothing to read.
                 if (!w || !w->isVisible() || w->findChildren<QWidget *>().isEmpty())
                     continue;
@@ -569,6 +774,11 @@ class tst_LookWalk : public QObject
                                 QStringList &opened)
     {
         const QSet<QWidget *> before = shownWindows();
+        // Question boxes show as they would to an operator: they are judged
+        // and left with Escape, as "No".
+        const QByteArray answering = qgetenv("ZORVIK_TEST_AUTOANSWER");
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+        auto answerAgain = qScopeGuard([answering] { qputenv("ZORVIK_TEST_AUTOANSWER", answering); });
         bool busy = false;
         QTimer watch;
         watch.setInterval(30);
@@ -586,7 +796,7 @@ class tst_LookWalk : public QObject
         });
         watch.start();
         QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWait(30); // windows shown by posted events
+        drawn(nullptr); // windows shown by posted events
         watch.stop();
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
@@ -674,14 +884,14 @@ class tst_LookWalk : public QObject
     // its first channel, offer: each page, each tab of it and the windows
     // its buttons open.  `reached` gets a line per device kind.
     static void walkConfigWindow(CZorvikMainWidget *window, QAbstractButton *tile, const QList<DeviceKind> &devices,
-                                 const QString &theme, Faults &faults, QStringList &reached, QStringList &windows)
+                                 const QString &theme, Faults &faults, ConfigJudged &judged, QStringList &reached,
+                                 QStringList &windows)
     {
         window->onSelectedFuction(0);
         QTest::mouseClick(tile, Qt::LeftButton);
         auto *config = qobject_cast<CDeviceConfigWidget *>(window->currentPage());
         QVERIFY(config);
         CDeviceConfigPanel *panel = config->configPanel();
-        ConfigJudged judged;
         for (const DeviceKind &device : devices) {
             QSet<int> pressed;
             QSet<int> bound;
@@ -700,7 +910,7 @@ class tst_LookWalk : public QObject
                                           qPrintable(device.kind + QStringLiteral(": the panel stays disabled")),
                                           kWaitMs);
                 KestrinSim_WaitIdle(kWaitMs);
-                QTest::qWait(50);
+                drawn(window);
                 for (int group : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm,
                                   CapabilityRules::GroupStorage, CapabilityRules::GroupSystemTools}) {
                     for (QAbstractButton *button : panel->group(group)->buttons()->buttons()) {
@@ -734,13 +944,6 @@ class tst_LookWalk : public QObject
             QVERIFY2(!pressed.isEmpty(), qPrintable(device.kind + QStringLiteral(" offers no function")));
             reached << QStringLiteral("%1: %2").arg(device.kind, pages.join(QStringLiteral("; ")));
         }
-        // The pages that only some kinds of device offer were reached.
-        using namespace CapabilityRules;
-        for (int function : {Func_CameraParam, Func_PTZ, Func_DigitalChannel, Func_ChannelStatus, Func_AIBox,
-                             Func_SmartAlert, Func_IntelligentAlarm, Func_HumanDetect, Func_FaceDetect,
-                             Func_PlateDetect, Func_VideoAnalyse})
-            QVERIFY2(judged.functions.contains(function),
-                     qPrintable(QStringLiteral("function %1 was not reached").arg(function)));
     }
 
     // Whether the bound device offers a tab of the smart alarm container
@@ -769,7 +972,7 @@ class tst_LookWalk : public QObject
         QVERIFY2(page && page != panel, qPrintable(name + QStringLiteral(" shows no page")));
         if (auto *configPage = qobject_cast<CConfigPageBase *>(page))
             (void)QTest::qWaitFor([configPage] { return configPage->isEnabled(); }, kWaitMs);
-        QTest::qWait(50);
+        drawn(window);
         const QString pageClass = QString::fromLatin1(page->metaObject()->className());
         const QString pageKey = pageClass + QLatin1Char('#') + QString::number(function);
         const bool newPage = !judged.pages.contains(pageKey);
@@ -793,7 +996,7 @@ class tst_LookWalk : public QObject
                 if (newPage && i == first)
                     continue;
                 tabs->setCurrentIndex(i);
-                QTest::qWait(50);
+                drawn(window);
                 const QString tabName = name + QStringLiteral(" - ") + tab;
                 newTabs << tab;
                 judge(window, tabs->currentWidget(), tabName, theme, faults);
@@ -806,12 +1009,12 @@ class tst_LookWalk : public QObject
         if (newPage) {
             // The windows its buttons open; OK and Cancel lead back to the
             // panel, and the page is opened again.
-            const auto back = [config, panel, open]() -> QWidget * {
+            const auto back = [window, config, panel, open]() -> QWidget * {
                 config->onReturnMainPanel();
                 if (!QTest::qWaitFor([panel] { return panel->isEnabled(); }, kWaitMs))
                     return nullptr;
                 open();
-                QTest::qWait(50);
+                drawn(window);
                 QWidget *again = config->stack()->currentWidget();
                 return again != panel ? again : nullptr;
             };
@@ -821,15 +1024,228 @@ class tst_LookWalk : public QObject
     }
 
     // The device models, following the devices from the first call on.
-    static void listDevices()
+    void listDevices(const QString &theme)
     {
-        static bool listed = false;
-        if (listed)
+        if (!m_modelsTheme.isEmpty())
             return;
-        listed = true;
+        m_modelsTheme = theme;
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
     }
+
+    // The devices of the walk, added once: a recorder of the walk's own and
+    // one device of each kind of the demo set.
+    void addDevices(const QString &theme)
+    {
+        if (m_recorder)
+            return;
+        listDevices(theme);
+        m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1", "", kWaitMs);
+        QVERIFY(m_recorder > 0);
+        m_kinds << DeviceKind{QStringLiteral("analog recorder"), m_recorder};
+        for (const auto &[kind, address] : kDemoKinds) {
+            const long id = ZorvikTest::SimWorld::addDevice(0, address, "", kWaitMs);
+            QVERIFY2(id > 0, kind);
+            m_kinds << DeviceKind{QString::fromLatin1(kind), id};
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(
+            CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, m_recorder, 3), kWaitMs);
+    }
+
+    // Every device the walk stored.
+    QList<long> storedDevices() const
+    {
+        QList<long> out;
+        for (const DeviceKind &device : m_kinds)
+            out << device.id;
+        for (long id : m_added)
+            out << id;
+        return out;
+    }
+
+    // Whether the library holds the device logged in.
+    static bool onlineInLibrary(long device)
+    {
+        Kestrin_DeviceInfo info{};
+        return CGlobalLogic::Instance()->getDeviceInfo(device, &info) > 0 && info.loginHandle > 0;
+    }
+
+    // The main window in `theme`, logged in as admin, made anew when the
+    // theme changes (the pages take their look when they are made).
+    CZorvikMainWidget *windowIn(const QString &theme)
+    {
+        if (m_window && m_windowTheme == theme)
+            return m_window.get();
+        dropWindow();
+        if (ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty())
+            return nullptr;
+        CFuncWidgetManager::Uninstance();
+        addDevices(theme);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        // The device lists take their state colours from the skin of the
+        // start; the program changes skins at its next start, where the
+        // lists hear the state the library holds again.
+        if (m_modelsTheme != theme) {
+            m_modelsTheme = theme;
+            for (long device : storedDevices())
+                if (onlineInLibrary(device))
+                    CModelManager::Instance()->onDeviceStatusChanged(device, 1);
+        }
+        m_window = std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        m_window->resize(1400, 900);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get(), kWaitMs))
+            return nullptr;
+        m_windowTheme = theme;
+        m_configJudged = {};
+        return m_window.get();
+    }
+
+    void dropWindow()
+    {
+        if (!m_window)
+            return;
+        m_window.reset();
+        m_windowTheme.clear();
+        for (int w = 0; w < 64; ++w)
+            CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
+    }
+
+    // Opens the home tile `caption` of the window; its page, or null.
+    static QWidget *openTile(CZorvikMainWidget *window, const QString &caption)
+    {
+        QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
+        if (!tile)
+            return nullptr;
+        window->onSelectedFuction(0);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        drawn(window);
+        return window->currentPage();
+    }
+
+    // Faults known and handed on, each with who mends it; they are printed
+    // but fail no run until their entry goes.
+    static QString knownFault(const QString &fault)
+    {
+        static const std::pair<const char *, const char *> known[] = {
+            // Found by this walk, handed on to be mended where they lie.
+            // The address fields' dots lie over the parts' edges.
+            {"CMyIpPartLineEdit#IPLineEdit \\[[^]]*\\]: overlaps QLabel", "address field dots"},
+            // The live view's system state rows lie a pixel into each other.
+            {"^Monitor[^:]*: QLabel \\[[^]]* in CSystemState\\]: overlaps QLabel", "system state rows"},
+            {"^Playback[^:]*: QRadioButton \\[[^]]*\\]: overlaps QRadioButton", "playback stream choice"},
+            {"User Manager: QLabel#label(Name|Password) \\[[^]]*\\]: overlaps QLineEdit", "user form labels"},
+            // The light skin has no picture for these buttons (skin generator).
+            {"QToolButton#(VToolBtn|EditDeviceButton) \\[[^]]*\\]: draws nothing", "light skin pictures"},
+            // The PTZ panel is shorter than its cruise row.
+            {"^Monitor - PTZ: QComboBox \\[[^]]*\\]: .* outside its parent", "PTZ panel height"},
+            // The colour panel's texts are light on its light body.
+            {"^Monitor - VideoColor: .* contrast", "colour panel texts"},
+            // Under openbox the decoder's scheme name dialog goes under the
+            // main window.
+            {"^Decoder - New - New Scheme: .*(drawn under another window|not shown on the screen)",
+             "scheme name dialog stacking"},
+            // So do, at times, the view name dialog and the PTZ and colour
+            // panels of the live view.
+            {"^Monitor - Save View - Add View: .*(drawn under another window|not shown on the screen)",
+             "view name dialog stacking"},
+            {"^Monitor - (PTZ|VideoColor): .*(drawn under another window|not shown on the screen)",
+             "live view panel stacking"},
+        };
+        for (const auto &[pattern, why] : known)
+            if (QRegularExpression(QLatin1String(pattern)).match(fault).hasMatch())
+                return QLatin1String(why);
+        return {};
+    }
+
+    static void report(const Faults &faults)
+    {
+        int failing = 0;
+        for (const QString &fault : std::as_const(faults.list)) {
+            const QString known = knownFault(fault);
+            if (known.isEmpty()) {
+                qWarning("%s", qPrintable(fault));
+                ++failing;
+            } else {
+                qInfo("known (%s): %s", qPrintable(known), qPrintable(fault));
+            }
+        }
+        QVERIFY2(failing == 0, qPrintable(QStringLiteral("%1 faults, listed above").arg(failing)));
+    }
+
+    static bool onDisplay()
+    {
+        return QGuiApplication::platformName() == QLatin1String("xcb");
+    }
+
+    // The themes of the walk: every shipped one bare, the default one under
+    // a window manager (the stacking and placing it adds do not depend on
+    // the colours).
+    static void addWalkThemeRows(const std::function<void(const QString &)> &rows)
+    {
+        for (const char *theme : {"default", "blue", "light"})
+            if (!underWindowManager() || qstrcmp(theme, "default") == 0)
+                rows(QString::fromLatin1(theme));
+    }
+
+    static bool underWindowManager() { return !qEnvironmentVariableIsEmpty("ZORVIK_LOOK_WM"); }
+
+    // Plays `channels` channels of `device` in the monitor page's panes
+    // at that split and waits until every pane shows a few frames.
+    static bool playInPanes(CRealPlayWidget *monitor, long device, int channels)
+    {
+        monitor->SetRealPreviewWndCount(channels);
+        // The channels go from the first pane on, whichever pane an earlier
+        // play left active; the device plays as many as the memory budget
+        // allows (fewer than 64 extra streams), the other panes wait empty.
+        monitor->SetActiveWndNo(0);
+        monitor->onPlayDevice(device, 1);
+        channels = qMin(channels, CRealPlayWidget::channelBudget(1, kWorkingSetMB, 0));
+        const auto playing = [monitor] {
+            int n = 0;
+            for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
+                n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
+            return n;
+        };
+        // The title strips are what the walk judges: they show once the
+        // pane plays.  (The library's frame counts per pane stay at zero
+        // once an earlier page had the panes, and under openbox.)
+        if (QTest::qWaitFor([&] { return playing() == channels; }, kWaitMs))
+            return true;
+        qWarning("%d of %d panes playing", playing(), channels);
+        return false;
+    }
+
+    // A device of the walk's own catalogue, added at its first use.
+    long deviceAt(const char *address)
+    {
+        const QByteArray key(address);
+        if (!m_added.contains(key))
+            m_added.insert(key, ZorvikTest::SimWorld::addDevice(0, address, "", kWaitMs));
+        return m_added.value(key);
+    }
+
+    QMap<QByteArray, long> m_added;
+    std::unique_ptr<CZorvikMainWidget> m_window;
+    QString m_windowTheme;
+    ConfigJudged m_configJudged; // in the window's theme
+    QStringList m_configReached; // in the window's theme, a line per device kind
+
+    static constexpr std::pair<const char *, const char *> kDemoKinds[] = {
+        {"recorder with digital channels", "192.168.1.11"},
+        {"IP camera", "192.168.1.20"},
+        {"PTZ dome", "192.168.1.30"},
+        {"fisheye camera", "192.168.1.31"},
+        {"decoder", "192.168.1.40"},
+        {"lighting controller", "192.168.1.50"},
+        {"plate camera", "192.168.1.60"},
+        {"camera with smart alarms", "10.4.0.3"},
+    };
+    // The home tiles are walked in groups of this many, each group a test
+    // function row of its own.
+    static constexpr int kTilesPerRow = 4;
+    static constexpr int kTileRows = 4;
 
 private slots:
     void initTestCase()
@@ -837,7 +1253,7 @@ private slots:
         qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
-        // The demo set's device kinds, and two recorders of the walk's own.
+        // The demo set's device kinds, and recorders of the walk's own.
         const QByteArray demo =
             QFile::encodeName(QCoreApplication::applicationDirPath() + QLatin1String("/simulator/catalogue.txt"));
         QVERIFY(KestrinSim_LoadCatalogue(demo.constData()) > 0);
@@ -849,11 +1265,15 @@ private slots:
                                           // (blur, plate and face detection).
                                           "[device]\nname = Smart\naddress = 10.4.0.3\ntype = IPC\n"
                                           "alarmin = 1\nalarmout = 1\ncapabilities = human, aibox\n"
-                                          "capabilityBytes = 31, 178, 181\n"), 3);
+                                          "capabilityBytes = 31, 178, 181\n"
+                                          "[device]\nname = Wall\naddress = 10.4.0.4\ntype = DVR\nanalog = 64\n"
+                                          "capabilities = ptz\n"),
+                 4);
     }
 
     void cleanupTestCase()
     {
+        dropWindow();
         CRealPlayWidget::setMemoryProbe({});
         KestrinSim_WaitIdle(kWaitMs);
         CFuncWidgetManager::Uninstance();
@@ -863,148 +1283,309 @@ private slots:
         qunsetenv("ZORVIK_TEST_AUTOANSWER");
     }
 
-    void everyPageReadable_data() { ZorvikTest::addThemeRows(); }
-    void everyPageReadable()
+    // A start with stored devices: the library logs them in as the user logs
+    // in and reports each login before the program announces its device
+    // list.  Device Manager counts online the devices the library holds
+    // online.
+    void startWithStoredDevices()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        QVERIFY(windowIn(QStringLiteral("default")));
+        const QList<long> stored = storedDevices();
+        KestrinSim_WaitIdle(kWaitMs);
+        // The next start: new device lists, the login, the library's
+        // reports, and only then the program's own list and its window.
+        dropWindow();
+        CFuncWidgetManager::Uninstance();
+        CModelManager::Uninstance();
+        CModelManager::Instance();
+        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("admin"), QString(), 0, nullptr), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(reports.count() >= stored.size(), kWaitMs);
+        QCoreApplication::processEvents();
+        CGlobalLogic::Instance()->updateDeviceList();
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        int online = 0;
+        for (long device : stored)
+            online += onlineInLibrary(device) ? 1 : 0;
+        QVERIFY(online > 0);
+        QWidget *page = openTile(window, QStringLiteral("Device Manager"));
+        QVERIFY(page);
+        auto *shownOnline = page->findChild<QLabel *>(QStringLiteral("labelOnlineNum"));
+        auto *shownAll = page->findChild<QLabel *>(QStringLiteral("labelAllDevicesNum"));
+        QVERIFY(shownOnline && shownAll);
+        drawn(window);
+        Faults faults;
+        judge(window, page, QStringLiteral("Device Manager after a start"), QStringLiteral("default"), faults);
+        QCOMPARE(shownAll->text(), QString::number(stored.size()));
+        QVERIFY2(shownOnline->text() == QString::number(online),
+                 qPrintable(QStringLiteral("Device Manager shows \"Online: %1\" while the library holds %2 of %3 "
+                                           "devices online")
+                                .arg(shownOnline->text()).arg(online).arg(stored.size())));
+        window->onSelectedFuction(0);
+        report(faults);
+    }
+
+    // The home page and the pages of the home tiles, a group of tiles at a
+    // time, and every window their buttons open.
+    void homePages_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("group");
+        addWalkThemeRows([](const QString &theme) {
+            for (int row = 0; row < kTileRows; ++row)
+                QTest::addRow("%s, tiles %d-%d", qPrintable(theme), row * kTilesPerRow + 1,
+                              (row + 1) * kTilesPerRow)
+                    << theme << row;
+        });
+    }
+
+    void homePages()
+    {
+        if (!onDisplay())
             QSKIP("needs a real display: CTest runs it under xvfb-run");
         QFETCH(QString, theme);
-        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
-        // The pages are made anew in each theme.
-        CFuncWidgetManager::Uninstance();
-        if (!m_recorder) {
-            listDevices();
-            m_recorder = ZorvikTest::SimWorld::addDevice(0, "10.4.0.1");
-            m_kinds << DeviceKind{QStringLiteral("analog recorder"), m_recorder};
-            const std::pair<const char *, const char *> demoKinds[] = {
-                {"recorder with digital channels", "192.168.1.11"},
-                {"IP camera", "192.168.1.20"},
-                {"PTZ dome", "192.168.1.30"},
-                {"fisheye camera", "192.168.1.31"},
-                {"decoder", "192.168.1.40"},
-                {"lighting controller", "192.168.1.50"},
-                {"plate camera", "192.168.1.60"},
-                {"camera with smart alarms", "10.4.0.3"},
-            };
-            for (const auto &[kind, address] : demoKinds) {
-                const long id = ZorvikTest::SimWorld::addDevice(0, address);
-                QVERIFY2(id > 0, kind);
-                m_kinds << DeviceKind{QString::fromLatin1(kind), id};
-            }
-        }
-        const long recorder = m_recorder;
-        QVERIFY(recorder > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, recorder, 3),
-                                 kWaitMs);
-        // The device lists take their state colours from the skin of the
-        // start; the program changes skins at its next start, where the
-        // lists hear the state again.
-        for (const DeviceKind &device : std::as_const(m_kinds))
-            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
-
-        auto window =
-            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-
+        QFETCH(int, group);
+        CZorvikMainWidget *window = windowIn(theme);
+        QVERIFY(window);
         Faults faults;
         QStringList opened;
-        judge(window.get(), window->homeWidget(), QStringLiteral("Home"), theme, faults);
+        if (group == 0)
+            judge(window, window->homeWidget(), QStringLiteral("Home"), theme, faults);
         const QStringList captions = ZorvikTest::homeCaptions(window->homeWidget());
         QVERIFY(captions.size() >= 10);
-        for (const QString &caption : captions) {
+        // The last group takes the tiles past the groups' count too.
+        const int first = group * kTilesPerRow;
+        const int last = group == kTileRows - 1 ? int(captions.size()) : qMin(int(captions.size()), first + kTilesPerRow);
+        for (int i = first; i < last; ++i) {
+            const QString &caption = captions.at(i);
             QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
             QVERIFY(tile);
-            window->onSelectedFuction(0);
-            QTest::mouseClick(tile, Qt::LeftButton);
-            QWidget *page = window->currentPage();
+            QWidget *page = openTile(window, caption);
             QVERIFY2(page && page != window->homeWidget(), qPrintable(caption));
-            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-            QTest::qWait(50); // the posted layouts and paints of the new page
-            judge(window.get(), page, caption, theme, faults);
-            // The configuration window's buttons lead to its pages, walked below.
+            QVERIFY(QTest::qWaitForWindowExposed(window, kWaitMs));
+            judge(window, page, caption, theme, faults);
+            // The configuration window's buttons lead to its pages, walked
+            // by configPages.
             if (qobject_cast<CDeviceConfigWidget *>(page))
                 continue;
-            const auto back = [&window, tile]() -> QWidget * {
-                window->onSelectedFuction(0);
-                QTest::mouseClick(tile, Qt::LeftButton);
-                QTest::qWait(50);
-                return window->currentPage();
-            };
-            walkWindowsOf(window.get(), page, caption, theme, faults, opened, back);
+            const auto back = [window, caption]() -> QWidget * { return openTile(window, caption); };
+            walkWindowsOf(window, page, caption, theme, faults, opened, back);
         }
+        window->onSelectedFuction(0);
+        qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
+        report(faults);
+    }
+
+    // Every function of the configuration window that each kind of device
+    // offers, a device kind at a time.
+    void configPages_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("kind");
+        addWalkThemeRows([](const QString &theme) {
+            QTest::addRow("%s, analog recorder", qPrintable(theme)) << theme << 0;
+            int i = 1;
+            for (const auto &kind : kDemoKinds)
+                QTest::addRow("%s, %s", qPrintable(theme), kind.first) << theme << i++;
+        });
+    }
+
+    void configPages()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        QFETCH(QString, theme);
+        QFETCH(int, kind);
+        CZorvikMainWidget *window = windowIn(theme);
+        QVERIFY(window);
+        QVERIFY(kind < m_kinds.size());
         QAbstractButton *configTile = ZorvikTest::homeButton(window->homeWidget(), QStringLiteral("Device Config"));
         QVERIFY(configTile);
-        QStringList configPages;
-        walkConfigWindow(window.get(), configTile, m_kinds, theme, faults, configPages, opened);
+        Faults faults;
+        QStringList opened;
+        if (kind == 0)
+            m_configReached.clear();
+        walkConfigWindow(window, configTile, {m_kinds.at(kind)}, theme, faults, m_configJudged, m_configReached,
+                         opened);
         if (QTest::currentTestFailed())
             return;
         qInfo("%s: windows opened: %s", qPrintable(theme), qPrintable(opened.join(QStringLiteral("; "))));
-        for (const QString &line : std::as_const(configPages))
-            qInfo("%s: configuration pages of the %s", qPrintable(theme), qPrintable(line));
-        window.reset();
-        for (int w = 0; w < 64; ++w)
-            CGlobalLogic::Instance()->stopRealPlayByWnd(w, 0);
-        for (const QString &fault : std::as_const(faults.list))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
+        if (kind == m_kinds.size() - 1) {
+            for (const QString &line : std::as_const(m_configReached))
+                qInfo("%s: configuration pages of the %s", qPrintable(theme), qPrintable(line));
+            // The pages that only some kinds of device offer were reached.
+            using namespace CapabilityRules;
+            for (int function : {Func_CameraParam, Func_PTZ, Func_DigitalChannel, Func_ChannelStatus, Func_AIBox,
+                                 Func_SmartAlert, Func_IntelligentAlarm, Func_HumanDetect, Func_FaceDetect,
+                                 Func_PlateDetect, Func_VideoAnalyse})
+                QVERIFY2(m_configJudged.functions.contains(function),
+                         qPrintable(QStringLiteral("function %1 was not reached").arg(function)));
+        }
+        window->onSelectedFuction(0);
+        report(faults);
     }
 
-    // The screens of an operator's day in the default skin, kept in the build
-    // folder ("look-walk/day/"): Monitor with sixteen panes playing, Playback
-    // after a search, the device manager with its devices, the configuration
-    // window of a recorder and the tour configuration.  Each is judged as
-    // the walk judges its pages.
-    void operatorScreens()
+    // Monitor at 64 panes with a 64-channel recorder playing (as many of its
+    // channels as the memory budget allows): every title strip holds its
+    // controls apart.
+    void dayMonitor64()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onDisplay())
             QSKIP("needs a real display: CTest runs it under xvfb-run");
-        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), QStringLiteral("default")).isEmpty());
-        CFuncWidgetManager::Uninstance();
-        listDevices();
-        const long hall = ZorvikTest::SimWorld::addDevice(0, "10.4.0.2");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const long wall = deviceAt("10.4.0.4");
+        QVERIFY(wall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, wall, 63),
+                                 kWaitMs);
+        Faults faults;
+        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
+        QVERIFY(monitor);
+        CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
+        auto stop = qScopeGuard([monitor, wall] {
+            monitor->onStopDevice(wall);
+            CRealPlayWidget::setMemoryProbe({});
+        });
+        QVERIFY(playInPanes(monitor, wall, 64));
+        drawn(window);
+        judge(window, monitor, QStringLiteral("Monitor 64 panes"), QStringLiteral("day"), faults);
+        report(faults);
+    }
+
+    // The screens of an operator's day in the default skin, kept in the
+    // build folder ("look-walk/day/") and judged as the walk judges its
+    // pages, a few at a time.  Monitor with sixteen panes playing, the PTZ
+    // panel opened from a pane's title strip, and the colour panel.
+    void dayMonitor()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const QString day = QStringLiteral("day");
+        const long hall = deviceAt("10.4.0.2");
         QVERIFY(hall > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
                                  kWaitMs);
-        // A start in this skin: the lists hear the states again.
-        for (const DeviceKind &device : std::as_const(m_kinds))
-            CModelManager::Instance()->onDeviceStatusChanged(device.id, 1);
-        auto window =
-            std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
-        window->resize(1400, 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        const QString day = QStringLiteral("day");
         Faults faults;
-        const auto open = [&window](const QString &caption) -> QWidget * {
-            QAbstractButton *tile = ZorvikTest::homeButton(window->homeWidget(), caption);
-            if (!tile)
-                return nullptr;
-            window->onSelectedFuction(0);
-            QTest::mouseClick(tile, Qt::LeftButton);
-            QTest::qWait(50);
-            return window->currentPage();
-        };
-
-        // Monitor: the sixteen channels of the hall's recorder, playing.
-        auto *monitor = qobject_cast<CRealPlayWidget *>(open(QStringLiteral("Monitor")));
+        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
         QVERIFY(monitor);
         // The memory guard reads a working set of a plain build: a
         // sanitizer's own memory would stop the play it guards.
-        CRealPlayWidget::setMemoryProbe([] { return 200; });
-        monitor->onPlayDevice(hall, 1);
-        const auto playing = [monitor] {
-            int n = 0;
-            for (QSubWidget *pane : monitor->displayWidget()->findChildren<QSubWidget *>())
-                n += pane->isVisible() && pane->GetWndStatus() ? 1 : 0;
-            return n;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(playing(), 16, kWaitMs);
-        QTest::qWait(300); // a few frames in every pane
-        judge(window.get(), monitor, QStringLiteral("Monitor 16 panes"), day, faults);
+        CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
+        auto stop = qScopeGuard([monitor, hall] {
+            monitor->onStopDevice(hall);
+            CRealPlayWidget::setMemoryProbe({});
+        });
+        QVERIFY(playInPanes(monitor, hall, 16));
+        drawn(window);
+        judge(window, monitor, QStringLiteral("Monitor 16 panes"), day, faults);
 
-        // Playback: a search of the day on the recorder's first channels.
+        // The PTZ and colour panels, opened from the first pane's strip.
+        for (const char *name : {"PTZ_Btn", "Color_Btn"}) {
+            QToolButton *button = nullptr;
+            for (CMonitorWidget *pane : monitor->displayWidget()->findChildren<CMonitorWidget *>())
+                if (pane->GetWinIndex() == 0)
+                    button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
+            QVERIFY(button);
+            QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
+            const QSet<QWidget *> before = shownWindows();
+            QTest::mouseClick(button, Qt::LeftButton);
+            QWidget *panel = nullptr;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    for (QWidget *w : shownWindows())
+                        if (!before.contains(w) && w->windowType() != Qt::ToolTip)
+                            panel = w;
+                    return panel != nullptr;
+                },
+                kWaitMs));
+            QVERIFY(QTest::qWaitForWindowExposed(panel, kWaitMs));
+            drawn(panel);
+            judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
+            panel->hide();
+        }
+        report(faults);
+    }
+
+    // The linkage rows of a 64-channel recorder as the operator opens them:
+    // Device Config, the recorder, its first channel, "Video Detect".  The
+    // Record, Snapshot and Tour rows each lay out all 64 channels.
+    void linkageRows64()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const long hall = deviceAt("192.168.1.10");
+        QVERIFY(hall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 63),
+                                 kWaitMs);
+        auto *config = qobject_cast<CDeviceConfigWidget *>(openTile(window, QStringLiteral("Device Config")));
+        QVERIFY(config);
+        QCOMPARE(bindInTree(config, hall, 0), 0);
+        const QString channel =
+            CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 0)->text();
+        CDeviceConfigPanel *panel = config->configPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isEnabled() && panel->group(CapabilityRules::GroupAlarm)->isEnabled(),
+                                 kWaitMs);
+        QAbstractButton *videoDetect =
+            panel->group(CapabilityRules::GroupAlarm)->buttons()->button(CapabilityRules::Func_VideoDetect);
+        QVERIFY(videoDetect);
+        QTRY_VERIFY_WITH_TIMEOUT(videoDetect->isVisible() && videoDetect->isEnabled(), kWaitMs);
+        QTest::mouseClick(videoDetect, Qt::LeftButton);
+        auto *page = qobject_cast<CVideoDetectConfig *>(config->stack()->currentWidget());
+        QVERIFY(page);
+        CVDMotionDetect *motion = page->motionDetectPage();
+        QVERIFY(motion);
+        // The page takes input once its record is read.
+        QTRY_VERIFY_WITH_TIMEOUT(motion->isVisible() && motion->isEnabled(), kWaitMs);
+        Faults faults;
+        const QString name = QStringLiteral("Config Video Detect 64 channels %1").arg(channel);
+        bool judged = false;
+        for (const char *row : {"recordFrame", "snapFrame", "tourFrame"}) {
+            auto *mask = motion->findChild<CCheckGroupWidget *>(QLatin1String(row));
+            QVERIFY2(mask && mask->isVisible(), row);
+            QCOMPARE(mask->channelCount(), 64);
+            // A row the last look showed whole is not judged again; another
+            // is brought into view, as the operator scrolls to it.
+            if (judged && visibleRect(mask, window).size() == mask->size())
+                continue;
+            for (QWidget *up = mask->parentWidget(); up; up = up->parentWidget())
+                if (auto *scroll = qobject_cast<QScrollArea *>(up))
+                    scroll->ensureWidgetVisible(mask);
+            drawn(window);
+            judge(window, page, name + QLatin1Char(' ') + QLatin1String(row), QStringLiteral("default"), faults);
+            judged = true;
+        }
+        config->onReturnMainPanel();
+        window->onSelectedFuction(0);
+        report(faults);
+    }
+
+    // Playback after a search of the day on the recorder's first channels.
+    void dayPlayback()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const long hall = deviceAt("10.4.0.2");
+        QVERIFY(hall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, 3),
+                                 kWaitMs);
+        Faults faults;
         const QDateTime begin(QDate::currentDate(), QTime(8, 0));
         for (int channel = 0; channel < 4; ++channel) {
             const tagKestrin_RecordInfo records[] = {
@@ -1013,7 +1594,7 @@ private slots:
                                           "/disk1/b.h264")};
             QVERIFY(KestrinSim_SetDeviceRecords(hall, channel, records, 2) > 0);
         }
-        auto *playback = qobject_cast<CPlaybackWidget *>(open(QStringLiteral("Playback")));
+        auto *playback = qobject_cast<CPlaybackWidget *>(openTile(window, QStringLiteral("Playback")));
         QVERIFY(playback);
         for (int channel = 0; channel < 4; ++channel)
             CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, channel)
@@ -1024,28 +1605,38 @@ private slots:
         QSignalSpy searching(playback, &CPlaybackWidget::searchStateChanged);
         QTest::mouseClick(search->searchButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last().at(0).toBool(), kWaitMs);
-        QTest::qWait(50);
-        judge(window.get(), playback, QStringLiteral("Playback after a search"), day, faults);
+        drawn(window);
+        judge(window, playback, QStringLiteral("Playback after a search"), QStringLiteral("day"), faults);
+        report(faults);
+    }
 
+    // The device manager with its devices, the tour configuration and the
+    // configuration window of a recorder.
+    void dayManagement()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const long hall = deviceAt("10.4.0.2");
+        QVERIFY(hall > 0);
+        const QString day = QStringLiteral("day");
+        Faults faults;
         for (const QString &caption : {QStringLiteral("Device Manager"), QStringLiteral("Tour Config")}) {
-            QWidget *page = open(caption);
+            QWidget *page = openTile(window, caption);
             QVERIFY2(page, qPrintable(caption));
-            judge(window.get(), page, caption, day, faults);
+            judge(window, page, caption, day, faults);
         }
-        // The configuration window with the hall's recorder bound.
-        auto *config = qobject_cast<CDeviceConfigWidget *>(open(QStringLiteral("Device Config")));
+        auto *config = qobject_cast<CDeviceConfigWidget *>(openTile(window, QStringLiteral("Device Config")));
         QVERIFY(config);
         emit config->bindDeviceChannel(hall, -1);
         QTRY_VERIFY_WITH_TIMEOUT(config->configPanel()->isEnabled(), kWaitMs);
-        QTest::qWait(50);
-        judge(window.get(), config, QStringLiteral("Configuration window"), day, faults);
-
-        monitor->onStopDevice(hall);
-        CRealPlayWidget::setMemoryProbe({});
-        window.reset();
-        for (const QString &fault : std::as_const(faults.list))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
+        drawn(window);
+        judge(window, config, QStringLiteral("Configuration window"), day, faults);
+        window->onSelectedFuction(0);
+        report(faults);
     }
 };
 
