@@ -83,7 +83,8 @@ void CHourRulerWidget::paintEvent(QPaintEvent *event)
 {
     const HourRuler::Layout ruler = currentLayout();
     QPainter painter(this);
-    painter.setPen(QColor(0, 0, 0, 255));
+    // The skin's text colour: black numbers vanish on the dark skins' ground.
+    painter.setPen(palette().color(QPalette::WindowText));
     QFont font = painter.font();
     font.setPointSize(ruler.numberPointSize);
     font.setWeight(QFont::Light);

@@ -126,6 +126,15 @@ private slots:
         const HourRuler::Layout marks = ruler->currentLayout();
         QCOMPARE(marks.marks.first().hour, 0);
         QCOMPARE(marks.marks.last().hour, 24);
+        // Every hour number reads on the dialog's ground in every skin.
+        const QPoint rulerAt = ruler->mapTo(&dialog, QPoint(0, 0));
+        for (const HourRuler::Mark &mark : marks.marks) {
+            if (mark.hour < 0)
+                continue;
+            const QRect at = mark.numberRect.translated(rulerAt).intersected(shot.rect());
+            const PixelMeasure::Text number = PixelMeasure::textIn(shot, at.adjusted(0, 0, -1, -1));
+            QVERIFY2(number.contrast >= 3.0, qPrintable(QStringLiteral("hour %1: %2:1").arg(mark.hour).arg(number.contrast)));
+        }
         // Set cells in the skin's record colour on the grey bar.
         CAlarmPeriodWeekDayWidget *sunday = dialog.dayRow(0);
         const QPoint origin = sunday->mapTo(&dialog, QPoint(0, 0));
