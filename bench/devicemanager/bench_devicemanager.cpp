@@ -29,6 +29,7 @@
 #include "shell/cstylemanager.h"
 #include "../common/benchfolder.h"
 #include "../common/benchloop.h"
+#include "../common/procmemory.h"
 #include "../common/simdevices.h"
 
 #include <QApplication>
@@ -140,26 +141,6 @@ QList<long> deviceIds()
     return ids;
 }
 
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Resets the peak figure so the import's own peak can be read afterwards.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // A device list file of `count` cameras as a backup writes it (the password
 // enciphered), named and addressed after `list`.
 QByteArray importList(int list, int count)
@@ -177,23 +158,32 @@ QByteArray importList(int list, int count)
     return xml + "</DeviceManager>\n";
 }
 
-// One size of the --import run, in this process.
-int importAtScale(int count)
+// The simulated library answering at once, the log database in `folder`,
+// "admin" logged in with the stored devices listed and the pages made.
+bool logInAt(const QString &folder)
 {
-    QTemporaryDir dir;
-    BenchFolder::use(dir.path());
     KestrinSim_SetLatency(1);
-    CSqlLogManager::setDatabaseFolderForTest(dir.path());
+    CSqlLogManager::setDatabaseFolderForTest(folder);
     CSqlLogManager::Instance();
     CModelManager::Instance();
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     if (gateway->userLogin("admin", "", 0, nullptr) != 1) {
         std::fprintf(stderr, "login failed\n");
-        return 1;
+        return false;
     }
     gateway->updateDeviceList();
     CFuncWidgetManager::Instance();
     TestSeam::recordNotices(true);
+    return true;
+}
+
+// One size of the --import run, in this process.
+int importAtScale(int count)
+{
+    QTemporaryDir dir;
+    BenchFolder::use(dir.path());
+    if (!logInAt(dir.path()))
+        return 1;
     const QString first = dir.path() + QStringLiteral("/first.xml");
     const QString second = dir.path() + QStringLiteral("/second.xml");
     if (!BenchFolder::writeFile(first, importList(1, count)) || !BenchFolder::writeFile(second, importList(2, count))) {
@@ -205,8 +195,8 @@ int importAtScale(int count)
     page->show();
     BenchLoop::runFor(200);
 
-    const long rssBeforeKb = statusKb("VmRSS:");
-    resetPeak();
+    const long rssBeforeKb = ProcMemory::statusKb("VmRSS:");
+    ProcMemory::resetPeak();
     QElapsedTimer wall;
     wall.start();
     const double cpuStart = BenchLoop::threadCpuMs();
@@ -215,7 +205,7 @@ int importAtScale(int count)
     waitFor([&] { return !page->isImporting(); });
     const double seconds = double(wall.elapsed()) / 1000.0;
     const double cpuSeconds = (BenchLoop::threadCpuMs() - cpuStart) / 1000.0;
-    const long peakKb = statusKb("VmHWM:");
+    const long peakKb = ProcMemory::statusKb("VmHWM:");
     const int rows = added()->rowCount();
     const bool whole = rows == count && TestSeam::recordedNotices().contains(
                                             QStringLiteral("Successfully imported device config file!"));
@@ -299,18 +289,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the simulated devices were not taken\n");
         return 1;
     }
-    KestrinSim_SetLatency(1);
-    CSqlLogManager::setDatabaseFolderForTest(dir.path());
-    CSqlLogManager::Instance();
+    if (!logInAt(dir.path()))
+        return 1;
     CModelManager *models = CModelManager::Instance();
     CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (gateway->userLogin("admin", "", 0, nullptr) != 1) {
-        std::fprintf(stderr, "login failed\n");
-        return 1;
-    }
-    gateway->updateDeviceList();
-    CFuncWidgetManager::Instance();
-    TestSeam::recordNotices(true);
     QCoreApplication::processEvents();
     std::printf("devices %d (simulated recorders of 16 to 64 channels), %d runs where repeated\n", deviceCount, kRuns);
 

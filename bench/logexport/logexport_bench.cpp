@@ -9,6 +9,7 @@
 // Run: build/bin/logexport_bench [--rows N] [--dir FOLDER]
 #include "core/csqllogmanager.h"
 #include "logs/clientlogexport.h"
+#include "../common/procmemory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,26 +35,6 @@ constexpr double kTargetStallMs = 50;
 constexpr double kTargetPeakGrowthMb = 64;
 const QDateTime kStart(QDate(2024, 1, 1), QTime(0, 0, 0));
 constexpr int kSecsBetweenRows = 1;
-
-// A figure of /proc/self/status in kB ("VmRSS", "VmHWM").
-long statusKb(const char *key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Resets the peak figure so the export's own peak can be read afterwards.
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 bool fill(const QString &path, int rows)
 {
@@ -162,8 +143,8 @@ int main(int argc, char *argv[])
     const double baselineStallMs = longestStallMs;
     longestStallMs = 0;
 
-    resetPeak();
-    const long rssBeforeKb = statusKb("VmRSS:");
+    ProcMemory::resetPeak();
+    const long rssBeforeKb = ProcMemory::statusKb("VmRSS:");
     t.restart();
     sinceTick.start();
     ticker.start();
@@ -174,7 +155,7 @@ int main(int argc, char *argv[])
     app.exec();
     const double ms = double(t.elapsed());
     ticker.stop();
-    const long peakKb = statusKb("VmHWM:");
+    const long peakKb = ProcMemory::statusKb("VmHWM:");
     const double growthMb = double(peakKb - rssBeforeKb) / 1024.0;
 
     std::printf("  rows written:                    %lld of %d%s\n", static_cast<long long>(written), rows,

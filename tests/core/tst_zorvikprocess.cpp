@@ -109,15 +109,16 @@ class tst_ZorvikProcess : public QObject
         QVERIFY(QFile::exists(adminFolder() + "/preview.xml"));
     }
 
-    // The admin's device list as stored: ids 1 and 2, on this machine.
-    void writeDeviceList()
+    // The admin's device list as stored: by default ids 1 and 2, on this
+    // machine.
+    void writeDeviceList(const QByteArray &contents = R"({"nextDeviceId": 3, "nextGroupId": 2, "groups": [], "devices": [
+            {"id": 1, "name": "Gate", "address": "127.0.0.1", "port": 34567, "user": "admin"},
+            {"id": 2, "name": "Yard", "address": "127.0.0.1", "port": 34568, "user": "admin"}]})")
     {
         QDir().mkpath(adminFolder());
         QFile f(adminFolder() + "/devices.json");
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(R"({"nextDeviceId": 3, "nextGroupId": 2, "groups": [], "devices": [
-            {"id": 1, "name": "Gate", "address": "127.0.0.1", "port": 34567, "user": "admin"},
-            {"id": 2, "name": "Yard", "address": "127.0.0.1", "port": 34568, "user": "admin"}]})");
+        QCOMPARE(f.write(contents), contents.size());
     }
     QList<int> storedDeviceIds() const
     {
@@ -399,16 +400,12 @@ private slots:
     // the library reports their logins before the program's lists exist.
     void storedDevicesAreShownOnline()
     {
-        QDir().mkpath(adminFolder());
-        QFile f(adminFolder() + "/devices.json");
-        QVERIFY(f.open(QIODevice::WriteOnly));
         // Two demo recorders that let "admin" in without a password, and the
         // shop recorder, whose password is not stored.
-        f.write(R"({"nextDeviceId": 4, "nextGroupId": 2, "groups": [], "devices": [
+        writeDeviceList(R"({"nextDeviceId": 4, "nextGroupId": 2, "groups": [], "devices": [
             {"id": 1, "name": "Main Hall", "address": "192.168.1.10", "port": 34567, "user": "admin"},
             {"id": 2, "name": "Car Park", "address": "192.168.1.11", "port": 34567, "user": "admin"},
             {"id": 3, "name": "Shop", "address": "192.168.1.12", "port": 34567, "user": "admin"}]})");
-        f.close();
         // The demo devices answer, and the skin's splash shows while the main
         // window is made: its paint runs the library's login reports before
         // the device lists are filled, as on an operator's desktop.
