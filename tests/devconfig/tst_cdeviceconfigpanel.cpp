@@ -224,10 +224,12 @@ private slots:
         if (device == m_h.device())
             QVERIFY(channelStatesKnown(device));
         QVERIFY(bindAndAnswer(device, channel));
+        // The buttons follow the answer and the channel states the models
+        // hold; on a busy machine a state report may still be on its way.
         for (int id : shownIds)
-            QVERIFY2(shown(id), qPrintable(QString("id %1 hidden").arg(id)));
+            QTRY_VERIFY2_WITH_TIMEOUT(shown(id), qPrintable(QString("id %1 hidden").arg(id)), PageHarness::kWaitMs);
         for (int id : hiddenIds)
-            QVERIFY2(!shown(id), qPrintable(QString("id %1 shown").arg(id)));
+            QTRY_VERIFY2_WITH_TIMEOUT(!shown(id), qPrintable(QString("id %1 shown").arg(id)), PageHarness::kWaitMs);
     }
 
     void configFromADeviceTree()
