@@ -24,6 +24,9 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_odr_violation=0 \
 TSAN_TESTS := depend core devices alarms settings logs liveview
 space := $(empty) $(empty)
 TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/tsan.supp:halt_on_error=0:second_deadlock_stack=1:exitcode=66
+# Qt Test ends a test function after five minutes: too short for a few
+# classes under the thread sanitizer on a busy machine.
+TSAN_ENV += QTEST_FUNCTION_TIMEOUT=900000
 
 .PHONY: all deps configure build run test test-plain test-asan test-tsan test-clang fuzz clean
 

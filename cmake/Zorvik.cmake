@@ -93,6 +93,12 @@ function(zorvik_tests folder)
   # Tests read the program folder's skins, sounds and the simulator's
   # catalogue: a test built alone finds them current.
   add_dependencies(${exe} zorvik_resources)
+  # A class's time limit: the thread sanitizer makes every step several
+  # times slower than the other builds do.
+  set(_timeout 300)
+  if(ZORVIK_SANITIZE MATCHES "thread")
+    set(_timeout 900)
+  endif()
   # One CTest entry per test class: scan the sources for ZORVIK_TEST(Class).
   foreach(f ${_src})
     file(STRINGS "${f}" _lines REGEX "^ZORVIK_TEST\\(")
@@ -102,7 +108,7 @@ function(zorvik_tests folder)
                WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
       set_tests_properties(${folder}.${cls} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
-          TIMEOUT 300)
+          TIMEOUT ${_timeout})
     endforeach()
     # Classes that look at a real window system: each under a virtual X
     # server of its own.
@@ -120,7 +126,7 @@ function(zorvik_tests folder)
       set_tests_properties(${folder}.${cls} PROPERTIES
           ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_NO_MITSHM=1;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
           LABELS "x11"
-          TIMEOUT 300)
+          TIMEOUT ${_timeout})
     endforeach()
   endforeach()
 endfunction()

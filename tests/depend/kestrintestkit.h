@@ -23,7 +23,10 @@ inline constexpr const char *kIpcAddress = "10.0.0.20";
 inline constexpr const char *kIpcCloudSn = "TESTSN0001";
 inline constexpr const char *kIpcUuid = "11111111-2222-3333-4444-555555555555";
 inline constexpr int kPort = 34567;
-inline constexpr int kWaitMs = 5000;
+// How long a test waits for an answer before it gives up: only an upper
+// bound, the waits end with the answer. Generous, as a capture or a connect
+// takes seconds under the thread sanitizer on a busy machine.
+inline constexpr int kWaitMs = 30000;
 
 struct Received {
     int type = 0;

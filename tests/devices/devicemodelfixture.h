@@ -20,7 +20,9 @@
 namespace DeviceModelFixture {
 
 constexpr int kPort = 34567;
-constexpr int kWaitMs = 5000;
+// Only an upper bound for waits that end with the answer: generous, as the
+// library answers take seconds under the thread sanitizer on a busy machine.
+constexpr int kWaitMs = 30000;
 
 // 4 analogue + 4 digital channels; digital channel 1 (channel 5) has no camera.
 constexpr const char *kRecorder = "10.1.0.1";

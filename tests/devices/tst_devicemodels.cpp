@@ -268,7 +268,12 @@ private slots:
         // only then the program's own list.
         CModelManager::Uninstance();
         CModelManager::Instance();
-        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        // The reports come from the library's thread: they are taken in on
+        // this thread, as the models take them.
+        QObject sink;
+        QList<std::pair<long, int>> reports;
+        connect(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, &sink,
+                [&reports](long device, int status) { reports.append({device, status}); });
         QCOMPARE(CGlobalLogic::Instance()->userLogin("admin", "", 0, nullptr), 1);
         QTRY_COMPARE_WITH_TIMEOUT(reports.count(), 3, kWaitMs);
         QCoreApplication::processEvents();
@@ -280,9 +285,9 @@ private slots:
         QCOMPARE(CModelManager::m_nAllDevicesNum, 3);
         QCOMPARE(CModelManager::m_nOnlineNum, 2);
         QString unreachable;
-        for (const QList<QVariant> &report : reports) {
-            if (report.at(0).toLongLong() == lost)
-                unreachable = CGlobalLogic::parseError(report.at(1).toInt());
+        for (const auto &[device, status] : std::as_const(reports)) {
+            if (device == lost)
+                unreachable = CGlobalLogic::parseError(status);
         }
         QVERIFY(!unreachable.isEmpty());
         const QList<std::pair<long, QString>> expected{
