@@ -52,8 +52,8 @@ CPlaybackSearchDevice::CPlaybackSearchDevice(QWidget *parent) : QWidget(parent)
     _streamTypeGroup = new QButtonGroup(this);
     _streamTypeGroup->addButton(_mainStream, 0);
     _streamTypeGroup->addButton(_extraStream, 1);
-    grid->addWidget(_mainStream, 1, 1, 1, 3);
-    grid->addWidget(_extraStream, 1, 2, 1, 3);
+    grid->addWidget(_mainStream, 1, 1);
+    grid->addWidget(_extraStream, 1, 2);
 
     _radioVideo = new QRadioButton(tr("Video"), this);
     _radioPicture = new QRadioButton(tr("Picture"), this);

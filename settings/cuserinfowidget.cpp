@@ -106,8 +106,12 @@ void CUserInfoWidget::limitUi()
     ui->labelConfirmRight->setFixedSize(gui(kSmallPx), gui(kSmallPx));
     ui->toolButtonOK->setFixedSize(gui(kButtonWidthPx), gui(kFieldHeightPx));
     ui->toolButtonCancel->setFixedSize(gui(kButtonWidthPx), gui(kFieldHeightPx));
-    for (QLabel *label : {ui->labelName, ui->labelPassword, ui->labelConfirm})
-        label->setFixedSize(gui(kLabelWidthPx), gui(kFieldHeightPx));
+    // The card is narrower than the labels' width and the fields beside
+    // them: a label gives up its blank room to the fields, never its text.
+    for (QLabel *label : {ui->labelName, ui->labelPassword, ui->labelConfirm}) {
+        label->setFixedHeight(gui(kFieldHeightPx));
+        label->setMaximumWidth(gui(kLabelWidthPx));
+    }
 }
 
 void CUserInfoWidget::initWithInfo(const Kestrin_UserInfo &info)

@@ -92,20 +92,23 @@ void CMyIpAddrEdit::onKeyPressLeftOrRight(int key, int index)
 
 void CMyIpAddrEdit::resizeEvent(QResizeEvent *)
 {
+    // The dots take their own room between the parts, wide enough for
+    // their text; the parts share the rest, the last one the remainder.
     const int w = width();
     const int h = height();
-    const int q = w / kParts;
-    ip_part1_->setGeometry(0, 0, q, h);
-    ip_part2_->setGeometry(q, 0, q, h);
-    ip_part3_->setGeometry(2 * q, 0, q, h);
-    ip_part4_->setGeometry(3 * q, 0, w - 3 * q, h);
-    // The dots sit over the seams, so they are raised above the parts.
-    const int half = kDotWidthPx / 2;
-    labeldot1_->setGeometry(q - half, 1, kDotWidthPx, h - 2);
-    labeldot2_->setGeometry(2 * q - half, 1, kDotWidthPx, h - 2);
-    labeldot3_->setGeometry(3 * q - half, 1, kDotWidthPx, h - 2);
-    for (QLabel *dot : {labeldot1_, labeldot2_, labeldot3_})
-        dot->raise();
+    QLabel *const dots[] = {labeldot1_, labeldot2_, labeldot3_};
+    int dotWidth = kDotWidthPx;
+    for (QLabel *dot : dots) {
+        dot->ensurePolished(); // the style sheet's font decides the width
+        dotWidth = qMax(dotWidth, dot->sizeHint().width());
+    }
+    const int q = qMax(0, w - (kParts - 1) * dotWidth) / kParts;
+    for (int i = 0; i < kParts; ++i) {
+        const int x = i * (q + dotWidth);
+        part(i)->setGeometry(x, 0, i == kParts - 1 ? qMax(0, w - x) : q, h);
+        if (i < kParts - 1)
+            dots[i]->setGeometry(x + q, 0, dotWidth, h);
+    }
 }
 
 void CMyIpAddrEdit::textchangedslot(const QString &)

@@ -140,6 +140,23 @@ private slots:
         }
     }
 
+    // The stream choice sits above the record kind, one button per column,
+    // each with room for its whole text.
+    void choicesLieApartInColumns()
+    {
+        QTRY_VERIFY(m_panel->mainStream()->width() > 0);
+        const QList<QRadioButton *> radios{m_panel->mainStream(), m_panel->extraStream(), m_panel->videoRadio(),
+                                           m_panel->pictureRadio()};
+        for (int i = 0; i < radios.size(); ++i) {
+            QVERIFY2(radios[i]->width() >= radios[i]->sizeHint().width(), qPrintable(radios[i]->text()));
+            for (int j = i + 1; j < radios.size(); ++j)
+                QVERIFY2(!radios[i]->geometry().intersects(radios[j]->geometry()),
+                         qPrintable(radios[i]->text() + " / " + radios[j]->text()));
+        }
+        QCOMPARE(m_panel->mainStream()->x(), m_panel->videoRadio()->x());
+        QCOMPARE(m_panel->extraStream()->x(), m_panel->pictureRadio()->x());
+    }
+
     void faceModeSendsMarkerAndOneQuery()
     {
         m_panel->onChangeRecordPannelType(2);

@@ -402,6 +402,37 @@ private slots:
         }
     }
 
+    // Each label keeps its whole text and lies beside its field, not under
+    // it, in both modes of the narrow card.
+    void labelsBesideTheirFields_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("display") << false;
+        QTest::newRow("edit") << true;
+    }
+    void labelsBesideTheirFields()
+    {
+        QFETCH(bool, edit);
+        showCardOf(QStringLiteral("operator"));
+        if (edit)
+            enterEditMode();
+        const std::pair<const char *, QWidget *> rows[] = {
+            {"labelName", nameField()}, {"labelPassword", passwordField()}, {"labelConfirm", confirmField()}};
+        for (const auto &[name, field] : rows) {
+            auto *label = part<QLabel>(name);
+            QVERIFY(label);
+            QCOMPARE(label->isVisible(), field->isVisible());
+            if (!label->isVisible())
+                continue;
+            QVERIFY2(!label->geometry().intersects(field->geometry()), name);
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()), name);
+            QVERIFY2(label->parentWidget()->contentsRect().contains(label->geometry()), name);
+            QCOMPARE(label->height(), 25);
+        }
+        if (!edit)
+            QVERIFY(!editButton()->geometry().intersects(passwordField()->geometry()));
+    }
+
     void removeButtonAsksTheList()
     {
         showCardOf(QStringLiteral("operator"));

@@ -195,37 +195,44 @@ private slots:
         QCOMPARE(part(1)->selectedText(), QString("2"));
     }
 
+    // Parts and dots lie side by side, apart, across the whole field: a dot
+    // between each two parts with room for its text, the first three parts
+    // alike, the last one taking the remainder.
     void layout_data()
     {
         QTest::addColumn<int>("width");
-        QTest::addColumn<QList<int>>("partX");
-        QTest::addColumn<QList<int>>("dotX");
-        QTest::addColumn<int>("lastWidth");
-        QTest::newRow("100") << 100 << QList<int>{0, 25, 50, 75} << QList<int>{22, 47, 72} << 25;
-        QTest::newRow("103") << 103 << QList<int>{0, 25, 50, 75} << QList<int>{22, 47, 72} << 28;
+        QTest::newRow("100") << 100;
+        QTest::newRow("103") << 103;
+        QTest::newRow("160") << 160;
     }
     void layout()
     {
         QFETCH(int, width);
-        QFETCH(QList<int>, partX);
-        QFETCH(QList<int>, dotX);
-        QFETCH(int, lastWidth);
         m_edit->resize(width, 30);
         QTRY_COMPARE(m_edit->width(), width);
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(part(i)->x(), partX.at(i));
-            QCOMPARE(part(i)->height(), 30);
-        }
-        QCOMPARE(part(3)->width(), lastWidth);
-        QList<int> dots;
+        QList<QWidget *> children;
+        for (int i = 0; i < 4; ++i)
+            children << part(i);
         for (QLabel *dot : m_edit->findChildren<QLabel *>()) {
             QCOMPARE(dot->text(), QString(" ."));
-            QCOMPARE(dot->geometry().size(), QSize(6, 28));
-            QCOMPARE(dot->y(), 1);
-            dots << dot->x();
+            QVERIFY(dot->width() >= qMax(6, dot->fontMetrics().horizontalAdvance(dot->text())));
+            children << dot;
         }
-        std::sort(dots.begin(), dots.end());
-        QCOMPARE(dots, dotX);
+        QCOMPARE(children.size(), 7);
+        std::sort(children.begin(), children.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        int x = 0;
+        for (int i = 0; i < children.size(); ++i) {
+            QWidget *w = children.at(i);
+            QCOMPARE(bool(qobject_cast<QLabel *>(w)), i % 2 == 1);
+            QCOMPARE(w->x(), x);
+            QCOMPARE(w->y(), 0);
+            QCOMPARE(w->height(), 30);
+            x += w->width();
+        }
+        QCOMPARE(x, width);
+        QCOMPARE(part(1)->width(), part(0)->width());
+        QCOMPARE(part(2)->width(), part(0)->width());
+        QVERIFY(part(3)->width() >= part(0)->width() && part(3)->width() < part(0)->width() + 4);
     }
 
     void partsCarryTheirLook()
@@ -270,7 +277,11 @@ private slots:
         // The outer edges: left, right, and top and bottom under each part.
         QCOMPARE(shot.pixelColor(10, 20), border);
         QCOMPARE(shot.pixelColor(169, 20), border);
-        for (int x : {15, 55, 95, 135}) {
+        QList<int> xs{15, 55, 95, 135};
+        // The frame runs on over the dots between the parts.
+        for (QLabel *dot : address->findChildren<QLabel *>())
+            xs << 10 + dot->x();
+        for (int x : std::as_const(xs)) {
             QCOMPARE(shot.pixelColor(x, 8), border);
             QCOMPARE(shot.pixelColor(x, 31), border);
             QCOMPARE(shot.pixelColor(x, 12), inside);

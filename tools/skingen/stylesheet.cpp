@@ -277,6 +277,16 @@ QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled, QDateTimeEdit:disable
 /* The four parts of an address field keep the field's frame and colour; each
    part drops the borders at its seams, so together they read as one box. */
 QLineEdit#IPLineEdit { padding: 0px; min-height: 0px; border-radius: 0px; }
+/* The dots between the parts carry the field's frame above and below. */
+CMyIpAddrEdit > QLabel {
+    color: #EditText;
+    background-color: #InputColor;
+    border: 1px solid #Border;
+    border-left: none;
+    border-right: none;
+    padding: 0px;
+}
+CMyIpAddrEdit > QLabel:disabled { color: #DimTextColor; background-color: #PanelColor; }
 /* The backup page's path fields are as tall as its buttons (25 units). */
 #MainWidget_CBackupWidget QLineEdit { min-height: {{19}}px; }
 /* Spin boxes and date/time fields: once their frame is styled the arrows
