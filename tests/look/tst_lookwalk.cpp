@@ -1132,16 +1132,10 @@ class tst_LookWalk : public QObject
             // Found by this walk, handed on to be mended where they lie.
             // The address fields' dots lie over the parts' edges.
             {"CMyIpPartLineEdit#IPLineEdit \\[[^]]*\\]: overlaps QLabel", "address field dots"},
-            // The live view's system state rows lie a pixel into each other.
-            {"^Monitor[^:]*: QLabel \\[[^]]* in CSystemState\\]: overlaps QLabel", "system state rows"},
             {"^Playback[^:]*: QRadioButton \\[[^]]*\\]: overlaps QRadioButton", "playback stream choice"},
             {"User Manager: QLabel#label(Name|Password) \\[[^]]*\\]: overlaps QLineEdit", "user form labels"},
             // The light skin has no picture for these buttons (skin generator).
             {"QToolButton#(VToolBtn|EditDeviceButton) \\[[^]]*\\]: draws nothing", "light skin pictures"},
-            // The PTZ panel is shorter than its cruise row.
-            {"^Monitor - PTZ: QComboBox \\[[^]]*\\]: .* outside its parent", "PTZ panel height"},
-            // The colour panel's texts are light on its light body.
-            {"^Monitor - VideoColor: .* contrast", "colour panel texts"},
             // Under openbox the decoder's scheme name dialog goes under the
             // main window.
             {"^Decoder - New - New Scheme: .*(drawn under another window|not shown on the screen)",
