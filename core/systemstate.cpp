@@ -12,6 +12,7 @@ namespace {
 constexpr int kPanelWidth = 230;
 constexpr int kPanelHeight = 70;
 constexpr int kRowHeight = 18;
+constexpr int kRows = 3;
 constexpr int kBytesToMBShift = 20;
 
 int scaled(int designPixels)
@@ -73,6 +74,12 @@ void CSystemState::build(const QString &appName, int refreshMs)
 
     auto *grid = new QGridLayout(this);
     grid->setSpacing(0);
+    // The three rows fill the panel's height; what they leave is shared
+    // above and below them, so the style's margins never press them into
+    // each other.
+    const QMargins margins = grid->contentsMargins();
+    const int spare = qMax(0, height() - kRows * scaled(kRowHeight));
+    grid->setContentsMargins(margins.left(), spare / 2, margins.right(), spare - spare / 2);
     grid->addWidget(appTitle, 0, 0);
     grid->addWidget(m_pAppCpuState, 0, 1);
     grid->addWidget(machineTitle, 1, 0);

@@ -236,6 +236,7 @@ CPtzCtrlPanel::CPtzCtrlPanel(QWidget *parent)
     m_combCruise = new QComboBox(this);
     for (QComboBox *box : {m_combPreset, m_combCruise}) {
         box->setFixedHeight(px(20));
+        box->installEventFilter(this);
         for (int i = 1; i <= kItems; ++i)
             box->addItem(QString::number(i));
     }
@@ -385,8 +386,27 @@ void CPtzCtrlPanel::placeExtension()
     m_extendWidget->move(geometry().bottomLeft());
 }
 
+// The style sheet gives the lists the common padding and least height when
+// it dresses them (first shown, or dressed anew), over the height the panel
+// gives them; once dressed they get the panel's height back, so the layout
+// makes room for what is drawn.
+void CPtzCtrlPanel::keepDesignHeight(QObject *child)
+{
+    if (child == m_combPreset || child == m_combCruise)
+        static_cast<QWidget *>(child)->setFixedHeight(PaneScale::px(20));
+}
+
+bool CPtzCtrlPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange)
+        keepDesignHeight(watched);
+    return QDialog::eventFilter(watched, event);
+}
+
 bool CPtzCtrlPanel::event(QEvent *event)
 {
+    if (event->type() == QEvent::ChildPolished)
+        keepDesignHeight(static_cast<QChildEvent *>(event)->child());
     if (m_extendWidget) {
         switch (event->type()) {
         case QEvent::Move:

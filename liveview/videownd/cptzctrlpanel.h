@@ -147,6 +147,7 @@ protected slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -154,6 +155,7 @@ private:
     QHBoxLayout *choiceRow(const QString &label, QComboBox *box, const QList<QToolButton *> &buttons);
     QToolButton *rowButton(const QString &objectName, const QString &toolTip, const QString &icon);
     void placeExtension();
+    void keepDesignHeight(QObject *child);
 
     CDialogTitle *m_title = nullptr;
     QVBoxLayout *m_vLayAll = nullptr;

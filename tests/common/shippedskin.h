@@ -16,13 +16,18 @@
 
 namespace ZorvikTest {
 
-// The style sheet applied; empty when it could not be made.
-inline QString applyShippedSkin(const QString &programDir, const QString &theme)
+// The style sheet applied; empty when it could not be made.  A zoom step
+// of 0 or more is the operator's own GUI zoom (scale 1 + step / 4); without
+// one the scale follows the screen.
+inline QString applyShippedSkin(const QString &programDir, const QString &theme, int zoomStep = -1)
 {
     QFile config(programDir + QStringLiteral("/config.ini"));
     if (!config.open(QIODevice::WriteOnly))
         return {};
-    config.write("[GUI]\ntheme=" + theme.toLatin1() + "\n[Local]\nlanguage=English\n");
+    QByteArray gui = "[GUI]\ntheme=" + theme.toLatin1() + "\n";
+    if (zoomStep >= 0)
+        gui += "CustomZoom=true\nZoomMultiple=" + QByteArray::number(zoomStep) + "\n";
+    config.write(gui + "[Local]\nlanguage=English\n");
     config.close();
     CMainIni::resetForTest();
     CMainIni::setProgramDirOverride(programDir);

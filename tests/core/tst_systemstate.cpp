@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -292,6 +293,51 @@ private slots:
         const float scale = CMainIni::GetGuiScale();
         QCOMPARE(panel.size(), QSize(int(230 * scale), int(70 * scale)));
         QCOMPARE(valueLabel(panel, kMemoryRow)->height(), int(18 * scale));
+    }
+
+    // At every GUI zoom the three rows lie one under the other inside the
+    // panel, none over its neighbour.
+    void rowsLieApart_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (int zoom = 0; zoom <= 4; ++zoom)
+            QTest::addRow("zoom step %d", zoom) << zoom;
+    }
+
+    void rowsLieApart()
+    {
+        QFETCH(int, zoom);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile config(dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("[GUI]\nCustomZoom=true\nZoomMultiple=" + QByteArray::number(zoom) + "\n");
+        config.close();
+        CMainIni::resetForTest();
+        CMainIni::setProgramDirOverride(dir.path());
+        auto restore = qScopeGuard([] {
+            CMainIni::setProgramDirOverride({});
+            CMainIni::resetForTest();
+        });
+        QCOMPARE(CMainIni::GetGuiScale(), 1.0f + 0.25f * float(zoom));
+
+        FakeSource source;
+        CSystemState panel(QStringLiteral("Zorvik"), source, 60'000);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto *grid = qobject_cast<QGridLayout *>(panel.layout());
+        QVERIFY(grid);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column) {
+                const QRect at = grid->itemAtPosition(row, column)->widget()->geometry();
+                QVERIFY2(panel.rect().contains(at), qPrintable(QStringLiteral("row %1 outside").arg(row)));
+                if (row > 0) {
+                    const QRect above = grid->itemAtPosition(row - 1, column)->widget()->geometry();
+                    QVERIFY2(above.bottom() < at.top(),
+                             qPrintable(QStringLiteral("row %1 ends at %2, row %3 starts at %4")
+                                            .arg(row - 1).arg(above.bottom()).arg(row).arg(at.top())));
+                }
+            }
     }
 };
 

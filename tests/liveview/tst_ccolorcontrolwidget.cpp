@@ -1,11 +1,16 @@
 // The colour panel: slider positions against the device scale, what a slider
-// move and "Reset" report, and that setting the colour reports nothing.
+// move and "Reset" report, that setting the colour reports nothing, and that
+// its texts read in every shipped skin.
+#include "../look/pixelmeasure.h"
+#include "shippedskin.h"
+#include "simworld.h"
 #include "testregistry.h"
 
 #include "liveview/videownd/ccolorcontrolwidget.h"
 #include "shell/cstylemanager.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
 
@@ -16,6 +21,7 @@ class tst_CColorControlWidget : public QObject
 {
     Q_OBJECT
 
+    ZorvikTest::SimWorld m_world;
     std::unique_ptr<CColorControlWidget> m_panel;
 
     QList<int> positions() const
@@ -122,6 +128,47 @@ private slots:
         QVERIFY(m_panel->resetButton()->isVisible());
         QCOMPARE(m_panel->resetButton()->text(), QStringLiteral("Reset"));
         QVERIFY(m_panel->windowFlags() & Qt::FramelessWindowHint);
+    }
+
+    // Under the shipped skin each caption, number and the "Reset" button's
+    // text stand out from what the panel shows under them.
+    void textsReadInEverySkin_data() { ZorvikTest::addThemeRows(); }
+    void textsReadInEverySkin()
+    {
+        QFETCH(QString, theme);
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue | ZorvikTest::SimWorld::NoLogin));
+        auto restore = qScopeGuard([this] {
+            ZorvikTest::dropShippedSkin();
+            CStyleManager::loadStyles();
+            m_world.tearDown();
+        });
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), theme).isEmpty());
+        CColorControlWidget panel(nullptr);
+        panel.setCurrentColor(64, 64, 64, 64);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const auto shot = [&panel] { return panel.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+        QList<QWidget *> texts;
+        for (QLabel *label : panel.findChildren<QLabel *>())
+            if (label->isVisible() && !label->text().isEmpty() && !label->parentWidget()->inherits("CTitleBar"))
+                texts << label;
+        QCOMPARE(texts.size(), 8);
+        texts << panel.resetButton();
+        for (QWidget *w : std::as_const(texts)) {
+            const QString text = w->property("text").toString();
+            const QRect area(w->mapTo(&panel, QPoint(0, 0)), w->size());
+            const QImage with = shot();
+            w->setProperty("text", QString());
+            const QImage without = shot();
+            w->setProperty("text", text);
+            double best = 1.0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    best = qMax(best, PixelMeasure::contrast(with.pixel(x, y), without.pixel(x, y)));
+            QVERIFY2(best >= 4.5, qPrintable(QStringLiteral("\"%1\" contrast %2").arg(text).arg(best, 0, 'f', 2)));
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include "shell/cstylemanager.h"
 #include "shell/ctitlebar.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -336,6 +337,57 @@ private slots:
             for (int x = band.left(); x <= band.right(); ++x)
                 best = qMax(best, contrast(with.pixel(x, y), without.pixel(x, y)));
         QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("title contrast %1").arg(best, 0, 'f', 2)));
+    }
+
+    // At every GUI zoom of the shipped skin, with the program's font of that
+    // zoom, the panel is as tall and as wide as its rows: every control
+    // shown lies inside it, the cruise row at the bottom included.
+    void rowsInsideThePanel_data()
+    {
+        QTest::addColumn<int>("zoom");
+        for (int zoom = 0; zoom <= 4; ++zoom)
+            QTest::addRow("zoom step %d", zoom) << zoom;
+    }
+
+    void rowsInsideThePanel()
+    {
+        QFETCH(int, zoom);
+        QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue | ZorvikTest::SimWorld::NoLogin));
+        const QFont font = QApplication::font();
+        auto restore = qScopeGuard([this, font] {
+            QApplication::setFont(font);
+            ZorvikTest::dropShippedSkin();
+            CStyleManager::loadStyles();
+            m_world.tearDown();
+        });
+        QVERIFY(ZorvikTest::linkBuiltSkin(m_world.path()));
+        QVERIFY(!ZorvikTest::applyShippedSkin(m_world.path(), QStringLiteral("default"), zoom).isEmpty());
+        QCOMPARE(CMainIni::GetGuiScale(), 1.0f + 0.25f * float(zoom));
+        QFont scaled = font;
+        scaled.setPointSize(CMainIni::currentGUIFontSize());
+        QApplication::setFont(scaled);
+
+        CPtzCtrlPanel panel(nullptr);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QRect inside = panel.rect();
+        QStringList outside;
+        for (QWidget *w : panel.findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->isWindow())
+                continue;
+            const QRect at(w->mapTo(&panel, QPoint(0, 0)), w->size());
+            if (!inside.contains(at))
+                outside << QStringLiteral("%1 %2 at %3,%4 %5x%6")
+                               .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                               .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+        }
+        QVERIFY2(outside.isEmpty(), qPrintable(QStringLiteral("panel %1x%2: ").arg(inside.width()).arg(inside.height())
+                                               + outside.join(QStringLiteral("; "))));
+        // The lists keep the height of the buttons beside them, also when
+        // the style sheet dresses them anew.
+        QCOMPARE(panel.cruiseBox()->height(), int(20 * CMainIni::GetGuiScale()));
+        qApp->setStyleSheet(qApp->styleSheet() + QLatin1Char(' '));
+        QCOMPARE(panel.cruiseBox()->minimumHeight(), int(20 * CMainIni::GetGuiScale()));
     }
 
     void editOpensTheCruiseDialog()

@@ -1130,12 +1130,6 @@ class tst_LookWalk : public QObject
     {
         static const std::pair<const char *, const char *> known[] = {
             // Found by this walk, handed on to be mended where they lie.
-            // The live view's system state rows lie a pixel into each other.
-            {"^Monitor[^:]*: QLabel \\[[^]]* in CSystemState\\]: overlaps QLabel", "system state rows"},
-            // The PTZ panel is shorter than its cruise row.
-            {"^Monitor - PTZ: QComboBox \\[[^]]*\\]: .* outside its parent", "PTZ panel height"},
-            // The colour panel's texts are light on its light body.
-            {"^Monitor - VideoColor: .* contrast", "colour panel texts"},
             // Under openbox the decoder's scheme name dialog goes under the
             // main window.
             {"^Decoder - New - New Scheme: .*(drawn under another window|not shown on the screen)",

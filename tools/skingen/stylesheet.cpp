@@ -509,6 +509,23 @@ QToolButton#TabEditButton:hover { border-image: url(@skinpath/buttons/tourEdit_o
 QToolButton#TabDeleteButton { border: none; background: transparent; border-image: url(@skinpath/buttons/tourDelete.png); }
 QToolButton#TabDeleteButton:hover { border-image: url(@skinpath/buttons/tourDelete_over.png); }
 
+/* ---- colour panel --------------------------------------------------------- */
+/* A frameless window of its own over the video: it wears the boxed dialogs'
+   ground, on which the skin's texts read, and its "Reset" is a common button. */
+QFrame#ColorControlWidget {
+    background-color: #BoxDialogBack;
+    border: 1px solid #Border;
+}
+QToolButton#ColorToolButton {
+    color: #ButtonText;
+    background-color: #HoverColor;
+    border: 1px solid #Border;
+    border-radius: {{4}}px;
+    padding: 0px {{6}}px;
+}
+QToolButton#ColorToolButton:hover { background-color: #AccentColor; border-color: #AccentColor; color: #FFFFFF; }
+QToolButton#ColorToolButton:pressed { background-color: #PressedColor; border-color: #PressedColor; color: #FFFFFF; }
+
 /* ---- PTZ panel ------------------------------------------------------------ */
 /* The direction pad: every sector button covers the whole pad, masked to its
    sector, and shows its part of one picture of the pad. */
@@ -523,6 +540,9 @@ CCommandButton#PtzButtons {
 CCommandButton#PtzButtons:hover { background-image: url(@skinpath/buttons/ptz_pad_hover.png); }
 CCommandButton#PtzButtons:pressed { background-image: url(@skinpath/buttons/ptz_pad_pressed.png); }
 CCommandButton#PtzButtons:disabled { background-image: url(@skinpath/buttons/ptz_pad.png); }
+/* The preset and cruise lists are as tall as the small buttons beside them
+   (20 units): the common padding would leave their numbers no room. */
+#PtzCtrlPanel QComboBox { min-height: 0px; padding: 0px {{4}}px; }
 )SS";
 
 } // namespace
