@@ -1142,16 +1142,6 @@ class tst_LookWalk : public QObject
             {"^Monitor - PTZ: QComboBox \\[[^]]*\\]: .* outside its parent", "PTZ panel height"},
             // The colour panel's texts are light on its light body.
             {"^Monitor - VideoColor: .* contrast", "colour panel texts"},
-            // Under openbox the decoder's scheme name dialog goes under the
-            // main window.
-            {"^Decoder - New - New Scheme: .*(drawn under another window|not shown on the screen)",
-             "scheme name dialog stacking"},
-            // So do, at times, the view name dialog and the PTZ and colour
-            // panels of the live view.
-            {"^Monitor - Save View - Add View: .*(drawn under another window|not shown on the screen)",
-             "view name dialog stacking"},
-            {"^Monitor - (PTZ|VideoColor): .*(drawn under another window|not shown on the screen)",
-             "live view panel stacking"},
         };
         for (const auto &[pattern, why] : known)
             if (QRegularExpression(QLatin1String(pattern)).match(fault).hasMatch())
