@@ -1478,29 +1478,35 @@ private slots:
         drawn(window);
         judge(window, monitor, QStringLiteral("Monitor 16 panes"), day, faults);
 
-        // The PTZ and colour panels, opened from the first pane's strip.
-        for (const char *name : {"PTZ_Btn", "Color_Btn"}) {
-            QToolButton *button = nullptr;
-            for (CMonitorWidget *pane : monitor->displayWidget()->findChildren<CMonitorWidget *>())
-                if (pane->GetWinIndex() == 0)
-                    button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
-            QVERIFY(button);
-            QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
-            const QSet<QWidget *> before = shownWindows();
-            QTest::mouseClick(button, Qt::LeftButton);
-            QWidget *panel = nullptr;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    for (QWidget *w : shownWindows())
-                        if (!before.contains(w) && w->windowType() != Qt::ToolTip)
-                            panel = w;
-                    return panel != nullptr;
-                },
-                kWaitMs));
-            QVERIFY(QTest::qWaitForWindowExposed(panel, kWaitMs));
-            drawn(panel);
-            judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
-            panel->hide();
+        // The PTZ and colour panels, opened from the first pane's strip, and
+        // opened once more after the main window had the focus again: a
+        // window manager stacks a window anew each time it is mapped.
+        for (int round = 0; round < 2; ++round) {
+            for (const char *name : {"PTZ_Btn", "Color_Btn"}) {
+                QToolButton *button = nullptr;
+                for (CMonitorWidget *pane : monitor->displayWidget()->findChildren<CMonitorWidget *>())
+                    if (pane->GetWinIndex() == 0)
+                        button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
+                QVERIFY(button);
+                QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
+                const QSet<QWidget *> before = shownWindows();
+                QTest::mouseClick(button, Qt::LeftButton);
+                QWidget *panel = nullptr;
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        for (QWidget *w : shownWindows())
+                            if (!before.contains(w) && w->windowType() != Qt::ToolTip)
+                                panel = w;
+                        return panel != nullptr;
+                    },
+                    kWaitMs));
+                QVERIFY(QTest::qWaitForWindowExposed(panel, kWaitMs));
+                drawn(panel);
+                judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
+                panel->hide();
+                window->activateWindow();
+                drawn(window);
+            }
         }
         report(faults);
     }
