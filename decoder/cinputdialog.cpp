@@ -2,6 +2,7 @@
 
 #include "ischemenamecheck.h"
 #include "shell/cmessagebox.h"
+#include "shell/ownedwindow.h"
 #include "ui_cinputdialog.h"
 
 #include <QKeyEvent>
@@ -11,6 +12,7 @@ CInputDialog::CInputDialog(QWidget *parent) : CBoxDialog(parent), ui(std::make_u
     ui->setupUi(this);
     setObjectName(QStringLiteral("BoxDialog_CInputDialog"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    OwnedWindow::keepAboveOwner(this);
     setWindowTitle(tr("New Scheme"));
     ui->btnOK->setObjectName(QStringLiteral("CommonToolButton"));
     ui->btnCancel->setObjectName(QStringLiteral("CommonToolButton"));

@@ -3,6 +3,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "shell/fancymessagebox.h"
+#include "shell/ownedwindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,7 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget *parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    OwnedWindow::keepAboveOwner(this);
     setFixedSize(scaled(kWidth), scaled(kHeight));
     setWindowTitle(tr("Add View"));
     setObjectName(QStringLiteral("BoxDialog_CAddViewProjectDlg"));

@@ -5,6 +5,7 @@
 #include "ui_ccolorcontrol.h"
 #include "shell/cstylemanager.h"
 #include "shell/ctitlebar.h"
+#include "shell/ownedwindow.h"
 
 #include <QVBoxLayout>
 
@@ -48,7 +49,10 @@ CColorControlWidget::CColorControlWidget(QWidget *parent)
     connect(ui->m_btnDefalut, &QToolButton::clicked, this, &CColorControlWidget::onDefault);
     connect(ui->m_btnSetDefalut, &QToolButton::clicked, this, &CColorControlWidget::onSetDefault);
 
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A tool window, so the window system keeps it above the window it
+    // belongs to (see the PTZ panel).
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    OwnedWindow::keepAboveOwner(this);
     resize(px(250), px(150));
     for (QSlider *slider : {ui->m_chromaSlider, ui->m_hueSlider, ui->m_contrastSlider, ui->m_saturationSlider})
         slider->setFixedHeight(px(25));

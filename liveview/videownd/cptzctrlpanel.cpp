@@ -7,6 +7,7 @@
 #include "core/testseam.h"
 #include "shell/cstylemanager.h"
 #include "shell/ctitlebar.h"
+#include "shell/ownedwindow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -268,7 +269,12 @@ CPtzCtrlPanel::CPtzCtrlPanel(QWidget *parent)
     m_btnExtend->hide();
 
     setObjectName(QStringLiteral("PtzCtrlPanel"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A top-level window of its own that belongs to the pane grid's window:
+    // as a tool window the window system learns whose it is and keeps it
+    // above that window (a plain window is tied to nothing and may be
+    // stacked under the main window).
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    OwnedWindow::keepAboveOwner(this);
     resize(px(220), px(180));
 }
 
@@ -373,7 +379,7 @@ void CPtzCtrlPanel::setExtendWidget(QWidget *widget)
     if (!widget)
         return;
     widget->setParent(this);
-    widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     widget->setVisible(m_btnExtend->isChecked());
     if (widget->width() < width())
         widget->resize(width(), widget->height());

@@ -1124,42 +1124,11 @@ class tst_LookWalk : public QObject
         return window->currentPage();
     }
 
-    // Faults known and handed on, each with who mends it; they are printed
-    // but fail no run until their entry goes.
-    static QString knownFault(const QString &fault)
-    {
-        static const std::pair<const char *, const char *> known[] = {
-            // Found by this walk, handed on to be mended where they lie.
-            // Under openbox the decoder's scheme name dialog goes under the
-            // main window.
-            {"^Decoder - New - New Scheme: .*(drawn under another window|not shown on the screen)",
-             "scheme name dialog stacking"},
-            // So do, at times, the view name dialog and the PTZ and colour
-            // panels of the live view.
-            {"^Monitor - Save View - Add View: .*(drawn under another window|not shown on the screen)",
-             "view name dialog stacking"},
-            {"^Monitor - (PTZ|VideoColor): .*(drawn under another window|not shown on the screen)",
-             "live view panel stacking"},
-        };
-        for (const auto &[pattern, why] : known)
-            if (QRegularExpression(QLatin1String(pattern)).match(fault).hasMatch())
-                return QLatin1String(why);
-        return {};
-    }
-
     static void report(const Faults &faults)
     {
-        int failing = 0;
-        for (const QString &fault : std::as_const(faults.list)) {
-            const QString known = knownFault(fault);
-            if (known.isEmpty()) {
-                qWarning("%s", qPrintable(fault));
-                ++failing;
-            } else {
-                qInfo("known (%s): %s", qPrintable(known), qPrintable(fault));
-            }
-        }
-        QVERIFY2(failing == 0, qPrintable(QStringLiteral("%1 faults, listed above").arg(failing)));
+        for (const QString &fault : std::as_const(faults.list))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.list.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.list.size())));
     }
 
     static bool onDisplay()
@@ -1476,29 +1445,35 @@ private slots:
         drawn(window);
         judge(window, monitor, QStringLiteral("Monitor 16 panes"), day, faults);
 
-        // The PTZ and colour panels, opened from the first pane's strip.
-        for (const char *name : {"PTZ_Btn", "Color_Btn"}) {
-            QToolButton *button = nullptr;
-            for (CMonitorWidget *pane : monitor->displayWidget()->findChildren<CMonitorWidget *>())
-                if (pane->GetWinIndex() == 0)
-                    button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
-            QVERIFY(button);
-            QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
-            const QSet<QWidget *> before = shownWindows();
-            QTest::mouseClick(button, Qt::LeftButton);
-            QWidget *panel = nullptr;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    for (QWidget *w : shownWindows())
-                        if (!before.contains(w) && w->windowType() != Qt::ToolTip)
-                            panel = w;
-                    return panel != nullptr;
-                },
-                kWaitMs));
-            QVERIFY(QTest::qWaitForWindowExposed(panel, kWaitMs));
-            drawn(panel);
-            judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
-            panel->hide();
+        // The PTZ and colour panels, opened from the first pane's strip, and
+        // opened once more after the main window had the focus again: a
+        // window manager stacks a window anew each time it is mapped.
+        for (int round = 0; round < 2; ++round) {
+            for (const char *name : {"PTZ_Btn", "Color_Btn"}) {
+                QToolButton *button = nullptr;
+                for (CMonitorWidget *pane : monitor->displayWidget()->findChildren<CMonitorWidget *>())
+                    if (pane->GetWinIndex() == 0)
+                        button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
+                QVERIFY(button);
+                QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
+                const QSet<QWidget *> before = shownWindows();
+                QTest::mouseClick(button, Qt::LeftButton);
+                QWidget *panel = nullptr;
+                QVERIFY(QTest::qWaitFor(
+                    [&] {
+                        for (QWidget *w : shownWindows())
+                            if (!before.contains(w) && w->windowType() != Qt::ToolTip)
+                                panel = w;
+                        return panel != nullptr;
+                    },
+                    kWaitMs));
+                QVERIFY(QTest::qWaitForWindowExposed(panel, kWaitMs));
+                drawn(panel);
+                judge(panel, panel, QStringLiteral("Monitor - ") + titleOf(panel), day, faults);
+                panel->hide();
+                window->activateWindow();
+                drawn(window);
+            }
         }
         report(faults);
     }

@@ -1,0 +1,20 @@
+// Windows that belong to another window of the program: boxed dialogs and
+// the floating panels of the live view.  A window manager keeps a window
+// above the one it belongs to only when it is told which window that is, and
+// a manager that holds a newly mapped window back (it did not see the click
+// that opened it) leaves it under the window that has the focus.
+//
+// OwnedWindow::keepAboveOwner(window) ties the window, each time it shows,
+// to the top-level window of its parent as the window system's transient
+// parent, and once the window is on the screen raises and activates it.
+// The window must have a parent and a window type the window system treats
+// as belonging to another (a dialog or a tool window).
+#pragma once
+
+class QWidget;
+
+namespace OwnedWindow {
+
+void keepAboveOwner(QWidget *window);
+
+} // namespace OwnedWindow
