@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QCborValue>
 #include <QJsonDocument>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -426,7 +427,9 @@ void IndentedWriter::key(QLatin1StringView name)
 
 void IndentedWriter::integer(qint64 value)
 {
-    m_out += QByteArray::number(value);
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    m_out.append(digits, end - digits);
 }
 
 namespace {
@@ -462,8 +465,17 @@ void appendAscii(QByteArray &out, unsigned char c)
 void IndentedWriter::asciiString(const char *text, qsizetype size)
 {
     m_out += '"';
-    for (qsizetype i = 0; i < size; ++i)
-        appendAscii(m_out, static_cast<unsigned char>(text[i]));
+    // Runs that need no escape go in whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_out.append(text + run, i - run);
+        appendAscii(m_out, c);
+        run = i + 1;
+    }
+    m_out.append(text + run, size - run);
     m_out += '"';
 }
 
