@@ -227,12 +227,17 @@ DeviceStore::Contents DeviceStore::contents() const
     // Copies in buffers of their own, not shared with the lists: the library
     // changes its records in place (a device that logs in fills in what it
     // reports about itself), and a buffer the writer still reads must never
-    // be the one written.  The hashes change only through their own calls,
-    // which copy them first while the writer holds them.
+    // be the one written.  The hashes too: one shared with the writer would
+    // be changed in place here as soon as the writer let go of it, with
+    // nothing ordering the two threads' use of it.
+    QHash<int, Sealed> sealed = m_sealed;
+    sealed.detach();
+    QHash<int, QJsonValue> unopened = m_unopened;
+    unopened.detach();
     return Contents{QList<Kestrin_DeviceGroupInfo>(m_groups.cbegin(), m_groups.cend()),
                     QList<Kestrin_DeviceInfo>(m_devices.cbegin(), m_devices.cend()),
-                    m_sealed,
-                    m_unopened,
+                    std::move(sealed),
+                    std::move(unopened),
                     m_nextDeviceId,
                     m_nextGroupId};
 }
