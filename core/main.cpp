@@ -96,7 +96,8 @@ void shutDown(bool loggedIn)
     CMainIni::saveData();
 }
 // "import-devices <file>": the device manager imports the file, and says on
-// standard error once the first devices are in ("importing: <count>").
+// standard error how many devices are in, from the first on, each time the
+// count moves ("importing: <count>").
 void importForTest(const QString &path, CZorvikMainWidget *mainWidget)
 {
     mainWidget->onSelectedFuction(Widget_DeviceManager);
@@ -107,10 +108,9 @@ void importForTest(const QString &path, CZorvikMainWidget *mainWidget)
         qWarning("Zorvik: no import on the device manager page");
         return;
     }
-    QObject::connect(progress, &QProgressBar::valueChanged, page, [told = false](int value) mutable {
-        if (told || value <= 0)
+    QObject::connect(progress, &QProgressBar::valueChanged, page, [](int value) {
+        if (value <= 0)
             return;
-        told = true;
         std::fprintf(stderr, "importing: %d\n", value);
         std::fflush(stderr);
     });

@@ -15,7 +15,9 @@
 // through the open page.  Printed: devices a second (from "Import" to its
 // notice), the GUI thread's CPU time, the peak resident memory's growth per
 // device, and how long Cancel half way through a second list of the same
-// size takes until the list is on disk.
+// size takes until the list is on disk.  Then the program itself imports a
+// longer list and is sent SIGTERM once that many devices are in: printed is
+// how long it takes to end, and what it left on disk.
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
@@ -33,12 +35,18 @@
 #include "../common/simdevices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 
@@ -237,7 +245,107 @@ int importAtScale(int count)
     return whole ? 0 : 3;
 }
 
-// Each size of the --import run in a process of its own.
+// The program in a folder of its own (under a name of its own, so its
+// single-instance keys meet no other copy), logging in by itself as
+// "admin", taking the steps of its test plan.
+class ProgramRun
+{
+public:
+    bool prepare(const QString &dir)
+    {
+        const QString bin = QCoreApplication::applicationDirPath();
+        m_dir = dir;
+        m_program = dir + QStringLiteral("/ZorvikB") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const QString runtime = dir + QStringLiteral("/run-user");
+        if (!QFile::copy(bin + QStringLiteral("/Zorvik"), m_program)
+            || !QFile::copy(bin + QStringLiteral("/libKestrinClient.so"), dir + QStringLiteral("/libKestrinClient.so"))
+            || !QDir().mkdir(runtime) || !BenchFolder::writeFile(dir + QStringLiteral("/config.ini"), "[Login]\nautologin=true\n"))
+            return false;
+        QFile::setPermissions(m_program, QFile::permissions(m_program) | QFile::ExeOwner);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=false;*.warning=false"));
+        m_env.insert(QStringLiteral("ZORVIK_TEST_AUTOANSWER"), QStringLiteral("1"));
+        m_env.insert(QStringLiteral("ZORVIK_TEST_STARTUP_SEARCH_MS"), QStringLiteral("0"));
+        m_env.insert(QStringLiteral("ZORVIK_TEST_EXIT_PLAN"), dir + QStringLiteral("/plan"));
+        // The first start makes the user list, and ends.
+        QProcess first;
+        return start(first, "0\n") && first.waitForFinished(kTimeoutMs) && first.exitCode() == 0;
+    }
+
+    bool start(QProcess &p, const QByteArray &plan)
+    {
+        if (!BenchFolder::writeFile(m_dir + QStringLiteral("/plan"), plan))
+            return false;
+        p.setProcessEnvironment(m_env);
+        p.start(m_program, {});
+        return p.waitForStarted(kTimeoutMs);
+    }
+
+    int storedDevices() const
+    {
+        QFile f(m_dir + QStringLiteral("/data/users/admin/devices.json"));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        return int(QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("devices")).toArray().size());
+    }
+
+private:
+    QString m_dir;
+    QString m_program;
+    QProcessEnvironment m_env;
+};
+
+// The program imports a list a quarter longer than `count` and is sent
+// SIGTERM once `count` devices are in: until it has ended.
+bool signalDuringImport(int count)
+{
+    QTemporaryDir dir;
+    ProgramRun run;
+    const QString list = dir.path() + QStringLiteral("/list.xml");
+    if (!run.prepare(dir.path()) || !BenchFolder::writeFile(list, importList(3, count + count / 4))) {
+        std::fprintf(stderr, "the program could not be prepared\n");
+        return false;
+    }
+    QProcess program;
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.setReadChannel(QProcess::StandardError);
+    if (!run.start(program, "import-devices " + QFile::encodeName(list) + "\n"))
+        return false;
+    // "importing: <devices in>", each time the count moves.
+    int in = 0;
+    QByteArray pending;
+    while (in < count) {
+        if (program.state() != QProcess::Running || !program.waitForReadyRead(kTimeoutMs))
+            break;
+        pending += program.readAllStandardError();
+        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1))
+            if (pending.startsWith("importing: "))
+                in = qMax(in, pending.mid(11, nl - 11).toInt());
+    }
+    if (in < count) {
+        std::fprintf(stderr, "the import did not reach %d devices (%d)\n", count, in);
+        program.kill();
+        program.waitForFinished(kTimeoutMs);
+        return false;
+    }
+    QElapsedTimer sinceSignal;
+    sinceSignal.start();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    const bool ended = program.waitForFinished(kTimeoutMs);
+    const qint64 exitMs = sinceSignal.elapsed();
+    const int stored = run.storedDevices();
+    std::printf("  SIGTERM with %d devices in: the program ended %lld ms later (%s), the list on disk holds %d "
+                "devices\n",
+                in, exitMs, ended && program.exitStatus() == QProcess::NormalExit ? "by itself" : "NOT by itself",
+                stored);
+    return ended && program.exitStatus() == QProcess::NormalExit && stored >= in;
+}
+
+// Each size of the --import run in a process of its own, then the program's
+// end after a signal at that size.
 int importSizes(const QStringList &sizes)
 {
     int result = 0;
@@ -246,6 +354,8 @@ int importSizes(const QStringList &sizes)
         one.setProcessChannelMode(QProcess::ForwardedChannels);
         one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-one"), size});
         if (!one.waitForFinished(-1) || one.exitStatus() != QProcess::NormalExit || one.exitCode() != 0)
+            result = 3;
+        if (!signalDuringImport(qMax(1, size.toInt())))
             result = 3;
     }
     return result;

@@ -212,6 +212,7 @@ int DeviceService::edit(int id, const Kestrin_DeviceInfo &changed)
     d->analogChanNum = changed.analogChanNum;
     d->digtalChanNum = changed.digtalChanNum;
     store.reindex(id);
+    store.sealPassword(id);
     store.save();
 
     Messages messages{deviceEvent(DeviceControlEvent_ModifyDevice, id)};

@@ -57,8 +57,10 @@ QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
                        {QStringLiteral("hardware"), field(d.sHardWare)}};
 }
 
-// `unopened`: set to the stored value when it is sealed with another key.
-Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o, QJsonValue *unopened)
+// `unopened`: set to the stored value when it is sealed with another key;
+// `sealed`: to the stored value when it is sealed with the key in use and
+// holds the password as the record keeps it.
+Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o, QJsonValue *unopened, QJsonValue *sealed)
 {
     using JsonStore::setField;
     Kestrin_DeviceInfo d;
@@ -69,9 +71,13 @@ Kestrin_DeviceInfo deviceFromJson(const QJsonObject &o, QJsonValue *unopened)
     setField(d.username, o.value(QStringLiteral("user")));
     const QJsonValue secret = o.value(QStringLiteral("password"));
     bool opened = true;
-    LocalText::writeField(d.password, sizeof d.password, Secrets::secretFromJson(secret, &opened), false);
+    bool current = false;
+    const QByteArray password = Secrets::secretFromJson(secret, &opened, &current);
+    LocalText::writeField(d.password, sizeof d.password, password, false);
     if (!opened)
         *unopened = secret;
+    else if (current && fieldBytes(d.password, sizeof d.password) == password)
+        *sealed = secret;
     setField(d.mac, o.value(QStringLiteral("mac")));
     setField(d.cloudSn, o.value(QStringLiteral("cloudSn")));
     d.cloudType = o.value(QStringLiteral("cloudType")).toInt();
@@ -156,7 +162,8 @@ void DeviceStore::read(const QJsonObject &root)
     }
     for (const QJsonValue &v : m_file.array(root, QStringLiteral("devices"))) {
         QJsonValue unopened;
-        Kestrin_DeviceInfo d = deviceFromJson(v.toObject(), &unopened);
+        QJsonValue sealed;
+        Kestrin_DeviceInfo d = deviceFromJson(v.toObject(), &unopened, &sealed);
         if (!v.isObject() || d.ID <= 0 || d.ID > kMaxDeviceId || device(d.ID)) {
             m_file.markDamaged(QStringLiteral("unusable device entry"));
             ++m_setAsideDevices;
@@ -168,6 +175,9 @@ void DeviceStore::read(const QJsonObject &root)
             d.lGroupID = kDefaultGroupId;
         if (!unopened.isUndefined() && !unopened.isNull())
             m_unopened.insert(d.ID, unopened);
+        // Written back as it was read while it stays the same.
+        if (Secrets::isSealed(sealed))
+            m_sealed.insert(d.ID, Sealed{fieldBytes(d.password, sizeof d.password), sealed});
         m_inIdOrder = m_inIdOrder && (m_devices.isEmpty() || m_devices.last().ID < d.ID);
         m_devices.append(d);
         indexDevice(d);
@@ -206,9 +216,10 @@ bool DeviceStore::save() const
         return true;
     }
     // The writer gets copies of its own, taken here under the library's
-    // lock, and only a password entered since the last write is sealed here:
-    // the caller pays for neither the file's text nor its writing.
-    return m_file.saveLater([contents = contents()] { return contents.toJson(); });
+    // lock; the passwords were sealed as they were entered.  The caller pays
+    // for neither the file's text nor its writing.
+    sealPasswords();
+    return m_file.saveTextLater([contents = contents()] { return contents.text(); });
 }
 
 DeviceStore::Contents DeviceStore::contents() const
@@ -216,41 +227,49 @@ DeviceStore::Contents DeviceStore::contents() const
     // Copies in buffers of their own, not shared with the lists: the library
     // changes its records in place (a device that logs in fills in what it
     // reports about itself), and a buffer the writer still reads must never
-    // be the one written.
+    // be the one written.  The hashes too: one shared with the writer would
+    // be changed in place here as soon as the writer let go of it, with
+    // nothing ordering the two threads' use of it.
+    QHash<int, Sealed> sealed = m_sealed;
+    sealed.detach();
+    QHash<int, QJsonValue> unopened = m_unopened;
+    unopened.detach();
     return Contents{QList<Kestrin_DeviceGroupInfo>(m_groups.cbegin(), m_groups.cend()),
                     QList<Kestrin_DeviceInfo>(m_devices.cbegin(), m_devices.cend()),
-                    sealedPasswords(),
+                    std::move(sealed),
+                    std::move(unopened),
                     m_nextDeviceId,
                     m_nextGroupId};
 }
 
-QHash<int, QJsonValue> DeviceStore::sealedPasswords() const
+void DeviceStore::seal(const Kestrin_DeviceInfo &d) const
 {
-    QHash<int, QJsonValue> sealed;
-    sealed.reserve(m_devices.size());
-    for (const Kestrin_DeviceInfo &d : m_devices) {
-        const QByteArray password = fieldBytes(d.password, sizeof d.password);
-        if (password.isEmpty()) {
-            // Kept as it was while nobody entered a new one.
-            if (const auto kept = m_unopened.constFind(d.ID); kept != m_unopened.constEnd())
-                sealed.insert(d.ID, *kept);
-            continue;
-        }
-        const auto cached = m_sealed.constFind(d.ID);
-        if (cached != m_sealed.constEnd() && cached->first == password) {
-            sealed.insert(d.ID, cached->second);
-            continue;
-        }
-        const QJsonValue value = Secrets::seal(password);
-        if (value.isNull())
-            continue; // no key: nothing is written in clear
-        m_sealed.insert(d.ID, {password, value});
-        sealed.insert(d.ID, value);
+    const char *field = d.password;
+    const qsizetype size = qsizetype(strnlen(field, sizeof d.password));
+    if (size == 0)
+        return; // an empty password keeps what could not be opened
+    const auto cached = m_sealed.constFind(d.ID);
+    if (cached != m_sealed.constEnd() && cached->password == QByteArrayView(field, size))
+        return;
+    const QByteArray password(field, size);
+    const QJsonValue value = Secrets::seal(password);
+    if (value.isNull()) {
+        m_sealed.remove(d.ID); // no key: nothing is written in clear
+        return;
     }
-    // Devices gone leave the cache with the next write.
-    if (m_sealed.size() > sealed.size())
-        m_sealed.removeIf([&sealed](const auto &entry) { return !sealed.contains(entry.key()); });
-    return sealed;
+    m_sealed.insert(d.ID, Sealed{password, value});
+}
+
+void DeviceStore::sealPasswords() const
+{
+    for (const Kestrin_DeviceInfo &d : m_devices)
+        seal(d);
+}
+
+void DeviceStore::sealPassword(int id)
+{
+    if (const Kestrin_DeviceInfo *d = device(id))
+        seal(*d);
 }
 
 void DeviceStore::forgetSealedPasswords()
@@ -268,7 +287,19 @@ void DeviceStore::endBatch()
 
 QJsonObject DeviceStore::toJson() const
 {
-    return Contents{m_groups, m_devices, sealedPasswords(), m_nextDeviceId, m_nextGroupId}.toJson();
+    sealPasswords();
+    return Contents{m_groups, m_devices, m_sealed, m_unopened, m_nextDeviceId, m_nextGroupId}.toJson();
+}
+
+const QJsonValue *DeviceStore::Contents::password(const Kestrin_DeviceInfo &d) const
+{
+    if (d.password[0] == '\0') {
+        // Kept as it was while nobody entered a new one.
+        const auto kept = unopened.constFind(d.ID);
+        return kept == unopened.constEnd() ? nullptr : &*kept;
+    }
+    const auto it = sealed.constFind(d.ID);
+    return it == sealed.constEnd() ? nullptr : &it->value;
 }
 
 QJsonObject DeviceStore::Contents::toJson() const
@@ -281,14 +312,94 @@ QJsonObject DeviceStore::Contents::toJson() const
     QJsonArray deviceList;
     for (const Kestrin_DeviceInfo &d : devices) {
         QJsonObject o = deviceToJson(d);
-        if (const auto sealed = passwords.constFind(d.ID); sealed != passwords.constEnd())
-            o.insert(QStringLiteral("password"), *sealed);
+        if (const QJsonValue *sealedPassword = password(d))
+            o.insert(QStringLiteral("password"), *sealedPassword);
         deviceList.append(o);
     }
     return QJsonObject{{QStringLiteral("nextDeviceId"), nextDeviceId},
                        {QStringLiteral("nextGroupId"), nextGroupId},
                        {QStringLiteral("groups"), groupList},
                        {QStringLiteral("devices"), deviceList}};
+}
+
+QByteArray DeviceStore::Contents::text() const
+{
+    // About what a device takes in the file, so the text grows in place.
+    constexpr qsizetype kDeviceBytes = 800;
+    JsonStore::IndentedWriter w(kDeviceBytes * (devices.size() + 1) + 64 * groups.size());
+    using L = QLatin1StringView;
+    w.beginObject();
+    // Members as the document orders them: by name.
+    w.key(L("devices"));
+    w.beginArray();
+    for (const Kestrin_DeviceInfo &d : devices) {
+        w.element();
+        w.beginObject();
+        w.key(L("accountType"));
+        w.integer(d.accountType);
+        w.key(L("address"));
+        w.field(d.IP);
+        w.key(L("alarmIn"));
+        w.integer(d.alarmInputNum);
+        w.key(L("alarmOut"));
+        w.integer(d.alarmChannelNum);
+        w.key(L("analog"));
+        w.integer(d.analogChanNum);
+        w.key(L("cloudSn"));
+        w.field(d.cloudSn);
+        w.key(L("cloudType"));
+        w.integer(d.cloudType);
+        w.key(L("deviceType"));
+        w.integer(d.devcType);
+        w.key(L("digital"));
+        w.integer(d.digtalChanNum);
+        w.key(L("group"));
+        w.integer(d.lGroupID);
+        w.key(L("hardware"));
+        w.field(d.sHardWare);
+        w.key(L("id"));
+        w.integer(d.ID);
+        w.key(L("linkMode"));
+        w.integer(d.linkMode);
+        w.key(L("loginType"));
+        w.integer(d.loginType);
+        w.key(L("mac"));
+        w.field(d.mac);
+        w.key(L("name"));
+        w.field(d.name);
+        if (const QJsonValue *sealedPassword = password(d)) {
+            w.key(L("password"));
+            w.value(*sealedPassword);
+        }
+        w.key(L("port"));
+        w.integer(d.port);
+        w.key(L("user"));
+        w.field(d.username);
+        w.key(L("vendor"));
+        w.integer(d.vendorType);
+        w.endObject();
+    }
+    w.endArray();
+    w.key(L("groups"));
+    w.beginArray();
+    for (const Kestrin_DeviceGroupInfo &g : groups) {
+        if (g.ID == kDefaultGroupId)
+            continue;
+        w.element();
+        w.beginObject();
+        w.key(L("id"));
+        w.integer(g.ID);
+        w.key(L("name"));
+        w.field(g.name);
+        w.endObject();
+    }
+    w.endArray();
+    w.key(L("nextDeviceId"));
+    w.integer(nextDeviceId);
+    w.key(L("nextGroupId"));
+    w.integer(nextGroupId);
+    w.endObject();
+    return w.take();
 }
 
 void DeviceStore::indexGroups()
@@ -340,7 +451,7 @@ int DeviceStore::addGroup(const QByteArray &name, Save when)
     if (m_nextGroupId > kMaxGroupId)
         return Result::InvalidParam;
     const int id = m_nextGroupId++;
-    m_file.keepIdFloor(QStringLiteral("nextGroupId"), m_nextGroupId);
+    m_file.keepIdFloor(QStringLiteral("nextGroupId"), m_nextGroupId, idWrite(when));
     appendGroup(makeGroup(id, name));
     if (when == Save::Now)
         save();
@@ -476,10 +587,12 @@ int DeviceStore::addDevice(Kestrin_DeviceInfo record, Save when)
     if (m_nextDeviceId > kMaxDeviceId)
         return Result::InvalidParam;
     record.ID = m_nextDeviceId++;
-    m_file.keepIdFloor(QStringLiteral("nextDeviceId"), m_nextDeviceId);
+    m_file.keepIdFloor(QStringLiteral("nextDeviceId"), m_nextDeviceId, idWrite(when));
     m_inIdOrder = m_inIdOrder && (m_devices.isEmpty() || m_devices.last().ID < record.ID);
     m_devices.append(record);
     indexDevice(record);
+    // Sealed now, a device at a time, not all at once when the list is written.
+    seal(record);
     if (when == Save::Now)
         save();
     return record.ID;
@@ -491,6 +604,7 @@ bool DeviceStore::removeDevice(int id)
     if (removed) {
         // A list with the id twice (from a file) keeps no record of it now.
         unindexDevice(id);
+        m_sealed.remove(id);
         save();
     }
     return removed;

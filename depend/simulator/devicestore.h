@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace KestrinSim {
@@ -36,6 +35,10 @@ public:
     bool isOpen() const { return m_file.isOpen(); }
     // The passwords are sealed again at the next write (another key).
     void forgetSealedPasswords();
+    // Seals the password of device `id` as its record holds it now: called
+    // by whoever changes a password in place (through device()), so that the
+    // write of the list finds it sealed.  addDevice seals by itself.
+    void sealPassword(int id);
     // Devices whose stored password did not open with this key (it reads as
     // empty until it is entered again).
     QList<int> unopenedPasswords() const { return m_unopened.keys(); }
@@ -83,6 +86,11 @@ public:
     Kestrin_DeviceInfo *nextDevice();
 
 private:
+    // A device's password and its sealed form, as written.
+    struct Sealed {
+        QByteArray password;
+        QJsonValue value;
+    };
     // What the file holds, as copies the writer owns; the file's text is
     // made from them on the writer's thread.
     // The writer's thread never seals: the crypto library keeps state for
@@ -90,18 +98,34 @@ private:
     struct Contents {
         QList<Kestrin_DeviceGroupInfo> groups;
         QList<Kestrin_DeviceInfo> devices;
-        QHash<int, QJsonValue> passwords; // sealed, by device id
+        // By device id; a device whose password is empty keeps its unopened
+        // value, one with a password its sealed one (none without a key).
+        QHash<int, Sealed> sealed;
+        QHash<int, QJsonValue> unopened;
         int nextDeviceId;
         int nextGroupId;
+        // The password member of a device, when it has one.
+        const QJsonValue *password(const Kestrin_DeviceInfo &d) const;
         QJsonObject toJson() const;
+        // The file's bytes: those of toJson() as an indented document.
+        QByteArray text() const;
     };
     // What the writer writes, taken now.
     Contents contents() const;
     void read(const QJsonObject &root);
-    // Every device's password as it is written, by device id.  Each is
-    // sealed at the first write after the store opened (under the key in
-    // use then) and kept from the last write while it is the same.
-    QHash<int, QJsonValue> sealedPasswords() const;
+    // Seals what is not sealed as the records hold it now: every password
+    // after the key changed, and one changed in place without sealPassword.
+    // A password is sealed when its device is added or edited, or kept as
+    // read when it opened with the key in use; each is kept while it is the
+    // same.
+    void sealPasswords() const;
+    void seal(const Kestrin_DeviceInfo &d) const;
+    // The ids file goes with the store's own write: inside a batch, at its end.
+    JsonStore::StoreFile::IdWrite idWrite(Save when) const
+    {
+        return when == Save::Later || m_batchDepth > 0 ? JsonStore::StoreFile::IdWrite::WithStore
+                                                       : JsonStore::StoreFile::IdWrite::Now;
+    }
 
     // Groups by id and by name (the first of a name in list order): made
     // when first asked for after a group was renamed or removed, kept up to
@@ -131,8 +155,8 @@ private:
     // Sealed device passwords this installation's key cannot open, by device
     // id: written back unchanged while the device keeps an empty password.
     QHash<int, QJsonValue> m_unopened;
-    // Each device's password and its sealed form, last written.
-    mutable QHash<int, QPair<QByteArray, QJsonValue>> m_sealed;
+    // Each device's password and its sealed form, by device id.
+    mutable QHash<int, Sealed> m_sealed;
     QList<Kestrin_DeviceGroupInfo> m_groups;
     QList<Kestrin_DeviceInfo> m_devices;
     // Records are appended with ever higher ids, so the list is in id order

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCborValue>
 #include <QJsonDocument>
+#include <charconv>
 #include <optional>
+#include <utility>
 
 namespace KestrinSim::JsonStore {
 
@@ -257,6 +260,7 @@ QString StoreFile::lastAside() const
 
 void StoreFile::close()
 {
+    writeIdFloors();
     flush();
     m_path.clear();
     m_aside.clear();
@@ -286,13 +290,21 @@ void StoreFile::markDamaged(const QString &why)
              qPrintable(aside));
 }
 
-void StoreFile::keepIdFloor(const QString &key, int nextId)
+void StoreFile::keepIdFloor(const QString &key, int nextId, IdWrite when)
 {
     if (nextId <= idFloor(key))
         return;
     m_idFloors.insert(key, nextId);
-    if (m_path.isEmpty() || m_blocked)
+    m_idsUnwritten = true;
+    if (when == IdWrite::Now)
+        writeIdFloors();
+}
+
+void StoreFile::writeIdFloors() const
+{
+    if (!m_idsUnwritten || m_path.isEmpty() || m_blocked)
         return;
+    m_idsUnwritten = false;
     // Asked for before the store's own write of the same change, so it is
     // on disk first.
     StoreWriter::post(m_path + kIdsSuffix,
@@ -321,6 +333,7 @@ bool StoreFile::save(const QJsonObject &root) const
 {
     if (m_path.isEmpty() || m_blocked)
         return false;
+    writeIdFloors();
     // A write still waiting holds older contents: it must not land after.
     StoreWriter::flush(m_path);
     return JsonStore::save(m_path, root);
@@ -328,11 +341,15 @@ bool StoreFile::save(const QJsonObject &root) const
 
 bool StoreFile::saveLater(std::function<QJsonObject()> root) const
 {
+    return saveTextLater([root = std::move(root)] { return QJsonDocument(root()).toJson(QJsonDocument::Indented); });
+}
+
+bool StoreFile::saveTextLater(std::function<QByteArray()> text) const
+{
     if (m_path.isEmpty() || m_blocked)
         return false;
-    StoreWriter::post(m_path, [root = std::move(root)] {
-        return QJsonDocument(root()).toJson(QJsonDocument::Indented);
-    });
+    writeIdFloors();
+    StoreWriter::post(m_path, std::move(text));
     return true;
 }
 
@@ -369,6 +386,195 @@ void fieldFromJson(char *field, qsizetype size, const QJsonValue &value)
     // The bytes were read from a field of this size, so they fit whole; no
     // terminator is needed because every reader bounds the field.
     LocalText::writeField(field, size, bytesFromJson(value), false);
+}
+
+// ---------------------------------------------------------------------------
+// IndentedWriter: the layout and escapes are those of QJsonDocument's
+// indented form, four spaces a level.
+
+void IndentedWriter::begin(char open)
+{
+    m_out += open;
+    m_out += '\n';
+    m_open.append(false);
+}
+
+void IndentedWriter::end(char close)
+{
+    const bool any = m_open.last();
+    m_open.removeLast();
+    if (any)
+        m_out += '\n';
+    m_out.append(4 * m_open.size(), ' ');
+    m_out += close;
+}
+
+void IndentedWriter::next()
+{
+    if (m_open.isEmpty())
+        return; // the outermost value
+    if (std::exchange(m_open.last(), true))
+        m_out += ",\n";
+    m_out.append(4 * m_open.size(), ' ');
+}
+
+void IndentedWriter::key(QLatin1StringView name)
+{
+    next();
+    asciiString(name.data(), name.size());
+    m_out += ": ";
+}
+
+void IndentedWriter::integer(qint64 value)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    m_out.append(digits, end - digits);
+}
+
+namespace {
+char hexDigit(unsigned u)
+{
+    return char(u < 10 ? '0' + u : 'a' + u - 10);
+}
+
+// One character below 0x80, escaped as a JSON string holds it.
+void appendAscii(QByteArray &out, unsigned char c)
+{
+    if (c >= 0x20 && c != '"' && c != '\\') {
+        out += char(c);
+        return;
+    }
+    out += '\\';
+    switch (c) {
+    case '"': out += '"'; break;
+    case '\\': out += '\\'; break;
+    case '\b': out += 'b'; break;
+    case '\f': out += 'f'; break;
+    case '\n': out += 'n'; break;
+    case '\r': out += 'r'; break;
+    case '\t': out += 't'; break;
+    default:
+        out += "u00";
+        out += hexDigit(c >> 4);
+        out += hexDigit(c & 0xf);
+    }
+}
+} // namespace
+
+void IndentedWriter::asciiString(const char *text, qsizetype size)
+{
+    m_out += '"';
+    // Runs that need no escape go in whole.
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        m_out.append(text + run, i - run);
+        appendAscii(m_out, c);
+        run = i + 1;
+    }
+    m_out.append(text + run, size - run);
+    m_out += '"';
+}
+
+void IndentedWriter::string(QStringView text)
+{
+    m_out += '"';
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    while (p != end) {
+        const char32_t u = *p++;
+        if (u < 0x80) {
+            appendAscii(m_out, static_cast<unsigned char>(u));
+        } else if (u < 0x800) {
+            m_out += char(0xc0 | (u >> 6));
+            m_out += char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            m_out += char(0xe0 | (u >> 12));
+            m_out += char(0x80 | ((u >> 6) & 0x3f));
+            m_out += char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+            const char32_t c = QChar::surrogateToUcs4(char16_t(u), *p++);
+            m_out += char(0xf0 | (c >> 18));
+            m_out += char(0x80 | ((c >> 12) & 0x3f));
+            m_out += char(0x80 | ((c >> 6) & 0x3f));
+            m_out += char(0x80 | (c & 0x3f));
+        } else {
+            // Half a pair has no UTF-8 form: the escape keeps it.
+            m_out += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                m_out += hexDigit((u >> shift) & 0xf);
+        }
+    }
+    m_out += '"';
+}
+
+void IndentedWriter::value(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        m_out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::Double: {
+        // Whole numbers are kept as integers, as the document keeps them.
+        const QCborValue number = QCborValue::fromJsonValue(value);
+        if (number.isInteger())
+            integer(number.toInteger());
+        else if (qIsFinite(value.toDouble()))
+            m_out += QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        else
+            m_out += "null";
+        break;
+    }
+    case QJsonValue::String:
+        string(value.toString());
+        break;
+    case QJsonValue::Array: {
+        beginArray();
+        const QJsonArray array = value.toArray();
+        for (const QJsonValue &v : array) {
+            element();
+            this->value(v);
+        }
+        endArray();
+        break;
+    }
+    case QJsonValue::Object: {
+        beginObject();
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            next();
+            string(it.key());
+            m_out += ": ";
+            this->value(it.value());
+        }
+        endObject();
+        break;
+    }
+    default:
+        m_out += "null";
+    }
+}
+
+void IndentedWriter::field(const char *field, qsizetype size)
+{
+    qsizetype n = 0;
+    bool ascii = true;
+    for (; n < size && field[n] != '\0'; ++n)
+        ascii = ascii && static_cast<unsigned char>(field[n]) < 0x80;
+    // The local code page keeps bytes below 0x80 as they are.
+    if (ascii)
+        asciiString(field, n);
+    else
+        value(fieldToJson(field, size));
+}
+
+QByteArray IndentedWriter::take()
+{
+    m_out += '\n';
+    return std::exchange(m_out, QByteArray());
 }
 
 } // namespace KestrinSim::JsonStore

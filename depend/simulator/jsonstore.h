@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QVarLengthArray>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -66,6 +67,9 @@ public:
 
     // Writes the file now, on the caller's thread.
     bool save(const QJsonObject &root) const;
+    // As saveLater, with `text` making the file's bytes themselves (as the
+    // indented document would give them, see IndentedWriter).
+    bool saveTextLater(std::function<QByteArray()> text) const;
     // Writes the file on the store writer's thread (see storewriter.h):
     // `root` makes the contents there, from copies it holds, and must not
     // touch the store itself.  A later call before the write began replaces
@@ -79,11 +83,17 @@ public:
     // The highest ids ever given, kept in a small file of their own beside
     // the store ("<name>.ids"), so that a damaged or cut store never brings
     // an id back: the next id is at least idFloor(key).  keepIdFloor records
-    // a new next id when it is higher than the one recorded.
+    // a new next id when it is higher than the one recorded; it is written
+    // at once, or (WithStore) just before the store's own next write, for a
+    // store that writes a batch of changes once at its end.
+    enum class IdWrite { Now, WithStore };
     int idFloor(const QString &key) const { return m_idFloors.value(key).toInt(); }
-    void keepIdFloor(const QString &key, int nextId);
+    void keepIdFloor(const QString &key, int nextId, IdWrite when = IdWrite::Now);
 
 private:
+    // Asks for the ids file to be written when an id recorded is not yet.
+    void writeIdFloors() const;
+
     QString m_path;
     QString m_aside;
     QHash<QString, int> m_skipped;
@@ -91,6 +101,46 @@ private:
     bool m_existed = false;
     bool m_damaged = false;
     bool m_blocked = false;
+    mutable bool m_idsUnwritten = false;
+};
+
+// Makes the bytes QJsonDocument::toJson(Indented) gives for a document,
+// straight from the values, for a store too large to be built as a document
+// first.  Members are written in the order given: the caller gives them in
+// the document's order (keys sorted), so the file is the same either way.
+class IndentedWriter
+{
+public:
+    explicit IndentedWriter(qsizetype reserve = 0) { m_out.reserve(reserve); }
+    void beginObject() { begin('{'); }
+    void endObject() { end('}'); }
+    void beginArray() { begin('['); }
+    void endArray() { end(']'); }
+    // The next member of the object open: its key, then its value.
+    void key(QLatin1StringView name);
+    // The next element of the array open, then its value.
+    void element() { next(); }
+    void integer(qint64 value);
+    void string(QStringView text);
+    void value(const QJsonValue &value);
+    // A fixed text field as field() stores it.
+    void field(const char *field, qsizetype size);
+    template <std::size_t N>
+    void field(const char (&f)[N])
+    {
+        field(f, qsizetype(N));
+    }
+    // The document, once its outermost value is closed.
+    QByteArray take();
+
+private:
+    void begin(char open);
+    void end(char close);
+    void next();
+    void asciiString(const char *text, qsizetype size);
+    QByteArray m_out;
+    // For each value open: whether it has an element yet.
+    QVarLengthArray<bool, 8> m_open;
 };
 
 // Reads what can be read of a damaged JSON object: each member whose value

@@ -331,25 +331,32 @@ QJsonValue seal(const QByteArray &plain)
     return QJsonObject{{kSealedKey, QString::fromLatin1((nonce + out).toBase64())}};
 }
 
-std::optional<QByteArray> open(const QJsonValue &sealed)
+std::optional<QByteArray> open(const QJsonValue &sealed, bool *current)
 {
+    if (current)
+        *current = false;
     if (!isSealed(sealed))
         return std::nullopt;
     const QByteArray blob = QByteArray::fromBase64(sealed.toObject().value(kSealedKey).toString().toLatin1());
     if (blob.size() < kNonceBytes + kTagBytes)
         return std::nullopt;
     QMutexLocker lock(&g_mutex);
-    if (std::optional<QByteArray> plain = openWith(key(), blob))
+    if (std::optional<QByteArray> plain = openWith(key(), blob)) {
+        if (current)
+            *current = true;
         return plain;
+    }
     return openWith(g_fileKey, blob);
 }
 
-QByteArray secretFromJson(const QJsonValue &value, bool *ok)
+QByteArray secretFromJson(const QJsonValue &value, bool *ok, bool *current)
 {
     if (ok)
         *ok = true;
+    if (current)
+        *current = false;
     if (isSealed(value)) {
-        const std::optional<QByteArray> plain = open(value);
+        const std::optional<QByteArray> plain = open(value, current);
         if (ok)
             *ok = plain.has_value();
         return plain.value_or(QByteArray());

@@ -54,11 +54,14 @@ QString takeKeyDamage();
 
 bool isSealed(const QJsonValue &value);
 QJsonValue seal(const QByteArray &plain);
-std::optional<QByteArray> open(const QJsonValue &sealed);
+// `current`, when given, tells whether it opened with the key in use (and
+// so needs no sealing again).
+std::optional<QByteArray> open(const QJsonValue &sealed, bool *current = nullptr);
 
 // A stored secret: sealed, or (written by an older build) plain text or hex
-// bytes.  `ok` is false for a sealed value that could not be opened.
-QByteArray secretFromJson(const QJsonValue &value, bool *ok = nullptr);
+// bytes.  `ok` is false for a sealed value that could not be opened;
+// `current` is true for one sealed with the key in use.
+QByteArray secretFromJson(const QJsonValue &value, bool *ok = nullptr, bool *current = nullptr);
 
 QJsonObject hashPassword(const QByteArray &password);
 bool isHash(const QJsonValue &value);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,53 @@
 #include <QTest>
 #include <QUuid>
 #include <csignal>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+// Counts the files put in place in a folder from now on, by name: each
+// atomic replacement of a file is one (a rename over it, or the link that
+// makes it when it was not there yet).
+class ReplacedFiles
+{
+public:
+    explicit ReplacedFiles(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        m_watching = m_fd >= 0 && inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE) >= 0;
+    }
+    ~ReplacedFiles()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ReplacedFiles(const ReplacedFiles &) = delete;
+    ReplacedFiles &operator=(const ReplacedFiles &) = delete;
+
+    // The counts so far; empty with `*whole` false when the folder could not
+    // be watched or events were lost.
+    QHash<QByteArray, int> counts(bool *whole)
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (const char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->mask & IN_Q_OVERFLOW)
+                    m_watching = false;
+                else if (e->len > 0)
+                    ++m_counts[QByteArray(e->name)];
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        *whole = m_watching;
+        return m_watching ? m_counts : QHash<QByteArray, int>();
+    }
+
+private:
+    int m_fd;
+    bool m_watching = false;
+    QHash<QByteArray, int> m_counts;
+};
+} // namespace
 
 // Runs the real program from a private program folder under a name of its
 // own, so its single-instance keys never meet a developer's running copy.
@@ -355,6 +403,8 @@ private slots:
             QCOMPARE(f.write(xml), xml.size());
         }
         writePlan("import-devices " + list.toLocal8Bit() + "\n");
+        QVERIFY(QDir().mkpath(adminFolder()));
+        ReplacedFiles replaced(adminFolder());
         auto p = start();
         QVERIFY(p->waitForStarted());
         QByteArray err;
@@ -365,10 +415,18 @@ private slots:
         QVERIFY(p->waitForFinished(30000));
         qInfo("the program ended %lld ms after the signal", sinceSignal.elapsed());
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
         const QStringList stored = storedDeviceNames();
         QVERIFY2(!stored.isEmpty() && stored.size() < kInFile, qPrintable(QString::number(stored.size())));
         for (int i = 0; i < stored.size(); ++i)
             QCOMPARE(stored.at(i), QStringLiteral("Sig%1").arg(i));
+        // The list and the highest ids given beside it are each written
+        // once, when the import stopped.
+        bool whole = false;
+        const QHash<QByteArray, int> writes = replaced.counts(&whole);
+        QVERIFY(whole);
+        QCOMPARE(writes.value("devices.json"), 1);
+        QCOMPARE(writes.value("devices.json.ids"), 1);
     }
 
     void lostDisplayRunsTheShutdown()

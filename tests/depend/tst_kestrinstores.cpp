@@ -96,6 +96,7 @@ private slots:
     void removedUserListFailsClosed();
     void namesAreCutBeforeDuplicatesAreLookedFor();
     void aDeviceBatchWritesTheListOnce();
+    void deviceListIsItsIndentedDocument();
     void changesJustBeforeTheEndAreOnDisk();
     void aSettingWhoseFileCannotBeWrittenFails();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
@@ -839,12 +840,15 @@ void tst_KestrinStores::aDeviceBatchWritesTheListOnce()
     QVERIFY(Kestrin_Client_AddGroup("lobby") > 0);
     const QByteArray before = readAll(file);
     QVERIFY(before.contains("lobby"));
+    const QByteArray idsBefore = readAll(file + ".ids");
 
     // Inside (nested) batches the library answers as always, and writes
-    // nothing until the outermost one ends.
+    // nothing until the outermost one ends: neither the list nor the highest
+    // ids given.
     QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
     QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
-    QVERIFY(Kestrin_Client_AddGroup("yard") > 0);
+    const int yard = Kestrin_Client_AddGroup("yard");
+    QVERIFY(yard > 0);
     QCOMPARE(Kestrin_Client_AddGroup("yard"), -14);
     const int nvr = m_fx.addNvr(kDevicePassword);
     QVERIFY(nvr > 0);
@@ -853,10 +857,14 @@ void tst_KestrinStores::aDeviceBatchWritesTheListOnce()
     QCOMPARE(deviceCount(), 1);
     QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
     QCOMPARE(readAll(file), before);
+    QCOMPARE(readAll(file + ".ids"), idsBefore);
     QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
     QByteArray after = readAll(file);
     QVERIFY(after.contains("yard"));
     QVERIFY(after.contains(kNvrAddress));
+    const QJsonObject ids = QJsonDocument::fromJson(readAll(file + ".ids")).object();
+    QCOMPARE(ids.value("nextDeviceId").toInt(), nvr + 1);
+    QCOMPARE(ids.value("nextGroupId").toInt(), yard + 1);
     QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1); // none open: nothing happens
 
     // A batch the caller never ends is written when the library ends.
@@ -872,6 +880,64 @@ void tst_KestrinStores::aDeviceBatchWritesTheListOnce()
     Kestrin_DeviceGroupInfo group{};
     QCOMPARE(Kestrin_Client_GetGroupInfoByName("hall", &group), 1);
     QCOMPARE(deviceCount(), 0);
+}
+
+void tst_KestrinStores::deviceListIsItsIndentedDocument()
+{
+    // Texts in every form the file keeps: plain, escaped, Chinese, and bytes
+    // the code page cannot carry (kept as hexadecimal).
+    const QList<QByteArray> names{"plain", "quote\"back\\slash\ttab\x01 ctl\x7f/", "\xD6\xD0\xCE\xC4",
+                                  "cam\xFF\x80"};
+    const int group = Kestrin_Client_AddGroup("\xB4\xF3\xCC\xFC \"hall\"");
+    QVERIFY(group > 0);
+    for (int i = 0; i < names.size(); ++i) {
+        const QByteArray address = "10.9.0." + QByteArray::number(i + 1);
+        QVERIFY(Kestrin_Client_AddDeviceByIP(address.constData(), kPort, "admin\\x", i == 1 ? "" : kDevicePassword,
+                                             0, names[i].constData(), i % 2 ? group : 0, 0, DeviceType_IPC, 0)
+                > 0);
+    }
+    Kestrin_Client_UnInit();
+    // A password sealed with a key that is gone stays as it was written.
+    const QString file = path("users/admin/devices.json");
+    QJsonObject root = QJsonDocument::fromJson(readAll(file)).object();
+    QJsonArray devices = root.value("devices").toArray();
+    const QJsonObject lost{{"sealed", QString::fromLatin1(QByteArray(40, '\x5a').toBase64())}, {"since", 1.5}};
+    devices.append(QJsonObject{{"id", 40}, {"name", "lost"}, {"address", "10.9.1.1"}, {"port", kPort},
+                               {"password", lost}});
+    root.insert("devices", devices);
+    root.insert("nextDeviceId", 41);
+    writeAll(file, QJsonDocument(root).toJson());
+
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    QVERIFY(Kestrin_Client_AddDeviceByIP("10.9.2.1", kPort, "admin", kDevicePassword, 0, "after", 0, 0,
+                                         DeviceType_IPC, 0)
+            > 0);
+    const QByteArray bytes = readAll(file);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    QVERIFY(doc.isObject());
+    QCOMPARE(bytes, doc.toJson(QJsonDocument::Indented));
+    // The passwords read are written back as they were, not sealed anew.
+    const QJsonArray written = doc.object().value("devices").toArray();
+    QCOMPARE(written.size(), names.size() + 2);
+    for (int i = 0; i < devices.size(); ++i)
+        QCOMPARE(written.at(i).toObject().value("password"), devices.at(i).toObject().value("password"));
+    QVERIFY(written.last().toObject().value("password").toObject().value("sealed").isString());
+
+    // What was stored reads back as it was given.
+    QCOMPARE(restart(), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+    Kestrin_DeviceInfo d;
+    for (int i = 0; i < names.size(); ++i) {
+        QCOMPARE(Kestrin_Client_GetDeviceInfo(written.at(i).toObject().value("id").toInt(), &d), 1);
+        QCOMPARE(QByteArray(d.name), names[i]);
+        QCOMPARE(QByteArray(d.username), QByteArray("admin\\x"));
+        QCOMPARE(QByteArray(d.password), QByteArray(i == 1 ? "" : kDevicePassword));
+        QCOMPARE(int(d.lGroupID), i % 2 ? group : 0);
+    }
+    Kestrin_DeviceGroupInfo g{};
+    QCOMPARE(Kestrin_Client_GetGroupInfo(group, &g), 1);
+    QCOMPARE(QByteArray(g.name), QByteArray("\xB4\xF3\xCC\xFC \"hall\""));
 }
 
 void tst_KestrinStores::changesJustBeforeTheEndAreOnDisk()
