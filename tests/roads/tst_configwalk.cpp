@@ -127,7 +127,8 @@ Holdings holdingsOf(long device)
 }
 
 // What moves without an edit: the device's clock runs by itself (in the
-// general record and the general part of the overlay record), and pages
+// general record, the general part of the overlay record and the version
+// record's run time), and pages
 // write some bytes on every save by their own rule: the overlay page
 // renders the channel title and the text lines into dot matrices (the
 // device overlays the client's rendering), and the camera image page sorts
@@ -142,8 +143,11 @@ const QList<ZorvikTest::ByteRange> &movesByItself(int type)
         ZT_FIELD(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stGeneralConfig.stConfigNormal.sysTime)};
     static const QList<ZorvikTest::ByteRange> camera = {
         ZT_FIELD(tagKestrin_CameraParamConfig, stCameraAbility.speeds)};
+    static const QList<ZorvikTest::ByteRange> version = {ZT_FIELD(tagKestrin_SysVersionInfo, nDevRunTime)};
     static const QList<ZorvikTest::ByteRange> none;
     switch (type) {
+    case DeviceConfig_SystemVersion:
+        return version;
     case DeviceConfig_System:
         return general;
     case DeviceConfig_OutputModeConfig:
