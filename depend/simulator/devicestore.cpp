@@ -33,6 +33,8 @@ QByteArray fitted(const QByteArray &name, qsizetype fieldSize)
     return name.left(LocalText::safePrefixLength(name, fieldSize - 1));
 }
 
+// Contents::text() writes the same members straight to the file's text, in
+// the document's (sorted) order: a member added here goes there too.
 QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
 {
     using JsonStore::field;
