@@ -1,9 +1,11 @@
 #include "panerenderer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QMutex>
 #include <QPainter>
+#include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
 #include <algorithm>
@@ -74,6 +76,40 @@ PaneRenderer::PaneRenderer() = default;
 PaneRenderer::~PaneRenderer()
 {
     stopAll();
+}
+
+void PaneRenderer::post(std::function<void(PaneRenderer &)> op)
+{
+    if (QThread::currentThread() == thread()) {
+        runPosted();
+        op(*this);
+        return;
+    }
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        wake = m_posted.empty();
+        m_posted.push_back(std::move(op));
+    }
+    // The wake-up carries nothing: what it wakes for lies in the list.
+    if (wake)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+void PaneRenderer::customEvent(QEvent *)
+{
+    runPosted();
+}
+
+void PaneRenderer::runPosted()
+{
+    std::vector<std::function<void(PaneRenderer &)>> ops;
+    {
+        std::lock_guard<std::mutex> lock(m_postedMutex);
+        ops.swap(m_posted);
+    }
+    for (auto &op : ops)
+        op(*this);
 }
 
 void PaneRenderer::setDrawCallback(int index, fKestrinDrawCallback callback, void *user)

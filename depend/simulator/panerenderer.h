@@ -16,7 +16,10 @@
 #include <QRectF>
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -57,6 +60,13 @@ public:
     void setRegion(int wnd, const QRectF &region);
     void stopAll();
 
+    // Hands an operation over from any thread while the renderer lives.  It
+    // runs on the renderer's thread after every operation handed over before
+    // it; on that thread it runs at once, after those still waiting.  The
+    // hand-over goes through a standard mutex, so what the library thread
+    // built is seen whole by the thread that runs it.
+    void post(std::function<void(PaneRenderer &)> op);
+
     // Draw callbacks are kept per group of 64 windows and outlive renderers.
     static void setDrawCallback(int index, fKestrinDrawCallback callback, void *user);
     static void clearDrawCallbacks();
@@ -71,8 +81,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void customEvent(QEvent *event) override;
 
 private:
+    void runPosted();
+
+    std::mutex m_postedMutex;
+    std::vector<std::function<void(PaneRenderer &)>> m_posted;
+
     struct Live {
         Pane pane;
         QPointer<QWidget> widget;

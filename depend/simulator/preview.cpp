@@ -53,13 +53,8 @@ int PreviewService::createWindow(int wnd, void *handle, int type)
     w.type = type;
     ++w.registrations;
     if (moved && w.state == State::Playing) {
-        if (PaneRenderer *r = renderer()) {
-            const QPointer<PaneRenderer> guard = r;
-            QMetaObject::invokeMethod(r, [guard, wnd, handle] {
-                if (guard)
-                    guard->moveWindow(wnd, handle);
-            });
-        }
+        if (PaneRenderer *r = renderer())
+            r->post([wnd, handle](PaneRenderer &pr) { pr.moveWindow(wnd, handle); });
     }
     return Result::Success;
 }
@@ -154,22 +149,14 @@ void PreviewService::showPicture(const PaneRenderer::Pane &pane)
     PaneRenderer *r = renderer();
     if (!r)
         return;
-    const QPointer<PaneRenderer> guard = r;
-    QMetaObject::invokeMethod(r, [guard, pane] {
-        if (guard)
-            guard->startPane(pane);
-    });
+    r->post([pane](PaneRenderer &pr) { pr.startPane(pane); });
 }
 
 void PreviewService::hidePicture(int wnd)
 {
     if (!m_renderer)
         return;
-    const QPointer<PaneRenderer> guard = m_renderer;
-    QMetaObject::invokeMethod(m_renderer, [guard, wnd] {
-        if (guard)
-            guard->stopPane(wnd);
-    });
+    m_renderer->post([wnd](PaneRenderer &pr) { pr.stopPane(wnd); });
 }
 
 void PreviewService::setRegion(int wnd, const QRectF &region)
@@ -180,11 +167,7 @@ void PreviewService::setRegion(int wnd, const QRectF &region)
     it->region = region;
     if (!m_renderer)
         return;
-    const QPointer<PaneRenderer> guard = m_renderer;
-    QMetaObject::invokeMethod(m_renderer, [guard, wnd, region] {
-        if (guard)
-            guard->setRegion(wnd, region);
-    });
+    m_renderer->post([wnd, region](PaneRenderer &pr) { pr.setRegion(wnd, region); });
 }
 
 std::optional<PreviewService::WindowState> PreviewService::windowState(int wnd) const
@@ -331,11 +314,9 @@ int PreviewService::setRender(int first, int last, bool show)
             playing << it.key();
     }
     if (m_renderer && !playing.isEmpty()) {
-        const QPointer<PaneRenderer> guard = m_renderer;
-        QMetaObject::invokeMethod(m_renderer, [guard, playing, show] {
-            if (guard)
-                for (int wnd : playing)
-                    guard->setEnabled(wnd, show);
+        m_renderer->post([playing, show](PaneRenderer &pr) {
+            for (int wnd : playing)
+                pr.setEnabled(wnd, show);
         });
     }
     return Result::Success;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "simworld.h"
+#include "queuedspy.h"
 
 #include "core/cgloballogic.h"
 #include "kestrinsim.h"
@@ -14,7 +15,7 @@ namespace AlarmTest {
 
 inline long addDevice(const char *address, const QString &name, const char *password = "", int vendor = 0)
 {
-    QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address),
                                                        ZorvikTest::SimWorld::kPort, {}, QStringLiteral("admin"),
                                                        QString::fromLatin1(password), name, vendor, 0, 0, 0);

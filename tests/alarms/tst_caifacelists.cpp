@@ -1,4 +1,5 @@
 #include "aifaceworld.h"
+#include "queuedspy.h"
 #include "shippedskin.h"
 #include "simworld.h"
 #include "testregistry.h"
@@ -335,7 +336,7 @@ private slots:
         QFETCH(bool, taken);
         CAiFaceRightInfoWidget right;
         right.resize(300, 110);
-        QSignalSpy fed(CGlobalLogic::Instance(), &CGlobalLogic::emitSetAiFaceInfo);
+        QueuedSpy fed(CGlobalLogic::Instance(), &CGlobalLogic::emitSetAiFaceInfo);
         auto faces = noFaces();
         setFace(faces[0], 30, 1, width - 16, height - 12, width, height);
         auto pixels = frame(qMax(width, 1), qMax(height, 1));

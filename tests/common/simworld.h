@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cgloballogic.h"
+#include "queuedspy.h"
 #include "core/csqllogmanager.h"
 #include "core/ini/cmainini.h"
 #include "devices/cmodelmanager.h"
@@ -72,7 +73,7 @@ public:
     // connect answer; the new id, or the library's refusal.
     static long addDevice(long group, const char *address, const char *password = "", int waitMs = 5000)
     {
-        QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
         const int id = CGlobalLogic::Instance()->addDevice(group, DeviceLoginType_Addr, QString::fromLatin1(address),
                                                            kPort, {}, QStringLiteral("admin"),
                                                            QString::fromLatin1(password),

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 #include "core/threadjoin.h"
 
 #include "core/cappversioninfo.h"
@@ -293,7 +294,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(checker.calls > before + 1, 5000);
         QVERIFY(info.hasUpdate());
 
-        QSignalSpy updated(&info, &CAppVersionInfo::appUpdated);
+        QueuedSpy updated(&info, &CAppVersionInfo::appUpdated);
         QVERIFY(info.startUpdateApp()); // not updatable, but reported: it still starts
         QCOMPARE(updated.size(), 1);
         QCOMPARE(updated.first().first().toBool(), false);
@@ -355,7 +356,7 @@ private slots:
         CAppVersionInfo info(o);
         QTRY_VERIFY_WITH_TIMEOUT(info.hasUpdate(), 5000);
 
-        QSignalSpy updated(&info, &CAppVersionInfo::appUpdated);
+        QueuedSpy updated(&info, &CAppVersionInfo::appUpdated);
         QVERIFY(!info.startUpdateApp());
         QCOMPARE(m_notices.size(), 1);
         QVERIFY2(m_notices.first().contains("Tolvane"), qPrintable(m_notices.first()));

@@ -1,4 +1,5 @@
 #include "simworld.h"
+#include "queuedspy.h"
 #include "testregistry.h"
 
 #include "core/cgloballogic.h"
@@ -126,8 +127,8 @@ private slots:
     void showVideoIsPackedAndArrivesOnGuiThread()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
-        QSignalSpy show(g, &CGlobalLogic::showVideoRsp);
-        QSignalSpy fish(g, &CGlobalLogic::showFishEyeEnable);
+        QueuedSpy show(g, &CGlobalLogic::showVideoRsp);
+        QueuedSpy fish(g, &CGlobalLogic::showFishEyeEnable);
         QThread *receiverThread = nullptr;
         QObject context;
         connect(g, &CGlobalLogic::showVideoRsp, &context, [&] { receiverThread = QThread::currentThread(); });
@@ -159,8 +160,8 @@ private slots:
         QFETCH(int, p3);
         QFETCH(int, status);
         CGlobalLogic *g = CGlobalLogic::Instance();
-        QSignalSpy spy(g, &CGlobalLogic::updateDeviceStatus);
-        QSignalSpy disconnected(g, &CGlobalLogic::updateDeviceDisconnectStatus);
+        QueuedSpy spy(g, &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy disconnected(g, &CGlobalLogic::updateDeviceDisconnectStatus);
         deliverFromLibraryThread(Msg_DeviceControl, event, 4242, 0, p3);
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy[0][0].value<long>(), 4242L);
@@ -202,7 +203,7 @@ private slots:
     void alarmsFollowTheSwitches()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
-        QSignalSpy spy(g, &CGlobalLogic::alarmInfo);
+        QueuedSpy spy(g, &CGlobalLogic::alarmInfo);
         CMainIni::EnableMotionDetect(false);
         const int t = int(QDateTime(QDate(2026, 5, 4), QTime(13, 14, 15)).toSecsSinceEpoch());
         deliverFromLibraryThread(Msg_Alarm, AlarmType_Motion, 9, 3, t, 1);
@@ -226,9 +227,9 @@ private slots:
     void captureWithoutPathEmitsNothing()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
-        QSignalSpy window(g, &CGlobalLogic::capturePicture);
-        QSignalSpy config(g, &CGlobalLogic::capturePictureByDeviceConfig);
-        QSignalSpy plate(g, &CGlobalLogic::capturePictureByPlateFunction);
+        QueuedSpy window(g, &CGlobalLogic::capturePicture);
+        QueuedSpy config(g, &CGlobalLogic::capturePictureByDeviceConfig);
+        QueuedSpy plate(g, &CGlobalLogic::capturePictureByPlateFunction);
         const QByteArray path = LocalText::toLocal8(QString::fromUtf8("/tmp/抓拍.jpg"));
         deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5);
         deliverData(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5, path);
@@ -295,7 +296,7 @@ private slots:
     void recordSearchWithoutRecordIsZeroed()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
-        QSignalSpy spy(g, &CGlobalLogic::recordSearched);
+        QueuedSpy spy(g, &CGlobalLogic::recordSearched);
         deliverFromLibraryThread(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, 5, 1, -4);
         QTRY_COMPARE(spy.count(), 1);
         const auto r = spy[0][2].value<Kestrin_RecordInfo>();
@@ -306,7 +307,7 @@ private slots:
     void tourSplitOnlyWhileATourRuns()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
-        QSignalSpy spy(g, &CGlobalLogic::tourChangeWindowMode);
+        QueuedSpy spy(g, &CGlobalLogic::tourChangeWindowMode);
         deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 9);
         QWidget page;
         g->_widgetPlayTour = &page;
@@ -321,7 +322,7 @@ private slots:
         // The login above was reported by the library and written as a row.
         CSqlLogManager *log = CSqlLogManager::Instance();
         QTRY_VERIFY_WITH_TIMEOUT(log->isDatabaseOpen(), 5000);
-        QSignalSpy rows(log, &CSqlLogManager::queryLogInfoResult);
+        QueuedSpy rows(log, &CSqlLogManager::queryLogInfoResult);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 rows.clear();

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 #include "core/threadjoin.h"
 #include "simworld.h"
 
@@ -429,7 +430,7 @@ private slots:
         const Page page = query(m, kPageRows, kOperation, 0, CSqlLogManager::kSearchFirst);
         QVERIFY(page.rows.isEmpty());
         QCOMPARE(page.result, QList<int>({0, 0, 0, 0}));
-        QSignalSpy finished(m, &CSqlLogManager::emitBackupFinish);
+        QueuedSpy finished(m, &CSqlLogManager::emitBackupFinish);
         m->BackupLogInfo(kT0.addDays(-1), kT0.addDays(1), kOperation, 0, -1);
         QCOMPARE(finished.size(), 1);
         m->stop();

@@ -59,6 +59,7 @@ private slots:
     void previewAnswersWithWindow();
     void windowCallLog();
     void paneShowsMovingPattern();
+    void stopRightAfterStartLeavesNoPicture();
     void refusedPreview_data();
     void refusedPreview();
     void channelWithoutCameraFailsLater();
@@ -205,6 +206,24 @@ void tst_KestrinPreview::paneShowsMovingPattern()
     QCOMPARE(KestrinSim_GetFrameLatency(&latency), 1);
     QCOMPARE(latency.samples, 0);
     QCOMPARE(latency.maxUs, 0);
+}
+
+// The library's thread hands the picture over to the pane's thread; a stop
+// made on the pane's thread before that hand-over ran still comes after it,
+// so a closed window never goes on painting.
+void tst_KestrinPreview::stopRightAfterStartLeavesNoPicture()
+{
+    QCOMPARE(Kestrin_Client_StartPreview(m_device, kWindow, kChannel, StreamType_Main, false), 1);
+    // The stream is up: the picture waits for this thread's event loop.
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    QVERIFY(Kestrin_Client_IsWindowPlaying(kWindow));
+    QCOMPARE(Kestrin_Client_StopPreviewByWnd(kWindow, 0), 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    KestrinSimFrameStats stats{};
+    QCOMPARE(KestrinSim_GetFrameStats(kWindow, &stats), 1);
+    QCOMPARE(stats.panesPlaying, 0);
+    QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
 }
 
 void tst_KestrinPreview::refusedPreview_data()

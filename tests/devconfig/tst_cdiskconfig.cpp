@@ -1,4 +1,5 @@
 #include "maintenancepages.h"
+#include "queuedspy.h"
 #include "testregistry.h"
 
 #include "core/testseam.h"
@@ -287,7 +288,7 @@ private slots:
             dialog->recordField()->setText("3072");
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         });
-        QSignalSpy offline(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy offline(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
         QTest::mouseClick(page()->partitionButton(), Qt::LeftButton);
         QVERIFY(shown);
         QCOMPARE(sentControl(m_h.device()), (QList<int>{2, 1, 0, 0, 3072, 1024, 0, 0}));

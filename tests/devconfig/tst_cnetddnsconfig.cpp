@@ -1,4 +1,5 @@
 #include "netsidepages.h"
+#include "queuedspy.h"
 #include "testregistry.h"
 
 #include "devconfig/network/cnetddnsconfig.h"
@@ -185,7 +186,7 @@ private slots:
         tagKestrin_DDNSServerConfig theirs = noTypes();
         theirs.ddnsConfig[0].Enable = true;
         LocalText::writeField(theirs.ddnsConfig[0].HostName, QStringLiteral("taken1"));
-        QSignalSpy saved(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
+        QueuedSpy saved(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
         CGlobalLogic::Instance()->saveDeviceConfig(other, -1, 10, reinterpret_cast<char *>(&theirs), 2048);
         QTRY_VERIFY_WITH_TIMEOUT(!saved.isEmpty(), PageHarness::kWaitMs);
         QCOMPARE(saved.first().at(3).toInt(), -910);

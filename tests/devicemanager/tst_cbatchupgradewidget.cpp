@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -189,7 +190,7 @@ private slots:
         const long id = DeviceModelFixture::addDevice(0, kRecorder);
         CBatchUpgradeWidget page;
         page.show();
-        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
+        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
         KestrinSim_InjectMessage(Msg_DeviceRemoteConfig, DeviceRemoteConfig_Upgrade, int(id), UpgradeType_BatchUpgrade,
                                  37, nullptr, UpgradeState_Downloading, UpgradeResult_Success, 0);
         QVERIFY(QTest::qWaitFor([id] { return cell(id, UpgradeColumn_Progress)->text() == "Downloading"; }, kWaitMs));
@@ -286,7 +287,7 @@ private slots:
             rows()->appendRow(row);
         }
         choose(&page, firmware("fw.bin", "firmware"));
-        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
+        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
         QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
         QCOMPARE(page.upgradeDevices().size(), kRows);
         QVERIFY(waitRunEnd(&page));

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -106,7 +107,7 @@ private slots:
         if (forcedAddResult)
             KestrinSim_ForceResult("AddDeviceByIP", forcedAddResult, 1);
 
-        QSignalSpy added(CGlobalLogic::Instance(), &CGlobalLogic::deviceAdded);
+        QueuedSpy added(CGlobalLogic::Instance(), &CGlobalLogic::deviceAdded);
         TestSeam::recordNotices(true);
         QTest::mouseClick(saveAndContinue(dlg), Qt::LeftButton);
 

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -90,8 +91,8 @@ private slots:
         CDeviceManagerWidget page;
         page.show();
         CSearchDeviceThread *thread = CFuncWidgetManager::Instance()->getSearchThread();
-        QSignalSpy state(thread, &CSearchDeviceThread::searchStateChanged);
-        QSignalSpy started(thread, &CSearchDeviceThread::searchStarted);
+        QueuedSpy state(thread, &CSearchDeviceThread::searchStateChanged);
+        QueuedSpy started(thread, &CSearchDeviceThread::searchStarted);
         QAbstractButton *ipv4 = button(&page, "IPV4 Search");
         QTest::mouseClick(ipv4, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ipv4->isEnabled(), kWaitMs);

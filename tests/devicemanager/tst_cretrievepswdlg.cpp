@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -101,7 +102,7 @@ class tst_CRetrievePswDlg : public QObject
     // were answered and taken.
     static bool open(CRetrievePswDlg &dlg, long id)
     {
-        QSignalSpy abilities(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        QueuedSpy abilities(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
         dlg.setDeviceID(int(id));
         dlg.show();
         if (!QTest::qWaitFor([&] { return !abilities.isEmpty(); }, kWaitMs))
@@ -420,7 +421,7 @@ private slots:
             if (g->getDeviceInfo(id, &info) <= 0)
                 return 0;
             LocalText::writeField(info.password, QString::fromLatin1(password));
-            QSignalSpy status(g, &CGlobalLogic::updateDeviceStatus);
+            QueuedSpy status(g, &CGlobalLogic::updateDeviceStatus);
             if (g->editDevice(id, &info) < 0)
                 return 0;
             // A disconnect (0) may come first.
@@ -493,7 +494,7 @@ private slots:
         std::strcpy(request.szName, "GetSafetyAbility");
         request.pBuf = handle;
         request.nBufLen = int(buffer.size());
-        QSignalSpy answers(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        QueuedSpy answers(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
         KestrinSim_SetAnswerDelay("GetDeviceConfig", 200);
         QCOMPARE(CGlobalLogic::Instance()->getDeviceConfig(id, -1, DeviceConfig_GET_RESTORE_PWD_INFO,
                                                            reinterpret_cast<char *>(&request), int(sizeof request), -1),
@@ -520,7 +521,7 @@ private slots:
     void unknownDevice()
     {
         CRetrievePswDlg dlg;
-        QSignalSpy saved(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
+        QueuedSpy saved(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
         dlg.setDeviceID(4242);
         dlg.show();
         KestrinSim_WaitIdle(kWaitMs);

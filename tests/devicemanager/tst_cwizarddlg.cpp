@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -40,7 +41,7 @@ class tst_CWizardDlg : public QObject
     static void search(int expectedRows)
     {
         KestrinSim_SetSearchWait(20);
-        QSignalSpy ended(CGlobalLogic::Instance(), &CGlobalLogic::searchDeviceEnded);
+        QueuedSpy ended(CGlobalLogic::Instance(), &CGlobalLogic::searchDeviceEnded);
         QVERIFY(CFuncWidgetManager::Instance()->startSearchDevicesThread(4000, SearchDeviceType_IPV4));
         QVERIFY(ended.wait(kWaitMs));
         QTRY_COMPARE_WITH_TIMEOUT(searched()->rowCount(), expectedRows, kWaitMs);
@@ -140,7 +141,7 @@ private slots:
         wizard.waitingDialog()->setTickIntervalMs(10);
         wizard.show();
         QSignalSpy actions(&wizard, &CWizardDlg::sig_action);
-        QSignalSpy added(CGlobalLogic::Instance(), &CGlobalLogic::deviceAdded);
+        QueuedSpy added(CGlobalLogic::Instance(), &CGlobalLogic::deviceAdded);
         TestSeam::queueQuestionAnswers({0});
         click(wizard, "Ok");
         QCOMPARE(actions.size(), 1);

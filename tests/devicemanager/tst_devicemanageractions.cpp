@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -51,7 +52,7 @@ class tst_DeviceManagerActions : public QObject
     {
         KestrinSim_SetSearchWait(20);
         CSearchDeviceThread *thread = CFuncWidgetManager::Instance()->getSearchThread();
-        QSignalSpy ended(CGlobalLogic::Instance(), &CGlobalLogic::searchDeviceEnded);
+        QueuedSpy ended(CGlobalLogic::Instance(), &CGlobalLogic::searchDeviceEnded);
         page.onSearchDevice();
         QVERIFY(ended.wait(kWaitMs));
         QTRY_COMPARE_WITH_TIMEOUT(searched()->rowCount(), expectedRows, kWaitMs);

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
@@ -132,7 +133,7 @@ private slots:
     void newNamesAreAdded()
     {
         QVERIFY(CGlobalLogic::Instance()->addGroup("Yard") > 0);
-        QSignalSpy added(CGlobalLogic::Instance(), &CGlobalLogic::groupAdded);
+        QueuedSpy added(CGlobalLogic::Instance(), &CGlobalLogic::groupAdded);
         CAddGroupDlg dlg;
         dlg.show();
         nameField(&dlg)->setText("yard"); // letter case makes it another name

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simworld.h"
+#include "queuedspy.h"
 
 #include "core/cgloballogic.h"
 #include "kestrinsim.h"
@@ -19,7 +20,7 @@ namespace MapTest {
 inline long addNamedDevice(const char *address, const QString &name, const char *password = "",
                            int loginType = DeviceLoginType_Addr, const QString &identifier = {})
 {
-    QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
     const int id = CGlobalLogic::Instance()->addDevice(0, loginType, QString::fromLatin1(address),
                                                        ZorvikTest::SimWorld::kPort, identifier, QStringLiteral("admin"),
                                                        QString::fromLatin1(password), name, 0, 0, 0, 0);

@@ -56,7 +56,7 @@ bool registered(int wnd)
 
 long addNamedDevice(const char *address, const char *password, const QString &name)
 {
-    QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+    QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
     const int id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address),
                                                        ZorvikTest::SimWorld::kPort, {}, QStringLiteral("admin"),
                                                        QString::fromLatin1(password), name, 0, 0, 0, 0);

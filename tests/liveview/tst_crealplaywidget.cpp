@@ -494,7 +494,7 @@ private slots:
 
     void cloudDeviceDropsInTheExtraStream()
     {
-        QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
         const long device = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_CloudSN, {}, 0,
                                                                 QStringLiteral("TESTSN0001"), QStringLiteral("admin"),
                                                                 {}, QStringLiteral("cloud cam"), 0, 0, 0, 0);
@@ -550,7 +550,7 @@ private slots:
         p->SetRealPreviewWndCount(9);
         QVERIFY(logic->startRealPlay(device, 2, 5, 1) > 0);
         QTRY_VERIFY_WITH_TIMEOUT(showsVideo(5), kWaitMs);
-        QSignalSpy added(logic, &CGlobalLogic::viewProjectAdded);
+        QueuedSpy added(logic, &CGlobalLogic::viewProjectAdded);
         p->onViewSaved(QStringLiteral("lobby"));
         QCOMPARE(lastNotice(), QStringLiteral("View is added success"));
         QCOMPARE(added.size(), 1);

@@ -51,7 +51,7 @@ int addGroup(const char *name)
 // Adds a catalogue device under the name given and waits for its connect answer.
 long addNamedDevice(const char *address, const char *password, const char *name)
 {
-    QSignalSpy connected(g(), &CGlobalLogic::deviceConnected);
+    QueuedSpy connected(g(), &CGlobalLogic::deviceConnected);
     const int id = g()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(address), ZorvikTest::SimWorld::kPort,
                                   {}, QStringLiteral("admin"), QString::fromLatin1(password), QString::fromUtf8(name),
                                   0, 0, 0, 0);

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 #include "logpagefixture.h"
 
 #include "logs/cloginfoclient.h"
@@ -116,7 +117,7 @@ private slots:
         CSqlLogManager::Instance()->writeLog(OpLogRow::operation(kPtz + 1, -1, -1, QStringLiteral("one")));
         QTRY_COMPARE_WITH_TIMEOUT(storedRows(kPtz + 1), 1, kWaitMs);
         CSqlLogManager *logs = CSqlLogManager::Instance();
-        QSignalSpy ends(logs, &CSqlLogManager::getQueryLogInfoNumResult);
+        QueuedSpy ends(logs, &CSqlLogManager::getQueryLogInfoNumResult);
         QList<bool> enabledDuringRows;
         const auto during = connect(logs, &CSqlLogManager::queryLogInfoResult, this, [&] {
             for (const QString &text : {"Search", "Previous Page", "Next Page", "Export"})
@@ -138,7 +139,7 @@ private slots:
     void beginNotBeforeEndIsRefused()
     {
         edits().at(1)->setDateTime(edits().at(0)->dateTime());
-        QSignalSpy ends(CSqlLogManager::Instance(), &CSqlLogManager::getQueryLogInfoNumResult);
+        QueuedSpy ends(CSqlLogManager::Instance(), &CSqlLogManager::getQueryLogInfoNumResult);
         click("Search");
         QCOMPARE(notices(), QStringList{"Begin time more than end time"});
         QCOMPARE(ends.count(), 0);

@@ -12,6 +12,7 @@
 // folder ("look-walk/<theme>/<page>.png") for a person to look at; the
 // windows reached, and the configuration pages per device kind, are printed.
 #include "hometiles.h"
+#include "queuedspy.h"
 #include "pixelmeasure.h"
 #include "shippedskin.h"
 #include "simworld.h"
@@ -1259,7 +1260,7 @@ private slots:
         CFuncWidgetManager::Uninstance();
         CModelManager::Uninstance();
         CModelManager::Instance();
-        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
         QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("admin"), QString(), 0, nullptr), 1);
         QTRY_VERIFY_WITH_TIMEOUT(reports.count() >= stored.size(), kWaitMs);
         QCoreApplication::processEvents();

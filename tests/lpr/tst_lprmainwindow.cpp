@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "core/cappversioninfo.h"
 #include "core/cfuncwidgetmanager.h"
@@ -137,7 +138,7 @@ private slots:
         QCOMPARE(panel.deviceId(), m_world.camera);
         QCOMPARE(panel.channel(), 0);
 
-        QSignalSpy captured(CGlobalLogic::Instance(), &CGlobalLogic::capturePictureByPlateFunction);
+        QueuedSpy captured(CGlobalLogic::Instance(), &CGlobalLogic::capturePictureByPlateFunction);
         ModalProbe area;
         area.arm();
         QTest::mouseClick(panel.form()->toolButtonSetArea, Qt::LeftButton);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "simworld.h"
+#include "queuedspy.h"
 
 #include "core/platform/filemanager.h"
 #include "devices/cmodelmanager.h"
@@ -54,7 +55,7 @@ public:
         if (!m_world.setUp())
             return false;
         CModelManager::Instance();
-        QSignalSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        QueuedSpy connected(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
         m_nvr = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, QString::fromLatin1(kNvrAddress),
                                                     ZorvikTest::SimWorld::kPort, {}, QStringLiteral("admin"),
                                                     QString::fromLatin1(kNvrPassword), QStringLiteral("NVR"), 0, 0,

@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 #include "playbackworld.h"
 
 #include "playback/cplaybackrecordtime.h"
@@ -283,7 +284,7 @@ private slots:
         connect(CGlobalLogic::Instance(), &CGlobalLogic::recordSearched, m_view.get(),
                 &CPlaybackRecordTime::onRecordSearched);
         FancyMessageBox::Instance()->setText("before");
-        QSignalSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::recordSearched);
+        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::recordSearched);
         QCOMPARE(KestrinSim_InjectMessage(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, int(m_w.recorder), 2,
                                           result, nullptr, 0, 0, 0),
                  1);

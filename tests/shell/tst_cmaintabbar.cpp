@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "core/cappversioninfo.h"
 #include "core/cgloballogic.h"
@@ -337,7 +338,7 @@ private slots:
         constexpr int kMarker = 4242;
         CMainTabBar *bar = makeBar();
         addTabs(bar, {id});
-        QSignalSpy closeAll(CGlobalLogic::Instance(), &CGlobalLogic::closeAllVideoByClose);
+        QueuedSpy closeAll(CGlobalLogic::Instance(), &CGlobalLogic::closeAllVideoByClose);
         // A forced result is used up by the next call: still there afterwards
         // means the library was not asked.
         KestrinSim_ForceResult("StopAllPlayback", kMarker, 1);
