@@ -265,8 +265,10 @@ private slots:
         CAppVersionInfo::Options o = options(checker);
         o.startCount = 0; // a check every third pass
         o.checkAtCount = 2;
+        o.startChecking = false; // listened to before the first check
         CAppVersionInfo info(o);
         const auto updated = record(info, this);
+        info.start();
         // Two checks done: whatever the first would emit has been emitted.
         QTRY_VERIFY_WITH_TIMEOUT(checker.calls >= 2, 5000);
         info.stopAndWait();
@@ -332,8 +334,10 @@ private slots:
         };
         o.startCount = 0; // a check every pass
         o.checkAtCount = 0;
+        o.startChecking = false; // listened to before the first check
         CAppVersionInfo info(o);
         const auto updated = record(info, this);
+        info.start();
 
         QVERIFY(inSecondCheck.tryAcquire(1, 5000));
         QVERIFY(info.hasUpdate());
