@@ -1,5 +1,6 @@
 #include "crealplaywidget.h"
 
+#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/ini/cinifile.h"
@@ -50,14 +51,6 @@ std::function<void(QDrag *)> &dragRunner()
     return runner;
 }
 
-// Buffers whose answers were still out when their page went.  The library
-// may still write into them, so they live as long as the program.
-std::vector<std::unique_ptr<char[]>> &parkedBuffers()
-{
-    static std::vector<std::unique_ptr<char[]>> parked;
-    return parked;
-}
-
 bool cloudSnExtraOnly(const Kestrin_DeviceInfo &info)
 {
     return info.loginType == DeviceLoginType_CloudSN && info.cloudType == 0;
@@ -88,8 +81,10 @@ CRealPlayWidget::CRealPlayWidget(QWidget *parent, int baseWndNo)
 
 CRealPlayWidget::~CRealPlayWidget()
 {
-    for (auto &[address, buffer] : m_pending)
-        parkedBuffers().push_back(std::move(buffer));
+    // The library may still write the answers still out: they are freed
+    // once answered, or when the library stops.
+    for (char *buffer : m_pending)
+        CAnswerBuffers::drop(buffer);
     m_pending.clear();
     CGlobalLogic *logic = CGlobalLogic::Instance();
     if (logic->_widgetPlayTour == this)
@@ -357,21 +352,30 @@ int CRealPlayWidget::getPlayWndNo() const
 // ===========================================================================
 char *CRealPlayWidget::newRequest(int size)
 {
-    auto buffer = std::make_unique<char[]>(size_t(size));
-    std::memset(buffer.get(), 0, size_t(size));
-    char *address = buffer.get();
-    m_pending.emplace(address, std::move(buffer));
-    return address;
+    char *buffer = CAnswerBuffers::make(size);
+    m_pending.insert(buffer);
+    return buffer;
 }
 
-std::unique_ptr<char[]> CRealPlayWidget::takeRequest(const char *buffer)
+void CRealPlayWidget::refused(char *buffer)
 {
-    const auto it = m_pending.find(buffer);
+    m_pending.erase(buffer);
+    if (CAnswerBuffers::take(buffer))
+        delete[] buffer;
+}
+
+std::unique_ptr<char[]> CRealPlayWidget::takeAnswer(const char *buffer)
+{
+    const auto it = m_pending.find(const_cast<char *>(buffer));
     if (it == m_pending.end())
         return {};
-    std::unique_ptr<char[]> owned = std::move(it->second);
+    char *owned = *it;
     m_pending.erase(it);
-    return owned;
+    // Claimed through the table the library's answer went through, so what
+    // the library wrote is read whole.
+    if (!CAnswerBuffers::claim(owned))
+        return {};
+    return std::unique_ptr<char[]>(owned);
 }
 
 bool CRealPlayWidget::memoryGuard()
@@ -397,7 +401,7 @@ void CRealPlayWidget::onRealPlay(long lDeviceID, int nChannel, int stream, int n
                                int(sizeof(tagKestrin_MotionDetectConfig)), -1) < 0) {
         // Refused at once: no answer will come, and the next channel still
         // goes into the next pane.
-        takeRequest(buffer);
+        refused(buffer);
         _displayWidget->ActiveNext(false);
     }
 }
@@ -405,7 +409,7 @@ void CRealPlayWidget::onRealPlay(long lDeviceID, int nChannel, int stream, int n
 void CRealPlayWidget::onGetDevConfig(long, int nChannel, int nConfigType, const char *pBuf, int nSize, int nResult)
 {
     if (nConfigType == kRegionType + m_nIndex && nSize == int(sizeof(tagKestrin_MotionDetectConfig))) {
-        const std::unique_ptr<char[]> buffer = takeRequest(pBuf);
+        const std::unique_ptr<char[]> buffer = takeAnswer(pBuf);
         if (!buffer)
             return; // not a request of this page
         MotionRegion region;
@@ -417,7 +421,7 @@ void CRealPlayWidget::onGetDevConfig(long, int nChannel, int nConfigType, const 
         _displayWidget->setDevRegion(_nActiveWindowNo, region.x, region.y, region.width, region.height);
         _displayWidget->ActiveNext(false);
     } else if (nConfigType == kVolumeType + m_nIndex && nSize == int(sizeof(tagKestrin_ALL_Volume))) {
-        const std::unique_ptr<char[]> buffer = takeRequest(pBuf);
+        const std::unique_ptr<char[]> buffer = takeAnswer(pBuf);
         if (!buffer)
             return;
         if (nResult > 0)
@@ -439,7 +443,7 @@ void CRealPlayWidget::onActiveWnd(int index)
     char *buffer = newRequest(int(sizeof(tagKestrin_ALL_Volume)));
     if (CGlobalLogic::Instance()->getDeviceConfig(device, channel, kVolumeType + m_nIndex, buffer,
                                                   int(sizeof(tagKestrin_ALL_Volume)), -1) < 0)
-        takeRequest(buffer);
+        refused(buffer);
 }
 
 void CRealPlayWidget::onSaveValumeData()

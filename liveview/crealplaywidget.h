@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 class CDeviceTreeWidget;
 class CDisplayWidget;
@@ -201,7 +202,10 @@ private:
     bool confirmDevice(long lDeviceID, const QString &question);
     void onResetConfigAnswer(long lDeviceID, int nResult);
     char *newRequest(int size);
-    std::unique_ptr<char[]> takeRequest(const char *buffer);
+    // A request the library refused at once: no answer will come.
+    void refused(char *buffer);
+    // The answered buffer of a request of this page, or null.
+    std::unique_ptr<char[]> takeAnswer(const char *buffer);
     void runDrag(QDrag *drag);
     void stopTouring();
 
@@ -218,6 +222,7 @@ private:
     QToolButton *m_toggleButton = nullptr;
     std::unique_ptr<tagKestrin_ResumeDefaultConfig> m_resetRecord;
     QSet<long> m_resetPending; // devices whose restore this page asked for
-    // Buffers of requests whose answers are still out, by address.
-    std::map<const char *, std::unique_ptr<char[]>> m_pending;
+    // Buffers of requests whose answers are still out (kept in the shared
+    // answer buffer table from the request on).
+    std::set<char *> m_pending;
 };

@@ -343,7 +343,8 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains(asked), err.constData(), 30000);
         ::kill(pid_t(p->processId()), signal);
         QVERIFY(p->waitForFinished(30000));
-        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        err += p->readAllStandardError();
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit, err.right(4000).constData());
         QCOMPARE(storedDeviceIds(), kept);
     }
 
