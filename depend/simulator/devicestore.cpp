@@ -33,7 +33,7 @@ QByteArray fitted(const QByteArray &name, qsizetype fieldSize)
     return name.left(LocalText::safePrefixLength(name, fieldSize - 1));
 }
 
-// Contents::text() writes the same members straight to the file's text, in
+// Contents::write() writes the same members straight to the file's text, in
 // the document's (sorted) order: a member added here goes there too.
 QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
 {
@@ -221,7 +221,7 @@ bool DeviceStore::save() const
     // lock; the passwords were sealed as they were entered.  The caller pays
     // for neither the file's text nor its writing.
     sealPasswords();
-    return m_file.saveTextLater([contents = contents()] { return contents.text(); });
+    return m_file.savePartsLater([contents = contents()](QIODevice &file) { return contents.write(file); });
 }
 
 DeviceStore::Contents DeviceStore::contents() const
@@ -324,11 +324,15 @@ QJsonObject DeviceStore::Contents::toJson() const
                        {QStringLiteral("devices"), deviceList}};
 }
 
-QByteArray DeviceStore::Contents::text() const
+bool DeviceStore::Contents::write(QIODevice &file) const
 {
-    // About what a device takes in the file, so the text grows in place.
-    constexpr qsizetype kDeviceBytes = 800;
-    JsonStore::IndentedWriter w(kDeviceBytes * (devices.size() + 1) + 64 * groups.size());
+    // The text goes to the file in parts of about this size; a part's room
+    // is kept for the next, so a long list costs no more memory than one.
+    constexpr qsizetype kPartBytes = 1 << 20;
+    // And room for the record that crosses a part's end.
+    constexpr qsizetype kRecordBytes = 4096;
+    JsonStore::IndentedWriter w(kPartBytes + kRecordBytes);
+    const auto drainFull = [&] { return w.pending() < kPartBytes || w.drain(file); };
     using L = QLatin1StringView;
     w.beginObject();
     // Members as the document orders them: by name.
@@ -380,6 +384,8 @@ QByteArray DeviceStore::Contents::text() const
         w.key(L("vendor"));
         w.integer(d.vendorType);
         w.endObject();
+        if (!drainFull())
+            return false;
     }
     w.endArray();
     w.key(L("groups"));
@@ -394,6 +400,8 @@ QByteArray DeviceStore::Contents::text() const
         w.key(L("name"));
         w.field(g.name);
         w.endObject();
+        if (!drainFull())
+            return false;
     }
     w.endArray();
     w.key(L("nextDeviceId"));
@@ -401,7 +409,7 @@ QByteArray DeviceStore::Contents::text() const
     w.key(L("nextGroupId"));
     w.integer(nextGroupId);
     w.endObject();
-    return w.take();
+    return w.finish(file);
 }
 
 void DeviceStore::indexGroups()

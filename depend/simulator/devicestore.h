@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 namespace KestrinSim {
 
 class DeviceStore
@@ -107,8 +109,10 @@ private:
         // The password member of a device, when it has one.
         const QJsonValue *password(const Kestrin_DeviceInfo &d) const;
         QJsonObject toJson() const;
-        // The file's bytes: those of toJson() as an indented document.
-        QByteArray text() const;
+        // Writes the file's bytes (those of toJson() as an indented
+        // document) into `file`, a part at a time: the text of a large list
+        // is never held whole.
+        bool write(QIODevice &file) const;
     };
     // What the writer writes, taken now.
     Contents contents() const;
