@@ -101,8 +101,8 @@ private:
     struct Contents {
         // A device as the file keeps it: its stored numbers, and its texts
         // one after the other in `texts` from `text`, each as long as it is
-        // in its field (up to the first zero).  A tenth of the record's
-        // size for the usual device, so taking the list costs little.
+        // in its field (up to the first zero).  A fifth of the record's
+        // size or less for the usual device, so taking the list costs little.
         struct Device {
             enum Text { Name, Address, User, Mac, CloudSn, Hardware, TextCount };
             qsizetype text;

@@ -2,9 +2,8 @@
 
 #include "privatefile.h"
 
-#include <QIODevice>
-
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
 #include <condition_variable>
