@@ -357,7 +357,16 @@ int main(int argc, char *argv[])
     qCDebug(lcCore) << "CFuncWidgetManager::UnInstance before";
     CFuncWidgetManager::Uninstance();
     qCDebug(lcCore) << "CModelManager::UnInstance before";
-    CModelManager::Uninstance();
+    // Asked to end by a signal, the program must go promptly.  By now every
+    // store is on disk and closed (the library wrote the device list and its
+    // ids when it ended, the settings are saved, the log writer has stored
+    // its rows and ended) and the status thread has ended: the device models
+    // hold nothing more than memory.  With a large installation they hold
+    // millions of items, and freeing them one by one would take seconds; the
+    // process gives their memory back as a whole when it ends.  They stay
+    // reachable through the manager.  Any other end frees them as usual.
+    if (ShutdownSignals::received() == 0)
+        CModelManager::Uninstance();
     qCDebug(lcCore) << "CModelManager::UnInstance after";
     // The gateway ended the log writer, which writes every queued row before
     // it ends; a row written during the teardown after that made a new writer,

@@ -42,6 +42,11 @@ bool makeFolder(const QString &path)
 
 bool write(const QString &path, const QByteArray &bytes)
 {
+    return write(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); });
+}
+
+bool write(const QString &path, const std::function<bool(QIODevice &file)> &contents)
+{
     if (!createFolder(QFileInfo(path).absolutePath(), false))
         return false;
     QSaveFile file(path);
@@ -51,7 +56,7 @@ bool write(const QString &path, const QByteArray &bytes)
     file.setPermissions(kFileMode);
     // The bytes sit in the file's buffer until flushed; a disk that fills up
     // part-way shows only here, and commit would put the cut file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!contents(file) || !file.flush()) {
         file.cancelWriting();
         return false;
     }

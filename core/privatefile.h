@@ -9,6 +9,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace PrivateFile {
 
@@ -20,6 +23,11 @@ bool makeFolder(const QString &path);
 // Replaces `path` with `bytes` atomically, mode 0600, creating its folder
 // (0700) when needed; a folder that exists keeps its mode.
 bool write(const QString &path, const QByteArray &bytes);
+// The same, with `contents` writing the file's bytes into the device it is
+// given, part by part, so a large file need not be held whole first; it
+// returns false when a part could not be made or written, and the file then
+// stays as it was.
+bool write(const QString &path, const std::function<bool(QIODevice &file)> &contents);
 
 // Narrows an existing file to mode 0600.
 void restrict(const QString &path);

@@ -17,7 +17,10 @@
 // device, and how long Cancel half way through a second list of the same
 // size takes until the list is on disk.  Then the program itself imports a
 // longer list and is sent SIGTERM once that many devices are in: printed is
-// how long it takes to end, and what it left on disk.
+// how long it takes to end, and of that, when the list was put in place on
+// disk and when the log database was closed (the rest is what the program
+// does after its stores are written), and what it left on disk.
+// --signal [devices ...] runs only that last step.
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
@@ -46,9 +49,14 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 using namespace BenchDevices;
@@ -284,9 +292,11 @@ public:
         return p.waitForStarted(kTimeoutMs);
     }
 
+    QString userFolder() const { return m_dir + QStringLiteral("/data/users/admin"); }
+
     int storedDevices() const
     {
-        QFile f(m_dir + QStringLiteral("/data/users/admin/devices.json"));
+        QFile f(userFolder() + QStringLiteral("/devices.json"));
         if (!f.open(QIODevice::ReadOnly))
             return -1;
         return int(QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("devices")).toArray().size());
@@ -296,6 +306,67 @@ private:
     QString m_dir;
     QString m_program;
     QProcessEnvironment m_env;
+};
+
+// When, from start(), the program's stores in a folder were last written:
+// the device list put in place (renamed over the old one, or linked in whole
+// when there was none) and the log database's file closed after writing.
+// -1 when not seen.
+class StoreTimes
+{
+public:
+    explicit StoreTimes(const QString &folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CREATE | IN_CLOSE_WRITE);
+    }
+    ~StoreTimes()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StoreTimes(const StoreTimes &) = delete;
+    StoreTimes &operator=(const StoreTimes &) = delete;
+
+    void start()
+    {
+        m_clock.start();
+        m_thread = std::thread([this] { watch(); });
+    }
+    qint64 listMs() const { return m_list; }
+    qint64 logsMs() const { return m_logs; }
+
+private:
+    void watch()
+    {
+        alignas(inotify_event) char buffer[16 * 1024];
+        while (!m_stop && m_fd >= 0) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 5) <= 0)
+                continue;
+            const qint64 now = m_clock.elapsed();
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            for (const char *e = buffer; n > 0 && e < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(e);
+                const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
+                if (name == "devices.json" && (event->mask & (IN_MOVED_TO | IN_CREATE)))
+                    m_list = now;
+                else if (name == "logs.db" && (event->mask & IN_CLOSE_WRITE))
+                    m_logs = now;
+                e += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    int m_fd;
+    QElapsedTimer m_clock;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_list{-1};
+    std::atomic<qint64> m_logs{-1};
 };
 
 // The program imports a list a quarter longer than `count` and is sent
@@ -331,7 +402,9 @@ bool signalDuringImport(int count)
         program.waitForFinished(kTimeoutMs);
         return false;
     }
+    StoreTimes stores(run.userFolder());
     QElapsedTimer sinceSignal;
+    stores.start();
     sinceSignal.start();
     ::kill(pid_t(program.processId()), SIGTERM);
     const bool ended = program.waitForFinished(kTimeoutMs);
@@ -341,15 +414,24 @@ bool signalDuringImport(int count)
                 "devices\n",
                 in, exitMs, ended && program.exitStatus() == QProcess::NormalExit ? "by itself" : "NOT by itself",
                 stored);
+    const qint64 storedMs = qMax(stores.listMs(), stores.logsMs());
+    std::printf("    of which: the list in place on disk at %lld ms, the log database closed at %lld ms; after "
+                "both, %lld ms until the end\n",
+                stores.listMs(), stores.logsMs(), stores.listMs() < 0 || stores.logsMs() < 0 ? -1 : exitMs - storedMs);
     return ended && program.exitStatus() == QProcess::NormalExit && stored >= in;
 }
 
 // Each size of the --import run in a process of its own, then the program's
-// end after a signal at that size.
-int importSizes(const QStringList &sizes)
+// end after a signal at that size (only the latter with `signalOnly`).
+int importSizes(const QStringList &sizes, bool signalOnly)
 {
     int result = 0;
     for (const QString &size : sizes) {
+        if (signalOnly) {
+            if (!signalDuringImport(qMax(1, size.toInt())))
+                result = 3;
+            continue;
+        }
         QProcess one;
         one.setProcessChannelMode(QProcess::ForwardedChannels);
         one.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--import-one"), size});
@@ -387,8 +469,9 @@ int main(int argc, char *argv[])
         app.setStyleSheet(CStyleManager::applicationStyleSheet());
         return importAtScale(qMax(1, args.value(1).toInt()));
     }
-    if (args.value(0) == QLatin1String("--import"))
-        return importSizes(args.size() > 1 ? args.mid(1) : QStringList{QStringLiteral("10000"), QStringLiteral("100000")});
+    if (args.value(0) == QLatin1String("--import") || args.value(0) == QLatin1String("--signal"))
+        return importSizes(args.size() > 1 ? args.mid(1) : QStringList{QStringLiteral("10000"), QStringLiteral("100000")},
+                           args.value(0) == QLatin1String("--signal"));
     const int deviceCount = argc > 1 ? qMax(1, atoi(argv[1])) : kDefaultDevices;
 
     QTemporaryDir dir;

@@ -33,32 +33,6 @@ QByteArray fitted(const QByteArray &name, qsizetype fieldSize)
     return name.left(LocalText::safePrefixLength(name, fieldSize - 1));
 }
 
-// Contents::text() writes the same members straight to the file's text, in
-// the document's (sorted) order: a member added here goes there too.
-QJsonObject deviceToJson(const Kestrin_DeviceInfo &d)
-{
-    using JsonStore::field;
-    return QJsonObject{{QStringLiteral("id"), d.ID},
-                       {QStringLiteral("group"), d.lGroupID},
-                       {QStringLiteral("name"), field(d.name)},
-                       {QStringLiteral("address"), field(d.IP)},
-                       {QStringLiteral("user"), field(d.username)},
-                       {QStringLiteral("mac"), field(d.mac)},
-                       {QStringLiteral("cloudSn"), field(d.cloudSn)},
-                       {QStringLiteral("cloudType"), d.cloudType},
-                       {QStringLiteral("port"), d.port},
-                       {QStringLiteral("analog"), d.analogChanNum},
-                       {QStringLiteral("digital"), d.digtalChanNum},
-                       {QStringLiteral("alarmIn"), d.alarmInputNum},
-                       {QStringLiteral("alarmOut"), d.alarmChannelNum},
-                       {QStringLiteral("loginType"), d.loginType},
-                       {QStringLiteral("deviceType"), d.devcType},
-                       {QStringLiteral("vendor"), d.vendorType},
-                       {QStringLiteral("linkMode"), d.linkMode},
-                       {QStringLiteral("accountType"), d.accountType},
-                       {QStringLiteral("hardware"), field(d.sHardWare)}};
-}
-
 // `unopened`: set to the stored value when it is sealed with another key;
 // `sealed`: to the stored value when it is sealed with the key in use and
 // holds the password as the record keeps it.
@@ -221,7 +195,7 @@ bool DeviceStore::save() const
     // lock; the passwords were sealed as they were entered.  The caller pays
     // for neither the file's text nor its writing.
     sealPasswords();
-    return m_file.saveTextLater([contents = contents()] { return contents.text(); });
+    return m_file.savePartsLater([contents = contents()](QIODevice &file) { return contents.write(file); });
 }
 
 DeviceStore::Contents DeviceStore::contents() const
@@ -236,12 +210,65 @@ DeviceStore::Contents DeviceStore::contents() const
     sealed.detach();
     QHash<int, QJsonValue> unopened = m_unopened;
     unopened.detach();
-    return Contents{QList<Kestrin_DeviceGroupInfo>(m_groups.cbegin(), m_groups.cend()),
-                    QList<Kestrin_DeviceInfo>(m_devices.cbegin(), m_devices.cend()),
-                    std::move(sealed),
-                    std::move(unopened),
-                    m_nextDeviceId,
-                    m_nextGroupId};
+    Contents c = Contents::of(m_groups, m_devices);
+    c.sealed = std::move(sealed);
+    c.unopened = std::move(unopened);
+    c.nextDeviceId = m_nextDeviceId;
+    c.nextGroupId = m_nextGroupId;
+    return c;
+}
+
+DeviceStore::Contents DeviceStore::Contents::of(const QList<Kestrin_DeviceGroupInfo> &groups,
+                                                const QList<Kestrin_DeviceInfo> &devices)
+{
+    Contents c;
+    c.groups = QList<Kestrin_DeviceGroupInfo>(groups.cbegin(), groups.cend());
+    c.devices.reserve(devices.size());
+    // Room for every text at its longest; only what is taken is touched.
+    constexpr qsizetype kTextRoom = sizeof Kestrin_DeviceInfo::name + sizeof Kestrin_DeviceInfo::IP
+                                    + sizeof Kestrin_DeviceInfo::username + sizeof Kestrin_DeviceInfo::mac
+                                    + sizeof Kestrin_DeviceInfo::cloudSn + sizeof Kestrin_DeviceInfo::sHardWare;
+    c.texts.reserve(kTextRoom * devices.size());
+    for (const Kestrin_DeviceInfo &r : devices) {
+        Device d;
+        d.text = c.texts.size();
+        const auto take = [&](Device::Text which, const char *field, std::size_t size) {
+            static_assert(kTextRoom < 6 * 256, "each length fits its byte");
+            const std::size_t n = strnlen(field, size);
+            d.length[which] = quint8(n);
+            c.texts.append(field, qsizetype(n));
+        };
+        take(Device::Name, r.name, sizeof r.name);
+        take(Device::Address, r.IP, sizeof r.IP);
+        take(Device::User, r.username, sizeof r.username);
+        take(Device::Mac, r.mac, sizeof r.mac);
+        take(Device::CloudSn, r.cloudSn, sizeof r.cloudSn);
+        take(Device::Hardware, r.sHardWare, sizeof r.sHardWare);
+        d.hasPassword = r.password[0] != '\0';
+        d.id = r.ID;
+        d.group = r.lGroupID;
+        d.cloudType = r.cloudType;
+        d.port = r.port;
+        d.analog = r.analogChanNum;
+        d.digital = r.digtalChanNum;
+        d.alarmIn = r.alarmInputNum;
+        d.alarmOut = r.alarmChannelNum;
+        d.loginType = r.loginType;
+        d.deviceType = r.devcType;
+        d.vendor = r.vendorType;
+        d.linkMode = r.linkMode;
+        d.accountType = r.accountType;
+        c.devices.append(d);
+    }
+    return c;
+}
+
+QByteArrayView DeviceStore::Contents::text(const Device &d, Device::Text which) const
+{
+    qsizetype at = d.text;
+    for (int t = 0; t < which; ++t)
+        at += d.length[std::size_t(t)];
+    return QByteArrayView(texts.constData() + at, d.length[std::size_t(which)]);
 }
 
 void DeviceStore::seal(const Kestrin_DeviceInfo &d) const
@@ -290,17 +317,22 @@ void DeviceStore::endBatch()
 QJsonObject DeviceStore::toJson() const
 {
     sealPasswords();
-    return Contents{m_groups, m_devices, m_sealed, m_unopened, m_nextDeviceId, m_nextGroupId}.toJson();
+    Contents c = Contents::of(m_groups, m_devices);
+    c.sealed = m_sealed;
+    c.unopened = m_unopened;
+    c.nextDeviceId = m_nextDeviceId;
+    c.nextGroupId = m_nextGroupId;
+    return c.toJson();
 }
 
-const QJsonValue *DeviceStore::Contents::password(const Kestrin_DeviceInfo &d) const
+const QJsonValue *DeviceStore::Contents::password(const Device &d) const
 {
-    if (d.password[0] == '\0') {
+    if (!d.hasPassword) {
         // Kept as it was while nobody entered a new one.
-        const auto kept = unopened.constFind(d.ID);
+        const auto kept = unopened.constFind(d.id);
         return kept == unopened.constEnd() ? nullptr : &*kept;
     }
-    const auto it = sealed.constFind(d.ID);
+    const auto it = sealed.constFind(d.id);
     return it == sealed.constEnd() ? nullptr : &it->value;
 }
 
@@ -312,8 +344,32 @@ QJsonObject DeviceStore::Contents::toJson() const
             groupList.append(
                 QJsonObject{{QStringLiteral("id"), g.ID}, {QStringLiteral("name"), JsonStore::field(g.name)}});
     QJsonArray deviceList;
-    for (const Kestrin_DeviceInfo &d : devices) {
-        QJsonObject o = deviceToJson(d);
+    // write() writes the same members straight to the file's text, in the
+    // document's (sorted) order: a member added here goes there too.
+    for (const Device &d : devices) {
+        const auto field = [&](Device::Text which) {
+            const QByteArrayView t = text(d, which);
+            return JsonStore::fieldToJson(t.data(), t.size());
+        };
+        QJsonObject o{{QStringLiteral("id"), d.id},
+                      {QStringLiteral("group"), d.group},
+                      {QStringLiteral("name"), field(Device::Name)},
+                      {QStringLiteral("address"), field(Device::Address)},
+                      {QStringLiteral("user"), field(Device::User)},
+                      {QStringLiteral("mac"), field(Device::Mac)},
+                      {QStringLiteral("cloudSn"), field(Device::CloudSn)},
+                      {QStringLiteral("cloudType"), d.cloudType},
+                      {QStringLiteral("port"), d.port},
+                      {QStringLiteral("analog"), d.analog},
+                      {QStringLiteral("digital"), d.digital},
+                      {QStringLiteral("alarmIn"), d.alarmIn},
+                      {QStringLiteral("alarmOut"), d.alarmOut},
+                      {QStringLiteral("loginType"), d.loginType},
+                      {QStringLiteral("deviceType"), d.deviceType},
+                      {QStringLiteral("vendor"), d.vendor},
+                      {QStringLiteral("linkMode"), d.linkMode},
+                      {QStringLiteral("accountType"), d.accountType},
+                      {QStringLiteral("hardware"), field(Device::Hardware)}};
         if (const QJsonValue *sealedPassword = password(d))
             o.insert(QStringLiteral("password"), *sealedPassword);
         deviceList.append(o);
@@ -324,51 +380,59 @@ QJsonObject DeviceStore::Contents::toJson() const
                        {QStringLiteral("devices"), deviceList}};
 }
 
-QByteArray DeviceStore::Contents::text() const
+bool DeviceStore::Contents::write(QIODevice &file) const
 {
-    // About what a device takes in the file, so the text grows in place.
-    constexpr qsizetype kDeviceBytes = 800;
-    JsonStore::IndentedWriter w(kDeviceBytes * (devices.size() + 1) + 64 * groups.size());
+    // The text goes to the file in parts of about this size; a part's room
+    // is kept for the next, so a long list costs no more memory than one.
+    constexpr qsizetype kPartBytes = 1 << 20;
+    // And room for the record that crosses a part's end.
+    constexpr qsizetype kRecordBytes = 4096;
+    JsonStore::IndentedWriter w(kPartBytes + kRecordBytes);
+    const auto drainFull = [&] { return w.pending() < kPartBytes || w.drain(file); };
     using L = QLatin1StringView;
     w.beginObject();
     // Members as the document orders them: by name.
     w.key(L("devices"));
     w.beginArray();
-    for (const Kestrin_DeviceInfo &d : devices) {
+    for (const Device &d : devices) {
+        const auto field = [&](Device::Text which) {
+            const QByteArrayView t = text(d, which);
+            w.field(t.data(), t.size());
+        };
         w.element();
         w.beginObject();
         w.key(L("accountType"));
         w.integer(d.accountType);
         w.key(L("address"));
-        w.field(d.IP);
+        field(Device::Address);
         w.key(L("alarmIn"));
-        w.integer(d.alarmInputNum);
+        w.integer(d.alarmIn);
         w.key(L("alarmOut"));
-        w.integer(d.alarmChannelNum);
+        w.integer(d.alarmOut);
         w.key(L("analog"));
-        w.integer(d.analogChanNum);
+        w.integer(d.analog);
         w.key(L("cloudSn"));
-        w.field(d.cloudSn);
+        field(Device::CloudSn);
         w.key(L("cloudType"));
         w.integer(d.cloudType);
         w.key(L("deviceType"));
-        w.integer(d.devcType);
+        w.integer(d.deviceType);
         w.key(L("digital"));
-        w.integer(d.digtalChanNum);
+        w.integer(d.digital);
         w.key(L("group"));
-        w.integer(d.lGroupID);
+        w.integer(d.group);
         w.key(L("hardware"));
-        w.field(d.sHardWare);
+        field(Device::Hardware);
         w.key(L("id"));
-        w.integer(d.ID);
+        w.integer(d.id);
         w.key(L("linkMode"));
         w.integer(d.linkMode);
         w.key(L("loginType"));
         w.integer(d.loginType);
         w.key(L("mac"));
-        w.field(d.mac);
+        field(Device::Mac);
         w.key(L("name"));
-        w.field(d.name);
+        field(Device::Name);
         if (const QJsonValue *sealedPassword = password(d)) {
             w.key(L("password"));
             w.value(*sealedPassword);
@@ -376,10 +440,12 @@ QByteArray DeviceStore::Contents::text() const
         w.key(L("port"));
         w.integer(d.port);
         w.key(L("user"));
-        w.field(d.username);
+        field(Device::User);
         w.key(L("vendor"));
-        w.integer(d.vendorType);
+        w.integer(d.vendor);
         w.endObject();
+        if (!drainFull())
+            return false;
     }
     w.endArray();
     w.key(L("groups"));
@@ -394,6 +460,8 @@ QByteArray DeviceStore::Contents::text() const
         w.key(L("name"));
         w.field(g.name);
         w.endObject();
+        if (!drainFull())
+            return false;
     }
     w.endArray();
     w.key(L("nextDeviceId"));
@@ -401,7 +469,7 @@ QByteArray DeviceStore::Contents::text() const
     w.key(L("nextGroupId"));
     w.integer(nextGroupId);
     w.endObject();
-    return w.take();
+    return w.finish(file);
 }
 
 void DeviceStore::indexGroups()

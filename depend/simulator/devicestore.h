@@ -10,6 +10,9 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <array>
+
+class QIODevice;
 
 namespace KestrinSim {
 
@@ -96,8 +99,25 @@ private:
     // The writer's thread never seals: the crypto library keeps state for
     // every thread that draws random bytes, past the thread's end.
     struct Contents {
+        // A device as the file keeps it: its stored numbers, and its texts
+        // one after the other in `texts` from `text`, each as long as it is
+        // in its field (up to the first zero).  A fifth of the record's
+        // size or less for the usual device, so taking the list costs little.
+        struct Device {
+            enum Text { Name, Address, User, Mac, CloudSn, Hardware, TextCount };
+            qsizetype text;
+            std::array<quint8, TextCount> length;
+            bool hasPassword;
+            int32_t id, group, cloudType, port, analog, digital, alarmIn, alarmOut, loginType, deviceType, vendor,
+                linkMode, accountType;
+        };
+        static Contents of(const QList<Kestrin_DeviceGroupInfo> &groups, const QList<Kestrin_DeviceInfo> &devices);
+        // A text of `d`: a pointer into `texts` and its length.
+        QByteArrayView text(const Device &d, Device::Text which) const;
+
         QList<Kestrin_DeviceGroupInfo> groups;
-        QList<Kestrin_DeviceInfo> devices;
+        QList<Device> devices;
+        QByteArray texts;
         // By device id; a device whose password is empty keeps its unopened
         // value, one with a password its sealed one (none without a key).
         QHash<int, Sealed> sealed;
@@ -105,10 +125,12 @@ private:
         int nextDeviceId;
         int nextGroupId;
         // The password member of a device, when it has one.
-        const QJsonValue *password(const Kestrin_DeviceInfo &d) const;
+        const QJsonValue *password(const Device &d) const;
         QJsonObject toJson() const;
-        // The file's bytes: those of toJson() as an indented document.
-        QByteArray text() const;
+        // Writes the file's bytes (those of toJson() as an indented
+        // document) into `file`, a part at a time: the text of a large list
+        // is never held whole.
+        bool write(QIODevice &file) const;
     };
     // What the writer writes, taken now.
     Contents contents() const;

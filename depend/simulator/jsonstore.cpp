@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QCborValue>
 #include <QJsonDocument>
 #include <charconv>
@@ -353,6 +354,15 @@ bool StoreFile::saveTextLater(std::function<QByteArray()> text) const
     return true;
 }
 
+bool StoreFile::savePartsLater(std::function<bool(QIODevice &file)> parts) const
+{
+    if (m_path.isEmpty() || m_blocked)
+        return false;
+    writeIdFloors();
+    StoreWriter::post(m_path, StoreWriter::Parts(std::move(parts)));
+    return true;
+}
+
 bool StoreFile::flush() const
 {
     if (m_path.isEmpty())
@@ -571,10 +581,17 @@ void IndentedWriter::field(const char *field, qsizetype size)
         value(fieldToJson(field, size));
 }
 
-QByteArray IndentedWriter::take()
+bool IndentedWriter::drain(QIODevice &out)
+{
+    const bool whole = out.write(m_out) == m_out.size();
+    m_out.resize(0);
+    return whole;
+}
+
+bool IndentedWriter::finish(QIODevice &out)
 {
     m_out += '\n';
-    return std::exchange(m_out, QByteArray());
+    return drain(out);
 }
 
 } // namespace KestrinSim::JsonStore

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <functional>
 
+class QIODevice;
+
 namespace KestrinSim::JsonStore {
 
 bool save(const QString &path, const QJsonObject &object);
@@ -70,6 +72,10 @@ public:
     // As saveLater, with `text` making the file's bytes themselves (as the
     // indented document would give them, see IndentedWriter).
     bool saveTextLater(std::function<QByteArray()> text) const;
+    // As saveTextLater, with `parts` writing those bytes into the file part
+    // by part (see IndentedWriter::drain); false from it when a part could
+    // not be written.
+    bool savePartsLater(std::function<bool(QIODevice &file)> parts) const;
     // Writes the file on the store writer's thread (see storewriter.h):
     // `root` makes the contents there, from copies it holds, and must not
     // touch the store itself.  A later call before the write began replaces
@@ -130,8 +136,14 @@ public:
     {
         field(f, qsizetype(N));
     }
-    // The document, once its outermost value is closed.
-    QByteArray take();
+    // For a document written part by part: the text written since the last
+    // part goes to `out` and is emptied, keeping its room.  Called between
+    // values once pending() has grown to a part's size; finish() sends the
+    // last part, once the outermost value is closed.  False when `out` did
+    // not take it all.
+    qsizetype pending() const { return m_out.size(); }
+    bool drain(QIODevice &out);
+    bool finish(QIODevice &out);
 
 private:
     void begin(char open);

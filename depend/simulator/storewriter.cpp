@@ -3,6 +3,7 @@
 #include "privatefile.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QSet>
 #include <condition_variable>
@@ -26,7 +27,7 @@ public:
         return *writer;
     }
 
-    void post(const QString &path, Contents contents)
+    void post(const QString &path, Parts contents)
     {
         std::unique_lock lock(m_mutex);
         if (m_ending) {
@@ -69,9 +70,9 @@ public:
     }
 
 private:
-    static bool write(const QString &path, const Contents &contents)
+    static bool write(const QString &path, const Parts &contents)
     {
-        const bool ok = PrivateFile::write(path, contents());
+        const bool ok = PrivateFile::write(path, contents);
         if (!ok)
             qWarning("KestrinClient: store %s could not be written", qPrintable(path));
         return ok;
@@ -85,7 +86,7 @@ private:
             if (m_order.isEmpty())
                 return; // ending, and nothing is left to write
             const QString path = m_order.takeFirst();
-            Contents contents = m_waiting.take(path);
+            Parts contents = m_waiting.take(path);
             m_writing = path;
             lock.unlock();
             const bool ok = write(path, contents);
@@ -118,7 +119,7 @@ private:
     std::condition_variable m_done; // the waiters: a write ended
     std::thread m_thread;
     QList<QString> m_order;           // files waiting, first asked first
-    QHash<QString, Contents> m_waiting;
+    QHash<QString, Parts> m_waiting;
     QString m_writing;                // the file being written now
     QSet<QString> m_failed;           // files whose last write failed
     bool m_ending = false;
@@ -128,7 +129,15 @@ private:
 
 void post(const QString &path, Contents contents)
 {
-    Writer::instance().post(path, std::move(contents));
+    Writer::instance().post(path, [contents = std::move(contents)](QIODevice &file) {
+        const QByteArray bytes = contents();
+        return file.write(bytes) == bytes.size();
+    });
+}
+
+void post(const QString &path, Parts parts)
+{
+    Writer::instance().post(path, std::move(parts));
 }
 
 bool flush(const QString &path)

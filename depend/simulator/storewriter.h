@@ -17,13 +17,20 @@
 #include <QString>
 #include <functional>
 
+class QIODevice;
+
 namespace KestrinSim::StoreWriter {
 
 // Makes the file's bytes, on the writer thread.
 using Contents = std::function<QByteArray()>;
+// Writes the file's bytes into the device given, part by part, on the writer
+// thread: for a file too large to be made whole in memory first.  False when
+// a part could not be written.
+using Parts = std::function<bool(QIODevice &file)>;
 
 // Asks for `path` to be written with what `contents` makes.
 void post(const QString &path, Contents contents);
+void post(const QString &path, Parts parts);
 
 // Waits until what was asked for `path` is on disk.  False when its last
 // write failed.

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -405,8 +406,18 @@ private slots:
         }
         writePlan("import-devices " + list.toLocal8Bit() + "\n");
         QVERIFY(QDir().mkpath(adminFolder()));
+        // The other stores are kept too: the log rows queued before the
+        // signal, the logout row, the preview and the settings.
+        {
+            QFile ini(adminFolder() + "/config.ini");
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Monitor]\nResumePreview=true\n");
+        }
+        constexpr int kLogRows = 1000;
+        QProcessEnvironment rows;
+        rows.insert("ZORVIK_TEST_LOG_ROWS", QString::number(kLogRows));
         ReplacedFiles replaced(adminFolder());
-        auto p = start();
+        auto p = start(QString(), rows);
         QVERIFY(p->waitForStarted());
         QByteArray err;
         QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("importing: "), err.constData(), 30000);
@@ -428,6 +439,10 @@ private slots:
         QVERIFY(whole);
         QCOMPARE(writes.value("devices.json"), 1);
         QCOMPARE(writes.value("devices.json.ids"), 1);
+        checkStored(kLogRows);
+        const QSettings settings(m_dir->path() + "/config.ini", QSettings::IniFormat);
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QCOMPARE(settings.value("Login/autologin").toString(), QStringLiteral("true"));
     }
 
     void lostDisplayRunsTheShutdown()

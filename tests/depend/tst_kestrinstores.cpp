@@ -97,6 +97,7 @@ private slots:
     void namesAreCutBeforeDuplicatesAreLookedFor();
     void aDeviceBatchWritesTheListOnce();
     void deviceListIsItsIndentedDocument();
+    void aLongDeviceListIsWrittenWhole();
     void changesJustBeforeTheEndAreOnDisk();
     void aSettingWhoseFileCannotBeWrittenFails();
     void damagedDeviceListKeepsDevicesAndNeverReusesIds_data();
@@ -938,6 +939,31 @@ void tst_KestrinStores::deviceListIsItsIndentedDocument()
     Kestrin_DeviceGroupInfo g{};
     QCOMPARE(Kestrin_Client_GetGroupInfo(group, &g), 1);
     QCOMPARE(QByteArray(g.name), QByteArray("\xB4\xF3\xCC\xFC \"hall\""));
+}
+
+void tst_KestrinStores::aLongDeviceListIsWrittenWhole()
+{
+    // A list whose text is several times the part it is written in: every
+    // part in its place, none twice, the last one ending the document.
+    constexpr int kDevices = 6000;
+    const int group = Kestrin_Client_AddGroup("yard");
+    QVERIFY(group > 0);
+    QCOMPARE(Kestrin_Client_BeginDeviceBatch(), 1);
+    for (int i = 0; i < kDevices; ++i) {
+        const QByteArray address = "10.2." + QByteArray::number(i / 250) + '.' + QByteArray::number(i % 250 + 1);
+        const QByteArray name = "camera with a long name, number " + QByteArray::number(i);
+        QVERIFY(Kestrin_Client_AddDeviceByIP(address.constData(), kPort, "admin", "", 0, name.constData(),
+                                             i % 2 ? group : 0, 0, DeviceType_IPC, 0)
+                > 0);
+    }
+    QCOMPARE(Kestrin_Client_EndDeviceBatch(), 1);
+    Kestrin_Client_UnInit();
+    const QByteArray bytes = readAll(path("users/admin/devices.json"));
+    QVERIFY2(bytes.size() > 3 * (1 << 20), QByteArray::number(bytes.size()).constData());
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes);
+    QCOMPARE(doc.object().value("devices").toArray().size(), kDevices);
+    QCOMPARE(doc.object().value("groups").toArray().size(), 1);
+    QCOMPARE(bytes, doc.toJson(QJsonDocument::Indented));
 }
 
 void tst_KestrinStores::changesJustBeforeTheEndAreOnDisk()
