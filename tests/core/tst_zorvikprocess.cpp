@@ -424,7 +424,10 @@ private slots:
         QElapsedTimer sinceSignal;
         sinceSignal.start();
         ::kill(pid_t(p->processId()), SIGTERM);
-        QVERIFY(p->waitForFinished(30000));
+        // An upper bound only: the thread-sanitizer build on a busy machine
+        // takes tens of seconds to store 20,000 devices; the time is the
+        // bench's to judge.
+        QVERIFY(p->waitForFinished(120000));
         qInfo("the program ended %lld ms after the signal", sinceSignal.elapsed());
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
