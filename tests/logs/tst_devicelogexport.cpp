@@ -233,7 +233,10 @@ private slots:
     void pageClosedDuringTheExport()
     {
         const int64_t first = (QDateTime::currentSecsSinceEpoch() / kEntryPeriodS - 100) * kEntryPeriodS;
-        setPeriod(QDateTime::fromSecsSinceEpoch(first), QDateTime::fromSecsSinceEpoch(first + 50 * kEntryPeriodS));
+        // Fifty entries, each half hour's wherever it falls in its first ten
+        // minutes, and none of the next half hour.
+        setPeriod(QDateTime::fromSecsSinceEpoch(first),
+                  QDateTime::fromSecsSinceEpoch(first + 49 * kEntryPeriodS + 600));
         KestrinSim_SetAnswerDelay("ExportDeviceLogInfo", 100);
         QTest::mouseClick(button(tab(), "Export"), Qt::LeftButton);
         const QString path = tab()->exportFilePath();
