@@ -24,7 +24,6 @@
 
 #include <QSet>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 

@@ -317,12 +317,7 @@ void DeviceStore::endBatch()
 QJsonObject DeviceStore::toJson() const
 {
     sealPasswords();
-    Contents c = Contents::of(m_groups, m_devices);
-    c.sealed = m_sealed;
-    c.unopened = m_unopened;
-    c.nextDeviceId = m_nextDeviceId;
-    c.nextGroupId = m_nextGroupId;
-    return c.toJson();
+    return contents().toJson();
 }
 
 const QJsonValue *DeviceStore::Contents::password(const Device &d) const
@@ -394,55 +389,41 @@ bool DeviceStore::Contents::write(QIODevice &file) const
     // Members as the document orders them: by name.
     w.key(L("devices"));
     w.beginArray();
+    const auto number = [&w](QLatin1StringView key, qint64 value) {
+        w.key(key);
+        w.integer(value);
+    };
     for (const Device &d : devices) {
-        const auto field = [&](Device::Text which) {
+        const auto field = [&](QLatin1StringView key, Device::Text which) {
+            w.key(key);
             const QByteArrayView t = text(d, which);
             w.field(t.data(), t.size());
         };
         w.element();
         w.beginObject();
-        w.key(L("accountType"));
-        w.integer(d.accountType);
-        w.key(L("address"));
-        field(Device::Address);
-        w.key(L("alarmIn"));
-        w.integer(d.alarmIn);
-        w.key(L("alarmOut"));
-        w.integer(d.alarmOut);
-        w.key(L("analog"));
-        w.integer(d.analog);
-        w.key(L("cloudSn"));
-        field(Device::CloudSn);
-        w.key(L("cloudType"));
-        w.integer(d.cloudType);
-        w.key(L("deviceType"));
-        w.integer(d.deviceType);
-        w.key(L("digital"));
-        w.integer(d.digital);
-        w.key(L("group"));
-        w.integer(d.group);
-        w.key(L("hardware"));
-        field(Device::Hardware);
-        w.key(L("id"));
-        w.integer(d.id);
-        w.key(L("linkMode"));
-        w.integer(d.linkMode);
-        w.key(L("loginType"));
-        w.integer(d.loginType);
-        w.key(L("mac"));
-        field(Device::Mac);
-        w.key(L("name"));
-        field(Device::Name);
+        number(L("accountType"), d.accountType);
+        field(L("address"), Device::Address);
+        number(L("alarmIn"), d.alarmIn);
+        number(L("alarmOut"), d.alarmOut);
+        number(L("analog"), d.analog);
+        field(L("cloudSn"), Device::CloudSn);
+        number(L("cloudType"), d.cloudType);
+        number(L("deviceType"), d.deviceType);
+        number(L("digital"), d.digital);
+        number(L("group"), d.group);
+        field(L("hardware"), Device::Hardware);
+        number(L("id"), d.id);
+        number(L("linkMode"), d.linkMode);
+        number(L("loginType"), d.loginType);
+        field(L("mac"), Device::Mac);
+        field(L("name"), Device::Name);
         if (const QJsonValue *sealedPassword = password(d)) {
             w.key(L("password"));
             w.value(*sealedPassword);
         }
-        w.key(L("port"));
-        w.integer(d.port);
-        w.key(L("user"));
-        field(Device::User);
-        w.key(L("vendor"));
-        w.integer(d.vendor);
+        number(L("port"), d.port);
+        field(L("user"), Device::User);
+        number(L("vendor"), d.vendor);
         w.endObject();
         if (!drainFull())
             return false;
@@ -455,8 +436,7 @@ bool DeviceStore::Contents::write(QIODevice &file) const
             continue;
         w.element();
         w.beginObject();
-        w.key(L("id"));
-        w.integer(g.ID);
+        number(L("id"), g.ID);
         w.key(L("name"));
         w.field(g.name);
         w.endObject();
@@ -464,10 +444,8 @@ bool DeviceStore::Contents::write(QIODevice &file) const
             return false;
     }
     w.endArray();
-    w.key(L("nextDeviceId"));
-    w.integer(nextDeviceId);
-    w.key(L("nextGroupId"));
-    w.integer(nextGroupId);
+    number(L("nextDeviceId"), nextDeviceId);
+    number(L("nextGroupId"), nextGroupId);
     w.endObject();
     return w.finish(file);
 }

@@ -342,15 +342,12 @@ bool StoreFile::save(const QJsonObject &root) const
 
 bool StoreFile::saveLater(std::function<QJsonObject()> root) const
 {
-    return saveTextLater([root = std::move(root)] { return QJsonDocument(root()).toJson(QJsonDocument::Indented); });
-}
-
-bool StoreFile::saveTextLater(std::function<QByteArray()> text) const
-{
     if (m_path.isEmpty() || m_blocked)
         return false;
     writeIdFloors();
-    StoreWriter::post(m_path, std::move(text));
+    StoreWriter::post(m_path, [root = std::move(root)] {
+        return QJsonDocument(root()).toJson(QJsonDocument::Indented);
+    });
     return true;
 }
 

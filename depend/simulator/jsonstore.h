@@ -69,12 +69,10 @@ public:
 
     // Writes the file now, on the caller's thread.
     bool save(const QJsonObject &root) const;
-    // As saveLater, with `text` making the file's bytes themselves (as the
-    // indented document would give them, see IndentedWriter).
-    bool saveTextLater(std::function<QByteArray()> text) const;
-    // As saveTextLater, with `parts` writing those bytes into the file part
-    // by part (see IndentedWriter::drain); false from it when a part could
-    // not be written.
+    // As saveLater, with `parts` writing the file's bytes themselves (as the
+    // indented document would give them, see IndentedWriter) into the file
+    // part by part (see IndentedWriter::drain); false from it when a part
+    // could not be written.
     bool savePartsLater(std::function<bool(QIODevice &file)> parts) const;
     // Writes the file on the store writer's thread (see storewriter.h):
     // `root` makes the contents there, from copies it holds, and must not
