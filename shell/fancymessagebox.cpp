@@ -28,6 +28,17 @@ bool onGuiThread()
 } // namespace
 
 std::atomic<FancyMessageBox *> FancyMessageBox::s_this{nullptr};
+int FancyMessageBox::s_quiet = 0;
+
+FancyMessageBox::Quiet::Quiet()
+{
+    ++s_quiet;
+}
+
+FancyMessageBox::Quiet::~Quiet()
+{
+    --s_quiet;
+}
 
 FancyMessageBox::FancyMessageBox(QWidget *parent) : QLabel(parent)
 {
@@ -91,6 +102,8 @@ void FancyMessageBox::showMessage(const QString &text)
         showMessageQueued(text);
         return;
     }
+    if (s_quiet > 0)
+        return;
     if (FancyMessageBox *notice = Instance())
         notice->slot_message(text);
 }
@@ -101,6 +114,8 @@ void FancyMessageBox::showMessage(const QString &text, QWidget *page)
         showMessage(text);
         return;
     }
+    if (s_quiet > 0)
+        return;
     if (FancyMessageBox *notice = Instance())
         notice->showText(text, page);
 }
