@@ -123,11 +123,12 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
     return true;
 }
 
-bool CAnswerWait::takeWrite(Request *request)
+bool CAnswerWait::takeWrite(Request *request, const std::function<bool(const Request &)> &which)
 {
     QMutexLocker lock(&m_mutex);
-    const auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                 [](const auto &entry) { return entry.second.request.write; });
+    const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&which](const auto &entry) {
+        return entry.second.request.write && (!which || which(entry.second.request));
+    });
     if (it == m_waiting.end())
         return false;
     if (request)

@@ -61,8 +61,8 @@ public:
     // goes on waiting for its own answer.
     bool takeRead(const char *buffer, Request *request = nullptr, QByteArray *bytes = nullptr);
     // The answer to a write: the oldest write waiting ends (true), or none
-    // waits (false).
-    bool takeWrite(Request *request = nullptr);
+    // waits (false).  With `which`, the oldest write it accepts.
+    bool takeWrite(Request *request = nullptr, const std::function<bool(const Request &)> &which = {});
     // Stops waiting for every read (a newer one replaces them); their
     // buffers go once answered.
     void forgetReads();

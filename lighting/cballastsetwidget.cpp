@@ -117,10 +117,14 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
         connect(this, &CBallastSetWidget::deviceChange, panel, &CBallastChannelSetWidget::decInfoChange);
     }
     m_wait = new CAnswerWait(this);
-    // An unanswered read of the lighting record fails as a failed answer
-    // does; an unanswered status poll is followed by the next.
+    // An unanswered read or write of the lighting record fails as a failed
+    // answer does; an unanswered status poll is followed by the next.
     connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
-        if (r.type == DeviceConfig_EBM_BALLAST && r.device == _lDeviceID)
+        if (r.type != DeviceConfig_EBM_BALLAST || r.device != _lDeviceID)
+            return;
+        if (r.write)
+            savedAnswer(CAnswerWait::kTimeoutResult);
+        else
             takeAnswer(r.device, r.type, r.size, CAnswerWait::kTimeoutResult, {});
     });
     CGlobalLogic *gateway = CGlobalLogic::Instance();
@@ -218,9 +222,16 @@ void CBallastSetWidget::save()
         return;
     }
     writeClock(m_ebmCfg->MasterSysTime, QDateTime::currentDateTime().addSecs(m_timeSec));
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, -1, DeviceConfig_EBM_BALLAST,
-                                               reinterpret_cast<char *>(m_ebmCfg.get()),
-                                               int(sizeof(Kestrin_EBM_CfgAll)));
+    // The library copies the record during the call; the outcome comes as
+    // onDeviceConfigSaved, or as a failure after the time limit.
+    const long device = _lDeviceID;
+    const int result = m_wait->write(CAnswerWait::Request{device, -1, DeviceConfig_EBM_BALLAST, 0, true}, [&] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_EBM_BALLAST,
+                                                          reinterpret_cast<char *>(m_ebmCfg.get()),
+                                                          int(sizeof(Kestrin_EBM_CfgAll)));
+    });
+    if (result <= 0)
+        savedAnswer(result);
 }
 
 void CBallastSetWidget::setClockOffset(int seconds)
@@ -289,8 +300,18 @@ void CBallastSetWidget::takeAnswer(long deviceId, int type, int size, int result
 
 void CBallastSetWidget::onDeviceConfigSaved(long deviceId, int, int type, int result)
 {
-    if (type != DeviceConfig_EBM_BALLAST || deviceId != _lDeviceID)
+    // Only the answer to a write of this view, for the controller it shows.
+    if (type != DeviceConfig_EBM_BALLAST
+        || !m_wait->takeWrite(nullptr, [deviceId](const CAnswerWait::Request &r) {
+               return r.type == DeviceConfig_EBM_BALLAST && r.device == deviceId;
+           })
+        || deviceId != _lDeviceID)
         return;
+    savedAnswer(result);
+}
+
+void CBallastSetWidget::savedAnswer(int result)
+{
     if (result >= 1) {
         if (m_refreshChan != -1)
             refreshChannel(m_refreshChan);

@@ -8,8 +8,9 @@
 // (CAnswerWait); an answer is taken only for a buffer this view asked with,
 // for the device it still shows, and only its copy is read.  A read of the
 // lighting record with no answer within the configuration window's time
-// limit fails as a failed answer does.  A lighting record is written only
-// while the last read of the controller it goes to was good.
+// limit fails as a failed answer does, and so does a write with no answer.
+// A lighting record is written only while the last read of the controller
+// it goes to was good.
 #pragma once
 
 #include "core/mythread.h"
@@ -87,6 +88,9 @@ private:
     bool request(long device, int type, const void *from, int size, int *refusal = nullptr);
     void readBallast();
     void takeAnswer(long device, int type, int size, int result, const QByteArray &record);
+    // The outcome of a write of the lighting record: its notice, and for one
+    // channel's write a fresh read of it.
+    void savedAnswer(int result);
     void setClockOffset(int seconds);
     void showReading(QLabel *value, QLabel *unit, int reading, bool temperature);
 

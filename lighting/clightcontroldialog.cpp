@@ -8,7 +8,9 @@
 
 #include <QCalendarWidget>
 #include <QIcon>
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 using namespace LightingRules;
 
@@ -57,6 +59,8 @@ CLightControlDialog::CLightControlDialog(int index, QWidget *parent)
     for (QTimeEdit *editor : {ui.timeEdit_Open, ui.timeEdit_Close})
         connect(editor, &QTimeEdit::timeChanged, this, [this, editor] { onSwitchTimeEdited(editor); });
 
+    connect(ui.lineEdit_temp, &QLineEdit::textEdited, this, [this] { m_tempEdited = true; });
+    connect(ui.lineEdit_lllumination, &QLineEdit::textEdited, this, [this] { m_lightEdited = true; });
     ui.lineEdit_temp->setText(QStringLiteral("55"));
     ui.lineEdit_temp->setValidator(new CStrictIntValidator(0, 1000, ui.lineEdit_temp));
     ui.lineEdit_lllumination->setValidator(new CStrictIntValidator(0, 65535, ui.lineEdit_lllumination));
@@ -78,80 +82,141 @@ CLightControlDialog::~CLightControlDialog() = default;
 
 void CLightControlDialog::initLightSet(Kestrin_EBM_Cfg cfg)
 {
+    m_loading = true;
     *m_lightSet = cfg;
     A = cfg.PowerA;
     B = cfg.PowerB;
     C = cfg.PowerC;
     D = cfg.PowerD;
-    m_loadedName = LocalText::readFieldBytes(cfg.ChannelName, sizeof cfg.ChannelName);
-    m_loadedNameText = channelName(cfg);
     setPower();
+    m_nameShown = ui.lineEdit_CName->text();
 
-    const bool remote = isRemote(cfg.RunMode);
-    ui.checkBox_remote->setChecked(remote);
-    ui.checkBox_time->setChecked(!remote);
-    const Control control = controlOf(cfg.RunMode);
-    ui.checkBox_temp->setChecked(control == Control::Temperature);
-    ui.checkBox_lllumination->setChecked(control == Control::Illumination);
+    showModeOf(cfg.RunMode);
 
     ui.dateTimeEdit_system->setDateTime(m_systemTime);
-    m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
+    m_clockShown = ui.dateTimeEdit_system->dateTime();
+    m_timeSec = int(std::clamp<qint64>(QDateTime::currentDateTime().secsTo(m_systemTime),
+                                       std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    m_loadedTimeSec = m_timeSec;
 
-    m_loading = true;
     m_openShown = showSwitchTime(ui.timeEdit_Open, cfg.OpenTime);
     m_closeShown = showSwitchTime(ui.timeEdit_Close, cfg.CloseTime);
-    m_loading = false;
     ui.lineEdit_lllumination->setText(QStringLiteral("%1").arg(cfg.LightControl));
+    m_lightEdited = false;
 
     // The value is converted once: the unit switch below only follows it.
     const bool fahrenheit = cfg.RunMode >= kFahrenheit;
-    m_loading = true;
     ui.comboBox_temp->setCurrentIndex(fahrenheit ? 1 : 0);
     tempModeChanged(ui.comboBox_temp->currentIndex());
-    m_loading = false;
+    m_tempEdited = false;
     ui.lineEdit_temp->setText(
-        QStringLiteral("%1 ").arg(fahrenheit ? toFahrenheit(cfg.TempControl) : cfg.TempControl));
+        QStringLiteral("%1 ").arg(fahrenheit ? toFahrenheit(cfg.TempControl) : qint64(cfg.TempControl)));
 
-    // Selecting may report the index (or -1 for an action out of range),
-    // which the record then takes, as an edit would.
+    // An action out of range is shown with no item chosen and stays as read.
     ui.comboBox_tempSet->setCurrentIndex(cfg.ProTempMode >= 0 && cfg.ProTempMode < ui.comboBox_tempSet->count()
                                              ? cfg.ProTempMode
                                              : -1);
     ui.comboBox_llluminationSet->setCurrentIndex(
         cfg.ProLightMode >= 0 && cfg.ProLightMode < ui.comboBox_llluminationSet->count() ? cfg.ProLightMode : -1);
+    m_loading = false;
+}
+
+void CLightControlDialog::showModeOf(uint32_t word)
+{
+    m_modeUnknown = !isDialogWord(word);
+    QCheckBox *boxes[] = {ui.checkBox_remote, ui.checkBox_time, ui.checkBox_temp, ui.checkBox_lllumination};
+    for (QCheckBox *box : boxes) {
+        box->setTristate(m_modeUnknown);
+        if (m_modeUnknown)
+            box->setCheckState(Qt::PartiallyChecked);
+    }
+    if (m_modeUnknown)
+        return;
+    const bool remote = isRemote(word);
+    ui.checkBox_remote->setChecked(remote);
+    ui.checkBox_time->setChecked(!remote);
+    const Control control = controlOf(word);
+    ui.checkBox_temp->setChecked(control == Control::Temperature);
+    ui.checkBox_lllumination->setChecked(control == Control::Illumination);
+}
+
+void CLightControlDialog::resolveMode(QCheckBox *clicked)
+{
+    if (m_loading || !m_modeUnknown)
+        return;
+    // The word as the reading rules take it, but for the box just clicked
+    // (which a click takes from partly checked to checked).
+    m_modeUnknown = false;
+    const uint32_t word = m_lightSet->RunMode;
+    for (QCheckBox *box : {ui.checkBox_remote, ui.checkBox_time, ui.checkBox_temp, ui.checkBox_lllumination})
+        box->setTristate(false);
+    if (clicked != ui.checkBox_remote && clicked != ui.checkBox_time) {
+        ui.checkBox_remote->setChecked(isRemote(word));
+        ui.checkBox_time->setChecked(!isRemote(word));
+    }
+    if (clicked == ui.checkBox_temp) {
+        ui.checkBox_lllumination->setChecked(false);
+    } else if (clicked == ui.checkBox_lllumination) {
+        ui.checkBox_temp->setChecked(false);
+    } else {
+        ui.checkBox_temp->setChecked(controlOf(word) == Control::Temperature);
+        ui.checkBox_lllumination->setChecked(controlOf(word) == Control::Illumination);
+    }
+}
+
+QString CLightControlDialog::modeText(bool timeControl, Control control) const
+{
+    QString text = timeControl ? tr("TimeC") : tr("RemoteC");
+    if (control == Control::Temperature)
+        text += tr("+ TempC");
+    else if (control == Control::Illumination)
+        text += tr("+ illC");
+    return text;
 }
 
 void CLightControlDialog::setBtnClicked()
 {
     getPower();
     Kestrin_EBM_Cfg &r = *m_lightSet;
-    const bool timeControl = ui.checkBox_time->isChecked();
-    m_controlModel = timeControl ? tr("TimeC") : tr("RemoteC");
-    mType = timeControl ? 1 : 0;
-    Control control = Control::None;
-    if (ui.checkBox_temp->isChecked()) {
-        control = Control::Temperature;
-        m_controlModel += tr("+ TempC");
-        cType = 0;
-    } else if (ui.checkBox_lllumination->isChecked()) {
-        control = Control::Illumination;
-        cType = 1;
-        m_controlModel += tr("+ illC");
+    const bool fahrenheit = ui.comboBox_temp->currentIndex() == 1;
+    if (m_modeUnknown) {
+        // Nothing of the mode was touched: the word goes back as read.
+        const bool timeControl = !isRemote(r.RunMode);
+        const Control control = controlOf(r.RunMode);
+        m_controlModel = modeText(timeControl, control);
+        mType = timeControl ? 1 : 0;
+        if (control != Control::None)
+            cType = control == Control::Illumination ? 1 : 0;
+    } else {
+        const bool timeControl = ui.checkBox_time->isChecked();
+        mType = timeControl ? 1 : 0;
+        Control control = Control::None;
+        if (ui.checkBox_temp->isChecked()) {
+            control = Control::Temperature;
+            cType = 0;
+        } else if (ui.checkBox_lllumination->isChecked()) {
+            control = Control::Illumination;
+            cType = 1;
+        }
+        m_controlModel = modeText(timeControl, control);
+        r.RunMode = makeWord(timeControl, control, fahrenheit);
     }
     m_stemp = ui.lineEdit_temp->text();
-    const int shown = m_stemp.trimmed().toInt();
-    const bool fahrenheit = ui.comboBox_temp->currentIndex() == 1;
-    r.TempControl = fahrenheit ? toCelsius(shown) : shown;
+    if (m_tempEdited) {
+        const qint64 shown = m_stemp.trimmed().toLongLong();
+        r.TempControl = int(std::clamp<qint64>(fahrenheit ? toCelsius(shown) : shown,
+                                               std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
     m_stemp = ui.lineEdit_lllumination->text();
-    r.LightControl = m_stemp.trimmed().toInt();
-    r.RunMode = makeWord(timeControl, control, fahrenheit);
+    if (m_lightEdited)
+        r.LightControl = m_stemp.trimmed().toInt();
     r.PowerA = A;
     r.PowerB = B;
     r.PowerC = C;
     r.PowerD = D;
 
     m_controlName = ui.lineEdit_CName->text();
-    if (m_controlName != m_loadedNameText || m_loadedName.isEmpty()) {
+    if (m_controlName != m_nameShown) {
         std::memset(r.ChannelName, 0, sizeof r.ChannelName);
         setChannelName(r, m_controlName);
     }
@@ -167,8 +232,14 @@ void CLightControlDialog::setBtnClicked()
         r.OpenTime[1] = char(ui.timeEdit_Open->time().minute());
     }
 
+    // An untouched clock keeps the controller's offset, however long the
+    // dialog was open.
     m_systemTime = ui.dateTimeEdit_system->dateTime();
-    m_timeSec = int(QDateTime::currentDateTime().secsTo(m_systemTime));
+    if (m_systemTime != m_clockShown)
+        m_timeSec = int(std::clamp<qint64>(QDateTime::currentDateTime().secsTo(m_systemTime),
+                                           std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    else
+        m_timeSec = m_loadedTimeSec;
     accept();
 }
 
@@ -200,49 +271,66 @@ void CLightControlDialog::onSwitchTimeEdited(QTimeEdit *editor)
 
 void CLightControlDialog::checkBtnRemoteClicked()
 {
+    resolveMode(ui.checkBox_remote);
     ui.checkBox_time->setChecked(!ui.checkBox_remote->isChecked());
 }
 
 void CLightControlDialog::checkBtnTimeClicked()
 {
+    resolveMode(ui.checkBox_time);
     ui.checkBox_remote->setChecked(!ui.checkBox_time->isChecked());
 }
 
 void CLightControlDialog::checkBtnTempClicked()
 {
+    resolveMode(ui.checkBox_temp);
     if (ui.checkBox_temp->isChecked() && ui.checkBox_lllumination->isChecked())
         ui.checkBox_lllumination->setChecked(false);
 }
 
 void CLightControlDialog::checkBtnLlluminationClicked()
 {
+    resolveMode(ui.checkBox_lllumination);
     if (ui.checkBox_temp->isChecked() && ui.checkBox_lllumination->isChecked())
         ui.checkBox_temp->setChecked(false);
 }
 
 void CLightControlDialog::tempModeChanged(int index)
 {
-    const int value = ui.lineEdit_temp->text().trimmed().toInt();
-    if (index != 0) {
-        tempType = 1;
-        if (!m_loading)
-            ui.lineEdit_temp->setText(QStringLiteral("%1").arg(toFahrenheit(value)));
-        ui.label_temp->setText(tr("F"));
-    } else {
-        tempType = 0;
-        if (!m_loading)
-            ui.lineEdit_temp->setText(QStringLiteral("%1").arg(toCelsius(value)));
-        ui.label_temp->setText(tr("C"));
+    const bool fahrenheit = index != 0;
+    tempType = fahrenheit ? 1 : 0;
+    ui.label_temp->setText(fahrenheit ? tr("F") : tr("C"));
+    if (m_loading)
+        return;
+    // The unit is part of the mode word.
+    resolveMode(nullptr);
+    showTemperature(fahrenheit);
+}
+
+void CLightControlDialog::showTemperature(bool fahrenheit)
+{
+    // A value the operator typed is converted; otherwise the record's own,
+    // which a unit switch does not change.
+    if (!m_tempEdited) {
+        const qint64 celsius = m_lightSet->TempControl;
+        ui.lineEdit_temp->setText(QStringLiteral("%1").arg(fahrenheit ? toFahrenheit(celsius) : celsius));
+        return;
     }
+    const qint64 value = ui.lineEdit_temp->text().trimmed().toLongLong();
+    ui.lineEdit_temp->setText(QStringLiteral("%1").arg(fahrenheit ? toFahrenheit(value) : toCelsius(value)));
 }
 
 void CLightControlDialog::tempControlModelChange(int index)
 {
+    if (m_loading || index < 0)
+        return;
     m_lightSet->ProTempMode = index;
 }
 
 void CLightControlDialog::lightControlModelChange(int index)
 {
+    if (m_loading || index < 0)
+        return;
     m_lightSet->ProLightMode = index;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "kestrinclient.h"
+#include "lightingrules.h"
 #include "shell/framelesswidget.h"
 
 #include <QByteArray>
@@ -60,18 +61,31 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // The name as loaded, in its own bytes: an unchanged name goes back as
-    // it came.
-    QByteArray m_loadedName;
-    QString m_loadedNameText;
     bool m_loading = false;
     // Shows a switch time from its record bytes, or unset for one that is no
     // time of day; returns the editor's time as shown.
     QTime showSwitchTime(QTimeEdit *editor, const char *bytes);
     void onSwitchTimeEdited(QTimeEdit *editor);
+    // A mode word the check boxes cannot show is shown as unknown (all four
+    // partly checked) and goes back as read; the operator's first change of
+    // a mode box or of the unit shows the word as read, then changes it.
+    void showModeOf(uint32_t word);
+    void resolveMode(QCheckBox *clicked);
+    void showTemperature(bool fahrenheit);
+    QString modeText(bool timeControl, LightingRules::Control control) const;
 
     // What the two switch-time editors showed after the last load; an
     // invalid time once an unset editor was set by the operator.
     QTime m_openShown;
     QTime m_closeShown;
+    // What the name field and the clock editor showed after the last load:
+    // unchanged, the record's name bytes and the clock offset stay.
+    QString m_nameShown;
+    QDateTime m_clockShown;
+    int m_loadedTimeSec = 0;
+    bool m_modeUnknown = false;
+    // Typed by the operator since the last load: only then is the value
+    // written (the record keeps whole degrees Celsius whatever the unit).
+    bool m_tempEdited = false;
+    bool m_lightEdited = false;
 };

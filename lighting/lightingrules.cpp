@@ -31,14 +31,24 @@ uint32_t makeWord(bool timeControl, Control control, bool fahrenheit)
     return word;
 }
 
-int toFahrenheit(int celsius)
+bool isDialogWord(uint32_t word)
 {
-    return int(std::lround(celsius * 1.8 + 32));
+    for (bool timeControl : {false, true})
+        for (Control control : {Control::None, Control::Temperature, Control::Illumination})
+            for (bool fahrenheit : {false, true})
+                if (word == makeWord(timeControl, control, fahrenheit))
+                    return true;
+    return false;
 }
 
-int toCelsius(int fahrenheit)
+qint64 toFahrenheit(qint64 celsius)
 {
-    return int(std::lround((fahrenheit - 32) / 1.8));
+    return qint64(std::llround(double(celsius) * 1.8 + 32));
+}
+
+qint64 toCelsius(qint64 fahrenheit)
+{
+    return qint64(std::llround(double(fahrenheit - 32) / 1.8));
 }
 
 int powerGearOf(int percent)

@@ -27,10 +27,14 @@ inline bool isRemote(uint32_t word) { return (word & kRemote) != 0; }
 Control controlOf(uint32_t word);
 // What the Save of the light control dialog writes.
 uint32_t makeWord(bool timeControl, Control control, bool fahrenheit);
+// One of the twelve words makeWord gives: the words the dialog's controls
+// can show.
+bool isDialogWord(uint32_t word);
 
-// Whole degrees, rounded half away from zero both ways.
-int toFahrenheit(int celsius);
-int toCelsius(int fahrenheit);
+// Whole degrees, rounded half away from zero both ways.  Any int of a
+// device converts without overflow.
+qint64 toFahrenheit(qint64 celsius);
+qint64 toCelsius(qint64 fahrenheit);
 
 // Power: hundredths of a percent; 0 and 255 are off.
 inline bool isOff(int powerGear) { return powerGear == 0 || powerGear == 255; }

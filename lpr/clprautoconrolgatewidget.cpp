@@ -47,8 +47,14 @@ void CLPRAutoConrolGateWidget::onBtnApply()
     // Without the camera's own record a write would switch both gates off.
     if (!m_exchange.holdsRecordOfTarget())
         return;
-    m_lprAutoControlGate.chEntryEnable = ui->checkBoxEntryEnable->isChecked() ? 1 : 0;
-    m_lprAutoControlGate.chExitEnable = ui->checkBoxExitEnable->isChecked() ? 1 : 0;
+    // A flag goes back as read (any non-zero byte is on) unless the operator
+    // turned it the other way.
+    auto flag = [](int8_t &byte, bool on) {
+        if (on != (byte != 0))
+            byte = on ? 1 : 0;
+    };
+    flag(m_lprAutoControlGate.chEntryEnable, ui->checkBoxEntryEnable->isChecked());
+    flag(m_lprAutoControlGate.chExitEnable, ui->checkBoxExitEnable->isChecked());
     if (!m_exchange.write())
         FancyMessageBox::showMessage(tr("Set Auto Control Gate Config Failed"));
 }

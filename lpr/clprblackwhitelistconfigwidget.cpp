@@ -156,44 +156,81 @@ void CLprBlackWhiteListConfigWidget::onStateChangedPlainCharWhite(int state)
         c.option[i]->setEnabled(state != 0);
 }
 
-void CLprBlackWhiteListConfigWidget::loadEntry(int list, const tagKestrin_LprBlackWhiteListMode &entry)
+void CLprBlackWhiteListConfigWidget::checkOne(int list, int first, int last, int which)
 {
     const ListControls c = controlsOf(list);
-    // Work mode 0 Close, 1 OffLine Work, 2 Always Work; others leave the buttons.
+    // An exclusive group keeps one button checked: it lets go while none is.
+    QButtonGroup *group = c.option[first]->group();
+    const bool exclusive = group && group->exclusive();
+    if (group)
+        group->setExclusive(false);
+    for (int i = first; i <= last; ++i)
+        c.option[i]->setChecked(i == which);
+    if (group)
+        group->setExclusive(exclusive);
+}
+
+CLprBlackWhiteListConfigWidget::Shown CLprBlackWhiteListConfigWidget::shownOf(int list) const
+{
+    const ListControls c = controlsOf(list);
+    Shown shown;
+    for (int i = kOffline; i <= kClose; ++i)
+        if (c.option[i]->isChecked())
+            shown.workButton = i;
+    for (int i = kLength1; i <= kLength3; ++i)
+        if (c.option[i]->isChecked())
+            shown.lengthButton = i;
+    shown.rules = (c.option[kExact]->isChecked() ? 1 : 0) | (c.option[kIgnoreChinese]->isChecked() ? 2 : 0)
+                  | (c.option[kSimilar]->isChecked() ? 4 : 0) | (c.option[kPlain]->isChecked() ? 8 : 0);
+    return shown;
+}
+
+void CLprBlackWhiteListConfigWidget::loadEntry(int list, const tagKestrin_LprBlackWhiteListMode *entry)
+{
+    const ListControls c = controlsOf(list);
+    // Work mode 0 Close, 1 OffLine Work, 2 Always Work; a mode, a length or
+    // an entry (null: its marker is not its own) the controls have no
+    // button for is shown with none checked, and goes back as read.
     static const int kModeButton[KESTRIN_LPR_LIST_WORK_MODE_ALL] = {kClose, kOffline, kAlways};
-    if (entry.chWorkMode < KESTRIN_LPR_LIST_WORK_MODE_ALL) {
-        for (int i = kOffline; i <= kClose; ++i)
-            c.option[i]->setChecked(i == kModeButton[entry.chWorkMode]);
-    }
-    const int bits = entry.stFuzzyMatchMode.chFuzzyMatchMode;
+    checkOne(list, kOffline, kClose,
+             entry && entry->chWorkMode < KESTRIN_LPR_LIST_WORK_MODE_ALL ? kModeButton[entry->chWorkMode] : -1);
+    const int bits = entry ? entry->stFuzzyMatchMode.chFuzzyMatchMode : 0;
     c.option[kExact]->setChecked(bits & (1 << KESTRIN_LPR_LIST_MATCH_MODE_EXACT));
     c.option[kIgnoreChinese]->setChecked(bits & (1 << KESTRIN_LPR_LIST_MATCH_MODE_IGNORE_CHINESE));
     c.option[kSimilar]->setChecked(bits & (1 << KESTRIN_LPR_LIST_MATCH_MODE_SIMILAR_CHAR));
     c.option[kPlain]->setChecked(bits & (1 << KESTRIN_LPR_LIST_MATCH_MODE_PLAIN_CHAR));
-    const int value = entry.stFuzzyMatchMode.chValue;
-    const int length = value >= 1 && value <= 3 ? value : 1;
-    for (int i = kLength1; i <= kLength3; ++i)
-        c.option[i]->setChecked(i - kLength1 + 1 == length);
+    const int value = entry ? entry->stFuzzyMatchMode.chValue : 0;
+    checkOne(list, kLength1, kLength3, value >= 1 && value <= 3 ? kLength1 + value - 1 : -1);
+    m_shown[list] = shownOf(list);
 }
 
 void CLprBlackWhiteListConfigWidget::saveEntry(int list, tagKestrin_LprBlackWhiteListMode &entry) const
 {
-    const ListControls c = controlsOf(list);
-    entry.chListType = list == kBlack ? 0 : 1;
-    if (c.option[kClose]->isChecked())
-        entry.chWorkMode = KESTRIN_LPR_LIST_WORK_MODE_CLOSE;
-    if (c.option[kOffline]->isChecked())
-        entry.chWorkMode = KESTRIN_LPR_LIST_WORK_MODE_OFFLINE_WORK;
-    if (c.option[kAlways]->isChecked())
-        entry.chWorkMode = KESTRIN_LPR_LIST_WORK_MODE_ALWAYS_WORK;
-    entry.stFuzzyMatchMode.chFuzzyMatchMode = uint8_t(
-        (c.option[kExact]->isChecked() ? 1 : 0) | (c.option[kIgnoreChinese]->isChecked() ? 2 : 0)
-        | (c.option[kSimilar]->isChecked() ? 4 : 0) | (c.option[kPlain]->isChecked() ? 8 : 0));
-    // Greyed-out lengths count too: the camera keeps the last one chosen.
-    for (int i = kLength1; i <= kLength3; ++i) {
-        if (c.option[i]->isChecked())
-            entry.stFuzzyMatchMode.chValue = uint8_t(i - kLength1 + 1);
+    // Only what the operator changed is written; the rest stays as read.
+    const Shown now = shownOf(list);
+    const Shown &was = m_shown[list];
+    bool changed = false;
+    static const int kModeOf[] = {KESTRIN_LPR_LIST_WORK_MODE_OFFLINE_WORK, KESTRIN_LPR_LIST_WORK_MODE_ALWAYS_WORK,
+                                  KESTRIN_LPR_LIST_WORK_MODE_CLOSE};
+    if (now.workButton >= 0 && now.workButton != was.workButton) {
+        entry.chWorkMode = uint8_t(kModeOf[now.workButton - kOffline]);
+        changed = true;
     }
+    // Bits 4-7 are not the page's: they stay.
+    if (now.rules != was.rules) {
+        entry.stFuzzyMatchMode.chFuzzyMatchMode = uint8_t((entry.stFuzzyMatchMode.chFuzzyMatchMode & 0xF0) | now.rules);
+        changed = true;
+    }
+    // Greyed-out lengths count too: the camera keeps the last one chosen.
+    if (now.lengthButton >= 0 && now.lengthButton != was.lengthButton) {
+        entry.stFuzzyMatchMode.chValue = uint8_t(now.lengthButton - kLength1 + 1);
+        changed = true;
+    }
+    // An entry written for the list it is marked for; a marker that is its
+    // own already stays as read.
+    const bool ownMarker = list == kBlack ? entry.chListType == 0 : entry.chListType > 0;
+    if (changed && !ownMarker)
+        entry.chListType = list == kBlack ? 0 : 1;
 }
 
 void CLprBlackWhiteListConfigWidget::saveBlackWhiteListConfig()
@@ -224,11 +261,11 @@ void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long, int,
         break;
     }
     FancyMessageBox::showMessage(tr("Get Black White List Mode Config Success"));
-    // An entry whose marker is not its own is left out.
-    if (m_lprBlackWhiteListModeAll.stLprBlackListWorkMode.chListType == 0)
-        loadEntry(kBlack, m_lprBlackWhiteListModeAll.stLprBlackListWorkMode);
-    if (m_lprBlackWhiteListModeAll.stLprWhiteListWorkMode.chListType > 0)
-        loadEntry(kWhite, m_lprBlackWhiteListModeAll.stLprWhiteListWorkMode);
+    // An entry whose marker is not its own is not shown.
+    const tagKestrin_LprBlackWhiteListMode &black = m_lprBlackWhiteListModeAll.stLprBlackListWorkMode;
+    const tagKestrin_LprBlackWhiteListMode &white = m_lprBlackWhiteListModeAll.stLprWhiteListWorkMode;
+    loadEntry(kBlack, black.chListType == 0 ? &black : nullptr);
+    loadEntry(kWhite, white.chListType > 0 ? &white : nullptr);
     updateApply();
 }
 

@@ -52,7 +52,17 @@ private:
         QAbstractButton *option[10];
     };
     ListControls controlsOf(int list) const; // 0 black, 1 white
-    void loadEntry(int list, const tagKestrin_LprBlackWhiteListMode &entry);
+    // What a list's controls show: the checked work-mode and length
+    // buttons (-1: none) and the rule bits of the four match boxes.
+    struct Shown {
+        int workButton = -1;
+        int lengthButton = -1;
+        int rules = 0;
+    };
+    Shown shownOf(int list) const;
+    // Checks button `which` of first-last (none for -1).
+    void checkOne(int list, int first, int last, int which);
+    void loadEntry(int list, const tagKestrin_LprBlackWhiteListMode *entry);
     void saveEntry(int list, tagKestrin_LprBlackWhiteListMode &entry) const;
     void updateApply();
 
@@ -61,5 +71,7 @@ private:
     long _lDeviceID = 0;
     int _nChannelNo = 0;
     QSignalMapper *m_mapper = nullptr;
+    // What each list's controls showed after the last read.
+    Shown m_shown[2];
     LprFunctionExchange m_exchange;
 };

@@ -51,6 +51,10 @@ CLPRBlackWhiteListImportOrExportWidget::CLPRBlackWhiteListImportOrExportWidget(Q
     connect(CGlobalLogic::Instance(), &CGlobalLogic::updateGetDeviceConfigByFunction_LPRBlackWhiteImportExportConfig,
             this, &W::onUpdateBlackWhiteImportExportConfig);
     ui->toolButtonApply->hide();
+    m_wait = new CAnswerWait(this);
+    connect(m_wait, &CAnswerWait::expired, this, [](const CAnswerWait::Request &r) {
+        FancyMessageBox::showMessage(answerNotice(r.type, CAnswerWait::kTimeoutResult));
+    });
     // The style sheet dresses the pages' buttons by this name.
     for (QToolButton *b : findChildren<QToolButton *>())
         b->setObjectName(QStringLiteral("CommonToolButton"));
@@ -101,11 +105,22 @@ void CLPRBlackWhiteListImportOrExportWidget::importList(int list)
         FancyMessageBox::showMessage(tr("Please select a file."));
         return;
     }
-    // The library copies the path during the call.
+    send(kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_IMPORT), path);
+}
+
+void CLPRBlackWhiteListImportOrExportWidget::send(int subType, const QString &path)
+{
+    // The library copies the path during the call.  The transfer is waited
+    // for as a write: no buffer of the page's goes with it.
     QByteArray local = LocalText::toLocal8(path);
-    CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRBlackWhiteList,
-                                                        nullptr, kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_IMPORT),
-                                                        0, local.data());
+    const CAnswerWait::Request request{_lDeviceID, _nChannelNo, subType, 0, true};
+    const int result = m_wait->write(request, [&] {
+        return CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo,
+                                                                   DeviceConfigByFunction_LPRBlackWhiteList, nullptr,
+                                                                   subType, 0, local.data());
+    });
+    if (result <= 0)
+        FancyMessageBox::showMessage(answerNotice(subType, result));
 }
 
 void CLPRBlackWhiteListImportOrExportWidget::exportList(int list)
@@ -115,10 +130,7 @@ void CLPRBlackWhiteListImportOrExportWidget::exportList(int list)
         FancyMessageBox::showMessage(tr("Please select a path."));
         return;
     }
-    QByteArray local = LocalText::toLocal8(folder + QLatin1String(kListFiles[list]));
-    CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRBlackWhiteList,
-                                                        nullptr, kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_EXPORT),
-                                                        0, local.data());
+    send(kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_EXPORT), folder + QLatin1String(kListFiles[list]));
 }
 
 void CLPRBlackWhiteListImportOrExportWidget::exportModel(int list)
@@ -155,8 +167,13 @@ QString CLPRBlackWhiteListImportOrExportWidget::answerNotice(int nSubType, int n
            + tr(kListNames[nSubType / KESTRIN_LPR_LIST_OPT_TYPE_ALL]) + (nResult < 1 ? tr("Failed") : tr("Success"));
 }
 
-void CLPRBlackWhiteListImportOrExportWidget::onUpdateBlackWhiteImportExportConfig(long, int nSubType, int, int nResult)
+void CLPRBlackWhiteListImportOrExportWidget::onUpdateBlackWhiteImportExportConfig(long lDeviceID, int nSubType, int,
+                                                                                  int nResult)
 {
+    // An answer to one of this page's imports or exports ends its wait.
+    m_wait->takeWrite(nullptr, [lDeviceID, nSubType](const CAnswerWait::Request &r) {
+        return r.device == lDeviceID && r.type == nSubType;
+    });
     const QString notice = answerNotice(nSubType, nResult);
     if (!notice.isEmpty())
         FancyMessageBox::showMessage(notice);

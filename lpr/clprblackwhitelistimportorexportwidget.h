@@ -6,6 +6,8 @@
 // answer of the list channel, whichever page asked.
 #pragma once
 
+#include "devconfig/answerwait.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -47,8 +49,13 @@ private:
     void importList(int list);
     void exportList(int list);
     void exportModel(int list);
+    // Sends an import or export of the list sub-type with the file's path.
+    void send(int subType, const QString &path);
 
     std::unique_ptr<Ui::CLPRBlackWhiteListImportOrExportWidget> ui;
+    // The imports and exports under way; one with no answer within the
+    // configuration window's time limit is announced as failed.
+    CAnswerWait *m_wait = nullptr;
     long _lDeviceID = 0;
     int _nChannelNo = 0;
 };

@@ -55,8 +55,10 @@ void CLPREntryExitSetWidget::onBtnApply()
     // No current item (a mode the box does not know) keeps the camera's.
     if (ui->comboBoxCameraMode->currentIndex() >= 0)
         m_lprEntryExitSetConfig.chEntryExit = int8_t(ui->comboBoxCameraMode->currentIndex());
-    // A longer name is cut at the field's 23 bytes, never inside a character.
-    LocalText::writeField(m_lprEntryExitSetConfig.pEntryExitName, ui->lineEditCameraName->text());
+    // An unchanged name keeps its bytes as read; a longer one is cut at the
+    // field's 23 bytes, never inside a character.
+    if (ui->lineEditCameraName->text() != m_nameShown)
+        LocalText::writeField(m_lprEntryExitSetConfig.pEntryExitName, ui->lineEditCameraName->text());
     if (!m_exchange.write())
         FancyMessageBox::showMessage(tr("Set Entry Exit Set Config Failed"));
 }
@@ -75,7 +77,8 @@ void CLPREntryExitSetWidget::onUpdateGetEntryExitSetConfig(long, int, int, int n
     FancyMessageBox::showMessage(tr("Get Entry Exit Set Config Success"));
     const int mode = m_lprEntryExitSetConfig.chEntryExit;
     ui->comboBoxCameraMode->setCurrentIndex(mode >= 0 && mode < ui->comboBoxCameraMode->count() ? mode : -1);
-    ui->lineEditCameraName->setText(LocalText::readField(m_lprEntryExitSetConfig.pEntryExitName));
+    m_nameShown = LocalText::readField(m_lprEntryExitSetConfig.pEntryExitName);
+    ui->lineEditCameraName->setText(m_nameShown);
     ui->toolButtonApply->setEnabled(m_exchange.holdsRecordOfTarget());
 }
 

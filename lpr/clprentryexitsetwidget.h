@@ -35,6 +35,8 @@ private:
     std::unique_ptr<Ui::CLPREntryExitSetWidget> ui;
     tagKestrin_LprEntryExitSet m_lprEntryExitSetConfig{};
     LprFunctionExchange m_exchange;
+    // The name as shown after the last read.
+    QString m_nameShown;
     long _lDeviceID = 0;
     int _nChannelNo = 0;
 };

@@ -89,6 +89,7 @@ void CLPRLedShowConfigWidget::buildState(int state)
         }
         auto *edit = new QLineEdit(group);
         edit->setFixedSize(90, 25);
+        connect(edit, &QLineEdit::textEdited, this, [this, state] { m_stateEdited[state] = true; });
         rowLayout->addWidget(edit);
         rowLayout->addItem(new QSpacerItem(0, 25, QSizePolicy::Expanding, QSizePolicy::Fixed));
         (row == 0   ? m_lineEidtIdleFirstLine
@@ -152,7 +153,10 @@ void CLPRLedShowConfigWidget::onCheckClicked(int id)
     const int row = id / kItems;
     const int item = id % kItems;
     QCheckBox *box = checkBox(row, item);
-    if (!box || !box->isChecked() || item == kCustom)
+    if (!box)
+        return;
+    m_stateEdited[row / 2] = true;
+    if (!box->isChecked() || item == kCustom)
         return;
     // An item other than Custom stands on one line of a state only.
     checkBox(row ^ 1, item)->setChecked(false);
@@ -237,8 +241,10 @@ void CLPRLedShowConfigWidget::setCheckConfigInfo()
         for (int item = 0; item < kItems; ++item)
             checkBox(row, item)->setChecked(false);
         lineEdit(row)->clear();
+        m_customShown[row].clear();
     }
     ledScreenOpertion(0);
+    m_stateEdited[StateIdle] = m_stateEdited[StateBusy] = false;
     for (int j = 0; j < kKestrinLprLedSlots; ++j) {
         for (int state : {StateIdle, StateBusy}) {
             const tagKestrin_LprLedShowSet &slot = slotsOf(_nCurTypeInorOut, state)[j];
@@ -253,53 +259,76 @@ void CLPRLedShowConfigWidget::setCheckConfigInfo()
                 // Read within the field, terminated or not.
                 text = LocalText::readField(slot.pContent);
                 lineEdit(row)->setText(text);
+                m_customShown[row] = text;
             }
             addLedText(slot.chMode, slot.chLedLine, state, text);
         }
     }
 }
 
-void CLPRLedShowConfigWidget::saveOneCheckConfig(int row, int item, int &count)
+bool CLPRLedShowConfigWidget::showable(int state, const tagKestrin_LprLedShowSet &slot) const
 {
-    QCheckBox *box = checkBox(row, item);
-    if (box->isHidden() || !box->isChecked() || count >= kKestrinLprLedSlots)
-        return;
-    const int state = row / 2;
-    const int line = row % 2 + 1;
-    tagKestrin_LprLedShowSet &slot = slotsOf(_nCurTypeInorOut, state)[count];
-    std::memset(&slot, 0, sizeof slot);
-    slot.chEnable = 1;
-    slot.chInterVal = 0;
-    slot.chLedLine = int8_t(line);
-    slot.chMode = int8_t(item);
-    QString text;
-    if (item == kCustom) {
-        text = lineEdit(row)->text();
-        // At most 119 bytes and the terminator, never inside a character.
-        LocalText::writeField(slot.pContent, text);
-        text = LocalText::readField(slot.pContent);
+    if (slot.chEnable == 0 || slot.chMode < 0 || slot.chMode >= kItems || (slot.chLedLine != 1 && slot.chLedLine != 2))
+        return false;
+    return !checkBox(2 * state + slot.chLedLine - 1, slot.chMode)->isHidden();
+}
+
+void CLPRLedShowConfigWidget::saveState(int state)
+{
+    tagKestrin_LprLedShowSet *held = slotsOf(_nCurTypeInorOut, state);
+    tagKestrin_LprLedShowSet built[kKestrinLprLedSlots] = {};
+    bool taken[kKestrinLprLedSlots] = {};
+    int count = 0;
+    for (int item = 0; item < kItems; ++item) {
+        for (int line = 1; line <= 2; ++line) {
+            const int row = 2 * state + line - 1;
+            QCheckBox *box = checkBox(row, item);
+            if (box->isHidden() || !box->isChecked() || count >= kKestrinLprLedSlots)
+                continue;
+            QString text;
+            if (item == kCustom)
+                text = lineEdit(row)->text();
+            // The slot the device gave for this item and line keeps its
+            // bytes (its interval, an unchanged text as it came).
+            int from = -1;
+            for (int j = 0; j < kKestrinLprLedSlots && from < 0; ++j)
+                if (!taken[j] && showable(state, held[j]) && held[j].chMode == item && held[j].chLedLine == line)
+                    from = j;
+            tagKestrin_LprLedShowSet &slot = built[count++];
+            if (from >= 0) {
+                taken[from] = true;
+                slot = held[from];
+            } else {
+                slot.chEnable = 1;
+                slot.chInterVal = 0;
+                slot.chLedLine = int8_t(line);
+                slot.chMode = int8_t(item);
+            }
+            if (item == kCustom) {
+                if (from < 0 || text != m_customShown[row]) {
+                    // At most 119 bytes and the terminator, never inside a character.
+                    std::memset(slot.pContent, 0, sizeof slot.pContent);
+                    LocalText::writeField(slot.pContent, text);
+                }
+                text = LocalText::readField(slot.pContent);
+            }
+            addLedText(item, line, state, text);
+        }
     }
-    ++count;
-    addLedText(item, line, state, text);
+    // Slots in use that no box can show go on as read, after the shown ones.
+    for (int j = 0; j < kKestrinLprLedSlots && count < kKestrinLprLedSlots; ++j)
+        if (held[j].chEnable != 0 && !showable(state, held[j]))
+            built[count++] = held[j];
+    // The list is written only when the operator changed it.
+    if (m_stateEdited[state])
+        std::memcpy(held, built, sizeof built);
 }
 
 void CLPRLedShowConfigWidget::saveChekcConfigInfo()
 {
     ledScreenOpertion(0);
-    int idleCount = 0;
-    int busyCount = 0;
-    for (int item = 0; item < kItems; ++item) {
-        saveOneCheckConfig(0, item, idleCount);
-        saveOneCheckConfig(1, item, idleCount);
-        saveOneCheckConfig(2, item, busyCount);
-        saveOneCheckConfig(3, item, busyCount);
-    }
-    tagKestrin_LprLedShowSet *idle = slotsOf(_nCurTypeInorOut, StateIdle);
-    tagKestrin_LprLedShowSet *busy = slotsOf(_nCurTypeInorOut, StateBusy);
-    for (int j = idleCount; j < kKestrinLprLedSlots; ++j)
-        std::memset(&idle[j], 0, sizeof idle[j]);
-    for (int j = busyCount; j < kKestrinLprLedSlots; ++j)
-        std::memset(&busy[j], 0, sizeof busy[j]);
+    saveState(StateIdle);
+    saveState(StateBusy);
 }
 
 void CLPRLedShowConfigWidget::showEvent(QShowEvent *event)
@@ -335,7 +364,9 @@ void CLPRLedShowConfigWidget::onBtnApply()
     // Without the camera's own record a write would blank every screen.
     if (!m_exchange.holdsRecordOfTarget())
         return;
-    _lprLedSetConfig->chAudioEnable = ui->checkBoxAudio->isChecked() ? 1 : 0;
+    // Any non-zero byte is on: it goes back as read unless turned the other way.
+    if (ui->checkBoxAudio->isChecked() != (_lprLedSetConfig->chAudioEnable != 0))
+        _lprLedSetConfig->chAudioEnable = ui->checkBoxAudio->isChecked() ? 1 : 0;
     saveChekcConfigInfo();
     if (!m_exchange.write())
         FancyMessageBox::showMessage(tr("Set Led Set Config Failed"));

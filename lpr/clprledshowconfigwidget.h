@@ -63,7 +63,11 @@ private:
     void buildState(int state);
     void switchScreen(int screen);
     tagKestrin_LprLedShowSet *slotsOf(int screen, int state) const;
-    void saveOneCheckConfig(int row, int item, int &count);
+    // A slot in use whose item and line a visible box stands for.
+    bool showable(int state, const tagKestrin_LprLedShowSet &slot) const;
+    // Composes the preview of a state's lines and, once the operator changed
+    // that state's boxes or texts, rebuilds its slots from them.
+    void saveState(int state);
 
     std::unique_ptr<Ui::CLPRLedShowConfigWidget> ui;
     int _nCurTypeInorOut = 0;
@@ -86,6 +90,10 @@ private:
     LprFunctionExchange m_exchange;
     long _lDeviceID = 0;
     int _nChannelNo = 0;
+    // Per state, whether the operator changed its boxes or texts since the
+    // last load; per row, the custom text shown after it.
+    bool m_stateEdited[2] = {false, false};
+    QString m_customShown[4];
     QString _strIdleFirstLineText;
     QString _strIdleSecondLineText;
     QString _strBusyFirstLineText;

@@ -94,8 +94,12 @@ void CLPRLedShowWidget::onBtnApply()
     // Without the camera's own record a write would blank its screen line.
     if (!m_exchange.holdsRecordOfTarget())
         return;
-    m_lprLedShow.chShowType = int8_t(ui->comboBoxShowType->currentIndex());
-    m_lprLedShow.chLineNo = int8_t(ui->comboBoxLineNo->currentIndex() + 1);
+    // A box with no item chosen shows a value it has no item for: that
+    // value goes back as read.
+    if (ui->comboBoxShowType->currentIndex() >= 0)
+        m_lprLedShow.chShowType = int8_t(ui->comboBoxShowType->currentIndex());
+    if (ui->comboBoxLineNo->currentIndex() >= 0)
+        m_lprLedShow.chLineNo = int8_t(ui->comboBoxLineNo->currentIndex() + 1);
     // The validator keeps typed intervals within 0-127; a value the camera
     // gave goes back as it came.
     m_lprLedShow.chInterval = int8_t(numberOf(ui->lineEditInterval->text()));

@@ -168,8 +168,11 @@ void CLPRRealPlayConfigWidget::updateLevelEnabled()
 
 void CLPRRealPlayConfigWidget::writeLight()
 {
-    m_lightControlConfig.workMode = int8_t(ui->comboBoxLightMode->currentIndex());
-    m_lightControlConfig.lighteness = int8_t(ui->comboBoxLightLevel->currentIndex() + 1);
+    // A box with no item chosen leaves its value as the camera gave it.
+    if (ui->comboBoxLightMode->currentIndex() >= 0)
+        m_lightControlConfig.workMode = int8_t(ui->comboBoxLightMode->currentIndex());
+    if (ui->comboBoxLightLevel->currentIndex() >= 0)
+        m_lightControlConfig.lighteness = int8_t(ui->comboBoxLightLevel->currentIndex() + 1);
     // The library copies the record during the call.
     CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRLigthControl,
                                                         reinterpret_cast<char *>(&m_lightControlConfig), 0, 0, nullptr);
@@ -208,12 +211,11 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long, int, int, int nR
     {
         const QSignalBlocker modeBlock(ui->comboBoxLightMode);
         const QSignalBlocker levelBlock(ui->comboBoxLightLevel);
+        // A value no item stands for is shown with none chosen, never as
+        // the item of the camera shown before.
         const int mode = m_lightControlConfig.workMode;
-        if (mode >= 0 && mode < ui->comboBoxLightMode->count())
-            ui->comboBoxLightMode->setCurrentIndex(mode);
-        const int level = ui->comboBoxLightLevel->findData(int(m_lightControlConfig.lighteness));
-        if (level >= 0)
-            ui->comboBoxLightLevel->setCurrentIndex(level);
+        ui->comboBoxLightMode->setCurrentIndex(mode >= 0 && mode < ui->comboBoxLightMode->count() ? mode : -1);
+        ui->comboBoxLightLevel->setCurrentIndex(ui->comboBoxLightLevel->findData(int(m_lightControlConfig.lighteness)));
     }
     updateLevelEnabled();
 }
@@ -226,8 +228,7 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRRecognizeMode(long, int, int, int n
         return;
     const QSignalBlocker block(ui->comboBoxRecognizeMode);
     const int mode = m_lprRecognizeModeConfig.triggerMode;
-    if (mode >= 0 && mode < ui->comboBoxRecognizeMode->count())
-        ui->comboBoxRecognizeMode->setCurrentIndex(mode);
+    ui->comboBoxRecognizeMode->setCurrentIndex(mode >= 0 && mode < ui->comboBoxRecognizeMode->count() ? mode : -1);
 }
 
 void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long, int, int, int) {}

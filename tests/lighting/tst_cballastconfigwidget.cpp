@@ -10,11 +10,14 @@
 #include "lighting/lightingcolors.h"
 #include "lighting/cballastconfigwidget.h"
 #include "lighting/cballastsetwidget.h"
+#include "lighting/clightcontroldialog.h"
 #include "lighting/lightingrules.h"
 #include "shell/czorvikmainwidget.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <limits>
 #include <memory>
 
@@ -298,6 +301,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Get Fail nRet=-4")), kWaitMs);
         QVERIFY(!view()->_widgetFront->isVisibleTo(view()));
         QCOMPARE(view()->readDevice(), 0L);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+    }
+
+    // A write of the lighting record, by a gear, OFF or the light control
+    // dialog, that gets no answer fails after the time limit: the failure is
+    // told, no loading picture stays, the power controls stay usable.
+    void unansweredWriteFailsAfterTheTimeLimit_data()
+    {
+        QTest::addColumn<int>("button"); // gear B, OFF, Set
+        QTest::newRow("gear") << 0;
+        QTest::newRow("OFF") << 1;
+        QTest::newRow("light control dialog") << 2;
+    }
+    void unansweredWriteFailsAfterTheTimeLimit()
+    {
+        QFETCH(int, button);
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        auto *panel = view()->m_channelSet[1];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnA->isEnabled(), kWaitMs);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        // The dialog runs modally: Save is clicked once it shows.
+        QTimer saver;
+        connect(&saver, &QTimer::timeout, this, [&] {
+            CLightControlDialog *dialog = panel->m_clightControlSet.get();
+            if (!dialog->isVisible())
+                return;
+            saver.stop();
+            QTest::mouseClick(dialog->ui.BtnSet, Qt::LeftButton);
+        });
+        saver.start(20);
+        QToolButton *const buttons[] = {panel->ui.btnB, panel->ui.btnOpen, panel->ui.btnSet};
+        QTest::mouseClick(buttons[button], Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Save Fail nRet=-4")), kWaitMs);
+        QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("Save Success !")));
+        QVERIFY(!view()->_widgetFront->isVisibleTo(view()));
+        for (QWidget *control : {static_cast<QWidget *>(panel->ui.btnA), static_cast<QWidget *>(panel->ui.btnSet),
+                                 static_cast<QWidget *>(panel->ui.horizontalSlider)})
+            QVERIFY(control->isEnabled());
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cstring>
+#include <limits>
 
 namespace {
 // With bytes the dialog must leave as they came.
@@ -71,11 +72,11 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(d.m_lightSet->RunMode, runMode);
         QCOMPARE(d.m_lightSet->TempControl, temp);
-        // Everything but the name the panel's title gave the empty field.
-        Kestrin_EBM_Cfg expected = r;
-        LocalText::writeField(expected.ChannelName, QStringLiteral("1Control bus"));
+        // Every byte, the empty name too: the panel's title only stands in
+        // for it on screen.
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(d.m_lightSet.get()), 96),
-                 QByteArray(reinterpret_cast<const char *>(&expected), 96));
+                 QByteArray(reinterpret_cast<const char *>(&r), 96));
+        QCOMPARE(d.m_controlName, QStringLiteral("1Control bus"));
     }
 
     // A switch time the editors cannot show is shown unset, never as the
@@ -226,14 +227,88 @@ private slots:
     void actionListsWriteTheRecord()
     {
         CLightControlDialog d(0);
-        Kestrin_EBM_Cfg r = record(5, 55);
-        r.ProTempMode = 7; // out of range: no selection
-        load(d, r);
-        QCOMPARE(d.ui.comboBox_tempSet->currentIndex(), -1);
-        QCOMPARE(d.m_lightSet->ProTempMode, -1);
+        load(d, record(5, 55));
         QCOMPARE(d.ui.comboBox_llluminationSet->currentText(), QStringLiteral("Adjust the brightness 2"));
         d.ui.comboBox_tempSet->setCurrentIndex(1);
         QCOMPARE(d.m_lightSet->ProTempMode, 1);
+    }
+
+    // Values the controls cannot show are shown as unknown and go back as
+    // read from an untouched Save; numbers are converted without wrapping.
+    void valuesTheControlsCannotShowGoBackAsRead_data()
+    {
+        QTest::addColumn<uint>("runMode");
+        QTest::addColumn<int>("temp");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("modeUnknown");
+        QTest::addColumn<QString>("shownTemp");
+        QTest::addRow("mode 0") << 0u << 55 << 2 << true << "55 ";
+        QTest::addRow("mode 3") << 3u << 55 << 2 << true << "55 ";
+        QTest::addRow("mode 255") << 255u << 25 << 2 << true << "77 ";
+        QTest::addRow("2,000,000,000 degrees in Fahrenheit") << 21u << 2000000000 << 2 << false << "3600000032 ";
+        QTest::addRow("int minimum in Fahrenheit") << 21u << std::numeric_limits<int>::min() << 2 << false
+                                                   << "-3865470534 ";
+        QTest::addRow("action 7") << 5u << 55 << 7 << false << "55 ";
+        QTest::addRow("action -1") << 6u << 55 << -1 << false << "55 ";
+    }
+    void valuesTheControlsCannotShowGoBackAsRead()
+    {
+        QFETCH(uint, runMode);
+        QFETCH(int, temp);
+        QFETCH(int, action);
+        QFETCH(bool, modeUnknown);
+        QFETCH(QString, shownTemp);
+        CLightControlDialog d(0);
+        // A record the controls show well first: nothing of it may remain.
+        load(d, record(6, 30));
+        Kestrin_EBM_Cfg r = record(runMode, temp);
+        r.ProTempMode = action;
+        r.ProLightMode = action;
+        load(d, r);
+        for (QCheckBox *box : {d.ui.checkBox_remote, d.ui.checkBox_time, d.ui.checkBox_temp, d.ui.checkBox_lllumination})
+            QCOMPARE(box->checkState() == Qt::PartiallyChecked, modeUnknown);
+        QCOMPARE(d.ui.lineEdit_temp->text(), shownTemp);
+        if (action < 0 || action > 3) {
+            QCOMPARE(d.ui.comboBox_tempSet->currentIndex(), -1);
+            QCOMPARE(d.ui.comboBox_llluminationSet->currentIndex(), -1);
+        }
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(d.m_lightSet.get()), 96),
+                 QByteArray(reinterpret_cast<const char *>(&r), 96));
+    }
+
+    // A mode word the boxes cannot show: the operator's first change shows
+    // the word as the reading rules take it and changes it from there; a
+    // typed temperature is written, converted from the unit shown.
+    void editsOfAnUnknownModeAndOfTheTemperature()
+    {
+        CLightControlDialog d(0);
+        load(d, record(255, 25));
+        QTest::mouseClick(d.ui.checkBox_time, Qt::LeftButton);
+        QCOMPARE(d.ui.checkBox_time->checkState(), Qt::Checked);
+        QCOMPARE(d.ui.checkBox_remote->checkState(), Qt::Unchecked);
+        QCOMPARE(d.ui.checkBox_lllumination->checkState(), Qt::Checked);
+        QCOMPARE(d.ui.checkBox_temp->checkState(), Qt::Unchecked);
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.m_lightSet->RunMode, 26u);
+        QCOMPARE(d.m_lightSet->TempControl, 25);
+
+        // Only the unit changed: the word takes it, the degrees stay.
+        load(d, record(3, 2000000000));
+        d.ui.comboBox_temp->setCurrentIndex(1);
+        QCOMPARE(d.ui.lineEdit_temp->text(), QStringLiteral("3600000032"));
+        QCOMPARE(d.ui.checkBox_remote->checkState(), Qt::Checked);
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.m_lightSet->RunMode, 17u);
+        QCOMPARE(d.m_lightSet->TempControl, 2000000000);
+
+        load(d, record(21, 2000000000));
+        d.ui.lineEdit_temp->clear();
+        QTest::keyClicks(d.ui.lineEdit_temp, QStringLiteral("131"));
+        QTest::mouseClick(d.ui.BtnSet, Qt::LeftButton);
+        QCOMPARE(d.m_lightSet->TempControl, 55);
+        QCOMPARE(d.m_lightSet->RunMode, 21u);
     }
 };
 

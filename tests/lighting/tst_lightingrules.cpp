@@ -14,19 +14,22 @@ class tst_LightingRules : public QObject
 private slots:
     void temperatures_data()
     {
-        QTest::addColumn<int>("celsius");
-        QTest::addColumn<int>("fahrenheit");
-        QTest::addRow("25 C") << 25 << 77;
-        QTest::addRow("55 C") << 55 << 131;
-        QTest::addRow("0 C") << 0 << 32;
+        QTest::addColumn<qint64>("celsius");
+        QTest::addColumn<qint64>("fahrenheit");
+        QTest::addRow("25 C") << qint64(25) << qint64(77);
+        QTest::addRow("55 C") << qint64(55) << qint64(131);
+        QTest::addRow("0 C") << qint64(0) << qint64(32);
         // Rounded, not cut toward zero: -20 is -4 exactly, not -3.
-        QTest::addRow("-20 C") << -20 << -4;
-        QTest::addRow("-40 C") << -40 << -40;
+        QTest::addRow("-20 C") << qint64(-20) << qint64(-4);
+        QTest::addRow("-40 C") << qint64(-40) << qint64(-40);
+        // Any int a device sends converts without wrapping.
+        QTest::addRow("2,000,000,000 C") << qint64(2000000000) << qint64(3600000032);
+        QTest::addRow("int minimum") << qint64(std::numeric_limits<int32_t>::min()) << qint64(-3865470534);
     }
     void temperatures()
     {
-        QFETCH(int, celsius);
-        QFETCH(int, fahrenheit);
+        QFETCH(qint64, celsius);
+        QFETCH(qint64, fahrenheit);
         QCOMPARE(toFahrenheit(celsius), fahrenheit);
         QCOMPARE(toCelsius(fahrenheit), celsius);
         // A stored value survives being shown and stored again.

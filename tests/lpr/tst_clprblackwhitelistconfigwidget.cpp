@@ -136,13 +136,13 @@ private slots:
         // Black: 0 OffLine 1 Always 2 Close 3-5 lengths 6 Exact 7 Ignore 8 Similar 9 Plain; white +10.
         QTest::newRow("exact and plain together")
             << bytes(record(0, 9, 2, 2, 0x02, 3)) << QList<int>{2, 4, 6, 9, 11, 15, 17} << true << false;
-        QTest::newRow("length 0 ticks 1, high bits ignored")
-            << bytes(record(1, 0xF4, 0, 1, 0x18, 7)) << QList<int>{0, 3, 8, 10, 13, 19} << false << true;
+        QTest::newRow("lengths 0 and 7 check none, high bits ignored")
+            << bytes(record(1, 0xF4, 0, 1, 0x18, 7)) << QList<int>{0, 8, 10, 19} << false << true;
         QTest::newRow("black marker 1 leaves black")
             << bytes(record(2, 0x01, 1, 0, 0x01, 1, 1, 1)) << QList<int>{12, 13, 16} << false << false;
         QTest::newRow("white marker 0 leaves white")
             << bytes(record(2, 0x01, 1, 0, 0x01, 1, 0, 0)) << QList<int>{1, 3, 6} << false << false;
-        QTest::newRow("work mode 3 keeps the buttons")
+        QTest::newRow("work mode 3 checks none")
             << bytes(record(3, 0x01, 1, 3, 0x01, 1)) << QList<int>{3, 6, 13, 16} << false << false;
     }
     void loadAnswer()
@@ -160,15 +160,53 @@ private slots:
         QCOMPARE(ui()->radioButtonMisunderstandingLength2White->isEnabled(), whiteLengthsOn);
     }
 
-    void workModeKeptAcrossAnOutOfRangeAnswer()
+    // A value the buttons have no item for is shown with none checked, never
+    // as the value of the answer before; so is an entry marked for the other
+    // list.
+    void noStaleChoiceAfterAnOutOfRangeAnswer()
     {
         QVERIFY(seed(m_world.camera, 0, record(1, 0x01, 1, 2, 0x01, 1)));
         QVERIFY(showAndRead());
+        QCOMPARE(checkedOptions(), (QList<int>{0, 3, 6, 11, 13, 16}));
         m_page->hide();
-        QVERIFY(seed(m_world.camera, 0, record(3, 0x01, 1, 7, 0x01, 1)));
+        QVERIFY(seed(m_world.camera, 0, record(3, 0x01, 9, 7, 0x01, 1, 0, 0)));
         QVERIFY(showAndRead());
-        QVERIFY(ui()->radioButtonOfflineWorkBlack->isChecked());
-        QVERIFY(ui()->radioButtonAlwaysWorkWhite->isChecked());
+        QCOMPARE(checkedOptions(), QList<int>{6});
+    }
+
+    // Applied untouched, values the controls cannot show go back as read;
+    // what the operator changes is written, the rest of its entry stays.
+    void valuesTheControlsCannotShowGoBackAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QByteArray>("written");
+        const QByteArray odd = bytes(record(3, 0xF4, 0, 7, 0x18, 9, 1, 5));
+        QTest::newRow("untouched") << odd << QList<int>{} << odd;
+        QTest::newRow("high rule bits, length 9, marker 5 untouched")
+            << bytes(record(1, 0x01, 1, 0, 0x38, 9, 0, 5)) << QList<int>{} << bytes(record(1, 0x01, 1, 0, 0x38, 9, 0, 5));
+        QTest::newRow("white work mode chosen") << odd << QList<int>{11} << bytes(record(3, 0xF4, 0, 2, 0x18, 9, 1, 5));
+        QTest::newRow("black entry of the other list chosen")
+            << odd << QList<int>{0} << bytes(record(1, 0xF4, 0, 7, 0x18, 9, 0, 5));
+        QTest::newRow("white rule changed keeps the high bits")
+            << odd << QList<int>{16} << bytes(record(3, 0xF4, 0, 7, 0x11, 9, 1, 5));
+    }
+    void valuesTheControlsCannotShowGoBackAsRead()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QList<int>, clicks);
+        QFETCH(QByteArray, written);
+        ModeAll r{};
+        std::memcpy(&r, answer.constData(), sizeof r);
+        QVERIFY(seed(m_world.camera, 0, r));
+        QVERIFY(showAndRead());
+        for (int number : clicks)
+            clickOption(number);
+        apply();
+        QVERIFY(QTest::qWaitFor(
+            [] { return TestSeam::recordedNotices().contains(QStringLiteral("Set Black White List Mode Config Success")); },
+            kWaitMs));
+        QCOMPARE(bytes(storedRecord(m_world.camera, 0)), written);
     }
 
     void clickRule_data()

@@ -99,6 +99,40 @@ private slots:
                  bytes(tagKestrin_LprAutoContrlGate{0, 1}));
     }
 
+    // Flags other than 0 and 1 go back as read unless the operator turns
+    // them the other way.
+    void gateFlagsOtherThanZeroAndOne_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<bool>("toggleEntry");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("5 and -1 untouched") << 5 << -1 << false << bytes(tagKestrin_LprAutoContrlGate{5, -1});
+        QTest::newRow("5 turned off") << 5 << -1 << true << bytes(tagKestrin_LprAutoContrlGate{0, -1});
+        QTest::newRow("0 turned on") << 0 << 7 << true << bytes(tagKestrin_LprAutoContrlGate{1, 7});
+    }
+    void gateFlagsOtherThanZeroAndOne()
+    {
+        QFETCH(int, entry);
+        QFETCH(int, exit);
+        QFETCH(bool, toggleEntry);
+        QFETCH(QByteArray, written);
+        QVERIFY(seed(m_world.camera, 0, DeviceConfigByFunction_LPRAutoContrlGate,
+                     tagKestrin_LprAutoContrlGate{int8_t(entry), int8_t(exit)}));
+        CLPRAutoConrolGateWidget page;
+        show(page, m_world.camera);
+        QVERIFY(noticeShown("Get Auto Control Gate Config Success"));
+        QCOMPARE(page.form()->checkBoxEntryEnable->isChecked(), entry != 0);
+        QVERIFY(page.form()->checkBoxExitEnable->isChecked());
+        if (toggleEntry)
+            QTest::mouseClick(page.form()->checkBoxEntryEnable, Qt::LeftButton, {}, QPoint(6, 6));
+        World::clearNotices();
+        QTest::mouseClick(page.form()->toolButtonApply, Qt::LeftButton);
+        QVERIFY(noticeShown("Set Auto Control Gate Config Success"));
+        QCOMPARE(bytes(stored<tagKestrin_LprAutoContrlGate>(m_world.camera, 0, DeviceConfigByFunction_LPRAutoContrlGate)),
+                 written);
+    }
+
     void failedReadsWriteNothing()
     {
         // A camera without plate functions answers the read with a failure.
@@ -146,6 +180,7 @@ private slots:
         QTest::newRow("24 bytes, no terminator") << QByteArray("ABCDEFGHIJKLMNOPQRSTUVWX") << 0 << "Entry"
                                                  << "ABCDEFGHIJKLMNOPQRSTUVWX";
         QTest::newRow("mode the box does not know") << QByteArray("North") << 5 << "" << "North";
+        QTest::newRow("bytes after the terminator") << QByteArray("East\0\x7f\x01", 7) << 0 << "Entry" << "East";
     }
     void entryExitName()
     {
@@ -161,13 +196,13 @@ private slots:
         QCOMPARE(page.form()->comboBoxCameraMode->currentText(), shownMode);
         QCOMPARE(page.form()->lineEditCameraName->text(), shownName);
         QVERIFY(page.form()->toolButtonApply->isEnabled());
-        // Applied untouched: the mode as it was, the name within its field.
+        // Applied untouched: every byte as the camera gave it, an unterminated
+        // name and the bytes after a terminator too.
         World::clearNotices();
         QTest::mouseClick(page.form()->toolButtonApply, Qt::LeftButton);
         QVERIFY(noticeShown("Set Entry Exit Set Config Success"));
-        const auto after = stored<tagKestrin_LprEntryExitSet>(m_world.camera, 0, DeviceConfigByFunction_LPREntryExitConfig);
-        QCOMPARE(int(after.chEntryExit), mode);
-        QCOMPARE(QByteArray(after.pEntryExitName), deviceName.left(23));
+        QCOMPARE(bytes(stored<tagKestrin_LprEntryExitSet>(m_world.camera, 0, DeviceConfigByFunction_LPREntryExitConfig)),
+                 bytes(onDevice));
     }
 
     void longNameIsCutToTheField()

@@ -198,9 +198,9 @@ private slots:
         Slot busy[kKestrinLprLedSlots] = {slot(Kestrin_LPR_LED_MODE_PLATE_CODE, 1), slot(Kestrin_LPR_LED_MODE_VEH_PAY, 1),
                                           slot(Kestrin_LPR_LED_MODE_VEH_TIME, 2)};
         QCOMPARE(slotBytes(after->stLedOutBusy), slotBytes(busy));
-        // Idle slots in the page's order; the entry screen's as read.
-        Slot idle[kKestrinLprLedSlots] = {slot(Kestrin_LPR_LED_MODE_TIME, 1), slot(Kestrin_LPR_LED_MODE_CUSTOM, 2, "Bye")};
-        QCOMPARE(slotBytes(after->stLedOutIdle), slotBytes(idle));
+        // The untouched idle slots as read, in the camera's order; the entry
+        // screen's as read.
+        QCOMPARE(slotBytes(after->stLedOutIdle), slotBytes(onDevice->stLedOutIdle));
         QCOMPARE(slotBytes(after->stLedInIdle), slotBytes(onDevice->stLedInIdle));
         QCOMPARE(slotBytes(after->stLedInBusy), slotBytes(onDevice->stLedInBusy));
         QCOMPARE(m_page->busyScreen()->firstLine(), QStringLiteral("Show Plate Code Please Pay 10 yuan"));
@@ -225,11 +225,63 @@ private slots:
         QCOMPARE(m_page->lineEdit(1)->text(), QString());
         QCOMPARE(m_page->busyScreen()->firstLine(), QString());
         QCOMPARE(m_page->busyScreen()->secondLine(), QString());
-        // Written back, the text keeps 119 bytes and its terminator.
+        // Applied untouched, every slot goes back as read, the unterminated
+        // text and the slots no box stands for too.
+        QVERIFY(apply());
+        QCOMPARE(bytes(*stored(m_world.camera)), bytes(*r));
+
+        // A change on the busy lines rebuilds them: the slots no box stands
+        // for follow the shown ones as read; the idle lines stay as read.
+        click(3, Kestrin_LPR_LED_MODE_WELCOME);
         QVERIFY(apply());
         const auto after = stored(m_world.camera);
-        QCOMPARE(QByteArray(after->stLedInIdle[0].pContent), QByteArray(119, 'A'));
-        QCOMPARE(slotBytes(after->stLedInBusy), slotBytes(LedSet{}.stLedInBusy));
+        QCOMPARE(slotBytes(after->stLedInIdle), slotBytes(r->stLedInIdle));
+        Slot busy[kKestrinLprLedSlots] = {slot(Kestrin_LPR_LED_MODE_WELCOME, 2), r->stLedInBusy[0], r->stLedInBusy[1],
+                                          r->stLedInBusy[2]};
+        QCOMPARE(slotBytes(after->stLedInBusy), slotBytes(busy));
+
+        // A text typed anew is cut at 119 bytes and its terminator.
+        m_page->lineEdit(0)->clear();
+        QTest::keyClicks(m_page->lineEdit(0), QString(130, QLatin1Char('C')));
+        QVERIFY(apply());
+        QCOMPARE(QByteArray(stored(m_world.camera)->stLedInIdle[0].pContent), QByteArray(119, 'C'));
+    }
+
+    // The sound flag: any non-zero byte is on, and goes back as read unless
+    // the operator turns it the other way; an interval of a shown slot stays.
+    void audioFlagAndSlotBytesGoBackAsRead_data()
+    {
+        QTest::addColumn<int>("audio");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<int>("written");
+        QTest::newRow("5 untouched") << 5 << false << 5;
+        QTest::newRow("-1 untouched") << -1 << false << -1;
+        QTest::newRow("5 turned off") << 5 << true << 0;
+        QTest::newRow("0 turned on") << 0 << true << 1;
+    }
+    void audioFlagAndSlotBytesGoBackAsRead()
+    {
+        QFETCH(int, audio);
+        QFETCH(bool, toggle);
+        QFETCH(int, written);
+        const auto onDevice = deviceRecord();
+        onDevice->chAudioEnable = int8_t(audio);
+        onDevice->stLedInBusy[0].chInterVal = 9;
+        onDevice->stLedInBusy[0].pContent[5] = 0x33;
+        QVERIFY(seed(m_world.camera, *onDevice));
+        QVERIFY(showAndRead());
+        QCOMPARE(ui()->checkBoxAudio->isChecked(), audio != 0);
+        if (toggle)
+            QTest::mouseClick(ui()->checkBoxAudio, Qt::LeftButton, {}, QPoint(6, ui()->checkBoxAudio->height() / 2));
+        // The busy lines are changed: the plate code slot stays as it came.
+        click(3, Kestrin_LPR_LED_MODE_WELCOME); // off
+        click(3, Kestrin_LPR_LED_MODE_WELCOME); // on again
+        QVERIFY(apply());
+        const auto after = stored(m_world.camera);
+        QCOMPARE(int(after->chAudioEnable), written);
+        QCOMPARE(slotBytes(after->stLedInBusy), slotBytes(onDevice->stLedInBusy));
+        QCOMPARE(bytes(after->chReserverd, sizeof after->chReserverd),
+                 bytes(onDevice->chReserverd, sizeof onDevice->chReserverd));
     }
 
     void noWriteWithoutARead()

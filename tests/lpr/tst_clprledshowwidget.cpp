@@ -93,9 +93,10 @@ private slots:
         QTest::newRow("places, line 1") << bytes(show(0, 1, 127, 999)) << "Free parking" << "1" << "127" << "999" << "ge"
                                         << bytes(show(0, 1, 127, 999));
         // Values outside what can be typed are shown as the camera gave them;
-        // a show type no item stands for goes back as "none chosen".
+        // a show type or line no item stands for is shown with none chosen
+        // and goes back as read.
         QTest::newRow("out of range") << bytes(show(5, 0, -56, -3, 9)) << "" << "" << "-56" << "-3" << "ge"
-                                      << bytes(show(-1, 0, -56, -3, 9));
+                                      << bytes(show(5, 0, -56, -3, 9));
     }
     void readShowsTheRecord()
     {
@@ -120,14 +121,36 @@ private slots:
         QCOMPARE(bytes(stored(m_world.camera, 0)), applied);
     }
 
-    void nothingChosenWritesMinusOneAndZero()
+    // A show type and line no item stands for are shown as unknown, never
+    // as the choice of the record before, and go back as read; chosen, they
+    // are written.
+    void unknownTypeAndLineGoBackAsRead_data()
     {
-        QVERIFY(seed(m_world.camera, show(4, 3, 10, 7)));
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("chooseType");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("type 4, line 3") << 4 << 3 << -1 << bytes(show(4, 3, 10, 7));
+        QTest::newRow("type -1, line 0") << -1 << 0 << -1 << bytes(show(-1, 0, 10, 7));
+        QTest::newRow("type 4 then Amount chosen") << 4 << 3 << 1 << bytes(show(1, 3, 10, 7));
+    }
+    void unknownTypeAndLineGoBackAsRead()
+    {
+        QFETCH(int, type);
+        QFETCH(int, line);
+        QFETCH(int, chooseType);
+        QFETCH(QByteArray, written);
+        QVERIFY(seed(m_world.camera, show(1, 2, 5, 30)));
+        QVERIFY(showAndRead());
+        m_page->hide();
+        QVERIFY(seed(m_world.camera, show(int8_t(type), int8_t(line), 10, 7)));
         QVERIFY(showAndRead());
         QCOMPARE(ui()->comboBoxShowType->currentIndex(), -1);
         QCOMPARE(ui()->comboBoxLineNo->currentIndex(), -1);
+        if (chooseType >= 0)
+            ui()->comboBoxShowType->setCurrentIndex(chooseType);
         QVERIFY(apply());
-        QCOMPARE(bytes(stored(m_world.camera, 0)), bytes(show(-1, 0, 10, 7)));
+        QCOMPARE(bytes(stored(m_world.camera, 0)), written);
     }
 
     void intervalTakesZeroTo127Only_data()

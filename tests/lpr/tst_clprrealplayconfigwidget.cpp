@@ -160,6 +160,28 @@ private slots:
                  bytes(tagKestrin_LPRLigthControl{1, 5, {7, 9}}));
     }
 
+    // A light mode, level or trigger no item stands for is shown with none
+    // chosen, never as the camera's answer before; the operator's choice of
+    // the other box writes it, the unknown one as read.
+    void valuesNoItemStandsForStayAsRead()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(seed(m_world.camera, DeviceConfigByFunction_LPRLigthControl, tagKestrin_LPRLigthControl{1, 5, {7, 9}}));
+        QVERIFY(seed(m_world.camera, DeviceConfigByFunction_LPRRecognizeMode, tagKestrin_LPRRecognizeTriggerMode{2, {}}));
+        QVERIFY(activate());
+        QVERIFY(QTest::qWaitFor([this] { return ui()->comboBoxLightLevel->currentText() == QStringLiteral("5"); }, kWaitMs));
+        QVERIFY(seed(m_world.camera, DeviceConfigByFunction_LPRLigthControl, tagKestrin_LPRLigthControl{1, 40, {7, 9}}));
+        QVERIFY(seed(m_world.camera, DeviceConfigByFunction_LPRRecognizeMode, tagKestrin_LPRRecognizeTriggerMode{9, {}}));
+        QVERIFY(activate());
+        QVERIFY(QTest::qWaitFor([this] { return ui()->comboBoxLightLevel->currentIndex() == -1; }, kWaitMs));
+        QCOMPARE(ui()->comboBoxLightMode->currentText(), QStringLiteral("Open"));
+        QCOMPARE(ui()->comboBoxRecognizeMode->currentIndex(), -1);
+        choose(ui()->comboBoxLightMode, 2);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCOMPARE(bytes(stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl)),
+                 bytes(tagKestrin_LPRLigthControl{2, 40, {7, 9}}));
+    }
+
     void operatorChoicesWrite_data()
     {
         QTest::addColumn<int>("mode");
@@ -172,13 +194,24 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, levelOn);
         QVERIFY(playCamera());
+        const auto before = stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl);
         QVERIFY(activate());
         choose(ui()->comboBoxLightMode, mode);
         QCOMPARE(ui()->comboBoxLightLevel->isEnabled(), levelOn);
         KestrinSim_WaitIdle(kWaitMs);
         const auto light = stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl);
         QCOMPARE(int(light.workMode), mode);
-        QCOMPARE(int(light.lighteness), 1);
+        // The camera's level 0 has no item: it goes back as read.
+        QCOMPARE(int(before.lighteness), 0);
+        QCOMPARE(ui()->comboBoxLightLevel->currentIndex(), -1);
+        QCOMPARE(int(light.lighteness), 0);
+        if (levelOn) {
+            choose(ui()->comboBoxLightLevel, 4);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCOMPARE(int(stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl)
+                             .lighteness),
+                     5);
+        }
         choose(ui()->comboBoxRecognizeMode, 1);
         KestrinSim_WaitIdle(kWaitMs);
         QCOMPARE(int(stored<tagKestrin_LPRRecognizeTriggerMode>(m_world.camera, DeviceConfigByFunction_LPRRecognizeMode)

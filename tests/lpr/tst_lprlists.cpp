@@ -2,6 +2,7 @@
 
 #include "core/ini/cmainini.h"
 #include "lprworld.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "lpr/clprblacklistopertionwidget.h"
 #include "lpr/clprblackwhitelistimportorexportwidget.h"
 
@@ -197,6 +198,7 @@ private slots:
     }
     void cleanup()
     {
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         m_page.reset();
         m_world.tearDown();
     }
@@ -267,6 +269,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Import White ListFailed")),
                                  kWaitMs);
         QCOMPARE(storedList(m_world.camera, KESTRIN_LPR_LIST_WHITE).size(), 1);
+    }
+
+    // An import or export that gets no answer is told failed after the
+    // configuration window's time limit, once.
+    void unansweredTransfersFailAfterTheTimeLimit()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        const QString model = QCoreApplication::applicationDirPath() + QStringLiteral("/PlateModel/WhiteList.csv");
+        TestSeam::queueFileChoices({model, folder(QStringLiteral("out"))});
+        QTest::mouseClick(ui()->toolButtonImportBrowseWhite, Qt::LeftButton);
+        QTest::mouseClick(ui()->toolButtonExportBrowseBlack, Qt::LeftButton);
+        KestrinSim_DropAnswers("GetDeviceConfigByFunction", 2);
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonImportWhite, Qt::LeftButton);
+        QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(),
+                                  (QStringList{QStringLiteral("Import White ListFailed"),
+                                               QStringLiteral("Export Black ListFailed")}),
+                                  kWaitMs);
+        // Answered in time, the page tells the answer alone.
+        QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Export Black ListSuccess")), kWaitMs);
+        QTest::qWait(400);
+        QCOMPARE(TestSeam::recordedNotices().size(), 3);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
     void modelCopiesNeverOverwrite()
