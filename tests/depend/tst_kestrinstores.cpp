@@ -136,6 +136,15 @@ private:
                      qPrintable(it.filePath()));
         }
     }
+    // Logs in as the administrator and waits until the login's messages,
+    // and what they set off, are in.
+    void logInAsAdminAndSettle()
+    {
+        QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
+        QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    }
     // Users, a group, a device, a folder setting: something in every store.
     void fillStores();
     // Ends the library and starts it again; returns Init's result.
@@ -484,10 +493,9 @@ void tst_KestrinStores::damagedDataLeftInPlaceIsNotSaidKept()
 
     m_fx.log.clear();
     (void)Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0);
-    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
-    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    logInAsAdminAndSettle();
+    if (QTest::currentTestFailed())
+        return;
     const QString name = QFileInfo(damagedFile).fileName();
     QString notices;
     for (const Received &r : m_fx.log.matching(Msg_AppError, 1))
@@ -567,10 +575,9 @@ void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
     }
 
     QCOMPARE(restart(), 1);
-    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
-    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    logInAsAdminAndSettle();
+    if (QTest::currentTestFailed())
+        return;
     QMap<QByteArray, QByteArray> after;
     for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
         after.insert(QByteArray(d.name), QByteArray(d.password));
@@ -598,10 +605,9 @@ void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
     std::strcpy(first.password, before.value(QByteArray(first.name)).constData());
     QVERIFY(Kestrin_Client_EditDevice(first.ID, &first) > 0);
     QCOMPARE(restart(), 1);
-    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
-    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    logInAsAdminAndSettle();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(firstDevicePassword(), before.value(QByteArray(first.name)));
     const QList<Received> again = m_fx.log.matching(Msg_AppError, 1);
     QCOMPARE(again.size(), 1);
@@ -618,10 +624,9 @@ void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
         key[0] = char(key[0] ^ 0x5A);
         writeAll(keyFile, key);
         QCOMPARE(restart(), 1);
-        QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
-        QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+        logInAsAdminAndSettle();
+        if (QTest::currentTestFailed())
+            return;
         const QList<Received> replaced = m_fx.log.matching(Msg_AppError, 1);
         QVERIFY(!replaced.isEmpty());
         const QByteArray third(reinterpret_cast<const char *>(replaced.last().d1));
