@@ -24,6 +24,13 @@ class tst_FancyMessageBox : public QObject
     {
         return notice->findChild<QPropertyAnimation *>();
     }
+    // The operator's own GUI zoom: scale 1 + step / 4.
+    void writeZoom(int step)
+    {
+        QFile ini(m_dir->path() + "/config.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[GUI]\nCustomZoom=true\nZoomMultiple=%1\n").arg(step).toUtf8());
+    }
     void writeSkinColours()
     {
         QDir().mkpath(m_dir->path() + "/skin/default");
@@ -81,10 +88,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, height);
         QFETCH(int, padding);
-        QFile ini(m_dir->path() + "/config.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[GUI]\nCustomZoom=true\nZoomMultiple=%1\n").arg(zoomStep).toUtf8());
-        ini.close();
+        writeZoom(zoomStep);
 
         FancyMessageBox::showMessage(text);
         FancyMessageBox *notice = FancyMessageBox::Instance();
@@ -224,10 +228,7 @@ private slots:
     {
         QFETCH(int, zoomStep);
         QFETCH(QString, text);
-        QFile ini(m_dir->path() + "/config.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[GUI]\nCustomZoom=true\nZoomMultiple=%1\n").arg(zoomStep).toUtf8());
-        ini.close();
+        writeZoom(zoomStep);
         writeSkinColours();
         QWidget mainWindow;
         mainWindow.setObjectName("MainWindow");
