@@ -146,22 +146,29 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName)
 
 // Besides the states the header names: 3, the list is gone while an earlier
 // one left data behind (no user, none is made); szKeptAs then gets what the
-// earlier list left behind.
+// earlier list left behind.  4, the list reads whole but holds no
+// administrator, and no damaged copy of it was ever kept (none is made);
+// szKeptAs then gets the list file's path.
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize)
 {
     KESTRIN_ENTER("GetUserListDamage")
     auto g = lib().lock();
     const UserStore &users = lib().users();
     const QString missingThoughLeft = users.missingThoughLeft();
-    if (szKeptAs && nSize > 0) {
-        const QString where = !missingThoughLeft.isEmpty() ? missingThoughLeft
-                              : users.damagedAtOpen()      ? users.damagedCopy()
-                                                           : QString();
-        LocalText::writeField(szKeptAs, nSize, LocalText::toLocal8(where));
+    int state = 0;
+    QString where;
+    if (!missingThoughLeft.isEmpty()) {
+        state = 3;
+        where = missingThoughLeft;
+    } else if (users.damagedAtOpen()) {
+        where = users.damagedCopy();
+        state = !users.adminMissing() ? 1 : users.fileDamaged() || !where.isEmpty() ? 2 : 4;
+        // A list that reads whole and was never kept aside: there is no
+        // copy to name, only the list itself.
+        if (state == 4)
+            where = users.path();
     }
-    if (!missingThoughLeft.isEmpty())
-        return 3;
-    if (!users.damagedAtOpen())
-        return 0;
-    return users.adminMissing() ? 2 : 1;
+    if (szKeptAs && nSize > 0)
+        LocalText::writeField(szKeptAs, nSize, LocalText::toLocal8(where));
+    return state;
 }

@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -144,8 +146,9 @@ bool CLoginDlg::onAccept()
     if (!LoginFlow::login(this, {ui->UserName, ui->Password, ui->isSaveBtn}, accountType,
                           accountType == kAccountTypeCloud ? CMainIni::CloudUrl() : QString(),
                           tr("Identification failed: user is empty!"), &reason)) {
-        // Kept in the dialog: an automatic login fails before it is shown,
-        // when the passing notice may be gone.
+        // Kept in the dialog until the next try: an automatic login fails
+        // before the dialog shows, and a passing notice over the dialog
+        // would hide the fields the operator types into again.
         setNotice(reason);
         return false;
     }
@@ -210,24 +213,43 @@ QString userListNotice()
 {
     QString keptAs;
     const int state = CGlobalLogic::Instance()->userListDamage(&keptAs);
-    if (state == 0)
+    switch (state) {
+    case 0:
         return QString();
-    if (state == 3)
+    case 3:
         return QCoreApplication::translate("CLoginDlg",
                                            "The user list clientusers.json is missing, but the data of its users "
                                            "remains (%1). No administrator was made, so nobody can log in: put the "
                                            "user list back from a backup.")
             .arg(keptAs);
-    const QString where = keptAs.isEmpty() ? QCoreApplication::translate("CLoginDlg", "it could not be moved aside")
-                                           : QCoreApplication::translate("CLoginDlg", "kept as %1").arg(keptAs);
-    if (state == 2)
+    case 4:
+        // Read whole, yet without administrator: there is no damaged copy
+        // to name, only the list and the folder of the users' data.
+        return QCoreApplication::translate("CLoginDlg",
+                                           "The user list %1 holds no administrator, and none is made without a "
+                                           "password, so nobody can manage the users. The users' data is in %2: "
+                                           "put the user list with its administrator back from a backup.")
+            .arg(QDir::toNativeSeparators(keptAs), QDir::toNativeSeparators(QFileInfo(keptAs).absolutePath()));
+    case 2:
+        if (keptAs.isEmpty())
+            return QCoreApplication::translate("CLoginDlg",
+                                               "The user list is damaged and no administrator could be read from "
+                                               "it; it could not be moved aside and is left as it is. Put the user "
+                                               "list back from a backup to manage users.");
         return QCoreApplication::translate("CLoginDlg",
                                            "The user list is damaged and no administrator could be read from it "
-                                           "(%1). Restore the administrator from that copy to manage users.")
-            .arg(where);
-    return QCoreApplication::translate("CLoginDlg",
-                                       "The user list was damaged; the users that could be read were kept (%1).")
-        .arg(where);
+                                           "(kept as %1). Restore the administrator from that copy to manage users.")
+            .arg(QDir::toNativeSeparators(keptAs));
+    default:
+        if (keptAs.isEmpty())
+            return QCoreApplication::translate("CLoginDlg",
+                                               "The user list was damaged; the users that could be read were kept "
+                                               "(it could not be moved aside and is left as it is).");
+        return QCoreApplication::translate("CLoginDlg",
+                                           "The user list was damaged; the users that could be read were kept "
+                                           "(kept as %1).")
+            .arg(QDir::toNativeSeparators(keptAs));
+    }
 }
 
 bool login(QDialog *dialog, const Fields &fields, int accountType, const QString &cloudAddress,
@@ -236,9 +258,10 @@ bool login(QDialog *dialog, const Fields &fields, int accountType, const QString
     const QString user = fields.user->text();
     const QString password = fields.password->text();
     const auto refuse = [reason](const QString &text) {
-        FancyMessageBox::showMessage(text);
         if (reason)
             *reason = text;
+        else
+            FancyMessageBox::showMessage(text);
         return false;
     };
     if (user.isEmpty())

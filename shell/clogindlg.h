@@ -66,17 +66,20 @@ struct Fields
 // account type.
 int fillRemembered(const Fields &fields);
 
-// Logs in with the form's texts.  An empty user name shows emptyUserNotice
-// (each dialog words it in its own translation context); a refusal shows
-// its reason, after what is known of a damaged user list.  Both answer
-// false and put the text shown into `reason` when given.  On success, and
-// only while the dialog is shown (automatic login never shows it), the login
-// is remembered as the check box says and the dialog is accepted.
+// Logs in with the form's texts.  An empty user name is refused with
+// emptyUserNotice (each dialog words it in its own translation context), a
+// refusal of the library with its reason, after what is known of a damaged
+// user list.  Both answer false; the text goes into `reason` when given (the
+// dialog shows it where it stays), else it is shown as a fading notice.  On
+// success, and only while the dialog is shown (automatic login never shows
+// it), the login is remembered as the check box says and the dialog is
+// accepted.
 bool login(QDialog *dialog, const Fields &fields, int accountType, const QString &cloudAddress,
            const QString &emptyUserNotice, QString *reason = nullptr);
 
-// What the library told of a damaged user list, worded for the operator
-// with the place of the damaged copy; empty when the list is sound.
+// What the library told of a user list that is damaged, gone or without
+// administrator, worded for the operator with the place of the damaged copy
+// (only when one was made) or of the list; empty when the list is sound.
 QString userListNotice();
 
 // Fades the dialog in from 0.7 to full opacity over 500 ms.

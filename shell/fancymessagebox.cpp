@@ -11,7 +11,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QTextLayout>
 #include <QThread>
+#include <cmath>
 
 namespace {
 constexpr int kColorText = 37;
@@ -24,6 +26,49 @@ bool onGuiThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
+}
+
+// Lays `text` out in lines of `width`, centred: broken between words, and
+// inside a word (a long path) that is wider than a line.  Returns the height
+// of the lines.
+qreal layOutLines(QTextLayout &layout, QString text, const QFont &font, qreal width)
+{
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (y > 0)
+            y += leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// The notice's size for `text` on a screen whose free area is `available`:
+// one line, or, when that is wider than two thirds of the screen, wrapped
+// lines of that width, as tall as they need (up to the screen's height).
+QSize noticeSize(const QString &text, const QFont &font, const QRect &available)
+{
+    const float scale = CMainIni::GetGuiScale();
+    const int padding = int(kDesignPaddingPx * scale);
+    const int lineHeight = int(kDesignHeightPx * scale);
+    const int oneLine = int(kDesignPaddingPx * scale + QFontMetrics(font).horizontalAdvance(text));
+    const int widest = available.isEmpty() ? oneLine : qMax(padding + 1, available.width() * 2 / 3);
+    if (oneLine <= widest)
+        return QSize(oneLine, lineHeight);
+    QTextLayout layout;
+    const qreal lines = layOutLines(layout, text, font, widest - padding);
+    const int tall = qMax(lineHeight, int(std::ceil(lines)) + padding);
+    return QSize(widest, qMin(tall, qMax(lineHeight, available.height())));
 }
 } // namespace
 
@@ -145,9 +190,6 @@ void FancyMessageBox::showText(const QString &text, QWidget *page)
 {
     TestSeam::noteNotice(text);
     setText(text);
-    const float scale = CMainIni::GetGuiScale();
-    const QFontMetrics metrics(noticeFont());
-    resize(int(kDesignPaddingPx * scale + metrics.horizontalAdvance(text)), int(kDesignHeightPx * scale));
     placeOverWindow(page);
     // A page already out of sight has nothing left to stand over.
     follow(page && page->isVisible() ? page : nullptr);
@@ -188,6 +230,9 @@ bool FancyMessageBox::eventFilter(QObject *watched, QEvent *event)
     return QLabel::eventFilter(watched, event);
 }
 
+// Also sizes the notice for its text: a text too wide for the screen is
+// wrapped and the notice grows as tall as its lines; it always lies inside
+// the screen.
 void FancyMessageBox::placeOverWindow(QWidget *page)
 {
     // Centred on the window the operator works in: the page's, the active
@@ -201,13 +246,19 @@ void FancyMessageBox::placeOverWindow(QWidget *page)
                 break;
             }
     }
-    QRect area;
-    if (anchor)
-        area = anchor->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (!area.isEmpty())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    const QScreen *screen = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    setFixedSize(noticeSize(text(), noticeFont(), available));
+    const QRect area = anchor ? anchor->frameGeometry() : available;
+    if (area.isEmpty())
+        return;
+    QPoint at = area.center() - QPoint(width() / 2, height() / 2);
+    // Never partly off the screen, whatever the window it stands over does.
+    if (!available.isEmpty()) {
+        at.setX(qBound(available.left(), at.x(), qMax(available.left(), available.right() + 1 - width())));
+        at.setY(qBound(available.top(), at.y(), qMax(available.top(), available.bottom() + 1 - height())));
+    }
+    move(at);
 }
 
 double FancyMessageBox::opacity() const
@@ -250,8 +301,16 @@ void FancyMessageBox::paintEvent(QPaintEvent *)
     painter.setPen(CStyleManager::color(kColorText));
     painter.setBrush(gradient);
     painter.drawRect(frame);
-    painter.setFont(noticeFont());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    const QFont font = noticeFont();
+    const int padding = int(kDesignPaddingPx * CMainIni::GetGuiScale());
+    if (padding + QFontMetrics(font).horizontalAdvance(text()) <= width()) {
+        painter.setFont(font);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    QTextLayout layout;
+    const qreal lines = layOutLines(layout, text(), font, qMax(1, width() - padding));
+    layout.draw(&painter, QPointF(padding / 2, (height() - lines) / 2));
 }
 
 void FancyMessageBox::showEvent(QShowEvent *)

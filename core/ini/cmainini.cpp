@@ -5,7 +5,7 @@
 #include "platform/platformmetrics.h"
 #include "privatefile.h"
 #include "userpath.h"
-#include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -375,8 +375,9 @@ void keepDamagedIniAside(const QString &path)
                                           "The program settings file %1 could not be read; it was kept as %2, and "
                                           "the settings returned to their defaults.")
                   .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(aside));
-    // Shown once the event loop runs: this is read before any window exists.
-    FancyMessageBox::showMessageQueued(text);
+    // This is read before any window exists: the notice waits for the main
+    // window and stays there until the operator acknowledges it.
+    StartupNotices::post(text);
 }
 } // namespace
 

@@ -24,6 +24,9 @@ public:
     // alarm-record folders lie.
     // True when the file was damaged (it is then kept aside).
     bool open(const QString &file, const QString &defaultsFolder);
+    // Where the damaged file was kept; empty when it was sound or could not
+    // be moved (it is then left as it is and never written).
+    QString keptAs() const { return m_file.asidePath(); }
     void close(const QString &defaultsFolder);
 
     // ---- folders (local 8-bit paths)

@@ -209,28 +209,36 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     m_loggedIn = name;
     const QString folder = userFolder(name);
     PrivateFile::makeFolder(folder);
+    // Damaged stores: kept aside, or (when that failed) left as they are.
     QStringList damaged;
-    if (std::exchange(m_usersDamageToTell, false))
-        damaged << QStringLiteral("clientusers.json");
-    const auto openStore = [&](const QString &file, auto &&opener) {
-        if (opener(folder + QLatin1Char('/') + file))
-            damaged << file;
+    QStringList leftAsTheyAre;
+    const auto note = [&](bool wasDamaged, const QString &keptAs, const QString &what) {
+        if (wasDamaged)
+            (keptAs.isEmpty() ? leftAsTheyAre : damaged) << what;
     };
+    note(std::exchange(m_usersDamageToTell, false), m_users.keptAs(), QStringLiteral("clientusers.json"));
+    const auto path = [&](const char *file) { return folder + QLatin1Char('/') + QLatin1String(file); };
     // The device list says what it kept and what it set aside.
-    openStore(QStringLiteral("devices.json"), [&](const QString &f) { return m_store.open(f); });
-    if (!damaged.isEmpty() && damaged.last() == QLatin1String("devices.json"))
-        damaged.last() = QStringLiteral("devices.json (%1 devices kept, %2 set aside)")
-                             .arg(m_store.devices().size())
-                             .arg(m_store.setAsideDevices());
-    openStore(QStringLiteral("views.json"), [&](const QString &f) { return m_views.open(f); });
-    openStore(QStringLiteral("client.json"), [&](const QString &f) { return m_client.open(f, mediaFolder()); });
-    openStore(QStringLiteral("localrecords.json"), [&](const QString &f) { return m_recorder->open(f); });
+    const bool devicesDamaged = m_store.open(path("devices.json"));
+    note(devicesDamaged, m_store.keptAs(),
+         QStringLiteral("devices.json (%1 devices kept, %2 set aside)")
+             .arg(m_store.devices().size())
+             .arg(m_store.setAsideDevices()));
+    note(m_views.open(path("views.json")), m_views.keptAs(), QStringLiteral("views.json"));
+    note(m_client.open(path("client.json"), mediaFolder()), m_client.keptAs(), QStringLiteral("client.json"));
+    note(m_recorder->open(path("localrecords.json")), m_recorder->keptAs(), QStringLiteral("localrecords.json"));
     // Device passwords that do not open with this key read as empty until
     // they are entered again: the operator is told which, and why, at once.
     const QString passwordsLost = unopenedPasswordsText();
     // A damaged key is named there when it cost passwords, else on its own.
-    if (const QString key = Secrets::takeKeyDamage(); !key.isEmpty() && passwordsLost.isEmpty())
-        damaged << QFileInfo(key).fileName();
+    bool keyKept = false;
+    QString keyNotKept;
+    if (const QString key = Secrets::takeKeyDamage(&keyKept); !key.isEmpty() && passwordsLost.isEmpty()) {
+        if (keyKept)
+            damaged << QFileInfo(key).fileName();
+        else
+            keyNotKept = key;
+    }
     m_devices->openUserStore();
     // The program writes its login row when the library reports the login.
     Messages messages{Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo}};
@@ -243,6 +251,13 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
     if (!damaged.isEmpty())
         tell(QStringLiteral("Damaged local data was set aside; what could be read of it is kept: %1")
                  .arg(damaged.join(QLatin1String(", "))));
+    if (!leftAsTheyAre.isEmpty())
+        tell(QStringLiteral("Damaged local data could not be moved aside and is left as it is (nothing is written "
+                            "into it); what could be read of it is used: %1")
+                 .arg(leftAsTheyAre.join(QLatin1String(", "))));
+    if (!keyNotKept.isEmpty())
+        tell(QStringLiteral("The key %1 was damaged and could not be kept aside; a new key was made.")
+                 .arg(keyNotKept));
     if (!passwordsLost.isEmpty())
         tell(passwordsLost);
     m_bus.send("UserLogin", 0, std::move(messages));

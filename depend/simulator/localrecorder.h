@@ -25,6 +25,9 @@ public:
 
     // True when the index file was damaged (it is then kept aside).
     bool open(const QString &indexFile);
+    // Where the damaged file was kept; empty when it was sound or could not
+    // be moved (it is then left as it is and never written).
+    QString keptAs() const { return m_indexFile.asidePath(); }
     void shutdown(); // ends every recording, quietly
 
     int plan(int wnd, RecordPlanUnit *out) const;

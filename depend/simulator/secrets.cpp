@@ -41,16 +41,30 @@ const QString kHashKey = QStringLiteral("pbkdf2-sha256");
 const QString kFolderFile = QStringLiteral("datafolder.json");
 const QString kFolderKey = QStringLiteral("folder");
 const QString kCopiedFromKey = QStringLiteral("copiedFrom");
+// Why the key in use was made anew, kept in the data folder's marker so
+// that later starts still name the cause: "cause" ("missing" or
+// "damaged"), for a damaged key "damaged" (the key file or keyring entry)
+// and "keptAs" (its kept copy, absent when none could be made), and "key",
+// a digest of the key made then (never the key itself).
+const QString kKeyMadeKey = QStringLiteral("keyMadeAnew");
+const QString kCauseKey = QStringLiteral("cause");
+const QString kDamagedKey = QStringLiteral("damaged");
+const QString kKeptAsKey = QStringLiteral("keptAs");
+const QString kDigestKey = QStringLiteral("key");
 
 QMutex g_mutex;
 QString g_keyFile;
 QString g_oldKeyFile;
 QString g_keyDamage;
-// What became of the key this run, for whyNotOpened(): where a damaged key
-// was kept, whether none was found and a new one made, and the folder this
-// data folder was copied from.
-QString g_keyDamageThisRun;
-bool g_keyMade = false;
+bool g_keyDamageKept = false;
+// A key found damaged this run: what was damaged and where it was kept.
+QString g_damagedKey;
+QString g_damagedKeyKeptAs;
+// The data folder's marker file (empty when no data folder is bound), why
+// its key was last made anew (see kKeyMadeKey), and the folder this data
+// folder was copied from.
+QString g_marker;
+QJsonObject g_keyMadeAnew;
 QString g_copiedFrom;
 QByteArray g_key; // empty until loaded for g_keyFile
 // A key file left beside a key in the keyring (made while no keyring
@@ -95,8 +109,37 @@ QByteArray keyFromFile()
     qWarning("KestrinClient: key file %s is damaged; kept as %s, a new key is made", qPrintable(g_keyFile),
              qPrintable(aside));
     g_keyDamage = aside.isEmpty() ? g_keyFile : aside;
-    g_keyDamageThisRun = g_keyDamage;
+    g_keyDamageKept = !aside.isEmpty();
+    g_damagedKey = QStringLiteral("key file %1").arg(g_keyFile);
+    g_damagedKeyKeptAs = aside;
     return QByteArray();
+}
+
+QString digestOf(const QByteArray &key)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayLiteral("KestrinClient key digest:") + key, QCryptographicHash::Sha256)
+            .toHex()
+            .left(32));
+}
+
+// A key was made anew: why, kept in the data folder's marker until another
+// key takes its place.  With g_mutex held.
+void recordKeyMade(const QByteArray &made)
+{
+    QJsonObject why{{kCauseKey, g_damagedKey.isEmpty() ? QStringLiteral("missing") : QStringLiteral("damaged")},
+                    {kDigestKey, digestOf(made)}};
+    if (!g_damagedKey.isEmpty())
+        why.insert(kDamagedKey, g_damagedKey);
+    if (!g_damagedKeyKeptAs.isEmpty())
+        why.insert(kKeptAsKey, g_damagedKeyKeptAs);
+    g_keyMadeAnew = why;
+    if (g_marker.isEmpty())
+        return;
+    QJsonObject marker = JsonStore::load(g_marker);
+    marker.insert(kKeyMadeKey, why);
+    if (!JsonStore::save(g_marker, marker))
+        qWarning("KestrinClient: cannot write %s", qPrintable(g_marker));
 }
 
 // The keyring entry of the current data folder: the key file's name.
@@ -125,7 +168,9 @@ const QByteArray &key()
         // (what the old one sealed stays as it is in the stores).
         qWarning("KestrinClient: keyring entry %s is damaged; a new key is made", qPrintable(keyringEntry()));
         g_keyDamage = keyringEntry();
-        g_keyDamageThisRun = g_keyDamage;
+        g_keyDamageKept = false;
+        g_damagedKey = QStringLiteral("keyring entry %1").arg(keyringEntry());
+        g_damagedKeyKeptAs.clear();
     }
     const QByteArray fromFile = keyFromFile();
     if (answer != Keyring::Answer::NoService) {
@@ -139,7 +184,8 @@ const QByteArray &key()
             if (!fromFile.isEmpty())
                 QFile::remove(g_keyFile);
             g_key = moving;
-            g_keyMade = made;
+            if (made)
+                recordKeyMade(g_key);
             return g_key;
         }
         qWarning("KestrinClient: the keyring does not keep the key; it stays in %s", qPrintable(g_keyFile));
@@ -152,7 +198,7 @@ const QByteArray &key()
     if (!PrivateFile::write(g_keyFile, fresh))
         qWarning("KestrinClient: cannot write key file %s", qPrintable(g_keyFile));
     g_key = fresh;
-    g_keyMade = true;
+    recordKeyMade(g_key);
     return g_key;
 }
 
@@ -205,8 +251,10 @@ void setKeyFile(const QString &path, const QString &oldPath)
     g_oldKeyFile = oldPath;
     g_key.clear();
     g_fileKey.clear();
-    g_keyMade = false;
-    g_keyDamageThisRun.clear();
+    g_damagedKey.clear();
+    g_damagedKeyKeptAs.clear();
+    g_marker.clear();
+    g_keyMadeAnew = QJsonObject();
 }
 
 namespace {
@@ -249,7 +297,9 @@ void bindDataFolder(const QString &dataFolder)
         }
     }
     if (wasAt != folder) {
-        QJsonObject now{{kFolderKey, folder}};
+        // What else the marker records (why the key was made anew) stays.
+        QJsonObject now = was;
+        now.insert(kFolderKey, folder);
         if (!copiedFrom.isEmpty())
             now.insert(kCopiedFromKey, copiedFrom);
         if (!JsonStore::save(marker, now))
@@ -258,6 +308,8 @@ void bindDataFolder(const QString &dataFolder)
     setKeyFile(keyFileFor(folder), folder + QLatin1String("/store.key"));
     QMutexLocker lock(&g_mutex);
     g_copiedFrom = copiedFrom;
+    g_marker = marker;
+    g_keyMadeAnew = JsonStore::load(marker).value(kKeyMadeKey).toObject();
 }
 
 QString whyNotOpened()
@@ -269,10 +321,18 @@ QString whyNotOpened()
     if (!g_copiedFrom.isEmpty())
         return QStringLiteral("this data folder is a copy of %1, and what was sealed there opens only there")
             .arg(g_copiedFrom);
-    if (!g_keyDamageThisRun.isEmpty())
-        return QStringLiteral("their key was damaged (kept as %1)").arg(g_keyDamageThisRun);
-    if (g_keyMade)
-        return QStringLiteral("their key was missing (%1 was made anew)").arg(where);
+    // The key in use is the one made anew when the old one was missing or
+    // damaged (this run or an earlier one): that is still the cause.
+    const QByteArray &current = key();
+    if (!current.isEmpty() && g_keyMadeAnew.value(kDigestKey).toString() == digestOf(current)) {
+        if (g_keyMadeAnew.value(kCauseKey).toString() != QLatin1String("damaged"))
+            return QStringLiteral("their key was missing (%1 was made anew)").arg(where);
+        const QString keptAs = g_keyMadeAnew.value(kKeptAsKey).toString();
+        if (!keptAs.isEmpty())
+            return QStringLiteral("their key was damaged (kept as %1)").arg(keptAs);
+        return QStringLiteral("their key (%1) was damaged and could not be kept aside; a new key was made")
+            .arg(g_keyMadeAnew.value(kDamagedKey).toString());
+    }
     return QStringLiteral("the %1 is not the key they were sealed with (it was changed or replaced)").arg(where);
 }
 
@@ -282,8 +342,8 @@ void useKeyring(Keyring::Kind kind)
     Keyring::choose(kind);
     g_key.clear();
     g_fileKey.clear();
-    g_keyMade = false;
-    g_keyDamageThisRun.clear();
+    g_damagedKey.clear();
+    g_damagedKeyKeptAs.clear();
 }
 
 QString keyringEntryFor(const QString &dataFolder)
@@ -291,9 +351,12 @@ QString keyringEntryFor(const QString &dataFolder)
     return QFileInfo(keyFileFor(dataFolder)).completeBaseName();
 }
 
-QString takeKeyDamage()
+QString takeKeyDamage(bool *keptAside)
 {
     QMutexLocker lock(&g_mutex);
+    if (keptAside)
+        *keptAside = g_keyDamageKept;
+    g_keyDamageKept = false;
     return std::exchange(g_keyDamage, QString());
 }
 

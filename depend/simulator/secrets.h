@@ -31,8 +31,9 @@ namespace KestrinSim::Secrets {
 void bindDataFolder(const QString &dataFolder);
 
 // Why sealed values do not open with the key of this run, for the operator:
-// the folder is a copy, the key was damaged, missing (a new one was made),
-// or it is not the one that sealed them.
+// the folder is a copy, the key was damaged or missing (the key in use was
+// made anew then, in this run or an earlier one), or it is not the one that
+// sealed them.
 QString whyNotOpened();
 
 // The key file of the stores in `dataFolder`:
@@ -48,9 +49,10 @@ void useKeyring(Keyring::Kind kind);
 // The keyring entry of the key of the stores in `dataFolder`.
 QString keyringEntryFor(const QString &dataFolder);
 
-// Where a damaged key file was kept (or the keyring entry that was damaged)
-// since the last call; empty when none.
-QString takeKeyDamage();
+// Where a damaged key file was kept (or, when it could not be kept, the key
+// file or keyring entry that was damaged) since the last call; empty when
+// none.  `keptAside` tells whether a copy was kept.
+QString takeKeyDamage(bool *keptAside = nullptr);
 
 bool isSealed(const QJsonValue &value);
 QJsonValue seal(const QByteArray &plain);

@@ -49,6 +49,12 @@ public:
     bool adminMissing() const { return m_adminMissing; }
     // The file was damaged at open, or no administrator could be read.
     bool damagedAtOpen() const { return m_damagedAtOpen; }
+    // The file itself was damaged at open (not only without administrator).
+    bool fileDamaged() const { return m_file.damaged(); }
+    // Where the file damaged at this open was kept; empty when it was sound
+    // or could not be moved (it is then left as it is and never written).
+    QString keptAs() const { return m_file.asidePath(); }
+    QString path() const { return m_file.path(); }
     // The file is gone although an earlier store left this behind (its id
     // file or the users' data folder); empty when the file is there or
     // nothing of an earlier store remains.

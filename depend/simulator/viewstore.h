@@ -20,6 +20,9 @@ public:
 
     // True when the file was damaged (it is then kept aside).
     bool open(const QString &file);
+    // Where the damaged file was kept; empty when it was sound or could not
+    // be moved (it is then left as it is and never written).
+    QString keptAs() const { return m_file.asidePath(); }
     void close();
     bool isOpen() const { return m_file.isOpen(); }
 

@@ -5,12 +5,15 @@
 #include "core/localtext.h"
 #include "core/platform/platformmetrics.h"
 #include "core/testseam.h"
+#include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWidget>
 
 class tst_CMainIni : public QObject
 {
@@ -93,8 +96,10 @@ private slots:
     }
 
     // A damaged program settings file is kept aside whole, the settings
-    // start from their defaults and the operator is told; a sound file with
-    // comments, a byte-order mark and a continued value is read as it is.
+    // start from their defaults and the operator is told in a box that
+    // waits for the main window and stays until acknowledged (not in a
+    // passing strip over the login); a sound file with comments, a
+    // byte-order mark and a continued value is read as it is.
     void damagedProgramFileIsKeptAside_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -115,7 +120,13 @@ private slots:
         writeFile(content);
         TestSeam::clearQueues();
         TestSeam::recordNotices(true);
-        const auto stopRecording = qScopeGuard([] { TestSeam::clearQueues(); });
+        StartupNotices::reset();
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+        const auto stopRecording = qScopeGuard([] {
+            TestSeam::clearQueues();
+            StartupNotices::reset();
+            qunsetenv("ZORVIK_TEST_AUTOANSWER");
+        });
         CMainIni::initData();
         const QStringList aside = QDir(m_dir->path()).entryList({"config.ini.damaged-*"}, QDir::Files);
         if (!damaged) {
@@ -139,6 +150,17 @@ private slots:
         const QString told = TestSeam::recordedNotices().first();
         QVERIFY2(told.contains(iniPath()) && told.contains(aside.first()) && told.contains("defaults"),
                  qPrintable(told));
+        // Nothing passes over the login dialog meanwhile.
+        QCoreApplication::processEvents();
+        QVERIFY(!FancyMessageBox::Instance()->isVisible());
+        QCOMPARE(TestSeam::recordedNotices().size(), 1);
+        {
+            QWidget mainWindow;
+            mainWindow.show();
+            StartupNotices::showOver(&mainWindow);
+            QTRY_COMPARE(TestSeam::recordedNotices().size(), 2);
+            QCOMPARE(TestSeam::recordedNotices().last(), "warning: [Prompt] " + told);
+        }
         // The next save starts a new file; the copy stays as it was.
         CMainIni::saveData();
         QVERIFY(QFile::exists(iniPath()));

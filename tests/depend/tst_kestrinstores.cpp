@@ -1,6 +1,7 @@
 // The library's local stores on disk: damaged files are kept aside and
 // reported once, what is readable is never lost, passwords are never stored
 // in clear, and every file and folder is its owner's only.
+#include "immutablefile.h"
 #include "kestrinbatch.h"
 #include "kestrinsimkeyring.h"
 #include "kestrinsimstores.h"
@@ -85,6 +86,8 @@ private slots:
     void lostKeyKeepsLoginsAndSealedValues();
     void copiedDataFolderCannotOpenDevicePasswords();
     void damagedKeyIsTold();
+    void damagedDataLeftInPlaceIsNotSaidKept_data();
+    void damagedDataLeftInPlaceIsNotSaidKept();
     void lostOrChangedKeyNamesTheDevices_data();
     void lostOrChangedKeyNamesTheDevices();
     void keyringKeepsTheKeyAndACopyCannotOpen();
@@ -132,6 +135,15 @@ private:
             QVERIFY2(!bytes.contains(key) && !bytes.contains(key.toHex()) && !bytes.contains(key.toBase64()),
                      qPrintable(it.filePath()));
         }
+    }
+    // Logs in as the administrator and waits until the login's messages,
+    // and what they set off, are in.
+    void logInAsAdminAndSettle()
+    {
+        QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
+        QVERIFY(KestrinSim_WaitIdle(kWaitMs));
     }
     // Users, a group, a device, a folder setting: something in every store.
     void fillStores();
@@ -451,19 +463,67 @@ void tst_KestrinStores::damagedKeyIsTold()
     QVERIFY2(text.contains(".key.damaged-"), text.constData());
 }
 
+void tst_KestrinStores::damagedDataLeftInPlaceIsNotSaidKept_data()
+{
+    QTest::addColumn<QString>("file"); // below the data folder; "key" for the key file
+    QTest::addColumn<QString>("told");
+    QTest::addRow("a store") << "users/admin/client.json" << "could not be moved aside and is left as it is";
+    QTest::addRow("the user list") << "clientusers.json" << "could not be moved aside and is left as it is";
+    QTest::addRow("the key file") << "key" << "was damaged and could not be kept aside";
+}
+
+// Damaged local data that cannot be moved aside (a file that may be neither
+// moved nor written) stays where it is, untouched, and the notice says so:
+// it names no copy, since none was made.
+void tst_KestrinStores::damagedDataLeftInPlaceIsNotSaidKept()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, told);
+    fillStores();
+    Kestrin_Client_UnInit();
+    KestrinSim_FlushStores();
+    const QString damagedFile = file == QLatin1String("key") ? keyFilePath() : path(file);
+    QByteArray damaged = readAll(damagedFile);
+    QVERIFY(!damaged.isEmpty());
+    damaged.chop(file == QLatin1String("key") ? 1 : 2);
+    writeAll(damagedFile, damaged);
+    const ZorvikTest::ImmutableFile immovable(damagedFile);
+    if (!immovable.isSet())
+        QSKIP("files cannot be made immutable here");
+
+    m_fx.log.clear();
+    (void)Kestrin_Client_Init(nullptr, &MessageLog::callback, &m_fx.log, 0);
+    logInAsAdminAndSettle();
+    if (QTest::currentTestFailed())
+        return;
+    const QString name = QFileInfo(damagedFile).fileName();
+    QString notices;
+    for (const Received &r : m_fx.log.matching(Msg_AppError, 1))
+        notices += QString::fromLocal8Bit(reinterpret_cast<const char *>(r.d1)) + QLatin1Char('\n');
+    QVERIFY2(notices.contains(name) && notices.contains(told), qPrintable(notices));
+    for (const QString &line : notices.split(QLatin1Char('\n')))
+        QVERIFY2(!line.contains(name) || (!line.contains("set aside;") && !line.contains("kept as ")), qPrintable(line));
+    QVERIFY(asideCopies(damagedFile).isEmpty());
+    Kestrin_Client_UnInit();
+    KestrinSim_FlushStores();
+    QCOMPARE(readAll(damagedFile), damaged);
+}
+
 void tst_KestrinStores::lostOrChangedKeyNamesTheDevices_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("cause"); // in the notice; empty: the passwords open, no notice
     QTest::addRow("key file removed") << "removed" << "was missing";
+    QTest::addRow("key file damaged") << "damaged" << "was damaged (kept as ";
     QTest::addRow("same-length key, bytes flipped") << "flipped" << "not the key they were sealed with";
     QTest::addRow("data folder moved") << "moved" << "";
     QTest::addRow("data folder copied") << "copied" << "is a copy of";
 }
 
 // A key that no longer opens the device passwords is told once, with its
-// cause and every device whose password must be entered again; a data
-// folder moved to another path keeps its passwords.
+// cause and every device whose password must be entered again, and the
+// cause stays the same at later starts while passwords remain to be
+// entered; a data folder moved to another path keeps its passwords.
 void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
 {
     QFETCH(QString, change);
@@ -492,6 +552,8 @@ void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
     });
     if (change == QLatin1String("removed")) {
         QVERIFY(QFile::remove(keyFile));
+    } else if (change == QLatin1String("damaged")) {
+        writeAll(keyFile, "short");
     } else if (change == QLatin1String("flipped")) {
         QByteArray key = readAll(keyFile);
         QCOMPARE(key.size(), 32);
@@ -513,10 +575,9 @@ void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
     }
 
     QCOMPARE(restart(), 1);
-    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
-    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    logInAsAdminAndSettle();
+    if (QTest::currentTestFailed())
+        return;
     QMap<QByteArray, QByteArray> after;
     for (int r = Kestrin_Client_GetFirstDevice(&d, -1); r > 0; r = Kestrin_Client_GetNextDevice(&d, -1))
         after.insert(QByteArray(d.name), QByteArray(d.password));
@@ -544,15 +605,33 @@ void tst_KestrinStores::lostOrChangedKeyNamesTheDevices()
     std::strcpy(first.password, before.value(QByteArray(first.name)).constData());
     QVERIFY(Kestrin_Client_EditDevice(first.ID, &first) > 0);
     QCOMPARE(restart(), 1);
-    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_GetLoginLogInfo).has_value(), kWaitMs);
-    QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+    logInAsAdminAndSettle();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(firstDevicePassword(), before.value(QByteArray(first.name)));
     const QList<Received> again = m_fx.log.matching(Msg_AppError, 1);
     QCOMPARE(again.size(), 1);
     const QByteArray second(reinterpret_cast<const char *>(again.first().d1));
     QVERIFY2(!second.contains(QByteArray(first.name)) && second.contains("1 device"), second.constData());
+    QVERIFY2(second.contains(cause.toLatin1()), second.constData());
+
+    // Once the key made anew is replaced in turn, that is the cause.
+    if (change == QLatin1String("removed")) {
+        Kestrin_Client_UnInit();
+        KestrinSim_FlushStores();
+        QByteArray key = readAll(keyFile);
+        QCOMPARE(key.size(), 32);
+        key[0] = char(key[0] ^ 0x5A);
+        writeAll(keyFile, key);
+        QCOMPARE(restart(), 1);
+        logInAsAdminAndSettle();
+        if (QTest::currentTestFailed())
+            return;
+        const QList<Received> replaced = m_fx.log.matching(Msg_AppError, 1);
+        QVERIFY(!replaced.isEmpty());
+        const QByteArray third(reinterpret_cast<const char *>(replaced.last().d1));
+        QVERIFY2(third.contains("changed or replaced"), third.constData());
+    }
 }
 
 void tst_KestrinStores::keyringKeepsTheKeyAndACopyCannotOpen()

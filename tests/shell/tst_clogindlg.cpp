@@ -1,3 +1,4 @@
+#include "immutablefile.h"
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -11,7 +12,11 @@
 #include "core/security.h"
 #include "shell/fancymessagebox.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <QApplication>
@@ -30,7 +35,9 @@ class tst_CLoginDlg : public QObject
     Q_OBJECT
     ZorvikTest::SimWorld m_world;
 
-    static QString notice() { return FancyMessageBox::Instance()->text(); }
+    // The passing strip would stand over the fields the operator types into
+    // again: a refusal stays in the dialog instead.
+    static bool stripShown() { return FancyMessageBox::Instance()->isVisible(); }
     template <typename T>
     static T *child(QWidget *w, const char *name)
     {
@@ -54,7 +61,7 @@ private slots:
         QFile::remove(CMainIni::programIniPath());
         CMainIni::resetForTest();
         CGlobalData::_User = "admin";
-        FancyMessageBox::Instance()->setText(QString());
+        FancyMessageBox::Instance()->dismiss();
         KestrinSim_SetCapabilities(0x3, 0x1);
     }
 
@@ -63,7 +70,8 @@ private slots:
         CLoginDlg dlg;
         child<QLineEdit>(&dlg, "UserName")->clear();
         QVERIFY(!dlg.onAccept());
-        QCOMPARE(notice(), QString("Identification failed: user is empty!"));
+        QCOMPARE(dlg.noticeText(), QString("Identification failed: user is empty!"));
+        QVERIFY(!stripShown());
     }
 
     void wrongPasswordShowsTheLibraryText()
@@ -73,7 +81,9 @@ private slots:
         child<QLineEdit>(&dlg, "UserName")->setText("op1");
         child<QLineEdit>(&dlg, "Password")->setText("nope");
         QVERIFY(!dlg.onAccept());
-        QCOMPARE(notice(), QString("Invalid Password"));
+        QCOMPARE(dlg.noticeText(), QString("Invalid Password"));
+        QVERIFY(child<QLabel>(&dlg, "LoginNotice")->isVisible());
+        QVERIFY(!stripShown());
         QVERIFY(dlg.isVisible());
         QCOMPARE(CGlobalData::_User, QString("admin"));
         QVERIFY(!QFile::exists(CMainIni::programIniPath()));
@@ -257,7 +267,7 @@ private slots:
             QCOMPARE(dlg.width(), 500);
             QVERIFY2(line->text().contains(copies.first()), qPrintable(line->text()));
             QVERIFY(line->text().contains("no administrator"));
-            QVERIFY(notice().contains(copies.first()));
+            QVERIFY(!stripShown());
             QCOMPARE(dlg.noticeText(), line->text());
         }
         QVERIFY(CGlobalLogic::Instance()->userLogin("admin", QString(), 0, nullptr) != 1);
@@ -279,7 +289,7 @@ private slots:
             QVERIFY(!dlg.onAccept());
             QVERIFY2(dlg.noticeText().contains("clientusers.json is missing"), qPrintable(dlg.noticeText()));
             QVERIFY(dlg.noticeText().contains(m_world.path() + "/data/users"));
-            QVERIFY(notice().contains("clientusers.json is missing"));
+            QVERIFY(!stripShown());
         }
 
         // A fresh start for whatever runs next.
@@ -291,6 +301,103 @@ private slots:
         CLoginDlg sound;
         QVERIFY(sound.noticeText().isEmpty());
         QCOMPARE(sound.size(), QSize(500, 310));
+    }
+
+    // A damaged user list without administrator that cannot be moved aside
+    // stays where it is: the dialog names no copy, since none was made.
+    void damagedUserListLeftInPlaceNamesNoCopy()
+    {
+        const QString data = m_world.path() + "/data";
+        const QString users = data + "/clientusers.json";
+        CGlobalLogic::Uninstance();
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray original = file.readAll();
+        QVERIFY(file.resize(original.size() / 3));
+        file.close();
+        const auto restore = qScopeGuard([&] {
+            CGlobalLogic::Uninstance();
+            QFile f(users);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(original);
+            f.close();
+            CGlobalLogic::Instance();
+        });
+        {
+            const ZorvikTest::ImmutableFile immovable(users);
+            if (!immovable.isSet())
+                QSKIP("files cannot be made immutable here");
+            CGlobalLogic::Instance();
+            CLoginDlg dlg;
+            const QString told = dlg.noticeText();
+            QVERIFY2(told.contains("no administrator") && told.contains("left as it is"), qPrintable(told));
+            for (const char *untrue : {"copy", "kept as "})
+                QVERIFY2(!told.contains(QLatin1String(untrue)), qPrintable(told));
+            QVERIFY(QDir(data).entryList({"clientusers.json.damaged-*"}).isEmpty());
+            CGlobalLogic::Uninstance();
+        }
+    }
+
+    // A user list that reads whole but holds no administrator: the dialog
+    // says so and where the users' data is, names no copy (none was made),
+    // and nobody gets in as an administrator; the list stays as it is.
+    void userListWithoutAdministratorIsToldAsItIs_data()
+    {
+        QTest::addColumn<bool>("operatorsKept");
+        QTest::newRow("no user at all") << false;
+        QTest::newRow("operators only") << true;
+    }
+    void userListWithoutAdministratorIsToldAsItIs()
+    {
+        QFETCH(bool, operatorsKept);
+        const QString data = m_world.path() + "/data";
+        const QString users = data + "/clientusers.json";
+        const auto readList = [&users] {
+            QFile f(users);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const auto writeList = [&users](const QByteArray &bytes) {
+            QFile f(users);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+        };
+        CGlobalLogic::Uninstance();
+        const QByteArray original = readList();
+        const auto restore = qScopeGuard([&] {
+            CGlobalLogic::Uninstance();
+            QVERIFY(writeList(original));
+            CGlobalLogic::Instance();
+        });
+        QByteArray without = "{\"nextId\":5,\"users\":[]}";
+        if (operatorsKept) {
+            QJsonObject root = QJsonDocument::fromJson(original).object();
+            QJsonArray kept;
+            for (const QJsonValue &u : root.value("users").toArray())
+                if (u.toObject().value("type").toInt() != 0)
+                    kept.append(u);
+            QCOMPARE(kept.size(), 1); // op1
+            root.insert("users", kept);
+            without = QJsonDocument(root).toJson();
+        }
+        QVERIFY(writeList(without));
+
+        for (int start = 0; start < 2; ++start) {
+            CGlobalLogic::Uninstance();
+            CGlobalLogic::Instance();
+            CLoginDlg dlg;
+            const QString told = dlg.noticeText();
+            QVERIFY2(told.contains("clientusers.json holds no administrator"), qPrintable(told));
+            QVERIFY2(told.contains(QDir::toNativeSeparators(data) + ":"), qPrintable(told));
+            for (const char *untrue : {"copy", "kept as ", "moved aside", "damaged"})
+                QVERIFY2(!told.contains(QLatin1String(untrue)), qPrintable(told));
+            QVERIFY(QDir(data).entryList({"clientusers.json.damaged-*"}).isEmpty());
+            child<QLineEdit>(&dlg, "UserName")->setText("admin");
+            child<QLineEdit>(&dlg, "Password")->clear();
+            QVERIFY(!dlg.onAccept());
+            QVERIFY2(dlg.noticeText().startsWith(told), qPrintable(dlg.noticeText()));
+            QCOMPARE(CGlobalLogic::Instance()->userLogin("op1", "Pw-1234", 0, nullptr) == 1, operatorsKept);
+        }
+        CGlobalLogic::Uninstance();
+        QCOMPARE(readList(), without);
     }
 };
 

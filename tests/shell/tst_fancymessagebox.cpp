@@ -5,7 +5,10 @@
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +23,26 @@ class tst_FancyMessageBox : public QObject
     static QPropertyAnimation *fade(FancyMessageBox *notice)
     {
         return notice->findChild<QPropertyAnimation *>();
+    }
+    // The operator's own GUI zoom: scale 1 + step / 4.
+    void writeZoom(int step)
+    {
+        QFile ini(m_dir->path() + "/config.ini");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[GUI]\nCustomZoom=true\nZoomMultiple=%1\n").arg(step).toUtf8());
+    }
+    void writeSkinColours()
+    {
+        QDir().mkpath(m_dir->path() + "/skin/default");
+        QFile xml(m_dir->path() + "/skin/default/skin.xml");
+        QVERIFY(xml.open(QIODevice::WriteOnly));
+        xml.write("<Skin><Color>"
+                  "<Color name=\"#FancyMessageBoxTitleTextColor\" value=\"#FF0000\"/>"
+                  "<Color name=\"#FancyMessageBoxTitleBackBegin\" value=\"#00FF00\"/>"
+                  "<Color name=\"#FancyMessageBoxTitleBackEnd\" value=\"#00FF00\"/>"
+                  "</Color></Skin>");
+        xml.close();
+        CStyleManager::loadStyles();
     }
     static QFont noticeFont(const FancyMessageBox *notice)
     {
@@ -65,10 +88,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, height);
         QFETCH(int, padding);
-        QFile ini(m_dir->path() + "/config.ini");
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[GUI]\nCustomZoom=true\nZoomMultiple=%1\n").arg(zoomStep).toUtf8());
-        ini.close();
+        writeZoom(zoomStep);
 
         FancyMessageBox::showMessage(text);
         FancyMessageBox *notice = FancyMessageBox::Instance();
@@ -179,16 +199,7 @@ private slots:
 
     void paintedInSkinColours()
     {
-        QDir().mkpath(m_dir->path() + "/skin/default");
-        QFile xml(m_dir->path() + "/skin/default/skin.xml");
-        QVERIFY(xml.open(QIODevice::WriteOnly));
-        xml.write("<Skin><Color>"
-                  "<Color name=\"#FancyMessageBoxTitleTextColor\" value=\"#FF0000\"/>"
-                  "<Color name=\"#FancyMessageBoxTitleBackBegin\" value=\"#00FF00\"/>"
-                  "<Color name=\"#FancyMessageBoxTitleBackEnd\" value=\"#00FF00\"/>"
-                  "</Color></Skin>");
-        xml.close();
-        CStyleManager::loadStyles();
+        writeSkinColours();
 
         FancyMessageBox::showMessage("colours");
         FancyMessageBox *notice = FancyMessageBox::Instance();
@@ -196,6 +207,73 @@ private slots:
         const QImage shot = notice->grab().toImage();
         QCOMPARE(shot.pixelColor(0, notice->height() / 2), QColor(255, 0, 0));  // outline
         QCOMPARE(shot.pixelColor(3, 3), QColor(0, 255, 0));                     // fill
+    }
+
+    // A text too wide for the screen (a file's path in it, say) is wrapped:
+    // the notice lies inside the screen, grows as tall as its lines, and
+    // every line is painted whole inside it.
+    void longNoticeWrapsInsideTheScreen_data()
+    {
+        QTest::addColumn<int>("zoomStep");
+        QTest::addColumn<QString>("text");
+        const QString map = QStringLiteral(
+            "The map file /opt/zorvik/data/users/admin/emap/map.xml could not be read (damaged, too large or "
+            "nested too deep); a copy is kept as /opt/zorvik/data/users/admin/emap/map.xml.damaged-20261214-223000. "
+            "The maps stay empty and unchanged until the file is put right.");
+        QTest::newRow("map file notice") << 0 << map;
+        QTest::newRow("map file notice, scale 1.5") << 2 << map;
+        QTest::newRow("a path longer than a line") << 0 << QStringLiteral("Cannot open ") + QString("/data").repeated(120);
+    }
+    void longNoticeWrapsInsideTheScreen()
+    {
+        QFETCH(int, zoomStep);
+        QFETCH(QString, text);
+        writeZoom(zoomStep);
+        writeSkinColours();
+        QWidget mainWindow;
+        mainWindow.setObjectName("MainWindow");
+        const QRect screen = mainWindow.screen()->availableGeometry();
+        mainWindow.setGeometry(screen);
+        mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+        FancyMessageBox::showMessage(text);
+        FancyMessageBox *notice = FancyMessageBox::Instance();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), text);
+        const auto where = [&] {
+            return QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                .arg(notice->x()).arg(notice->y()).arg(notice->width()).arg(notice->height())
+                .arg(screen.width()).arg(screen.height());
+        };
+        QVERIFY2(screen.contains(notice->geometry()), qPrintable(where()));
+        const int oneLine = int(50 * (1 + 0.25 * zoomStep));
+        QVERIFY2(notice->height() > oneLine, qPrintable(where()));
+
+        // The text (red on green) inside the border, a few pixels clear of
+        // every edge: nothing of it is cut off.  Its rows form several lines.
+        notice->setOpacity(1.0);
+        const QImage shot = notice->grab().toImage();
+        QRect inked;
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 1; y < shot.height() - 1; ++y) {
+            bool rowInked = false;
+            for (int x = 1; x < shot.width() - 1; ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > c.green()) {
+                    inked |= QRect(x, y, 1, 1);
+                    rowInked = true;
+                }
+            }
+            lines += rowInked && !inLine ? 1 : 0;
+            inLine = rowInked;
+        }
+        const QRect clear = shot.rect().adjusted(4, 4, -4, -4);
+        QVERIFY2(clear.contains(inked), qPrintable(QStringLiteral("text at %1,%2 %3x%4 in %5")
+                                                          .arg(inked.x()).arg(inked.y()).arg(inked.width())
+                                                          .arg(inked.height()).arg(where())));
+        QVERIFY2(lines >= 2, qPrintable(QString::number(lines)));
     }
 
     // Library threads raise notices; the GUI thread shows them.
