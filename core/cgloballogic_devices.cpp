@@ -4,6 +4,8 @@
 #include "cgloballogic.h"
 
 #include "core/csqllogmanager.h"
+#include "core/devicelistbatch.h"
+#include "core/grouplists.h"
 #include "core/localtext.h"
 #include "core/oplogrow.h"
 #include "devices/cmodelmanager.h"
@@ -19,10 +21,33 @@ namespace {
 constexpr int kOpModifyIp = 26;
 constexpr int kUserRecordFieldBytes = 64;
 constexpr int kMaxRuleZeroBytes = 299;
+// A list that grows between a read and the read with room for it is read
+// again; after this many reads what fitted is taken.
+constexpr int kListReads = 4;
 
 QByteArray l8(const QString &text)
 {
     return LocalText::toLocal8(text);
+}
+
+// A whole list from a library call that fills what fits and counts all:
+// read(records, &count) with count in as the room and out as the total.
+template <typename Record, typename Read>
+std::vector<Record> readWholeList(int room, Read read)
+{
+    std::vector<Record> records;
+    for (int pass = 1;; ++pass) {
+        records.assign(size_t(room), Record());
+        int count = room;
+        if (read(records.data(), &count) <= 0)
+            return {};
+        if (count <= room || pass == kListReads || room == GroupLists::kMaxRecords) {
+            records.resize(size_t(qBound(0, count, room)));
+            return records;
+        }
+        // A little more than asked: the list may grow before the next read.
+        room = int(qMin<qint64>(qint64(count) + count / 8, GroupLists::kMaxRecords));
+    }
 }
 
 // The remembered login (_loginName, _loginPassword) is written on the GUI
@@ -44,6 +69,19 @@ bool isAllowedSign(char c)
     return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
 }
 } // namespace
+
+std::vector<Kestrin_DeviceGroupInfo> GroupLists::groups()
+{
+    return readWholeList<Kestrin_DeviceGroupInfo>(CGlobalLogic::kGroupRecords, Kestrin_Client_GetGroupList);
+}
+
+std::vector<Kestrin_DeviceInfo> GroupLists::devices(long groupId)
+{
+    return readWholeList<Kestrin_DeviceInfo>(CGlobalLogic::kGroupDeviceRecords,
+                                             [groupId](Kestrin_DeviceInfo *devices, int *count) {
+                                                 return Kestrin_Client_GetLocalDeviceList(groupId, devices, count);
+                                             });
+}
 
 // ===========================================================================
 // Users of the program
@@ -200,12 +238,12 @@ int CGlobalLogic::removeGroup(long groupId)
     const int result = Kestrin_Client_RemoveGroup(groupId);
     if (result <= 0)
         return result;
-    std::vector<Kestrin_DeviceInfo> devices(kGroupDeviceRecords);
-    int count = kGroupDeviceRecords;
-    Kestrin_Client_GetLocalDeviceList(groupId, devices.data(), &count);
-    count = qBound(0, count, kGroupDeviceRecords);
-    for (int i = 0; i < count; ++i)
-        removeDevice(devices[size_t(i)].ID);
+    {
+        // The list is written once for the whole group, not once a device.
+        const DeviceListBatch batch;
+        for (const Kestrin_DeviceInfo &device : GroupLists::devices(groupId))
+            removeDevice(device.ID);
+    }
     emit groupRemoved(groupId);
     return result;
 }
@@ -216,6 +254,7 @@ int CGlobalLogic::getGroupList(Kestrin_DeviceGroupInfo *groups, int *count)
         return -1;
     return Kestrin_Client_GetGroupList(groups, count);
 }
+
 
 int CGlobalLogic::getGroupInfo(const QString &name, Kestrin_DeviceGroupInfo *group)
 {
@@ -237,12 +276,8 @@ int CGlobalLogic::editGroupInfoByID(long groupId, const QString &name)
         return -1;
     const int result = Kestrin_Client_EditGroup(groupId, l8(name).constData());
     if (result > 0) {
-        std::vector<Kestrin_DeviceInfo> devices(kGroupDeviceRecords);
-        int count = kGroupDeviceRecords;
-        Kestrin_Client_GetLocalDeviceList(groupId, devices.data(), &count);
-        count = qBound(0, count, kGroupDeviceRecords);
-        for (int i = 0; i < count; ++i)
-            emit updateDeviceInfo(devices[size_t(i)]);
+        for (const Kestrin_DeviceInfo &device : GroupLists::devices(groupId))
+            emit updateDeviceInfo(device);
     }
     return result;
 }
@@ -294,20 +329,10 @@ int CGlobalLogic::removeDevice(long deviceId)
 int CGlobalLogic::updateDeviceList()
 {
     emit clearAddedDevice();
-    std::vector<Kestrin_DeviceGroupInfo> groups(kGroupRecords);
-    std::memset(static_cast<void *>(groups.data()), 0, groups.size() * sizeof(Kestrin_DeviceGroupInfo));
-    int groupCount = kGroupRecords;
-    getGroupList(groups.data(), &groupCount);
-    groupCount = qBound(0, groupCount, kGroupRecords);
-    std::vector<Kestrin_DeviceInfo> devices(kGroupDeviceRecords);
-    for (int g = 0; g < groupCount; ++g) {
-        emit groupAdded(groups[size_t(g)]);
-        int count = kGroupDeviceRecords;
-        if (Kestrin_Client_GetLocalDeviceList(groups[size_t(g)].ID, devices.data(), &count) < 0)
-            continue;
-        count = qBound(0, count, kGroupDeviceRecords);
-        for (int i = 0; i < count; ++i)
-            emit deviceAdded(devices[size_t(i)]);
+    for (const Kestrin_DeviceGroupInfo &group : GroupLists::groups()) {
+        emit groupAdded(group);
+        for (const Kestrin_DeviceInfo &device : GroupLists::devices(group.ID))
+            emit deviceAdded(device);
     }
     return 0;
 }

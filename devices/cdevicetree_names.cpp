@@ -5,6 +5,7 @@
 #include "devices/cdevicetree.h"
 
 #include "core/cgloballogic.h"
+#include "core/grouplists.h"
 #include "core/localtext.h"
 #include "devices/cdevicetreeview.h"
 #include "devices/devicemodelroles.h"
@@ -89,11 +90,8 @@ void CDeviceTree::editGroupName(QStandardItem *item)
     } else if (newName.contains(QLatin1Char('\''))) {
         refusal = tr("Group name can't contains American single quotes!");
     } else {
-        std::vector<Kestrin_DeviceGroupInfo> groups(CGlobalLogic::kGroupRecords);
-        int count = int(groups.size());
-        gateway->getGroupList(groups.data(), &count);
-        for (int i = 0; i < qBound(0, count, int(groups.size())); ++i) {
-            if (LocalText::readField(groups[size_t(i)].name) == newName) {
+        for (const Kestrin_DeviceGroupInfo &group : GroupLists::groups()) {
+            if (LocalText::readField(group.name) == newName) {
                 refusal = tr("Group name is already exist");
                 break;
             }

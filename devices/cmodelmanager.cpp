@@ -2,6 +2,7 @@
 #include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
+#include "core/grouplists.h"
 #include "core/ini/cmainini.h"
 #include "core/kestrinmetatypes.h"
 #include "core/localtext.h"
@@ -415,16 +416,10 @@ void CModelManager::JudgeDeviceStatus()
     int tick = 0;
     while (!judgeStopRequested()) {
         if (tick == 0) {
-            auto groups = std::make_unique<Kestrin_DeviceGroupInfo[]>(CGlobalLogic::kGroupRecords);
-            int groupCount = CGlobalLogic::kGroupRecords;
-            gateway->getGroupList(groups.get(), &groupCount);
-            groupCount = qBound(0, groupCount, int(CGlobalLogic::kGroupRecords));
-            for (int g = 0; g < groupCount && !judgeStopRequested(); ++g) {
-                auto devices = std::make_unique<Kestrin_DeviceInfo[]>(CGlobalLogic::kGroupDeviceRecords);
-                int deviceCount = CGlobalLogic::kGroupDeviceRecords;
-                gateway->GetLocalDeviceList(groups[g].ID, devices.get(), &deviceCount);
-                deviceCount = qBound(0, deviceCount, int(CGlobalLogic::kGroupDeviceRecords));
-                for (int d = 0; d < deviceCount && !judgeStopRequested(); ++d) {
+            const std::vector<Kestrin_DeviceGroupInfo> groups = GroupLists::groups();
+            for (size_t g = 0; g < groups.size() && !judgeStopRequested(); ++g) {
+                const std::vector<Kestrin_DeviceInfo> devices = GroupLists::devices(groups[g].ID);
+                for (size_t d = 0; d < devices.size() && !judgeStopRequested(); ++d) {
                     const Kestrin_DeviceInfo &dev = devices[d];
                     if (dev.loginHandle <= 0)
                         continue;

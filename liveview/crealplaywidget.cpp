@@ -2,6 +2,7 @@
 
 #include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
+#include "core/grouplists.h"
 #include "core/globaldata.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
@@ -34,8 +35,6 @@ namespace {
 
 constexpr int kLowIdBits = 24;
 constexpr long kLowIdMask = (1L << kLowIdBits) - 1;
-constexpr int kMaxGroups = 128;
-constexpr int kMaxGroupDevices = 512;
 constexpr int kRegionMasks = 32;
 constexpr int kHumanEntries = kKestrinHumanDetectEntries;
 
@@ -714,15 +713,8 @@ void CRealPlayWidget::onAutoRealPlayDevice(long lDevID)
 
 void CRealPlayWidget::onAutoRealPlayByGroup(long lGroupID, int stream)
 {
-    std::vector<Kestrin_DeviceInfo> devices(kMaxGroupDevices);
-    int count = kMaxGroupDevices;
-    CGlobalLogic *logic = CGlobalLogic::Instance();
-    if (logic->GetLocalDeviceList(lGroupID, devices.data(), &count) <= 0)
-        return;
-    count = std::clamp(count, 0, kMaxGroupDevices);
     auto queue = std::make_shared<std::deque<long>>();
-    for (int i = 0; i < count; ++i) {
-        const Kestrin_DeviceInfo &info = devices[size_t(i)];
+    for (const Kestrin_DeviceInfo &info : GroupLists::devices(lGroupID)) {
         if (info.loginHandle > 0 && !(stream == StreamType_Main && cloudSnExtraOnly(info)))
             queue->push_back(info.ID);
     }
@@ -744,20 +736,11 @@ void CRealPlayWidget::onAutoRealPlayByGroup(long lGroupID, int stream)
 
 void CRealPlayWidget::onAutoRealPlayDevice()
 {
-    std::vector<Kestrin_DeviceGroupInfo> groups(kMaxGroups);
-    int groupCount = kMaxGroups;
     CGlobalLogic *logic = CGlobalLogic::Instance();
-    if (logic->getGroupList(groups.data(), &groupCount) <= 0)
-        return;
-    std::vector<Kestrin_DeviceInfo> devices(kMaxGroupDevices);
-    for (int g = 0; g < std::clamp(groupCount, 0, kMaxGroups); ++g) {
-        int count = kMaxGroupDevices;
-        if (logic->GetLocalDeviceList(groups[size_t(g)].ID, devices.data(), &count) <= 0)
-            continue;
-        for (int i = 0; i < std::clamp(count, 0, kMaxGroupDevices); ++i)
-            if (devices[size_t(i)].loginHandle > 0)
-                onPlayDevice(devices[size_t(i)].ID, StreamType_Main);
-    }
+    for (const Kestrin_DeviceGroupInfo &group : GroupLists::groups())
+        for (const Kestrin_DeviceInfo &device : GroupLists::devices(group.ID))
+            if (device.loginHandle > 0)
+                onPlayDevice(device.ID, StreamType_Main);
 }
 
 // ===========================================================================

@@ -103,11 +103,13 @@ int DeviceService::groupList(Kestrin_DeviceGroupInfo *groups, int *count)
 {
     if (!groups || !count || *count < 0)
         return Result::InvalidParam;
+    // What fits is filled; the count says how many groups there are, so a
+    // caller whose buffer was short asks again with room for all.
     const QList<Kestrin_DeviceGroupInfo> &all = m_lib.store().groups();
     const int n = qMin(*count, int(all.size()));
     for (int i = 0; i < n; ++i)
         groups[i] = all.at(i);
-    *count = n;
+    *count = int(all.size());
     return Result::Success;
 }
 
@@ -352,12 +354,16 @@ int DeviceService::localList(int group, Kestrin_DeviceInfo *out, int *count) con
 {
     if (!out || !count || *count < 0)
         return Result::InvalidParam;
+    // As the group list: what fits is filled, the count is the group's
+    // devices however many there are.
+    const int room = *count;
     int n = 0;
     for (const Kestrin_DeviceInfo &d : const_cast<DeviceStore &>(m_lib.store()).devices()) {
-        if (n >= *count)
-            break;
-        if (d.lGroupID == group)
-            overlay(d, &out[n++]);
+        if (d.lGroupID != group)
+            continue;
+        if (n < room)
+            overlay(d, &out[n]);
+        ++n;
     }
     *count = n;
     return Result::Success;

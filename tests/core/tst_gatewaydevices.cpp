@@ -101,6 +101,31 @@ private slots:
         QCOMPARE(order.last(), QString("group %1").arg(group));
     }
 
+    // A group of more devices than one read of a group's devices takes:
+    // every device leaves the library and is announced, none is left behind
+    // under the removed group's id.
+    void removeGroupRemovesEveryDeviceOfALargeGroup()
+    {
+        constexpr int kDevices = CGlobalLogic::kGroupDeviceRecords + 88;
+        const int group = g()->addGroup("large");
+        QVERIFY(group > 0);
+        QList<long> ids;
+        for (int i = 0; i < kDevices; ++i) {
+            const QString address = QStringLiteral("10.71.%1.%2").arg(i / 250).arg(i % 250 + 1);
+            ids << g()->addDevice(group, DeviceLoginType_Addr, address, kPort, {}, "admin", "", address, 0, 0, 0, 0);
+            QVERIFY(ids.last() > 0);
+        }
+        QueuedSpy removed(g(), &CGlobalLogic::deviceRemoved);
+        QVERIFY(g()->removeGroup(group) > 0);
+        QCOMPARE(removed.count(), kDevices);
+        std::vector<Kestrin_DeviceInfo> left(4);
+        int count = int(left.size());
+        QCOMPARE(Kestrin_Client_GetLocalDeviceList(group, left.data(), &count), 1);
+        QCOMPARE(count, 0);
+        Kestrin_DeviceInfo info;
+        QVERIFY(g()->getDeviceInfo(ids.last(), &info) <= 0);
+    }
+
     void refusedGroupRemovalEmitsNothing()
     {
         const int group = g()->addGroup("kept");

@@ -503,6 +503,50 @@ private slots:
         }
     }
 
+    // A list of more groups, and a group of more devices, than one read of
+    // the library's lists takes: after a start, and after a quit and start,
+    // the device manager shows every stored device.
+    void everyStoredDeviceIsShownAtAnyCount()
+    {
+        // Group 1 holds 600 devices, the groups 2 to 140 one each.
+        constexpr int kGroups = 140;
+        constexpr int kLargeGroup = 600;
+        QJsonArray groups;
+        for (int id = 1; id <= kGroups; ++id)
+            groups.append(QJsonObject{{"id", id}, {"name", QStringLiteral("Site %1").arg(id)}});
+        QJsonArray devices;
+        const auto addDevice = [&devices](int group) {
+            const int id = int(devices.size()) + 1;
+            devices.append(QJsonObject{{"id", id},
+                                       {"name", QStringLiteral("Camera %1").arg(id)},
+                                       {"address", QStringLiteral("10.73.%1.%2").arg(id / 250).arg(id % 250 + 1)},
+                                       {"user", "admin"},
+                                       {"group", group}});
+        };
+        for (int i = 0; i < kLargeGroup; ++i)
+            addDevice(1);
+        for (int group = 2; group <= kGroups; ++group)
+            addDevice(group);
+        const int stored = int(devices.size());
+        writeDeviceList(QJsonDocument(QJsonObject{{"nextDeviceId", stored + 1},
+                                                  {"nextGroupId", kGroups + 1},
+                                                  {"groups", groups},
+                                                  {"devices", devices}})
+                            .toJson(QJsonDocument::Compact));
+        const QByteArray shown = "device manager: all " + QByteArray::number(stored) + ",";
+        for (int run = 0; run < 2; ++run) {
+            writePlan("report-online\n");
+            auto p = start();
+            QVERIFY(p->waitForStarted());
+            QByteArray err;
+            QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains(shown), err.right(2000).constData(),
+                                      30000);
+            ::kill(pid_t(p->processId()), SIGTERM);
+            QVERIFY(p->waitForFinished(30000));
+            QCOMPARE(storedDeviceIds().size(), stored);
+        }
+    }
+
     void exit799Restarts()
     {
         writePlan("799\n0\n");

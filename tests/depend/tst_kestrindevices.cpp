@@ -43,6 +43,7 @@ private slots:
     void lanSearch();
     void channelNamesAndStatus();
     void removeGroupKeepsDevicesForCaller();
+    void shortListBufferToldTheWholeCount();
 
 private:
     int connectedNvr();
@@ -474,6 +475,49 @@ void tst_KestrinDevices::removeGroupKeepsDevicesForCaller()
     QCOMPARE(Kestrin_Client_RemoveDevice(id), 1);
     QCOMPARE(Kestrin_Client_RemoveDevice(id), -2);
     QCOMPARE(Kestrin_Client_RemoveGroup(0), -1); // the default group stays
+}
+
+void tst_KestrinDevices::shortListBufferToldTheWholeCount()
+{
+    // Three groups besides the default one, the first holding three devices.
+    QList<int> groups;
+    for (const char *name : {"North", "South", "West"})
+        groups << Kestrin_Client_AddGroup(name);
+    QVERIFY(!groups.contains(0));
+    QList<int> ids;
+    for (const char *address : {"10.9.0.1", "10.9.0.2", "10.9.0.3"})
+        ids << Kestrin_Client_AddDeviceByIP(address, kPort, "admin", "", 0, address, groups[0], 0, 2, 0);
+    QVERIFY(!ids.contains(0));
+
+    // Room for two: the first two are filled, the count is all of them, and
+    // nothing is written past the room.
+    std::vector<Kestrin_DeviceGroupInfo> someGroups(3);
+    int count = 2;
+    someGroups[2].ID = -77;
+    QCOMPARE(Kestrin_Client_GetGroupList(someGroups.data(), &count), 1);
+    QCOMPARE(count, 4);
+    QCOMPARE(someGroups[0].ID, 0);
+    QCOMPARE(someGroups[1].ID, groups[0]);
+    QCOMPARE(someGroups[2].ID, -77);
+    std::vector<Kestrin_DeviceInfo> someDevices(3);
+    count = 2;
+    someDevices[2].ID = -77;
+    QCOMPARE(Kestrin_Client_GetLocalDeviceList(groups[0], someDevices.data(), &count), 1);
+    QCOMPARE(count, 3);
+    QCOMPARE(someDevices[0].ID, ids[0]);
+    QCOMPARE(someDevices[1].ID, ids[1]);
+    QCOMPARE(someDevices[2].ID, -77);
+
+    // With room for the count, the whole list.
+    std::vector<Kestrin_DeviceInfo> all(3);
+    count = 3;
+    QCOMPARE(Kestrin_Client_GetLocalDeviceList(groups[0], all.data(), &count), 1);
+    QCOMPARE(count, 3);
+    QCOMPARE(all[2].ID, ids[2]);
+    // No room at all still counts.
+    count = 0;
+    QCOMPARE(Kestrin_Client_GetGroupList(someGroups.data(), &count), 1);
+    QCOMPARE(count, 4);
 }
 
 ZORVIK_TEST(tst_KestrinDevices)
