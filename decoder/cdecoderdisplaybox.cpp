@@ -16,6 +16,7 @@
 #include "shell/ctitlebar.h"
 #include "shell/fancymessagebox.h"
 #include "shell/maintabbar.h"
+#include "shell/ownedwindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -119,8 +120,11 @@ CDecoderDisplayBox::CDecoderDisplayBox(QWidget *parent)
     ground.setColor(QPalette::Window, CStyleManager::color(kBoxDialogBack));
     setPalette(ground);
     setAutoFillBackground(true);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A frameless window of the page's window: a dialog to the window
+    // system, so that a window manager keeps it above the main window.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
+    OwnedWindow::keepAboveOwner(this);
 
     connect(m_videoWnd, &CVideoWnd::sig_OnRightMouseClick, this, &CDecoderDisplayBox::onRightMenu);
     connect(m_videoWnd, &CVideoWnd::sig_DoubleClickChangedWndType, this, &CDecoderDisplayBox::onShowModeChanged);

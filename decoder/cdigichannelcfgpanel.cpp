@@ -2,6 +2,7 @@
 
 #include "decoderdelegates.h"
 #include "shell/cstylemanager.h"
+#include "shell/ownedwindow.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -25,7 +26,10 @@ CDigiChannelCfgPanel::CDigiChannelCfgPanel(QWidget *parent) : QDialog(parent)
     m_cmbLinkMode->addItem(tr("Multiple"));
     onLinkModeChanged(0);
 
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A dialog to the window system: a window manager keeps it above the
+    // window of the page that opened it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    OwnedWindow::keepAboveOwner(this);
     translations();
     setStyleSheet(QStringLiteral("CDigiChannelCfgPanel{border:1px solid black;}"));
     m_ckbTimeSyn->hide();

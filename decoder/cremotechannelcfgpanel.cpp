@@ -1,6 +1,7 @@
 #include "cremotechannelcfgpanel.h"
 
 #include "shell/cstylemanager.h"
+#include "shell/ownedwindow.h"
 
 #include "shell/strictvalidators.h"
 #include <QKeyEvent>
@@ -23,7 +24,10 @@ CRemoteChannelCfgPanel::CRemoteChannelCfgPanel(QWidget *parent) : QDialog(parent
     m_lePort->setValidator(new CStrictIntValidator(0, 65535, this));
 
     translations();
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A dialog to the window system: a window manager keeps it above the
+    // window of its host.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    OwnedWindow::keepAboveOwner(this);
     setStyleSheet(QStringLiteral("QDialog{border:1px solid black;}"));
 
     connect(m_btnOk, &QToolButton::clicked, this, &CRemoteChannelCfgPanel::onOk);

@@ -22,6 +22,8 @@ CCheckGroupWidget::CCheckGroupWidget(QWidget *parent) : QWidget(parent)
     spacer = new QWidget(this);
     spacer->setFixedHeight(scaled(kSpacerHeightPx));
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // As tall as its rows of buttons, whatever room the page has.
+    setFixedHeight(scaled(kButtonPx));
 }
 
 QToolButton *CCheckGroupWidget::makeButton(const QString &text)
@@ -102,6 +104,10 @@ void CCheckGroupWidget::rebuild(int count, const char *bytes, Mode mode)
     if (mode == Mode::Checks)
         _checkBoxAll->setChecked(allChecked);
     _checkBoxAll->setVisible(count > 1);
+    // The grid is as tall as its rows: a page with less room does not
+    // squeeze one row over the next, one with more does not spread them.
+    const int rows = count <= kColumns ? 1 : (count + 1) / kColumns + 1;
+    setFixedHeight(rows * scaled(kButtonPx));
 }
 
 bool CCheckGroupWidget::getPower(char *out) const

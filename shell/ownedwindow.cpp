@@ -14,10 +14,17 @@ class OwnerTie : public QObject
 public:
     static constexpr const char *kName = "OwnedWindowTie";
 
-    explicit OwnerTie(QWidget *window) : QObject(window), m_window(window)
+    explicit OwnerTie(QWidget *window, QWidget *owner) : QObject(window), m_window(window), m_owner(owner)
     {
         setObjectName(QLatin1String(kName));
         window->installEventFilter(this);
+    }
+
+    void setOwner(QWidget *owner)
+    {
+        m_owner = owner;
+        if (m_window->isVisible())
+            tie();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -41,10 +48,10 @@ private:
             m_handle = handle;
             handle->installEventFilter(this);
         }
-        // The owner is the window the parent lies in now: a page may have
-        // moved to another window since this one was made.
-        QWidget *parent = m_window->parentWidget();
-        QWidget *owner = parent ? parent->window() : nullptr;
+        // The owner is the window the owning widget lies in now: a page may
+        // have moved to another window since this one was made.
+        QWidget *owning = m_owner ? m_owner.data() : m_window->parentWidget();
+        QWidget *owner = owning ? owning->window() : nullptr;
         if (owner && owner != m_window && owner->windowHandle())
             handle->setTransientParent(owner->windowHandle());
         m_comeUp = true;
@@ -60,6 +67,7 @@ private:
     }
 
     QWidget *m_window;
+    QPointer<QWidget> m_owner; // null: the parent
     QPointer<QWindow> m_handle;
     bool m_comeUp = false;
 };
@@ -68,10 +76,16 @@ private:
 
 namespace OwnedWindow {
 
-void keepAboveOwner(QWidget *window)
+void keepAboveOwner(QWidget *window, QWidget *owner)
 {
-    if (window && !window->findChild<QObject *>(QLatin1String(OwnerTie::kName), Qt::FindDirectChildrenOnly))
-        new OwnerTie(window);
+    if (!window)
+        return;
+    // The tie is the only child of that name (its class has no meta-object
+    // of its own to cast by).
+    if (QObject *tie = window->findChild<QObject *>(QLatin1String(OwnerTie::kName), Qt::FindDirectChildrenOnly))
+        static_cast<OwnerTie *>(tie)->setOwner(owner);
+    else
+        new OwnerTie(window, owner);
 }
 
 } // namespace OwnedWindow

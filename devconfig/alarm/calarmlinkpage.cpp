@@ -106,10 +106,13 @@ void CAlarmLinkPage::setUpLinkage(const AlarmLinkWidgets &widgets, tagKestrin_Ev
 void CAlarmLinkPage::limitLinkUi()
 {
     if (m_link.grid) {
+        // Tight enough above and below that the form with three masks of
+        // 64 channels fits the smallest main window; a taller window
+        // spreads the rows.
         const int margin = scaled(40);
-        m_link.grid->setContentsMargins(margin, margin, margin, margin);
+        m_link.grid->setContentsMargins(margin, scaled(12), margin, scaled(12));
         m_link.grid->setHorizontalSpacing(scaled(15));
-        m_link.grid->setVerticalSpacing(scaled(15));
+        m_link.grid->setVerticalSpacing(scaled(8));
     }
     if (m_link.enable)
         m_link.enable->setFixedHeight(scaled(22));

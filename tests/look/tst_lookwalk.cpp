@@ -20,6 +20,10 @@
 
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
+#include "core/startup.h"
+#include "decoder/cdeccofingpanel.h"
+#include "decoder/cdecoderdisplaybox.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -29,10 +33,14 @@
 #include "devices/cdevicetreeview.h"
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "liveview/cmyfiltertreeview.h"
 #include "shell/cbuttonpanel.h"
+#include "shell/cdrawerbox.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/cmessagebox.h"
 #include "shell/cloadingwidget.h"
+#include "shell/maintabbar.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -51,6 +59,7 @@
 #include <QAbstractSpinBox>
 #include <QHash>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMap>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -1024,6 +1033,19 @@ class tst_LookWalk : public QObject
         config->onReturnMainPanel();
     }
 
+    // The row of `device` in a device list's model, or an invalid index.
+    static QModelIndex rowOf(QAbstractItemModel *model, long device, const QModelIndex &parent = {})
+    {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex index = model->index(r, 0, parent);
+            if (index.data(NIDRole).toLongLong() == device && index.data(NodeTypeRole).toInt() != 2)
+                return index;
+            if (const QModelIndex inside = rowOf(model, device, index); inside.isValid())
+                return inside;
+        }
+        return {};
+    }
+
     // The device models, following the devices from the first call on.
     void listDevices(const QString &theme)
     {
@@ -1094,6 +1116,8 @@ class tst_LookWalk : public QObject
                     CModelManager::Instance()->onDeviceStatusChanged(device, 1);
         }
         m_window = std::make_unique<CZorvikMainWidget>(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        // The smallest size the program lets the operator make it.
+        m_window->setMinimumSize(CMainIni::minimizeSize());
         m_window->resize(1400, 900);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get(), kWaitMs))
@@ -1480,16 +1504,33 @@ private slots:
     }
 
     // The linkage rows of a 64-channel recorder as the operator opens them:
-    // Device Config, the recorder, its first channel, "Video Detect".  The
+    // Device Config, the recorder, its first channel, "Video Detect", with
+    // the main window at the size it opens at and at its smallest.  The
     // Record, Snapshot and Tour rows each lay out all 64 channels.
+    void linkageRows64_data()
+    {
+        QTest::addColumn<QSize>("size");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const Startup::WindowPlacement opening =
+            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
+        QTest::addRow("opening size %dx%d", opening.geometry.width(), opening.geometry.height())
+            << opening.geometry.size();
+        QTest::addRow("smallest %dx%d", opening.minimum.width(), opening.minimum.height()) << opening.minimum;
+    }
+
     void linkageRows64()
     {
         if (!onDisplay())
             QSKIP("needs a real display: CTest runs it under xvfb-run");
         if (underWindowManager())
             QSKIP("inside the main window: judged in the bare run");
+        QFETCH(QSize, size);
         CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
         QVERIFY(window);
+        const QSize walkSize = window->size();
+        window->resize(size);
+        auto restore = qScopeGuard([window, walkSize] { window->resize(walkSize); });
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, kWaitMs);
         const long hall = deviceAt("192.168.1.10");
         QVERIFY(hall > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 63),
@@ -1514,7 +1555,8 @@ private slots:
         // The page takes input once its record is read.
         QTRY_VERIFY_WITH_TIMEOUT(motion->isVisible() && motion->isEnabled(), kWaitMs);
         Faults faults;
-        const QString name = QStringLiteral("Config Video Detect 64 channels %1").arg(channel);
+        const QString name = QStringLiteral("Config Video Detect 64 channels %1 %2x%3")
+                                 .arg(channel).arg(size.width()).arg(size.height());
         bool judged = false;
         for (const char *row : {"recordFrame", "snapFrame", "tourFrame"}) {
             auto *mask = motion->findChild<CCheckGroupWidget *>(QLatin1String(row));
@@ -1532,6 +1574,69 @@ private slots:
             judged = true;
         }
         config->onReturnMainPanel();
+        window->onSelectedFuction(0);
+        report(faults);
+    }
+
+    // The decoder's display box as the operator opens it: "Preview" in the
+    // menu of the decoder's row in the Decoder page's list.  It shows on top,
+    // and under a window manager it stays above the main window after the
+    // operator clicks the main window.
+    void decoderDisplayBox()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        long decoder = 0;
+        for (const DeviceKind &kind : std::as_const(m_kinds))
+            if (kind.kind == QLatin1String("decoder"))
+                decoder = kind.id;
+        QVERIFY(decoder > 0);
+        auto *page = qobject_cast<CDecCofingPanel *>(openTile(window, QStringLiteral("Decoder")));
+        QVERIFY(page);
+        CMyFilterTreeView *list = page->decoderTree();
+        QModelIndex row;
+        QTRY_VERIFY_WITH_TIMEOUT((row = rowOf(list->model(), decoder)).isValid(), kWaitMs);
+        // The list lies in a drawer: its header opens it.
+        if (!list->isVisible())
+            for (CDrawerBoxItem *header : page->findChildren<CDrawerBoxItem *>())
+                if (header->text() == QLatin1String("Decoder"))
+                    QTest::mouseClick(header, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kWaitMs);
+        list->scrollTo(row);
+        drawn(window);
+        MainTabBar::setMenuRunner([](QMenu *menu, const QPoint &) -> QAction * {
+            for (QAction *action : menu->actions())
+                if (action->text() == QLatin1String("Preview")) {
+                    action->trigger();
+                    return action;
+                }
+            return nullptr;
+        });
+        auto ownMenus = qScopeGuard([] { MainTabBar::setMenuRunner({}); });
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualRect(row).center());
+        QPointer<CDecoderDisplayBox> box = page->displayBox();
+        QVERIFY2(box && box->isVisible(), "\"Preview\" opened no display box");
+        auto closeBox = qScopeGuard([box] {
+            if (box)
+                box->hide();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(box.data(), kWaitMs));
+        Faults faults;
+        const QString name = QStringLiteral("Decoder - Preview");
+        drawn(box);
+        judge(box, box, name, QStringLiteral("default"), faults);
+        if (underWindowManager()) {
+            // The operator's click on the main window: the manager raises
+            // and activates it.
+            window->raise();
+            window->activateWindow();
+            (void)QTest::qWaitFor([window] { return window->isActiveWindow(); }, 2000);
+            drawn(window);
+            drawn(box);
+            judgeOnTop(box, screenOf(box), name + QStringLiteral(" after a click on the main window"), faults);
+        }
         window->onSelectedFuction(0);
         report(faults);
     }

@@ -4,6 +4,8 @@
 #include "shell/ccheckgroupwidget.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -108,6 +110,44 @@ private slots:
             QVERIFY(b->isVisible());
         }
         QCOMPARE(m_group->channelButton(count), nullptr);
+    }
+
+    // On a page with too little or too much room for it, the grid keeps the
+    // height of its rows: each row of channels lies below the last, "All"
+    // below them, none over another.
+    void rowsKeepTheirHeightWhateverThePageRoom_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pageHeight");
+        QTest::newRow("64 on a short page") << 64 << 3 << 140;
+        QTest::newRow("64 on a tall page") << 64 << 3 << 600;
+        QTest::newRow("62 on a short page") << 62 << 2 << 120;
+        QTest::newRow("16 on a tall page") << 16 << 1 << 600;
+    }
+    void rowsKeepTheirHeightWhateverThePageRoom()
+    {
+        QFETCH(int, count);
+        QFETCH(int, rows);
+        QFETCH(int, pageHeight);
+        QWidget page;
+        auto *form = new QVBoxLayout(&page);
+        auto *above = new QLineEdit(&page);
+        auto *group = new CCheckGroupWidget(&page);
+        auto *below = new QLineEdit(&page);
+        for (QWidget *w : {static_cast<QWidget *>(above), static_cast<QWidget *>(group), static_cast<QWidget *>(below)})
+            form->addWidget(w);
+        const Mask mask{};
+        group->initData(count, mask.data());
+        page.resize(1000, pageHeight);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int side = int(20 * CMainIni::GetGuiScale());
+        QCOMPARE(group->height(), rows * side);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(group->channelButton(i)->geometry(), QRect((i % 32) * side, (i / 32) * side, side, side));
+        if (count > 32)
+            QCOMPARE(group->allButton()->y(), (rows - 1) * side);
     }
 
     void buttonsLook()

@@ -1,4 +1,5 @@
 #include "shippedskin.h"
+#include "xstacking.h"
 #include "xtest.h"
 
 #include "shell/cmessagebox.h"
@@ -15,71 +16,11 @@
 #include <QTimer>
 #include <functional>
 
+using namespace XStacking;
+
 namespace {
-constexpr int kWaitMs = 20000;
 // How often a wait for the X server looks again.
 constexpr int kPollMs = 20;
-
-// The root's windows from the top of the stacking order down, each with
-// every X window inside it (itself first), as the X server holds them.
-QList<QList<quint64>> rootWindowsTopFirst()
-{
-    QProcess tree;
-    tree.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!tree.waitForFinished(kWaitMs))
-        return {};
-    static const QRegularExpression line(QStringLiteral("^( +)(0x[0-9a-fA-F]+) "));
-    QList<QList<quint64>> windows;
-    qsizetype topIndent = -1;
-    for (const QByteArray &raw : tree.readAllStandardOutput().split('\n')) {
-        const QRegularExpressionMatch m = line.match(QString::fromLatin1(raw));
-        if (!m.hasMatch())
-            continue;
-        const qsizetype indent = m.captured(1).size();
-        const quint64 id = m.captured(2).toULongLong(nullptr, 16);
-        if (topIndent < 0 || indent <= topIndent) {
-            topIndent = indent;
-            windows.append(QList<quint64>{id});
-        } else if (!windows.isEmpty()) {
-            windows.last().append(id);
-        }
-    }
-    return windows;
-}
-
-// Position from the top (0) of the root's window that holds `id`; -1 when
-// none does.
-int stackPosition(const QList<QList<quint64>> &windows, WId id)
-{
-    for (int i = 0; i < windows.size(); ++i)
-        if (windows[i].contains(quint64(id)))
-            return i;
-    return -1;
-}
-
-bool isViewable(WId id)
-{
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
-    return info.waitForFinished(kWaitMs) && info.readAllStandardOutput().contains("IsViewable");
-}
-
-// A window manager names a window of its own on the root, which lives as
-// long as the manager runs.
-bool windowManagerRuns()
-{
-    QProcess prop;
-    prop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    if (!prop.waitForFinished(kWaitMs))
-        return false;
-    const QByteArray out = prop.readAllStandardOutput();
-    const qsizetype at = out.indexOf("window id # ");
-    if (at < 0)
-        return false;
-    QProcess info;
-    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::fromLatin1(out.mid(at + 12).trimmed())});
-    return info.waitForFinished(kWaitMs) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
-}
 } // namespace
 
 // The question box under a real X server, with a window manager and with
@@ -196,32 +137,7 @@ private:
     }
 
     // Runs openbox, or no window manager at all.
-    void useWindowManager(bool on)
-    {
-        if (!on && m_windowManager) {
-            m_windowManager->terminate();
-            QVERIFY(m_windowManager->waitForFinished(kWaitMs));
-            m_windowManager.reset();
-            QTRY_VERIFY_WITH_TIMEOUT(!windowManagerRuns(), kWaitMs);
-        }
-        if (on && !m_windowManager) {
-            m_windowManager = std::make_unique<QProcess>();
-            m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-            QVERIFY(m_windowManager->waitForStarted(kWaitMs));
-            QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(), kWaitMs);
-            // The manager names its window before it manages new ones: a
-            // window mapped in between may never be shown. Wait until a probe
-            // window comes up.
-            bool managed = false;
-            for (int attempt = 0; attempt < 10 && !managed; ++attempt) {
-                QWidget probe;
-                probe.setGeometry(0, 0, 40, 40);
-                probe.show();
-                managed = QTest::qWaitForWindowExposed(&probe, 2000);
-            }
-            QVERIFY2(managed, "the window manager never showed a window");
-        }
-    }
+    void useWindowManager(bool on) { XStacking::useWindowManager(m_windowManager, on); }
 
     // Once a box shows: waits until the X server shows both of its windows,
     // checks that the box proper is stacked above its layer and above
@@ -273,10 +189,7 @@ private:
             // Aimed inside the box's own window: where a window manager has
             // just placed it, the program may not have heard yet.
             const QPoint at = button->mapTo(box->box(), button->rect().center());
-            QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                               QString::number(box->box()->winId()), QString::number(at.x()),
-                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+            clickThroughServer(box->box()->winId(), at);
         });
         timer->start();
     }

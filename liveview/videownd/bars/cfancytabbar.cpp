@@ -2,6 +2,8 @@
 
 #include "edgeplacement.h"
 
+#include "shell/ownedwindow.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -19,7 +21,10 @@ CFancyTabBar::CFancyTabBar(QWidget *parent)
     resize(sizeHint());
     setMouseTracking(true);
     setAttribute(Qt::WA_NoSystemBackground);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // Detached, a tool window of the window it keeps to: a window manager
+    // keeps it above that window.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    OwnedWindow::keepAboveOwner(this);
 }
 
 void CFancyTabBar::setParent(QWidget *w)
@@ -27,8 +32,10 @@ void CFancyTabBar::setParent(QWidget *w)
     m_activer = w;
     if (!m_bFloating)
         QFrame::setParent(w);
-    else if (w)
+    else if (w) {
+        OwnedWindow::keepAboveOwner(this, w);
         move(w->mapToGlobal(w->rect().topRight()));
+    }
 }
 
 void CFancyTabBar::setShrink(bool shrink, bool animate)
