@@ -316,17 +316,7 @@ private slots:
     // A shape not moved goes back exactly as the device sent it, however the
     // picture maps onto the label and however often OK is pressed; OK
     // enables the rule.
-    void untouchedOkGivesTheShapeBack_data()
-    {
-        QTest::addColumn<bool>("isLine");
-        QTest::addColumn<QVector<QPoint>>("points");
-        QTest::newRow("area, off-pixel corners")
-            << false << QVector<QPoint>{{100, 100}, {4001, 4001}, {7168, 4096}, {1024, 4096}};
-        QTest::newRow("area, off the picture")
-            << false << QVector<QPoint>{{-100, -100}, {9000, 0}, {32767, 32767}, {0, 9000}};
-        QTest::newRow("line, off-pixel ends") << true << QVector<QPoint>{{100, 4001}, {4001, 100}};
-        QTest::newRow("line, off the picture") << true << QVector<QPoint>{{-100, 9000}, {32767, -100}};
-    }
+    void untouchedOkGivesTheShapeBack_data() { RuleDialogFixture::addShapesOffThePixels(); }
     void untouchedOkGivesTheShapeBack()
     {
         QFETCH(bool, isLine);

@@ -310,22 +310,12 @@ private slots:
 
     // A shape not moved goes back exactly as the device sent it, however the
     // picture maps onto the label and however often OK is pressed.
-    void untouchedOkGivesTheShapeBack_data()
-    {
-        QTest::addColumn<bool>("line");
-        QTest::addColumn<QVector<QPoint>>("points");
-        QTest::newRow("area, off-pixel corners")
-            << false << QVector<QPoint>{{100, 100}, {4001, 4001}, {7168, 4096}, {1024, 4096}};
-        QTest::newRow("area, off the picture")
-            << false << QVector<QPoint>{{-100, -100}, {9000, 0}, {32767, 32767}, {0, 9000}};
-        QTest::newRow("line, off-pixel ends") << true << QVector<QPoint>{{100, 4001}, {4001, 100}};
-        QTest::newRow("line, off the picture") << true << QVector<QPoint>{{-100, 9000}, {32767, -100}};
-    }
+    void untouchedOkGivesTheShapeBack_data() { RuleDialogFixture::addShapesOffThePixels(); }
     void untouchedOkGivesTheShapeBack()
     {
-        QFETCH(bool, line);
+        QFETCH(bool, isLine);
         QFETCH(QVector<QPoint>, points);
-        const tagKestrin_PEA_RULE_S rule = line ? tripwire(points[0].x(), points[0].y(), points[1].x(), points[1].y())
+        const tagKestrin_PEA_RULE_S rule = isLine ? tripwire(points[0].x(), points[0].y(), points[1].x(), points[1].y())
                                                 : area(int(points.size()), points);
         openWithPicture(rule);
         const QByteArray after = confirm();
