@@ -5,7 +5,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -81,9 +84,15 @@ void CLabelPlateArea::placeAreaAndLine()
     const tagKestrin_RECT_S &area = _config->astLpRect[0];
     m_StartArea = QPoint(toWidgetX(area.leftX), toWidgetY(area.topY));
     m_EndArea = m_StartArea + QPoint(toWidgetX(area.width), toWidgetY(area.height));
+    // The gate line is shown level across the area, at the height of its
+    // right end; the record keeps the device's ends until the line moves.
     const tagKestrin_LprGateSplitLine &line = _config->stGateSplitLine;
-    m_StartLine = QPoint(toWidgetX(line.iLeftX), toWidgetY(line.iLeftY));
-    m_EndLine = QPoint(toWidgetX(line.iRightX), toWidgetY(line.iRightY));
+    const int lineY = toWidgetY(line.iRightY);
+    // Summed wide: a device may send any number in either field.
+    const auto right = int(std::clamp<qint64>(qint64(area.leftX) + area.width, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max()));
+    m_StartLine = QPoint(toWidgetX(area.leftX), lineY);
+    m_EndLine = QPoint(toWidgetX(right), lineY);
     m_placedStartArea = m_StartArea;
     m_placedEndArea = m_EndArea;
     m_placedStartLine = m_StartLine;

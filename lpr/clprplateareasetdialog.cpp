@@ -210,6 +210,21 @@ int CLPRPlateAreaSetDialog::getCheckComboBoxSelectInfo(const CCheckCombox *box)
     return bits;
 }
 
+int CLPRPlateAreaSetDialog::withTicks(const CCheckCombox *box, int read)
+{
+    // Only the bits of enabled items are the operator's; the others (no
+    // item, or an item that cannot be ticked) go back as read.
+    int offered = 0;
+    const auto *model = qobject_cast<const QStandardItemModel *>(box->model());
+    for (int i = 0; i < box->count(); ++i) {
+        const int id = itemId(box, i);
+        const bool enabled = !model || !model->item(i) || model->item(i)->isEnabled();
+        if (id >= 0 && id < 32 && enabled)
+            offered |= 1 << id;
+    }
+    return (read & ~offered) | (getCheckComboBoxSelectInfo(box) & offered);
+}
+
 void CLPRPlateAreaSetDialog::setCheckComboBoxSelectInfo(CCheckCombox *box, int bits)
 {
     for (int i = 0; i < box->count(); ++i) {
@@ -235,8 +250,7 @@ void CLPRPlateAreaSetDialog::onCurrentCityNameChanged(int index)
 
 void CLPRPlateAreaSetDialog::onUpdateConfig(int, long, int, char *, int)
 {
-    ui->lineEditMinWidth->setText(QString::number(_config->iMinWidth));
-    ui->lineEditMaxWidth->setText(QString::number(_config->iMaxWidth));
+    m_widths.load(ui->lineEditMaxWidth, ui->lineEditMinWidth, _config->iMaxWidth, _config->iMinWidth);
     setCurrentIndexByItemData(ui->comboBoxProvinceName, _config->iDefaultP);
     setCurrentIndexByItemData(ui->comboBoxCityName, _config->iDefaultL);
     m_prefix.loaded(ui->comboBoxProvinceName, ui->comboBoxCityName);
@@ -248,21 +262,18 @@ void CLPRPlateAreaSetDialog::onUpdateConfig(int, long, int, char *, int)
 
 int CLPRPlateAreaSetDialog::onSaveConfig()
 {
-    int maxWidth = 0;
-    int minWidth = 0;
-    if (!LicensePlateLetters::readPlateWidths(ui->lineEditMaxWidth->text(), ui->lineEditMinWidth->text(), &maxWidth,
-                                              &minWidth)) {
+    // A width the fields could not show goes back as it was read until the
+    // operator types one.
+    if (!m_widths.save(ui->lineEditMaxWidth, ui->lineEditMinWidth, &_config->iMaxWidth, &_config->iMinWidth)) {
         FancyMessageBox::showMessage(tr("MaxWidth or MinWidth error."));
         return 0;
     }
-    _config->iMaxWidth = maxWidth;
-    _config->iMinWidth = minWidth;
     // A province or letter the lists cannot show goes back as it was read.
     m_prefix.save(ui->comboBoxProvinceName, ui->comboBoxCityName, &_config->iDefaultP, &_config->iDefaultL);
-    _config->chPlateType = int8_t(getCheckComboBoxSelectInfo(ui->comboBoxPlateType) & ((1 << kPlateTypeBits) - 1));
-    _config->iVehicleBrond = getCheckComboBoxSelectInfo(ui->comboBoxVehicleBrondType);
-    _config->chVehicleSize = int8_t(getCheckComboBoxSelectInfo(ui->comboBoxVehicleSizeType));
-    _config->chVehicleColor = int8_t(getCheckComboBoxSelectInfo(ui->comboBoxVehicleColorType));
+    _config->chPlateType = int8_t(withTicks(ui->comboBoxPlateType, quint8(_config->chPlateType)));
+    _config->iVehicleBrond = withTicks(ui->comboBoxVehicleBrondType, _config->iVehicleBrond);
+    _config->chVehicleSize = int8_t(withTicks(ui->comboBoxVehicleSizeType, quint8(_config->chVehicleSize)));
+    _config->chVehicleColor = int8_t(withTicks(ui->comboBoxVehicleColorType, quint8(_config->chVehicleColor)));
     ui->labelPicture->getAreaConfig(_config.get());
     return 1;
 }
@@ -333,14 +344,8 @@ void CLPRPlateAreaSetDialog::onUpdateGetLPRAreaSetConfig(long lDeviceID, int nCh
     FancyMessageBox::showMessage(tr("Get Area Set Config Success"));
     *_config = _pPlateDetect->stPlateDetectConfig.stPlateParam;
     onUpdateConfig(0, lDeviceID, nChannel, nullptr, nResult);
-    // The gate line lies level across the first area.
-    const tagKestrin_RECT_S &area = _config->astLpRect[0];
-    tagKestrin_LprGateSplitLine &line = _config->stGateSplitLine;
-    line.iLeftX = area.leftX;
-    // Summed wide: a device may send any number in either field.
-    line.iRightX = int32_t(std::clamp<qint64>(qint64(area.leftX) + area.width, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max()));
-    line.iLeftY = line.iRightY;
+    // The picture shows the gate line level across the first area; the
+    // record keeps the device's line until the operator moves it.
     ui->labelPicture->InitData(_config.get(), m_strFileName);
 }
 

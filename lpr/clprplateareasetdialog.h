@@ -3,8 +3,9 @@
 // plate prefix, the recognised plate types, vehicle brands, sizes and
 // colours, and the plate widths.  Reads the camera's plate area record
 // (function 12, 2740 bytes) every time it is shown and writes it back whole
-// on OK, changing only the plate parameters at offset 24; and only once it
-// has read the record of the camera and channel it now stands for.
+// on OK, changing only the plate parameters at offset 24, and of them only
+// what the operator edited; and only once it has read the record of the
+// camera and channel it now stands for.
 #pragma once
 
 #include "shell/framelesswidget.h"
@@ -42,6 +43,9 @@ public:
     // id bit is set.
     static int getCheckComboBoxSelectInfo(const CCheckCombox *box);
     static void setCheckComboBoxSelectInfo(CCheckCombox *box, int bits);
+    // `read` with the bits of the items the operator can tick taken from
+    // the box; the bits of no such item stay as read.
+    static int withTicks(const CCheckCombox *box, int read);
 
     Ui::CLPRPlateAreaSetDialog *form() const { return ui.get(); }
     const tagKestrin_PlateDetectCfg *workingCopy() const { return _config.get(); }
@@ -82,6 +86,7 @@ private:
     long _lDeviceID = 0;
     int _nChannelNo = 0;
     LicensePlateLetters::PrefixKeeper m_prefix;
+    LicensePlateLetters::WidthKeeper m_widths;
 
     // Reads and writes of _pPlateDetect, and whose record it holds.
     std::unique_ptr<LprFunctionExchange> m_exchange;

@@ -4,6 +4,7 @@
 #include "records/platedetect.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <cstring>
 
 namespace LicensePlateLetters {
@@ -235,6 +236,40 @@ void PrefixKeeper::save(const QComboBox *provinceBox, const QComboBox *cityBox, 
         *city = shownCity;
     m_province = shownProvince;
     m_city = shownCity;
+}
+
+void WidthKeeper::load(QLineEdit *maxField, QLineEdit *minField, int maxWidth, int minWidth)
+{
+    const auto shown = [](int width) { return plateWidthInRange(width) ? QString::number(width) : QString(); };
+    maxField->setText(shown(maxWidth));
+    minField->setText(shown(minWidth));
+    m_maxShown = maxField->text();
+    m_minShown = minField->text();
+    m_loaded = true;
+}
+
+bool WidthKeeper::save(const QLineEdit *maxField, const QLineEdit *minField, int *maxWidth, int *minWidth)
+{
+    const auto typed = [](const QString &text) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        return ok ? value : 0;
+    };
+    const bool maxEdited = !m_loaded || maxField->text() != m_maxShown;
+    const bool minEdited = !m_loaded || minField->text() != m_minShown;
+    const int max = maxEdited ? typed(maxField->text()) : *maxWidth;
+    const int min = minEdited ? typed(minField->text()) : *minWidth;
+    if ((maxEdited && !plateWidthInRange(max)) || (minEdited && !plateWidthInRange(min)))
+        return false;
+    // The pair is compared where both are widths a device takes.
+    if (plateWidthInRange(max) && plateWidthInRange(min) && min > max && (maxEdited || minEdited))
+        return false;
+    *maxWidth = max;
+    *minWidth = min;
+    m_maxShown = maxField->text();
+    m_minShown = minField->text();
+    m_loaded = true;
+    return true;
 }
 
 QString shortName(const tagKestrin_Province_LicensePlateLetterCode &entry)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QComboBox;
+class QLineEdit;
 struct tagKestrin_Province_LicensePlateLetterCode;
 
 namespace LicensePlateLetters {
@@ -78,6 +79,25 @@ private:
     static constexpr int kNotLoaded = INT_MIN;
     int m_province = kNotLoaded;
     int m_city = kNotLoaded;
+};
+
+// The two plate width fields as a record holds them.  A width no device
+// takes shows as an empty field and goes back as read while the field is
+// left as shown; only an edited field is checked (and refused) and written.
+// Before any record, both fields count as edited.
+class WidthKeeper
+{
+public:
+    // Shows the record's widths in the two fields.
+    void load(QLineEdit *maxField, QLineEdit *minField, int maxWidth, int minWidth);
+    // The widths to write, starting from the record's: false (nothing
+    // changed) when an edited field breaks the rule of plateWidthsValid.
+    bool save(const QLineEdit *maxField, const QLineEdit *minField, int *maxWidth, int *minWidth);
+
+private:
+    bool m_loaded = false;
+    QString m_maxShown;
+    QString m_minShown;
 };
 
 // Entries 0-30 as "<full name>_<short name>", item data the entry's index.

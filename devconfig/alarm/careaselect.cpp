@@ -163,12 +163,17 @@ void CAreaSelectBase::ShowInformation()
 
 void CAreaSelectBase::onbtnOK()
 {
+    // The bits of columns the grid does not have are no cell's: they go
+    // back as read.
+    unsigned int cells = 0;
+    for (int j = 0; j < colsToVisit(); ++j)
+        cells |= 1u << (j % 32);
     for (int i = 0; i < rowsToVisit(); ++i) {
         unsigned int mask = 0;
         for (int j = 0; j < colsToVisit(); ++j)
             if (_motionDetectArea->GetGridValue(i, j) != 0)
                 mask |= 1u << (j % 32);
-        m_mRegion[i] = mask;
+        m_mRegion[i] = (m_mRegion[i] & ~cells) | mask;
     }
     accept();
 }

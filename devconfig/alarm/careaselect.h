@@ -2,8 +2,9 @@
 // the channel, and the owner exchanges the selection as 32 row masks in the
 // layout of the motion record's region (bit c of mask r: row r, column c;
 // columns from 32 on use bit c - 32).  Showing a dialog reloads its grid
-// from the masks, OK packs the grid into them, Cancel leaves them as they
-// were.  Neither dialog talks to a device.
+// from the masks, OK packs the grid into them (bits of columns the grid does
+// not have stay as they were), Cancel leaves them as they were.  Neither
+// dialog talks to a device.
 //
 // CAreaSelect edits free cells (CMotionDetectArea); CVellAreaSelect one
 // rectangle (CVellMotionDetectArea).  CAreaSelectBase holds what they share.

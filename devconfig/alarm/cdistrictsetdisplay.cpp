@@ -68,10 +68,13 @@ void CDistrictSetDisplay::limitUi()
 
 QRect CDistrictSetDisplay::getVideoArea()
 {
+    // The picture's place is the layout's: settle it even before the first
+    // show, and after a picture changed the label's size.
+    ui->gridLayout->activate();
     const QRect label = ui->labelPicture->geometry();
-    // Before the dialog is first laid out: where the layout will put it.
+    // A layout that has not run yet: where it will put the label.
     if (label.x() == 0)
-        return QRect(scaled(10), scaled(40), scaled(kPictureWidth), scaled(kPictureHeight));
+        return QRect(QPoint(scaled(10), scaled(40)), ui->labelPicture->size());
     return label;
 }
 
@@ -83,6 +86,23 @@ CCoverArea *CDistrictSetDisplay::regionAt(int i, const QString &text)
     return area;
 }
 
+void CDistrictSetDisplay::placeRegion(int i, const tagKestrin_RECT_S &value, const QRect &area)
+{
+    CCoverArea *region = regionAt(i);
+    region->setArea(ParkingRegion::toPixels(value, area));
+    m_placed[size_t(i)].place(value, region->geometry());
+}
+
+tagKestrin_RECT_S CDistrictSetDisplay::regionValue(int i, const QRect &area) const
+{
+    const KeptUnlessMoved<tagKestrin_RECT_S, QRect> &placed = m_placed[size_t(i)];
+    return placed.valueAt(_regionalCoverageWidget[size_t(i)]->geometry(), [&](const QRect &now) {
+        tagKestrin_RECT_S value = placed.value();
+        ParkingRegion::fromPixels(now, area, &value);
+        return value;
+    });
+}
+
 int CDistrictSetDisplay::initPlateInfo(Kestrin_PgsDetectParam *config, const QString &strImage)
 {
     if (config)
@@ -90,7 +110,8 @@ int CDistrictSetDisplay::initPlateInfo(Kestrin_PgsDetectParam *config, const QSt
     const QRect area = getVideoArea();
     for (int i = 0; i < kRegions; ++i) {
         const QString text = i < int(std::size(kRegionLabels)) ? LocalText::fromLocal8(kRegionLabels[i]) : QString();
-        regionAt(i, text)->setArea(ParkingRegion::toPixels(m_pgsDetectConfig->stPgsRect[i], area));
+        regionAt(i, text);
+        placeRegion(i, m_pgsDetectConfig->stPgsRect[i], area);
     }
     // The device's count is bounded before it is counted down (INT_MIN).
     const int index = qBound(0, m_pgsDetectConfig->iParkingLotNum, kRegions) - 1;
@@ -129,8 +150,17 @@ void CDistrictSetDisplay::onUpdateCapturePic(const QString &pic)
     // A picture that cannot be read keeps the label as it is.
     if (size.isEmpty())
         return;
+    const QRect before = getVideoArea();
     ui->labelPicture->setFixedSize(size);
     ui->labelPicture->setPixmap(QPixmap::fromImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    // The regions follow the picture: each stands for the same value over
+    // the new area as over the old one.
+    const QRect after = getVideoArea();
+    if (after == before)
+        return;
+    for (int i = 0; i < kRegions; ++i)
+        if (_regionalCoverageWidget[size_t(i)])
+            placeRegion(i, regionValue(i, before), after);
 }
 
 void CDistrictSetDisplay::onOK()
@@ -142,7 +172,9 @@ void CDistrictSetDisplay::onOK()
     if (ui->comboBox->currentIndex() >= 0)
         p.iParkingLotNum = ui->comboBox->currentIndex() + 1;
     const int shown = qBound(0, p.iParkingLotNum, kRegions);
-    for (int i = 0; i < shown; ++i)
-        ParkingRegion::fromPixels(regionAt(i)->geometry(), area, &p.stPgsRect[i]);
+    for (int i = 0; i < shown; ++i) {
+        regionAt(i);
+        p.stPgsRect[i] = regionValue(i, area);
+    }
     accept();
 }

@@ -92,6 +92,14 @@ void CDomeCameraPresetPoint::updataPresetPointInfo(const Kestrin_BALLCAMERA_COVE
     if (!cover)
         return;
     *m_BallCameraTrackParam = *cover;
+    // The rectangles of an earlier opening are none of this record's: until
+    // the picture shows this one's, each goes back as read.
+    for (int i = 0; i < kMasks; ++i) {
+        if (m_masks[size_t(i)])
+            m_masks[size_t(i)]->hide();
+        m_unshown[size_t(i)] = true;
+        m_placed[size_t(i)].forget();
+    }
     m_checkBoxEnable->setChecked(m_BallCameraTrackParam->MainStatus == kOn);
 }
 
@@ -128,7 +136,9 @@ void CDomeCameraPresetPoint::onShowRegionMask(bool on)
         if (!m_masks[i])
             m_masks[i] = new CRegionalCoverageWidget(getVideoArea(), this, true);
         const QRect a = getVideoArea();
-        m_unshown[size_t(i)] = false;
+        // Until shown, a rectangle of the record goes back as read.
+        m_unshown[size_t(i)] = true;
+        m_placed[size_t(i)].forget();
         if (m_BallCameraTrackParam->iRectEnable[i] != kOn) {
             m_masks[i]->hide();
             continue;
@@ -140,12 +150,13 @@ void CDomeCameraPresetPoint::onShowRegionMask(bool on)
                                   toPixels(a.width(), r.u16Width), toPixels(a.height(), r.u16Hight))
                                 .intersected(a);
         if (shown.isEmpty()) {
-            m_unshown[size_t(i)] = true;
             m_masks[i]->hide();
             continue;
         }
+        m_unshown[size_t(i)] = false;
         m_masks[i]->setArea(shown);
         m_masks[i]->show();
+        m_placed[size_t(i)].place(r, m_masks[i]->geometry());
     }
 }
 
@@ -157,6 +168,7 @@ void CDomeCameraPresetPoint::onAddReginMask()
         if (!m || m->isVisibleTo(this))
             continue;
         m_unshown[size_t(i)] = false;
+        m_placed[size_t(i)].forget();
         m->setArea(QRect(a.x(), a.y(), kAddedWidth, kAddedHeight));
         m->show();
         return;
@@ -167,8 +179,12 @@ void CDomeCameraPresetPoint::onSaveRegionMask()
 {
     const QRect a = getVideoArea();
     Kestrin_BALLCAMERA_COVER_S &cover = *m_BallCameraTrackParam;
-    if (m_checkBoxEnable->isChecked()) {
-        cover.MainStatus = kOn;
+    const bool on = m_checkBoxEnable->isChecked();
+    // A switch left as shown keeps the device's value, also one that is
+    // neither on nor off.
+    if (on != (cover.MainStatus == kOn))
+        cover.MainStatus = on ? kOn : kOff;
+    if (on) {
         for (int i = 0; i < kMasks; ++i) {
             if (!m_masks[i])
                 continue;
@@ -177,17 +193,18 @@ void CDomeCameraPresetPoint::onSaveRegionMask()
             if (m_unshown[size_t(i)] && !m_masks[i]->isVisibleTo(this))
                 continue;
             if (m_masks[i]->isVisibleTo(this)) {
-                const QRect g = m_masks[i]->geometry();
                 cover.iRectEnable[i] = kOn;
-                r = Kestrin_hiIVE_RECT_S{toNormalised(a.width(), g.x() - a.x()), toNormalised(a.height(), g.y() - a.y()),
-                                         toNormalised(a.width(), g.width()), toNormalised(a.height(), g.height())};
+                r = m_placed[size_t(i)].valueAt(m_masks[i]->geometry(), [&a](const QRect &g) {
+                    return Kestrin_hiIVE_RECT_S{toNormalised(a.width(), g.x() - a.x()),
+                                                toNormalised(a.height(), g.y() - a.y()),
+                                                toNormalised(a.width(), g.width()),
+                                                toNormalised(a.height(), g.height())};
+                });
             } else {
                 cover.iRectEnable[i] = kOff;
                 r = Kestrin_hiIVE_RECT_S{};
             }
         }
-    } else {
-        cover.MainStatus = kOff;
     }
     accept();
     emit savePresetPointInfo();

@@ -2,9 +2,12 @@
 // marked over a picture of the dome at its watch preset.  The owner hands in
 // the channel's mask record (updataPresetPointInfo), runs the dialog and
 // reads the record back on savePresetPointInfo().  Rectangles are kept in
-// the normalised 0..8192 space of the picture.
+// the normalised 0..8192 space of the picture: one the operator did not move
+// or resize goes back as it was read, one that was moved is read from its
+// pixels.
 #pragma once
 
+#include "keptunlessmoved.h"
 #include "kestrinclient.h"
 #include "shell/framelesswidget.h"
 
@@ -57,6 +60,8 @@ private:
     // In use in the record but with nothing inside the picture: not shown,
     // and kept as read unless Add takes its rectangle.
     std::array<bool, kMasks> m_unshown{};
+    // Where each shown rectangle of the record was placed.
+    std::array<KeptUnlessMoved<Kestrin_hiIVE_RECT_S, QRect>, kMasks> m_placed{};
     QGridLayout *m_grid = nullptr;
     QLabel *m_labelPic = nullptr;
     QCheckBox *m_checkBoxEnable = nullptr;

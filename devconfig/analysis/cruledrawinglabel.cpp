@@ -31,9 +31,11 @@ RuleDrawing::Traits traitsOf(bool scaledMargins, bool truncatedGrip)
     return t;
 }
 
-qint16 stored(int v)
+// A normalised point as the records hold it (16-bit fields).
+template <typename Point>
+Point stored(QPoint p)
 {
-    return qint16(v);
+    return {qint16(p.x()), qint16(p.y())};
 }
 
 QVector<QPair<int, int>> pairsOf(int direction, int both, int forward, int reverse)
@@ -74,24 +76,37 @@ void CRuleDrawingLabel::takePicture(const QString &path, const QRect &area, bool
     m_editor.setArea(area.size());
 }
 
-QPointF CRuleDrawingLabel::linePoint(int x, int y) const
+void CRuleDrawingLabel::placeLineEnd(int i, int x, int y)
 {
-    return {RuleDrawing::linePixel(x, m_strRect.width()), RuleDrawing::linePixel(y, m_strRect.height())};
+    placeAt(i, x, y, {RuleDrawing::linePixel(x, m_strRect.width()), RuleDrawing::linePixel(y, m_strRect.height())});
 }
 
-QPointF CRuleDrawingLabel::cornerPoint(int x, int y) const
+void CRuleDrawingLabel::placeCorner(int i, int x, int y)
 {
-    return QPointF(RuleDrawing::cornerPixel(x, m_strRect.width()), RuleDrawing::cornerPixel(y, m_strRect.height()));
+    placeAt(i, x, y,
+            QPointF(RuleDrawing::cornerPixel(x, m_strRect.width()), RuleDrawing::cornerPixel(y, m_strRect.height())));
 }
 
-int CRuleDrawingLabel::normalisedX(int i) const
+void CRuleDrawingLabel::placeAt(int i, int x, int y, QPointF at)
 {
-    return RuleDrawing::toNormalised(m_editor.corner(i).x(), m_strRect.width());
+    if (i < 0 || i >= RuleDrawing::kMaxCorners)
+        return;
+    m_editor.setCorner(i, at);
+    m_placed[size_t(i)].place(QPoint(x, y), m_editor.corner(i));
 }
 
-int CRuleDrawingLabel::normalisedY(int i) const
+QPoint CRuleDrawingLabel::normalised(int i) const
 {
-    return RuleDrawing::toNormalised(m_editor.corner(i).y(), m_strRect.height());
+    return m_placed[size_t(i)].valueAt(m_editor.corner(i), [this](QPointF p) {
+        return QPoint(RuleDrawing::toNormalised(p.x(), m_strRect.width()),
+                      RuleDrawing::toNormalised(p.y(), m_strRect.height()));
+    });
+}
+
+void CRuleDrawingLabel::forgetPlaced()
+{
+    for (auto &corner : m_placed)
+        corner.forget();
 }
 
 void CRuleDrawingLabel::mousePressEvent(QMouseEvent *event)
@@ -148,6 +163,7 @@ CRegulationPaintMyLabel::CRegulationPaintMyLabel(QWidget *parent)
 bool CRegulationPaintMyLabel::initData(const QString &path, const QRect &area, tagKestrin_PEA_RULE_S *rule)
 {
     m_editor.reset();
+    forgetPlaced();
     if (path.isEmpty())
         return false;
     takePicture(path, area, true);
@@ -165,8 +181,8 @@ bool CRegulationPaintMyLabel::initData(const QString &path, const QRect &area, t
         m_editor.setLineSelectable(selectable);
         m_editor.setArrowPairs(wire.iIsDoubleDirection == 1 ? QVector<QPair<int, int>>{{0, 1}, {1, 0}}
                                                             : QVector<QPair<int, int>>{{0, 1}});
-        m_editor.setCorner(0, linePoint(wire.stLine.stStartPt.X, wire.stLine.stStartPt.Y));
-        m_editor.setCorner(1, linePoint(wire.stLine.stEndPt.X, wire.stLine.stEndPt.Y));
+        placeLineEnd(0, wire.stLine.stStartPt.X, wire.stLine.stStartPt.Y);
+        placeLineEnd(1, wire.stLine.stEndPt.X, wire.stLine.stEndPt.Y);
     } else {
         *m_stPerimeterRulePara = rule->stPerimeterRulePara;
         const tagKestrin_URP_PERIMETER_LIMIT_BOUNDARY_S &b = m_stPerimeterRulePara->stLimitPara.stBoundary;
@@ -175,7 +191,7 @@ bool CRegulationPaintMyLabel::initData(const QString &path, const QRect &area, t
         m_editor.setSelectionCount(count);
         m_editor.setArrowPairs(pairsOf(m_stPerimeterRulePara->iMode, 0, 1, 2));
         for (int j = 0; j < count; ++j)
-            m_editor.setCorner(j, cornerPoint(b.astBoundaryPts[j].X, b.astBoundaryPts[j].Y));
+            placeCorner(j, b.astBoundaryPts[j].X, b.astBoundaryPts[j].Y);
     }
     update();
     return true;
@@ -185,8 +201,8 @@ tagKestrin_URP_TRIPWIRE_RULE_PARA_S *CRegulationPaintMyLabel::ReturnLineDataValu
 {
     if (m_editor.mode() == Mode::Line) {
         tagKestrin_URP_LINE_S &line = m_stTripwireRulePara->astLines[0].stLine;
-        line.stStartPt = {stored(normalisedX(0)), stored(normalisedY(0))};
-        line.stEndPt = {stored(normalisedX(1)), stored(normalisedY(1))};
+        line.stStartPt = stored<URP_Kestrin_POINT_S>(normalised(0));
+        line.stEndPt = stored<URP_Kestrin_POINT_S>(normalised(1));
     }
     return m_stTripwireRulePara.get();
 }
@@ -196,7 +212,7 @@ tagKestrin_URP_PERIMETER_RULE_PARA_S *CRegulationPaintMyLabel::ReturnRectDataVal
     if (m_editor.mode() == Mode::Area) {
         URP_Kestrin_POINT_S *points = m_stPerimeterRulePara->stLimitPara.stBoundary.astBoundaryPts;
         for (int j = 0; j < m_editor.sideCount(); ++j)
-            points[j] = {stored(normalisedX(j)), stored(normalisedY(j))};
+            points[j] = stored<URP_Kestrin_POINT_S>(normalised(j));
     }
     return m_stPerimeterRulePara.get();
 }
@@ -216,6 +232,7 @@ CPeaInHumanPedLabel::CPeaInHumanPedLabel(QWidget *parent)
 bool CPeaInHumanPedLabel::initData(const QString &path, const QRect &area, Kestrin_Qelt_IA_PD_RULES_S *rule)
 {
     m_editor.reset();
+    forgetPlaced();
     if (path.isEmpty()) {
         forgetPicture();
         return false;
@@ -235,8 +252,8 @@ bool CPeaInHumanPedLabel::initData(const QString &path, const QRect &area, Kestr
         m_editor.setMode(Mode::Line, 2);
         m_editor.setLineSelectable(true);
         m_editor.setArrowPairs(arrows(line.eAlarmDirect));
-        m_editor.setCorner(0, linePoint(line.stLine.s16StartX, line.stLine.s16StartY));
-        m_editor.setCorner(1, linePoint(line.stLine.s16StopX, line.stLine.s16StopY));
+        placeLineEnd(0, line.stLine.s16StartX, line.stLine.s16StartY);
+        placeLineEnd(1, line.stLine.s16StopX, line.stLine.s16StopY);
     } else if (rule->eRuleType == Kestrin_IA_PERIMETER) {
         *m_stPerimeterRulePara = rule->unPdRule.stRuleRegion;
         const Kestrin_Qelt_IA_RULE_REGION_S &region = *m_stPerimeterRulePara;
@@ -245,7 +262,7 @@ bool CPeaInHumanPedLabel::initData(const QString &path, const QRect &area, Kestr
         m_editor.setSelectionCount(count);
         m_editor.setArrowPairs(arrows(region.eAlarmDirect));
         for (int j = 0; j < count; ++j)
-            m_editor.setCorner(j, cornerPoint(region.astBoundaryPts[j].s16X, region.astBoundaryPts[j].s16Y));
+            placeCorner(j, region.astBoundaryPts[j].s16X, region.astBoundaryPts[j].s16Y);
     }
     update();
     return rule->eRuleType == Kestrin_IA_TRIPWIRE || rule->eRuleType == Kestrin_IA_PERIMETER;
@@ -255,10 +272,12 @@ Kestrin_Qelt_IA_RULE_LINE_S *CPeaInHumanPedLabel::ReturnLineDataValue()
 {
     if (m_editor.mode() == Mode::Line) {
         Kestrin_Qelt_IA_LINE_S &line = m_stTripwireRulePara->stLine;
-        line.s16StartX = stored(normalisedX(0));
-        line.s16StartY = stored(normalisedY(0));
-        line.s16StopX = stored(normalisedX(1));
-        line.s16StopY = stored(normalisedY(1));
+        const auto start = stored<Kestrin_Qelt_IA_POINT_S>(normalised(0));
+        const auto stop = stored<Kestrin_Qelt_IA_POINT_S>(normalised(1));
+        line.s16StartX = start.s16X;
+        line.s16StartY = start.s16Y;
+        line.s16StopX = stop.s16X;
+        line.s16StopY = stop.s16Y;
     }
     return m_stTripwireRulePara.get();
 }
@@ -267,7 +286,7 @@ Kestrin_Qelt_IA_RULE_REGION_S *CPeaInHumanPedLabel::ReturnRectDataValue()
 {
     if (m_editor.mode() == Mode::Area) {
         for (int j = 0; j < m_editor.sideCount(); ++j)
-            m_stPerimeterRulePara->astBoundaryPts[j] = {stored(normalisedX(j)), stored(normalisedY(j))};
+            m_stPerimeterRulePara->astBoundaryPts[j] = stored<Kestrin_Qelt_IA_POINT_S>(normalised(j));
     }
     return m_stPerimeterRulePara.get();
 }
@@ -304,7 +323,7 @@ bool CRuleGoodsMyLabel::initGoodsData(const QString &path, const QRect &area, ta
     m_editor.setMode(Mode::Area, count);
     m_editor.setSelectionCount(count);
     for (int j = 0; j < count; ++j)
-        m_editor.setCorner(j, cornerPoint(m_RulegoodOSCParam->astPoint[j].X, m_RulegoodOSCParam->astPoint[j].Y));
+        placeCorner(j, m_RulegoodOSCParam->astPoint[j].X, m_RulegoodOSCParam->astPoint[j].Y);
     update();
     return true;
 }
@@ -312,6 +331,6 @@ bool CRuleGoodsMyLabel::initGoodsData(const QString &path, const QRect &area, ta
 tagKestrin_URP_POLYGON_REGION_S *CRuleGoodsMyLabel::ReturnRentDataValue()
 {
     for (int j = 0; j < m_editor.sideCount(); ++j)
-        m_RulegoodOSCParam->astPoint[j] = {stored(normalisedX(j)), stored(normalisedY(j))};
+        m_RulegoodOSCParam->astPoint[j] = stored<URP_Kestrin_POINT_S>(normalised(j));
     return m_RulegoodOSCParam.get();
 }

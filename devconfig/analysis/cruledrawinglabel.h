@@ -5,12 +5,14 @@
 // and differ only in the record they load and read back.
 #pragma once
 
+#include "keptunlessmoved.h"
 #include "kestrinclient.h"
 #include "ruledrawing.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QRect>
+#include <array>
 #include <memory>
 
 class CRuleDrawingLabel : public QLabel
@@ -30,12 +32,15 @@ protected:
     // before is removed from disk: the label works from the picture in memory.
     void takePicture(const QString &path, const QRect &area, bool deleteHeld);
     void forgetPicture() { m_strFile.clear(); }
-    // Normalised point to pixels of the drawing area.
-    QPointF linePoint(int x, int y) const;
-    QPointF cornerPoint(int x, int y) const;
-    // Corner i in normalised coordinates.
-    int normalisedX(int i) const;
-    int normalisedY(int i) const;
+    // Places corner i from a record's normalised point: as a line end
+    // (exact pixels) or as a polygon corner (whole pixels).
+    void placeLineEnd(int i, int x, int y);
+    void placeCorner(int i, int x, int y);
+    // Corner i in normalised coordinates: the record's point while the
+    // corner stays where it was placed, else converted from its pixels.
+    QPoint normalised(int i) const;
+    // The corners placed so far are no record's any more.
+    void forgetPlaced();
     // Extra marks over the shape (the humanoid line's ends).
     virtual void paintExtras(QPainter &) {}
     // Whether the label deletes the picture file it holds when it goes.
@@ -48,9 +53,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void placeAt(int i, int x, int y, QPointF at);
+
     QString m_strFile;
     QRect m_strRect;
     std::unique_ptr<QPixmap> m_picture;
+    std::array<KeptUnlessMoved<QPoint, QPointF>, RuleDrawing::kMaxCorners> m_placed;
 };
 
 // Perimeter rules: a tripwire line or an alert area, with direction arrows.

@@ -102,11 +102,7 @@ void CLPRConfig::onCurrentCityNameChanged(int index)
 
 void CLPRConfig::onUpdateConfig(int, long, int, char *, int)
 {
-    const auto shown = [](int width, int fallback) {
-        return QString::number(LicensePlateLetters::plateWidthInRange(width) ? width : fallback);
-    };
-    ui->lineEditMinWidth->setText(shown(_config->iMinWidth, LicensePlateLetters::kDefaultMinWidth));
-    ui->lineEditMaxWidth->setText(shown(_config->iMaxWidth, LicensePlateLetters::kDefaultMaxWidth));
+    m_widths.load(ui->lineEditMaxWidth, ui->lineEditMinWidth, _config->iMaxWidth, _config->iMinWidth);
     setCurrentIndexByItemData(ui->comboBoxProvinceName, _config->iDefaultP);
     setCurrentIndexByItemData(ui->comboBoxCityName, _config->iDefaultL);
     m_prefix.loaded(ui->comboBoxProvinceName, ui->comboBoxCityName);
@@ -114,15 +110,12 @@ void CLPRConfig::onUpdateConfig(int, long, int, char *, int)
 
 void CLPRConfig::onSaveConfig()
 {
-    int maxWidth = 0;
-    int minWidth = 0;
-    if (!LicensePlateLetters::readPlateWidths(ui->lineEditMaxWidth->text(), ui->lineEditMinWidth->text(), &maxWidth,
-                                              &minWidth)) {
+    // A width the fields could not show stays as the device holds it until
+    // the operator types one.
+    if (!m_widths.save(ui->lineEditMaxWidth, ui->lineEditMinWidth, &_config->iMaxWidth, &_config->iMinWidth)) {
         FancyMessageBox::showMessage(tr("MaxWidth or MinWidth error."));
         return;
     }
-    _config->iMaxWidth = maxWidth;
-    _config->iMinWidth = minWidth;
     // A province or letter the lists could not show stays as the device
     // holds it until the operator picks another item.
     m_prefix.save(ui->comboBoxProvinceName, ui->comboBoxCityName, &_config->iDefaultP, &_config->iDefaultL);

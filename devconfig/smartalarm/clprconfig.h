@@ -8,11 +8,12 @@
 // picture), opens it on a captured picture (initPlateInfo with the picture,
 // then exec) and copies the parameters back when it saves (getPlateInfo).
 // A load with parameters refreshes the width fields and the two lists; a
-// width no device takes shows 160 or 100, and a province or letter that no
-// list item carries is written back unchanged unless the operator picks
-// another one.  OK writes the widths and the prefix when the widths keep to
-// 50-250 with the smallest not above the largest; otherwise it says
-// "MaxWidth or MinWidth error.", writes nothing and closes all the same.
+// width no device takes shows as an empty field, and it, like a province or
+// letter that no list item carries, is written back unchanged unless the
+// operator types or picks another one.  OK writes the widths and the prefix
+// when the edited widths keep to 50-250 with the smallest not above the
+// largest; otherwise it says "MaxWidth or MinWidth error.", writes nothing
+// and closes all the same.
 #pragma once
 
 #include "crectareadialog.h"
@@ -64,4 +65,5 @@ private:
     std::unique_ptr<tagKestrin_PlateDetectCfg> _config;
     std::vector<tagKestrin_Province_LicensePlateLetterCode> m_stProvinceLicensePlateLetterCode;
     LicensePlateLetters::PrefixKeeper m_prefix;
+    LicensePlateLetters::WidthKeeper m_widths;
 };

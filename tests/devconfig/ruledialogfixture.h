@@ -11,11 +11,13 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
+#include <QPoint>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -54,6 +56,21 @@ public:
         return image.save(path, "BMP") ? path : QString();
     }
     QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    // Shapes a device may send that an 800 x 450 label cannot show to the
+    // pixel, for the tests of untouched OK: columns "isLine" and "points"
+    // (the corners of an area, or a line's two ends).
+    static void addShapesOffThePixels()
+    {
+        QTest::addColumn<bool>("isLine");
+        QTest::addColumn<QVector<QPoint>>("points");
+        QTest::newRow("area, off-pixel corners")
+            << false << QVector<QPoint>{{100, 100}, {4001, 4001}, {7168, 4096}, {1024, 4096}};
+        QTest::newRow("area, off the picture")
+            << false << QVector<QPoint>{{-100, -100}, {9000, 0}, {32767, 32767}, {0, 9000}};
+        QTest::newRow("line, off-pixel ends") << true << QVector<QPoint>{{100, 4001}, {4001, 100}};
+        QTest::newRow("line, off the picture") << true << QVector<QPoint>{{-100, 9000}, {32767, -100}};
+    }
 
     // Runs the dialog modally; `user` acts inside the run.  A dialog the
     // user left open is rejected, so a failed check never hangs the test.

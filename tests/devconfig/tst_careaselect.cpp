@@ -135,6 +135,46 @@ private slots:
         QCOMPARE(masksOf(*dialog), out);
     }
 
+    // Bits of columns the grid does not have go back as read, at every OK;
+    // a clicked cell changes its own bit only.
+    void bitsPastTheColumnsKept_data()
+    {
+        QTest::addColumn<bool>("humanoid");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<QList<QPoint>>("clicks");
+        QTest::addColumn<unsigned int>("row0");
+        for (bool humanoid : {false, true}) {
+            const QByteArray kind = humanoid ? "humanoid " : "motion ";
+            QTest::newRow(kind + "22 columns untouched") << humanoid << 22 << QList<QPoint>{} << 0xa5a5a5a5u;
+            QTest::newRow(kind + "1 column untouched") << humanoid << 1 << QList<QPoint>{} << 0xa5a5a5a5u;
+            QTest::newRow(kind + "22 columns, cell 0 clicked")
+                << humanoid << 22 << QList<QPoint>{{0, 0}} << 0xa5a5a5a4u;
+        }
+    }
+    void bitsPastTheColumnsKept()
+    {
+        QFETCH(bool, humanoid);
+        QFETCH(int, cols);
+        QFETCH(QList<QPoint>, clicks);
+        QFETCH(unsigned int, row0);
+        Masks in{};
+        in.fill(0xa5a5a5a5u);
+        Masks out = in;
+        out[0] = row0;
+        auto dialog = makeDialog(humanoid);
+        QVERIFY(open(*dialog, Grid{32, short(cols), in}));
+        for (const QPoint &cell : clicks) {
+            press(dialog->grid(), centre(dialog->grid(), cell.x(), cell.y()));
+            release(dialog->grid(), centre(dialog->grid(), cell.x(), cell.y()));
+        }
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QCOMPARE(masksOf(*dialog), out);
+        // Opened again on what it gave: OK gives the same.
+        QVERIFY(open(*dialog, Grid{32, short(cols), out}));
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        QCOMPARE(masksOf(*dialog), out);
+    }
+
     // Grid sizes the dialog refuses with a region leave it as it was; a
     // missing region clears the masks.
     void refusedGrids()

@@ -193,8 +193,8 @@ private slots:
 
     // The count: "1" after "3" hides regions 2 and 3 and OK writes region 1
     // only; a count of 0 shows nothing and stores 0; a count the selector
-    // lacks (4 to 7) shows that many and is kept; every value written lies
-    // within 0..8192.
+    // lacks (4 to 7) shows that many and is kept; regions not moved go back
+    // as read, also values outside 0..8192.
     void countAndOK()
     {
         CDistrictSetDisplay dialog;
@@ -219,18 +219,18 @@ private slots:
         tagKestrin_PgsDetectParam out{};
         QCOMPARE(dialog.getPlateInfo(&out), 1);
         QCOMPARE(out.iParkingLotNum, 1);
-        QCOMPARE(bytes(out.stPgsRect[0]), bytes(tagKestrin_RECT_S{988, 0, 4096, 8192}));
+        QCOMPARE(bytes(out.stPgsRect[0]), bytes(tagKestrin_RECT_S{1000, 0, 4096, 8192}));
         for (int i = 1; i < kKestrinPgsRegions; ++i)
             QCOMPARE(bytes(out.stPgsRect[i]), bytes(seeded.stPgsRect[i]));
         QCOMPARE(out.iDefaultP, 9);
         QCOMPARE(out.iMaxWidth, 160);
 
-        // Out-of-range values come back within the record's space.
+        // Out-of-range values not moved come back as read.
         dialog.initPlateInfo(&p, QString());
         dialog.form()->comboBox->setCurrentIndex(1);
         dialog.onOK();
         dialog.getPlateInfo(&out);
-        QCOMPARE(bytes(out.stPgsRect[1]), bytes(tagKestrin_RECT_S{0, 8192, 8192, 0}));
+        QCOMPARE(bytes(out.stPgsRect[1]), bytes(tagKestrin_RECT_S{-5, 20000, 20000, -5}));
 
         p = params(0, {});
         dialog.initPlateInfo(&p, QString());
@@ -253,6 +253,54 @@ private slots:
         dialog.getPlateInfo(&out);
         QCOMPARE(out.iParkingLotNum, 5);
         QCOMPARE(bytes(out.stPgsRect[0]), bytes(tagKestrin_RECT_S{8192, 8192, 8192, 8192}));
+    }
+
+    // Regions not moved go back as read whatever picture the label shows,
+    // and again at a second OK.
+    void untouchedRegionsGoBack_data()
+    {
+        QTest::addColumn<QSize>("captured"); // empty: no picture
+        QTest::newRow("no picture") << QSize();
+        QTest::newRow("640 x 480") << QSize(640, 480);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+        QTest::newRow("3 x 10000") << QSize(3, 10000);
+    }
+    void untouchedRegionsGoBack()
+    {
+        QFETCH(QSize, captured);
+        CDistrictSetDisplay dialog;
+        tagKestrin_PgsDetectParam p =
+            params(3, {{1024, 1024, 2048, 2048}, {4000, 3000, 1500, 2500}, {6144, 6144, 1024, 1024}});
+        const QByteArray read(reinterpret_cast<const char *>(&p), int(sizeof p));
+        const QString image = captured.isEmpty() ? QString() : picture(captured.width(), captured.height());
+        for (int opening = 0; opening < 2; ++opening) {
+            dialog.initPlateInfo(&p, image);
+            dialog.form()->btnOK->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            dialog.getPlateInfo(&p);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(&p), int(sizeof p)), read);
+        }
+    }
+
+    // A region the operator moved is read from where it now stands over the
+    // picture the label shows (480 x 360 for a 4 : 3 picture); the others
+    // go back as read.
+    void movedRegionIsReadOverThePicture()
+    {
+        CDistrictSetDisplay dialog;
+        tagKestrin_PgsDetectParam p = params(2, {{1024, 1024, 2048, 2048}, {4000, 3000, 1500, 2500}});
+        dialog.initPlateInfo(&p, picture(640, 480));
+        const QRect a = dialog.getVideoArea();
+        QCOMPARE(a.size(), QSize(480, 360));
+        CCoverArea *region = dialog.region(0);
+        QCOMPARE(region->geometry(), QRect(a.x() + 60, a.y() + 45, 120, 90));
+        drag(region, QPoint(1, 1), QPoint(20, 10));
+        QCOMPARE(region->geometry(), QRect(a.x() + 80, a.y() + 55, 120, 90));
+        dialog.form()->btnOK->click();
+        tagKestrin_PgsDetectParam out{};
+        dialog.getPlateInfo(&out);
+        QCOMPARE(bytes(out.stPgsRect[0]), bytes(tagKestrin_RECT_S{1365, 1251, 2048, 2048}));
+        QCOMPARE(bytes(out.stPgsRect[1]), bytes(p.stPgsRect[1]));
     }
 
     // A count the selector has no item for shows no item and the regions

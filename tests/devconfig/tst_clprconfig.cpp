@@ -144,7 +144,8 @@ private slots:
     }
 
     // A province or letter no item carries stays unless the operator picks
-    // one; widths no device takes show 160/100.
+    // one; widths no device takes show as empty fields and go back as read,
+    // at every OK, with no refusal; a width typed then is written.
     void unknownValuesKept_data()
     {
         QTest::addColumn<int>("province");
@@ -167,14 +168,33 @@ private slots:
         in.iMaxWidth = maxWidth;
         in.iMinWidth = minWidth;
         m_dialog->initPlateInfo(&in, QString());
-        QCOMPARE(f()->lineEditMaxWidth->text(), QString("160"));
-        QCOMPARE(f()->lineEditMinWidth->text(), QString("100"));
+        QCOMPARE(f()->lineEditMaxWidth->text(), QString());
+        QCOMPARE(f()->lineEditMinWidth->text(), QString());
         clickOK();
+        QVERIFY(!TestSeam::recordedNotices().contains(kWidthError));
         tagKestrin_PlateDetectCfg out = stored();
-        QCOMPARE(out.iDefaultP, province);
-        QCOMPARE(out.iDefaultL, letter);
-        QCOMPARE(out.iMaxWidth, 160);
-        QCOMPARE(out.iMinWidth, 100);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&out), sizeof out),
+                 QByteArray(reinterpret_cast<const char *>(&in), sizeof in));
+        // The page hands the parameters back at the next opening: OK again.
+        m_dialog->initPlateInfo(&out, QString());
+        clickOK();
+        QVERIFY(!TestSeam::recordedNotices().contains(kWidthError));
+        out = stored();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&out), sizeof out),
+                 QByteArray(reinterpret_cast<const char *>(&in), sizeof in));
+
+        // A width typed is checked and written; the other stays as read.
+        m_dialog->initPlateInfo(&in, QString());
+        f()->lineEditMaxWidth->setText(QStringLiteral("170"));
+        clickOK();
+        QVERIFY(!TestSeam::recordedNotices().contains(kWidthError));
+        out = stored();
+        QCOMPARE(out.iMaxWidth, 170);
+        QCOMPARE(out.iMinWidth, minWidth);
+        m_dialog->initPlateInfo(&in, QString());
+        f()->lineEditMinWidth->setText(QStringLiteral("251"));
+        clickOK();
+        QVERIFY(TestSeam::recordedNotices().contains(kWidthError));
 
         // Now the operator picks: "粤" and its second city (B).
         m_dialog->initPlateInfo(&in, QString());

@@ -313,6 +313,41 @@ private slots:
         QCOMPARE(changedOutside(bytesOf(square), six, {{kRuleEnable, 1}, kAreaCount, kAreaCorners}), QString());
     }
 
+    // A shape not moved goes back exactly as the device sent it, however the
+    // picture maps onto the label and however often OK is pressed; OK
+    // enables the rule.
+    void untouchedOkGivesTheShapeBack_data() { RuleDialogFixture::addShapesOffThePixels(); }
+    void untouchedOkGivesTheShapeBack()
+    {
+        QFETCH(bool, isLine);
+        QFETCH(QVector<QPoint>, points);
+        const Entry loaded =
+            isLine ? line(points[0].x(), points[0].y(), points[1].x(), points[1].y(), Kestrin_Qelt_IA_DIRECT_FORWARD)
+                   : area(int(points.size()), points);
+        openWithPicture(loaded);
+        const QByteArray after = confirm();
+        QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}}), QString());
+        // The page hands the entry back at the next opening: OK again.
+        openWithPicture(recordOf<Entry>(after));
+        QCOMPARE(confirm(), after);
+    }
+
+    // A dragged corner is read from its new place; the others keep the
+    // device's values.
+    void movedCornerIsConvertedTheOthersKept()
+    {
+        const Entry loaded = area(4, {{100, 100}, {4001, 4001}, {32767, 9000}, {-100, 4096}});
+        openWithPicture(loaded);
+        const QByteArray after = confirm([&] {
+            QTest::mousePress(label(), Qt::LeftButton, {}, QPoint(390, 219));
+            QTest::mouseMove(label(), QPoint(200, 100));
+            QTest::mouseRelease(label(), Qt::LeftButton, {}, QPoint(200, 100));
+        });
+        const Kestrin_Qelt_IA_POINT_S *corners = recordOf<Entry>(after).stPdCfg.stPdRules[0].unPdRule.stRuleRegion.astBoundaryPts;
+        QCOMPARE(QPoint(corners[1].s16X, corners[1].s16Y), QPoint(2048, 1820));
+        QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}, {kAreaCorners.offset + 4, 4}}), QString());
+    }
+
     // Area directions and the mode switch from a loaded line: the area kept
     // from an earlier area load, or none.
     void areaDirectionsAndModeSwitch()

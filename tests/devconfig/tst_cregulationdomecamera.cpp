@@ -279,7 +279,8 @@ private slots:
         QCOMPARE(order.size(), 1);
         QCOMPARE(order.at(0), QList<QVariant>({19, 6, 2, 3, 4}));
         QCOMPARE(m_dialog->coverage()->MainStatus, 1);
-        QCOMPARE(m_dialog->coverage()->astMaskRect[0].u16Y, 2036);
+        // Not moved: the rectangle as the device holds it.
+        QCOMPARE(m_dialog->coverage()->astMaskRect[0].u16Y, 2048);
     }
 };
 
@@ -316,8 +317,8 @@ private slots:
         m_fixture.tearDown();
     }
 
-    // A stored rectangle is shown in picture pixels and comes back in the
-    // normalised space, truncated both ways.
+    // A stored rectangle is shown in picture pixels; untouched, it and the
+    // rectangles not in use come back as read, also at a second OK.
     void placesAndStores()
     {
         const Kestrin_BALLCAMERA_COVER_S c = cover(1, {0});
@@ -331,36 +332,76 @@ private slots:
         QSignalSpy saved(m_dialog, &CDomeCameraPresetPoint::savePresetPointInfo);
         m_dialog->onSaveRegionMask();
         QCOMPARE(saved.size(), 1);
-        const Kestrin_hiIVE_RECT_S &r = m_dialog->coverage()->astMaskRect[0];
-        QCOMPARE(QList<int>({r.u16X, r.u16Y, r.u16Width, r.u16Hight}), QList<int>({2048, 2036, 4096, 4096}));
-        // Rectangles not in use are stored as such, with zeros.
-        QCOMPARE(m_dialog->coverage()->iRectEnable[3], 2);
-        QCOMPARE(m_dialog->coverage()->astMaskRect[3].u16X, 0);
+        QCOMPARE(bytesOf(m_dialog->coverage(), sizeof(Kestrin_BALLCAMERA_COVER_S)), bytesOf(&c, sizeof c));
+        emit m_dialog->updateCapturePic(m_fixture.picture());
+        m_dialog->onSaveRegionMask();
+        QCOMPARE(bytesOf(m_dialog->coverage(), sizeof(Kestrin_BALLCAMERA_COVER_S)), bytesOf(&c, sizeof c));
+    }
+
+    // Rectangles and a switch as a device may send them: untouched, OK
+    // gives back every byte, at the first and at a second opening.
+    void untouchedMasksGoBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<int>>("rect");
+        QTest::newRow("2048") << 1 << QList<int>{2048, 2048, 2048, 2048};
+        QTest::newRow("largest size") << 1 << QList<int>{0, 0, INT_MAX, INT_MAX};
+        QTest::newRow("off-pixel") << 1 << QList<int>{4001, 100, 1000, 999};
+        QTest::newRow("switch neither on nor off") << 0 << QList<int>{2048, 2048, 2048, 2048};
+    }
+    void untouchedMasksGoBack()
+    {
+        QFETCH(int, status);
+        QFETCH(QList<int>, rect);
+        Kestrin_BALLCAMERA_COVER_S c = cover(status, {0, 1});
+        c.astMaskRect[1] = {rect[0], rect[1], rect[2], rect[3]};
+        for (int opening = 0; opening < 2; ++opening) {
+            m_dialog->updataPresetPointInfo(&c);
+            emit m_dialog->updateCapturePic(m_fixture.picture());
+            QTest::mouseClick(m_dialog->okButton(), Qt::LeftButton);
+            QCOMPARE(bytesOf(m_dialog->coverage(), sizeof(Kestrin_BALLCAMERA_COVER_S)), bytesOf(&c, sizeof c));
+        }
+    }
+
+    // A moved rectangle is read from where it now stands; the others go
+    // back as read.
+    void movedMaskIsReadFromThePicture()
+    {
+        Kestrin_BALLCAMERA_COVER_S c = cover(1, {0, 1});
+        c.astMaskRect[1] = {4001, 100, 1000, 999};
+        m_dialog->updataPresetPointInfo(&c);
+        const QRect a = m_dialog->getVideoArea();
+        m_dialog->mask(0)->move(a.topLeft() + QPoint(250, 175));
+        m_dialog->onSaveRegionMask();
+        Kestrin_BALLCAMERA_COVER_S expected = c;
+        expected.astMaskRect[0] = {4096, 4096, 4096, 4096};
+        QCOMPARE(bytesOf(m_dialog->coverage(), sizeof(Kestrin_BALLCAMERA_COVER_S)), bytesOf(&expected, sizeof expected));
     }
 
     // A device's rectangle is shown only where it lies on the picture,
-    // never over the buttons; one with nothing on the picture is not shown
-    // and OK keeps it as read, until Add takes its place.
+    // never over the buttons; one with nothing on the picture is not shown;
+    // untouched, OK keeps each as read, until Add takes an unshown one's
+    // place.
     void rectanglesOffThePicture_data()
     {
         QTest::addColumn<QList<int>>("rect");
-        QTest::addColumn<QList<int>>("stored"); // empty: as read
-        QTest::newRow("extremes") << QList<int>{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << QList<int>{};
-        QTest::newRow("whole from 0") << QList<int>{0, 0, INT_MAX, INT_MAX} << QList<int>{0, 0, 8192, 8192};
-        QTest::newRow("past the left") << QList<int>{-4096, 4096, 8192, 2048} << QList<int>{0, 4096, 4096, 2036};
-        QTest::newRow("right of it") << QList<int>{9000, 0, 4096, 4096} << QList<int>{};
-        QTest::newRow("no size") << QList<int>{2048, 2048, 0, 0} << QList<int>{};
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("extremes") << QList<int>{INT_MIN, INT_MIN, INT_MAX, INT_MAX} << false;
+        QTest::newRow("whole from 0") << QList<int>{0, 0, INT_MAX, INT_MAX} << true;
+        QTest::newRow("past the left") << QList<int>{-4096, 4096, 8192, 2048} << true;
+        QTest::newRow("right of it") << QList<int>{9000, 0, 4096, 4096} << false;
+        QTest::newRow("no size") << QList<int>{2048, 2048, 0, 0} << false;
     }
     void rectanglesOffThePicture()
     {
         QFETCH(QList<int>, rect);
-        QFETCH(QList<int>, stored);
+        QFETCH(bool, shown);
         Kestrin_BALLCAMERA_COVER_S c = cover(1, {0, 1});
         c.astMaskRect[1] = {rect[0], rect[1], rect[2], rect[3]};
         m_dialog->updataPresetPointInfo(&c);
         const QRect a = m_dialog->getVideoArea();
-        QCOMPARE(m_dialog->mask(1)->isVisibleTo(m_dialog), !stored.isEmpty());
-        if (!stored.isEmpty()) {
+        QCOMPARE(m_dialog->mask(1)->isVisibleTo(m_dialog), shown);
+        if (shown) {
             QVERIFY2(a.contains(m_dialog->mask(1)->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                                         .arg(m_dialog->mask(1)->x())
                                                                         .arg(m_dialog->mask(1)->y())
@@ -370,12 +411,12 @@ private slots:
         }
         m_dialog->onSaveRegionMask();
         const Kestrin_hiIVE_RECT_S &r = m_dialog->coverage()->astMaskRect[1];
-        QCOMPARE(QList<int>({r.u16X, r.u16Y, r.u16Width, r.u16Hight}), stored.isEmpty() ? rect : stored);
+        QCOMPARE(QList<int>({r.u16X, r.u16Y, r.u16Width, r.u16Hight}), rect);
         QCOMPARE(m_dialog->coverage()->iRectEnable[1], 1);
 
         // Add takes the first hidden rectangle: an unshown one is then the
         // operator's.
-        if (stored.isEmpty()) {
+        if (!shown) {
             QTest::mouseClick(m_dialog->addButton(), Qt::LeftButton);
             QCOMPARE(m_dialog->mask(1)->geometry(), QRect(a.x(), a.y(), 60, 80));
             m_dialog->onSaveRegionMask();

@@ -161,37 +161,33 @@ private slots:
         QCOMPARE(label()->editor().corner(1), QPointF(700, 0));
     }
 
+    // A polygon not moved goes back exactly as the device sent it, however
+    // the picture maps onto the label and however often OK is pressed.
     void untouchedOkGivesTheRuleBack_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<QVector<QPoint>>("points");
-        QTest::addColumn<QVector<QPoint>>("stored");
-        QTest::newRow("exact corners") << 4 << kExact << kExact;
-        QTest::newRow("truncated corner") << 4 << QVector<QPoint>{{4001, 4001}, {7168, 0}, {7168, 4096}, {1024, 4096}}
-                                          << QVector<QPoint>{{3993, 3986}, {7168, 0}, {7168, 4096}, {1024, 4096}};
+        QTest::newRow("exact corners") << 4 << kExact;
+        QTest::newRow("off-pixel corners") << 4 << QVector<QPoint>{{100, 100}, {4001, 4001}, {7168, 4096}, {1024, 4096}};
+        QTest::newRow("off the picture") << 4 << QVector<QPoint>{{-100, -100}, {9000, 0}, {32767, 32767}, {0, 9000}};
         // Nine claimed: eight shown and stored, the count as sent.
         QVector<QPoint> eight;
         for (int i = 0; i < 8; ++i)
-            eight << QPoint(1024 * (i % 4), 4096 * (i / 4));
-        QTest::newRow("nine points") << 9 << eight << eight;
+            eight << QPoint(1024 * (i % 4) + 1, 4096 * (i / 4) + 1);
+        QTest::newRow("nine points") << 9 << eight;
     }
     void untouchedOkGivesTheRuleBack()
     {
         QFETCH(int, count);
         QFETCH(QVector<QPoint>, points);
-        QFETCH(QVector<QPoint>, stored);
         const tagKestrin_OSC_RULE_S r = rule(true, false, false, count, points);
         openWithPicture(r);
         const QByteArray after = confirm();
         QVERIFY(!after.isEmpty());
-        QCOMPARE(changedOutside(bytesOf(r), after, {{kStranded, kPointBytes}}), QString());
-        const auto back = recordOf<tagKestrin_OSC_RULE_S>(after);
-        QCOMPARE(back.stObjAbandumRulePara.astSpclRgs[0].stOscRg.iPointNum, count);
-        QVector<QPoint> got;
-        for (int i = 0; i < stored.size(); ++i)
-            got << QPoint(back.stObjAbandumRulePara.astSpclRgs[0].stOscRg.astPoint[i].X,
-                          back.stObjAbandumRulePara.astSpclRgs[0].stOscRg.astPoint[i].Y);
-        QCOMPARE(got, stored);
+        QCOMPARE(changedOutside(bytesOf(r), after, {}), QString());
+        // The page hands the rule back at the next opening: OK again.
+        openWithPicture(recordOf<tagKestrin_OSC_RULE_S>(after));
+        QCOMPARE(changedOutside(bytesOf(r), confirm(), {}), QString());
     }
 
     void draggedCornerIsStored()
@@ -204,6 +200,23 @@ private slots:
         });
         QCOMPARE(valueAt<qint16>(after, kStranded), qint16(2048));
         QCOMPARE(valueAt<qint16>(after, kStranded + 2), qint16(1820));
+    }
+
+    // A dragged corner is read from its new place; the corners not moved
+    // keep the device's values.
+    void movedCornerIsConvertedTheOthersKept()
+    {
+        const tagKestrin_OSC_RULE_S r =
+            rule(true, false, false, 4, {{100, 100}, {4001, 4001}, {32767, 9000}, {-100, 4096}});
+        openWithPicture(r);
+        const QByteArray after = confirm([&] {
+            QTest::mousePress(label(), Qt::LeftButton, {}, QPoint(9, 5));
+            QTest::mouseMove(label(), QPoint(200, 100));
+            QTest::mouseRelease(label(), Qt::LeftButton, {}, QPoint(200, 100));
+        });
+        QCOMPARE(valueAt<qint16>(after, kStranded), qint16(2048));
+        QCOMPARE(valueAt<qint16>(after, kStranded + 2), qint16(1820));
+        QCOMPARE(changedOutside(bytesOf(r), after, {{kStranded, 4}}), QString());
     }
 
     // A later opening whose rule enables no kind: the label still shows the

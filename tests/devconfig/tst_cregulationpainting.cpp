@@ -308,6 +308,39 @@ private slots:
         QVERIFY2(changed.isEmpty(), qPrintable(changed));
     }
 
+    // A shape not moved goes back exactly as the device sent it, however the
+    // picture maps onto the label and however often OK is pressed.
+    void untouchedOkGivesTheShapeBack_data() { RuleDialogFixture::addShapesOffThePixels(); }
+    void untouchedOkGivesTheShapeBack()
+    {
+        QFETCH(bool, isLine);
+        QFETCH(QVector<QPoint>, points);
+        const tagKestrin_PEA_RULE_S rule = isLine ? tripwire(points[0].x(), points[0].y(), points[1].x(), points[1].y())
+                                                : area(int(points.size()), points);
+        openWithPicture(rule);
+        const QByteArray after = confirm();
+        QCOMPARE(changedOutside(bytesOf(rule), after, {}), QString());
+        // The page hands the rule back at the next opening: OK again.
+        openWithPicture(recordOf<tagKestrin_PEA_RULE_S>(after));
+        QCOMPARE(changedOutside(bytesOf(rule), confirm(), {}), QString());
+    }
+
+    // A dragged corner is read from its new place; the others keep the
+    // device's values.
+    void movedCornerIsConvertedTheOthersKept()
+    {
+        const tagKestrin_PEA_RULE_S rule = area(4, {{100, 100}, {4001, 4001}, {32767, 9000}, {-100, 4096}});
+        openWithPicture(rule);
+        const QByteArray after = confirm([&] {
+            QTest::mousePress(label(), Qt::LeftButton, {}, QPoint(390, 219));
+            QTest::mouseMove(label(), QPoint(200, 100));
+            QTest::mouseRelease(label(), Qt::LeftButton, {}, QPoint(200, 100));
+        });
+        QCOMPARE(cornersOf(reinterpret_cast<const tagKestrin_PEA_RULE_S *>(after.constData())),
+                 QVector<QPoint>({{100, 100}, {2048, 1820}, {32767, 9000}, {-100, 4096}}));
+        QCOMPARE(changedOutside(bytesOf(rule), after, {{kCorners.offset + 4, 4}}), QString());
+    }
+
     void alertAreaAndLoadedCorners()
     {
         load(tripwire(4000, 0, 4000, 8000));

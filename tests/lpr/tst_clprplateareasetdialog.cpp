@@ -147,21 +147,78 @@ private slots:
         QVERIFY(!ui()->comboBoxPlateType->isItemChecked(1));
         QVERIFY(ui()->comboBoxPlateType->isItemChecked(2));
         QVERIFY(ui()->comboBoxVehicleBrondType->isItemChecked(23));
-        // The slanted line comes back level across the area.
+        // The slanted line is shown level across the area; the copy keeps
+        // the device's line.
+        const CLabelPlateArea *picture = ui()->labelPicture;
+        QCOMPARE(picture->lineStart(), QPoint(picture->areaStart().x(), picture->lineEnd().y()));
+        QCOMPARE(picture->lineEnd().x(), picture->areaEnd().x());
         const tagKestrin_PlateDetectCfg *copy = m_dialog->workingCopy();
-        QCOMPARE(copy->stGateSplitLine.iLeftX, 1000);
-        QCOMPARE(copy->stGateSplitLine.iRightX, 6000);
-        QCOMPARE(copy->stGateSplitLine.iLeftY, 4700);
-        QCOMPARE(copy->stGateSplitLine.iRightY, 4700);
+        QCOMPARE(copy->stGateSplitLine.iLeftX, 900);
+        QCOMPARE(copy->stGateSplitLine.iLeftY, 4200);
 
         World::clearNotices();
         QTest::mouseClick(ui()->toolButtonOK, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Set Area Set Config Success")),
                                  kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), kWaitMs);
-        // Byte for byte what the device held, but for the levelled line.
+        // Byte for byte what the device held.
+        QCOMPARE(bytes(World::areaRecord(m_world.camera, 0)), bytes(seeded));
+    }
+
+    // Widths the fields cannot show (empty then) and bits of no item go
+    // back as read, at every OK, with no refusal.
+    void valuesTheFormCannotShowGoBack_data()
+    {
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<int>("minWidth");
+        QTest::newRow("9999 / 20") << 9999 << 20;
+        QTest::newRow("-1 / 251") << -1 << 251;
+        QTest::newRow("in range") << 200 << 60;
+    }
+    void valuesTheFormCannotShowGoBack()
+    {
+        QFETCH(int, maxWidth);
+        QFETCH(int, minWidth);
+        tagKestrin_PlateDetectConfig seeded = deviceRecord();
+        tagKestrin_PlateDetectCfg &p = seeded.stPlateDetectConfig.stPlateParam;
+        p.iMaxWidth = maxWidth;
+        p.iMinWidth = minWidth;
+        p.iVehicleBrond = int(0xFF800001u);
+        p.chVehicleSize = int8_t(0x7D);
+        p.chVehicleColor = int8_t(0xE3);
+        QVERIFY(World::seed(m_world.camera, 0, seeded));
+        for (int opening = 0; opening < 2; ++opening) {
+            World::clearNotices();
+            showAndRead();
+            QCOMPARE(ui()->lineEditMaxWidth->text(), maxWidth == 200 ? QStringLiteral("200") : QString());
+            QVERIFY(ui()->comboBoxVehicleBrondType->isItemChecked(23));
+            QTest::mouseClick(ui()->toolButtonOK, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), kWaitMs);
+            QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("MaxWidth or MinWidth error.")));
+            QCOMPARE(bytes(World::areaRecord(m_world.camera, 0)), bytes(seeded));
+        }
+    }
+
+    // A gate line the operator moves is written where it now stands, level;
+    // its ends, not moved, keep the device's values.
+    void movedGateLineIsWrittenLevel()
+    {
+        const tagKestrin_PlateDetectConfig seeded = deviceRecord();
+        QVERIFY(World::seed(m_world.camera, 0, seeded));
+        showAndRead();
+        CLabelPlateArea *picture = ui()->labelPicture;
+        const QPoint on((picture->lineStart().x() + picture->lineEnd().x()) / 2, picture->lineStart().y());
+        QTest::mouseMove(picture, on);
+        QTest::mousePress(picture, Qt::LeftButton, {}, on);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(picture, on - QPoint(0, step));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, on - QPoint(0, 10));
+        QCOMPARE(picture->lineStart().y(), on.y() - 10);
+        QTest::mouseClick(ui()->toolButtonOK, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->isVisible(), kWaitMs);
+        const int y = int((on.y() - 10) * 8192.0 / picture->height());
         tagKestrin_PlateDetectConfig expected = seeded;
-        expected.stPlateDetectConfig.stPlateParam.stGateSplitLine = tagKestrin_LprGateSplitLine{1000, 4700, 6000, 4700};
+        expected.stPlateDetectConfig.stPlateParam.stGateSplitLine = tagKestrin_LprGateSplitLine{900, y, 6100, y};
         QCOMPARE(bytes(World::areaRecord(m_world.camera, 0)), bytes(expected));
     }
 
@@ -202,17 +259,19 @@ private slots:
         QCOMPARE(picked.iDefaultL, 0);
     }
 
-    // An area reaching past the largest number: the level gate line ends at
-    // the largest number rather than wrapping round.
+    // An area reaching past the largest number: the level gate line is
+    // shown ending at the largest number rather than wrapping round; the
+    // copy keeps the device's line.
     void areaPastTheLargestNumber()
     {
         tagKestrin_PlateDetectConfig seeded = deviceRecord();
         seeded.stPlateDetectConfig.stPlateParam.astLpRect[0] = tagKestrin_RECT_S{2000000000, 10, 2000000000, 10};
         QVERIFY(World::seed(m_world.camera, 0, seeded));
         showAndRead();
-        const tagKestrin_PlateDetectCfg *copy = m_dialog->workingCopy();
-        QCOMPARE(copy->stGateSplitLine.iLeftX, 2000000000);
-        QCOMPARE(copy->stGateSplitLine.iRightX, std::numeric_limits<int32_t>::max());
+        const CLabelPlateArea *picture = ui()->labelPicture;
+        QCOMPARE(picture->lineEnd().x(),
+                 int(picture->width() * double(std::numeric_limits<int32_t>::max()) / 8192.0));
+        QCOMPARE(m_dialog->workingCopy()->stGateSplitLine.iRightX, 6100);
     }
 
     void editedValuesReachTheDevice()
