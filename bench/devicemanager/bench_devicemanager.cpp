@@ -20,7 +20,9 @@
 // how long it takes to end, and of that, when the list was put in place on
 // disk and when the log database was closed (the rest is what the program
 // does after its stores are written), and what it left on disk.
-// --signal [devices ...] runs only that last step.
+// Last, the program starts again on that list: printed is how long until its
+// device manager counts every device of it, and how many it counts.
+// --signal [devices ...] runs only the program's steps.
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
@@ -369,8 +371,46 @@ private:
     std::atomic<qint64> m_logs{-1};
 };
 
+// The program started again on the list it left: how long until its device
+// manager counts every device on disk, and how many it counts.
+bool restartShowsTheList(ProgramRun &run, int stored)
+{
+    QProcess program;
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.setReadChannel(QProcess::StandardError);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    if (!run.start(program, "report-online\n"))
+        return false;
+    // "device manager: all <n>, online <n>", each time a count moves.
+    int shown = -1;
+    qint64 firstMs = -1;
+    qint64 wholeMs = -1;
+    QByteArray pending;
+    while (shown < stored && program.state() == QProcess::Running && program.waitForReadyRead(kTimeoutMs)) {
+        pending += program.readAllStandardError();
+        for (qsizetype nl; (nl = pending.indexOf('\n')) >= 0; pending.remove(0, nl + 1)) {
+            if (!pending.startsWith("device manager: all "))
+                continue;
+            shown = pending.mid(20, pending.indexOf(',') - 20).toInt();
+            if (firstMs < 0)
+                firstMs = sinceStart.elapsed();
+        }
+    }
+    if (shown >= stored)
+        wholeMs = sinceStart.elapsed();
+    ::kill(pid_t(program.processId()), SIGTERM);
+    program.waitForFinished(kTimeoutMs);
+    const bool whole = shown == stored;
+    std::printf("  restart on the list of %d devices: the device manager counts %d%s; first count %lld ms, "
+                "every device %lld ms after the start\n",
+                stored, shown, whole ? "" : " (NOT all)", firstMs, wholeMs);
+    return whole;
+}
+
 // The program imports a list a quarter longer than `count` and is sent
-// SIGTERM once `count` devices are in: until it has ended.
+// SIGTERM once `count` devices are in: until it has ended.  Then it is
+// started again on what it left.
 bool signalDuringImport(int count)
 {
     QTemporaryDir dir;
@@ -418,7 +458,8 @@ bool signalDuringImport(int count)
     std::printf("    of which: the list in place on disk at %lld ms, the log database closed at %lld ms; after "
                 "both, %lld ms until the end\n",
                 stores.listMs(), stores.logsMs(), stores.listMs() < 0 || stores.logsMs() < 0 ? -1 : exitMs - storedMs);
-    return ended && program.exitStatus() == QProcess::NormalExit && stored >= in;
+    const bool signalled = ended && program.exitStatus() == QProcess::NormalExit && stored >= in;
+    return restartShowsTheList(run, stored) && signalled;
 }
 
 // Each size of the --import run in a process of its own, then the program's
