@@ -94,8 +94,13 @@ int CChannelNameSet::getDataInfo(tagKestrin_ChannelNameConfigAll *names)
 {
     if (!m_channelNameConfig)
         return 1;
-    for (int i = 0; i < m_lineEditChannelNameList.size() && i < kKestrinOverlayChannels; ++i)
-        LocalText::writeField(m_channelNameConfig->channelTitle[i], m_lineEditChannelNameList.at(i)->text());
+    // A name the operator did not edit keeps its bytes (a name of the
+    // whole field, or bytes no text gives back, goes back as read).
+    for (int i = 0; i < m_lineEditChannelNameList.size() && i < kKestrinOverlayChannels; ++i) {
+        const QString text = m_lineEditChannelNameList.at(i)->text();
+        if (text != LocalText::readField(m_channelNameConfig->channelTitle[i]))
+            LocalText::writeField(m_channelNameConfig->channelTitle[i], text);
+    }
     if (names)
         std::memcpy(names, m_channelNameConfig.get(), sizeof *names);
     return 1;
