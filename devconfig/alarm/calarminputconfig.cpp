@@ -4,7 +4,6 @@
 #include "calarmperiod.h"
 #include "ui_calarminputconfig.h"
 
-#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "records/alarmio.h"
 #include "shell/ccheckgroupwidget.h"
@@ -147,7 +146,6 @@ void CAlarmInputConfig::fill(int kind, bool goodRead)
     setLinkEvent(&m_entry->hEvent);
     const bool showMessage = ui->comboBoxShowMessage->isVisibleTo(this);
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(m_entry->bEnable), goodRead);
-    keepEnable(m_entry->bEnable);
     // The kind shown changes nothing of the Show Message row; the buzzer is
     // the record's to offer.
     ui->labelShowMessage->setVisible(showMessage);
@@ -157,7 +155,7 @@ void CAlarmInputConfig::fill(int kind, bool goodRead)
     ui->comboBoxBuzzer->setVisible(buzzer);
 
     setComboValue(ui->comboBoxType, m_entry->iSensorType);
-    KeptValue::setNumber(ui->lineEditInterval, m_entry->hEvent.iEventLatch);
+    ui->lineEditInterval->setText(QString::number(m_entry->hEvent.iEventLatch));
     ui->comboBoxMobileMsg->setCurrentIndex(flagOf(m_entry->hEvent.bShortMsg) ? 1 : 0);
     ui->comboBoxMultiMedia->setCurrentIndex(flagOf(m_entry->hEvent.bMultimediaMsg) ? 1 : 0);
 }
@@ -209,9 +207,9 @@ bool CAlarmInputConfig::saveConfigInfo(int index)
     // Only the entry the form shows is written.
     if (!entry || entry != m_entry)
         return false;
-    storeEnable(entry->bEnable);
+    entry->bEnable = ui->checkBoxEnable->isChecked();
     entry->iSensorType = comboValue(ui->comboBoxType);
-    entry->hEvent.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
+    entry->hEvent.iEventLatch = ui->lineEditInterval->text().toInt();
     return saveLinkage();
 }
 

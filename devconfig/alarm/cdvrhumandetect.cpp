@@ -3,7 +3,6 @@
 
 #include "ui_cdvrhumandetect.h"
 
-#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "records/alarmio.h"
 #include "shell/ccheckgroupwidget.h"
@@ -108,17 +107,15 @@ void CDVRHumanDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     ability.channels = qBound(0, ability.channels, kKestrinHumanDetectEntries);
     setLinkEvent(&e.hEvent);
     loadLinkage(ability, flagOf(e.bEnable), nResult > 0);
-    keepEnable(e.bEnable);
     m_nChannel = entry;
 
     const bool levels = functions() && functions()->vAlarmFunction[AlarmFucntion_HUMAN_DVR_SUPPORT_LEVEL] != 0;
     ui->labelSensitive->setVisible(levels);
     ui->comboBoxSensitivity->setVisible(levels);
-    // Values the controls cannot hold go back as read until edited.
-    KeptValue::setFlag(ui->checkBoxAlarmLights, e.hEvent.bShowInfo);
-    KeptValue::setSpin(ui->spinBoxWanderingTime, e.LoiterLatch);
+    ui->checkBoxAlarmLights->setChecked(flagOf(e.hEvent.bShowInfo));
+    ui->spinBoxWanderingTime->setValue(e.LoiterLatch);
     setComboValue(ui->comboBoxSensitivity, e.Level);
-    KeptValue::setNumber(ui->lineEditInterval, e.hEvent.iEventLatch);
+    ui->lineEditInterval->setText(QString::number(e.hEvent.iEventLatch));
 
     // On a camera the tip is its alarm light, where it has one.
     const bool camera = _commonInfo.nDeviceType == DeviceType_IPC;
@@ -129,7 +126,7 @@ void CDVRHumanDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     const bool sound = functions() && functions()->vOtherFunction[OtherFunction_SUPPORT_ALARM_LINK_VOICE] != 0;
     ui->labelAlarmSound->setVisible(sound);
     ui->comboBoxAlarmSound->setVisible(sound);
-    KeptValue::setFlag(ui->comboBoxAlarmSound, e.hEvent.bVoice);
+    ui->comboBoxAlarmSound->setCurrentIndex(flagOf(e.hEvent.bVoice) ? 1 : 0);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
@@ -138,13 +135,13 @@ void CDVRHumanDetect::onSaveConfig()
     if (m_entry < 0 || m_entry >= kKestrinHumanDetectEntries)
         return;
     Kestrin_HumanMotionDetectConfig &e = _config->pHumanDetectCfgs.vHumanDectionCfg[m_entry];
-    storeEnable(e.bEnable);
+    e.bEnable = ui->checkBoxEnable->isChecked();
     e.Level = comboValue(ui->comboBoxSensitivity);
-    e.hEvent.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
-    KeptValue::storeFlag(ui->checkBoxAlarmLights, e.hEvent.bShowInfo);
-    e.LoiterLatch = KeptValue::spin(ui->spinBoxWanderingTime);
+    e.hEvent.iEventLatch = ui->lineEditInterval->text().toInt();
+    e.hEvent.bShowInfo = ui->checkBoxAlarmLights->isChecked();
+    e.LoiterLatch = ui->spinBoxWanderingTime->value();
     if (!saveLinkage())
         return;
-    KeptValue::storeFlag(ui->comboBoxAlarmSound, e.hEvent.bVoice);
+    e.hEvent.bVoice = ui->comboBoxAlarmSound->currentIndex() != 0;
     CConfigPageBase::onSaveConfig();
 }

@@ -3,7 +3,6 @@
 
 #include "ui_cexceptionhandling.h"
 
-#include "devconfig/system/widgets/keptvalue.h"
 #include "records/exceptions.h"
 #include "shell/strictvalidators.h"
 
@@ -167,15 +166,13 @@ void CExceptionHandling::onEventSelected(int index)
     if (!entry.enable)
         return;
     const tagKestrin_EventHandler &h = *entry.handler;
-    // Flag bytes other than 0 and 1, and numbers the fields would refuse,
-    // go back as read until the operator changes them.
-    KeptValue::setFlag(ui->checkBoxEnable, *entry.enable);
+    ui->checkBoxEnable->setChecked(flagOf(*entry.enable));
     onEnableFunction(ui->checkBoxEnable->checkState());
-    KeptValue::setFlag(ui->checkBoxScreenTip, h.bTip);
-    KeptValue::setFlag(ui->checkBoxBusser, h.bBeep);
-    KeptValue::setFlag(ui->checkBoxSendEmail, h.bMail);
-    KeptValue::setFlag(ui->checkBoxWriteLog, h.bLog);
-    KeptValue::setFlag(ui->checkBoxPMS, h.bMessage);
+    ui->checkBoxScreenTip->setChecked(flagOf(h.bTip));
+    ui->checkBoxBusser->setChecked(flagOf(h.bBeep));
+    ui->checkBoxSendEmail->setChecked(flagOf(h.bMail));
+    ui->checkBoxWriteLog->setChecked(flagOf(h.bLog));
+    ui->checkBoxPMS->setChecked(flagOf(h.bMessage));
 
     const std::initializer_list<QWidget *> record{ui->labelRecord, ui->checkBoxEnableRecord, ui->comboBoxRecordChannel};
     const std::initializer_list<QWidget *> lowerLimit{ui->lineEditLowerLimit, ui->labelLowerLimit, ui->labelPercent};
@@ -189,10 +186,10 @@ void CExceptionHandling::onEventSelected(int index)
         setShown(record, false);
         ui->checkBoxAutoReboot->hide();
         setShown(lowerLimit, true);
-        KeptValue::setNumber(ui->lineEditLowerLimit, r.stExceptionLowSpace.iLowerLimit);
+        ui->lineEditLowerLimit->setText(QString::number(r.stExceptionLowSpace.iLowerLimit));
         break;
     case StorageFailure: {
-        KeptValue::setFlag(ui->checkBoxAutoReboot, r.stExceptionFailed.bRebootEnable);
+        ui->checkBoxAutoReboot->setChecked(flagOf(r.stExceptionFailed.bRebootEnable));
         setShown(record, false);
         setShown(lowerLimit, false);
         const tagKestrin_SystemFunction *functions = _commonInfo.deviceFunction;
@@ -261,33 +258,28 @@ void CExceptionHandling::onSaveConfig()
     const Entry entry = entryOf(event);
     if (entry.enable) {
         tagKestrin_EventHandler &h = *entry.handler;
-        KeptValue::storeFlag(ui->checkBoxEnable, *entry.enable);
-        KeptValue::storeFlag(ui->checkBoxBusser, h.bBeep);
-        KeptValue::storeFlag(ui->checkBoxScreenTip, h.bTip);
-        KeptValue::storeFlag(ui->checkBoxSendEmail, h.bMail);
-        KeptValue::storeFlag(ui->checkBoxWriteLog, h.bLog);
-        KeptValue::storeFlag(ui->checkBoxPMS, h.bMessage);
+        *entry.enable = ui->checkBoxEnable->isChecked();
+        h.bBeep = ui->checkBoxBusser->isChecked();
+        h.bTip = ui->checkBoxScreenTip->isChecked();
+        h.bMail = ui->checkBoxSendEmail->isChecked();
+        h.bLog = ui->checkBoxWriteLog->isChecked();
+        h.bMessage = ui->checkBoxPMS->isChecked();
     }
     switch (event) {
     case StorageLowSpace:
-        _config->stExceptionLowSpace.iLowerLimit = int32_t(KeptValue::number(ui->lineEditLowerLimit)); // empty: 0
+        _config->stExceptionLowSpace.iLowerLimit = ui->lineEditLowerLimit->text().toInt(); // empty: 0
         break;
     case StorageFailure:
-        KeptValue::storeFlag(ui->checkBoxAutoReboot, _config->stExceptionFailed.bRebootEnable);
+        _config->stExceptionFailed.bRebootEnable = ui->checkBoxAutoReboot->isChecked();
         break;
     case NetworkAbort:
         // A list this load did not fill says nothing about the channels.
-        // Only a channel the operator switched is written; every other byte
-        // of the mask goes back as read.
         if (m_recordListFilled) {
             char *mask = _config->stExceptionNetAbort.hEvent.dwRecord;
+            std::memset(mask, 0, kKestrinAlarmMaskBytes);
             const QComboBox *box = ui->comboBoxRecordChannel;
-            const int shown = qMin(recordChannels(), box->count());
-            for (int i = 0; i < shown; ++i) {
-                const bool on = box->itemData(i).toBool();
-                if (on != (mask[i] != 0))
-                    mask[i] = on ? 1 : 0;
-            }
+            for (int i = 0; i < recordChannels(); ++i)
+                mask[i] = i < box->count() && box->itemData(i).toBool() ? 1 : 0;
         }
         break;
     default:

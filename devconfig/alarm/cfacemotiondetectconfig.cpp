@@ -74,7 +74,6 @@ void CFaceMotionDetectConfig::onUpdateConfig(int nType, long lDeviceID, int nCha
     // back as it came.
     ability.ftp = false;
     loadLinkage(ability, flagOf(_config->stFaceDetectConfig.bEnable), nResult > 0);
-    keepEnable(_config->stFaceDetectConfig.bEnable);
     // Nor does a buzzer capability hide the buzzer here.
     ui->labelBuzzer->show();
     ui->comboBoxBuzzer->show();
@@ -83,7 +82,7 @@ void CFaceMotionDetectConfig::onUpdateConfig(int nType, long lDeviceID, int nCha
 
 void CFaceMotionDetectConfig::onSaveConfig()
 {
-    storeEnable(_config->stFaceDetectConfig.bEnable);
+    _config->stFaceDetectConfig.bEnable = ui->checkBoxEnable->isChecked();
     if (!saveLinkage())
         return;
     CConfigPageBase::onSaveConfig();

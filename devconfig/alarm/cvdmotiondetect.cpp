@@ -8,7 +8,6 @@
 #include "cmotiondetectarea.h"
 #include "csetsoundplaytype.h"
 #include "devconfig/analysis/cpeainhumanped.h"
-#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/strictvalidators.h"
@@ -147,7 +146,6 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
         m_gridTaken = false;
         m_appliedSinceShow = false;
         _lastConfig.fill('\0');
-        forgetChannelsOnFailure();
         onEnableAllControl(false);
         CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
         return;
@@ -176,13 +174,12 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     takeGrid();
     ui->toolButtonRegionSetting->setEnabled(gridOffered());
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(motion.bEnable));
-    keepEnable(motion.bEnable);
     m_nChannel = entry;
 
     // A level the list lacks shows no item and goes back as read.
     ui->comboBoxSensitivity->setCurrentIndex(motion.iLevel >= 1 && motion.iLevel <= kLevels ? motion.iLevel - 1
                                                                                             : -1);
-    KeptValue::setNumber(ui->lineEditInterval, e.iEventLatch);
+    ui->lineEditInterval->setText(QString::number(e.iEventLatch));
 
     // On a camera the first switch is its alarm light, where it has one.
     const bool camera = _commonInfo.nDeviceType == DeviceType_IPC;
@@ -193,7 +190,7 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     const bool sound = otherFunction(OtherFunction_SUPPORT_ALARM_LINK_VOICE);
     ui->labelAlarmSound->setVisible(sound);
     ui->comboBoxAlarmSound->setVisible(sound);
-    KeptValue::setFlag(ui->comboBoxAlarmSound, e.bVoice);
+    ui->comboBoxAlarmSound->setCurrentIndex(flagOf(e.bVoice) ? 1 : 0);
 
     loadVoices();
 
@@ -201,18 +198,14 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     const tagKestrin_HumanDectionCfg *human = humanEntryOf(m_nChannel);
     if (flagOf(_config->bHumanDetectCfgs) || flagOf(_config->bNvrHumanDetect)) {
         ui->checkBoxHumanoidDetect->show();
-        KeptValue::setFlag(ui->checkBoxHumanoidDetect, human->bEnable);
-        m_humanoidOffered = true;
+        ui->checkBoxHumanoidDetect->setCheckState(flagOf(human->bEnable) ? Qt::Checked : Qt::Unchecked);
         if (ui->checkBoxHumanoidDetect->isChecked() && rulesOffered()) {
             ui->labelRegion->setText(tr("Rule"));
             ui->toolButtonRegionSetting->setEnabled(true);
         }
     } else {
         ui->checkBoxHumanoidDetect->hide();
-        // Not offered: the entry's flag goes back as read.
-        KeptValue::forget(ui->checkBoxHumanoidDetect);
         ui->checkBoxHumanoidDetect->setCheckState(Qt::Unchecked);
-        m_humanoidOffered = false;
     }
 
     // Without a grid they can show, the dialogs are handed none (0 rows,
@@ -243,8 +236,7 @@ void CVDMotionDetect::loadVoices()
     const tagKestrin_VoiceTip &tips = _config->stVoiceTips;
     // A device may count past the list or leave a name unterminated.
     const int count = qBound(0, tips.nCount, kKestrinVoiceTips);
-    // A voice the list lacks shows no item and goes back as read.
-    int selected = -1;
+    int selected = 0;
     {
         const QSignalBlocker blocker(ui->comboBoxSoundPlayType);
         for (int k = 0; k < count; ++k) {
@@ -270,20 +262,19 @@ void CVDMotionDetect::onSaveConfig()
     }
     Kestrin_MotionConfig &motion = _config->pMotionConfigs.stMonionConfig;
     tagKestrin_EventHandler &e = motion.hEvent;
-    storeEnable(motion.bEnable);
+    motion.bEnable = ui->checkBoxEnable->isChecked();
     if (ui->comboBoxSensitivity->currentIndex() >= 0)
         motion.iLevel = ui->comboBoxSensitivity->currentIndex() + 1;
-    e.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
+    e.iEventLatch = ui->lineEditInterval->text().toInt();
     if (flagOf(_config->bSupportVoiceType) && ui->comboBoxSoundPlayType->currentIndex() >= 0)
         e.voiceType = ui->comboBoxSoundPlayType->currentData().toInt();
     if (!saveLinkage())
         return;
-    KeptValue::storeFlag(ui->comboBoxAlarmSound, e.bVoice);
+    e.bVoice = ui->comboBoxAlarmSound->currentIndex() != 0;
 
     std::memcpy(human, &_peaInHumanPedDlg->m_stRegulationPea, sizeof *human);
     const bool humanoid = ui->checkBoxHumanoidDetect->isChecked();
-    if (m_humanoidOffered)
-        KeptValue::storeFlag(ui->checkBoxHumanoidDetect, human->bEnable);
+    human->bEnable = humanoid;
     if (m_gridTaken) {
         // The grid of the active mode is saved, the other dialog follows it.
         // Masks past the grid's rows are no cell's: they go back as read.

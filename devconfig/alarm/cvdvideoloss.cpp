@@ -46,13 +46,12 @@ void CVDVideoLoss::onUpdateConfig(int nType, long lDeviceID, int nChannel, char 
     qCDebug(lcConfig) << "update VDVideoLoss";
     onEnableAllControl(nResult != 0);
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(_config->pVideoLossConfigs.bEnable), nResult > 0);
-    keepEnable(_config->pVideoLossConfigs.bEnable);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
 void CVDVideoLoss::onSaveConfig()
 {
-    storeEnable(_config->pVideoLossConfigs.bEnable);
+    _config->pVideoLossConfigs.bEnable = ui->checkBoxEnable->isChecked();
     if (!saveLinkage())
         return;
     CConfigPageBase::onSaveConfig();
