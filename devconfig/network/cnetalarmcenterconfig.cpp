@@ -74,26 +74,20 @@ void CNetAlarmCenterConfig::showEntry(const tagKestrin_NetAlarmCenterConfig &ent
     ui->lineEditServerName->setText(
         ServerEntries::addressShown(entry.Server.ServerName, sizeof entry.Server.ServerName));
     m_shownAddress = ui->lineEditServerName->text();
-    NetPage::showNumber(ui->lineEditFtpHostPort, entry.Server.Port);
+    ui->lineEditFtpHostPort->setText(QString::number(entry.Server.Port));
     ui->checkBoxEnableAlarmReport->setChecked(flagOf(entry.bAlarm));
     ui->checkBoxEnableLogReport->setChecked(flagOf(entry.bLog));
     enableFields(flagOf(entry.bEnable));
 }
 
-bool CNetAlarmCenterConfig::storeEntry(tagKestrin_NetAlarmCenterConfig &entry)
+void CNetAlarmCenterConfig::storeEntry(tagKestrin_NetAlarmCenterConfig &entry)
 {
-    if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress))
-        return false;
-    tagKestrin_NetAlarmCenterConfig edited = entry;
-    if (!NetPage::storeNumber(ui->lineEditFtpHostPort, edited.Server.Port, ui->labelFtpHostPort->text()))
-        return false;
-    NetPage::storeFlag(ui->checkBoxEnableAlarmCenter, edited.bEnable);
-    ServerEntries::storeAddress(ui->lineEditServerName->text(), m_shownAddress, edited.Server.ServerName,
-                                sizeof edited.Server.ServerName);
-    NetPage::storeFlag(ui->checkBoxEnableAlarmReport, edited.bAlarm);
-    NetPage::storeFlag(ui->checkBoxEnableLogReport, edited.bLog);
-    entry = edited;
-    return true;
+    entry.bEnable = ui->checkBoxEnableAlarmCenter->isChecked();
+    ServerEntries::storeAddress(ui->lineEditServerName->text(), m_shownAddress, entry.Server.ServerName,
+                                sizeof entry.Server.ServerName);
+    entry.Server.Port = ui->lineEditFtpHostPort->text().toInt();
+    entry.bAlarm = ui->checkBoxEnableAlarmReport->isChecked();
+    entry.bLog = ui->checkBoxEnableLogReport->isChecked();
 }
 
 void CNetAlarmCenterConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
@@ -119,13 +113,13 @@ void CNetAlarmCenterConfig::updateChangedType(int index)
     if (index < 0)
         return;
     if (index != nlastType) {
-        // A partly typed address or a refused number keeps its entry on
-        // screen until mended.
-        if (!storeEntry(entryOfItem(nlastType))) {
+        // A partly typed address keeps its entry on screen until mended.
+        if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress)) {
             const QSignalBlocker blocker(ui->comboBoxProtoType);
             ui->comboBoxProtoType->setCurrentIndex(nlastType);
             return;
         }
+        storeEntry(entryOfItem(nlastType));
     }
     showEntry(entryOfItem(index));
     nlastType = index;
@@ -138,7 +132,8 @@ void CNetAlarmCenterConfig::onstateChanged(int state)
 
 void CNetAlarmCenterConfig::onSaveConfig()
 {
-    if (!storeEntry(entryOfItem(ui->comboBoxProtoType->currentIndex())))
+    if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress))
         return;
+    storeEntry(entryOfItem(ui->comboBoxProtoType->currentIndex()));
     CConfigPageBase::onSaveConfig();
 }

@@ -65,13 +65,12 @@ void CNetPPOEConfig::onCheckEnabledChanged(int state)
 void CNetPPOEConfig::onSaveConfig()
 {
     tagKestrin_NetPPPoEConfig &r = *_config;
-    Kestrin_IPAddress address = r.addr;
-    if (!NetPage::storeAddress(ui->lineEditIP, address))
-        return;
-    NetPage::storeFlag(ui->checkBoxEnable, r.Enable);
+    r.Enable = ui->checkBoxEnable->isChecked();
     // At most 63 bytes each: the field keeps its terminator.
     NetPage::storeText(ui->lineEditUserName, r.Server.UserName);
     NetPage::storeText(ui->lineEditPassword, r.Server.Password);
-    r.addr = address;
+    // The address goes back as shown.
+    if (const auto shown = NetPage::addressOf(ui->lineEditIP))
+        r.addr = *shown;
     CConfigPageBase::onSaveConfig();
 }

@@ -28,7 +28,7 @@ public slots:
 
 private:
     void limitUi();
-    bool CheckPortConflict(const tagKestrin_NetworkConfig &record);
+    bool CheckPortConflict();
 
     Ui::CNetRTSPConfig *ui = nullptr;
     tagKestrin_NetworkConfig *_config = nullptr;

@@ -51,7 +51,7 @@ void CNetTutkConfig::onStateChanged(int state)
 void CNetTutkConfig::onSaveConfig()
 {
     tagKestrin_NetPlatformCommonCfg &r = *_config;
-    NetPage::storeFlag(ui->checkBoxEnable, r.Enable);
+    r.Enable = ui->checkBoxEnable->isChecked() ? 1 : 0;
     NetPage::storeText(ui->lineEditTUTKUUID, r.ID);
     CConfigPageBase::onSaveConfig();
 }

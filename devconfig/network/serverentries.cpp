@@ -62,12 +62,9 @@ bool refusePartialAddress(const QString &text, const QString &shown)
 
 void storeAddress(const QString &text, const QString &shown, char *serverName, int fieldSize)
 {
-    if (text == shown)
+    if (text == shown || !NetPage::parseAddress(text))
         return;
-    // The address goes out in its plain dotted form: "010" as typed is
-    // written "10", which no reader can take for octal.
-    if (const auto address = NetPage::parseAddress(text))
-        LocalText::writeField(serverName, fieldSize, NetPage::addressText(*address));
+    LocalText::writeField(serverName, fieldSize, text);
 }
 
 } // namespace ServerEntries
