@@ -255,7 +255,6 @@ int CGlobalLogic::getGroupList(Kestrin_DeviceGroupInfo *groups, int *count)
     return Kestrin_Client_GetGroupList(groups, count);
 }
 
-
 int CGlobalLogic::getGroupInfo(const QString &name, Kestrin_DeviceGroupInfo *group)
 {
     if (!group)
