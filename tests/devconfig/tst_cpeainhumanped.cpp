@@ -343,7 +343,8 @@ private slots:
             QTest::mouseMove(label(), QPoint(200, 100));
             QTest::mouseRelease(label(), Qt::LeftButton, {}, QPoint(200, 100));
         });
-        const Kestrin_Qelt_IA_POINT_S *corners = recordOf<Entry>(after).stPdCfg.stPdRules[0].unPdRule.stRuleRegion.astBoundaryPts;
+        const Entry stored = recordOf<Entry>(after);
+        const Kestrin_Qelt_IA_POINT_S *corners = stored.stPdCfg.stPdRules[0].unPdRule.stRuleRegion.astBoundaryPts;
         QCOMPARE(QPoint(corners[1].s16X, corners[1].s16Y), QPoint(2048, 1820));
         QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}, {kAreaCorners.offset + 4, 4}}), QString());
     }
