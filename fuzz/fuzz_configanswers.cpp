@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -201,6 +202,24 @@ void capturedPicture(long device, int width, int height)
     FUZZ_CHECK(!QApplication::activeModalWidget());
 }
 
+// The bytes of a record the device's own clock moves.
+QList<QPair<int, int>> clockBytes(int type)
+{
+    switch (type) {
+    case DeviceConfig_System:
+        return {{int(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime)),
+                 int(sizeof(std::declval<tagKestrin_GeneralConfig &>().stConfigNormal.sysTime))}};
+    case DeviceConfig_OutputModeConfig:
+        return {{int(offsetof(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stGeneralConfig.stConfigNormal.sysTime)),
+                 int(sizeof(std::declval<tagKestrin_OUTPUT_MODE_CONFIG_INFO &>().stGeneralConfig.stConfigNormal.sysTime))}};
+    case DeviceConfig_SystemVersion:
+        return {{int(offsetof(tagKestrin_SysVersionInfo, nDevRunTime)),
+                 int(sizeof(tagKestrin_SysVersionInfo::nDevRunTime))}};
+    default:
+        return {};
+    }
+}
+
 // The record read by the page itself, from the device; a page of a tab is
 // shown in its tab.
 void throughThePage(World &w, CConfigPageBase *page, int result, bool save, const uint8_t *record, size_t recordSize,
@@ -231,6 +250,31 @@ void throughThePage(World &w, CConfigPageBase *page, int result, bool save, cons
     if (save && page->canSave()) {
         page->requestSave();
         settle(page);
+        // Saved untouched, the record goes back as the device sent it (or
+        // nothing was written): a value the form cannot show is kept.  The
+        // device's clock runs by itself in the records that carry it.
+        if (picture.isEmpty()) {
+            QByteArray held(bytes.size(), '\0');
+            FUZZ_CHECK(KestrinSim_ReadConfigRecord(w.harness.device(), channel, type, held.data(), int(held.size()))
+                       == 1);
+            for (const auto &[offset, length] : clockBytes(type))
+                if (offset + length <= held.size()) {
+                    std::memset(held.data() + offset, 0, size_t(length));
+                    std::memset(bytes.data() + offset, 0, size_t(length));
+                }
+            if (held != bytes) {
+                int at = 0;
+                while (at < held.size() && held[at] == bytes[at])
+                    ++at;
+                Fuzz::fail(QStringLiteral("%1 changed byte %2 of its untouched record (%3 -> %4)")
+                               .arg(QLatin1String(page->metaObject()->className()))
+                               .arg(at)
+                               .arg(quint8(bytes[at]))
+                               .arg(quint8(held[at]))
+                               .toUtf8()
+                               .constData());
+            }
+        }
     }
     KestrinSim_SetConfigResult(type, 0, 1);
     if (!inTab)

@@ -73,6 +73,17 @@ QSize noticeSize(const QString &text, const QFont &font, const QRect &available)
 } // namespace
 
 std::atomic<FancyMessageBox *> FancyMessageBox::s_this{nullptr};
+int FancyMessageBox::s_quiet = 0;
+
+FancyMessageBox::Quiet::Quiet()
+{
+    ++s_quiet;
+}
+
+FancyMessageBox::Quiet::~Quiet()
+{
+    --s_quiet;
+}
 
 FancyMessageBox::FancyMessageBox(QWidget *parent) : QLabel(parent)
 {
@@ -136,6 +147,8 @@ void FancyMessageBox::showMessage(const QString &text)
         showMessageQueued(text);
         return;
     }
+    if (s_quiet > 0)
+        return;
     if (FancyMessageBox *notice = Instance())
         notice->slot_message(text);
 }
@@ -146,6 +159,8 @@ void FancyMessageBox::showMessage(const QString &text, QWidget *page)
         showMessage(text);
         return;
     }
+    if (s_quiet > 0)
+        return;
     if (FancyMessageBox *notice = Instance())
         notice->showText(text, page);
 }

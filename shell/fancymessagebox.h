@@ -44,6 +44,18 @@ public:
     // Takes the notice away at once (no fade).
     void dismiss();
 
+    // While one lives, notices raised on the GUI thread are dropped: a page
+    // works out what its untouched form would write without telling the
+    // operator of input they have not given yet.
+    class Quiet
+    {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet &) = delete;
+        Quiet &operator=(const Quiet &) = delete;
+    };
+
     double opacity() const;
     void setOpacity(double opacity);
 
@@ -76,4 +88,5 @@ private:
     QPointer<QWidget> m_page; // the page the notice reports on, when named
 
     static std::atomic<FancyMessageBox *> s_this;
+    static int s_quiet; // GUI thread only
 };

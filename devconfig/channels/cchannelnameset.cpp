@@ -51,6 +51,7 @@ void CChannelNameSet::iniDlg()
         auto *field = new QLineEdit(this);
         field->setFixedSize(CConfigPageBase::scaled(120), CConfigPageBase::scaled(25));
         field->setText(LocalText::readField(m_channelNameConfig->channelTitle[i]));
+        field->setProperty("shownName", field->text());
         m_lineEditChannelNameList.append(field);
         connect(field, &QLineEdit::textChanged, this, &CChannelNameSet::onChannelNameChanged);
         if (i % 2 == 0) {
@@ -94,8 +95,14 @@ int CChannelNameSet::getDataInfo(tagKestrin_ChannelNameConfigAll *names)
 {
     if (!m_channelNameConfig)
         return 1;
-    for (int i = 0; i < m_lineEditChannelNameList.size() && i < kKestrinOverlayChannels; ++i)
-        LocalText::writeField(m_channelNameConfig->channelTitle[i], m_lineEditChannelNameList.at(i)->text());
+    // A name left as it showed keeps the device's bytes: a name the field
+    // cannot show whole (bytes of no character, no terminator) goes back as
+    // it came.
+    for (int i = 0; i < m_lineEditChannelNameList.size() && i < kKestrinOverlayChannels; ++i) {
+        const QLineEdit *field = m_lineEditChannelNameList.at(i);
+        if (field->text() != field->property("shownName").toString())
+            LocalText::writeField(m_channelNameConfig->channelTitle[i], field->text());
+    }
     if (names)
         std::memcpy(names, m_channelNameConfig.get(), sizeof *names);
     return 1;

@@ -644,6 +644,9 @@ void CDigitalChannelConfig::onSaveConfig()
     const int index = ui->comboBoxChannel->currentIndex();
     const int c = index >= 0 ? ui->comboBoxChannel->itemData(index).toInt() : -1;
     if (c == m_nDigCount) {
+        // "All" gives every digital channel channel 0's settings, untouched
+        // or not: that is what the view is for.
+        writeWholeForm();
         saveNetConfigInfo(0);
         for (int i = 1; i < m_nDigCount; ++i) {
             std::memcpy(static_cast<void *>(&block(i)), &block(0), sizeof(tagKestrin_NetDigitChnConfig));

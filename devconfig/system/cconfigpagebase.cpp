@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -164,6 +166,8 @@ void CConfigPageBase::showEvent(QShowEvent *event)
     // Every showing reads afresh: what an earlier read brought may be stale,
     // and a save must wait for this answer.
     m_read = ReadState{};
+    m_asRead.clear();
+    m_untouched.clear();
     emit getConfig(_type, _pConfig, _nConfigSize);
 }
 
@@ -214,10 +218,16 @@ void CConfigPageBase::takeUpdateConfig(int nType, long lDeviceID, int nChannel, 
         return;
     }
     m_readPending = false;
+    m_asRead.clear();
+    m_untouched.clear();
     if (nResult > 0) {
         m_read = ReadState{true, lDeviceID, nChannel};
+        // Kept before the page sees it: a page may work on the answer in place.
+        if (pConfig && _nConfigSize > 0)
+            m_asRead = QByteArray(pConfig, _nConfigSize);
         onEnableAllControl(true);
         onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+        learnUntouchedForm();
         return;
     }
     m_read = ReadState{};
@@ -270,13 +280,82 @@ bool CConfigPageBase::canSave() const
 
 void CConfigPageBase::onSaveConfig()
 {
-    if (!canSave()) {
-        qCDebug(lcConfig) << "CConfigPageBase: no save of type" << _type << "before its record was read";
+    if (m_dryRun) {
+        if (m_dryRunRecord.isNull() && _pConfig)
+            m_dryRunRecord = QByteArray(_pConfig, _nConfigSize);
         return;
     }
+    if (!canSave()) {
+        qCDebug(lcConfig) << "CConfigPageBase: no save of type" << _type << "before its record was read";
+        m_wholeForm = false;
+        return;
+    }
+    keepWhatWasNotEdited();
     emit saveConfig(_type, _pConfig, _nConfigSize);
     m_saveSent = true;
     setEnabled(false);
+}
+
+void CConfigPageBase::keepWhole(int offset, int size)
+{
+    if (offset >= 0 && size > 0)
+        m_wholeFields.append({offset, size});
+}
+
+void CConfigPageBase::learnUntouchedForm()
+{
+    m_untouched.clear();
+    if (!_pConfig || m_asRead.size() != _nConfigSize || !canSave())
+        return;
+    // The page's save runs as it would on Apply, on a copy of everything it
+    // may change of the base's: its record, its enabled state, its signals
+    // and notices.  A page that refuses its untouched form leaves nothing
+    // learnt, and its saves go out as its form gives them.
+    const QByteArray record(_pConfig, _nConfigSize);
+    const bool enabled = isEnabled();
+    m_dryRunRecord = QByteArray();
+    m_dryRun = true;
+    {
+        const QSignalBlocker quietSignals(this);
+        const FancyMessageBox::Quiet quietNotices;
+        onSaveConfig();
+    }
+    m_dryRun = false;
+    m_wholeForm = false;
+    std::memcpy(_pConfig, record.constData(), size_t(_nConfigSize));
+    if (isEnabled() != enabled)
+        setEnabled(enabled);
+    if (m_dryRunRecord.size() == _nConfigSize)
+        m_untouched = m_dryRunRecord;
+    m_dryRunRecord = QByteArray();
+}
+
+void CConfigPageBase::keepWhatWasNotEdited()
+{
+    const bool whole = m_wholeForm;
+    m_wholeForm = false;
+    if (whole || !_pConfig || m_asRead.size() != _nConfigSize || m_untouched.size() != _nConfigSize)
+        return;
+    const char *read = m_asRead.constData();
+    const char *untouched = m_untouched.constData();
+    // Fields the page derives whole go out whole once any byte moved.
+    std::vector<bool> moved(size_t(_nConfigSize), false);
+    for (const auto &[offset, size] : std::as_const(m_wholeFields)) {
+        if (offset >= _nConfigSize)
+            continue;
+        const int n = qMin(size, _nConfigSize - offset);
+        if (std::memcmp(_pConfig + offset, untouched + offset, size_t(n)) != 0)
+            std::fill_n(moved.begin() + offset, n, true);
+    }
+    constexpr int kWord = 4;
+    for (int at = 0; at < _nConfigSize; at += kWord) {
+        const int n = qMin(kWord, _nConfigSize - at);
+        if (std::memcmp(_pConfig + at, untouched + at, size_t(n)) != 0)
+            continue; // edited
+        for (int i = at; i < at + n; ++i)
+            if (!moved[size_t(i)])
+                _pConfig[i] = read[i];
+    }
 }
 
 bool CConfigPageBase::requestSave()

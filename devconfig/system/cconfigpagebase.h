@@ -176,6 +176,13 @@ public:
     // the bound device and channel (and that device is still bound).
     bool canSave() const;
 
+    // The record as the device sent it with the page's latest good read, and
+    // what the page's form, as filled from it and not yet touched, writes:
+    // both empty until a read came back good (the second also when the page
+    // refuses its own untouched form).
+    QByteArray recordAsRead() const { return m_asRead; }
+    QByteArray untouchedRecord() const { return m_untouched; }
+
     // A flag of a device record: any byte but 0 is set (a device may send
     // other values than 0 and 1 in a bool's byte).
     static bool flagOf(const bool &field) { return recordFlag(field); }
@@ -239,6 +246,19 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
 
+    // A save goes out with only what the operator edited changed: each part
+    // of the record that the form writes as its untouched form would is sent
+    // as the device sent it.  So a value a control cannot show (off its grid,
+    // out of its range, a flag other than 0 and 1, a text filling its field)
+    // goes back as read, and an untouched Apply sends the record unchanged.
+    // Parts are the record's aligned 4-byte words; a field the page derives
+    // as a whole (a picture rendered from a text) is named with
+    // keepWhole(offset, size) and goes out whole once any byte of it moves.
+    void keepWhole(int offset, int size);
+    // For one save: the record goes out as the form gives it, every byte
+    // (a view whose very purpose is to write the same values everywhere).
+    void writeWholeForm() { m_wholeForm = true; }
+
     int _type = 0;
     char *_pConfig = nullptr;
     int _nConfigSize = 0;
@@ -278,4 +298,16 @@ private:
     // Controls onEnableAllControl(false) disabled, enabled again by (true).
     QList<QPointer<QWidget>> m_disabledByBase;
     bool m_saveSent = false;
+
+    // What the untouched form writes is learnt right after a good read by a
+    // dry run of the page's own save, which sends nothing and tells nothing.
+    void learnUntouchedForm();
+    // The record about to go out, with the unedited parts as read.
+    void keepWhatWasNotEdited();
+    QByteArray m_asRead;
+    QByteArray m_untouched;
+    QByteArray m_dryRunRecord;
+    QList<QPair<int, int>> m_wholeFields;
+    bool m_dryRun = false;
+    bool m_wholeForm = false;
 };

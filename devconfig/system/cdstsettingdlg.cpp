@@ -162,8 +162,17 @@ void CDSTSettingDlg::initWithDst(const tagKestrin_DSTPoint *begin, const tagKest
             r.time->setTime(QTime(r.point->Hour, r.point->Minute, 0));
         }
         setDates();
+        m_shownWeek = week;
+        m_shown[0] = shownIn(row(true));
+        m_shown[1] = shownIn(row(false));
     }
     adjustSize();
+}
+
+CDSTSettingDlg::Shown CDSTSettingDlg::shownIn(const Row &r)
+{
+    return {r.month->currentIndex(), r.index->currentIndex(), r.weekDay->currentIndex(), r.date->date(),
+            r.time->time()};
 }
 
 void CDSTSettingDlg::getDst(tagKestrin_DSTPoint *begin, tagKestrin_DSTPoint *end) const
@@ -183,34 +192,43 @@ void CDSTSettingDlg::onSelectWeek(bool checked)
     setDates();
 }
 
-void CDSTSettingDlg::saveRow(const Row &r, bool week)
+void CDSTSettingDlg::saveRow(const Row &r, bool week, bool modeChanged, const Shown &shown)
 {
     tagKestrin_DSTPoint &p = *r.point;
     const QDate date = r.date->date();
+    // A field whose control the user left as it showed keeps what the point
+    // held, also a value the control could not show (an hour of 25, a month
+    // of 13); a change of mode writes the whole point.
+    const auto changed = [modeChanged](bool differs) { return modeChanged || differs; };
     if (week) {
         // A list without a current item keeps what the point held: a rule
         // the lists cannot show is sent back as it came, and a week of 0
         // would turn both points into dates.
-        if (r.month->currentIndex() >= 0)
+        if (r.month->currentIndex() >= 0 && changed(r.month->currentIndex() != shown.month))
             p.iMonth = r.month->currentIndex() + 1;
-        if (r.index->currentIndex() >= 0)
+        if (r.index->currentIndex() >= 0 && changed(r.index->currentIndex() != shown.index))
             p.iWeek = r.index->currentIndex() + 1;
-        if (r.weekDay->currentIndex() >= 0)
+        if (r.weekDay->currentIndex() >= 0 && changed(r.weekDay->currentIndex() != shown.weekDay))
             p.iWeekDay = r.weekDay->currentIndex();
-    } else {
+    } else if (changed(date != shown.date)) {
         p.iMonth = date.month();
         p.iWeek = 0;
         p.iWeekDay = date.day();
     }
-    p.iYear = date.year();
-    p.Hour = r.time->time().hour();
-    p.Minute = r.time->time().minute();
+    if (changed(date != shown.date))
+        p.iYear = date.year();
+    const QTime time = r.time->time();
+    if (changed(time.hour() != shown.time.hour()))
+        p.Hour = time.hour();
+    if (changed(time.minute() != shown.time.minute()))
+        p.Minute = time.minute();
 }
 
 void CDSTSettingDlg::onSaveConfig()
 {
     const bool week = ui->radioButtonWeek->isChecked();
-    saveRow(row(true), week);
-    saveRow(row(false), week);
+    const bool modeChanged = week != m_shownWeek;
+    saveRow(row(true), week, modeChanged, m_shown[0]);
+    saveRow(row(false), week, modeChanged, m_shown[1]);
     accept();
 }

@@ -9,6 +9,7 @@
 #include "shell/framelesswidget.h"
 
 #include <QDate>
+#include <QTime>
 #include <memory>
 
 class QComboBox;
@@ -48,13 +49,25 @@ private:
         tagKestrin_DSTPoint *point;
         QDate fallback; // for a point that holds no valid date
     };
+    // What a row's controls showed when the points were loaded: a control
+    // the user left as it was leaves its fields of the point as given.
+    struct Shown {
+        int month = -1;
+        int index = -1;
+        int weekDay = -1;
+        QDate date;
+        QTime time;
+    };
     Row row(bool begin);
     void showMode(bool week);
     void setDates();
     static void selectWeekDay(const Row &r);
-    static void saveRow(const Row &r, bool week);
+    static Shown shownIn(const Row &r);
+    static void saveRow(const Row &r, bool week, bool modeChanged, const Shown &shown);
 
     std::unique_ptr<Ui::CDSTSettingDlg> ui;
+    bool m_shownWeek = false;
+    Shown m_shown[2]; // begin, end
     tagKestrin_DSTPoint _dstPointBegin{};
     tagKestrin_DSTPoint _dstPointEnd{};
 };

@@ -321,19 +321,36 @@ void CSystemConfig::onEnableDst(int state)
 
 void CSystemConfig::onBtnDstSetting()
 {
-    tagKestrin_NormalConfigOld &n = _config->stConfigNormal;
+    const tagKestrin_NormalConfigOld &n = _config->stConfigNormal;
     CDSTSettingDlg dialog;
-    // Points kept by rule hold no year of their own: they take the year of
-    // the device clock last read or saved.
-    n.dDSTEnd.iYear = n.sysTime.year;
-    n.dDSTStart.iYear = n.sysTime.year;
-    dialog.initWithDst(&n.dDSTStart, &n.dDSTEnd);
+    // Points kept by rule hold no year of their own: the dialog shows them
+    // in the year of the device clock last read or saved.
+    tagKestrin_DSTPoint given[2] = {n.dDSTStart, n.dDSTEnd};
+    for (tagKestrin_DSTPoint &p : given)
+        p.iYear = n.sysTime.year;
+    dialog.initWithDst(&given[0], &given[1]);
     const QPointer<CSystemConfig> self(this);
     const int answer = dialog.exec();
     if (!self || answer != QDialog::Accepted)
         return;
     dialog.onSaveConfig();
-    dialog.getDst(&_config->stConfigNormal.dDSTStart, &_config->stConfigNormal.dDSTEnd);
+    tagKestrin_DSTPoint edited[2];
+    dialog.getDst(&edited[0], &edited[1]);
+    // Only what the dialog changed goes into the record: a point the user
+    // left alone keeps its bytes, its year included.
+    tagKestrin_DSTPoint *points[2] = {&_config->stConfigNormal.dDSTStart, &_config->stConfigNormal.dDSTEnd};
+    for (int i = 0; i < 2; ++i) {
+        const auto keep = [](int32_t &field, int32_t was, int32_t now) {
+            if (now != was)
+                field = now;
+        };
+        keep(points[i]->iYear, given[i].iYear, edited[i].iYear);
+        keep(points[i]->iMonth, given[i].iMonth, edited[i].iMonth);
+        keep(points[i]->iWeek, given[i].iWeek, edited[i].iWeek);
+        keep(points[i]->iWeekDay, given[i].iWeekDay, edited[i].iWeekDay);
+        keep(points[i]->Hour, given[i].Hour, edited[i].Hour);
+        keep(points[i]->Minute, given[i].Minute, edited[i].Minute);
+    }
 }
 
 void CSystemConfig::setSteadyClock(SteadyClock clock)

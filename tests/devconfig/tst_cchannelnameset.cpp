@@ -121,6 +121,28 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(block.get()) + 3 * 64, 61 * 64), before.mid(3 * 64));
     }
 
+    // Names left as they showed go back byte for byte: a name filling its
+    // slot without a terminator, bytes of no character, garbage after the
+    // terminator.
+    void namesLeftAloneKeepTheirBytes()
+    {
+        auto block = namesBlock();
+        std::memset(block->channelTitle[0], 'A', 64);
+        std::memcpy(block->channelTitle[1], "\xff\xfe\x80Cam\0junk", 11);
+        std::memcpy(block->channelTitle[2], "Gate\0\x01\x02", 7);
+        const QByteArray before(reinterpret_cast<const char *>(block.get()), int(sizeof *block));
+        CChannelNameSet dialog;
+        dialog.setDataInfo(block.get(), 3, 3, 0);
+        QCOMPARE(dialog.getDataInfo(block.get()), 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(block.get()), int(sizeof *block)), before);
+        // One edited name is written; the others keep their bytes.
+        dialog.lineEdits().at(2)->setText(QStringLiteral("Yard"));
+        QCOMPARE(dialog.getDataInfo(block.get()), 1);
+        QCOMPARE(QByteArray(block->channelTitle[2], 64), QByteArray("Yard") + QByteArray(60, '\0'));
+        QCOMPARE(QByteArray(block->channelTitle[0], 64), before.mid(0, 64));
+        QCOMPARE(QByteArray(block->channelTitle[1], 64), before.mid(64, 64));
+    }
+
     void buttons()
     {
         auto block = namesBlock();

@@ -8,6 +8,7 @@
 #include "devconfig/system/configtypetable.h"
 #include "devconfig/system/standinpages.h"
 #include "kestrinsim.h"
+#include "shell/fancymessagebox.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -52,6 +53,62 @@ public:
     QPushButton *ok;
     QPushButton *apply;
     QPushButton *cancel;
+};
+
+// A page whose form cannot show what a device may send: its save writes
+// each value its controls make of the record (a clamped number, a flag
+// made 0 or 1, a text cut at its first zero, a picture rendered from that
+// text), as a form does, and it refuses a value its check finds wrong.
+class ClampingPage : public CConfigPageBase
+{
+public:
+    enum : int { kNumber = 0, kFlag = 4, kText = 8, kTextBytes = 8, kPicture = 16, kPictureBytes = 8 };
+
+    explicit ClampingPage(bool wholePicture) : CConfigPageBase(nullptr)
+    {
+        init(kSystem, &record, kSystemSize);
+        if (wholePicture)
+            keepWhole(kPicture, kPictureBytes);
+        auto *apply = new QPushButton(QStringLiteral("Apply"), this);
+        connectButtons(nullptr, apply, nullptr);
+    }
+    void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override
+    {
+        if (!acceptsReply(nType, lDeviceID, nChannel, false))
+            return;
+        int32_t n;
+        std::memcpy(&n, record + kNumber, 4);
+        number = qBound(0, n, 100);
+        flag = record[kFlag] != 0;
+        text = QByteArray(record + kText, kTextBytes);
+        text.truncate(int(qstrnlen(text.constData(), kTextBytes)));
+        CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+    }
+    void onSaveConfig() override
+    {
+        if (refuseAbove >= 0 && number > refuseAbove) {
+            FancyMessageBox::showMessage(QStringLiteral("Number too large"));
+            return;
+        }
+        const int32_t n = number;
+        std::memcpy(record + kNumber, &n, 4);
+        record[kFlag] = flag ? 1 : 0;
+        std::memset(record + kText, 0, kTextBytes);
+        std::memcpy(record + kText, text.constData(), size_t(qMin<qsizetype>(text.size(), kTextBytes)));
+        // The picture: one byte a letter, in reverse, zero after.
+        std::memset(record + kPicture, 0, kPictureBytes);
+        for (int i = 0; i < text.size() && i < kPictureBytes; ++i)
+            record[kPicture + i] = text.at(text.size() - 1 - i);
+        if (whole)
+            writeWholeForm();
+        CConfigPageBase::onSaveConfig();
+    }
+    char *record = nullptr;
+    int number = 0; // the controls
+    bool flag = false;
+    QByteArray text;
+    int refuseAbove = -1;
+    bool whole = false;
 };
 
 // A container of two probe pages, as the window's tab containers hold pages.
@@ -230,6 +287,84 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Offline"),
                                  PageHarness::kWaitMs);
         QCOMPARE(PageHarness::lastSent(0), QString());
+    }
+
+    // Saved untouched, a record goes back as the device sent it, whatever
+    // the form makes of it; an edited value goes out, and the values beside
+    // it stay as read.  Working out the untouched form sends and tells
+    // nothing.
+    void unEditedPartsGoBackAsRead()
+    {
+        m_h.bind(-1);
+        QByteArray sent(kSystemSize, '\0');
+        const int32_t offGrid = 250; // the form shows 100
+        std::memcpy(sent.data() + ClampingPage::kNumber, &offGrid, 4);
+        sent[ClampingPage::kFlag] = 2;
+        sent.replace(ClampingPage::kText, ClampingPage::kTextBytes, QByteArray("GATE\0xyz"));
+        sent.replace(ClampingPage::kPicture, ClampingPage::kPictureBytes, QByteArray("\x01\x02\x03\x04zzzz"));
+        QVERIFY(m_h.seed(kSystem, -1, sent));
+        TestSeam::recordNotices(true);
+        auto *page = new ClampingPage(true);
+        page->refuseAbove = 100;
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(page->number, 100);
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
+        QCOMPARE(PageHarness::lastSent(m_h.device()), QString("GetDeviceConfig"));
+        QCOMPARE(page->recordAsRead(), sent);
+
+        QCOMPARE(PageHarness::save(page), 1);
+        QCOMPARE(m_h.stored(kSystem, -1, kSystemSize), sent);
+
+        // The number edited: it goes out; the flag, the text and the
+        // picture beside it stay as the device sent them.
+        page->number = 42;
+        QCOMPARE(PageHarness::save(page), 1);
+        QByteArray expected = sent;
+        const int32_t edited = 42;
+        std::memcpy(expected.data() + ClampingPage::kNumber, &edited, 4);
+        QCOMPARE(m_h.stored(kSystem, -1, kSystemSize), expected);
+
+        // The text edited: its words go out, and the picture rendered from
+        // it goes out whole.
+        page->text = "GATF";
+        QCOMPARE(PageHarness::save(page), 1);
+        expected.replace(ClampingPage::kText, 4, QByteArray("GATF"));
+        expected.replace(ClampingPage::kPicture, ClampingPage::kPictureBytes, QByteArray("FTAG\0\0\0\0"));
+        QCOMPARE(m_h.stored(kSystem, -1, kSystemSize), expected);
+        QVERIFY(TestSeam::recordedNotices().filter(QStringLiteral("too large")).isEmpty());
+    }
+
+    // A page may ask for its whole form to go out (a view that writes the
+    // same values everywhere); a page that refuses its untouched form saves
+    // as its form gives it once the operator mended it.
+    void wholeFormAndRefusedUntouchedForm()
+    {
+        m_h.bind(-1);
+        QByteArray sent(kSystemSize, '\0');
+        const int32_t offGrid = 250;
+        std::memcpy(sent.data() + ClampingPage::kNumber, &offGrid, 4);
+        sent[ClampingPage::kFlag] = 2;
+        QVERIFY(m_h.seed(kSystem, -1, sent));
+        auto *page = new ClampingPage(false);
+        page->whole = true;
+        QVERIFY(PageHarness::show(page));
+        QCOMPARE(PageHarness::save(page), 1);
+        QCOMPARE(ZorvikTest::intAt(m_h.stored(kSystem, -1, kSystemSize), ClampingPage::kNumber), 100);
+        QCOMPARE(m_h.stored(kSystem, -1, kSystemSize).at(ClampingPage::kFlag), char(1));
+        page->whole = false;
+
+        QVERIFY(m_h.seed(kSystem, -1, sent));
+        page->refuseAbove = 10;
+        QVERIFY(PageHarness::show(page));
+        QVERIFY(page->untouchedRecord().isEmpty());
+        TestSeam::recordNotices(true);
+        QVERIFY(!page->requestSave());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QStringLiteral("Number too large")});
+        page->number = 7;
+        QCOMPARE(PageHarness::save(page), 1);
+        const QByteArray stored = m_h.stored(kSystem, -1, kSystemSize);
+        QCOMPARE(ZorvikTest::intAt(stored, ClampingPage::kNumber), 7);
+        QCOMPARE(stored.at(ClampingPage::kFlag), char(1));
     }
 
     // The library never fills the buffer of a page that is gone.

@@ -484,26 +484,51 @@ private slots:
         p->setSteadyClock({});
     }
 
-    void dstDialogCancelledChangesOnlyTheYears()
+    // The dialog shows the points in the year of the device clock, but a
+    // dialog cancelled, or confirmed untouched, leaves every byte of both
+    // points as the device sent them, also values no control can show.
+    void dstDialogLeftAloneChangesNothing_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QList<int>>("start"); // year, month, week, weekday, hour, minute
+        QTest::newRow("cancelled") << false << QList<int>{2019, 3, 2, 0, 2, 0};
+        QTest::newRow("confirmed") << true << QList<int>{2019, 3, 2, 0, 2, 0};
+        QTest::newRow("confirmed, off every control") << true << QList<int>{-5, 13, 7, 9, 25, 75};
+        QTest::newRow("confirmed, date of no calendar") << true << QList<int>{2021, 2, 0, 30, -1, 60};
+    }
+    void dstDialogLeftAloneChangesNothing()
+    {
+        QFETCH(bool, confirm);
+        QFETCH(QList<int>, start);
+        tagKestrin_GeneralConfig record = deviceRecord();
+        record.stConfigNormal.sysTime.year = 2023;
+        tagKestrin_DSTPoint &b = record.stConfigNormal.dDSTStart;
+        b = {start[0], start[1], start[2], start[3], start[4], start[5]};
+        record.stConfigNormal.dDSTEnd.iYear = 2031;
+        QVERIFY(showWith(record));
+        runDstDialog([confirm](CDSTSettingDlg *dialog) {
+            QCOMPARE(dialog->windowTitle(), QString("DST Setting"));
+            QTest::mouseClick(buttonNamed(dialog, confirm ? "OK" : "Cancel"), Qt::LeftButton);
+        });
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored().mid(8764, 48), bytesOf(record).mid(8764, 48));
+    }
+
+    // An edited field goes out, the fields left alone keep their bytes.
+    void dstDialogWritesOnlyWhatWasEdited()
     {
         tagKestrin_GeneralConfig record = deviceRecord();
         record.stConfigNormal.sysTime.year = 2023;
-        record.stConfigNormal.dDSTStart.iYear = 2019;
-        record.stConfigNormal.dDSTEnd.iYear = 2031;
+        record.stConfigNormal.dDSTStart = {2019, 3, 2, 0, 25, 75};
         QVERIFY(showWith(record));
         runDstDialog([](CDSTSettingDlg *dialog) {
-            QCOMPARE(dialog->windowTitle(), QString("DST Setting"));
-            QVERIFY(dialog->findChild<QRadioButton *>("radioButtonWeek")->isChecked());
-            QCOMPARE(dialog->findChild<QDateEdit *>("dateEditBegin")->date().year(), 2023);
-            dialog->findChild<QRadioButton *>("radioButtonDate")->setChecked(true);
-            QTest::mouseClick(buttonNamed(dialog, "Cancel"), Qt::LeftButton);
+            dialog->findChild<QComboBox *>("comboBoxMonthBegin")->setCurrentIndex(4); // May
+            QTest::mouseClick(buttonNamed(dialog, "OK"), Qt::LeftButton);
         });
         QCOMPARE(PageHarness::save(page()), 1);
-        tagKestrin_GeneralConfig expected = deviceRecord();
-        expected.stConfigNormal.dDSTStart.iYear = 2023;
-        expected.stConfigNormal.dDSTEnd.iYear = 2023;
-        const QByteArray after = stored();
-        QCOMPARE(after.mid(8764, 48), bytesOf(expected).mid(8764, 48));
+        const tagKestrin_DSTPoint b = recordOf<tagKestrin_GeneralConfig>(stored()).stConfigNormal.dDSTStart;
+        QCOMPARE((QList<int>{b.iYear, b.iMonth, b.iWeek, b.iWeekDay, b.Hour, b.Minute}),
+                 (QList<int>{2019, 5, 2, 0, 25, 75}));
     }
 
     void dstDialogConfirmedWritesThePoints()

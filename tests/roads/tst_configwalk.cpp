@@ -37,6 +37,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QApplication>
+#include <QTimer>
+#include <QSet>
+#include <QElapsedTimer>
+#include <QDialog>
 #include <QFile>
 #include <QMap>
 #include <QRandomGenerator>
@@ -56,6 +61,60 @@ constexpr int kWaitMs = 10000;
 constexpr int kDumpRoomBytes = 1 << 20; // grown when a device holds more
 constexpr quint32 kNoiseSeed = 86;      // the same random records every run
 
+// The seed of the walk's off-grid records: ZORVIK_WALK_SEED, or the same one
+// every run.  It is printed, so a failure can be run again as it was.
+quint32 walkSeed()
+{
+    bool ok = false;
+    const quint32 seed = qEnvironmentVariable("ZORVIK_WALK_SEED").toUInt(&ok);
+    return ok ? seed : kNoiseSeed;
+}
+
+// Records a device may send that no form chose: built from the factory
+// record of the type, or from nothing.  Each is the device's, and an
+// untouched Apply must leave it there as it is.
+QList<QPair<QString, QByteArray>> offGridRecords(const QByteArray &factory, QRandomGenerator &random)
+{
+    const int size = int(factory.size());
+    QByteArray noise(size, '\0');
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    // Every aligned word set to one of two patterns in turn (the record's
+    // tail, shorter than a word, takes the pattern's first bytes).
+    const auto words = [size](quint32 even, quint32 odd) {
+        QByteArray out(size, '\0');
+        for (int i = 0; i < size; ++i)
+            out[i] = char((((i / 4) % 2 ? odd : even) >> (8 * (i % 4))) & 0xFF);
+        return out;
+    };
+    // Every aligned word of the factory record moved by one, up and down in
+    // turn: numbers just outside the range a control shows, or between its
+    // steps.
+    const auto moved = [&factory, size] {
+        QByteArray out = factory;
+        for (int at = 0; at + 4 <= size; at += 4) {
+            qint32 v;
+            std::memcpy(&v, out.constData() + at, 4);
+            v = qint32(quint32(v) + ((at / 4) % 2 ? quint32(-1) : 1u));
+            std::memcpy(out.data() + at, &v, 4);
+        }
+        return out;
+    };
+    // The factory record with every flag set to 2.
+    QByteArray flags = factory;
+    for (char &c : flags)
+        if (c == 1)
+            c = 2;
+    return {
+        {QStringLiteral("random bytes"), noise},
+        {QStringLiteral("texts filling their fields"), QByteArray(size, 'A')},
+        {QStringLiteral("every word -1"), QByteArray(size, char(0xFF))},
+        {QStringLiteral("words at their largest and smallest"), words(0x7FFFFFFFu, 0x80000000u)},
+        {QStringLiteral("flags of 2"), flags},
+        {QStringLiteral("numbers one off the catalogue's"), moved()},
+    };
+}
+
 // One device of the demo catalogue, by the kind it stands for.
 struct Kind
 {
@@ -72,7 +131,27 @@ const Kind kKinds[] = {
     {"decoder", "Decoder Wall"},
     {"lighting device", "Lighting Controller"},
     {"plate camera", "Gate Plate Camera"},
+    {"camera offering every function", "Walk Camera"},
+    {"recorder offering every function", "Walk Recorder"},
 };
+
+// Devices beside the demo set whose capability record sets every byte, so
+// that every function button and page of the window is reached.
+QByteArray everyFunctionDevices()
+{
+    QStringList bytes;
+    for (int i = 0; i < 229; ++i)
+        bytes << QString::number(i);
+    const QString all = bytes.join(QLatin1Char(','));
+    return QStringLiteral("[device]\nname = Walk Camera\naddress = 192.168.77.20\ntype = IPC\nalarmIn = 2\n"
+                          "alarmOut = 1\nhardware = IPC-WALK-SIM\ncapabilities = ptz, talk, audio, wifi, lpr\n"
+                          "capabilityBytes = %1\n\n"
+                          "[device]\nname = Walk Recorder\naddress = 192.168.77.10\ntype = NVS\nanalog = 4\n"
+                          "digital = 4\nalarmIn = 4\nalarmOut = 2\ndisks = 1\nhardware = NVR-WALK-SIM\n"
+                          "capabilities = talk, aibox, ipclog, filetransfer\ncapabilityBytes = %1\n")
+        .arg(all)
+        .toUtf8();
+}
 
 // Where a page was reached: the device, the binding, the button and the tab.
 struct Visit
@@ -482,14 +561,29 @@ class tst_ConfigWalk : public QObject
                 } else if (auto *page = qobject_cast<CConfigPageBase *>(top)) {
                     reached << listed(page, checkPage(window, top, page, name, device));
                     note({device, channel, group, id, -1, QString::fromLatin1(page->metaObject()->className())});
-                } else {
+                } else if (top->findChild<CConfigPageBase *>()) {
                     m_faults << name + QStringLiteral(": shows %1, no configuration page")
                                            .arg(QLatin1String(top->metaObject()->className()));
+                } else {
+                    // A page of its own kind (the AI box talks JSON by name).
+                    reached << QString::fromLatin1(top->metaObject()->className()) + QStringLiteral(" (no record)");
                 }
                 pressed << QStringLiteral("%1 \"%2\" -> %3").arg(where, text, reached.join(QStringLiteral(", ")));
                 window->onReturnMainPanel();
             }
         }
+    }
+
+    // Run alone, a test walks first to find the pages.
+    void findPages()
+    {
+        if (!m_visits.isEmpty())
+            return;
+        for (const Kind &kind : kKinds) {
+            QStringList pressed;
+            walkDevice(kind, m_devices.value(QLatin1String(kind.name)), pressed);
+        }
+        m_faults.clear();
     }
 
     void note(const Visit &visit)
@@ -538,6 +632,106 @@ class tst_ConfigWalk : public QObject
         return page && v.pageClass == QLatin1String(page->metaObject()->className()) ? page : nullptr;
     }
 
+    // Clicks a button of a page; when it opens a dialog, presses the
+    // dialog's OK untouched once the dialog has read what it reads.  The
+    // dialog's class, or empty when the click opened none.
+    QString acceptWhatOpens(QAbstractButton *button, const QString &name, QStringList &faults)
+    {
+        CDeviceConfigWidget *window = config();
+        QSet<QWidget *> before;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before.insert(w);
+        const auto opened = [&before]() -> QWidget * {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && !before.contains(modal))
+                return modal;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.contains(w) && qobject_cast<QDialog *>(w))
+                    return w;
+            return nullptr;
+        };
+        QString dialogClass;
+        bool done = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget *dialog = opened();
+            if (!dialog) {
+                if (clock.elapsed() > 200) {
+                    done = true;
+                    timer.stop();
+                }
+                return;
+            }
+            dialogClass = QString::fromLatin1(dialog->metaObject()->className());
+            // Until what it asked the device for has come back.
+            if ((!dialog->isEnabled() || window->pendingRequestCount() > 0 || KestrinSim_WaitIdle(0) != 1)
+                && clock.elapsed() < kWaitMs)
+                return;
+            timer.stop();
+            QAbstractButton *ok = nullptr;
+            for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->isEnabled() && !ok
+                    && QStringList{QStringLiteral("OK"), QStringLiteral("Ok"), QStringLiteral("Save"),
+                                   QStringLiteral("Confirm")}
+                           .contains(buttonText(b)))
+                    ok = b;
+            if (!ok) {
+                faults << name + QStringLiteral(": %1 shows no OK").arg(dialogClass);
+            } else {
+                TestSeam::recordNotices(true);
+                QTest::mouseClick(ok, Qt::LeftButton);
+                QStringList refused = TestSeam::recordedNotices();
+                refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+                if (!refused.isEmpty() || dialog->isVisible())
+                    faults << name + QStringLiteral(": untouched OK of %1 refused: %2")
+                                         .arg(dialogClass, refused.join(QStringLiteral(" | ")));
+            }
+            if (dialog->isVisible()) {
+                if (auto *d = qobject_cast<QDialog *>(dialog))
+                    d->reject();
+                else
+                    dialog->close();
+            }
+            done = true;
+        });
+        timer.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs);
+        timer.stop();
+        return dialogClass;
+    }
+
+    // The buttons of a page that may open a dialog: every plain button but
+    // those that act at once (save, leave, reset, remove, search, copy...).
+    static QList<QAbstractButton *> dialogButtons(QWidget *top)
+    {
+        static const QStringList acting = {
+            QStringLiteral("Apply"),   QStringLiteral("OK"),      QStringLiteral("Cancel"),
+            QStringLiteral("Refresh"), QStringLiteral("Default"), QStringLiteral("Delete"),
+            QStringLiteral("Add"),     QStringLiteral("Copy"),    QStringLiteral("Search"),
+            QStringLiteral("Clear"),   QStringLiteral("Format"),  QStringLiteral("Reboot"),
+            QStringLiteral("Upgrade"), QStringLiteral("Import"),  QStringLiteral("Export"),
+            QStringLiteral("Test"),    QStringLiteral("Restore"), QStringLiteral("Browse"),
+            QStringLiteral("Modify"),  QStringLiteral("Recover"), QStringLiteral("Partition"),
+            QStringLiteral("Disk"),    QStringLiteral("Send"),
+        };
+        QList<QAbstractButton *> out;
+        for (QAbstractButton *b : top->findChildren<QAbstractButton *>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->isCheckable() || b->window() != top->window())
+                continue;
+            const QString text = buttonText(b);
+            bool acts = false;
+            for (const QString &word : acting)
+                acts = acts || text.contains(word, Qt::CaseInsensitive);
+            if (!acts)
+                out << b;
+        }
+        return out;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -547,12 +741,17 @@ private slots:
         QVERIFY(m_world.setUp(ZorvikTest::SimWorld::NoCatalogue));
         const QString catalogue = QCoreApplication::applicationDirPath() + QStringLiteral("/simulator/catalogue.txt");
         QVERIFY(KestrinSim_LoadCatalogue(QFile::encodeName(catalogue).constData()) > 0);
+        const QByteArray extra = everyFunctionDevices();
+        QCOMPARE(KestrinSim_AddDevices(extra.constData()), 2);
         KestrinSim_SetLatency(0);
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
         for (const Kind &kind : kKinds) {
             QByteArray address, password;
-            QVERIFY2(catalogueEntry(catalogue, QLatin1String(kind.name), &address, &password), kind.name);
+            if (QByteArray(kind.name).startsWith("Walk "))
+                address = QByteArray(kind.name) == "Walk Camera" ? "192.168.77.20" : "192.168.77.10";
+            else
+                QVERIFY2(catalogueEntry(catalogue, QLatin1String(kind.name), &address, &password), kind.name);
             const long id = ZorvikTest::SimWorld::addDevice(0, address.constData(), password.constData(), kWaitMs);
             QVERIFY2(id > 0, kind.name);
             m_devices.insert(QLatin1String(kind.name), id);
@@ -608,25 +807,33 @@ private slots:
         QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(m_faults.size())));
     }
 
-    // Each page class the walk reached, its record damaged or its read
-    // failed: it lives, says so when the read failed, and sends nothing
-    // it did not read.
-    void damagedAnswers()
+    // Records no form chose, by page class: the page reads one, Apply is
+    // pressed untouched, and the device must then hold exactly what it sent
+    // (or nothing was written), with no refusal: a value the form cannot
+    // show goes back as read.
+    void offGridRecordsGoBackAsRead_data()
     {
-        // Run alone, it walks first to find the pages.
-        if (m_visits.isEmpty()) {
-            for (const Kind &kind : kKinds) {
-                QStringList pressed;
-                walkDevice(kind, m_devices.value(QLatin1String(kind.name)), pressed);
-            }
-            m_faults.clear();
-        }
+        QTest::addColumn<int>("kind");
+        const QByteArray none(4, '\0');
+        QRandomGenerator unused;
+        const auto kinds = offGridRecords(none, unused);
+        for (int i = 0; i < kinds.size(); ++i)
+            QTest::newRow(qPrintable(kinds.at(i).first)) << i;
+    }
+    void offGridRecordsGoBackAsRead()
+    {
+        QFETCH(int, kind);
+        findPages();
         QVERIFY(!m_visits.isEmpty());
+        const quint32 seed = walkSeed();
+        qInfo("off-grid records from seed %u (set ZORVIK_WALK_SEED to run another)", seed);
         CDeviceConfigWidget *window = config();
         QStringList faults;
-        QRandomGenerator random(kNoiseSeed);
-        for (const Visit &v : std::as_const(m_visits)) {
-            // The page's record, type and channel, as it reads them.
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            // Each page's records from a generator of its own: a failure
+            // repeats with the seed and the row alone.
+            QRandomGenerator random(seed + quint32(at));
             CConfigPageBase *page = reach(v);
             if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
                 faults << v.pageClass + QStringLiteral(": not reached again");
@@ -637,41 +844,233 @@ private slots:
             const int size = page->configSize();
             const int channel = window->boundChannel();
             QByteArray factory(size, '\0');
-            const bool seeded = size > 0 && KestrinSim_ConfigRecordSize(type) == size
-                                && KestrinSim_ReadConfigRecord(v.device, channel, type, factory.data(), size) == 1;
-
-            // Damaged records, read and saved; the device refuses the save,
-            // so no damage stays on it for the next page.
-            if (seeded) {
-                QByteArray noise(size, '\0');
-                for (char &c : noise)
-                    c = char(random.bounded(256));
-                const QList<QPair<QString, QByteArray>> damaged = {
-                    {QStringLiteral("random bytes"), noise},
-                    {QStringLiteral("texts without end"), QByteArray(size, 'A')},
-                    {QStringLiteral("counts of -1"), QByteArray(size, char(0xFF))},
-                    {QStringLiteral("large counts"), QByteArray(size, char(0x7F))},
-                };
-                for (const auto &[what, record] : damaged) {
-                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, record.constData(), size), 1);
-                    KestrinSim_SetConfigResult(type, 1, -1);
-                    page = reach(v);
-                    const bool answered = page && QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs);
-                    settle(window);
-                    if (!answered) {
-                        faults << v.pageClass + QStringLiteral(" with %1: no answer").arg(what);
-                    } else if (QAbstractButton *apply = applyOf(window->stack()->currentWidget());
-                               apply && apply->isEnabled()) {
-                        QTest::mouseClick(apply, Qt::LeftButton);
-                        settle(window);
-                    }
-                    KestrinSim_SetConfigResult(type, 1, 1);
-                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
-                }
-            } else {
-                qInfo("%s: type %d (%d bytes) is not kept as a record: no damaged records", qPrintable(v.pageClass),
-                      type, size);
+            if (size <= 0 || KestrinSim_ConfigRecordSize(type) != size
+                || KestrinSim_ReadConfigRecord(v.device, channel, type, factory.data(), size) != 1) {
+                qInfo("%s: type %d (%d bytes) is not kept as a record", qPrintable(v.pageClass), type, size);
+                continue;
             }
+            // The "All" view of the digital channels gives every channel
+            // channel 0's settings: it writes by design.
+            if (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0)
+                continue;
+            {
+                const auto [what, record] = offGridRecords(factory, random).at(kind);
+                const QString name = v.pageClass + QStringLiteral(" with %1").arg(what);
+                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, record.constData(), size), 1);
+                page = reach(v);
+                const bool answered = page && QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs);
+                settle(window);
+                QAbstractButton *apply = answered ? applyOf(window->stack()->currentWidget()) : nullptr;
+                if (!answered) {
+                    faults << name + QStringLiteral(": no answer");
+                } else if (apply && apply->isEnabled() && page->canSave()) {
+                    const Holdings before = holdingsOf(v.device);
+                    TestSeam::recordNotices(true);
+                    QTest::mouseClick(apply, Qt::LeftButton);
+                    if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window))
+                        faults << name + QStringLiteral(": Apply never came back");
+                    QCoreApplication::processEvents();
+                    const QStringList changed = changes(before, holdingsOf(v.device));
+                    if (!changed.isEmpty())
+                        faults << name + QStringLiteral(": untouched Apply changed ")
+                                      + changed.join(QStringLiteral("; "));
+                    QStringList refused = TestSeam::recordedNotices();
+                    refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+                    if (!refused.isEmpty())
+                        faults << name + QStringLiteral(": untouched Apply refused: ")
+                                      + refused.join(QStringLiteral(" | "));
+                    TestSeam::recordNotices(false);
+                }
+                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
+            }
+            qInfo("off-grid records: %s (type %d) on device %ld channel %d", qPrintable(v.pageClass), type, v.device,
+                  channel);
+        }
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above (seed %2)")
+                                                  .arg(faults.size())
+                                                  .arg(seed)));
+    }
+
+    // With the device keeping its answers to a page's read, and then to its
+    // save, the page ends its loading picture with a failure notice within
+    // the window's time limit, and Cancel is left to leave it.
+    void noRequestWaitsForever()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        constexpr int kLimitMs = 400;
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        CDeviceConfigWidget *window = config();
+        QStringList faults;
+        const auto ended = [&](CConfigPageBase *page, bool save, const QString &name) {
+            const bool done = QTest::qWaitFor(
+                [page, save] {
+                    return !(save ? page->savePending() : page->readPending()) && !page->overlay()->isVisible();
+                },
+                kLimitMs + 4000);
+            QCoreApplication::processEvents();
+            if (!done) {
+                faults << name + QStringLiteral(": still loading after the time limit");
+                return;
+            }
+            // Answered after all (the answer kept was another request's):
+            // nothing to tell.
+            if (!save && page->canSave())
+                return;
+            if (TestSeam::recordedNotices().isEmpty())
+                faults << name + QStringLiteral(": no failure notice");
+            QWidget *top = window->stack()->currentWidget();
+            bool cancel = false;
+            for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                cancel = cancel || (b->isVisible() && b->isEnabled() && buttonText(b) == QLatin1String("Cancel"));
+            if (!cancel && applyOf(top))
+                faults << name + QStringLiteral(": no Cancel to leave it");
+        };
+        for (const Visit &v : std::as_const(m_visits)) {
+            TestSeam::recordNotices(true);
+            CConfigPageBase *page = reach(v, [] { KestrinSim_DropAnswers("GetDeviceConfig", 1); });
+            if (!page) {
+                faults << v.pageClass + QStringLiteral(": not reached again");
+                continue;
+            }
+            ended(page, false, v.pageClass + QStringLiteral(", its read kept"));
+            KestrinSim_DropAnswers("GetDeviceConfig", 0);
+            settle(window);
+            // Its save kept.
+            page = reach(v);
+            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window))
+                continue;
+            QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+            if (!apply || !apply->isEnabled() || !page->canSave()
+                || (qobject_cast<CDigitalChannelConfig *>(page) && window->boundChannel() < 0))
+                continue;
+            TestSeam::recordNotices(true);
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            if (page->savePending())
+                ended(page, true, v.pageClass + QStringLiteral(", its save kept"));
+            KestrinSim_DropAnswers("SetDeviceConfig", 0);
+            settle(window);
+        }
+        TestSeam::recordNotices(false);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    // Every dialog a page opens from a button: OK untouched and the page's
+    // Apply leave the device as it was, with the record as the catalogue
+    // has it and with one no form chose.
+    void untouchedDialogsGiveBackTheRecord_data()
+    {
+        QTest::addColumn<bool>("offGrid");
+        QTest::newRow("as the catalogue has it") << false;
+        // With every word -1 every flag is set, so the buttons that follow
+        // an enable box open their dialogs too.
+        QTest::newRow("every word -1") << true;
+    }
+    void untouchedDialogsGiveBackTheRecord()
+    {
+        QFETCH(bool, offGrid);
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        CDeviceConfigWidget *window = config();
+        QStringList faults, met;
+        for (const Visit &v : std::as_const(m_visits)) {
+            CConfigPageBase *page = reach(v);
+            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
+                faults << v.pageClass + QStringLiteral(": not reached again");
+                continue;
+            }
+            settle(window);
+            const int type = page->configType();
+            const int size = page->configSize();
+            const int channel = window->boundChannel();
+            if (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0)
+                continue;
+            QByteArray factory(size, '\0');
+            const bool kept = size > 0 && KestrinSim_ConfigRecordSize(type) == size
+                              && KestrinSim_ReadConfigRecord(v.device, channel, type, factory.data(), size) == 1;
+            if (offGrid && !kept)
+                continue;
+            const QString what = offGrid ? QStringLiteral("every word -1") : QStringLiteral("as the catalogue has it");
+            const QByteArray record = offGrid ? QByteArray(size, char(0xFF)) : QByteArray();
+            {
+                if (!record.isEmpty())
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, record.constData(), size), 1);
+                page = reach(v);
+                if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window))
+                    break;
+                const int buttons = int(dialogButtons(window->stack()->currentWidget()).size());
+                for (int i = 0; i < buttons; ++i) {
+                    page = reach(v);
+                    if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)
+                        || !settle(window))
+                        break;
+                    QWidget *top = window->stack()->currentWidget();
+                    const QList<QAbstractButton *> shown = dialogButtons(top);
+                    if (i >= shown.size())
+                        break;
+                    const QString name = QStringLiteral("%1 \"%2\" with the record %3")
+                                             .arg(v.pageClass, buttonText(shown.at(i)), what);
+                    const Holdings before = holdingsOf(v.device);
+                    const QString dialog = acceptWhatOpens(shown.at(i), name, faults);
+                    settle(window);
+                    if (dialog.isEmpty())
+                        continue;
+                    const QString pair = QStringLiteral("%1 -> %2").arg(v.pageClass, dialog);
+                    if (!met.contains(pair))
+                        met << pair;
+                    QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+                    if (apply && apply->isEnabled() && page->canSave()) {
+                        TestSeam::recordNotices(true);
+                        QTest::mouseClick(apply, Qt::LeftButton);
+                        QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs);
+                        settle(window);
+                        QStringList refused = TestSeam::recordedNotices();
+                        refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+                        if (!refused.isEmpty())
+                            faults << name + QStringLiteral(": Apply after %1 refused: %2")
+                                                 .arg(dialog, refused.join(QStringLiteral(" | ")));
+                        TestSeam::recordNotices(false);
+                    }
+                    const QStringList changed = changes(before, holdingsOf(v.device));
+                    if (!changed.isEmpty())
+                        faults << name + QStringLiteral(": untouched %1 changed ").arg(dialog)
+                                      + changed.join(QStringLiteral("; "));
+                }
+                if (!record.isEmpty())
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
+            }
+        }
+        qInfo("dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(!met.isEmpty(), "no dialog met");
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    // Each page class the walk reached, its read failed: it lives, says so,
+    // and sends nothing it did not read.
+    void damagedAnswers()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        CDeviceConfigWidget *window = config();
+        QStringList faults;
+        for (const Visit &v : std::as_const(m_visits)) {
+            // The page's record, type and channel, as it reads them.
+            CConfigPageBase *page = reach(v);
+            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
+                faults << v.pageClass + QStringLiteral(": not reached again");
+                continue;
+            }
+            settle(window);
+            const int type = page->configType();
+            const int channel = window->boundChannel();
 
             // Failed reads, by the device's answer and by the library's refusal.
             for (const bool refused : {false, true})
