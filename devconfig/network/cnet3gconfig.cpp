@@ -120,13 +120,16 @@ void CNet3GConfig::onCurrentIndexChanged(int index)
 void CNet3GConfig::onSaveConfig()
 {
     tagKestrin_Net3GConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnableWireless->isChecked();
+    Kestrin_IPAddress address = r.addr;
+    if (!NetPage::storeAddress(ui->lineEditIPAddress, address))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnableWireless, r.bEnable);
     r.iNetType = comboValue(ui->comboBoxWirelessType);
     // At most 63 bytes each: every field keeps its terminator.
     NetPage::storeText(ui->lineEditWirelessAP, r.sAPN);
     NetPage::storeText(ui->lineEditWirelessDialNum, r.sDialNum);
     NetPage::storeText(ui->lineEditUserName, r.sUserName);
     NetPage::storeText(ui->lineEditPassWord, r.sPassword);
-    r.addr = NetPage::addressOf(ui->lineEditIPAddress).value_or(Kestrin_IPAddress{});
+    r.addr = address;
     CConfigPageBase::onSaveConfig();
 }

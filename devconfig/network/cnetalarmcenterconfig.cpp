@@ -74,20 +74,26 @@ void CNetAlarmCenterConfig::showEntry(const tagKestrin_NetAlarmCenterConfig &ent
     ui->lineEditServerName->setText(
         ServerEntries::addressShown(entry.Server.ServerName, sizeof entry.Server.ServerName));
     m_shownAddress = ui->lineEditServerName->text();
-    ui->lineEditFtpHostPort->setText(QString::number(entry.Server.Port));
+    NetPage::showNumber(ui->lineEditFtpHostPort, entry.Server.Port);
     ui->checkBoxEnableAlarmReport->setChecked(flagOf(entry.bAlarm));
     ui->checkBoxEnableLogReport->setChecked(flagOf(entry.bLog));
     enableFields(flagOf(entry.bEnable));
 }
 
-void CNetAlarmCenterConfig::storeEntry(tagKestrin_NetAlarmCenterConfig &entry)
+bool CNetAlarmCenterConfig::storeEntry(tagKestrin_NetAlarmCenterConfig &entry)
 {
-    entry.bEnable = ui->checkBoxEnableAlarmCenter->isChecked();
-    ServerEntries::storeAddress(ui->lineEditServerName->text(), m_shownAddress, entry.Server.ServerName,
-                                sizeof entry.Server.ServerName);
-    entry.Server.Port = ui->lineEditFtpHostPort->text().toInt();
-    entry.bAlarm = ui->checkBoxEnableAlarmReport->isChecked();
-    entry.bLog = ui->checkBoxEnableLogReport->isChecked();
+    if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress))
+        return false;
+    tagKestrin_NetAlarmCenterConfig edited = entry;
+    if (!NetPage::storeNumber(ui->lineEditFtpHostPort, edited.Server.Port, ui->labelFtpHostPort->text()))
+        return false;
+    NetPage::storeFlag(ui->checkBoxEnableAlarmCenter, edited.bEnable);
+    ServerEntries::storeAddress(ui->lineEditServerName->text(), m_shownAddress, edited.Server.ServerName,
+                                sizeof edited.Server.ServerName);
+    NetPage::storeFlag(ui->checkBoxEnableAlarmReport, edited.bAlarm);
+    NetPage::storeFlag(ui->checkBoxEnableLogReport, edited.bLog);
+    entry = edited;
+    return true;
 }
 
 void CNetAlarmCenterConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
@@ -113,13 +119,13 @@ void CNetAlarmCenterConfig::updateChangedType(int index)
     if (index < 0)
         return;
     if (index != nlastType) {
-        // A partly typed address keeps its entry on screen until mended.
-        if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress)) {
+        // A partly typed address or a refused number keeps its entry on
+        // screen until mended.
+        if (!storeEntry(entryOfItem(nlastType))) {
             const QSignalBlocker blocker(ui->comboBoxProtoType);
             ui->comboBoxProtoType->setCurrentIndex(nlastType);
             return;
         }
-        storeEntry(entryOfItem(nlastType));
     }
     showEntry(entryOfItem(index));
     nlastType = index;
@@ -132,8 +138,7 @@ void CNetAlarmCenterConfig::onstateChanged(int state)
 
 void CNetAlarmCenterConfig::onSaveConfig()
 {
-    if (ServerEntries::refusePartialAddress(ui->lineEditServerName->text(), m_shownAddress))
+    if (!storeEntry(entryOfItem(ui->comboBoxProtoType->currentIndex())))
         return;
-    storeEntry(entryOfItem(ui->comboBoxProtoType->currentIndex()));
     CConfigPageBase::onSaveConfig();
 }

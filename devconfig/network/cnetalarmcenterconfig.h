@@ -34,7 +34,9 @@ private:
     void limitUi();
     tagKestrin_NetAlarmCenterConfig &entryOfItem(int index) const;
     void showEntry(const tagKestrin_NetAlarmCenterConfig &entry);
-    void storeEntry(tagKestrin_NetAlarmCenterConfig &entry);
+    // The form into the entry; false, the entry unchanged, when the
+    // operator must mend a field first (told by a notice).
+    bool storeEntry(tagKestrin_NetAlarmCenterConfig &entry);
     void enableFields(bool enable);
 
     Ui::CNetAlarmCenterConfig *ui = nullptr;

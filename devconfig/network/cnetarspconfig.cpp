@@ -67,22 +67,28 @@ void CNetARSPConfig::showEntry(const tagKestrin_NetARSPConfig &entry)
     // in the record.
     ui->lineEditHostIP->setText(ServerEntries::addressShown(entry.Server.ServerName, sizeof entry.Server.ServerName));
     m_shownAddress = ui->lineEditHostIP->text();
-    ui->lineEditHostPort->setText(QString::number(entry.Server.Port));
-    ui->lineEditUpdateInterval->setText(QString::number(entry.iInterval));
+    NetPage::showNumber(ui->lineEditHostPort, entry.Server.Port);
+    NetPage::showNumber(ui->lineEditUpdateInterval, entry.iInterval);
     NetPage::showText(ui->lineEditFtpUser, entry.Server.UserName);
     NetPage::showText(ui->lineEditPassWord, entry.Server.Password);
     enableFields(flagOf(entry.bEnable));
 }
 
-void CNetARSPConfig::storeEntry(tagKestrin_NetARSPConfig &entry)
+bool CNetARSPConfig::storeEntry(tagKestrin_NetARSPConfig &entry)
 {
-    entry.bEnable = ui->checkBoxEnableDDNS->isChecked();
-    ServerEntries::storeAddress(ui->lineEditHostIP->text(), m_shownAddress, entry.Server.ServerName,
-                                sizeof entry.Server.ServerName);
-    entry.Server.Port = ui->lineEditHostPort->text().toInt();
-    entry.iInterval = ui->lineEditUpdateInterval->text().toInt();
-    NetPage::storeText(ui->lineEditFtpUser, entry.Server.UserName);
-    NetPage::storeText(ui->lineEditPassWord, entry.Server.Password);
+    if (ServerEntries::refusePartialAddress(ui->lineEditHostIP->text(), m_shownAddress))
+        return false;
+    tagKestrin_NetARSPConfig edited = entry;
+    if (!NetPage::storeNumber(ui->lineEditHostPort, edited.Server.Port, ui->labelHostPort->text())
+        || !NetPage::storeNumber(ui->lineEditUpdateInterval, edited.iInterval, ui->labelUpdateInterval->text()))
+        return false;
+    NetPage::storeFlag(ui->checkBoxEnableDDNS, edited.bEnable);
+    ServerEntries::storeAddress(ui->lineEditHostIP->text(), m_shownAddress, edited.Server.ServerName,
+                                sizeof edited.Server.ServerName);
+    NetPage::storeText(ui->lineEditFtpUser, edited.Server.UserName);
+    NetPage::storeText(ui->lineEditPassWord, edited.Server.Password);
+    entry = edited;
+    return true;
 }
 
 void CNetARSPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
@@ -108,13 +114,13 @@ void CNetARSPConfig::onchangedDDNSType(int index)
     if (index < 0)
         return;
     if (index != nLastType) {
-        // A partly typed address keeps its entry on screen until mended.
-        if (ServerEntries::refusePartialAddress(ui->lineEditHostIP->text(), m_shownAddress)) {
+        // A partly typed address or a refused number keeps its entry on
+        // screen until mended.
+        if (!storeEntry(entryOfItem(nLastType))) {
             const QSignalBlocker blocker(ui->comboBoxDDNSType);
             ui->comboBoxDDNSType->setCurrentIndex(nLastType);
             return;
         }
-        storeEntry(entryOfItem(nLastType));
     }
     showEntry(entryOfItem(index));
     nLastType = index;
@@ -127,8 +133,7 @@ void CNetARSPConfig::onstateChanged(int state)
 
 void CNetARSPConfig::onSaveConfig()
 {
-    if (ServerEntries::refusePartialAddress(ui->lineEditHostIP->text(), m_shownAddress))
+    if (!storeEntry(entryOfItem(ui->comboBoxDDNSType->currentIndex())))
         return;
-    storeEntry(entryOfItem(ui->comboBoxDDNSType->currentIndex()));
     CConfigPageBase::onSaveConfig();
 }

@@ -31,7 +31,9 @@ private:
     void limitUi();
     tagKestrin_NetARSPConfig &entryOfItem(int index) const;
     void showEntry(const tagKestrin_NetARSPConfig &entry);
-    void storeEntry(tagKestrin_NetARSPConfig &entry);
+    // The form into the entry; false, the entry unchanged, when the
+    // operator must mend a field first (told by a notice).
+    bool storeEntry(tagKestrin_NetARSPConfig &entry);
     void enableFields(bool enable);
 
     Ui::CNetARSPConfig *ui = nullptr;

@@ -67,7 +67,7 @@ void CNetDASConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
             NetPage::showText(ui->lineEditUserName, r.userName);
             NetPage::showText(ui->lineEditServerAddr, r.serAddr);
             NetPage::showText(ui->lineEditPassword, r.passwd);
-            ui->lineEditServerPort->setText(QString::number(r.port));
+            NetPage::showNumber(ui->lineEditServerPort, r.port);
         },
         [&] { enableFields(flagOf(r.enable)); });
 }
@@ -80,13 +80,13 @@ void CNetDASConfig::onCheckEnabledChanged(int state)
 void CNetDASConfig::onSaveConfig()
 {
     tagKestrin_DASSerConfig &r = *_config;
-    r.enable = ui->checkBoxEnable->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditServerPort, r.port, ui->label_3->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.enable);
     NetPage::storeText(ui->lineEditSerialNO, r.devID);
     NetPage::storeText(ui->lineEditUserName, r.userName);
     NetPage::storeText(ui->lineEditServerAddr, r.serAddr);
     NetPage::storeText(ui->lineEditPassword, r.passwd);
-    // An empty field is 0.
-    r.port = int(ui->lineEditServerPort->text().toUInt());
     // Never the password.
     qCDebug(lcConfig) << "DAS serial" << ui->lineEditSerialNO->text() << "user" << ui->lineEditUserName->text()
                       << "address" << ui->lineEditServerAddr->text();

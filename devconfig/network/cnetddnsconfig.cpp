@@ -4,8 +4,8 @@
 
 #include "netpage.h"
 
-#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
+#include "devconfig/answerwait.h"
 #include "core/localtext.h"
 #include "records/netside.h"
 #include "shell/fancymessagebox.h"
@@ -73,12 +73,15 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget *parent) : CConfigPageBase(parent), ui(ne
     // The note keeps its own line breaks and wraps where a larger font
     // needs it.
     ui->labelDDNSNotes->setWordWrap(true);
+    m_requests = new CAnswerWait(this);
+    connect(m_requests, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
+        if (r.write)
+            endApply(CAnswerWait::kTimeoutResult, false);
+    });
 }
 
 CNetDDNSConfig::~CNetDDNSConfig()
 {
-    for (char *buffer : std::as_const(m_statusReads))
-        CAnswerBuffers::drop(buffer);
     delete ui;
 }
 
@@ -177,7 +180,7 @@ void CNetDDNSConfig::onSaveConfig()
     const int entry = currentEntry();
     if (entry >= 0) {
         tagKestrin_NetDDNSConfig &e = _config->ddnsConfig[entry];
-        e.Enable = ui->checkBoxEnable->isChecked();
+        NetPage::storeFlag(ui->checkBoxEnable, e.Enable);
         NetPage::storeText(ui->lineEditDomain, e.HostName);
         NetPage::storeText(ui->lineEditUserName, e.Server.UserName);
         NetPage::storeText(ui->lineEditPassword, e.Server.Password);
@@ -206,11 +209,41 @@ void CNetDDNSConfig::onBtnApply()
         return;
     }
     tagKestrin_NetDDNSConfig &e = _config->ddnsConfig[entry];
-    e.Enable = ui->checkBoxEnable->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnable, e.Enable);
     LocalText::writeField(e.HostName, domain);
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannelNo, kTypeApply, _pConfig, _nConfigSize);
     FancyMessageBox::showMessage(tr("Connecting..."));
     emit showLoading();
+    const CAnswerWait::Request request{_lDeviceID, _nChannelNo, kTypeApply, 0, true};
+    // The library copies the record during the call.
+    const int sent = m_requests->write(request, [this] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannelNo, kTypeApply, _pConfig,
+                                                          _nConfigSize);
+    });
+    if (sent <= 0)
+        endApply(sent, false);
+}
+
+void CNetDDNSConfig::endApply(int result, bool answered)
+{
+    emit hideLoading();
+    QString notice = tr("Failed!");
+    for (const ApplyAnswer &a : kApplyAnswers)
+        if (answered && a.code == result)
+            notice = tr(a.text);
+    if (answered && result == kDomainInUse)
+        ui->lineEditDomain->setText(_strLocalName);
+    FancyMessageBox::showMessage(notice);
+    _strLocalName = ui->lineEditDomain->text();
+    readStatus();
+}
+
+void CNetDDNSConfig::readStatus()
+{
+    const CAnswerWait::Request request{_lDeviceID, _nChannelNo, kTypeStatus, kStatusSize, false};
+    m_requests->read(request, nullptr, [this](char *buffer) {
+        return CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, _nChannelNo, kTypeStatus, buffer, kStatusSize,
+                                                         kNoAlarmType);
+    });
 }
 
 void CNetDDNSConfig::onUpdateConfigByType(long lDeviceID, int, int nConfigType, char *pConfig, int nResult)
@@ -220,30 +253,15 @@ void CNetDDNSConfig::onUpdateConfigByType(long lDeviceID, int, int nConfigType, 
     if (lDeviceID != _lDeviceID)
         return;
     if (nConfigType == kTypeApply) {
-        emit hideLoading();
-        QString notice = tr("Failed!");
-        for (const ApplyAnswer &a : kApplyAnswers)
-            if (a.code == nResult)
-                notice = tr(a.text);
-        if (nResult == kDomainInUse)
-            ui->lineEditDomain->setText(_strLocalName);
-        FancyMessageBox::showMessage(notice);
-        _strLocalName = ui->lineEditDomain->text();
-        char *buffer = CAnswerBuffers::make(kStatusSize);
-        m_statusReads.insert(buffer);
-        if (CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, _nChannelNo, kTypeStatus, buffer, kStatusSize,
-                                                      kNoAlarmType)
-                <= 0
-            && CAnswerBuffers::take(buffer)) {
-            m_statusReads.remove(buffer);
-            delete[] buffer;
-        }
+        // The provider's word, also one that comes after the time limit
+        // ended the wait: the operator learns what became of the domain.
+        m_requests->takeWrite();
+        endApply(nResult, true);
     } else if (nConfigType == kTypeStatus) {
-        if (m_statusReads.remove(pConfig) && CAnswerBuffers::claim(pConfig)) {
-            if (nResult > 0)
-                std::memcpy(&_config->ddnsInConfig, pConfig, kStatusSize);
-            delete[] pConfig;
-        }
+        QByteArray status;
+        if (m_requests->takeRead(pConfig, nullptr, &status) && nResult > 0)
+            std::memcpy(&_config->ddnsInConfig, status.constData(),
+                        size_t(qMin<qsizetype>(status.size(), qsizetype(kStatusSize))));
         showStatus();
     }
 }

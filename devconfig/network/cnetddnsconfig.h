@@ -7,9 +7,9 @@
 
 #include "devconfig/system/cconfigpagebase.h"
 
-#include <QSet>
 #include <QString>
 
+class CAnswerWait;
 struct tagKestrin_DDNSServerConfig;
 namespace Ui {
 class CNETDDNSConfig;
@@ -43,14 +43,22 @@ private:
     // The registration the type list's current item stands for, or -1.
     int currentEntry() const;
     void showStatus();
+    // The end of a domain apply: the loading picture goes, the operator
+    // reads the notice of the provider's answer (or "Failed!" for an apply
+    // with no answer), and the status is read again.
+    void endApply(int result, bool answered);
+    // Asks the device where the domain is registered.
+    void readStatus();
 
     Ui::CNETDDNSConfig *ui = nullptr;
     tagKestrin_DDNSServerConfig *_config = nullptr;
     long _lDeviceID = 0;
     int _nChannelNo = 0;
     QString _strLocalName;
-    // Status reads on their way: each goes into a buffer of its own, never
-    // into the record, which may be being filled or saved when the answer
-    // comes; the answer is copied in on arrival.
-    QSet<char *> m_statusReads;
+    // The domain applies and status reads on their way, each ending as a
+    // failure when it has no answer within the window's time limit.  A
+    // status read goes into a buffer of its own, never into the record,
+    // which may be being filled or saved when the answer comes; the answer
+    // is copied in on arrival.
+    CAnswerWait *m_requests = nullptr;
 };

@@ -56,9 +56,8 @@ void CNetDomainServerSetConfig::onUpdateConfig(int nType, long lDeviceID, int nC
             NetPage::showText(ui->lineEditServerName, r.ServerName);
             NetPage::showText(ui->lineEditUserName, r.UserName);
             NetPage::showText(ui->lineEditPassword, r.Password);
-            ui->lineEditHostPort->setText(QString::number(r.Port));
-            m_shownInterval = QString::number(r.iInterval);
-            ui->lineEdit_3->setText(m_shownInterval);
+            NetPage::showNumber(ui->lineEditHostPort, r.Port);
+            NetPage::showNumber(ui->lineEdit_3, r.iInterval);
         },
         [&] { onStateChanged(flagOf(r.bEnable) ? Qt::Checked : Qt::Unchecked); });
 }
@@ -74,13 +73,12 @@ void CNetDomainServerSetConfig::onStateChanged(int state)
 void CNetDomainServerSetConfig::onSaveConfig()
 {
     tagKestrin_NetQeltHeartbeatConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnable->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditHostPort, r.Port, ui->labelHostPort->text())
+        || !NetPage::storeNumber(ui->lineEdit_3, r.iInterval, ui->labelHeart->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.bEnable);
     NetPage::storeText(ui->lineEditServerName, r.ServerName);
     NetPage::storeText(ui->lineEditUserName, r.UserName);
     NetPage::storeText(ui->lineEditPassword, r.Password);
-    r.Port = ui->lineEditHostPort->text().toInt();
-    // Untouched, the interval goes back as it came.
-    if (ui->lineEdit_3->text() != m_shownInterval)
-        r.iInterval = ui->lineEdit_3->text().toInt();
     CConfigPageBase::onSaveConfig();
 }

@@ -30,5 +30,4 @@ private:
     Ui::CNetDomainServerSetConfig *ui = nullptr;
     tagKestrin_NetQeltHeartbeatConfig *_config = nullptr;
     // The interval as the record filled the "Heart" field.
-    QString m_shownInterval;
 };

@@ -5,6 +5,7 @@
 #include "netpage.h"
 
 #include "core/cgloballogic.h"
+#include "devconfig/answerwait.h"
 #include "core/localtext.h"
 #include "records/netside.h"
 
@@ -37,6 +38,8 @@ CNetEmailConfig::CNetEmailConfig(QWidget *parent) : CConfigPageBase(parent), ui(
     connect(ui->checkBoxSafeConnection, &QCheckBox::stateChanged, this,
             &CNetEmailConfig::onCheckSafeConnectionEnabledChanged);
     connect(ui->pushButtonTest, &QAbstractButton::clicked, this, &CNetEmailConfig::onbtnTest);
+    m_test = new CAnswerWait(this);
+    connect(m_test, &CAnswerWait::expired, this, &CNetEmailConfig::testFailed);
     connect(ui->comboBoxSSL, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CNetEmailConfig::onSSLCurrentChanged);
     ui->label_5->setText(tr("Sender"));
@@ -76,7 +79,7 @@ void CNetEmailConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
         [&] {
             ui->checkBoxEnable->setChecked(enable);
             NetPage::showText(ui->lineEditSMTPServerAddr, r.Server.ServerName);
-            ui->lineEditSMTPPort->setText(QString::number(r.Server.Port));
+            NetPage::showNumber(ui->lineEditSMTPPort, r.Server.Port);
             NetPage::showText(ui->lineEditSender, r.SendAddr);
             const QByteArray recipient = LocalText::readFieldBytes(r.Recievers[0], sizeof r.Recievers[0]);
             m_recipientShown = recipient == kNoRecipient ? QString() : LocalText::fromLocal8(recipient);
@@ -138,11 +141,12 @@ void CNetEmailConfig::onCheckSafeConnectionEnabledChanged(int state)
         w->setEnabled(enable);
 }
 
-void CNetEmailConfig::storeForm()
+bool CNetEmailConfig::storeForm()
 {
     tagKestrin_NetEmailConfig &r = *_config;
-    r.Enable = ui->checkBoxEnable->isChecked();
-    r.Server.Port = NetPage::portOf(ui->lineEditSMTPPort);
+    if (!NetPage::storeNumber(ui->lineEditSMTPPort, r.Server.Port, ui->label_2->text()))
+        return false;
+    NetPage::storeFlag(ui->checkBoxEnable, r.Enable);
     NetPage::storeText(ui->lineEditSMTPServerAddr, r.Server.ServerName);
     NetPage::storeText(ui->lineEditSender, r.SendAddr);
     NetPage::storeText(ui->lineEditSubject, r.Title);
@@ -152,24 +156,39 @@ void CNetEmailConfig::storeForm()
     if (ui->lineEditRecipient->text() != m_recipientShown)
         LocalText::writeField(r.Recievers[0], ui->lineEditRecipient->text());
     r.cEncryptType = int8_t(comboValue(ui->comboBoxSSL));
+    return true;
 }
 
 void CNetEmailConfig::onSaveConfig()
 {
-    storeForm();
-    CConfigPageBase::onSaveConfig();
+    if (storeForm())
+        CConfigPageBase::onSaveConfig();
 }
 
 void CNetEmailConfig::onbtnTest()
 {
-    storeForm();
+    if (!storeForm())
+        return;
     ui->pushButtonTest->setEnabled(false);
     ui->labelStatus->setText(tr("Checking..."));
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeEmailTest, _pConfig, _nConfigSize);
+    const CAnswerWait::Request request{_lDeviceID, _nChannel, kTypeEmailTest, 0, true};
+    // The library copies the record during the call.
+    if (m_test->write(request, [this] {
+            return CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeEmailTest, _pConfig, _nConfigSize);
+        })
+        <= 0)
+        testFailed();
+}
+
+void CNetEmailConfig::testFailed()
+{
+    ui->pushButtonTest->setEnabled(true);
+    ui->labelStatus->setText(tr("Checking Failed!"));
 }
 
 void CNetEmailConfig::onUpdateNetEmailTestResult(long lDeviceID, int nChannel, int nResult)
 {
+    m_test->takeWrite();
     ui->pushButtonTest->setEnabled(true);
     if (lDeviceID != _lDeviceID || nChannel != _nChannel)
         ui->labelStatus->setText(tr("Checking Failed!"));

@@ -6,6 +6,8 @@
 
 #include "devconfig/system/cconfigpagebase.h"
 
+class CAnswerWait;
+
 #include <QString>
 
 struct tagKestrin_NetEmailConfig;
@@ -33,14 +35,20 @@ public slots:
 
 private:
     void limitUi();
-    // The form into the record, for a save and for a test.
-    void storeForm();
+    // The form into the record, for a save and for a test; false, writing
+    // no number, when a field must be mended first (told by a notice).
+    bool storeForm();
+    // A test refused or never answered: the button is usable again.
+    void testFailed();
     void enableFields(bool enable);
 
     Ui::CNetEmailConfig *ui = nullptr;
     tagKestrin_NetEmailConfig *_config = nullptr;
     long _lDeviceID = 0;
     int _nChannel = 0;
+    // The connection test on its way; one the device does not answer
+    // within the window's time limit ends as failed.
+    CAnswerWait *m_test = nullptr;
     // The recipient as the form showed it ("none" shows empty): an untouched
     // field leaves the record's slot as it came.
     QString m_recipientShown;

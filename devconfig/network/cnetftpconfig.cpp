@@ -5,6 +5,7 @@
 #include "netpage.h"
 
 #include "core/cgloballogic.h"
+#include "devconfig/answerwait.h"
 #include "records/netside.h"
 
 namespace {
@@ -31,6 +32,8 @@ CNetFTPConfig::CNetFTPConfig(QWidget *parent) : CConfigPageBase(parent), ui(new 
     connect(ui->lineEditServerPort, &QLineEdit::cursorPositionChanged, this, &CNetFTPConfig::onServerPortChanged);
     connect(ui->checkBoxAnonymous, &QCheckBox::stateChanged, this, &CNetFTPConfig::oncheckBoxAnonymousChanged);
     ui->labelStatus->clear();
+    m_test = new CAnswerWait(this);
+    connect(m_test, &CAnswerWait::expired, this, &CNetFTPConfig::testFailed);
 }
 
 CNetFTPConfig::~CNetFTPConfig()
@@ -71,10 +74,10 @@ void CNetFTPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
             onCheckEnabledChanged(enable ? Qt::Checked : Qt::Unchecked);
             ui->checkBoxAnonymous->setChecked(flagOf(r.Server.Anonymity));
             NetPage::showText(ui->lineEditServerAddr, r.Server.ServerName);
-            ui->lineEditServerPort->setText(QString::number(r.Server.Port));
+            NetPage::showNumber(ui->lineEditServerPort, r.Server.Port);
             NetPage::showText(ui->lineEditUserName, r.Server.UserName);
             NetPage::showText(ui->lineEditPassword, r.Server.Password);
-            ui->lineEditMaxFileLen->setText(QString::number(r.iMaxFileLen));
+            NetPage::showNumber(ui->lineEditMaxFileLen, r.iMaxFileLen);
             NetPage::showText(ui->lineEditRemotePath, r.cRemoteDir);
         },
         [&] {
@@ -112,35 +115,51 @@ void CNetFTPConfig::onServerPortChanged(int, int)
     NetPage::clampPortText(ui->lineEditServerPort);
 }
 
-void CNetFTPConfig::storeForm()
+bool CNetFTPConfig::storeForm()
 {
     tagKestrin_FtpServerConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnable->isChecked();
-    r.Server.Anonymity = ui->checkBoxAnonymous->isChecked();
-    r.Server.Port = NetPage::portOf(ui->lineEditServerPort);
-    r.iMaxFileLen = ui->lineEditMaxFileLen->text().toInt();
+    if (!NetPage::storeNumber(ui->lineEditServerPort, r.Server.Port, ui->label_2->text())
+        || !NetPage::storeNumber(ui->lineEditMaxFileLen, r.iMaxFileLen, ui->label_5->text()))
+        return false;
+    NetPage::storeFlag(ui->checkBoxEnable, r.bEnable);
+    NetPage::storeFlag(ui->checkBoxAnonymous, r.Server.Anonymity);
     NetPage::storeText(ui->lineEditServerAddr, r.Server.ServerName);
     NetPage::storeText(ui->lineEditUserName, r.Server.UserName);
     NetPage::storeText(ui->lineEditPassword, r.Server.Password);
     NetPage::storeText(ui->lineEditRemotePath, r.cRemoteDir);
+    return true;
 }
 
 void CNetFTPConfig::onSaveConfig()
 {
-    storeForm();
-    CConfigPageBase::onSaveConfig();
+    if (storeForm())
+        CConfigPageBase::onSaveConfig();
 }
 
 void CNetFTPConfig::on_btnTest_clicked()
 {
-    storeForm();
+    if (!storeForm())
+        return;
     ui->btnTest->setEnabled(false);
     ui->labelStatus->setText(tr("Checking..."));
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeFtpTest, _pConfig, _nConfigSize);
+    const CAnswerWait::Request request{_lDeviceID, _nChannel, kTypeFtpTest, 0, true};
+    // The library copies the record during the call.
+    if (m_test->write(request, [this] {
+            return CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeFtpTest, _pConfig, _nConfigSize);
+        })
+        <= 0)
+        testFailed();
+}
+
+void CNetFTPConfig::testFailed()
+{
+    ui->btnTest->setEnabled(true);
+    ui->labelStatus->setText(tr("Checking Failed!"));
 }
 
 void CNetFTPConfig::onUpdateNetFtpTestResult(long lDeviceID, int nChannel, int nResult)
 {
+    m_test->takeWrite();
     ui->btnTest->setEnabled(true);
     if (lDeviceID != _lDeviceID || nChannel != _nChannel)
         ui->labelStatus->setText(tr("Checking Failed!"));

@@ -6,6 +6,8 @@
 
 #include "devconfig/system/cconfigpagebase.h"
 
+class CAnswerWait;
+
 struct tagKestrin_FtpServerConfig;
 namespace Ui {
 class CNetFTPConfig;
@@ -31,11 +33,17 @@ public slots:
 
 private:
     void limitUi();
-    // The form into the record, for a save and for a test.
-    void storeForm();
+    // The form into the record, for a save and for a test; false, writing
+    // no number, when a field must be mended first (told by a notice).
+    bool storeForm();
+    // A test refused or never answered: the button is usable again.
+    void testFailed();
 
     Ui::CNetFTPConfig *ui = nullptr;
     tagKestrin_FtpServerConfig *_config = nullptr;
     long _lDeviceID = 0;
     int _nChannel = 0;
+    // The connection test on its way; one the device does not answer
+    // within the window's time limit ends as failed.
+    CAnswerWait *m_test = nullptr;
 };

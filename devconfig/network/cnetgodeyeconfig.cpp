@@ -53,8 +53,8 @@ void CNetGodEyeConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, c
             ui->checkBoxEnable->setChecked(flagOf(r.bEnable));
             NetPage::showText(ui->lineEditMainAddress, r.MainSeverName);
             NetPage::showText(ui->lineEditExtraAddress, r.ExSeverName);
-            ui->lineEditMainPort->setText(QString::number(r.MainPort));
-            ui->lineEditExtraPort->setText(QString::number(r.ExPort));
+            NetPage::showNumber(ui->lineEditMainPort, r.MainPort);
+            NetPage::showNumber(ui->lineEditExtraPort, r.ExPort);
         },
         [&] { onStateChanged(flagOf(r.bEnable) ? Qt::Checked : Qt::Unchecked); });
 }
@@ -70,10 +70,11 @@ void CNetGodEyeConfig::onStateChanged(int state)
 void CNetGodEyeConfig::onSaveConfig()
 {
     tagKestrin_NetGodEyeConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnable->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditMainPort, r.MainPort, ui->labelMainPort->text())
+        || !NetPage::storeNumber(ui->lineEditExtraPort, r.ExPort, ui->labelExtraPort->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.bEnable);
     NetPage::storeText(ui->lineEditMainAddress, r.MainSeverName);
     NetPage::storeText(ui->lineEditExtraAddress, r.ExSeverName);
-    r.MainPort = ui->lineEditMainPort->text().toInt();
-    r.ExPort = ui->lineEditExtraPort->text().toInt();
     CConfigPageBase::onSaveConfig();
 }

@@ -249,7 +249,7 @@ void CNetIPFiliter::onstateChanged(int state)
 
 void CNetIPFiliter::onSaveConfig()
 {
-    m_ipFiliterConfig->Enable = ui->checkBoxEnableIPFiliter->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnableIPFiliter, m_ipFiliterConfig->Enable);
     std::memcpy(static_cast<void *>(_config), m_ipFiliterConfig.get(), sizeof(tagKestrin_NetIPFiliterConfig));
     CConfigPageBase::onSaveConfig();
 }

@@ -39,10 +39,12 @@ bool storeName(const QComboBox *box, char (&field)[F])
     if (box->currentIndex() < 0)
         return true;
     const QByteArray name = LocalText::toLocal8(box->currentText());
-    if (name.size() >= qsizetype(F))
-        return false;
+    // The device's own name, terminated or filling the field, stays as it
+    // came; only a name the operator chose must fit with its terminator.
     if (name == LocalText::readFieldBytes(field, qsizetype(F)))
         return true;
+    if (name.size() >= qsizetype(F))
+        return false;
     std::memset(field, 0, F);
     std::memcpy(field, name.constData(), size_t(name.size()));
     return true;
@@ -83,8 +85,8 @@ void CNetKeyBoardConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
         this, nType, lDeviceID, nChannel, pConfig, nResult,
         [&] {
             ui->checkBox->setChecked(flagOf(c.Enable));
-            ui->lineEditHostPort->setText(QString::number(c.ListenPort));
-            ui->lineEditAddress->setText(QString::number(c.deviceaddr));
+            NetPage::showNumber(ui->lineEditHostPort, c.ListenPort);
+            NetPage::showNumber(ui->lineEditAddress, c.deviceaddr);
             fillNames(ui->comboBoxTransferPro, a.vTransProtocol, a.nTransPNum, c.sTransProtocol);
             fillNames(ui->comboBoxProtocol, a.vParserProtocol, a.nParserNum, c.sParserProtocol);
         },
@@ -101,18 +103,22 @@ void CNetKeyBoardConfig::onStateChanged(int state)
 void CNetKeyBoardConfig::onSaveConfig()
 {
     tagKestrin_NetKeyBoardCfg &c = _config->stKeyBoardCfg;
-    c.Enable = ui->checkBox->isChecked();
-    c.ListenPort = ui->lineEditHostPort->text().toInt();
-    c.deviceaddr = ui->lineEditAddress->text().toInt();
+    // Everything is checked before anything is written.
+    tagKestrin_NetKeyBoardCfg edited = c;
+    if (!NetPage::storeNumber(ui->lineEditHostPort, edited.ListenPort, ui->labelHostPort->text())
+        || !NetPage::storeNumber(ui->lineEditAddress, edited.deviceaddr, ui->labelAddress->text()))
+        return;
     // The device offers names of up to 31 bytes; the chosen transfer
     // protocol has room for 3.
-    if (!storeName(ui->comboBoxTransferPro, c.sTransProtocol)) {
+    if (!storeName(ui->comboBoxTransferPro, edited.sTransProtocol)) {
         FancyMessageBox::showMessage(tr("TransferPro is too long"));
         return;
     }
-    if (!storeName(ui->comboBoxProtocol, c.sParserProtocol)) {
+    if (!storeName(ui->comboBoxProtocol, edited.sParserProtocol)) {
         FancyMessageBox::showMessage(tr("Protocol is too long"));
         return;
     }
+    NetPage::storeFlag(ui->checkBox, edited.Enable);
+    c = edited;
     CConfigPageBase::onSaveConfig();
 }

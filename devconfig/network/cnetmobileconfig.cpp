@@ -46,7 +46,7 @@ void CNetMobileConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, c
         this, nType, lDeviceID, nChannel, pConfig, nResult,
         [&] {
             ui->checkBoxEnableMobile->setChecked(flagOf(r.bEnable));
-            ui->lineEditHostPort->setText(QString::number(r.Server.Port));
+            NetPage::showNumber(ui->lineEditHostPort, r.Server.Port);
         },
         [&] { onstateChanged(0); });
 }
@@ -59,7 +59,8 @@ void CNetMobileConfig::onstateChanged(int)
 void CNetMobileConfig::onSaveConfig()
 {
     tagKestrin_NetMoblieConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnableMobile->isChecked();
-    r.Server.Port = NetPage::portOf(ui->lineEditHostPort);
+    if (!NetPage::storeNumber(ui->lineEditHostPort, r.Server.Port, ui->label_2->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnableMobile, r.bEnable);
     CConfigPageBase::onSaveConfig();
 }

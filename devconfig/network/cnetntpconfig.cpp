@@ -22,7 +22,6 @@ constexpr int kZoneAuto = 14;
 constexpr int kNarrow = 120;
 constexpr int kWide = 170;
 constexpr int kMaxInterval = 99999;
-constexpr const char *kEmptyAddress = "...";
 
 // The time zones in record order: the list index is the record's value.
 constexpr const char *kTimeZones[] = {
@@ -125,9 +124,9 @@ void CNetNTPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
             const QString server = LocalText::readField(r.Server.ServerName);
             ui->lineEditHostIP->setText(NetPage::parseAddress(server) ? server : QString());
             m_shownServer = ui->lineEditHostIP->text();
-            ui->lineEditHostPort->setText(QString::number(r.Server.Port));
+            NetPage::showNumber(ui->lineEditHostPort, r.Server.Port);
             setComboValue(ui->comboBoxTimeZone, r.TimeZone);
-            ui->lineEditUpdateInterval->setText(QString::number(r.UpdatePeriod));
+            NetPage::showNumber(ui->lineEditUpdateInterval, r.UpdatePeriod);
         },
         [&] { enableEditors(flagOf(r.Enable)); });
 }
@@ -149,11 +148,11 @@ void CNetNTPConfig::onSaveConfig()
     const QString server = ui->lineEditHostIP->text();
     if (ServerEntries::refusePartialAddress(server, m_shownServer))
         return;
-    if (server != m_shownServer && server != QLatin1String(kEmptyAddress))
-        LocalText::writeField(r.Server.ServerName, server);
-    r.Enable = ui->checkBoxEnableNtp->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditHostPort, r.Server.Port, ui->labelHostPort->text())
+        || !NetPage::storeNumber(ui->lineEditUpdateInterval, r.UpdatePeriod, ui->labelUpdateInterval->text()))
+        return;
+    ServerEntries::storeAddress(server, m_shownServer, r.Server.ServerName, sizeof r.Server.ServerName);
+    NetPage::storeFlag(ui->checkBoxEnableNtp, r.Enable);
     r.TimeZone = comboValue(ui->comboBoxTimeZone);
-    r.Server.Port = NetPage::portOf(ui->lineEditHostPort);
-    r.UpdatePeriod = ui->lineEditUpdateInterval->text().toInt();
     CConfigPageBase::onSaveConfig();
 }

@@ -59,7 +59,7 @@ void CNetPhoneConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
             NetPage::showText(ui->lineEditPhoneNum1, r.pDesPhoneNum[0]);
             NetPage::showText(ui->lineEditPhoneNum2, r.pDesPhoneNum[1]);
             NetPage::showText(ui->lineEditPhoneNum3, r.pDesPhoneNum[2]);
-            ui->lineEditSendTimes->setText(QString::number(r.sendTimes));
+            NetPage::showNumber(ui->lineEditSendTimes, r.sendTimes);
         },
         [&] { onStateChanged(ui->checkBoxEnable->isChecked() ? Qt::Checked : Qt::Unchecked); });
 }
@@ -73,10 +73,11 @@ void CNetPhoneConfig::onStateChanged(int state)
 void CNetPhoneConfig::onSaveConfig()
 {
     tagKestrin_NetShortMsgConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnable->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditSendTimes, r.sendTimes, ui->labelSendTimes->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.bEnable);
     NetPage::storeText(ui->lineEditPhoneNum1, r.pDesPhoneNum[0]);
     NetPage::storeText(ui->lineEditPhoneNum2, r.pDesPhoneNum[1]);
     NetPage::storeText(ui->lineEditPhoneNum3, r.pDesPhoneNum[2]);
-    r.sendTimes = ui->lineEditSendTimes->text().toInt();
     CConfigPageBase::onSaveConfig();
 }

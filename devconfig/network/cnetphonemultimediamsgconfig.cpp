@@ -65,9 +65,9 @@ void CNetPhoneMultiMediaMsgConfig::onUpdateConfig(int nType, long lDeviceID, int
             NetPage::showText(ui->lineEditPhoneNum2, r.pDesPhoneNum[1]);
             NetPage::showText(ui->lineEditPhoneNum3, r.pDesPhoneNum[2]);
             NetPage::showText(ui->lineEditGateWayDomain, r.pGateWayDomain);
-            ui->lineEditGateWayPort->setText(QString::number(r.gateWayPort));
+            NetPage::showNumber(ui->lineEditGateWayPort, r.gateWayPort);
             NetPage::showText(ui->lineEditMmscDomain, r.pMmscDomain);
-            ui->lineEditMmscPort->setText(QString::number(r.mmscPort));
+            NetPage::showNumber(ui->lineEditMmscPort, r.mmscPort);
         },
         [&] { onStateChanged(ui->checkBoxEnable->isChecked() ? Qt::Checked : Qt::Unchecked); });
 }
@@ -81,14 +81,14 @@ void CNetPhoneMultiMediaMsgConfig::onStateChanged(int state)
 void CNetPhoneMultiMediaMsgConfig::onSaveConfig()
 {
     tagKestrin_NetMultiMediaMsgConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnable->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditGateWayPort, r.gateWayPort, ui->labelGateWayPort->text())
+        || !NetPage::storeNumber(ui->lineEditMmscPort, r.mmscPort, ui->labelMmscPort->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.bEnable);
     NetPage::storeText(ui->lineEditPhoneNum1, r.pDesPhoneNum[0]);
     NetPage::storeText(ui->lineEditPhoneNum2, r.pDesPhoneNum[1]);
     NetPage::storeText(ui->lineEditPhoneNum3, r.pDesPhoneNum[2]);
     NetPage::storeText(ui->lineEditGateWayDomain, r.pGateWayDomain);
     NetPage::storeText(ui->lineEditMmscDomain, r.pMmscDomain);
-    // Any integer the text gives, also one outside the port range.
-    r.gateWayPort = ui->lineEditGateWayPort->text().toInt();
-    r.mmscPort = ui->lineEditMmscPort->text().toInt();
     CConfigPageBase::onSaveConfig();
 }

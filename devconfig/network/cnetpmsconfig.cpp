@@ -67,7 +67,7 @@ void CNetPMSConfig::onSaveConfig()
 {
     // The server, its port and the box identifier go back as received: the
     // page shows none of them, so nothing here may replace them.
-    _config->stPMSCfg.Enable = ui->checkBoxEnable->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnable, _config->stPMSCfg.Enable);
     CConfigPageBase::onSaveConfig();
 }
 

@@ -65,12 +65,13 @@ void CNetPPOEConfig::onCheckEnabledChanged(int state)
 void CNetPPOEConfig::onSaveConfig()
 {
     tagKestrin_NetPPPoEConfig &r = *_config;
-    r.Enable = ui->checkBoxEnable->isChecked();
+    Kestrin_IPAddress address = r.addr;
+    if (!NetPage::storeAddress(ui->lineEditIP, address))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.Enable);
     // At most 63 bytes each: the field keeps its terminator.
     NetPage::storeText(ui->lineEditUserName, r.Server.UserName);
     NetPage::storeText(ui->lineEditPassword, r.Server.Password);
-    // The address goes back as shown.
-    if (const auto shown = NetPage::addressOf(ui->lineEditIP))
-        r.addr = *shown;
+    r.addr = address;
     CConfigPageBase::onSaveConfig();
 }

@@ -65,7 +65,7 @@ void CNetQeltCloudConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel
         this, nType, lDeviceID, nChannel, pConfig, nResult,
         [&] {
             ui->checkBoxEnabe->setChecked(flagOf(r.bEnable));
-            ui->lineEditMTU->setText(QString::number(r.nMTU));
+            NetPage::showNumber(ui->lineEditMTU, r.nMTU);
         },
         [&] { ui->lineEditMTU->setEnabled(flagOf(r.bEnable)); });
 }
@@ -78,8 +78,8 @@ void CNetQeltCloudConfig::onCheckEnabledChanged(int state)
 void CNetQeltCloudConfig::onSaveConfig()
 {
     tagKestrin_QeltCloudConfig &r = *_config;
-    r.bEnable = ui->checkBoxEnabe->isChecked();
-    // An empty field is 0.
-    r.nMTU = int(ui->lineEditMTU->text().toUInt());
+    if (!NetPage::storeNumber(ui->lineEditMTU, r.nMTU, ui->label->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnabe, r.bEnable);
     CConfigPageBase::onSaveConfig();
 }

@@ -8,6 +8,8 @@
 #include "kestrinclient.h"
 #include "shell/fancymessagebox.h"
 
+#include <memory>
+
 namespace {
 
 constexpr int kTypeRtsp = 12;
@@ -48,7 +50,7 @@ void CNetRTSPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
         this, nType, lDeviceID, nChannel, pConfig, nResult,
         [&] {
             ui->checkBoxEnable->setChecked(flagOf(rtsp.bServer));
-            ui->lineEditPort->setText(QString::number(rtsp.Server.Port));
+            NetPage::showNumber(ui->lineEditPort, rtsp.Server.Port);
         },
         [&] { ui->lineEditPort->setEnabled(flagOf(rtsp.bServer)); });
 }
@@ -65,17 +67,21 @@ void CNetRTSPConfig::onPortChanged(int, int)
 
 void CNetRTSPConfig::onSaveConfig()
 {
-    tagKestrin_NetRTSPConfig &rtsp = _config->stNetRTSPConfig;
-    rtsp.bServer = ui->checkBoxEnable->isChecked();
-    rtsp.Server.Port = NetPage::portOf(ui->lineEditPort);
-    if (!CheckPortConflict())
+    // Written into a copy: a refused save leaves the record as read.
+    auto edited = std::make_unique<tagKestrin_NetworkConfig>(*_config);
+    tagKestrin_NetRTSPConfig &rtsp = edited->stNetRTSPConfig;
+    if (!NetPage::storeNumber(ui->lineEditPort, rtsp.Server.Port, ui->label->text()))
         return;
+    NetPage::storeFlag(ui->checkBoxEnable, rtsp.bServer);
+    if (!CheckPortConflict(*edited))
+        return;
+    *_config = *edited;
     CConfigPageBase::onSaveConfig();
 }
 
-bool CNetRTSPConfig::CheckPortConflict()
+bool CNetRTSPConfig::CheckPortConflict(const tagKestrin_NetworkConfig &record)
 {
-    const QString notice = CNetTCPIPConfig::portConflict(*_config);
+    const QString notice = CNetTCPIPConfig::portConflict(record, *_config);
     if (notice.isEmpty())
         return true;
     FancyMessageBox::showMessage(notice);

@@ -28,7 +28,7 @@ public slots:
 
 private:
     void limitUi();
-    bool CheckPortConflict();
+    bool CheckPortConflict(const tagKestrin_NetworkConfig &record);
 
     Ui::CNetRTSPConfig *ui = nullptr;
     tagKestrin_NetworkConfig *_config = nullptr;

@@ -61,7 +61,7 @@ void CNetSerialTransConfig::onUpdateConfig(int nType, long lDeviceID, int nChann
             setComboValue(ui->comboBoxFunc, r.SerialType);
             setComboValue(ui->comboBoxType, r.ServerType);
             NetPage::showText(ui->lineEditName, r.ServerAddr);
-            ui->lineEditPort->setText(QString::number(r.ServerPort));
+            NetPage::showNumber(ui->lineEditPort, r.ServerPort);
         },
         [&] { onCheckEnabledChanged(flagOf(r.bEnable) ? Qt::Checked : Qt::Unchecked); });
 }
@@ -77,10 +77,11 @@ void CNetSerialTransConfig::onCheckEnabledChanged(int state)
 void CNetSerialTransConfig::onSaveConfig()
 {
     tagKestrin_NetTransCommData &r = *_config;
-    r.bEnable = ui->checkBoxEnable->isChecked();
+    if (!NetPage::storeNumber(ui->lineEditPort, r.ServerPort, ui->labelPort->text()))
+        return;
+    NetPage::storeFlag(ui->checkBoxEnable, r.bEnable);
     r.SerialType = comboValue(ui->comboBoxFunc);
     r.ServerType = comboValue(ui->comboBoxType);
-    r.ServerPort = NetPage::portOf(ui->lineEditPort);
     NetPage::storeText(ui->lineEditName, r.ServerAddr);
     CConfigPageBase::onSaveConfig();
 }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -112,13 +113,13 @@ void CNetTCPIPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
             NetPage::showAddress(ui->lineEditPrimaryDNS, r.stNetDNSConfig.PrimaryDNS);
             NetPage::showAddress(ui->lineEditSecDNS, r.stNetDNSConfig.SecondaryDNS);
 
-            ui->lineEditTCPPort->setText(QString::number(common.TCPPort));
-            ui->lineEditHttpPort->setText(QString::number(common.HttpPort));
+            NetPage::showNumber(ui->lineEditTCPPort, common.TCPPort);
+            NetPage::showNumber(ui->lineEditHttpPort, common.HttpPort);
             const bool onvif = flagOf(r.bOnvif);
             ui->labelOnvifPort->setVisible(onvif);
             ui->lineEditOnvifPort->setVisible(onvif);
             if (onvif)
-                ui->lineEditOnvifPort->setText(QString::number(r.stNetOnvif.port));
+                NetPage::showNumber(ui->lineEditOnvifPort, r.stNetOnvif.port);
 
             // The MAC text may fill its field without a terminator.
             NetPage::showText(ui->lineEditMAC, common.sMac);
@@ -175,12 +176,19 @@ void CNetTCPIPConfig::onOnvifPortChanged(const QString &)
 
 void CNetTCPIPConfig::onSaveConfig()
 {
-    tagKestrin_NetworkConfig &r = *_config;
+    // Written into a copy, kept only when every check passed: a refused
+    // save leaves the record as read.
+    const tagKestrin_NetworkConfig &read = *_config;
+    auto copy = std::make_unique<tagKestrin_NetworkConfig>(read);
+    tagKestrin_NetworkConfig &r = *copy;
     tagKestrin_NetworkCommon &common = r.stNetCommon;
     const auto refuse = [](const QString &notice) {
         FancyMessageBox::showMessage(notice);
         return;
     };
+    // The address block is checked once the operator changed any of it;
+    // what the device sent is never refused.
+    const auto changed = [](const Kestrin_IPAddress &a, const Kestrin_IPAddress &b) { return a.l != b.l; };
 
     const auto host = NetPage::addressOf(ui->lineEditIP);
     if (!host)
@@ -193,14 +201,17 @@ void CNetTCPIPConfig::onSaveConfig()
     common.Submask = *mask;
     // One or more 1-bits from the top, then only 0-bits.
     const quint32 maskBits = NetPage::addressValue(*mask);
-    if (maskBits == 0 || ((~maskBits + 1) & ~maskBits) != 0)
+    if (changed(*mask, read.stNetCommon.Submask) && (maskBits == 0 || ((~maskBits + 1) & ~maskBits) != 0))
         return refuse(tr("SetSubMarkFailed"));
 
     const auto gateway = NetPage::addressOf(ui->lineEditGateway);
     if (!gateway)
         return refuse(tr("Gateway address error"));
     common.Gateway = *gateway;
-    if ((NetPage::addressValue(*host) & maskBits) != (NetPage::addressValue(*gateway) & maskBits))
+    const bool blockChanged = changed(*host, read.stNetCommon.HostIP) || changed(*mask, read.stNetCommon.Submask)
+        || changed(*gateway, read.stNetCommon.Gateway);
+    if (blockChanged
+        && (NetPage::addressValue(*host) & maskBits) != (NetPage::addressValue(*gateway) & maskBits))
         return refuse(tr("SetGatewayFailed"));
 
     const auto primary = NetPage::addressOf(ui->lineEditPrimaryDNS);
@@ -212,52 +223,59 @@ void CNetTCPIPConfig::onSaveConfig()
         return refuse(tr("DNS address error"));
     r.stNetDNSConfig.SecondaryDNS = *secondary;
 
-    r.stNetDHCPCpnfig.vNetDHCPConfig[0].bEnable = ui->checkBoxEnableDHCP->isChecked();
-    r.stNetADAPConfig.bIPAdaptive = ui->checkBoxEnableADAP->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnableDHCP, r.stNetDHCPCpnfig.vNetDHCPConfig[0].bEnable);
+    NetPage::storeFlag(ui->checkBoxEnableADAP, r.stNetADAPConfig.bIPAdaptive);
 
-    common.TCPPort = NetPage::portOf(ui->lineEditTCPPort);
-    common.HttpPort = NetPage::portOf(ui->lineEditHttpPort);
-    if (flagOf(r.bOnvif))
-        r.stNetOnvif.port = NetPage::portOf(ui->lineEditOnvifPort);
-    if (!CheckPortConflict())
+    if (!NetPage::storeNumber(ui->lineEditTCPPort, common.TCPPort, ui->label_7->text())
+        || !NetPage::storeNumber(ui->lineEditHttpPort, common.HttpPort, ui->label_8->text())
+        || (flagOf(r.bOnvif)
+            && !NetPage::storeNumber(ui->lineEditOnvifPort, r.stNetOnvif.port, ui->labelOnvifPort->text())))
+        return;
+    if (!CheckPortConflict(r))
         return;
 
-    common.bUseHSDownLoad = ui->checkBoxEnableHSD->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnableHSD, common.bUseHSDownLoad);
     common.TransferPlan = comboValue(ui->comboBoxTransPolicy);
-    r.stIpcOnvifPwdCheckout.cEnable = ui->checkBoxEnableOnvifProtect->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnableOnvifProtect, r.stIpcOnvifPwdCheckout.cEnable);
+    *_config = r;
     CConfigPageBase::onSaveConfig();
 }
 
-bool CNetTCPIPConfig::CheckPortConflict()
+bool CNetTCPIPConfig::CheckPortConflict(const tagKestrin_NetworkConfig &record)
 {
-    const QString notice = portConflict(*_config);
+    const QString notice = portConflict(record, *_config);
     if (notice.isEmpty())
         return true;
     FancyMessageBox::showMessage(notice);
     return false;
 }
 
-QString CNetTCPIPConfig::portConflict(const tagKestrin_NetworkConfig &record)
+QString CNetTCPIPConfig::portConflict(const tagKestrin_NetworkConfig &record, const tagKestrin_NetworkConfig &read)
 {
     const bool onvif = flagOf(record.bOnvif);
     const struct {
         int port;
         QString name;
         bool counts;
+        bool changed;
     } ports[] = {
-        {record.stNetCommon.TCPPort, tr("TCP Port"), true},
-        {record.stNetCommon.HttpPort, tr("Http Port"), true},
-        {record.stNetRTSPConfig.Server.Port, tr("RTSP Port"), true},
-        {onvif ? record.stNetOnvif.port : 0, tr("Onvif Port"), onvif},
+        {record.stNetCommon.TCPPort, tr("TCP Port"), true, record.stNetCommon.TCPPort != read.stNetCommon.TCPPort},
+        {record.stNetCommon.HttpPort, tr("Http Port"), true,
+         record.stNetCommon.HttpPort != read.stNetCommon.HttpPort},
+        {record.stNetRTSPConfig.Server.Port, tr("RTSP Port"), true,
+         record.stNetRTSPConfig.Server.Port != read.stNetRTSPConfig.Server.Port},
+        {onvif ? record.stNetOnvif.port : 0, tr("Onvif Port"), onvif,
+         onvif && record.stNetOnvif.port != read.stNetOnvif.port},
     };
     for (const auto &p : ports)
         for (int reserved : kReservedPorts)
-            if (p.port == reserved)
+            if (p.changed && p.port == reserved)
                 return tr("Port Conflict");
     const int n = int(std::size(ports));
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j)
-            if (ports[i].counts && ports[j].counts && ports[i].port == ports[j].port)
+            if (ports[i].counts && ports[j].counts && (ports[i].changed || ports[j].changed)
+                && ports[i].port == ports[j].port)
                 return ports[i].name + tr(" and ") + ports[j].name + tr(" Conflict");
     return {};
 }

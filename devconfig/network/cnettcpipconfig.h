@@ -26,8 +26,9 @@ public:
     // The notice for the first port conflict of a network record (empty
     // when there is none): a port the device keeps for itself, or two
     // services on one port; the ONVIF port counts only where the device
-    // has ONVIF.
-    static QString portConflict(const tagKestrin_NetworkConfig &record);
+    // has ONVIF.  Only a conflict of a port the operator changed counts (one
+    // that differs from `read`): what the device sent is never refused.
+    static QString portConflict(const tagKestrin_NetworkConfig &record, const tagKestrin_NetworkConfig &read);
 
 public slots:
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
@@ -43,7 +44,7 @@ protected:
 
 private:
     void limitUi();
-    bool CheckPortConflict();
+    bool CheckPortConflict(const tagKestrin_NetworkConfig &record);
     // Address, mask and gateway follow DHCP and address adaptation: either
     // one on leaves them to the device.
     void enableAddressBlock();

@@ -51,7 +51,7 @@ void CNetTutkConfig::onStateChanged(int state)
 void CNetTutkConfig::onSaveConfig()
 {
     tagKestrin_NetPlatformCommonCfg &r = *_config;
-    r.Enable = ui->checkBoxEnable->isChecked() ? 1 : 0;
+    NetPage::storeFlag(ui->checkBoxEnable, r.Enable);
     NetPage::storeText(ui->lineEditTUTKUUID, r.ID);
     CConfigPageBase::onSaveConfig();
 }

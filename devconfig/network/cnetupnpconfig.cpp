@@ -62,6 +62,6 @@ void CNetUPNPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
 
 void CNetUPNPConfig::onSaveConfig()
 {
-    _config->bEnable = ui->checkBoxEnableUPNP->isChecked();
+    NetPage::storeFlag(ui->checkBoxEnableUPNP, _config->bEnable);
     CConfigPageBase::onSaveConfig();
 }

@@ -4,8 +4,10 @@
 
 #include "netpage.h"
 
-#include "core/answerbuffers.h"
+#include "core/cgloballogic.h"
 #include "core/localtext.h"
+#include "devconfig/answerwait.h"
+#include "devconfig/system/configtypetable.h"
 #include "shell/cmyipaddredit.h"
 #include "shell/fancymessagebox.h"
 
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr int kTypeWifi = 21;
+constexpr int kTypeSearch = 22;
 constexpr int kFieldWidth = 150;
 constexpr int kSearchWidth = 75;
 constexpr int kSearchHeight = 25;
@@ -90,12 +93,13 @@ CNetWifiConfig::CNetWifiConfig(QWidget *parent)
             &CNetWifiConfig::onIndexChangedKeyType);
     connect(ui->toolButtonSearch, &QAbstractButton::clicked, this, &CNetWifiConfig::onbtnSearch);
     connect(table, &QAbstractItemView::clicked, this, &CNetWifiConfig::onClickedRow);
+
+    m_search = new CAnswerWait(this);
+    connect(m_search, &CAnswerWait::expired, this, [this] { searchFailed(CAnswerWait::kTimeoutResult); });
 }
 
 CNetWifiConfig::~CNetWifiConfig()
 {
-    for (char *buffer : std::as_const(m_searches))
-        CAnswerBuffers::drop(buffer);
     delete ui;
 }
 
@@ -157,6 +161,7 @@ void CNetWifiConfig::showRecordNetwork()
         ui->comboBoxKeyType->setCurrentIndex(wep ? qBound(kKeyHex, int(w.nKeyType), kKeyAscii) : kKeyAscii);
     }
     m_nLastKey = ui->comboBoxKeyType->currentIndex();
+    m_shownKey = m_nLastKey;
     showKeyType(wep);
 }
 
@@ -200,9 +205,39 @@ void CNetWifiConfig::onbtnSearch()
     }
     m_netAPModel->removeRows(0, m_netAPModel->rowCount());
     ui->tableViewAPList->setEnabled(false);
-    char *buffer = CAnswerBuffers::make(int(sizeof(tagKestrin_NetWifiDeviceAll)));
-    m_searches.insert(buffer);
-    emit emitSearchWifiDevices(buffer);
+    // A newer search replaces one still on its way.
+    m_search->forgetReads();
+    const CAnswerWait::Request request{_commonInfo.lDeviceID, _commonInfo.nChannelNo, kTypeSearch,
+                                       int(sizeof(tagKestrin_NetWifiDeviceAll)), false};
+    // The window makes the call for the bound device; a call it could not
+    // make has no answer and ends at the time limit.
+    m_search->read(request, nullptr, [this](char *buffer) {
+        emit emitSearchWifiDevices(buffer);
+        return 1;
+    });
+}
+
+void CNetWifiConfig::onNotifyUpdateResult(int nType, int nResult)
+{
+    if (nType != kTypeSearch) {
+        CConfigPageBase::onNotifyUpdateResult(nType, nResult);
+        return;
+    }
+    // The device could not search: the buffer it answered goes with the
+    // search.
+    if (m_search->readPending()) {
+        m_search->forgetReads();
+        searchFailed(nResult);
+    }
+}
+
+void CNetWifiConfig::searchFailed(int result)
+{
+    ui->tableViewAPList->setEnabled(true);
+    FancyMessageBox::showMessage(ConfigTypeTable::readNoticeName(kTypeSearch, _commonInfo.nChannelNo)
+                                     + QLatin1Char(' ') + CConfigPageBase::tr("Get Config") + QLatin1Char(' ')
+                                     + CGlobalLogic::parseError(result),
+                                 this);
 }
 
 int CNetWifiConfig::foundCount() const
@@ -213,11 +248,13 @@ int CNetWifiConfig::foundCount() const
 void CNetWifiConfig::ongetSeviceWifiDevices(char *pConfig)
 {
     // The answer to a search of this page; the list read stays the page's
-    // own.
-    if (m_searches.remove(pConfig) && CAnswerBuffers::claim(pConfig)) {
-        std::memcpy(_searchDevices.get(), pConfig, sizeof(tagKestrin_NetWifiDeviceAll));
-        delete[] pConfig;
-    }
+    // own.  An older search's late answer leaves a newer one waiting.
+    QByteArray found;
+    if (m_search->takeRead(pConfig, nullptr, &found))
+        std::memcpy(_searchDevices.get(), found.constData(),
+                    size_t(qMin<qsizetype>(found.size(), qsizetype(sizeof(tagKestrin_NetWifiDeviceAll)))));
+    else if (m_search->readPending())
+        return;
     ui->tableViewAPList->setEnabled(true);
     m_netAPModel->removeRows(0, m_netAPModel->rowCount());
     const int count = foundCount();
@@ -257,21 +294,30 @@ void CNetWifiConfig::onSaveConfig()
     tagKestrin_DHCP_WIFI_CONFIG_INFO &r = *_config;
     tagKestrin_NetWifiConfig &w = r.stWifi;
     const bool enable = ui->checkBoxEnableWifi->isChecked();
-    w.bEnable = enable;
-    NetPage::storeText(ui->lineEditSSID, w.sSSID);
-    w.nKeyType = isWep(w.sEncrypType) && ui->comboBoxKeyType->currentIndex() == kKeyHex && enable ? kKeyHex : kKeyAscii;
-    NetPage::storeText(ui->lineEditPPPoEPassWord, w.sKeys);
-    // An address that does not read counts as 0.0.0.0.
-    const auto addressOr0 = [](const CMyIpAddrEdit *edit) {
-        return NetPage::addressOf(edit).value_or(Kestrin_IPAddress{});
-    };
-    w.HostIP = addressOr0(ui->lineEditIPAddress);
-    w.Submask = addressOr0(ui->lineEditNetMask);
-    w.Gateway = addressOr0(ui->lineEditDefaultGateWay);
-    if ((w.HostIP.l & w.Submask.l) != (w.Gateway.l & w.Submask.l)) {
+    // The addresses are checked before anything is written; the gateway
+    // rule holds once the operator changed the address block (what the
+    // device sent is never refused).
+    Kestrin_IPAddress host = w.HostIP;
+    Kestrin_IPAddress mask = w.Submask;
+    Kestrin_IPAddress gateway = w.Gateway;
+    if (!NetPage::storeAddress(ui->lineEditIPAddress, host) || !NetPage::storeAddress(ui->lineEditNetMask, mask)
+        || !NetPage::storeAddress(ui->lineEditDefaultGateWay, gateway))
+        return;
+    const bool blockChanged = host.l != w.HostIP.l || mask.l != w.Submask.l || gateway.l != w.Gateway.l;
+    if (blockChanged && (host.l & mask.l) != (gateway.l & mask.l)) {
         FancyMessageBox::showMessage(tr("SetGatewayFailed!"));
         return;
     }
+    const bool keyTouched = enable != flagOf(w.bEnable) || ui->comboBoxKeyType->currentIndex() != m_shownKey;
+    NetPage::storeFlag(ui->checkBoxEnableWifi, w.bEnable);
+    NetPage::storeText(ui->lineEditSSID, w.sSSID);
+    if (keyTouched)
+        w.nKeyType = isWep(w.sEncrypType) && ui->comboBoxKeyType->currentIndex() == kKeyHex && enable ? kKeyHex
+                                                                                                        : kKeyAscii;
+    NetPage::storeText(ui->lineEditPPPoEPassWord, w.sKeys);
+    w.HostIP = host;
+    w.Submask = mask;
+    w.Gateway = gateway;
     if (m_chosenAP) {
         const tagKestrin_NetWifiDevice &ap = *m_chosenAP;
         w.nKeyType = isWep(ap.sEncrypType) ? ui->comboBoxKeyType->currentIndex() : kKeyAscii;
@@ -282,6 +328,6 @@ void CNetWifiConfig::onSaveConfig()
         std::memcpy(w.sNetType, ap.sNetType, sizeof w.sNetType);
     }
     if (flagOf(r.bDHCP))
-        r.stDHCPCfg.vNetDHCPConfig[kDhcpEntry].bEnable = ui->checkBoxEnableNetDHCP->isChecked();
+        NetPage::storeFlag(ui->checkBoxEnableNetDHCP, r.stDHCPCfg.vNetDHCPConfig[kDhcpEntry].bEnable);
     CConfigPageBase::onSaveConfig();
 }

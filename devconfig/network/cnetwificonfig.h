@@ -9,10 +9,10 @@
 
 #include "records/netside.h"
 
-#include <QSet>
 #include <memory>
 #include <optional>
 
+class CAnswerWait;
 class QModelIndex;
 class QStandardItemModel;
 namespace Ui {
@@ -34,6 +34,7 @@ public:
 public slots:
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
     void onSaveConfig() override;
+    void onNotifyUpdateResult(int nType, int nResult) override;
     void onstateChangedWifi(int state);
     void onstateChangedDHCP(int state);
     void onIndexChangedKeyType(int index);
@@ -52,16 +53,22 @@ private:
     void showKeyType(bool show);
     // The record's network name, encryption and key type in the form.
     void showRecordNetwork();
+    // A search that brought no list (refused, failed or never answered):
+    // the table is usable again and the operator is told.
+    void searchFailed(int result);
 
     Ui::CNetWifiConfig *ui = nullptr;
     tagKestrin_DHCP_WIFI_CONFIG_INFO *_config = nullptr;
     QStandardItemModel *m_netAPModel = nullptr;
     int m_nLastKey = 1;
     std::unique_ptr<tagKestrin_NetWifiDeviceAll> _searchDevices;
-    // Searches on their way: the library fills a buffer of its own for
-    // each, which may outlive the page; an answer is copied into
-    // _searchDevices when it arrives.
-    QSet<char *> m_searches;
+    // The search on its way: the library fills a buffer of its own, which
+    // may outlive the page; its answer is copied into _searchDevices.  A
+    // search with no answer within the window's time limit ends as failed.
+    CAnswerWait *m_search = nullptr;
+    // The key type the record's network showed: the record's value goes
+    // back unless the operator changes it.
+    int m_shownKey = 1;
     // The access point chosen in the table, copied when clicked: the buffer
     // may be refilled by a later search before the save.  Forgotten by every
     // load and search.

@@ -3,10 +3,13 @@
 #include "kestrinclient.h"
 #include "core/localtext.h"
 #include "shell/cmyipaddredit.h"
+#include "shell/fancymessagebox.h"
 #include "shell/strictvalidators.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHostAddress>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -24,6 +27,17 @@ constexpr int kMaxOctet = 255;
 constexpr int kMaxOctetDigits = 3;
 // What a text editor showed when its field was read.
 const char *const kShownTextProperty = "zorvikShownText";
+// What a number editor showed when its field was read.
+const char *const kShownNumberProperty = "zorvikShownNumber";
+
+// A field's caption as a notice names it: without its closing colon.
+QString fieldName(const QString &caption)
+{
+    QString name = caption.trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xff1a)))
+        name.chop(1);
+    return name.trimmed();
+}
 
 } // namespace
 
@@ -60,17 +74,23 @@ std::optional<Kestrin_IPAddress> parseAddress(const QString &text)
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != kOctets)
         return std::nullopt;
-    for (const QString &part : parts) {
+    // Each part is read as the decimal number the operator sees: "010" is
+    // ten, never an octal eight.
+    Kestrin_IPAddress field{};
+    for (int i = 0; i < kOctets; ++i) {
+        const QString &part = parts.at(i);
         if (part.isEmpty() || part.size() > kMaxOctetDigits)
             return std::nullopt;
-        for (const QChar c : part)
+        int octet = 0;
+        for (const QChar c : part) {
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return std::nullopt;
-        if (part.toInt() > kMaxOctet)
+            octet = octet * 10 + (c.unicode() - '0');
+        }
+        if (octet > kMaxOctet)
             return std::nullopt;
+        field.c[i] = static_cast<unsigned char>(octet);
     }
-    Kestrin_IPAddress field{};
-    field.l = Local2Net(QHostAddress(text).toIPv4Address());
     return field;
 }
 
@@ -88,6 +108,26 @@ void showAddress(CMyIpAddrEdit *edit, const Kestrin_IPAddress &field)
 std::optional<Kestrin_IPAddress> addressOf(const CMyIpAddrEdit *edit)
 {
     return edit ? parseAddress(edit->text()) : std::nullopt;
+}
+
+bool storeAddress(const QString &text, Kestrin_IPAddress &field)
+{
+    if (QString(text).remove(QLatin1Char('.')).trimmed().isEmpty()) {
+        field = Kestrin_IPAddress{};
+        return true;
+    }
+    const std::optional<Kestrin_IPAddress> address = parseAddress(text);
+    if (!address) {
+        FancyMessageBox::showMessage(QCoreApplication::translate("NetPage", "IP address error"));
+        return false;
+    }
+    field = *address;
+    return true;
+}
+
+bool storeAddress(const CMyIpAddrEdit *edit, Kestrin_IPAddress &field)
+{
+    return edit && storeAddress(edit->text(), field);
 }
 
 void showText(QLineEdit *edit, const char *field, qsizetype fieldSize)
@@ -119,14 +159,14 @@ void limitPorts(std::initializer_list<QLineEdit *> edits, int bottom)
             edit->setValidator(new CStrictIntValidator(bottom, kMaxPort, edit));
 }
 
-int portOf(const QLineEdit *edit)
-{
-    return edit ? edit->text().toInt() : 0;
-}
-
 void clampPortText(QLineEdit *edit)
 {
+    // A device's port stays as read, in range or not, until the operator
+    // edits it.
     if (!edit)
+        return;
+    const QVariant shown = edit->property(kShownNumberProperty);
+    if (shown.isValid() && shown.toString() == edit->text())
         return;
     // toInt gives 0 for an empty text and for one out of int's range.
     bool ok = false;
@@ -135,6 +175,56 @@ void clampPortText(QLineEdit *edit)
         edit->setText(QString::number(kMinPort));
     else if (value > kMaxPort)
         edit->setText(QString::number(kMaxPort));
+}
+
+void showNumber(QLineEdit *edit, qint64 value)
+{
+    if (!edit)
+        return;
+    // Known before the text changes: the editor's own change handlers see
+    // a number read, not one typed.
+    const QString text = QString::number(value);
+    edit->setProperty(kShownNumberProperty, text);
+    edit->setText(text);
+}
+
+bool isEdited(const QLineEdit *edit)
+{
+    if (!edit)
+        return false;
+    QVariant shown = edit->property(kShownNumberProperty);
+    if (!shown.isValid())
+        shown = edit->property(kShownTextProperty);
+    return !shown.isValid() || shown.toString() != edit->text();
+}
+
+NumberEdit editedNumber(const QLineEdit *edit, const QString &name, qint64 low, qint64 high, qint64 *value)
+{
+    if (!edit)
+        return NumberEdit::Untouched;
+    const QString text = edit->text();
+    const QVariant shown = edit->property(kShownNumberProperty);
+    if (shown.isValid() && shown.toString() == text)
+        return NumberEdit::Untouched;
+    if (const auto *strict = qobject_cast<const CStrictIntValidator *>(edit->validator())) {
+        low = qMax<qint64>(low, strict->bottom());
+        high = qMin<qint64>(high, strict->top());
+    } else if (const auto *plain = qobject_cast<const QIntValidator *>(edit->validator())) {
+        low = qMax<qint64>(low, plain->bottom());
+        high = qMin<qint64>(high, plain->top());
+    }
+    bool ok = true;
+    const qint64 number = text.isEmpty() ? 0 : text.toLongLong(&ok);
+    if (!ok || number < low || number > high) {
+        FancyMessageBox::showMessage(QCoreApplication::translate("NetPage", "%1 must be between %2 and %3")
+                                         .arg(fieldName(name))
+                                         .arg(low)
+                                         .arg(high));
+        return NumberEdit::Refused;
+    }
+    if (value)
+        *value = number;
+    return NumberEdit::Taken;
 }
 
 bool deviceSupports(int byte)

@@ -14,16 +14,24 @@
 //   - text fields: shown within their width, typed up to width - 1 bytes,
 //     written back only when the text was changed, so an untouched field
 //     goes back to the device byte for byte;
+//   - number editors: an untouched one gives back what was read, an edited
+//     one is refused, with a notice naming it, outside its range;
+//   - switches: a flag goes back as read unless the operator changed it;
 //   - port editors: a strict validator and the clamp into 1..65535;
 //   - the device's capability bytes.
 #pragma once
 
 #include "devconfig/system/cconfigpagebase.h"
 
+#include "core/recordflag.h"
+
+#include <QAbstractButton>
 #include <QString>
 #include <cstddef>
 #include <initializer_list>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 class CMyIpAddrEdit;
 class QGridLayout;
@@ -74,14 +82,22 @@ void followSwitch(int state, Enable &&enable)
 // --- addresses ------------------------------------------------------------
 // The dotted text of an address field ("192.168.1.10" for C0 A8 01 0A).
 QString addressText(const Kestrin_IPAddress &field);
-// The field of a dotted text: four numbers 0-255, nothing else (an editor
-// with an empty part is no address).
+// The field of a dotted text: four decimal numbers 0-255, nothing else
+// ("010" is ten, as the operator reads it; an editor with an empty part is
+// no address).  Every page and dialog turns typed text into an address
+// here.
 std::optional<Kestrin_IPAddress> parseAddress(const QString &text);
 // The address as one number, first octet most significant: for mask and
 // subnet arithmetic.
 quint32 addressValue(const Kestrin_IPAddress &field);
 void showAddress(CMyIpAddrEdit *edit, const Kestrin_IPAddress &field);
 std::optional<Kestrin_IPAddress> addressOf(const CMyIpAddrEdit *edit);
+// An address text into a record's address field; an emptied field is
+// 0.0.0.0, the address of none.  A text that is no address (a partly typed
+// one) writes nothing, tells the operator "IP address error" and gives
+// false.  (A field shown by addressText reads back to the same bytes.)
+bool storeAddress(const QString &text, Kestrin_IPAddress &field);
+bool storeAddress(const CMyIpAddrEdit *edit, Kestrin_IPAddress &field);
 
 // --- texts ------------------------------------------------------------------
 void showText(QLineEdit *edit, const char *field, qsizetype fieldSize);
@@ -101,11 +117,69 @@ void storeText(const QLineEdit *edit, char (&field)[N])
 // A strict validator bottom..65535 on each editor: keys that would leave
 // the range are refused.
 void limitPorts(std::initializer_list<QLineEdit *> edits, int bottom);
-// The editor's number (0 for an empty or invalid text).
-int portOf(const QLineEdit *edit);
-// Brings a filled or cleared editor into 1..65535: below 1 becomes "1",
-// above 65535 "65535".
+// Brings an edited or cleared editor into 1..65535: below 1 becomes "1",
+// above 65535 "65535"; the number the device sent (showNumber) is left as
+// it is, in range or not.
 void clampPortText(QLineEdit *edit);
+
+// --- numbers ----------------------------------------------------------------
+// Shows a record's number in decimal; the editor remembers the text shown.
+void showNumber(QLineEdit *edit, qint64 value);
+// What the operator made of a number editor.
+enum class NumberEdit {
+    Untouched, // it still shows what was read
+    Taken,     // an edited number within the editor's range
+    Refused,   // an edited text outside it: the operator was told
+};
+// The editor's number: an edited text must be a whole number within the
+// range of the editor's validator and of `low`..`high` (an empty text reads
+// as 0); one outside it tells the operator "<name> must be between <a> and
+// <b>".
+NumberEdit editedNumber(const QLineEdit *edit, const QString &name, qint64 low, qint64 high, qint64 *value);
+// Writes an edited number into `field`; an untouched editor leaves the field
+// as the device sent it, in range or not.  False, writing nothing, when the
+// operator's number was refused.
+template <typename T>
+bool storeNumber(const QLineEdit *edit, T &field, const QString &name)
+{
+    static_assert(std::is_integral_v<T> && !std::is_same_v<T, bool>);
+    qint64 value = 0;
+    switch (editedNumber(edit, name, qint64(std::numeric_limits<T>::min()), qint64(std::numeric_limits<T>::max()),
+                         &value)) {
+    case NumberEdit::Untouched:
+        return true;
+    case NumberEdit::Refused:
+        return false;
+    case NumberEdit::Taken:
+        break;
+    }
+    field = T(value);
+    return true;
+}
+
+// Whether the operator changed an editor filled by showNumber or showText
+// (one filled otherwise counts as changed).
+bool isEdited(const QLineEdit *edit);
+
+// --- flags ------------------------------------------------------------------
+// Writes a switch into a record flag only when the operator changed it: a
+// device's flag byte other than 0 and 1 goes back as read while the box
+// shows it unchanged.
+template <typename F>
+void storeFlag(const QAbstractButton *box, F &field)
+{
+    if (!box)
+        return;
+    const bool on = box->isChecked();
+    if constexpr (std::is_same_v<F, bool>) {
+        if (recordFlag(field) != on)
+            field = on;
+    } else {
+        static_assert(std::is_integral_v<F>);
+        if ((field != 0) != on)
+            field = on ? 1 : 0;
+    }
+}
 
 // --- capabilities -------------------------------------------------------------
 // Whether the bound device's capability record sets `byte` (false before

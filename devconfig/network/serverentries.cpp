@@ -62,9 +62,12 @@ bool refusePartialAddress(const QString &text, const QString &shown)
 
 void storeAddress(const QString &text, const QString &shown, char *serverName, int fieldSize)
 {
-    if (text == shown || !NetPage::parseAddress(text))
+    if (text == shown)
         return;
-    LocalText::writeField(serverName, fieldSize, text);
+    // The address goes out in its plain dotted form: "010" as typed is
+    // written "10", which no reader can take for octal.
+    if (const auto address = NetPage::parseAddress(text))
+        LocalText::writeField(serverName, fieldSize, NetPage::addressText(*address));
 }
 
 } // namespace ServerEntries

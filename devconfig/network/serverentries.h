@@ -22,9 +22,10 @@ int entryAt(const QComboBox *box, int index, int count);
 // The text an address field shows for a server's name: the name when it is
 // a dotted address, nothing for a host name.
 QString addressShown(const char *serverName, int fieldSize);
-// Writes the field's text into the server's name when the operator entered
-// a complete address other than the one shown; an empty, partial or
-// untouched field keeps the name the device sent (a host name included).
+// Writes the address into the server's name, in its plain dotted form,
+// when the operator entered a complete address other than the one shown;
+// an empty, partial or untouched field keeps the name the device sent (a
+// host name included).
 void storeAddress(const QString &text, const QString &shown, char *serverName, int fieldSize);
 // True when an address field holds a partly typed address: not the one
 // shown, not empty, and no complete dotted address either.  A page refuses

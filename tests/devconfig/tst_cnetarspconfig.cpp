@@ -134,6 +134,34 @@ private slots:
         QCOMPARE(stored().mid(kEntry + kServerNameAt, 10), QByteArray("192.0.0.8\0", 10));
     }
 
+    // A port typed below its range is refused with a notice naming it, on
+    // Apply and on a switch of type alike; a device's port of 0 and its
+    // switch byte of 2, untouched, go back as read.
+    void portKeepsItsRange()
+    {
+        tagKestrin_NetARSPConfigAll record = arspRecord({"NanRui", "ARSP-B", "None", "None", "None"});
+        record.vNetARSPConfigAll[0].Server.Port = 0;
+        reinterpret_cast<unsigned char &>(record.vNetARSPConfigAll[0].bEnable) = 2;
+        QVERIFY(openTab(m_h, kArsp, record));
+        QCOMPARE(ui()->lineEditHostPort->text(), QString("0"));
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored(), bytesOf(record));
+
+        TestSeam::recordNotices(true);
+        const auto restore = qScopeGuard([] { TestSeam::recordNotices(false); });
+        NetServices::typeInto(ui()->lineEditHostPort, "");
+        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList({"Server Port must be between 1 and 65535"}));
+        ui()->comboBoxDDNSType->setCurrentIndex(1);
+        QCOMPARE(ui()->comboBoxDDNSType->currentIndex(), 0);
+        QCOMPARE(TestSeam::recordedNotices().size(), 2);
+        QCOMPARE(stored(), bytesOf(record));
+        NetServices::typeInto(ui()->lineEditHostPort, "8000");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(intAt(stored(), kPortAt), 8000);
+        QCOMPARE(changedOutside(bytesOf(record), stored(), {{kPortAt, 4}}), QString());
+    }
+
     // Five "None": an empty list, the form shows entry 0 and saving writes
     // it there.  "NONE" is no free entry here.
     void noTypeEditsEntryZero()

@@ -72,6 +72,9 @@ private slots:
     void cleanup()
     {
         TestSeam::recordNotices(false);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
         m_h.tearDown();
     }
 
@@ -202,6 +205,38 @@ private slots:
         QCOMPARE(apply("abc123", false).last(), QString("Domain name successfully removed(601)"));
         QTRY_COMPARE(ui()->labelDDNSStatusText->text(), QString("DisConnected"));
         QCOMPARE(apply("abc123", false).last(), QString("No record found(701)"));
+    }
+
+    // An apply that never gets an answer, or that the library refuses,
+    // ends with the failure notice and no loading picture; APPly is
+    // usable again.
+    void applyWithoutAnswerEnds_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("refused") << true;
+    }
+    void applyWithoutAnswerEnds()
+    {
+        QFETCH(bool, refused);
+        QVERIFY(openDdns(noTypes()));
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (refused)
+            KestrinSim_ForceResult("SetDeviceConfig", -3, 1);
+        else
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        const QWidget *picture = page()->findChild<QWidget *>("PageDisabledForwordPic");
+        QVERIFY(picture);
+        QSignalSpy hidden(page(), &CLoadingWidget::hideLoading);
+        ui()->checkBoxEnable->setChecked(true);
+        ui()->lineEditDomain->setText("abc123");
+        const qsizetype before = TestSeam::recordedNotices().size();
+        QTest::mouseClick(ui()->toolButtonApply, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 1, PageHarness::kWaitMs);
+        QCOMPARE(TestSeam::recordedNotices().mid(before), (QStringList{"Connecting...", "Failed!"}));
+        QVERIFY(!picture->parentWidget()->isVisible());
+        QVERIFY(ui()->toolButtonApply->isEnabled());
+        QVERIFY(page()->isEnabled());
     }
 
     // Answers without a code of their own, and a status the page reads into

@@ -46,7 +46,13 @@ class tst_CNetEmailConfig : public QObject
 
 private slots:
     void init() { QVERIFY(m_h.setUp()); }
-    void cleanup() { m_h.tearDown(); }
+    void cleanup()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+        m_h.tearDown();
+    }
 
     // Each security shows its default port, the record's own security its
     // own port; a security the list lacks shows no item, the record's port,
@@ -153,6 +159,32 @@ private slots:
         // The next load empties the status line.
         QVERIFY(Network::open(m_h, {kEmailByte}) && Network::selectTab("Email"));
         QCOMPARE(ui()->labelStatus->text(), QString());
+    }
+
+    // A test the device never answers, or that the library refuses, ends
+    // as failed: Test is usable again.
+    void testWithoutAnswerEnds_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("refused") << true;
+    }
+    void testWithoutAnswerEnds()
+    {
+        QFETCH(bool, refused);
+        QVERIFY(openEmail(emailRecord()));
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (refused) {
+            KestrinSim_ForceResult("SetDeviceConfig", -3, 1);
+            QTest::mouseClick(ui()->pushButtonTest, Qt::LeftButton);
+        } else {
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+            QTest::mouseClick(ui()->pushButtonTest, Qt::LeftButton);
+            QCOMPARE(ui()->labelStatus->text(), QString("Checking..."));
+            QVERIFY(!ui()->pushButtonTest->isEnabled());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->pushButtonTest->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(ui()->labelStatus->text(), QString("Checking Failed!"));
     }
 
     // Mail off: everything but the switch is disabled, and the switch

@@ -126,6 +126,22 @@ private slots:
         QCOMPARE(stored.mid(kTrustAt + 4), QByteArray(kSize - kTrustAt - 4, '\0'));
     }
 
+    // An address typed with leading zeros is the decimal one the operator
+    // sees: "10.0.0.010" is 10.0.0.10, "10.0.0.089" is 10.0.0.89, and an
+    // address already listed is found whatever zeros it was typed with.
+    void leadingZerosAreDecimal()
+    {
+        QVERIFY(openFilter(emptyFilter()));
+        add("10.0.0.010");
+        add("10.0.0.089");
+        QCOMPARE(rows(), (QStringList{"10.0.0.10", "10.0.0.89"}));
+        add("010.000.000.10");
+        QCOMPARE(lastNotice(), QString("IP is existed in BannedList !"));
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QByteArray stored = m_h.stored(kFilter, -1, kSize);
+        QCOMPARE(stored.mid(kBannedAt, 8), QByteArray("\x0A\x00\x00\x0A\x0A\x00\x00\x59", 8));
+    }
+
     // Refused adds and deletes show why and change nothing: no address,
     // an incomplete one, 0.0.0.0 (what an empty slot holds), a 65th,
     // nothing checked.

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <cstring>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
@@ -44,7 +45,7 @@ private slots:
 
     // The lists hold the offered names with the chosen ones shown; the
     // edits go into the settings and the offered names go back untouched.
-    // Port and address that are no numbers save 0.
+    // A cleared address saves 0.
     void listsFromTheOfferedNames()
     {
         const auto before = keyboardRecord({"TCP", "UDP"}, {"KB-STD", "KB-EXT", "KB-X"}, "UDP", "KB-EXT");
@@ -57,7 +58,7 @@ private slots:
         QCOMPARE(ui()->lineEditAddress->text(), QString("12"));
         ui()->comboBoxTransferPro->setCurrentIndex(0);
         ui()->comboBoxProtocol->setCurrentIndex(2);
-        NetServices::typeInto(ui()->lineEditHostPort, "x1");
+        NetServices::typeInto(ui()->lineEditHostPort, "0");
         ui()->lineEditAddress->clear();
         QCOMPARE(PageHarness::save(page()), 1);
         const QByteArray after = stored();
@@ -120,6 +121,51 @@ private slots:
             QCOMPARE(ui()->comboBoxProtocol->itemText(listed - 1), QStringLiteral("KB-%1").arg(listed - 1));
         QCOMPARE(PageHarness::save(page()), 1);
         QCOMPARE(stored().mid(kAbilityAt), bytesOf(before).mid(kAbilityAt));
+    }
+
+    // A port that is no number is refused with a notice naming it; nothing
+    // is sent.
+    void portThatIsNoNumberIsRefused()
+    {
+        const auto before = keyboardRecord({"TCP"}, {"KB-STD"}, "TCP", "KB-STD");
+        QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        NetServices::typeInto(ui()->lineEditHostPort, "x1");
+        TestSeam::recordNotices(true);
+        QSignalSpy sent(page(), &CConfigPageBase::saveConfig);
+        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+        QCOMPARE(sent.size(), 0);
+        const QStringList notices = TestSeam::recordedNotices();
+        TestSeam::recordNotices(false);
+        QVERIFY(!notices.isEmpty());
+        QVERIFY2(notices.constLast().startsWith("Port must be between"), qPrintable(notices.constLast()));
+        QCOMPARE(stored(), bytesOf(before));
+    }
+
+    // Names the device offers that fill their field without a terminator
+    // ("HTTP" in the 4-byte transfer field, 32 letters in the protocol's)
+    // are shown, and an untouched Apply sends them back byte for byte.
+    void fullNamesGoBackAsRead()
+    {
+        auto before = keyboardRecord({"TCP", "HTTP"}, {"KB-STD"}, "TCP", "KB-STD");
+        tagKestrin_NetKeyBoardConfig &r = before;
+        std::memcpy(r.stKeyBoardCfg.sTransProtocol, "HTTP", 4);
+        std::memcpy(r.stKeyBoardAbility.vTransProtocol[1], "HTTP", 5);
+        const QByteArray full(32, 'P');
+        std::memcpy(r.stKeyBoardCfg.sParserProtocol, full.constData(), 32);
+        std::memcpy(r.stKeyBoardAbility.vParserProtocol[0], full.constData(), 32);
+        QVERIFY(Platform::openTab(m_h, kKeyboard, before));
+        QCOMPARE(ui()->comboBoxTransferPro->currentText(), QString("HTTP"));
+        QCOMPARE(ui()->comboBoxProtocol->currentText(), QString(full));
+        TestSeam::recordNotices(true);
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QStringList notices = TestSeam::recordedNotices();
+        TestSeam::recordNotices(false);
+        QVERIFY(!notices.contains("TransferPro is too long"));
+        QCOMPARE(stored(), bytesOf(before));
+        // Chosen by the operator, the name must fit with its terminator.
+        ui()->comboBoxTransferPro->setCurrentIndex(0);
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored().mid(kTransAt, 4), nameBytes("TCP", 4));
     }
 
     // An offered name too long for the 4-byte transfer field is refused

@@ -175,6 +175,106 @@ private slots:
         QCOMPARE(intAt(stored(), kPeriodAt), 10000);
     }
 
+    // A number the operator typed below its range is refused with a notice
+    // naming the field, and nothing is sent; what the device sent, in range
+    // or not, goes back as read.
+    void numbersKeepTheirRange_data()
+    {
+        QTest::addColumn<int>("devicePort");
+        QTest::addColumn<int>("devicePeriod");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("savedPort");
+        QTest::addColumn<int>("savedPeriod");
+        QTest::newRow("device zeros untouched") << 0 << 0 << "" << "" << "" << 0 << 0;
+        QTest::newRow("device out of range untouched") << 70000 << -5 << "" << "" << "" << 70000 << -5;
+        QTest::newRow("interval 0") << 123 << 30 << "interval" << "0" << "Update Interval must be between 1 and 99999"
+                                    << 123 << 30;
+        QTest::newRow("interval emptied") << 123 << 30 << "interval" << "" << "Update Interval must be between 1 and 99999"
+                                          << 123 << 30;
+        QTest::newRow("port 0") << 123 << 30 << "port" << "0" << "Port must be between 1 and 65535" << 123 << 30;
+        QTest::newRow("port emptied") << 123 << 30 << "port" << "" << "Port must be between 1 and 65535" << 123 << 30;
+        QTest::newRow("port 8123") << 123 << 30 << "port" << "8123" << "" << 8123 << 30;
+        QTest::newRow("interval 1 over a device 0") << 123 << 0 << "interval" << "1" << "" << 123 << 1;
+    }
+    void numbersKeepTheirRange()
+    {
+        QFETCH(int, devicePort);
+        QFETCH(int, devicePeriod);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, notice);
+        QFETCH(int, savedPort);
+        QFETCH(int, savedPeriod);
+        tagKestrin_NetNTPConfig before = ntpRecord(13);
+        before.Server.Port = devicePort;
+        before.UpdatePeriod = devicePeriod;
+        QVERIFY(openNtp(before));
+        QCOMPARE(ui()->lineEditHostPort->text(), QString::number(devicePort));
+        QCOMPARE(ui()->lineEditUpdateInterval->text(), QString::number(devicePeriod));
+        if (field == "port")
+            typeInto(ui()->lineEditHostPort, typed);
+        else if (field == "interval")
+            typeInto(ui()->lineEditUpdateInterval, typed);
+        if (!notice.isEmpty()) {
+            QSignalSpy sent(page(), &CConfigPageBase::saveConfig);
+            QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
+            QCOMPARE(sent.size(), 0);
+            QCOMPARE(TestSeam::recordedNotices().constLast(), notice);
+            QVERIFY(page()->isEnabled());
+            QCOMPARE(stored(), bytesOf(before));
+            return;
+        }
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QByteArray after = stored();
+        QCOMPARE(intAt(after, kPortAt), savedPort);
+        QCOMPARE(intAt(after, kPeriodAt), savedPeriod);
+        QCOMPARE(changedOutside(bytesOf(before), after, {{kPortAt, 4}, {kPeriodAt, 4}}), QString());
+    }
+
+    // The switch's byte goes back as the device sent it unless the
+    // operator changed the switch: 2 stays 2.
+    void enableByteGoesBackAsRead_data()
+    {
+        QTest::addColumn<int>("deviceByte");
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("2 untouched") << 2 << "" << 2;
+        QTest::newRow("255 untouched") << 255 << "" << 255;
+        QTest::newRow("2 switched off") << 2 << "off" << 0;
+        QTest::newRow("2 off and on again") << 2 << "off,on" << 2;
+        QTest::newRow("0 switched on") << 0 << "on" << 1;
+    }
+    void enableByteGoesBackAsRead()
+    {
+        QFETCH(int, deviceByte);
+        QFETCH(QString, clicks);
+        QFETCH(int, saved);
+        tagKestrin_NetNTPConfig before = ntpRecord(13);
+        reinterpret_cast<unsigned char *>(&before)[0] = static_cast<unsigned char>(deviceByte);
+        QVERIFY(openNtp(before));
+        for (const QString &click : clicks.split(',', Qt::SkipEmptyParts))
+            ui()->checkBoxEnableNtp->setChecked(click == "on");
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QByteArray after = stored();
+        QCOMPARE(int(quint8(after[0])), saved);
+        QCOMPARE(changedOutside(bytesOf(before), after, {{0, 1}}), QString());
+    }
+
+    // An address typed with leading zeros is the decimal address the
+    // operator sees, written in its plain form.
+    void leadingZerosAreDecimal()
+    {
+        QVERIFY(openNtp(ntpRecord(13)));
+        const QStringList parts{"010", "001", "002", "089"};
+        for (int i = 0; i < 4; ++i)
+            ui()->lineEditHostIP->part(i)->setText(parts[i]);
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(LocalText::readField(recordOf<tagKestrin_NetNTPConfig>(stored()).Server.ServerName),
+                 QString("10.1.2.89"));
+    }
+
     // A record whose server name fills its 64 bytes without a terminator
     // shows nothing past the field and goes back as it came.
     void unterminatedServerName()

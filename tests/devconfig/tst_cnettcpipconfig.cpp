@@ -75,8 +75,9 @@ private slots:
         QCOMPARE(bytesOf(stored()).mid(72, 4), QByteArray("\xC0\xA8\x01\x4D", 4));
     }
 
-    // A record saved untouched comes back as it was: only the switches the
-    // page writes are normalised to 0 or 1.
+    // A record saved untouched comes back as it was, switches holding
+    // other bytes than 0 and 1 included; a switch the operator changes is
+    // written as 0 or 1.
     void untouchedRecordGoesBackAsItCame()
     {
         tagKestrin_NetworkConfig before = networkRecord();
@@ -92,10 +93,55 @@ private slots:
         QCOMPARE(ui()->comboBoxTransPolicy->currentIndex(), -1);
         QCOMPARE(PageHarness::save(page()), 1);
         const QByteArray after = bytesOf(stored());
-        QCOMPARE(changedOutside(bytesOf(before), after, {{116, 1}, {152, 1}, {317, 1}, {3020, 1}}), QString());
-        for (int at : switches)
-            QCOMPARE(int(after[at]), 1);
+        QCOMPARE(changedOutside(bytesOf(before), after), QString());
         QCOMPARE(after.mid(72, 4), QByteArray("\xC0\xA8\x01\x0A", 4));
+
+        ui()->checkBoxEnableHSD->setChecked(false);
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(changedOutside(after, bytesOf(stored()), {{116, 1}}), QString());
+        QCOMPARE(int(bytesOf(stored())[116]), 0);
+    }
+
+    // What the device sent is never refused and goes back as read: ports
+    // out of range or on one another, a mask with a gap, a gateway in
+    // another subnet.
+    void deviceValuesAreNotRefused()
+    {
+        tagKestrin_NetworkConfig before = networkRecord();
+        before.stNetCommon.TCPPort = 0;
+        before.stNetCommon.HttpPort = 70000;
+        before.stNetOnvif.port = 554;
+        before.stNetCommon.Submask.c[1] = 0;
+        before.stNetCommon.Gateway.c[0] = 10;
+        QVERIFY(openWith(before));
+        QCOMPARE(ui()->lineEditTCPPort->text(), QString("0"));
+        QCOMPARE(ui()->lineEditHttpPort->text(), QString("70000"));
+        const qsizetype notices = TestSeam::recordedNotices().size();
+        QCOMPARE(PageHarness::save(page()), 1);
+        QVERIFY(TestSeam::recordedNotices().mid(notices).contains("TCP/IP Save Config Success"));
+        QCOMPARE(changedOutside(bytesOf(before), bytesOf(stored())), QString());
+    }
+
+    // Each part of an address is the decimal number the operator typed:
+    // "010" is ten and "089" eighty-nine, never an octal reading.
+    void leadingZerosAreDecimal_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("010") << "192.168.1.010" << QByteArray("\xC0\xA8\x01\x0A", 4);
+        QTest::newRow("089") << "192.168.1.089" << QByteArray("\xC0\xA8\x01\x59", 4);
+        QTest::newRow("zeros before every part") << "192.168.001.007" << QByteArray("\xC0\xA8\x01\x07", 4);
+    }
+    void leadingZerosAreDecimal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, stored);
+        QVERIFY(openWith(networkRecord()));
+        setAddress(ui()->lineEditIP, typed);
+        // A moved device answers after its move, if at all.
+        const int result = PageHarness::save(page());
+        QVERIFY2(result == 1 || result == -4, qPrintable(QString::number(result)));
+        QCOMPARE(bytesOf(this->stored()).mid(72, 4), stored);
     }
 
     void refusedSaves_data()

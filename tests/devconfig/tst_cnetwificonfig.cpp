@@ -108,7 +108,13 @@ private slots:
         m_cam = Maintenance::addSimDevice(QString::fromLatin1(kWifiCamera), "10.0.0.65");
         QVERIFY(m_cam > 0);
     }
-    void cleanup() { m_h.tearDown(); }
+    void cleanup()
+    {
+        TestSeam::recordNotices(false);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("SearchWifiDevices", 0);
+        m_h.tearDown();
+    }
 
     // A search disables the table until the device answers, then lists
     // name, authentication and level in the device's order.
@@ -157,6 +163,61 @@ private slots:
         if (rows > 0)
             QCOMPARE(row(rows - 1), (QStringList{QString(36, 's'), QString(32, 'a'), "NoSignal"}));
         clickRow(qMax(0, rows - 1));
+    }
+
+    // A search that brings no list ends all the same: with no answer at the
+    // window's time limit, with a failed one at once; the table is usable
+    // again and the operator reads why.  A later search lists as usual.
+    void searchWithoutListEnds_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no answer") << false << "Get Config Timeout";
+        QTest::newRow("no Wi-Fi on the device") << true << "Get Config";
+    }
+    void searchWithoutListEnds()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QString, reason);
+        long device = m_cam;
+        if (answered) {
+            device = Maintenance::addSimDevice(QStringLiteral("[device]\nname = Wired Cam\naddress = 10.0.0.67\n"
+                                                              "type = IPC\n"),
+                                               "10.0.0.67");
+            QVERIFY(device > 0);
+        }
+        QVERIFY(openWifi(cellar(), device));
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (!answered)
+            KestrinSim_DropAnswers("SearchWifiDevices", 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(ui()->toolButtonSearch, Qt::LeftButton);
+        QVERIFY(!ui()->tableViewAPList->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(ui()->tableViewAPList->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(table()->rowCount(), 0);
+        QVERIFY2(lastNotice().contains(reason), qPrintable(lastNotice()));
+        if (!answered) {
+            QVERIFY(search());
+            QCOMPARE(table()->rowCount(), 3);
+        }
+    }
+
+    // An untouched Apply sends the record back byte for byte: switches
+    // holding other bytes than 0 and 1, a key type outside the list, and
+    // an address block the gateway rule would refuse.
+    void untouchedRecordGoesBackAsRead()
+    {
+        tagKestrin_DHCP_WIFI_CONFIG_INFO record = cellar();
+        record.bDHCP = true;
+        reinterpret_cast<unsigned char &>(record.stWifi.bEnable) = 2;
+        reinterpret_cast<unsigned char &>(record.stDHCPCfg.vNetDHCPConfig[2].bEnable) = 0;
+        record.stWifi.nKeyType = 7;
+        record.stWifi.HostIP.c[0] = 10;
+        record.stWifi.Submask.l = 0x00FFFFFF;
+        record.stWifi.Gateway.c[0] = 172;
+        QVERIFY(openWifi(record));
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(changedOutside(bytesOf(record), bytesOf(stored())), QString());
     }
 
     // The simulated device with 40 access points around it answers the 32

@@ -230,6 +230,34 @@ private slots:
         QCOMPARE(bytesOf(m_dlg->ipSetConfig()), before);
     }
 
+    // Each part is the decimal number the operator typed, leading zeros
+    // and all: never an octal reading, never another address.
+    void leadingZeros_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("gateway");
+        QTest::addColumn<QStringList>("built");
+        QTest::newRow("010") << "192.168.1.010" << "255.255.255.000" << "192.168.001.001"
+                             << QStringList({"192.168.1.10", "255.255.255.0", "192.168.1.1"});
+        QTest::newRow("089") << "192.168.1.089" << "255.255.255.0" << "192.168.1.1"
+                             << QStringList({"192.168.1.89", "255.255.255.0", "192.168.1.1"});
+        QTest::newRow("leading zeros everywhere") << "010.020.030.040" << "255.255.000.000" << "010.020.000.001"
+                                                  << QStringList({"10.20.30.40", "255.255.0.0", "10.20.0.1"});
+    }
+    void leadingZeros()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, mask);
+        QFETCH(QString, gateway);
+        QFETCH(QStringList, built);
+        m_dlg->m_bSearch = true;
+        m_dlg->m_NetComm = found("cam");
+        QCOMPARE(run([&](CRemoteNetSetDlg *d) { fill(d, address, "admin", "12345", mask, gateway); }), 1);
+        const tagKestrin_NetworkCommon &n = m_dlg->ipSetConfig().netcfg;
+        QCOMPARE(QStringList({dotted(n.HostIP), dotted(n.Submask), dotted(n.Gateway)}), built);
+    }
+
     // An address that is not four numbers from 0 to 255 keeps the dialog
     // open with a notice, and nothing is built.
     void badAddress_data()
