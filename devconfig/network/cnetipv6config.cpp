@@ -71,7 +71,7 @@ void CNetIpv6Config::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
     NetPage::takeAnswer(this, nType, lDeviceID, nChannel, pConfig, nResult, [&] {
         ui->labelLinkAddress_2->setText(LocalText::readField(r.pLocalLinkAddr));
         NetPage::showText(ui->lineEditIpv6Address, r.pAddr);
-        NetPage::showNumber(ui->lineEditEffctive, r.iPrefix);
+        ui->lineEditEffctive->setText(QString::number(r.iPrefix));
         NetPage::showText(ui->lineEditDefaultGateWay, r.pGateway);
     });
 }
@@ -79,43 +79,28 @@ void CNetIpv6Config::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
 void CNetIpv6Config::onSaveConfig()
 {
     tagKestrin_IPAddressV6 &r = *_config;
-    // The checks hold once the operator changed the address, the prefix or
-    // the gateway: what the device sent is never refused.
-    const bool prefixEdited = NetPage::isEdited(ui->lineEditEffctive);
-    const bool edited = prefixEdited || NetPage::isEdited(ui->lineEditIpv6Address)
-        || NetPage::isEdited(ui->lineEditDefaultGateWay);
-    int prefix = r.iPrefix;
-    if (prefixEdited) {
-        bool ok = false;
-        prefix = ui->lineEditEffctive->text().toInt(&ok);
-        if (!ok) {
-            FancyMessageBox::showMessage(tr("Set prefix error"));
-            return;
-        }
-    }
-    if (edited) {
-        // Checked from the texts as typed: a field the device filled
-        // without a terminator is never read past its end.
-        const QByteArray address = expanded(ui->lineEditIpv6Address->text());
-        if (address.isEmpty()) {
-            FancyMessageBox::showMessage(tr("IPv6 invalid"));
-            return;
-        }
-        const QByteArray gateway = expanded(ui->lineEditDefaultGateWay->text());
-        if (gateway.isEmpty()) {
-            FancyMessageBox::showMessage(tr("Gateway invalid"));
-            return;
-        }
-        // The gateway lies in the address's network: they share at least
-        // the prefix's leading bits, and a prefix is 0 to 128 bits.
-        const int shared = CGlobalLogic::GetMaxSubnetPrefix(address.constData(), gateway.constData());
-        if (prefix < 0 || prefix > kMaxPrefix || shared < prefix) {
-            FancyMessageBox::showMessage(tr("Set prefix error"));
-            return;
-        }
-    }
-    r.iPrefix = prefix;
+    r.iPrefix = ui->lineEditEffctive->text().toInt();
     NetPage::storeText(ui->lineEditIpv6Address, r.pAddr);
     NetPage::storeText(ui->lineEditDefaultGateWay, r.pGateway);
+
+    // Checked from the texts as typed: a field the device filled without a
+    // terminator is never read past its end.
+    const QByteArray address = expanded(ui->lineEditIpv6Address->text());
+    if (address.isEmpty()) {
+        FancyMessageBox::showMessage(tr("IPv6 invalid"));
+        return;
+    }
+    const QByteArray gateway = expanded(ui->lineEditDefaultGateWay->text());
+    if (gateway.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Gateway invalid"));
+        return;
+    }
+    // The gateway lies in the address's network: they share at least the
+    // prefix's leading bits, and a prefix is 0 to 128 bits.
+    const int shared = CGlobalLogic::GetMaxSubnetPrefix(address.constData(), gateway.constData());
+    if (r.iPrefix < 0 || r.iPrefix > kMaxPrefix || shared < r.iPrefix) {
+        FancyMessageBox::showMessage(tr("Set prefix error"));
+        return;
+    }
     CConfigPageBase::onSaveConfig();
 }

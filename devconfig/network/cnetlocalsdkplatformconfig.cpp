@@ -88,7 +88,7 @@ void CNetLocalSDKPlatformConfig::onUpdateConfig(int nType, long lDeviceID, int n
             showLimited(ui->lineEditUserName, r.sUserName, sizeof r.sUserName);
             showLimited(ui->lineEditPassWord, r.sPassword, sizeof r.sPassword);
             ui->lineEditIPAddress->setText(NetPage::addressText(r.HostIP));
-            NetPage::showNumber(ui->lineEditHostPort, r.port);
+            ui->lineEditHostPort->setText(QString::number(r.port));
         },
         [&] { onStateChanged(r.Enable != 0 ? Qt::Checked : Qt::Unchecked); });
 }
@@ -105,14 +105,14 @@ void CNetLocalSDKPlatformConfig::onStateChanged(int state)
 void CNetLocalSDKPlatformConfig::onSaveConfig()
 {
     tagKestrin_NetLocalSdkNetPlatformConfig &r = *_config;
-    if (!NetPage::storeNumber(ui->lineEditHostPort, r.port, ui->labelHostPort->text())
-        || !NetPage::storeAddress(ui->lineEditIPAddress->text(), r.HostIP))
-        return;
-    NetPage::storeFlag(ui->checkBoxEnable, r.Enable);
+    r.Enable = ui->checkBoxEnable->isChecked() ? 1 : 0;
     r.nISP = comboValue(ui->comboBoxNetISP);
     NetPage::storeText(ui->lineEditNetService, r.sServerName);
     NetPage::storeText(ui->lineEditID, r.ID);
     NetPage::storeText(ui->lineEditUserName, r.sUserName);
     NetPage::storeText(ui->lineEditPassWord, r.sPassword);
+    // Not an address: 0.0.0.0.
+    r.HostIP = NetPage::parseAddress(ui->lineEditIPAddress->text()).value_or(Kestrin_IPAddress{});
+    r.port = ui->lineEditHostPort->text().toInt();
     CConfigPageBase::onSaveConfig();
 }

@@ -65,13 +65,13 @@ void CNetSPVMNConfig::limitUi()
 CNetSPVMNConfig::Entries CNetSPVMNConfig::channels()
 {
     return {_config->Camreaid,        _config->CamreaLevel,           ui->comboBoxChannel, ui->lineEditChanSerialNo,
-            ui->lineEditChannelAlarmLevel, &m_lastChannelNo, m_channelCount, ui->labelChannelAlarmLevel};
+            ui->lineEditChannelAlarmLevel, &m_lastChannelNo, m_channelCount};
 }
 
 CNetSPVMNConfig::Entries CNetSPVMNConfig::alarms()
 {
     return {_config->Alarmid,        _config->AlarmLevel, ui->comboBoxAlarm, ui->lineEditAlarmSerialNo,
-            ui->lineEditAlarmLevel, &m_lastAlarmNo,       m_alarmCount, ui->labelAlarmLevel};
+            ui->lineEditAlarmLevel, &m_lastAlarmNo,       m_alarmCount};
 }
 
 void CNetSPVMNConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)
@@ -97,12 +97,12 @@ void CNetSPVMNConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
             NetPage::showText(ui->lineEditSerSerialNo, r.szServerNo);
             NetPage::showText(ui->lineEditSerDNS, r.szServerDn);
             NetPage::showText(ui->lineEditSerIP, r.szCsIP);
-            NetPage::showNumber(ui->lineEditSerPort, r.sCsPort);
+            ui->lineEditSerPort->setText(QString::number(r.sCsPort));
             NetPage::showText(ui->lineEditDevNo, r.szDeviceNO);
             NetPage::showText(ui->lineEditRegPasswd, r.szConnPass);
-            NetPage::showNumber(ui->lineEditLocalSer, r.sUdpPort);
-            NetPage::showNumber(ui->lineEditEffect, r.iRsAgedTime);
-            NetPage::showNumber(ui->lineEditHeartBeat, r.iHsIntervalTime);
+            ui->lineEditLocalSer->setText(QString::number(r.sUdpPort));
+            ui->lineEditEffect->setText(QString::number(r.iRsAgedTime));
+            ui->lineEditHeartBeat->setText(QString::number(r.iHsIntervalTime));
             rebuild(channels());
             rebuild(alarms());
         },
@@ -129,29 +129,22 @@ void CNetSPVMNConfig::showEntry(const Entries &e, int entry)
     if (entry < 0 || entry >= kKestrinSPVMNEntries)
         return;
     NetPage::showText(e.idBox, e.ids[entry], qsizetype(sizeof e.ids[entry]));
-    NetPage::showNumber(e.levelBox, e.levels[entry]);
+    e.levelBox->setText(QString::number(e.levels[entry]));
 }
 
-bool CNetSPVMNConfig::storeEntry(const Entries &e, int entry)
+void CNetSPVMNConfig::storeEntry(const Entries &e, int entry)
 {
     if (entry < 0 || entry >= kKestrinSPVMNEntries)
-        return true;
-    if (!NetPage::storeNumber(e.levelBox, e.levels[entry], e.levelLabel->text()))
-        return false;
+        return;
     NetPage::storeText(e.idBox, e.ids[entry], qsizetype(sizeof e.ids[entry]));
-    return true;
+    e.levels[entry] = e.levelBox->text().toInt();
 }
 
 void CNetSPVMNConfig::switchTo(const Entries &e, int index)
 {
     if (index < 0 || index == *e.shown)
         return;
-    // A refused level keeps its entry on screen until mended.
-    if (!storeEntry(e, *e.shown)) {
-        const QSignalBlocker blocker(e.list);
-        e.list->setCurrentIndex(*e.shown);
-        return;
-    }
+    storeEntry(e, *e.shown);
     // On "All" the boxes keep showing the entry that was left.
     if (index >= e.count)
         return;
@@ -169,24 +162,20 @@ void CNetSPVMNConfig::onChangeCurrentIndexAlarm(int index)
     switchTo(alarms(), index);
 }
 
-bool CNetSPVMNConfig::storeOnSave(const Entries &e)
+void CNetSPVMNConfig::storeOnSave(const Entries &e)
 {
     const int current = e.list->currentIndex();
     if (current == e.count) {
         // "All": the shown id and level into every entry of the list.
-        int level = e.levels[qBound(0, *e.shown, kKestrinSPVMNEntries - 1)];
-        if (!NetPage::storeNumber(e.levelBox, level, e.levelLabel->text()))
-            return false;
         const QByteArray id = LocalText::toLocal8(e.idBox->text());
+        const int level = e.levelBox->text().toInt();
         for (int i = 0; i < e.count; ++i) {
             LocalText::writeField(e.ids[i], qsizetype(sizeof e.ids[i]), id);
             e.levels[i] = level;
         }
-        return true;
+    } else if (current >= 0 && current < e.count) {
+        storeEntry(e, current);
     }
-    if (current >= 0 && current < e.count)
-        return storeEntry(e, current);
-    return true;
 }
 
 void CNetSPVMNConfig::onCheckEnabledChanged(int state)
@@ -206,18 +195,18 @@ void CNetSPVMNConfig::onCheckEnabledChanged(int state)
 void CNetSPVMNConfig::onSaveConfig()
 {
     tagKestrin_ASB_NET_VSP_Config &r = *_config;
-    if (!NetPage::storeNumber(ui->lineEditSerPort, r.sCsPort, ui->labelSerPort->text())
-        || !NetPage::storeNumber(ui->lineEditLocalSer, r.sUdpPort, ui->labelLocalSer->text())
-        || !NetPage::storeNumber(ui->lineEditEffect, r.iRsAgedTime, ui->labelEffect->text())
-        || !NetPage::storeNumber(ui->lineEditHeartBeat, r.iHsIntervalTime, ui->labelHeartBeat->text()))
-        return;
-    NetPage::storeFlag(ui->checkBoxEnable, r.bCsEnable);
+    r.bCsEnable = ui->checkBoxEnable->isChecked();
     NetPage::storeText(ui->lineEditSerSerialNo, r.szServerNo);
     NetPage::storeText(ui->lineEditSerDNS, r.szServerDn);
     NetPage::storeText(ui->lineEditSerIP, r.szCsIP);
     NetPage::storeText(ui->lineEditDevNo, r.szDeviceNO);
     NetPage::storeText(ui->lineEditRegPasswd, r.szConnPass);
-    if (!storeOnSave(channels()) || !storeOnSave(alarms()))
-        return;
+    // toUShort gives 0 for an empty text or one above 65535.
+    r.sCsPort = ui->lineEditSerPort->text().toUShort();
+    r.sUdpPort = ui->lineEditLocalSer->text().toUShort();
+    r.iRsAgedTime = ui->lineEditEffect->text().toInt();
+    r.iHsIntervalTime = ui->lineEditHeartBeat->text().toInt();
+    storeOnSave(channels());
+    storeOnSave(alarms());
     CConfigPageBase::onSaveConfig();
 }

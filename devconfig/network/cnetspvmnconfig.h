@@ -8,7 +8,6 @@
 #include "devconfig/system/cconfigpagebase.h"
 
 struct tagKestrin_ASB_NET_VSP_Config;
-class QLabel;
 class QLineEdit;
 namespace Ui {
 class CNetSPVMNConfig;
@@ -41,18 +40,15 @@ private:
         QLineEdit *levelBox;
         int *shown;
         int count;
-        QLabel *levelLabel; // names the level in a notice
     };
     Entries channels();
     Entries alarms();
     void limitUi();
     static void rebuild(const Entries &e);
     static void showEntry(const Entries &e, int entry);
-    // The boxes into an entry; false, the entry unchanged, when the
-    // operator's level was refused (told by a notice).
-    static bool storeEntry(const Entries &e, int entry);
+    static void storeEntry(const Entries &e, int entry);
     static void switchTo(const Entries &e, int index);
-    static bool storeOnSave(const Entries &e);
+    static void storeOnSave(const Entries &e);
 
     Ui::CNetSPVMNConfig *ui = nullptr;
     tagKestrin_ASB_NET_VSP_Config *_config = nullptr;

@@ -70,7 +70,7 @@ void CNetVPNConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char
             showOpenVpn(openVpn);
             if (openVpn) {
                 NetPage::showText(ui->lineEditServerName, vpn.ServerName);
-                NetPage::showNumber(ui->lineEditPort, vpn.port);
+                ui->lineEditPort->setText(QString::number(vpn.port));
             } else {
                 ui->lineEditServerName->clear();
                 ui->lineEditPort->clear();
@@ -95,21 +95,15 @@ void CNetVPNConfig::onSaveConfig()
 {
     tagKestrin_NetVPNConfig &r = *_config;
     tagKestrin_NetVPNCfg &vpn = r.stVpnCfg;
-    const bool openVpn = flagOf(r.bOpenVPN);
-    // Checked before anything is written.
-    Kestrin_IPAddress serviceIp = vpn.ServiceIp;
-    int port = vpn.port;
-    if (openVpn ? !NetPage::storeNumber(ui->lineEditPort, port, ui->labelPort->text())
-                : !NetPage::storeAddress(ui->lineEditHostIP->text(), serviceIp))
-        return;
     NetPage::storeText(ui->lineEditPassword, vpn.Password);
     NetPage::storeText(ui->lineEditUserName, vpn.UserName);
-    NetPage::storeFlag(ui->checkBoxEnable, vpn.Enable);
-    if (openVpn) {
+    vpn.Enable = ui->checkBoxEnable->isChecked();
+    if (flagOf(r.bOpenVPN)) {
         NetPage::storeText(ui->lineEditServerName, vpn.ServerName);
-        vpn.port = port;
+        vpn.port = ui->lineEditPort->text().toInt();
     } else {
-        vpn.ServiceIp = serviceIp;
+        // Not an address: 0.0.0.0.
+        vpn.ServiceIp = NetPage::parseAddress(ui->lineEditHostIP->text()).value_or(Kestrin_IPAddress{});
     }
     CConfigPageBase::onSaveConfig();
 }
