@@ -71,13 +71,20 @@ void CNetIpv6Config::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
     NetPage::takeAnswer(this, nType, lDeviceID, nChannel, pConfig, nResult, [&] {
         ui->labelLinkAddress_2->setText(LocalText::readField(r.pLocalLinkAddr));
         NetPage::showText(ui->lineEditIpv6Address, r.pAddr);
-        ui->lineEditEffctive->setText(QString::number(r.iPrefix));
+        NetPage::showNumber(ui->lineEditEffctive, r.iPrefix);
         NetPage::showText(ui->lineEditDefaultGateWay, r.pGateway);
     });
 }
 
 void CNetIpv6Config::onSaveConfig()
 {
+    // An address, gateway and prefix the operator left alone go back as the
+    // device sent them, unchecked: a device without IPv6 sends them empty.
+    if (!NetPage::isEdited(ui->lineEditIpv6Address) && !NetPage::isEdited(ui->lineEditDefaultGateWay)
+        && !NetPage::isEdited(ui->lineEditEffctive)) {
+        CConfigPageBase::onSaveConfig();
+        return;
+    }
     tagKestrin_IPAddressV6 &r = *_config;
     r.iPrefix = ui->lineEditEffctive->text().toInt();
     NetPage::storeText(ui->lineEditIpv6Address, r.pAddr);
