@@ -4,6 +4,7 @@
 #include "calarmperiod.h"
 #include "ui_calarminputconfig.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "records/alarmio.h"
 #include "shell/ccheckgroupwidget.h"
@@ -146,6 +147,7 @@ void CAlarmInputConfig::fill(int kind, bool goodRead)
     setLinkEvent(&m_entry->hEvent);
     const bool showMessage = ui->comboBoxShowMessage->isVisibleTo(this);
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(m_entry->bEnable), goodRead);
+    keepEnable(m_entry->bEnable);
     // The kind shown changes nothing of the Show Message row; the buzzer is
     // the record's to offer.
     ui->labelShowMessage->setVisible(showMessage);
@@ -155,7 +157,7 @@ void CAlarmInputConfig::fill(int kind, bool goodRead)
     ui->comboBoxBuzzer->setVisible(buzzer);
 
     setComboValue(ui->comboBoxType, m_entry->iSensorType);
-    ui->lineEditInterval->setText(QString::number(m_entry->hEvent.iEventLatch));
+    KeptValue::setNumber(ui->lineEditInterval, m_entry->hEvent.iEventLatch);
     ui->comboBoxMobileMsg->setCurrentIndex(flagOf(m_entry->hEvent.bShortMsg) ? 1 : 0);
     ui->comboBoxMultiMedia->setCurrentIndex(flagOf(m_entry->hEvent.bMultimediaMsg) ? 1 : 0);
 }
@@ -207,9 +209,9 @@ bool CAlarmInputConfig::saveConfigInfo(int index)
     // Only the entry the form shows is written.
     if (!entry || entry != m_entry)
         return false;
-    entry->bEnable = ui->checkBoxEnable->isChecked();
+    storeEnable(entry->bEnable);
     entry->iSensorType = comboValue(ui->comboBoxType);
-    entry->hEvent.iEventLatch = ui->lineEditInterval->text().toInt();
+    entry->hEvent.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
     return saveLinkage();
 }
 

@@ -2,6 +2,7 @@
 
 #include "calarmperiod.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/fancymessagebox.h"
@@ -13,6 +14,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -179,16 +181,14 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled, 
              outputs > 0);
     if (m_link.alarmOut)
         m_link.alarmOut->initData(outputs, e.dwAlarmOut);
-    if (m_link.alarmOutDelay)
-        m_link.alarmOutDelay->setText(QString::number(e.iAOLatch));
+    KeptValue::setNumber(m_link.alarmOutDelay, e.iAOLatch);
 
     setShown({m_link.record, m_link.recordDelay, m_link.recordLabel, m_link.recordDelayLabel,
               m_link.recordSecondsLabel},
              ability.record);
     if (m_link.record)
         m_link.record->initData(channels, e.dwRecord);
-    if (m_link.recordDelay)
-        m_link.recordDelay->setText(QString::number(e.iRecordLatch));
+    KeptValue::setNumber(m_link.recordDelay, e.iRecordLatch);
 
     setShown({m_link.snap, m_link.snapLabel}, ability.snapshot);
     if (m_link.snap)
@@ -196,6 +196,13 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled, 
     setShown({m_link.tour, m_link.tourLabel}, channels > 1);
     if (m_link.tour)
         m_link.tour->initData(channels, e.dwTour);
+
+    // The masks as read: a channel the operator did not click keeps its
+    // byte, and so does every byte past the channels shown.
+    m_readMasks[0] = QByteArray(e.dwAlarmOut, kMaxMaskChannels);
+    m_readMasks[1] = QByteArray(e.dwRecord, kMaxMaskChannels);
+    m_readMasks[2] = QByteArray(e.dwSnapShot, kMaxMaskChannels);
+    m_readMasks[3] = QByteArray(e.dwTour, kMaxMaskChannels);
 
     loadPtz(qMin(channels, kMaxPtzChannels));
 
@@ -207,8 +214,7 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled, 
     setShown({m_link.buzzer.label, m_link.buzzer.box}, !buzzerTip);
     setShown({m_link.showMessage.label, m_link.showMessage.box}, _commonInfo.nDeviceType != DeviceType_IPC);
     const auto show = [](const AlarmLinkWidgets::Switch &s, const bool &field) {
-        if (s.box)
-            s.box->setCurrentIndex(flagOf(field) ? 1 : 0);
+        KeptValue::setFlag(s.box, field);
     };
     show(m_link.showMessage, e.bTip);
     show(m_link.sendEmail, e.bMail);
@@ -218,6 +224,17 @@ void CAlarmLinkPage::loadLinkage(const AlarmLinkAbility &ability, bool enabled, 
     show(m_link.buzzer, e.bBeep);
 
     _alarmPeriod->setTimePeriod(&e.schedule);
+}
+
+void CAlarmLinkPage::keepEnable(const bool &field)
+{
+    const QSignalBlocker blocker(m_link.enable);
+    KeptValue::setFlag(m_link.enable, field);
+}
+
+void CAlarmLinkPage::storeEnable(bool &field) const
+{
+    KeptValue::storeFlag(m_link.enable, field);
 }
 
 void CAlarmLinkPage::fillChannelSelector(int channels, bool goodRead)
@@ -391,6 +408,9 @@ void CAlarmLinkPage::connectAlarmButtons(QAbstractButton *ok, QAbstractButton *a
 bool CAlarmLinkPage::delayInRange(QLineEdit *edit, int32_t *field, int low, int high, const QString &below,
                                   const QString &above)
 {
+    // A delay the operator did not edit goes back as read, unchecked.
+    if (KeptValue::filled(edit) && !KeptValue::edited(edit))
+        return true;
     *field = edit->text().toInt(); // empty: 0
     if (*field < low) {
         FancyMessageBox::showMessage(below);
@@ -403,41 +423,63 @@ bool CAlarmLinkPage::delayInRange(QLineEdit *edit, int32_t *field, int low, int 
     return true;
 }
 
+void CAlarmLinkPage::storeMask(const CCheckGroupWidget *mask, const QByteArray &read, char *field, bool &enabled)
+{
+    if (!mask || read.size() != kMaxMaskChannels)
+        return;
+    char shown[kMaxMaskChannels];
+    mask->getPower(shown);
+    bool changed = false;
+    for (int i = 0; i < kMaxMaskChannels; ++i) {
+        // getPower gives 0 past the channels it shows: those stay as read.
+        const bool wasSet = read[i] != 0;
+        const bool isSet = shown[i] != 0;
+        if (i < mask->channelCount() && wasSet != isSet) {
+            field[i] = isSet ? 1 : 0;
+            changed = true;
+        } else {
+            field[i] = read[i];
+        }
+    }
+    // The mask's switch follows the operator's clicks, and is as read else.
+    if (changed)
+        enabled = std::any_of(field, field + kMaxMaskChannels, [](char b) { return b != 0; });
+}
+
 bool CAlarmLinkPage::saveLinkage()
 {
     tagKestrin_EventHandler &e = *m_event;
-    if (m_link.alarmOut)
-        e.bAlarmOutEn = m_link.alarmOut->getPower(e.dwAlarmOut);
+    storeMask(m_link.alarmOut, m_readMasks[0], e.dwAlarmOut, e.bAlarmOutEn);
     // A delay the record hides is the device's own: it goes back as read.
     if (m_link.alarmOutDelay && m_ability.alarmOuts > 0
         && !delayInRange(m_link.alarmOutDelay, &e.iAOLatch, kAlarmOutDelayMin, kAlarmOutDelayMax,
                          text("The time of alarmout delay must be more than the 10!"),
                          text("The time of alarmout delay must be less than the 3000!")))
         return false;
-    if (m_link.record)
-        e.bRecordEn = m_link.record->getPower(e.dwRecord);
+    storeMask(m_link.record, m_readMasks[1], e.dwRecord, e.bRecordEn);
     if (m_link.recordDelay && m_ability.record
         && !delayInRange(m_link.recordDelay, &e.iRecordLatch, kRecordDelayMin, kRecordDelayMax,
                          text("The time of record delay must be more than the 10!"),
                          text("The time of record delay must be less than the 300!")))
         return false;
-    if (m_link.snap)
-        e.bSnapEn = m_link.snap->getPower(e.dwSnapShot);
-    if (m_link.tour)
-        e.bTourEn = m_link.tour->getPower(e.dwTour);
+    storeMask(m_link.snap, m_readMasks[2], e.dwSnapShot, e.bSnapEn);
+    storeMask(m_link.tour, m_readMasks[3], e.dwTour, e.bTourEn);
     if (m_link.ptzChannel) {
         const int n = qMin(m_link.ptzChannel->count(), kMaxPtzChannels);
+        bool edited = false;
         for (int i = 0; i < n; ++i) {
             if (!m_link.ptzChannel->itemData(i, kEditedRole).toBool())
                 continue;
             const int data = m_link.ptzChannel->itemData(i).toInt();
             e.PtzLink[i] = tagKestrin_PtzLinkConfig{data >> kTypeShift, data & kValueMask};
+            edited = true;
         }
+        // The PTZ switch is the device's until the operator sets an action.
+        if (edited)
+            e.bPtzEn = true;
     }
-    e.bPtzEn = true;
     const auto store = [](const AlarmLinkWidgets::Switch &s, bool &field) {
-        if (s.box)
-            field = s.box->currentIndex() != 0;
+        KeptValue::storeFlag(s.box, field);
     };
     store(m_link.showMessage, e.bTip);
     store(m_link.sendEmail, e.bMail);

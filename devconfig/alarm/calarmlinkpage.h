@@ -16,6 +16,7 @@
 
 #include "devconfig/system/cconfigpagebase.h"
 
+#include <QByteArray>
 #include <QList>
 #include <climits>
 
@@ -191,6 +192,14 @@ protected:
     // shown, when a shown delay is out of its range (nothing is then to be
     // sent; what was written before the check stays in the record).
     bool saveLinkage();
+    // The enable switch on the record's own flag byte, after loadLinkage:
+    // a byte other than 0 and 1 goes back as read until the operator
+    // switches it; storeEnable writes it back.
+    void keepEnable(const bool &field);
+    void storeEnable(bool &field) const;
+    // A failed read: the channel selector of another device is emptied, as
+    // loadLinkage does, for a page that shows nothing of the failed record.
+    void forgetChannelsOnFailure() { fillChannelSelector(0, false); }
     // The buttons of a page placed in the window: OK as onAlarmOK, Apply
     // saves, Cancel goes back.
     void connectAlarmButtons(QAbstractButton *ok, QAbstractButton *apply, QAbstractButton *cancel);
@@ -210,6 +219,9 @@ private:
     void fillChannelSelector(int channels, bool goodRead);
     void loadPtz(int channels);
     void setPtzItem(int index, int type, int value);
+    // Writes a mask back: the channels the operator clicked as shown, every
+    // other byte as read; its switch then says whether any channel is set.
+    static void storeMask(const CCheckGroupWidget *mask, const QByteArray &read, char *field, bool &enabled);
     static bool delayInRange(QLineEdit *edit, int32_t *field, int low, int high, const QString &below,
                              const QString &above);
 
@@ -217,4 +229,6 @@ private:
     QList<QWidget *> m_spared;
     AlarmLinkAbility m_ability;
     bool m_ptzShown = false;
+    // The alarm output, record, snapshot and tour masks as read.
+    QByteArray m_readMasks[4];
 };

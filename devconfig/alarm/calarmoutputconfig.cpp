@@ -162,7 +162,7 @@ void CAlarmOutputConfig::onSaveConfig()
         else if (listRadioButtonClose[i]->isChecked())
             outputs[i].nAlarmOutType = kModeClosed;
         // else: a mode the form cannot show, untouched, goes back as read.
-        outputs[i].nAlarmOutStatus = 0;
+        // The state is the device's to report: it goes back as read.
     }
     CConfigPageBase::onSaveConfig();
 }

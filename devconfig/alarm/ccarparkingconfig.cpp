@@ -6,6 +6,7 @@
 #include "cdistrictsetdisplay.h"
 
 #include "core/localtext.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "records/parking.h"
 
 #include <QDebug>
@@ -93,7 +94,7 @@ void CCarParkingConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     onCheckEnabledChanged(flagOf(e.bEnable) ? Qt::Checked : Qt::Unchecked);
     {
         const QSignalBlocker blocker(ui->checkBoxEnable);
-        ui->checkBoxEnable->setChecked(flagOf(e.bEnable));
+        KeptValue::setFlag(ui->checkBoxEnable, e.bEnable);
     }
     // A value the list lacks shows no item and goes back as read.
     const auto show = [](QComboBox *box, int index) {
@@ -101,9 +102,9 @@ void CCarParkingConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
     };
     show(ui->comboBoxCity, p.iDefaultL);
     show(ui->comboBoxProvince, p.iDefaultP);
-    ui->lineEditMax->setText(QString::number(p.iMaxWidth));
-    ui->lineEditMin->setText(QString::number(p.iMinWidth));
-    ui->checkBoxSaveLog->setChecked(flagOf(e.bPlateSaveEnable));
+    KeptValue::setNumber(ui->lineEditMax, p.iMaxWidth);
+    KeptValue::setNumber(ui->lineEditMin, p.iMinWidth);
+    KeptValue::setFlag(ui->checkBoxSaveLog, e.bPlateSaveEnable);
     _districtDlg->initPlateInfo(&e.stPgsParam, QString());
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
@@ -115,14 +116,15 @@ void CCarParkingConfig::onSaveConfig()
     tagKestrin_PgsDetect &e = _config->vPgsDetect[m_entry];
     tagKestrin_PgsDetectParam &p = e.stPgsParam;
     _districtDlg->getPlateInfo(&p);
-    e.bEnable = ui->checkBoxEnable->isChecked();
-    e.bPlateSaveEnable = ui->checkBoxSaveLog->isChecked();
+    KeptValue::storeFlag(ui->checkBoxEnable, e.bEnable);
+    KeptValue::storeFlag(ui->checkBoxSaveLog, e.bPlateSaveEnable);
     if (ui->comboBoxCity->currentIndex() >= 0)
         p.iDefaultL = ui->comboBoxCity->currentIndex();
     if (ui->comboBoxProvince->currentIndex() >= 0)
         p.iDefaultP = ui->comboBoxProvince->currentIndex();
-    p.iMinWidth = ui->lineEditMin->text().toInt(); // not a number: 0
-    p.iMaxWidth = ui->lineEditMax->text().toInt();
+    // Untouched, as read; typed, the number (not a number: 0).
+    p.iMinWidth = int32_t(KeptValue::number(ui->lineEditMin));
+    p.iMaxWidth = int32_t(KeptValue::number(ui->lineEditMax));
     CConfigPageBase::onSaveConfig();
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui_cdvrhumandetect.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "records/alarmio.h"
 #include "shell/ccheckgroupwidget.h"
@@ -107,15 +108,17 @@ void CDVRHumanDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     ability.channels = qBound(0, ability.channels, kKestrinHumanDetectEntries);
     setLinkEvent(&e.hEvent);
     loadLinkage(ability, flagOf(e.bEnable), nResult > 0);
+    keepEnable(e.bEnable);
     m_nChannel = entry;
 
     const bool levels = functions() && functions()->vAlarmFunction[AlarmFucntion_HUMAN_DVR_SUPPORT_LEVEL] != 0;
     ui->labelSensitive->setVisible(levels);
     ui->comboBoxSensitivity->setVisible(levels);
-    ui->checkBoxAlarmLights->setChecked(flagOf(e.hEvent.bShowInfo));
-    ui->spinBoxWanderingTime->setValue(e.LoiterLatch);
+    // Values the controls cannot hold go back as read until edited.
+    KeptValue::setFlag(ui->checkBoxAlarmLights, e.hEvent.bShowInfo);
+    KeptValue::setSpin(ui->spinBoxWanderingTime, e.LoiterLatch);
     setComboValue(ui->comboBoxSensitivity, e.Level);
-    ui->lineEditInterval->setText(QString::number(e.hEvent.iEventLatch));
+    KeptValue::setNumber(ui->lineEditInterval, e.hEvent.iEventLatch);
 
     // On a camera the tip is its alarm light, where it has one.
     const bool camera = _commonInfo.nDeviceType == DeviceType_IPC;
@@ -126,7 +129,7 @@ void CDVRHumanDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     const bool sound = functions() && functions()->vOtherFunction[OtherFunction_SUPPORT_ALARM_LINK_VOICE] != 0;
     ui->labelAlarmSound->setVisible(sound);
     ui->comboBoxAlarmSound->setVisible(sound);
-    ui->comboBoxAlarmSound->setCurrentIndex(flagOf(e.hEvent.bVoice) ? 1 : 0);
+    KeptValue::setFlag(ui->comboBoxAlarmSound, e.hEvent.bVoice);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
@@ -135,13 +138,13 @@ void CDVRHumanDetect::onSaveConfig()
     if (m_entry < 0 || m_entry >= kKestrinHumanDetectEntries)
         return;
     Kestrin_HumanMotionDetectConfig &e = _config->pHumanDetectCfgs.vHumanDectionCfg[m_entry];
-    e.bEnable = ui->checkBoxEnable->isChecked();
+    storeEnable(e.bEnable);
     e.Level = comboValue(ui->comboBoxSensitivity);
-    e.hEvent.iEventLatch = ui->lineEditInterval->text().toInt();
-    e.hEvent.bShowInfo = ui->checkBoxAlarmLights->isChecked();
-    e.LoiterLatch = ui->spinBoxWanderingTime->value();
+    e.hEvent.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
+    KeptValue::storeFlag(ui->checkBoxAlarmLights, e.hEvent.bShowInfo);
+    e.LoiterLatch = KeptValue::spin(ui->spinBoxWanderingTime);
     if (!saveLinkage())
         return;
-    e.hEvent.bVoice = ui->comboBoxAlarmSound->currentIndex() != 0;
+    KeptValue::storeFlag(ui->comboBoxAlarmSound, e.hEvent.bVoice);
     CConfigPageBase::onSaveConfig();
 }

@@ -3,6 +3,7 @@
 
 #include "ui_cexceptionhandling.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "records/exceptions.h"
 #include "shell/strictvalidators.h"
 
@@ -166,13 +167,15 @@ void CExceptionHandling::onEventSelected(int index)
     if (!entry.enable)
         return;
     const tagKestrin_EventHandler &h = *entry.handler;
-    ui->checkBoxEnable->setChecked(flagOf(*entry.enable));
+    // Flag bytes other than 0 and 1, and numbers the fields would refuse,
+    // go back as read until the operator changes them.
+    KeptValue::setFlag(ui->checkBoxEnable, *entry.enable);
     onEnableFunction(ui->checkBoxEnable->checkState());
-    ui->checkBoxScreenTip->setChecked(flagOf(h.bTip));
-    ui->checkBoxBusser->setChecked(flagOf(h.bBeep));
-    ui->checkBoxSendEmail->setChecked(flagOf(h.bMail));
-    ui->checkBoxWriteLog->setChecked(flagOf(h.bLog));
-    ui->checkBoxPMS->setChecked(flagOf(h.bMessage));
+    KeptValue::setFlag(ui->checkBoxScreenTip, h.bTip);
+    KeptValue::setFlag(ui->checkBoxBusser, h.bBeep);
+    KeptValue::setFlag(ui->checkBoxSendEmail, h.bMail);
+    KeptValue::setFlag(ui->checkBoxWriteLog, h.bLog);
+    KeptValue::setFlag(ui->checkBoxPMS, h.bMessage);
 
     const std::initializer_list<QWidget *> record{ui->labelRecord, ui->checkBoxEnableRecord, ui->comboBoxRecordChannel};
     const std::initializer_list<QWidget *> lowerLimit{ui->lineEditLowerLimit, ui->labelLowerLimit, ui->labelPercent};
@@ -186,10 +189,10 @@ void CExceptionHandling::onEventSelected(int index)
         setShown(record, false);
         ui->checkBoxAutoReboot->hide();
         setShown(lowerLimit, true);
-        ui->lineEditLowerLimit->setText(QString::number(r.stExceptionLowSpace.iLowerLimit));
+        KeptValue::setNumber(ui->lineEditLowerLimit, r.stExceptionLowSpace.iLowerLimit);
         break;
     case StorageFailure: {
-        ui->checkBoxAutoReboot->setChecked(flagOf(r.stExceptionFailed.bRebootEnable));
+        KeptValue::setFlag(ui->checkBoxAutoReboot, r.stExceptionFailed.bRebootEnable);
         setShown(record, false);
         setShown(lowerLimit, false);
         const tagKestrin_SystemFunction *functions = _commonInfo.deviceFunction;
@@ -258,28 +261,33 @@ void CExceptionHandling::onSaveConfig()
     const Entry entry = entryOf(event);
     if (entry.enable) {
         tagKestrin_EventHandler &h = *entry.handler;
-        *entry.enable = ui->checkBoxEnable->isChecked();
-        h.bBeep = ui->checkBoxBusser->isChecked();
-        h.bTip = ui->checkBoxScreenTip->isChecked();
-        h.bMail = ui->checkBoxSendEmail->isChecked();
-        h.bLog = ui->checkBoxWriteLog->isChecked();
-        h.bMessage = ui->checkBoxPMS->isChecked();
+        KeptValue::storeFlag(ui->checkBoxEnable, *entry.enable);
+        KeptValue::storeFlag(ui->checkBoxBusser, h.bBeep);
+        KeptValue::storeFlag(ui->checkBoxScreenTip, h.bTip);
+        KeptValue::storeFlag(ui->checkBoxSendEmail, h.bMail);
+        KeptValue::storeFlag(ui->checkBoxWriteLog, h.bLog);
+        KeptValue::storeFlag(ui->checkBoxPMS, h.bMessage);
     }
     switch (event) {
     case StorageLowSpace:
-        _config->stExceptionLowSpace.iLowerLimit = ui->lineEditLowerLimit->text().toInt(); // empty: 0
+        _config->stExceptionLowSpace.iLowerLimit = int32_t(KeptValue::number(ui->lineEditLowerLimit)); // empty: 0
         break;
     case StorageFailure:
-        _config->stExceptionFailed.bRebootEnable = ui->checkBoxAutoReboot->isChecked();
+        KeptValue::storeFlag(ui->checkBoxAutoReboot, _config->stExceptionFailed.bRebootEnable);
         break;
     case NetworkAbort:
         // A list this load did not fill says nothing about the channels.
+        // Only a channel the operator switched is written; every other byte
+        // of the mask goes back as read.
         if (m_recordListFilled) {
             char *mask = _config->stExceptionNetAbort.hEvent.dwRecord;
-            std::memset(mask, 0, kKestrinAlarmMaskBytes);
             const QComboBox *box = ui->comboBoxRecordChannel;
-            for (int i = 0; i < recordChannels(); ++i)
-                mask[i] = i < box->count() && box->itemData(i).toBool() ? 1 : 0;
+            const int shown = qMin(recordChannels(), box->count());
+            for (int i = 0; i < shown; ++i) {
+                const bool on = box->itemData(i).toBool();
+                if (on != (mask[i] != 0))
+                    mask[i] = on ? 1 : 0;
+            }
         }
         break;
     default:

@@ -74,6 +74,7 @@ void CFaceMotionDetectConfig::onUpdateConfig(int nType, long lDeviceID, int nCha
     // back as it came.
     ability.ftp = false;
     loadLinkage(ability, flagOf(_config->stFaceDetectConfig.bEnable), nResult > 0);
+    keepEnable(_config->stFaceDetectConfig.bEnable);
     // Nor does a buzzer capability hide the buzzer here.
     ui->labelBuzzer->show();
     ui->comboBoxBuzzer->show();
@@ -82,7 +83,7 @@ void CFaceMotionDetectConfig::onUpdateConfig(int nType, long lDeviceID, int nCha
 
 void CFaceMotionDetectConfig::onSaveConfig()
 {
-    _config->stFaceDetectConfig.bEnable = ui->checkBoxEnable->isChecked();
+    storeEnable(_config->stFaceDetectConfig.bEnable);
     if (!saveLinkage())
         return;
     CConfigPageBase::onSaveConfig();

@@ -50,6 +50,7 @@ void CVDBlindDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
     onEnableAllControl(nResult != 0);
     const tagKestrin_BlindDetect &blind = _config->pBlindConfigs;
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(blind.bEnable), nResult > 0);
+    keepEnable(blind.bEnable);
     // A level the list lacks shows no item and goes back as read.
     ui->comboBoxSensitivity->setCurrentIndex(blind.iLevel >= 1 && blind.iLevel <= kLevels ? blind.iLevel - 1 : -1);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
@@ -58,7 +59,7 @@ void CVDBlindDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, cha
 void CVDBlindDetect::onSaveConfig()
 {
     tagKestrin_BlindDetect &blind = _config->pBlindConfigs;
-    blind.bEnable = ui->checkBoxEnable->isChecked();
+    storeEnable(blind.bEnable);
     if (ui->comboBoxSensitivity->currentIndex() >= 0)
         blind.iLevel = ui->comboBoxSensitivity->currentIndex() + 1;
     if (!saveLinkage())

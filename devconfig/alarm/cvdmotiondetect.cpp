@@ -8,6 +8,7 @@
 #include "cmotiondetectarea.h"
 #include "csetsoundplaytype.h"
 #include "devconfig/analysis/cpeainhumanped.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/strictvalidators.h"
@@ -146,6 +147,7 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
         m_gridTaken = false;
         m_appliedSinceShow = false;
         _lastConfig.fill('\0');
+        forgetChannelsOnFailure();
         onEnableAllControl(false);
         CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
         return;
@@ -174,12 +176,13 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     takeGrid();
     ui->toolButtonRegionSetting->setEnabled(gridOffered());
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(motion.bEnable));
+    keepEnable(motion.bEnable);
     m_nChannel = entry;
 
     // A level the list lacks shows no item and goes back as read.
     ui->comboBoxSensitivity->setCurrentIndex(motion.iLevel >= 1 && motion.iLevel <= kLevels ? motion.iLevel - 1
                                                                                             : -1);
-    ui->lineEditInterval->setText(QString::number(e.iEventLatch));
+    KeptValue::setNumber(ui->lineEditInterval, e.iEventLatch);
 
     // On a camera the first switch is its alarm light, where it has one.
     const bool camera = _commonInfo.nDeviceType == DeviceType_IPC;
@@ -190,7 +193,7 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     const bool sound = otherFunction(OtherFunction_SUPPORT_ALARM_LINK_VOICE);
     ui->labelAlarmSound->setVisible(sound);
     ui->comboBoxAlarmSound->setVisible(sound);
-    ui->comboBoxAlarmSound->setCurrentIndex(flagOf(e.bVoice) ? 1 : 0);
+    KeptValue::setFlag(ui->comboBoxAlarmSound, e.bVoice);
 
     loadVoices();
 
@@ -198,14 +201,18 @@ void CVDMotionDetect::onUpdateConfig(int nType, long lDeviceID, int nChannel, ch
     const tagKestrin_HumanDectionCfg *human = humanEntryOf(m_nChannel);
     if (flagOf(_config->bHumanDetectCfgs) || flagOf(_config->bNvrHumanDetect)) {
         ui->checkBoxHumanoidDetect->show();
-        ui->checkBoxHumanoidDetect->setCheckState(flagOf(human->bEnable) ? Qt::Checked : Qt::Unchecked);
+        KeptValue::setFlag(ui->checkBoxHumanoidDetect, human->bEnable);
+        m_humanoidOffered = true;
         if (ui->checkBoxHumanoidDetect->isChecked() && rulesOffered()) {
             ui->labelRegion->setText(tr("Rule"));
             ui->toolButtonRegionSetting->setEnabled(true);
         }
     } else {
         ui->checkBoxHumanoidDetect->hide();
+        // Not offered: the entry's flag goes back as read.
+        KeptValue::forget(ui->checkBoxHumanoidDetect);
         ui->checkBoxHumanoidDetect->setCheckState(Qt::Unchecked);
+        m_humanoidOffered = false;
     }
 
     // Without a grid they can show, the dialogs are handed none (0 rows,
@@ -236,7 +243,8 @@ void CVDMotionDetect::loadVoices()
     const tagKestrin_VoiceTip &tips = _config->stVoiceTips;
     // A device may count past the list or leave a name unterminated.
     const int count = qBound(0, tips.nCount, kKestrinVoiceTips);
-    int selected = 0;
+    // A voice the list lacks shows no item and goes back as read.
+    int selected = -1;
     {
         const QSignalBlocker blocker(ui->comboBoxSoundPlayType);
         for (int k = 0; k < count; ++k) {
@@ -262,19 +270,20 @@ void CVDMotionDetect::onSaveConfig()
     }
     Kestrin_MotionConfig &motion = _config->pMotionConfigs.stMonionConfig;
     tagKestrin_EventHandler &e = motion.hEvent;
-    motion.bEnable = ui->checkBoxEnable->isChecked();
+    storeEnable(motion.bEnable);
     if (ui->comboBoxSensitivity->currentIndex() >= 0)
         motion.iLevel = ui->comboBoxSensitivity->currentIndex() + 1;
-    e.iEventLatch = ui->lineEditInterval->text().toInt();
+    e.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
     if (flagOf(_config->bSupportVoiceType) && ui->comboBoxSoundPlayType->currentIndex() >= 0)
         e.voiceType = ui->comboBoxSoundPlayType->currentData().toInt();
     if (!saveLinkage())
         return;
-    e.bVoice = ui->comboBoxAlarmSound->currentIndex() != 0;
+    KeptValue::storeFlag(ui->comboBoxAlarmSound, e.bVoice);
 
     std::memcpy(human, &_peaInHumanPedDlg->m_stRegulationPea, sizeof *human);
     const bool humanoid = ui->checkBoxHumanoidDetect->isChecked();
-    human->bEnable = humanoid;
+    if (m_humanoidOffered)
+        KeptValue::storeFlag(ui->checkBoxHumanoidDetect, human->bEnable);
     if (m_gridTaken) {
         // The grid of the active mode is saved, the other dialog follows it.
         // Masks past the grid's rows are no cell's: they go back as read.

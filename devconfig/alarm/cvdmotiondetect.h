@@ -85,4 +85,6 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     bool m_gridTaken = false;
+    // Whether the record offers the humanoid switch (shown, and written).
+    bool m_humanoidOffered = false;
 };

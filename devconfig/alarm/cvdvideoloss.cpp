@@ -46,12 +46,13 @@ void CVDVideoLoss::onUpdateConfig(int nType, long lDeviceID, int nChannel, char 
     qCDebug(lcConfig) << "update VDVideoLoss";
     onEnableAllControl(nResult != 0);
     loadLinkage(AlarmLinkAbility::fromHead(*_config), flagOf(_config->pVideoLossConfigs.bEnable), nResult > 0);
+    keepEnable(_config->pVideoLossConfigs.bEnable);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
 void CVDVideoLoss::onSaveConfig()
 {
-    _config->pVideoLossConfigs.bEnable = ui->checkBoxEnable->isChecked();
+    storeEnable(_config->pVideoLossConfigs.bEnable);
     if (!saveLinkage())
         return;
     CConfigPageBase::onSaveConfig();

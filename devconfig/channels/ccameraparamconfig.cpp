@@ -5,6 +5,7 @@
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "records/cameraparam.h"
 #include "shell/fancymessagebox.h"
 #include "shell/strictvalidators.h"
@@ -291,12 +292,18 @@ void CCameraParamConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     setComboValue(ui->comboBoxExposureMode, p.exposureConfig.level);
     onCurrentIndexChangedScene(ui->comboBoxExposureMode->currentIndex());
     setComboValue(ui->comboBoxSceneMode, int(p.whiteBalance));
+    // The times go back as read until the operator edits them: a stored
+    // range the device's check would refuse is never refused unedited.
     if (p.exposureConfig.leastTime == 0 && p.exposureConfig.mostTime == 0) {
-        ui->lineEditExposureModeTimeLower->setText(QStringLiteral("0"));
-        ui->lineEditExposureModeTimeUpper->setText(QStringLiteral("80.0"));
+        KeptValue::setText(ui->lineEditExposureModeTimeLower, QStringLiteral("0"), 0);
+        KeptValue::setText(ui->lineEditExposureModeTimeUpper, QStringLiteral("80.0"), 0);
     } else {
-        ui->lineEditExposureModeTimeLower->setText(QString::asprintf("%0.3f", p.exposureConfig.leastTime / 1000.0));
-        ui->lineEditExposureModeTimeUpper->setText(QString::asprintf("%0.3f", p.exposureConfig.mostTime / 1000.0));
+        KeptValue::setText(ui->lineEditExposureModeTimeLower,
+                           QString::asprintf("%0.3f", p.exposureConfig.leastTime / 1000.0),
+                           p.exposureConfig.leastTime);
+        KeptValue::setText(ui->lineEditExposureModeTimeUpper,
+                           QString::asprintf("%0.3f", p.exposureConfig.mostTime / 1000.0),
+                           p.exposureConfig.mostTime);
     }
     setComboValue(ui->comboBoxBlacklight, int(p.BLCMode));
     setComboValue(ui->comboBoxAutoIris, int(p.apertureMode));
@@ -317,9 +324,11 @@ void CCameraParamConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     ui->SoftPhotoAdjustLabel->setVisible(softPhoto);
     ui->SoftPhotoAdjustSlider->setVisible(softPhoto);
     ui->SoftPhotoAdjustSliderValue->setVisible(softPhoto);
+    // Filled whether shown or not, so that no value of an earlier read is
+    // ever taken for this one.
+    KeptValue::setSlider(ui->SoftPhotoAdjustSlider, ex.automaticAdjustment);
+    onSliderValueChangedSP(ui->SoftPhotoAdjustSlider->value());
     if (softPhoto) {
-        ui->SoftPhotoAdjustSlider->setValue(ex.automaticAdjustment);
-        ui->SoftPhotoAdjustSliderValue->setText(QString::number(ui->SoftPhotoAdjustSlider->value()));
         dayNight->addItem(m_strDayNightMode[kModeWarmLight], kModeWarmLight);
         dayNight->addItem(m_strDayNightMode[kModeIntelligentInfrared], kModeIntelligentInfrared);
     }
@@ -331,8 +340,8 @@ void CCameraParamConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
 
     setComboValue(ui->comboBoxAGC, p.gainConfig.autoGain);
     onCurrentIndexAGC(ui->comboBoxAGC->currentIndex());
-    ui->lineEditAGCUpper->setText(QString::number(p.gainConfig.gain));
-    ui->lineEditAEReference->setText(QString::number(p.elecLevel));
+    KeptValue::setNumber(ui->lineEditAGCUpper, p.gainConfig.gain);
+    KeptValue::setNumber(ui->lineEditAEReference, p.elecLevel);
 
     setComboValue(ui->comboBoxWideDynamic, ex.broadTrends.autoGain);
     onCurrentIndexWideDynamic(ui->comboBoxWideDynamic->currentIndex());
@@ -344,30 +353,28 @@ void CCameraParamConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     const bool corridor = flagOf(r.bSupportCorridorMode);
     ui->labelMode->setVisible(corridor);
     ui->comboBoxParamMode->setVisible(corridor);
-    if (corridor)
-        setComboValue(ui->comboBoxParamMode, ex.corridorMode);
+    setComboValue(ui->comboBoxParamMode, ex.corridorMode);
 
     const bool overExposure = byteSet(ability.isSupportPreventOverExpo);
     ui->labelNoRedFaceExposure->setVisible(overExposure);
     ui->comboBoxNoRedFaceExposure->setVisible(overExposure);
-    if (overExposure)
-        setComboValue(ui->comboBoxNoRedFaceExposure, ex.preventOverExpo);
+    setComboValue(ui->comboBoxNoRedFaceExposure, ex.preventOverExpo);
 
     const bool ldc = byteSet(ability.isSupportSetLDC);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->labelLDC, ui->labelLDCValue, ui->sliderLDC})
         w->setVisible(ldc);
-    if (ldc) {
+    if (ldc)
         ui->sliderLDC->setRange(ability.minLDC, ability.maxLDC);
-        ui->sliderLDC->setValue(ex.LDCValue);
-    }
+    KeptValue::setSlider(ui->sliderLDC, ex.LDCValue);
 
-    ui->lineEditWideDynamicUpper->setText(QString::number(ex.broadTrends.gain));
-    setComboValue(ui->comboBoxSlowShutter, int(p.EsShutter >> 1));
+    KeptValue::setNumber(ui->lineEditWideDynamicUpper, ex.broadTrends.gain);
+    // The levels are the even values; an odd one shows no level.
+    setComboValue(ui->comboBoxSlowShutter, p.EsShutter % 2 == 0 ? int(p.EsShutter >> 1) : -1);
     setComboValue(ui->comboBoxIRCUT, p.ircut_mode);
     setComboValue(ui->comboBoxDayNTLevel, p.Day_nfLevel);
     setComboValue(ui->comboBoxNightNTLevel, p.Night_nfLevel);
-    ui->horizontalSliderDNCThreshold->setValue(p.dnc_thr);
-    ui->horizontalSliderAESensitivity->setValue(p.ae_sensitivity);
+    KeptValue::setSlider(ui->horizontalSliderDNCThreshold, p.dnc_thr);
+    KeptValue::setSlider(ui->horizontalSliderAESensitivity, p.ae_sensitivity);
     setComboValue(ui->comboBoxAntiFlashing, int(p.RejectFlicker));
     setComboValue(ui->comboBoxFlip, int(p.PictureFlip));
     setComboValue(ui->comboBoxMirror, int(p.PictureMirror));
@@ -382,12 +389,10 @@ void CCameraParamConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     for (QWidget *w : std::initializer_list<QWidget *>{ui->labelClearFog, ui->comboBoxClearFog,
                                                        ui->labelClearFogLevel, ui->lineEditClearFogLevel})
         w->setVisible(clearFog);
-    if (clearFog) {
-        const tagKestrin_CameraClearFog &fog = r.stCameraClearFogAll[channel];
-        setComboValue(ui->comboBoxClearFog, flagOf(fog.enable) ? 1 : 0);
-        onCurrentIndexClearFogChanged(ui->comboBoxClearFog->currentIndex());
-        ui->lineEditClearFogLevel->setText(QString::number(fog.level));
-    }
+    const tagKestrin_CameraClearFog &fog = r.stCameraClearFogAll[channel];
+    KeptValue::setFlag(ui->comboBoxClearFog, fog.enable);
+    onCurrentIndexClearFogChanged(ui->comboBoxClearFog->currentIndex());
+    KeptValue::setNumber(ui->lineEditClearFogLevel, fog.level);
 
     const bool fisheye = flagOf(r.bSupportFishEyeParam);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->labelFisheyeApp, ui->comboBoxFisheyeApp,
@@ -417,41 +422,50 @@ bool CCameraParamConfig::onSaveCameraConfig()
     const tagKestrin_CameraAbility &ability = r.stCameraAbility;
 
     if (ui->comboBoxExposureMode->currentIndex() == 0) {
-        const int least = exposureMicroseconds(ui->lineEditExposureModeTimeLower->text());
-        const int most = exposureMicroseconds(ui->lineEditExposureModeTimeUpper->text());
-        if (least < kLeastExposureUs || least > kMostExposureUs || most < kLeastExposureUs
-            || most > kMostExposureUs) {
+        // Only a time the operator edited is checked and written.
+        const auto inRange = [](int us) { return us >= kLeastExposureUs && us <= kMostExposureUs; };
+        QLineEdit *lower = ui->lineEditExposureModeTimeLower;
+        QLineEdit *upper = ui->lineEditExposureModeTimeUpper;
+        const int least = exposureMicroseconds(lower->text());
+        const int most = exposureMicroseconds(upper->text());
+        if ((KeptValue::edited(lower) && !inRange(least)) || (KeptValue::edited(upper) && !inRange(most))) {
             FancyMessageBox::showMessage(tr("The exposure time must be more than 0.1 ms and less than 80 ms"));
             return false;
         }
-        p.exposureConfig.leastTime = quint32(least);
-        p.exposureConfig.mostTime = quint32(most);
+        if (KeptValue::edited(lower))
+            p.exposureConfig.leastTime = quint32(least);
+        if (KeptValue::edited(upper))
+            p.exposureConfig.mostTime = quint32(most);
     }
     p.whiteBalance = quint32(comboValue(ui->comboBoxSceneMode));
-    p.dayNightColor = quint32(comboValue(ui->comboBoxDayNightMode));
-    if (p.dayNightColor == quint32(kModeIntellMotion))
+    const quint32 dayNight = quint32(comboValue(ui->comboBoxDayNightMode));
+    // Choosing the intelligent mode switches the channel's human detection
+    // on; a mode kept as read leaves it alone.
+    if (dayNight == quint32(kModeIntellMotion) && dayNight != p.dayNightColor
+        && !flagOf(r.pHumanDetectCfgs[channel].bEnable))
         r.pHumanDetectCfgs[channel].bEnable = true;
+    p.dayNightColor = dayNight;
     p.apertureMode = quint32(comboValue(ui->comboBoxAutoIris));
     p.gainConfig.autoGain = comboValue(ui->comboBoxAGC);
-    p.gainConfig.gain = int32_t(ui->lineEditAGCUpper->text().toUInt(nullptr, 10));
+    p.gainConfig.gain = int32_t(KeptValue::number(ui->lineEditAGCUpper));
     p.BLCMode = quint32(comboValue(ui->comboBoxBlacklight));
-    p.elecLevel = int32_t(ui->lineEditAEReference->text().toUInt(nullptr, 10));
+    p.elecLevel = int32_t(KeptValue::number(ui->lineEditAEReference));
     ex.broadTrends.autoGain = comboValue(ui->comboBoxWideDynamic);
-    ex.broadTrends.gain = int32_t(ui->lineEditWideDynamicUpper->text().toUInt(nullptr, 10));
+    ex.broadTrends.gain = int32_t(KeptValue::number(ui->lineEditWideDynamicUpper));
     if (capability(OtherFunction_CORRIDOR_MODE))
         ex.corridorMode = comboValue(ui->comboBoxParamMode);
     if (byteSet(ability.isSupportPreventOverExpo))
         ex.preventOverExpo = comboValue(ui->comboBoxNoRedFaceExposure);
     if (byteSet(ability.isSupportSetLDC))
-        ex.LDCValue = ui->sliderLDC->value();
+        ex.LDCValue = KeptValue::slider(ui->sliderLDC);
     // A level the list cannot show keeps the stored value, odd bit included.
     if (ui->comboBoxSlowShutter->currentIndex() >= 0)
         p.EsShutter = quint32(ui->comboBoxSlowShutter->currentIndex() * 2);
     p.ircut_mode = comboValue(ui->comboBoxIRCUT);
     p.Day_nfLevel = comboValue(ui->comboBoxDayNTLevel);
     p.Night_nfLevel = comboValue(ui->comboBoxNightNTLevel);
-    p.dnc_thr = ui->horizontalSliderDNCThreshold->value();
-    p.ae_sensitivity = ui->horizontalSliderAESensitivity->value();
+    p.dnc_thr = KeptValue::slider(ui->horizontalSliderDNCThreshold);
+    p.ae_sensitivity = KeptValue::slider(ui->horizontalSliderAESensitivity);
     p.RejectFlicker = quint32(comboValue(ui->comboBoxAntiFlashing));
     p.PictureMirror = quint32(comboValue(ui->comboBoxMirror));
     p.PictureFlip = quint32(comboValue(ui->comboBoxFlip));
@@ -460,35 +474,37 @@ bool CCameraParamConfig::onSaveCameraConfig()
     p.exposureConfig.level = comboValue(ui->comboBoxExposureMode);
     if (flagOf(r.bSupportClearFog)) {
         tagKestrin_CameraClearFog &fog = r.stCameraClearFogAll[channel];
-        fog.enable = comboValue(ui->comboBoxClearFog) != 0;
-        fog.level = ui->lineEditClearFogLevel->text().toInt(nullptr, 10);
+        KeptValue::storeFlag(ui->comboBoxClearFog, fog.enable);
+        fog.level = int(KeptValue::number(ui->lineEditClearFogLevel));
     }
     if (flagOf(r.bSupportFishEyeParam))
         r.stFishEyeParam.secene = comboValue(ui->comboBoxFisheyeSecene);
     if (flagOf(r.bSupportSoftPhotoSensitive))
-        ex.automaticAdjustment = ui->SoftPhotoAdjustSlider->value();
+        ex.automaticAdjustment = KeptValue::slider(ui->SoftPhotoAdjustSlider);
     CConfigPageBase::onSaveConfig();
     return true;
 }
 
-void CCameraParamConfig::onSliderValueChangedDNCT(int value)
+// The value labels say what the device holds while a slider that cannot
+// reach it is untouched, and the slider's value once it is moved.
+void CCameraParamConfig::onSliderValueChangedDNCT(int)
 {
-    ui->label_13->setText(QString::number(value));
+    ui->label_13->setText(QString::number(KeptValue::slider(ui->horizontalSliderDNCThreshold)));
 }
 
-void CCameraParamConfig::onSliderValueChangedAE(int value)
+void CCameraParamConfig::onSliderValueChangedAE(int)
 {
-    ui->label_14->setText(QString::number(value));
+    ui->label_14->setText(QString::number(KeptValue::slider(ui->horizontalSliderAESensitivity)));
 }
 
-void CCameraParamConfig::onSliderValueChangedSP(int value)
+void CCameraParamConfig::onSliderValueChangedSP(int)
 {
-    ui->SoftPhotoAdjustSliderValue->setText(QString::number(value));
+    ui->SoftPhotoAdjustSliderValue->setText(QString::number(KeptValue::slider(ui->SoftPhotoAdjustSlider)));
 }
 
-void CCameraParamConfig::onSliderValueChangedLDC(int value)
+void CCameraParamConfig::onSliderValueChangedLDC(int)
 {
-    ui->labelLDCValue->setText(QString::number(value));
+    ui->labelLDCValue->setText(QString::number(KeptValue::slider(ui->sliderLDC)));
 }
 
 void CCameraParamConfig::onCurrentIndexChangedScene(int index)

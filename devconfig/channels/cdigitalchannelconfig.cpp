@@ -6,6 +6,7 @@
 #include "channelrecords.h"
 #include "core/localtext.h"
 #include "cremotechanneldlg.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 
 #include <QDebug>
@@ -331,8 +332,9 @@ void CDigitalChannelConfig::showNetConfigInfo(int k)
         ui->comboBoxChannel->setCurrentIndex(k);
     }
     const int timeModel = _config->stTimeSynParam.iTimeModel[k];
-    ui->checkBoxEnable->setChecked(flagOf(b.Enable));
-    ui->checkBoxSync->setChecked(flagOf(b.EnCheckTime));
+    // Flag bytes other than 0 and 1 go back as read until switched.
+    KeptValue::setFlag(ui->checkBoxEnable, b.Enable);
+    KeptValue::setFlag(ui->checkBoxSync, b.EnCheckTime);
     if (m_bZoneTime)
         ui->checkBoxSync->setChecked(timeModel > 0);
 
@@ -351,7 +353,7 @@ void CDigitalChannelConfig::showNetConfigInfo(int k)
         ui->lineEditTourTime->show();
         ui->labelSec->show();
         ui->checkBoxSynResolution->hide();
-        ui->lineEditTourTime->setText(QString::number(b.TourIntv));
+        showTourTime(b.TourIntv);
         for (int row = 0; row < m_NetConfigModel->rowCount(); ++row) {
             const int j = entryOfRow(row);
             if (j < 0)
@@ -374,7 +376,7 @@ void CDigitalChannelConfig::showNetConfigInfo(int k)
             if (b.NetDecorderConf[id - 1].DevType == kDevTypeZone)
                 lockTimeMode();
         }
-        ui->checkBoxSynResolution->setChecked(!flagOf(b.EnSynchResolution));
+        KeptValue::setChecked(ui->checkBoxSynResolution, !flagOf(b.EnSynchResolution));
     }
 
     // The policy whose delay range holds the channel's delay.
@@ -388,8 +390,9 @@ void CDigitalChannelConfig::showNetConfigInfo(int k)
             if (t[p - 1] < d && d <= t[p])
                 policy = p;
     }
-    if (policy >= 0 && policy < ui->comboBoxDecode->count())
-        ui->comboBoxDecode->setCurrentIndex(policy);
+    // A delay no policy holds shows none, and goes back as read.
+    ui->comboBoxDecode->setCurrentIndex(policy >= 0 && policy < ui->comboBoxDecode->count() ? policy : -1);
+    m_decodeShown = ui->comboBoxDecode->currentIndex();
 
     onSetBtnEnable(ui->checkBoxEnable->checkState());
     if (m_bZoneTime && timeModel >= 0 && timeModel < ui->comboBoxTime->count())
@@ -427,7 +430,7 @@ void CDigitalChannelConfig::onChangedMode(int index)
                 locked = true;
             }
         }
-        ui->lineEditTourTime->setText(QString::number(b.TourIntv));
+        showTourTime(b.TourIntv);
     } else {
         for (int j = 0; j < rows; ++j) {
             const int entry = entryOfRow(j);
@@ -439,7 +442,7 @@ void CDigitalChannelConfig::onChangedMode(int index)
                 locked = true;
             }
         }
-        ui->checkBoxSynResolution->setChecked(!flagOf(b.EnSynchResolution));
+        KeptValue::setChecked(ui->checkBoxSynResolution, !flagOf(b.EnSynchResolution));
     }
     if (!locked)
         ui->comboBoxTime->setEnabled(channelEditable());
@@ -567,6 +570,7 @@ void CDigitalChannelConfig::onBtnDelete()
                     sizeof(tagKestrin_NetDecorderConfigV3));
         moved[j] = i++;
     }
+    const int filledAfter = i;
     for (; i < kMaxEntries; ++i)
         std::memset(static_cast<void *>(&b.NetDecorderConf[i]), 0, sizeof(tagKestrin_NetDecorderConfigV3));
     m_NetConfigModel->removeRow(s);
@@ -574,14 +578,25 @@ void CDigitalChannelConfig::onBtnDelete()
         if (const int j = entryOfRow(row); j >= 0)
             m_NetConfigModel->item(row, 0)->setData(moved[j], kEntryRole);
     // The single-link choice follows its entry: gone with it, or moved.
+    // A choice of an empty entry chose no device: it never comes to name
+    // one a move put there, and stays as read where the entry stays empty.
     if (b.SingleConnId >= 1 && b.SingleConnId <= uint32_t(kMaxEntries)) {
         const int chosen = int(b.SingleConnId) - 1;
         if (chosen == deleted || moved[chosen] >= 0)
             b.SingleConnId = uint32_t(moved[chosen] + 1);
+        else if (chosen < filledAfter)
+            b.SingleConnId = 0;
     }
     rebuildSelect(k);
     m_nCurSelectItem = -1;
     updateAddButton();
+}
+
+void CDigitalChannelConfig::showTourTime(int32_t seconds)
+{
+    // Shown as read: the limits hold what the operator types.
+    const QSignalBlocker blocker(ui->lineEditTourTime);
+    KeptValue::setNumber(ui->lineEditTourTime, seconds);
 }
 
 void CDigitalChannelConfig::onTourTimeChanged(const QString &text)
@@ -592,6 +607,8 @@ void CDigitalChannelConfig::onTourTimeChanged(const QString &text)
 
 void CDigitalChannelConfig::onTourTimeEditingFinished()
 {
+    if (!KeptValue::edited(ui->lineEditTourTime))
+        return;
     const qint64 value = tourValue(ui->lineEditTourTime->text());
     if (value > kTourMaxS)
         ui->lineEditTourTime->setText(QString::number(kTourMaxS));
@@ -604,14 +621,16 @@ void CDigitalChannelConfig::saveNetConfigInfo(int k)
     if (k < 0 || k >= m_nDigCount)
         return;
     tagKestrin_NetDigitChnConfig &b = block(k);
-    b.Enable = ui->checkBoxEnable->isChecked();
-    b.EnCheckTime = ui->checkBoxSync->isChecked();
+    KeptValue::storeFlag(ui->checkBoxEnable, b.Enable);
+    KeptValue::storeFlag(ui->checkBoxSync, b.EnCheckTime);
     if (m_bZoneTime)
         b.EnCheckTime = ui->comboBoxTime->currentIndex() > 0;
     if (ui->comboBoxMode->currentIndex() >= 0)
         b.ConnType = ui->comboBoxMode->currentIndex();
+    // Only a policy the operator chose is written: the shown one stands for
+    // a range holding the stored delay.
     const int policy = ui->comboBoxDecode->currentIndex();
-    if (policy >= 0 && policy < Kestrin_DecodeDeley_TYPE_NR)
+    if (policy != m_decodeShown && policy >= 0 && policy < Kestrin_DecodeDeley_TYPE_NR)
         _config->stDecodeParam.iMaxDeleyTime[k] = int32_t(_config->stDecodeDelayTimePrame.DecodeDeleyTime[policy]);
     if (m_bZoneTime && ui->comboBoxTime->currentIndex() >= 0)
         _config->stTimeSynParam.iTimeModel[k] = ui->comboBoxTime->currentIndex();
@@ -625,18 +644,22 @@ void CDigitalChannelConfig::saveNetConfig(int mode)
     const int k = m_nChannelLast == m_nDigCount ? 0 : m_nChannelLast;
     if (k < 0 || k >= kKestrinDigitalChannels)
         return;
-    if (tourValue(ui->lineEditTourTime->text()) < kTourMinS)
+    // A tour time the operator did not edit goes back as read.
+    const bool tourEdited = KeptValue::edited(ui->lineEditTourTime);
+    if (tourEdited && tourValue(ui->lineEditTourTime->text()) < kTourMinS)
         ui->lineEditTourTime->setText(QString::number(kTourMinS));
     tagKestrin_NetDigitChnConfig &b = block(k);
     if (mode == kSingleLink) {
-        b.EnSynchResolution = !ui->checkBoxSynResolution->isChecked();
+        if (KeptValue::edited(ui->checkBoxSynResolution))
+            b.EnSynchResolution = !ui->checkBoxSynResolution->isChecked();
         return;
     }
     const int rows = qMin(m_NetConfigModel->rowCount(), kMaxEntries);
     for (int i = 0; i < rows; ++i)
-        if (const int j = entryOfRow(i); j >= 0)
+        if (const int j = entryOfRow(i); j >= 0 && rowChecked(i) != flagOf(b.NetDecorderConf[j].Enable))
             b.NetDecorderConf[j].Enable = rowChecked(i);
-    b.TourIntv = int32_t(tourValue(ui->lineEditTourTime->text()));
+    if (tourEdited)
+        b.TourIntv = int32_t(tourValue(ui->lineEditTourTime->text()));
 }
 
 void CDigitalChannelConfig::onSaveConfig()

@@ -56,6 +56,7 @@ signals:
     void updateDigitalChannelModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
 
 private:
+    void showTourTime(int32_t seconds);
     void limitUi();
     void showNetConfigInfo(int channel);
     void saveNetConfigInfo(int channel);
@@ -83,6 +84,8 @@ private:
     tagKestrin_DigitalChannelConfig *_config = nullptr;
     QStandardItemModel *m_NetConfigModel = nullptr;
     int m_nLastMode = 0;
+    // The decode policy shown for the channel as read (-1: none).
+    int m_decodeShown = -1;
     bool m_bHideZone = false;
     bool m_bSync = false;
     bool m_bZoneTime = false;

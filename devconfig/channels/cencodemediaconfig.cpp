@@ -115,6 +115,8 @@ CEncodeMediaConfig::CEncodeMediaConfig(QWidget *parent) : CConfigPageBase(parent
     connect(ui->comboBoxQualityMain, changed, this, &P::onChangeCurrentIndexQualityMain);
     connect(ui->comboBoxQualityExtra, changed, this, &P::onChangeCurrentIndexQualityExtra);
     connect(ui->comboBoxFPSMain, changed, this, &P::onChangeCurrentIndexFPSMain);
+    connect(ui->comboBoxBitRateMain, &QComboBox::activated, this, [this] { m_streamEdited[kStreamMain] = true; });
+    connect(ui->comboBoxBitRateExtra, &QComboBox::activated, this, [this] { m_streamEdited[kStreamExtra] = true; });
     connect(ui->comboBoxFPSExtra, changed, this, &P::onChangeCurrentIndexFPSExtra);
     connect(ui->comboBoxStreamCtrlMain, changed, this, &P::onChangeCurrentIndexStreamCtrlMain);
     connect(ui->comboBoxStreamCtrlExtra, changed, this, &P::onChangeCurrentIndexStreamCtrlExtra);
@@ -193,12 +195,16 @@ void CEncodeMediaConfig::mirror(int stream)
 
 void CEncodeMediaConfig::request(int stream, int *values)
 {
+    if (stream == kStreamMain || stream == kStreamExtra)
+        m_streamEdited[stream] = true;
     int fresh[kValueBufferInts] = {};
     emit getCodeStearmValue(reinterpret_cast<char *>(_config), nChannelID, stream, values ? values : fresh);
 }
 
 void CEncodeMediaConfig::requestByFrame(int stream)
 {
+    if (stream == kStreamMain || stream == kStreamExtra)
+        m_streamEdited[stream] = true;
     int fresh[kValueBufferInts] = {};
     tagKestrin_MEDIA_FORMAT &old =
         stream == kStreamMain ? stConfigEncodeSimplify->dstMainFmt[0] : stConfigEncodeSimplify->dstExtraFmt[0];
@@ -415,6 +421,7 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
         connect(ui->comboBoxCho, &QComboBox::currentIndexChanged, this, &CEncodeMediaConfig::onChannelNoChanged);
     qCDebug(lcConfig) << "Update Encode Media Config";
     m_bGetConfig = false;
+    m_streamEdited[kStreamMain] = m_streamEdited[kStreamExtra] = false;
     ui->labelRemote->setVisible(flagOf(_config->bSupportMultiChannel));
     ui->btnSet->setVisible(flagOf(_config->bSupportMultiChannel));
     ui->checkBoxVideoMain->setEnabled(false);
@@ -446,7 +453,8 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
         box->clear();
         for (int i = 1; i <= count; ++i)
             box->addItem(QString::number(i));
-        box->setCurrentIndex(fps < box->count() ? fps - 1 : box->count() - 1);
+        // A rate the list lacks shows no item; it goes back as read.
+        box->setCurrentIndex(fps >= 1 && fps <= box->count() ? fps - 1 : -1);
     };
     fillFps(ui->comboBoxFPSMain, qMin(_config->nMainMaxFPS, 1000), mainFmt.vfFormat.nFPS);
     fillFps(ui->comboBoxFPSExtra, qMin(_config->nExpendMaxFPS, 1000), extraFmt.vfFormat.nFPS);
@@ -929,12 +937,17 @@ void CEncodeMediaConfig::onSaveConfig()
             f.vfFormat.iBitRateControl = control->currentIndex();
         bool number = false;
         const int bitRate = rate->currentText().toInt(&number);
-        if (number)
+        if (number && m_streamEdited[stream])
             f.vfFormat.nBitRate = bitRate;
         if (iframe->currentIndex() >= 0)
             f.vfFormat.iGOP = iframe->currentIndex() + 1;
-        f.bVideoEnable = (main ? ui->checkBoxVideoMain : ui->checkBoxVideoExtra)->isChecked();
-        f.bAudioEnable = (main ? ui->checkBoxAudioMain : ui->checkBoxAudioExtra)->isChecked();
+        // A flag byte goes back as read unless its box was switched.
+        const auto flag = [](bool &field, bool checked) {
+            if (flagOf(field) != checked)
+                field = checked;
+        };
+        flag(f.bVideoEnable, (main ? ui->checkBoxVideoMain : ui->checkBoxVideoExtra)->isChecked());
+        flag(f.bAudioEnable, (main ? ui->checkBoxAudioMain : ui->checkBoxAudioExtra)->isChecked());
         f.vfFormat.iCompression = comboValue(compression);
     };
     writeStream(kStreamMain);
@@ -947,12 +960,20 @@ void CEncodeMediaConfig::onSaveConfig()
         for (int stream = 0; stream < 2; ++stream) {
             if (lists[stream]->currentIndex() < 0)
                 continue;
+            // The level shown stands for the two fields as read: only a
+            // level that says otherwise rewrites them.
             const int level = lists[stream]->currentData().toInt();
-            smart.Smart264V2[stream].SmartH264 = level == 1;
-            smart.Smart264PlusV2[stream].SmartH264Plus = level == 0 || level == 1 ? 0 : 1;
+            bool &plain = smart.Smart264V2[stream].SmartH264;
+            int32_t &plus = smart.Smart264PlusV2[stream].SmartH264Plus;
+            if (flagOf(plain) != (level == 1))
+                plain = level == 1;
+            if ((plus != 0) != (level > 1))
+                plus = level > 1 ? 1 : 0;
         }
     } else if (flagOf(_config->bSupportSmartH264) && ui->comboBoxSmartH264V2Main->currentIndex() >= 0) {
-        _config->stSmartH264ParamAll.SmartH264All[channel].SmartH264 = ui->comboBoxSmartH264V2Main->currentIndex() != 0;
+        bool &smart = _config->stSmartH264ParamAll.SmartH264All[channel].SmartH264;
+        if (flagOf(smart) != (ui->comboBoxSmartH264V2Main->currentIndex() != 0))
+            smart = ui->comboBoxSmartH264V2Main->currentIndex() != 0;
     }
     if (flagOf(_config->bSupportAudioEncode))
         _config->stAudioFormatType.iFormatEncodeType = comboValue(ui->comboBoxAudioEncodeMode);

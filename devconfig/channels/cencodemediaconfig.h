@@ -123,6 +123,10 @@ private:
     int nChannelID = 0;
     int nChanneld = 0;
     bool m_bGetConfig = false;
+    // Whether the operator changed something of the main and the extra
+    // stream since the read: only then does the bit rate list's value go
+    // out (the list shows the offered rate nearest the stored one).
+    bool m_streamEdited[2] = {false, false};
     bool m_bSHowH265x = false;
     bool m_bNeedChangedExtraStreamValue = false;
     int m_nBitrateValueArr[32] = {};

@@ -2,6 +2,7 @@
 
 #include "ui_cencodesnapshotconfig.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 
 #include <QComboBox>
@@ -71,15 +72,14 @@ void CEncodeSnapShotConfig::onUpdateConfig(int nType, long lDeviceID, int nChann
         if (pixels <= bound && pixels <= m_resolution[size_t(kCode1080P)].dwSize && ((mask >> i) & 1u))
             ui->comboBoxResolution->addItem(tr(m_resolution[size_t(i)].text), i);
     }
-    ui->comboBoxResolution->setCurrentIndex(qMax(0, ui->comboBoxResolution->findData(snap.iResolution)));
+    // A value a list lacks shows no item and is never written.
+    KeptValue::setData(ui->comboBoxResolution, snap.iResolution);
 
     ui->comboBoxQuality->clear();
     const QStringList qualities{tr("Worst"), tr("Worse"), tr("General"), tr("Good"), tr("Better"), tr("Best")};
     for (int q = 0; q < qualities.size(); ++q)
         ui->comboBoxQuality->addItem(qualities[q], q + 1);
-    const int quality = ui->comboBoxQuality->findData(snap.iQuality);
-    if (quality >= 0)
-        ui->comboBoxQuality->setCurrentIndex(quality);
+    KeptValue::setData(ui->comboBoxQuality, snap.iQuality);
 
     ui->comboBoxInterval->clear();
     if (_commonInfo.nDeviceType == DeviceType_IPC) {
@@ -93,7 +93,7 @@ void CEncodeSnapShotConfig::onUpdateConfig(int nType, long lDeviceID, int nChann
         for (int s = 2; s <= 5; ++s)
             ui->comboBoxInterval->addItem(QString::number(s), -s);
     }
-    ui->comboBoxInterval->setCurrentIndex(qMax(0, ui->comboBoxInterval->findData(snap.nFPS)));
+    KeptValue::setData(ui->comboBoxInterval, snap.nFPS);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
@@ -103,9 +103,14 @@ void CEncodeSnapShotConfig::onSaveConfig()
     if (ch < 0)
         return; // no such channel in the record: nothing to save
     tagKestrin_VIDEO_FORMAT &snap = _config->stEncodeCfgs.vEncodeConfigAll[ch].dstSnapFmt[0].vfFormat;
-    const auto value = [](const QComboBox *box) { return box->currentIndex() < 0 ? 0 : box->currentData().toInt(); };
-    snap.iResolution = value(ui->comboBoxResolution);
-    snap.iQuality = value(ui->comboBoxQuality);
-    snap.nFPS = value(ui->comboBoxInterval);
+    // The lists show the reference channel's values: only a value the
+    // operator chose is written, into the channel's own format.
+    const auto store = [](const QComboBox *box, int32_t &field) {
+        if (KeptValue::edited(box) && box->currentIndex() >= 0)
+            field = box->currentData().toInt();
+    };
+    store(ui->comboBoxResolution, snap.iResolution);
+    store(ui->comboBoxQuality, snap.iQuality);
+    store(ui->comboBoxInterval, snap.nFPS);
     CConfigPageBase::onSaveConfig();
 }

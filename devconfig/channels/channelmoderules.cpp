@@ -227,9 +227,12 @@ bool canSwitch(const QList<int> &kinds, int count, int n, int analogMax, int dig
         } else if (kind(1) != kind(2)) {
             position = true;
         } else {
-            position = true;
-            for (int p = 3; p <= count - 1; ++p)
-                if (!exists(p) || kind(p) != kind(2))
+            // Positions up to the count's last but one must all be there:
+            // a count past the tiles (a device may send any) fails without
+            // walking up to it.
+            position = count - 1 <= tiles;
+            for (int p = 3; position && p <= count - 1; ++p)
+                if (kind(p) != kind(2))
                     position = false;
         }
     }

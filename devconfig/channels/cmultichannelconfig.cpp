@@ -239,7 +239,9 @@ void CMultiChannelConfig::onCheckEnabledChanged(int nState)
 
 void CMultiChannelConfig::on_btnOK_clicked()
 {
-    m_multiChannelEncode->bVideoEnable = ui->checkBoxEnable->isChecked();
+    // A flag byte other than 0 and 1 goes back as read unless switched.
+    if (CConfigPageBase::flagOf(m_multiChannelEncode->bVideoEnable) != ui->checkBoxEnable->isChecked())
+        m_multiChannelEncode->bVideoEnable = ui->checkBoxEnable->isChecked();
     accept();
 }
 

@@ -14,6 +14,7 @@
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/widgets/coverplayosdwidget.h"
 #include "devconfig/system/widgets/cregionalcoveragewidget.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "records/overlay.h"
 #include "shell/fancymessagebox.h"
 
@@ -175,18 +176,20 @@ void COutputModeConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, 
                  ui->horizontalSliderTransparency},
                 [&] {
                     if (w && !ui->checkBoxEnableChannel->isHidden())
-                        ui->checkBoxEnableChannel->setChecked(flagOf(w->ChannelTitle.bEncodeBlend));
+                        KeptValue::setFlag(ui->checkBoxEnableChannel, w->ChannelTitle.bEncodeBlend);
                     if (w && !ui->checkBoxOsd->isHidden())
-                        ui->checkBoxOsd->setChecked(
-                            flagOf(c.stOSDInfoCfgs.vOSDInfoAll[m_nChannelID].OSDInfoWidget.bEncodeBlend));
+                        KeptValue::setFlag(ui->checkBoxOsd,
+                                           c.stOSDInfoCfgs.vOSDInfoAll[m_nChannelID].OSDInfoWidget.bEncodeBlend);
                     if (w && !ui->checkBoxEnableTime->isHidden())
-                        ui->checkBoxEnableTime->setChecked(flagOf(w->TimeTitle.bEncodeBlend));
+                        KeptValue::setFlag(ui->checkBoxEnableTime, w->TimeTitle.bEncodeBlend);
                     m_readAlpha = c.stGuiSetCfg.iWindowAlpha;
                     ui->horizontalSliderTransparency->setValue(qBound(kAlphaMin, m_readAlpha, kAlphaMax));
                     ui->label_5->setText(QString::number(ui->horizontalSliderTransparency->value()));
-                    ui->checkBoxRecordStatus->setChecked(flagOf(c.stGuiSetCfg.bRecordStatus));
-                    ui->checkBoxAlarmStatus->setChecked(flagOf(c.stGuiSetCfg.bAlarmStatus));
-                    ui->checkBoxAntiShake->setChecked(flagOf(c.stGuiSetCfg.bDeflick));
+                    // Flag bytes other than 0 and 1 go back as read until
+                    // their boxes are switched.
+                    KeptValue::setFlag(ui->checkBoxRecordStatus, c.stGuiSetCfg.bRecordStatus);
+                    KeptValue::setFlag(ui->checkBoxAlarmStatus, c.stGuiSetCfg.bAlarmStatus);
+                    KeptValue::setFlag(ui->checkBoxAntiShake, c.stGuiSetCfg.bDeflick);
                 });
     if (w && !ui->checkBoxEnableChannel->isHidden())
         onShowTimeChannel(0);
@@ -680,12 +683,12 @@ void COutputModeConfig::onSaveConfig()
             LocalText::writeField(c.stChannelNameCfgs.channelTitle[m_nChannelID], name);
     }
     if (w && !ui->checkBoxEnableChannel->isHidden()) {
-        w->ChannelTitle.bEncodeBlend = ui->checkBoxEnableChannel->isChecked();
+        KeptValue::storeFlag(ui->checkBoxEnableChannel, w->ChannelTitle.bEncodeBlend);
         if (ui->checkBoxEnableChannel->isChecked())
             onSaveTimeChannel(0);
     }
     if (w && !ui->checkBoxEnableTime->isHidden()) {
-        w->TimeTitle.bEncodeBlend = ui->checkBoxEnableTime->isChecked();
+        KeptValue::storeFlag(ui->checkBoxEnableTime, w->TimeTitle.bEncodeBlend);
         if (ui->checkBoxEnableTime->isChecked())
             onSaveTimeChannel(1);
     }
@@ -702,9 +705,9 @@ void COutputModeConfig::onSaveConfig()
     // unless it moved.
     if (ui->horizontalSliderTransparency->value() != qBound(kAlphaMin, m_readAlpha, kAlphaMax))
         c.stGuiSetCfg.iWindowAlpha = ui->horizontalSliderTransparency->value();
-    c.stGuiSetCfg.bRecordStatus = ui->checkBoxRecordStatus->isChecked();
-    c.stGuiSetCfg.bAlarmStatus = ui->checkBoxAlarmStatus->isChecked();
-    c.stGuiSetCfg.bDeflick = ui->checkBoxAntiShake->isChecked();
+    KeptValue::storeFlag(ui->checkBoxRecordStatus, c.stGuiSetCfg.bRecordStatus);
+    KeptValue::storeFlag(ui->checkBoxAlarmStatus, c.stGuiSetCfg.bAlarmStatus);
+    KeptValue::storeFlag(ui->checkBoxAntiShake, c.stGuiSetCfg.bDeflick);
     if (!ui->comboBoxResolution->isHidden()) {
         const QString text = ui->comboBoxResolution->currentText();
         const qsizetype star = text.indexOf(QLatin1Char('*'));

@@ -2,6 +2,7 @@
 #include "core/debuglog.h"
 
 #include "ctimeperiodwidget.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "shell/strictvalidators.h"
 
@@ -91,13 +92,20 @@ void CSnapConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *
     onEnableAllControl(nResult != 0);
     keepChannelListUsable();
     timeWidget->initData(_config->wcWorkSheet.tsSchedule, _config->typeMask);
-    lineEditPreRecord->setText(QString::number(_config->iPreSnap));
+    {
+        // A count outside 1 to 3 is shown and goes back as read until the
+        // operator edits the field.
+        const QSignalBlocker blocker(lineEditPreRecord);
+        KeptValue::setNumber(lineEditPreRecord, _config->iPreSnap);
+    }
     showMode(_config->iSnapMode);
     CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
 }
 
 void CSnapConfig::onPrePictureChanged(const QString &text)
 {
+    if (!KeptValue::edited(lineEditPreRecord))
+        return;
     const int pictures = text.toInt();
     if (pictures > kMaxPictures)
         lineEditPreRecord->setText(QString::number(kMaxPictures));
@@ -107,7 +115,8 @@ void CSnapConfig::onPrePictureChanged(const QString &text)
 
 void CSnapConfig::onSaveConfig()
 {
-    _config->iPreSnap = qBound(kMinPictures, lineEditPreRecord->text().toInt(), kMaxPictures);
+    if (KeptValue::edited(lineEditPreRecord))
+        _config->iPreSnap = qBound(kMinPictures, lineEditPreRecord->text().toInt(), kMaxPictures);
     timeWidget->getData(_config->wcWorkSheet.tsSchedule, _config->typeMask);
     CConfigPageBase::onSaveConfig();
 }

@@ -1,5 +1,6 @@
 #include "csnapscheduleconfig.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "kestrinclient.h"
 #include "records/snapschedule.h"
 #include "shell/fancymessagebox.h"
@@ -276,7 +277,7 @@ void CSnapScheduleConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel
     const bool breviary = flags && breviaryByte < SystemFunctionByte::Size && flags[breviaryByte] != 0;
     checkBoxBreviary->setVisible(breviary);
     if (breviary)
-        checkBoxBreviary->setChecked(flagOf(_config->stBreviary.bBreviaryEn));
+        KeptValue::setFlag(checkBoxBreviary, _config->stBreviary.bBreviaryEn);
 
     // A channel the record has no schedule for shows none.
     tagKestrin_SnapSchedule none;
@@ -298,12 +299,17 @@ void CSnapScheduleConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel
         QSpinBox *box = intervalBox(t);
         box->setMinimum(qMin(kIntervalPerChannel * channels, kMaxIntervalSeconds));
         intervalCheck(t)->setChecked(seconds[t] != 0);
+        // An interval below the box's minimum goes back as read until the
+        // operator changes it.
         if (seconds[t] != 0)
-            box->setValue(seconds[t]);
+            KeptValue::setSpin(box, seconds[t]);
+        else
+            KeptValue::forget(box);
         box->setEnabled(seconds[t] != 0);
     }
 
     m_model->removeRows(0, m_model->rowCount());
+    m_triggersEdited = false;
     const int listed = qBound(0, s.iTriggerNum, kKestrinSnapTriggerSlots);
     for (int i = 0; i < listed; ++i) {
         const tagKestrin_TriggerSnapMode &t = s.vTriggerMode[i];
@@ -416,14 +422,17 @@ void CSnapScheduleConfig::on_btnAdd_clicked()
     }
     appendTimeRow(rows + 1, text, checkBoxUpEmail->isChecked(), checkBoxUpFtp->isChecked(),
                   checkBoxUpStorage->isChecked());
+    m_triggersEdited = true;
     sortPointTime();
 }
 
 void CSnapScheduleConfig::on_btnDelete_clicked()
 {
     for (int r = m_model->rowCount() - 1; r >= 0; --r)
-        if (m_model->item(r, ColNumber)->checkState() == Qt::Checked)
+        if (m_model->item(r, ColNumber)->checkState() == Qt::Checked) {
             m_model->removeRow(r);
+            m_triggersEdited = true;
+        }
     sortPointTime();
 }
 
@@ -445,15 +454,21 @@ void CSnapScheduleConfig::onSaveConfig()
         return;
     }
     if (checkBoxBreviary->isVisibleTo(this))
-        _config->stBreviary.bBreviaryEn = checkBoxBreviary->isChecked();
+        KeptValue::storeFlag(checkBoxBreviary, _config->stBreviary.bBreviaryEn);
     tagKestrin_SnapSchedule &s = _config->stSnapConfigAll.vSnapScheduleAll[m_nChannel];
     s.iSnapType = m_snapType;
     const auto seconds = [this](int target) {
-        return intervalCheck(target)->isChecked() ? intervalBox(target)->value() : 0;
+        return intervalCheck(target)->isChecked() ? KeptValue::spin(intervalBox(target)) : 0;
     };
     s.intervalMode.iEmailTime = seconds(Email);
     s.intervalMode.iFTPTime = seconds(Ftp);
     s.intervalMode.iStorageTime = seconds(Storage);
+    // The times go back as the device listed them (its order, its flag
+    // bytes, its unused slots) until the operator adds or deletes one.
+    if (!m_triggersEdited) {
+        CConfigPageBase::onSaveConfig();
+        return;
+    }
     std::memset(static_cast<void *>(s.vTriggerMode), 0, sizeof s.vTriggerMode);
     const int rows = qMin(m_model->rowCount(), kKestrinSnapTriggerSlots);
     s.iTriggerNum = rows;

@@ -86,6 +86,8 @@ private:
     QStandardItemModel *m_model = nullptr;
     QButtonGroup *m_radioGroup = nullptr;
     int m_snapType = 2;
+    // Whether the operator added or deleted a snapshot time since the read.
+    bool m_triggersEdited = false;
     QTimer *m_timer = nullptr;
     QMutex m_timeMutex;
     long m_lDeviceID = -1;

@@ -83,6 +83,13 @@ void CWeekPlanPage::showMode(int mode)
         radioButtonAuto->setChecked(true);
         break;
     default:
+        // A mode no button stands for shows none (not the mode shown
+        // before); it goes back as read until the operator picks one.
+        for (QRadioButton *radio : {radioButtonClosed, radioButtonManual, radioButtonAuto}) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
         return;
     }
     timeWidget->setEnabled(mode == Kestrin_RecordMode_Config);

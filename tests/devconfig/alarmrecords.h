@@ -11,8 +11,8 @@ namespace ZorvikTest::AlarmRecords {
 // Every linkage byte patterned, then what the pages read made sensible:
 // masks of 0/1 for the first `channels` channels and `outputs` outputs and
 // zero beyond, matching enable flags, delays in range, switches 0/1, the
-// PTZ editor's flag off (a save turns it on), odd PTZ entries and an odd
-// week the pages cannot show but must keep.
+// PTZ editor's flag off, odd PTZ entries and an odd week the pages cannot
+// show but must keep.
 inline void fillLinkage(tagKestrin_EventHandler &e, int channels, int outputs)
 {
     auto *bytes = reinterpret_cast<unsigned char *>(&e);

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(intAt(stored, offset + 4), index == 0 ? 0 : 1);
         QCOMPARE(intAt(stored, offset + 8 + 644), 45);
-        QCOMPARE(stored.at(offset + 8 + 2344), '\1'); // the PTZ actions on
+        QCOMPARE(stored.at(offset + 8 + 2344), char(seeded.at(offset + 8 + 2344))); // PTZ switch as read
         const QString outside = changedOutside(seeded, stored, {{offset, kEntrySize}});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         // What the page shows but never writes.

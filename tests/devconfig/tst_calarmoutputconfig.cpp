@@ -77,8 +77,8 @@ private slots:
     }
 
     // Three outputs: their columns shown with their modes and states, the
-    // other five hidden; a save sends the 528 bytes with the modes chosen,
-    // every state 0 and every other byte as received.
+    // other five hidden; a save sends the 528 bytes with the modes chosen
+    // and every other byte, the states too, as received.
     void showsAndSavesTheOutputs()
     {
         QCOMPARE(m_page->objectName(), QString("DeviceConfigWidget_CAlarmOutputConfig"));
@@ -112,8 +112,8 @@ private slots:
         QCOMPARE(sent.at(0).at(2).toInt(), kSize);
         const QByteArray bytes = bytesOf(stored);
         QCOMPARE((QList<int>{intAt(bytes, 16), intAt(bytes, 24), intAt(bytes, 32)}), (QList<int>{2, 1, 2}));
-        QCOMPARE((QList<int>{intAt(bytes, 20), intAt(bytes, 28), intAt(bytes, 36)}), (QList<int>{0, 0, 0}));
-        const QString outside = changedOutside(bytesOf(seeded), bytes, {{16, 24}});
+        QCOMPARE((QList<int>{intAt(bytes, 20), intAt(bytes, 28), intAt(bytes, 36)}), (QList<int>{1, 0, 7}));
+        const QString outside = changedOutside(bytesOf(seeded), bytes, {{16, 4}, {24, 4}, {32, 4}});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 

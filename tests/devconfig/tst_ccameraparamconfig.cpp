@@ -286,8 +286,9 @@ private slots:
         QCOMPARE(int(saved.stCamraParam[0].exposureConfig.mostTime), most);
     }
 
-    // A stored range of 0 and 0 reads as the whole range, which the device
-    // does not take back; manual exposure hides the times and leaves them.
+    // A stored range of 0 and 0 reads as the whole range and goes back as
+    // read while untouched; an edited lower time of 0 is refused; manual
+    // exposure hides the times and leaves them.
     void zeroRangeAndManualExposure()
     {
         auto r = cameraRecord();
@@ -296,8 +297,17 @@ private slots:
         QCOMPARE(ui()->lineEditExposureModeTimeLower->text(), QString("0"));
         QCOMPARE(ui()->lineEditExposureModeTimeUpper->text(), QString("80.0"));
         QVERIFY(ui()->lineEditExposureModeTimeLower->isVisible());
+        QByteArray after = saveAndRead();
+        QCOMPARE(after.size(), kSize);
+        QString outside = changedOutside(bytesOfRecord(*r), after, {speedRange()});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+
+        QVERIFY(open(*r));
+        ui()->lineEditExposureModeTimeLower->setText("0.0");
         QCOMPARE(PageHarness::save(page()), PageHarness::kNoAnswer);
         QCOMPARE(lastNotice(), kExposureNotice);
+
+        QVERIFY(open(*r));
 
         ui()->comboBoxExposureMode->setCurrentIndex(1);
         QVERIFY(!ui()->lineEditExposureModeTimeLower->isVisible());
@@ -445,7 +455,7 @@ private slots:
         auto saved = recordOf<Record>(after);
         QCOMPARE(saved.stCamraParam[0].dayNightColor, 3u);
         QCOMPARE(int(reinterpret_cast<const quint8 &>(saved.pHumanDetectCfgs[0].bEnable)), 1);
-        const QString outside =
+        QString outside =
             changedOutside(bytesOfRecord(*r), after,
                            {{kParams + 4, 4}, {int(offsetof(Record, pHumanDetectCfgs)), 1}, speedRange()});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
@@ -455,11 +465,73 @@ private slots:
         saved = recordOf<Record>(saveAndRead());
         QCOMPARE(saved.stCamraParam[0].dayNightColor, 0u);
         QCOMPARE(int(reinterpret_cast<const quint8 &>(saved.pHumanDetectCfgs[0].bEnable)), 1);
+
+        // Stored as the mode already, an untouched Apply leaves detection
+        // as the device has it.
+        r->stCamraParam[0].dayNightColor = 3;
+        QVERIFY(open(*r));
+        after = saveAndRead();
+        QCOMPARE(int(reinterpret_cast<const quint8 &>(recordOf<Record>(after).pHumanDetectCfgs[0].bEnable)), 0);
+        outside = changedOutside(bytesOfRecord(*r), after, {speedRange()});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // Stored numbers the controls cannot show or their checks would refuse
+    // go back as read from an untouched page, and are never refused.
+    void untouchedNumbersGoBackAsRead_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("label"); // a value label's text, or none
+        const int p = kParams, x = kExtended;
+        QTest::newRow("gain -7") << p + 32 << -7 << QString();
+        QTest::newRow("elecLevel -1") << p + 8 << -1 << QString();
+        QTest::newRow("wide dynamic gain -3") << x + 0 << -3 << QString();
+        QTest::newRow("ae_sensitivity 0") << p + 64 << 0 << "label_14";
+        QTest::newRow("dnc_thr 5") << p + 60 << 5 << "label_13";
+        QTest::newRow("dnc_thr 60") << p + 60 << 60 << "label_13";
+        QTest::newRow("soft light 9") << x + 48 << 9 << "SoftPhotoAdjustSliderValue";
+        QTest::newRow("LDC 99") << x + 52 << 99 << "labelLDCValue";
+        QTest::newRow("fog level -5") << kFog + 4 << -5 << QString();
+        QTest::newRow("fog level 500") << kFog + 4 << 500 << QString();
+        QTest::newRow("least exposure 50 us") << p + 24 << 50 << QString();
+        QTest::newRow("most exposure 90 ms") << p + 28 << 90000 << QString();
+    }
+    void untouchedNumbersGoBackAsRead()
+    {
+        QFETCH(int, offset);
+        QFETCH(int, value);
+        QFETCH(QString, label);
+        auto r = cameraRecord();
+        std::memcpy(reinterpret_cast<char *>(r.get()) + offset, &value, sizeof value);
+        QVERIFY(open(*r));
+        if (!label.isEmpty())
+            QCOMPARE(page()->findChild<QLabel *>(label)->text(), QString::number(value));
+        const QByteArray after = saveAndRead();
+        QCOMPARE(after.size(), kSize);
+        QCOMPARE(intAt(after, offset), value);
+        const QString outside = changedOutside(bytesOfRecord(*r), after, {speedRange()});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // A flag byte other than 0 and 1 goes back as read until switched.
+    void clearFogFlagByte()
+    {
+        auto r = cameraRecord();
+        reinterpret_cast<unsigned char &>(r->stCameraClearFogAll[0].enable) = 2;
+        QVERIFY(open(*r));
+        QCOMPARE(ui()->comboBoxClearFog->currentIndex(), 1);
+        QByteArray after = saveAndRead();
+        QCOMPARE(int(quint8(after[kFog])), 2);
+        QVERIFY(open(*r));
+        ui()->comboBoxClearFog->setCurrentIndex(0);
+        after = saveAndRead();
+        QCOMPARE(int(quint8(after[kFog])), 0);
     }
 
     // Stored values the controls cannot show: boxes show no item and write
-    // the value back, sliders save the nearest end, an odd slow shutter
-    // reads as the level below.
+    // the value back, a slider keeps the stored value until moved, an odd
+    // slow shutter shows no level.
     void valuesOutsideTheControls()
     {
         auto r = cameraRecord();
@@ -474,13 +546,13 @@ private slots:
         QCOMPARE(ui()->comboBoxSceneMode->currentIndex(), -1);
         QCOMPARE(ui()->comboBoxIRCUT->currentIndex(), -1);
         QCOMPARE(ui()->comboBoxFisheyeSecene->currentIndex(), -1);
-        QCOMPARE(ui()->comboBoxSlowShutter->currentText(), QString("Low"));
-        QCOMPARE(ui()->label_13->text(), QString("50"));
+        QCOMPARE(ui()->comboBoxSlowShutter->currentIndex(), -1);
+        QCOMPARE(ui()->label_13->text(), QString("60"));
         auto saved = recordOf<Record>(saveAndRead());
         QCOMPARE(saved.stCamraParam[0].whiteBalance, 7u);
         QCOMPARE(saved.stCamraParam[0].ircut_mode, -3);
-        QCOMPARE(saved.stCamraParam[0].dnc_thr, 50);
-        QCOMPARE(saved.stCamraParam[0].EsShutter, 2u);
+        QCOMPARE(saved.stCamraParam[0].dnc_thr, 60);
+        QCOMPARE(saved.stCamraParam[0].EsShutter, 3u);
         QCOMPARE(saved.stCameraParamEx[0].style, 9);
         QCOMPARE(saved.stFishEyeParam.secene, 4);
 
@@ -490,6 +562,15 @@ private slots:
         QCOMPARE(ui()->comboBoxSlowShutter->currentIndex(), -1);
         saved = recordOf<Record>(saveAndRead());
         QCOMPARE(saved.stCamraParam[0].EsShutter, 9u);
+
+        // Moved, the slider writes its own value; chosen, a level its own.
+        QVERIFY(open(*r));
+        ui()->horizontalSliderDNCThreshold->setValue(40);
+        QCOMPARE(ui()->label_13->text(), QString("40"));
+        ui()->comboBoxSlowShutter->setCurrentIndex(1);
+        saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(saved.stCamraParam[0].dnc_thr, 40);
+        QCOMPARE(saved.stCamraParam[0].EsShutter, 2u);
     }
 
     // Fisheye scenes follow the mounting: a table mounting has none, and

@@ -14,6 +14,7 @@
 #include "ui_cchndamodewnd.h"
 
 #include <QButtonGroup>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -473,20 +474,35 @@ private slots:
         QCOMPARE(after.mid(kAbility), before.mid(kAbility));
     }
 
-    // The largest count a device can send is counted over the 64 positions
-    // only: a tile's switch answers at once and the count goes back as read.
+    // The largest count a device can send is counted over the tiles only:
+    // a tile's switch answers at once, whatever kinds the tiles have, and
+    // the count goes back as read.
+    void hugeStoredCount_data()
+    {
+        QTest::addColumn<int>("analog");
+        QTest::addColumn<int>("tile");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("analog first") << 4 << 4 << QStringList({"A1", "A2", "A3", "A4", "D1", "D2", "D3", "D4"});
+        QTest::newRow("all digital") << 0 << 1 << QStringList({"D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8"});
+    }
     void hugeStoredCount()
     {
+        QFETCH(int, analog);
+        QFETCH(int, tile);
+        QFETCH(QStringList, shown);
         auto r = modes({{4, 4}});
         allow(*r, 0, {8}, 4, 4, 8);
-        stored(*r, true, 8, 4);
+        stored(*r, true, 8, analog);
         r->stChnDAModeState.ChnTotalNum = std::numeric_limits<int32_t>::max();
         const QByteArray before = bytesOf(*r);
         QVERIFY(open(*r, {kCustomByte}));
         QCOMPARE(page()->customCount(), std::numeric_limits<int>::max());
-        page()->onUpdateChannelMode(4);
-        page()->onUpdateChannelMode(4);
-        QCOMPARE(labels(page(), 8), QStringList({"A1", "A2", "A3", "A4", "D1", "D2", "D3", "D4"}));
+        QElapsedTimer clock;
+        clock.start();
+        page()->onUpdateChannelMode(tile);
+        page()->onUpdateChannelMode(tile);
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(labels(page(), 8), shown);
         QCOMPARE(changedOutside(before, saved(), {}), QString());
     }
 

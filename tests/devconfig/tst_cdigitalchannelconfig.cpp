@@ -198,7 +198,7 @@ private slots:
         QTest::newRow("between third and fourth") << 81 << true << "FlowPriority1";
         QTest::newRow("at or below the first") << 0 << false << "RealPriority1";
         QTest::newRow("equal to the last") << 400 << false << "FlowPriority4";
-        QTest::newRow("above the last: as the list was") << 401 << false << "RealPriority1";
+        QTest::newRow("above the last: no policy") << 401 << false << "";
     }
     void decodeAndResolution()
     {
@@ -316,6 +316,39 @@ private slots:
         expected.Channel = channel;
         QCOMPARE(entryBytes(s->stDecordCfgs.DigitChnConf[0].NetDecorderConf[0]), entryBytes(expected));
         QCOMPARE(column(4), QStringList({QString::number(channel + 1)}));
+    }
+
+    // A single-link choice naming an empty entry chose no device: after a
+    // Delete packs the entries it names none of the moved ones.
+    void deleteWithAnEmptyEntryChosen_data()
+    {
+        QTest::addColumn<uint>("chosen");
+        QTest::addColumn<uint>("chosenAfter");
+        QTest::newRow("entry 2 of entries 0, 2, 3") << 2u << 0u;
+        QTest::newRow("entry 30, empty after too") << 30u << 30u;
+        QTest::newRow("past the entries") << 99u << 99u;
+    }
+    void deleteWithAnEmptyEntryChosen()
+    {
+        QFETCH(uint, chosen);
+        QFETCH(uint, chosenAfter);
+        auto r = record(4);
+        tagKestrin_NetDigitChnConfig &b = r->stDecordCfgs.DigitChnConf[2];
+        b.NetDecorderConf[0] = entry("10.0.0.1", "a");
+        b.NetDecorderConf[2] = entry("10.0.0.3", "c");
+        b.NetDecorderConf[3] = entry("10.0.0.4", "d");
+        b.SingleConnId = chosen;
+        QVERIFY(open(*r, 2));
+        QCOMPARE(checks(), (QList<bool>{false, false, false}));
+        clickRow(0);
+        QTest::mouseClick(form()->toolButtonDelete, Qt::LeftButton);
+        QCOMPARE(column(1), QStringList({"c", "d"}));
+        QCOMPARE(checks(), (QList<bool>{false, false}));
+        auto s = saved(page());
+        QVERIFY(s);
+        const tagKestrin_NetDigitChnConfig &after = s->stDecordCfgs.DigitChnConf[2];
+        QCOMPARE(entryBytes(after.NetDecorderConf[1]), entryBytes(b.NetDecorderConf[3]));
+        QCOMPARE(after.SingleConnId, chosenAfter);
     }
 
     // Delete packs the entries and keeps the single-link choice on its entry.

@@ -117,13 +117,14 @@ private slots:
         QCOMPARE(stored.pHumanDetectCfgs.vHumanDectionCfg[2].hEvent.iEventLatch, 102);
     }
 
-    // The loiter time shows and saves within 1..50; a level outside 1..6
-    // shows no item and goes back as read.
+    // The loiter time shows within 1..50 and goes back as read until the
+    // operator changes it; a level outside 1..6 shows no item and goes back
+    // as read.
     void loiterAndLevel_data()
     {
         QTest::addColumn<int>("loiter");
         QTest::addColumn<int>("level");
-        QTest::addColumn<int>("savedLoiter");
+        QTest::addColumn<int>("shownLoiter");
         QTest::addColumn<QString>("shownLevel");
         QTest::newRow("0 and 1") << 0 << 1 << 1 << "Lowest";
         QTest::newRow("60 and 6") << 60 << 6 << 50 << "Highest";
@@ -134,17 +135,21 @@ private slots:
     {
         QFETCH(int, loiter);
         QFETCH(int, level);
-        QFETCH(int, savedLoiter);
+        QFETCH(int, shownLoiter);
         QFETCH(QString, shownLevel);
         auto record = humanRecord(4, 4);
         record->pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch = loiter;
         record->pHumanDetectCfgs.vHumanDectionCfg[1].Level = level;
         QVERIFY(open(1, record));
-        QCOMPARE(ui()->spinBoxWanderingTime->value(), savedLoiter);
+        QCOMPARE(ui()->spinBoxWanderingTime->value(), shownLoiter);
         QCOMPARE(ui()->comboBoxSensitivity->currentText(), shownLevel);
-        const Record stored = m_h.saveAndRead<Record>(m_page, 1);
-        QCOMPARE(stored.pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch, savedLoiter);
+        Record stored = m_h.saveAndRead<Record>(m_page, 1);
+        QCOMPARE(stored.pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch, loiter);
         QCOMPARE(stored.pHumanDetectCfgs.vHumanDectionCfg[1].Level, level);
+        QVERIFY(open(1, record));
+        ui()->spinBoxWanderingTime->setValue(shownLoiter == 50 ? 49 : 2);
+        stored = m_h.saveAndRead<Record>(m_page, 1);
+        QCOMPARE(stored.pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch, shownLoiter == 50 ? 49 : 2);
     }
 
     // Unticking Enable greys the controls but the switch, the selector and

@@ -106,6 +106,69 @@ private slots:
         QCOMPARE(snap.iResolution, int(Kestrin_CAPTURE_SIZE_CIF));
     }
 
+    // Values the lists lack show no item and go back as read: the whole
+    // record comes back unchanged from an untouched Apply.
+    void valuesTheListsLack_data()
+    {
+        QTest::addColumn<int>("resolution");
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("fps");
+        QTest::newRow("1080P above the main stream") << int(Kestrin_CAPTURE_SIZE_1080P) << 5 << -300;
+        QTest::newRow("quality 9") << int(Kestrin_CAPTURE_SIZE_CIF) << 9 << -300;
+        QTest::newRow("interval -7000") << int(Kestrin_CAPTURE_SIZE_CIF) << 5 << -7000;
+        QTest::newRow("all three") << int(Kestrin_CAPTURE_SIZE_1080P) << 9 << -7000;
+    }
+    void valuesTheListsLack()
+    {
+        QFETCH(int, resolution);
+        QFETCH(int, quality);
+        QFETCH(int, fps);
+        QVERIFY(m_h.setUp("10.0.0.20", ""));
+        m_page = new CEncodeSnapShotConfig(PageHarness::window());
+        QVERIFY(seedAllowingAll());
+        auto r = storedSnapshot();
+        tagKestrin_VIDEO_FORMAT &snap = r->stEncodeCfgs.vEncodeConfigAll[0].dstSnapFmt[0].vfFormat;
+        snap.iResolution = resolution;
+        snap.iQuality = quality;
+        snap.nFPS = fps;
+        const QByteArray before(reinterpret_cast<const char *>(r.get()), kSize);
+        QVERIFY(m_h.seed(kType, -1, before));
+        QVERIFY(m_h.open(m_page, -1));
+        QCOMPARE(form()->comboBoxResolution->currentIndex() < 0, resolution != int(Kestrin_CAPTURE_SIZE_CIF));
+        QCOMPARE(form()->comboBoxQuality->currentIndex() < 0, quality == 9);
+        QCOMPARE(form()->comboBoxInterval->currentIndex() < 0, fps == -7000);
+        QCOMPARE(PageHarness::save(m_page), 1);
+        const QString outside = changedOutside(before, m_h.stored(kType, -1, kSize));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+
+        // Chosen, an item writes its value.
+        QVERIFY(m_h.open(m_page, -1));
+        form()->comboBoxQuality->setCurrentIndex(form()->comboBoxQuality->findData(2));
+        QCOMPARE(PageHarness::save(m_page), 1);
+        QCOMPARE(storedSnapshot()->stEncodeCfgs.vEncodeConfigAll[0].dstSnapFmt[0].vfFormat.iQuality, 2);
+    }
+
+    // A channel whose snapshot stream is off shows the first channel's
+    // values; an untouched Apply writes none of them into its own.
+    void referenceChannelNotWrittenUntouched()
+    {
+        QVERIFY(m_h.setUp("10.0.0.10"));
+        m_page = new CEncodeSnapShotConfig(PageHarness::window());
+        auto r = storedSnapshot();
+        for (uint32_t &mask : r->stEncodeAbility.ImageSizePerChannel)
+            mask = 0xFFFFFFFFu;
+        std::memset(&r->stDigAllCfg[1].vEncodeConfigAll[1].dstSnapFmt[0].bVideoEnable, 0, 1);
+        r->stEncodeCfgs.vEncodeConfigAll[0].dstSnapFmt[0].vfFormat.iQuality = 2;
+        r->stEncodeCfgs.vEncodeConfigAll[1].dstSnapFmt[0].vfFormat.iQuality = 6;
+        const QByteArray before(reinterpret_cast<const char *>(r.get()), kSize);
+        QVERIFY(m_h.seed(kType, 1, before));
+        QVERIFY(m_h.open(m_page, 1));
+        QCOMPARE(form()->comboBoxQuality->currentData().toInt(), 2);
+        QCOMPARE(PageHarness::save(m_page), 1);
+        const QString outside = changedOutside(before, m_h.stored(kType, 1, kSize));
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
     // A recorder: six intervals, "0.5" s as two pictures a second.
     void recorderIntervals()
     {

@@ -170,8 +170,10 @@ private slots:
                                   PageHarness::kWaitMs);
         const Record stored = m_h.stored<Record>(kType, -1);
         QCOMPARE(int(stored.stExceptionNetAbort.hEvent.dwRecord[0]), 1);
+        // The channels not switched, and every byte past them, as read.
+        const int mask = ZT_FIELD(Record, stExceptionNetAbort.hEvent.dwRecord).offset;
         for (int i = 2; i < kKestrinAlarmMaskBytes; ++i)
-            QVERIFY2(stored.stExceptionNetAbort.hEvent.dwRecord[i] == 0, qPrintable(QString::number(i)));
+            QVERIFY2(stored.stExceptionNetAbort.hEvent.dwRecord[i] == seeded.at(mask + i), qPrintable(QString::number(i)));
         const QString outside = changedOutside(seeded, bytesOf(stored), {ZT_FIELD(Record, stExceptionNetAbort)});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QTRY_VERIFY(TestSeam::recordedNotices().contains(QStringLiteral("Exception Save Config ")

@@ -111,11 +111,14 @@ private slots:
         QVERIFY(!CConfigPageBase::flagOf(e.bTip));
         QVERIFY(CConfigPageBase::flagOf(e.bFTP));
         QCOMPARE(e.PtzLink[3].iType, 2);
-        QVERIFY(CConfigPageBase::flagOf(e.bTourEn));
+        // The tour mask untouched, its switch goes back as read; the PTZ
+        // action set switches PTZ linking on.
+        QVERIFY(!CConfigPageBase::flagOf(e.bTourEn));
+        QVERIFY(CConfigPageBase::flagOf(e.bPtzEn));
         using F = Record;
         const QString outside = changedOutside(
             bytesOf(seeded), bytesOf(stored),
-            {ZT_FIELD(F, stFaceDetectConfig.hEvent.PtzLink[3]), ZT_FIELD(F, stFaceDetectConfig.hEvent.bTourEn),
+            {ZT_FIELD(F, stFaceDetectConfig.hEvent.PtzLink[3]),
              ZT_FIELD(F, stFaceDetectConfig.hEvent.bPtzEn), ZT_FIELD(F, stFaceDetectConfig.hEvent.bTip),
              ZT_FIELD(F, stFaceDetectConfig.hEvent.bBeep)});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
@@ -144,7 +147,7 @@ private slots:
         QVERIFY(ui()->comboBoxBuzzer->isVisibleTo(m_page));
         const Record stored = m_h.saveAndRead<Record>(m_page, 0);
         QVERIFY(CConfigPageBase::flagOf(stored.stFaceDetectConfig.hEvent.bTip));
-        QVERIFY(CConfigPageBase::flagOf(stored.stFaceDetectConfig.hEvent.bPtzEn));
+        QVERIFY(!CConfigPageBase::flagOf(stored.stFaceDetectConfig.hEvent.bPtzEn));
     }
 
     // Unticking Enable greys all but Enable, OK, Apply and Cancel; OK saves

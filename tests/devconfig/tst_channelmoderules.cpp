@@ -6,6 +6,7 @@
 #include "devconfig/channels/channelmoderules.h"
 
 #include <QTest>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -245,6 +246,7 @@ private slots:
         QTest::newRow("all digital: the first") << "DDDD" << 4 << 4 << 4 << QList<int>{1};
         QTest::newRow("count above the tiles") << "AADD" << 6 << 8 << 8 << QList<int>{2, 3};
         QTest::newRow("count below the tiles") << "AAAADDDD" << 4 << 4 << 4 << QList<int>{4};
+        QTest::newRow("count INT_MAX, all digital") << "DDDDDDDD" << INT_MAX << 8 << 8 << QList<int>{};
     }
     void switchRule()
     {

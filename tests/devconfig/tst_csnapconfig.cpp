@@ -44,16 +44,17 @@ private slots:
     void init() { QVERIFY(m_h.setUp()); }
     void cleanup() { m_h.tearDown(); }
 
-    // The field holds 1 to 3 pictures whatever the record or the user gives.
-    void preSnapIsClamped_data()
+    // A stored count goes back as read from an untouched page, whatever it
+    // is; what the operator types is held to 1 to 3 pictures.
+    void preSnapKeptUntilEdited_data()
     {
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("5") << 5 << "3";
-        QTest::newRow("0") << 0 << "1";
+        QTest::newRow("5") << 5 << "5";
+        QTest::newRow("0") << 0 << "0";
         QTest::newRow("2") << 2 << "2";
     }
-    void preSnapIsClamped()
+    void preSnapKeptUntilEdited()
     {
         QFETCH(int, stored);
         QFETCH(QString, shown);
@@ -73,6 +74,11 @@ private slots:
 
         page()->preSnap()->clear();
         QCOMPARE(page()->preSnap()->text(), QString("1"));
+        QCOMPARE(m_h.saveAndRead<tagKestrin_SnapshotConfig>(page(), 2).iPreSnap, 1);
+        QVERIFY(m_h.open(page(), 2));
+        page()->preSnap()->setText("7");
+        QCOMPARE(page()->preSnap()->text(), QString("3"));
+        QCOMPARE(m_h.saveAndRead<tagKestrin_SnapshotConfig>(page(), 2).iPreSnap, 3);
     }
 
     // Bound to every channel, the page first binds the first channel and

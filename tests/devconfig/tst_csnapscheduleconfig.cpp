@@ -225,11 +225,9 @@ private slots:
         page()->breviaryBox()->setChecked(false);
         QCOMPARE(PageHarness::save(page()), 1);
         const QByteArray saved = storedOn(recorder, 5);
+        // The times untouched go back in the device's order, the slot past
+        // them as it was.
         Record want = r;
-        tagKestrin_SnapSchedule &w = want.channel(5);
-        std::memset(static_cast<void *>(w.vTriggerMode), 0, sizeof w.vTriggerMode);
-        setTime(w.vTriggerMode[0], 7, 30, 0, false, false, true);
-        setTime(w.vTriggerMode[1], 9, 0, 0, true, true, false);
         want->stBreviary.bBreviaryEn = false;
         QCOMPARE(changedOutside(want.bytes, saved), QString());
         QCOMPARE(intAt(saved, 5 * kScheduleBytes), 5);      // iSnapType as read
@@ -297,7 +295,8 @@ private slots:
         QVERIFY(a.vTriggerMode[3].bFTP);
     }
 
-    // Counts a device should never send are bounded.
+    // Counts a device should never send are bounded where they drive the
+    // list; an untouched list goes back with the count as read.
     void badCountsAreBounded()
     {
         Record r;
@@ -306,7 +305,7 @@ private slots:
         QVERIFY(open(m_h.device(), 0, r));
         QCOMPARE(page()->model()->rowCount(), 256);
         QCOMPARE(PageHarness::save(page()), 1);
-        QCOMPARE(intAt(storedOn(m_h.device(), 0), 4), 256);
+        QCOMPARE(intAt(storedOn(m_h.device(), 0), 4), 999);
     }
 
     // A failed read: nothing to save, Apply off, OK sends nothing.

@@ -116,9 +116,9 @@ private slots:
         QCOMPARE(channel.at(0).at(1).toInt(), -1);
     }
 
-    // A save changes only what the operator changed, turns the PTZ link on
-    // and keeps what no control shows: PTZ entries left alone, a week the
-    // rows cannot show, a sensitivity outside the list, the device's bytes.
+    // A save changes only what the operator changed and keeps what no
+    // control shows: the PTZ switch and entries left alone, a week the rows
+    // cannot show, a sensitivity outside the list, the device's bytes.
     void saveKeepsEveryOtherByte()
     {
         Record seeded = blindRecord(4, 0, 2);
@@ -133,11 +133,76 @@ private slots:
         QCOMPARE(sent.at(0).at(2).toInt(), kSize);
         const tagKestrin_EventHandler &e = saved.pBlindConfigs.hEvent;
         QCOMPARE(e.iRecordLatch, 30);
-        QVERIFY(CConfigPageBase::flagOf(e.bPtzEn));
+        QVERIFY(!CConfigPageBase::flagOf(e.bPtzEn));
         const QString outside = changedOutside(bytesOf(seeded), bytesOf(saved),
-                                               {ZT_FIELD(Record, pBlindConfigs.hEvent.iRecordLatch),
-                                                ZT_FIELD(Record, pBlindConfigs.hEvent.bPtzEn)});
+                                               {ZT_FIELD(Record, pBlindConfigs.hEvent.iRecordLatch)});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // What a device may send that the controls cannot show or their checks
+    // would refuse: an untouched Apply sends it all back as read, refuses
+    // nothing, and the page's other fields can still be saved.
+    void untouchedLinkageGoesBackAsRead_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("value");
+        const auto field = [](int offset) { return int(offsetof(Record, pBlindConfigs.hEvent)) + offset; };
+        const auto number = [](qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+        QTest::newRow("iAOLatch 5") << field(offsetof(tagKestrin_EventHandler, iAOLatch)) << number(5);
+        QTest::newRow("iRecordLatch 400") << field(offsetof(tagKestrin_EventHandler, iRecordLatch)) << number(400);
+        QTest::newRow("iAOLatch -1") << field(offsetof(tagKestrin_EventHandler, iAOLatch)) << number(-1);
+        QTest::newRow("record mask past the channels")
+            << field(offsetof(tagKestrin_EventHandler, dwRecord) + 6) << QByteArray("\1", 1);
+        QTest::newRow("snapshot mask byte 2") << field(offsetof(tagKestrin_EventHandler, dwSnapShot) + 1)
+                                              << QByteArray("\2", 1);
+        QTest::newRow("tour mask at 127") << field(offsetof(tagKestrin_EventHandler, dwTour) + 127)
+                                          << QByteArray("\1", 1);
+        QTest::newRow("alarm out mask past the outputs")
+            << field(offsetof(tagKestrin_EventHandler, dwAlarmOut) + 3) << QByteArray("\1", 1);
+        QTest::newRow("record switch off over a set mask") << field(offsetof(tagKestrin_EventHandler, bRecordEn))
+                                                           << QByteArray("\0", 1);
+        QTest::newRow("bPtzEn 2") << field(offsetof(tagKestrin_EventHandler, bPtzEn)) << QByteArray("\2", 1);
+        QTest::newRow("bTip 2") << field(offsetof(tagKestrin_EventHandler, bTip)) << QByteArray("\2", 1);
+        QTest::newRow("bFTP 7") << field(offsetof(tagKestrin_EventHandler, bFTP)) << QByteArray("\7", 1);
+        QTest::newRow("bEnable 2") << int(offsetof(Record, pBlindConfigs.bEnable)) << QByteArray("\2", 1);
+    }
+    void untouchedLinkageGoesBackAsRead()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, value);
+        Record seeded = blindRecord(4, 0, 2);
+        std::memcpy(reinterpret_cast<char *>(&seeded) + offset, value.constData(), size_t(value.size()));
+        QVERIFY(open(seeded));
+        QByteArray after = saveAndRead();
+        QCOMPARE(after.size(), kSize);
+        QString outside = changedOutside(bytesOf(seeded), after);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+
+        // Another field edited: it goes out, the rest as read.
+        QVERIFY(open(seeded));
+        ui()->comboBoxSensitivity->setCurrentIndex(0);
+        after = saveAndRead();
+        QCOMPARE(after.size(), kSize);
+        QCOMPARE(recordOf<Record>(after).pBlindConfigs.iLevel, 1);
+        outside = changedOutside(bytesOf(seeded), after, {ZT_FIELD(Record, pBlindConfigs.iLevel)});
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
+    // The operator's clicks on a mask: the channel clicked is written, and
+    // the mask's switch follows; bytes past the channels stay as read.
+    void maskClicksKeepTheRest()
+    {
+        Record seeded = blindRecord(4, 0, 2);
+        tagKestrin_EventHandler &e = seeded.pBlindConfigs.hEvent;
+        e.dwRecord[0] = 0;
+        e.dwRecord[2] = 0;
+        e.dwRecord[9] = 1;
+        e.bRecordEn = false;
+        QVERIFY(open(seeded));
+        QTest::mouseClick(ui()->recordFrame->channelButton(1), Qt::LeftButton);
+        const auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(QByteArray(saved.pBlindConfigs.hEvent.dwRecord, 10), QByteArray("\0\1\0\0\0\0\0\0\0\1", 10));
+        QVERIFY(CConfigPageBase::flagOf(saved.pBlindConfigs.hEvent.bRecordEn));
     }
 
     // The operator's edits: sensitivity, a PTZ action and its value, masks
@@ -205,7 +270,7 @@ private slots:
         const auto saved = recordOf<Record>(saveAndRead());
         QCOMPARE(saved.pBlindConfigs.hEvent.iAOLatch, 0);
         QCOMPARE(saved.pBlindConfigs.hEvent.iRecordLatch, 0);
-        QVERIFY(CConfigPageBase::flagOf(saved.pBlindConfigs.hEvent.bPtzEn));
+        QVERIFY(!CConfigPageBase::flagOf(saved.pBlindConfigs.hEvent.bPtzEn));
     }
 
     // The enable switch governs the controls at once; the selector stays.
@@ -279,13 +344,7 @@ private slots:
         QCOMPARE(ui()->comboBoxCho->count(), buttons + (buttons > 1 ? 1 : 0));
         const auto saved = recordOf<Record>(saveAndRead());
         QCOMPARE(saved.pBlindConfigs.iLevel, 4);
-        const QString outside = changedOutside(
-            bytesOf(seeded), bytesOf(saved),
-            {ZT_FIELD(Record, pBlindConfigs.hEvent.dwRecord), ZT_FIELD(Record, pBlindConfigs.hEvent.dwTour),
-             ZT_FIELD(Record, pBlindConfigs.hEvent.dwSnapShot), ZT_FIELD(Record, pBlindConfigs.hEvent.dwAlarmOut),
-             ZT_FIELD(Record, pBlindConfigs.hEvent.bRecordEn), ZT_FIELD(Record, pBlindConfigs.hEvent.bTourEn),
-             ZT_FIELD(Record, pBlindConfigs.hEvent.bSnapEn), ZT_FIELD(Record, pBlindConfigs.hEvent.bAlarmOutEn),
-             ZT_FIELD(Record, pBlindConfigs.hEvent.bPtzEn)});
+        const QString outside = changedOutside(bytesOf(seeded), bytesOf(saved));
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 

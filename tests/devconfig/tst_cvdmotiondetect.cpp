@@ -205,6 +205,53 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 
+    // A failed read of another device shows nothing of the device read
+    // before: its channels leave the selector, as on the other alarm pages.
+    void failedReadOfAnotherDevice()
+    {
+        QVERIFY(open(motionRecord()));
+        QVERIFY(ui()->comboBoxCho->count() > 0);
+        const long other = SimWorld::addDevice(0, "10.0.0.20");
+        QVERIFY(other > 0);
+        KestrinSim_SetConfigResult(kType, 0, -3);
+        emit PageHarness::window()->bindDeviceChannel(other, 0);
+        QVERIFY(PageHarness::showRead(m_page));
+        KestrinSim_SetConfigResult(kType, 0, 1);
+        QCOMPARE(comboTexts(ui()->comboBoxCho), QStringList());
+        QVERIFY(!m_page->canSave());
+    }
+
+    // Flag bytes other than 0 and 1 and an interval the field's check
+    // would refuse go back as read from an untouched page.
+    void untouchedValuesGoBackAsRead_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QByteArray>("value");
+        const auto number = [](qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+        const int event = int(offsetof(Record, pMotionConfigs.stMonionConfig.hEvent));
+        QTest::newRow("bEnable 2") << int(offsetof(Record, pMotionConfigs.stMonionConfig.bEnable))
+                                   << QByteArray("\2", 1);
+        QTest::newRow("bVoice 5") << event + int(offsetof(tagKestrin_EventHandler, bVoice)) << QByteArray("\5", 1);
+        QTest::newRow("humanoid 3") << int(offsetof(Record, pHumanDetectCfgs)) + kChannel * 1056
+                                    << QByteArray("\3", 1);
+        QTest::newRow("interval 900") << event + int(offsetof(tagKestrin_EventHandler, iEventLatch)) << number(900);
+        QTest::newRow("interval -4") << event + int(offsetof(tagKestrin_EventHandler, iEventLatch)) << number(-4);
+        QTest::newRow("iRecordLatch 400") << event + int(offsetof(tagKestrin_EventHandler, iRecordLatch))
+                                          << number(400);
+    }
+    void untouchedValuesGoBackAsRead()
+    {
+        QFETCH(int, offset);
+        QFETCH(QByteArray, value);
+        Record seeded = motionRecord();
+        std::memcpy(reinterpret_cast<char *>(&seeded) + offset, value.constData(), size_t(value.size()));
+        QVERIFY(open(seeded));
+        const QByteArray after = saveAndRead();
+        QCOMPARE(after.size(), kSize);
+        const QString outside = changedOutside(bytesOf(seeded), after);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+    }
+
     // A read the device refuses: the notice, the controls disabled with the
     // region dialogs still usable, no save, and a picture opens nothing.
     void failedReadSendsNothing()
@@ -358,7 +405,7 @@ private slots:
         QTest::addColumn<bool>("custom");
         QTest::addColumn<int>("savedVoice");
         QTest::newRow("550") << 3 << 550 << 2 << true << 550;
-        QTest::newRow("no match") << 3 << 77 << 0 << false << 1;
+        QTest::newRow("no match") << 3 << 77 << -1 << false << 77;
         QTest::newRow("two matches") << 4 << 2 << 3 << false << 2;
         QTest::newRow("count 500") << 500 << 2 << 3 << false << 2;
         QTest::newRow("count -3") << -3 << 2 << -1 << false << 2;

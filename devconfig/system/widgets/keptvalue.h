@@ -1,0 +1,68 @@
+// Controls that keep what the device sent.  A record may hold a number a
+// slider or spin box cannot reach, a number a text field's check would
+// refuse, or a flag byte other than 0 and 1.  Filled through these
+// functions, a control remembers the value it was filled with and what it
+// showed for it; read back, it gives the value as the device sent it for as
+// long as it still shows that, and the operator's value once they changed
+// it.  So saving an untouched form writes every such field as it was read,
+// and a check of the operator's input can ask whether a field was edited at
+// all (a value the operator never touched is never refused).
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QAbstractButton;
+class QAbstractSlider;
+class QComboBox;
+class QLineEdit;
+class QObject;
+class QSpinBox;
+
+namespace KeptValue {
+
+// Whether the control shows something other than what it was filled with
+// (false for a control never filled through these functions).
+bool edited(const QObject *control);
+// Whether the control was filled through these functions.
+bool filled(const QObject *control);
+// Forgets the filling: the control is read as it shows.
+void forget(QObject *control);
+
+// Shows a state the page worked out from the record (an inverted flag,
+// say), remembered as filled: edited() then tells whether the operator
+// changed it.
+void setChecked(QAbstractButton *box, bool checked);
+
+// Sliders and spin boxes show the value within their range (the nearest
+// end for one outside it) and give back the read value until moved.
+void setSlider(QAbstractSlider *slider, int value);
+int slider(const QAbstractSlider *slider);
+void setSpin(QSpinBox *spin, int value);
+int spin(const QSpinBox *spin);
+
+// A text field showing a number: the number as text, given back as read
+// while the text is the one shown; else the text's value (`ok` false when
+// the text is no number).
+void setNumber(QLineEdit *edit, qint64 value);
+void setText(QLineEdit *edit, const QString &text, qint64 value);
+qint64 number(const QLineEdit *edit, bool *ok = nullptr);
+
+// A flag byte on a check box, or on a list whose items 0 and 1 are "off"
+// and "on": shown set for any byte but 0, written back byte for byte until
+// the operator changes it, then 0 or 1.
+void setFlag(QAbstractButton *box, const bool &field);
+void storeFlag(const QAbstractButton *box, bool &field);
+void setFlag(QComboBox *box, const bool &field);
+void storeFlag(const QComboBox *box, bool &field);
+
+// A number on a list whose item `i` stands for the value `i`: a value
+// without its item shows no item; read back as read until an item is
+// chosen.
+void setIndex(QComboBox *box, int value);
+int index(const QComboBox *box);
+// The same for a list whose items carry their values as user-role data.
+void setData(QComboBox *box, int value);
+int data(const QComboBox *box);
+
+} // namespace KeptValue
