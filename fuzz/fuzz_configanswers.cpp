@@ -35,6 +35,7 @@
 #include "devconfig/system/configtypetable.h"
 #include "devconfig/system/standinpages.h"
 #include "core/cgloballogic.h"
+#include "records/overlay.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -203,18 +204,15 @@ void capturedPicture(long device, int width, int height)
 }
 
 // The bytes of a record the device's own clock moves.
-QList<QPair<int, int>> clockBytes(int type)
+QList<ZorvikTest::ByteRange> clockBytes(int type)
 {
     switch (type) {
     case DeviceConfig_System:
-        return {{int(offsetof(tagKestrin_GeneralConfig, stConfigNormal.sysTime)),
-                 int(sizeof(std::declval<tagKestrin_GeneralConfig &>().stConfigNormal.sysTime))}};
+        return {ZT_FIELD(tagKestrin_GeneralConfig, stConfigNormal.sysTime)};
     case DeviceConfig_OutputModeConfig:
-        return {{int(offsetof(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stGeneralConfig.stConfigNormal.sysTime)),
-                 int(sizeof(std::declval<tagKestrin_OUTPUT_MODE_CONFIG_INFO &>().stGeneralConfig.stConfigNormal.sysTime))}};
+        return {ZT_FIELD(tagKestrin_OUTPUT_MODE_CONFIG_INFO, stGeneralConfig.stConfigNormal.sysTime)};
     case DeviceConfig_SystemVersion:
-        return {{int(offsetof(tagKestrin_SysVersionInfo, nDevRunTime)),
-                 int(sizeof(tagKestrin_SysVersionInfo::nDevRunTime))}};
+        return {ZT_FIELD(tagKestrin_SysVersionInfo, nDevRunTime)};
     default:
         return {};
     }

@@ -6,6 +6,7 @@
 #include "cregulationpainting.h"
 #include "handform.h"
 #include "devconfig/alarm/calarmperiod.h"
+#include "devconfig/system/widgets/keptvalue.h"
 
 #include "core/debuglog.h"
 #include "kestrinclient.h"
@@ -494,6 +495,9 @@ bool CVideoAnalyseConfig::alarmOutDelayInRange()
 {
     // A delay the record hides is the device's own: it goes back as read.
     if (_config->nAlarmOutCount <= 0)
+        return true;
+    // So is one the operator left as it showed, in range or not.
+    if (KeptValue::filled(ui->lineEditAlarmOutDelay) && !KeptValue::edited(ui->lineEditAlarmOutDelay))
         return true;
     const int delay = ui->lineEditAlarmOutDelay->text().toInt();
     if (delay < kAlarmOutDelayMin) {

@@ -55,11 +55,11 @@ COutputModeConfig::COutputModeConfig(QWidget *parent)
     : CConfigPageBase(parent), m_pWidget(new QWidget(this)), ui(new Ui::CEncodeOverlayConfig)
 {
     init(kType, &_config);
-    // The title and text lines are rendered into dot pictures the device
-    // overlays: a changed text sends its whole picture.
+    // The title and text lines are rendered into dot pictures on every
+    // save: the device overlays the client's rendering.
     using Record = tagKestrin_OUTPUT_MODE_CONFIG_INFO;
-    keepWhole(int(offsetof(Record, stOutPutConfig.stTitleDot)), int(sizeof(_config->stOutPutConfig.stTitleDot)));
-    keepWhole(int(offsetof(Record, stOutPutConfig.stOsdDot)), int(sizeof(_config->stOutPutConfig.stOsdDot)));
+    writeAlways(int(offsetof(Record, stOutPutConfig.stTitleDot)), int(sizeof(_config->stOutPutConfig.stTitleDot)));
+    writeAlways(int(offsetof(Record, stOutPutConfig.stOsdDot)), int(sizeof(_config->stOutPutConfig.stOsdDot)));
     ui->setupUi(m_pWidget);
     setObjectName(QStringLiteral("DeviceConfigWidget_COutputModeConfig"));
     setMouseTracking(true);

@@ -302,6 +302,12 @@ void CConfigPageBase::keepWhole(int offset, int size)
         m_wholeFields.append({offset, size});
 }
 
+void CConfigPageBase::writeAlways(int offset, int size)
+{
+    if (offset >= 0 && size > 0)
+        m_alwaysFields.append({offset, size});
+}
+
 void CConfigPageBase::learnUntouchedForm()
 {
     m_untouched.clear();
@@ -347,6 +353,9 @@ void CConfigPageBase::keepWhatWasNotEdited()
         if (std::memcmp(_pConfig + offset, untouched + offset, size_t(n)) != 0)
             std::fill_n(moved.begin() + offset, n, true);
     }
+    for (const auto &[offset, size] : std::as_const(m_alwaysFields))
+        if (offset < _nConfigSize)
+            std::fill_n(moved.begin() + offset, qMin(size, _nConfigSize - offset), true);
     constexpr int kWord = 4;
     for (int at = 0; at < _nConfigSize; at += kWord) {
         const int n = qMin(kWord, _nConfigSize - at);

@@ -255,6 +255,9 @@ protected:
     // as a whole (a picture rendered from a text) is named with
     // keepWhole(offset, size) and goes out whole once any byte of it moves.
     void keepWhole(int offset, int size);
+    // A field the page renders anew on every save (a picture the device
+    // shows as the client drew it) goes out as the form gives it.
+    void writeAlways(int offset, int size);
     // For one save: the record goes out as the form gives it, every byte
     // (a view whose very purpose is to write the same values everywhere).
     void writeWholeForm() { m_wholeForm = true; }
@@ -308,6 +311,7 @@ private:
     QByteArray m_untouched;
     QByteArray m_dryRunRecord;
     QList<QPair<int, int>> m_wholeFields;
+    QList<QPair<int, int>> m_alwaysFields;
     bool m_dryRun = false;
     bool m_wholeForm = false;
 };

@@ -95,9 +95,8 @@ private slots:
         QCOMPARE(result, 1);
         QCOMPARE(stored.stBlurCheckAlarm.iLevel, 7);
         const QByteArray after = bytesOf(stored);
-        QCOMPARE(int(after.at(2376)), 1);
-        const QString outside = changedOutside(bytesOf(seeded), after, {ZT_FIELD(F, stBlurCheckAlarm.hEvent.bPtzEn)});
-        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        // Untouched, the record goes back as it came, the PTZ switch too.
+        QCOMPARE(after, bytesOf(seeded));
     }
 
     // The row's Enable box rewrites only the selected item; the PTZ editor
@@ -195,8 +194,10 @@ private slots:
         QFETCH(QString, notice);
         Record seeded = SmartAlarmRecords::blurRecord(2, 0, outputs);
         seeded.bHDDRecord = recording;
-        seeded.stBlurCheckAlarm.hEvent.iAOLatch = alarmOutDelay.toInt();
-        seeded.stBlurCheckAlarm.hEvent.iRecordLatch = recordDelay.toInt();
+        // A refused delay is one the operator typed over the device's own;
+        // a device's delay left as it showed is never refused.
+        seeded.stBlurCheckAlarm.hEvent.iAOLatch = notice.isEmpty() ? alarmOutDelay.toInt() : 1500;
+        seeded.stBlurCheckAlarm.hEvent.iRecordLatch = notice.isEmpty() ? recordDelay.toInt() : 150;
         QVERIFY(open(1, seeded));
         QCOMPARE(ui()->lineEditAlarmOutDelay->isVisibleTo(m_page), outputs > 0);
         QCOMPARE(ui()->comboBoxRecordChannel->isVisibleTo(m_page), recording);

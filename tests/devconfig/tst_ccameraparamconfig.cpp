@@ -173,12 +173,10 @@ private slots:
                  QStringList({"Auto", "HandOper1/25", "HandOper1/50", "HandOper1/100"}));
         const QByteArray after = saveAndRead();
         QCOMPARE(after.size(), kSize);
-        const auto saved = recordOf<Record>(after);
-        QCOMPARE((QList<quint32>{saved.stCameraAbility.speeds[0], saved.stCameraAbility.speeds[1],
-                                 saved.stCameraAbility.speeds[2]}),
-                 (QList<quint32>{40000, 20000, 10000}));
-        const QString outside = changedOutside(bytesOfRecord(*read), after, {speedRange()});
-        QVERIFY2(outside.isEmpty(), qPrintable(outside));
+        // The page sorts the camera's exposure times for its lists; saved
+        // untouched they go back in the device's own order, as the whole
+        // record does.
+        QCOMPARE(after, bytesOfRecord(*read));
     }
 
     // Each control writes its own field of the bound channel and nothing

@@ -215,14 +215,14 @@ private slots:
         QCOMPARE(ui()->labelNetChannel->isHidden(), !netShown);
     }
 
-    // A current mode past the list checks row 0, and the record carries 0
-    // from then on.
+    // A current mode past the list checks row 0; saved untouched, the
+    // record keeps the device's mode.
     void currentModeOutOfRange()
     {
         QVERIFY(open(*modes({{4, 4}, {2, 6}}, 40)));
         QCOMPARE(checkedRows(), QList<int>{0});
         QCOMPARE(page()->selectedMode(), 0);
-        QCOMPARE(intAt(saved(), kCurrentMode), 0);
+        QCOMPARE(intAt(saved(), kCurrentMode), 40);
     }
 
     void playbackNumbers_data()

@@ -210,8 +210,12 @@ private slots:
         const auto saved = storedRecord(m_h);
         QCOMPARE(saves.count(), 1);
         QCOMPARE(saves.at(0).at(2).toInt(), kSize);
-        QCOMPARE(saved->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iGOP, 2);
-        QCOMPARE(saved->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iBitRateControl, 1);
+        // The smart encoder shows its own I-frame interval and VBR; saved
+        // untouched, the stream's own values go back as the device sent them.
+        QCOMPARE(saved->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iGOP,
+                 r->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iGOP);
+        QCOMPARE(saved->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iBitRateControl,
+                 r->stEncodeCfgs.vEncodeConfigAll[0].dstMainFmt[0].vfFormat.iBitRateControl);
         QCOMPARE(ChannelRecords::smartLevel(saved->stSmartH264AllV2.Smart264AllV2[0], 0), 1);
 
         QList<QByteArray> flagsAtRequest;

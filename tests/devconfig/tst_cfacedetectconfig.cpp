@@ -103,8 +103,8 @@ private slots:
         QCOMPARE(after.at(2383), before.at(2383));
     }
 
-    // A camera of one channel: no "Show Message", no Tour; their fields
-    // are still written from the hidden controls.
+    // A camera of one channel: no "Show Message", no Tour; saved untouched,
+    // their fields go back as the device sent them.
     void oneChannelCamera()
     {
         Record seeded = SmartAlarmRecords::faceRecord(1, 0, 1);
@@ -122,7 +122,8 @@ private slots:
         QCOMPARE(ui()->comboBoxTourChannel->count(), 1);
         const Record stored = m_h.saveAndRead<Record>(m_page, 0);
         QVERIFY(CConfigPageBase::flagOf(stored.stFaceDetect.hEvent.bTip));
-        QCOMPARE(int(stored.stFaceDetect.hEvent.bTourEn), 0);
+        QCOMPARE(int(stored.stFaceDetect.hEvent.bTourEn), 1);
+        QCOMPARE(bytesOf(stored), bytesOf(seeded));
     }
 
     // The rectangle drawn over a captured picture reaches the area in

@@ -119,6 +119,11 @@ private slots:
         std::memset(before.pAddr, 'a', sizeof before.pAddr);
         QVERIFY(openIpv6(before));
         QCOMPARE(ui()->lineEditIpv6Address->text(), QString(64, 'a'));
+        // The device's own address, left alone, goes back unchecked; one the
+        // operator types is checked.
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(m_h.stored(kIpv6, -1, kSize), bytesOf(before));
+        ui()->lineEditIpv6Address->setText(QString(63, 'a'));
         QVERIFY(!page()->requestSave());
         QCOMPARE(TestSeam::recordedNotices().last(), QString("IPv6 invalid"));
 

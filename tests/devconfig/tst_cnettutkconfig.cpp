@@ -39,13 +39,13 @@ private slots:
     void init() { QVERIFY(m_h.setUp()); }
     void cleanup() { m_h.tearDown(); }
 
-    // The UID shows read-only whatever Enable holds; a save sends Enable
-    // as 0 or 1 and everything else as it came.
+    // The UID shows read-only whatever Enable holds; a save sends Enable,
+    // which no control shows, and everything else as it came.
     void uidIsShownOnly_data()
     {
         QTest::addColumn<int>("enable");
         QTest::addColumn<int>("saved");
-        QTest::newRow("5") << 5 << 1;
+        QTest::newRow("5") << 5 << 5;
         QTest::newRow("0") << 0 << 0;
     }
     void uidIsShownOnly()

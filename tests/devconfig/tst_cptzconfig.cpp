@@ -285,9 +285,10 @@ private slots:
         QCOMPARE(ui()->comboBoxStateId->currentText(), QString("2"));
         QCOMPARE(ui()->comboBoxStateId->count(), 4);
         QVERIFY(ui()->comboBoxState->isEnabled());
+        // Saved untouched, both go back as the device sent them.
         tagKestrin_PTZConfig c = saveAndRead();
         const tagKestrin_PtzState &s = c.stResumePtzState.ptzStateAll[0];
-        QCOMPARE((QList<int>{s.presetState.bEnable, s.presetState.iPresetID}), (QList<int>{0, 1}));
+        QCOMPARE((QList<int>{s.presetState.bEnable, s.presetState.iPresetID}), (QList<int>{1, 3}));
         QCOMPARE((QList<int>{s.tourState.bRunning, s.tourState.lineID}), (QList<int>{1, 2}));
         QVERIFY(c.stResumePtzState.bEnable);
 

@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<int>("saved");
         const QStringList three{"English", "Xyz", "French"};
         QTest::newRow("listed") << 3 << three << 7 << QList<int>{0, 7} << "French" << 7;
-        QTest::newRow("not listed: the first") << 3 << three << 3 << QList<int>{0, 7} << "English" << 0;
+        QTest::newRow("not listed: kept as read") << 3 << three << 3 << QList<int>{0, 7} << "English" << 3;
         QTest::newRow("no names: the read value") << 0 << three << 5 << QList<int>{} << "" << 5;
         QTest::newRow("negative count") << -4 << three << 5 << QList<int>{} << "" << 5;
         QTest::newRow("record order, table values") << 4 << QStringList{"Dutch", "English", "SimpChinese", "Thai"} << 19

@@ -91,9 +91,9 @@ private slots:
         QCOMPARE(ui()->comboBoxDataBits->currentText(), QString("7"));
         const QByteArray after = saveAndRead();
         QCOMPARE(after.size(), kSize);
-        QCOMPARE(after.left(32), QByteArray("GPS") + QByteArray(29, '\0'));
-        QCOMPARE(after.mid(32, 20), bytesOf(read).mid(32, 20)); // port and line as read
-        QCOMPARE(after.mid(52), bytesOf(read).mid(52));         // the second port and the list
+        // Untouched, the record goes back as read: the function's name with
+        // whatever its field holds after the terminator, too.
+        QCOMPARE(after, bytesOf(read));
     }
 
     // The page test in the typed harness's words: seed, open, change one

@@ -287,8 +287,9 @@ private slots:
         const QByteArray stored = bytesOf(m_h.saveAndRead<Record>(m_page, 1));
         QCOMPARE(intAt(stored, 1352), alarmOut.toInt());
         QCOMPARE(intAt(stored, 832), record.toInt());
-        QCOMPARE(stored.at(3048), char(1));
-        const QString outside = changedOutside(bytes(seeded), stored, {{1352, 4}, {832, 4}, kPtzEnable});
+        // No PTZ action was edited: the PTZ switch stays as read.
+        QCOMPARE(stored.at(kPtzEnable.offset), bytes(seeded).at(kPtzEnable.offset));
+        const QString outside = changedOutside(bytes(seeded), stored, {{1352, 4}, {832, 4}});
         QVERIFY2(outside.isEmpty(), qPrintable(outside));
         QTRY_VERIFY(notices().contains("Video Intelligent Analyse Save Config " + CGlobalLogic::parseError(1)));
     }

@@ -632,6 +632,32 @@ class tst_ConfigWalk : public QObject
         return page && v.pageClass == QLatin1String(page->metaObject()->className()) ? page : nullptr;
     }
 
+    // Shows the page of a visit again and waits for its read; a fault when
+    // it does not come back.
+    CConfigPageBase *reachRead(const Visit &v, QStringList &faults)
+    {
+        CConfigPageBase *page = reach(v);
+        if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
+            faults << v.pageClass + QStringLiteral(": not reached again");
+            return nullptr;
+        }
+        settle(config());
+        return page;
+    }
+
+    // The record the device holds for the page, or nothing for a type it
+    // does not keep as a record.
+    static QByteArray heldRecord(const Visit &v, CConfigPageBase *page, int channel)
+    {
+        const int type = page->configType();
+        const int size = page->configSize();
+        QByteArray record(size, '\0');
+        if (size <= 0 || KestrinSim_ConfigRecordSize(type) != size
+            || KestrinSim_ReadConfigRecord(v.device, channel, type, record.data(), size) != 1)
+            return QByteArray();
+        return record;
+    }
+
     // Clicks a button of a page; when it opens a dialog, presses the
     // dialog's OK untouched once the dialog has read what it reads.  The
     // dialog's class, or empty when the click opened none.
@@ -834,18 +860,14 @@ private slots:
             // Each page's records from a generator of its own: a failure
             // repeats with the seed and the row alone.
             QRandomGenerator random(seed + quint32(at));
-            CConfigPageBase *page = reach(v);
-            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
-                faults << v.pageClass + QStringLiteral(": not reached again");
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
                 continue;
-            }
-            settle(window);
             const int type = page->configType();
             const int size = page->configSize();
             const int channel = window->boundChannel();
-            QByteArray factory(size, '\0');
-            if (size <= 0 || KestrinSim_ConfigRecordSize(type) != size
-                || KestrinSim_ReadConfigRecord(v.device, channel, type, factory.data(), size) != 1) {
+            const QByteArray factory = heldRecord(v, page, channel);
+            if (factory.isEmpty()) {
                 qInfo("%s: type %d (%d bytes) is not kept as a record", qPrintable(v.pageClass), type, size);
                 continue;
             }
@@ -980,20 +1002,16 @@ private slots:
         CDeviceConfigWidget *window = config();
         QStringList faults, met;
         for (const Visit &v : std::as_const(m_visits)) {
-            CConfigPageBase *page = reach(v);
-            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
-                faults << v.pageClass + QStringLiteral(": not reached again");
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
                 continue;
-            }
-            settle(window);
             const int type = page->configType();
             const int size = page->configSize();
             const int channel = window->boundChannel();
             if (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0)
                 continue;
-            QByteArray factory(size, '\0');
-            const bool kept = size > 0 && KestrinSim_ConfigRecordSize(type) == size
-                              && KestrinSim_ReadConfigRecord(v.device, channel, type, factory.data(), size) == 1;
+            const QByteArray factory = heldRecord(v, page, channel);
+            const bool kept = !factory.isEmpty();
             if (offGrid && !kept)
                 continue;
             const QString what = offGrid ? QStringLiteral("every word -1") : QStringLiteral("as the catalogue has it");
@@ -1063,12 +1081,9 @@ private slots:
         QStringList faults;
         for (const Visit &v : std::as_const(m_visits)) {
             // The page's record, type and channel, as it reads them.
-            CConfigPageBase *page = reach(v);
-            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)) {
-                faults << v.pageClass + QStringLiteral(": not reached again");
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
                 continue;
-            }
-            settle(window);
             const int type = page->configType();
             const int channel = window->boundChannel();
 

@@ -1,4 +1,6 @@
 #include "cptzconfig.h"
+
+#include <cstddef>
 #include "core/debuglog.h"
 
 #include "ui_cptzconfig.h"
@@ -71,6 +73,9 @@ CPTZConfig::CPTZConfig(QWidget *parent) : CConfigPageBase(parent), ui(new Ui::CP
 {
     setObjectName(QStringLiteral("DeviceConfigWidget_CPTZConfig"));
     init(kTypePTZ, &_config);
+    // The power-on state is one choice of the form (preset, tour or
+    // power-off state, the others off): once it moves, it goes out whole.
+    keepWhole(int(offsetof(tagKestrin_PTZConfig, stResumePtzState)), int(sizeof(_config->stResumePtzState)));
     ui->setupUi(this);
     limitUi();
     ui->lineEditAddress->setMaxLength(kAddressChars);
