@@ -251,6 +251,11 @@ void throughThePage(World &w, CConfigPageBase *page, int result, bool save, cons
         // Saved untouched, the record goes back as the device sent it (or
         // nothing was written): a value the form cannot show is kept.  The
         // device's clock runs by itself in the records that carry it.
+        // What the page read is the device's answer: some records are not
+        // kept as seeded (accounts, the restore request).
+        const QByteArray asRead = page->recordAsRead();
+        if (asRead.size() == bytes.size())
+            bytes = asRead;
         if (picture.isEmpty()) {
             QByteArray held(bytes.size(), '\0');
             FUZZ_CHECK(KestrinSim_ReadConfigRecord(w.harness.device(), channel, type, held.data(), int(held.size()))

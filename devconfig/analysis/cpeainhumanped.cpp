@@ -341,8 +341,17 @@ void CPeaInHumanPed::onUpdateCapturePic(QString path)
 void CPeaInHumanPed::onButtonOK()
 {
     if (ui->radioButtonCordon->isChecked() || ui->radioButtonalertArea->isChecked()) {
-        rule().ucRuleEnable = true;
-        writeRuleType();
+        // OK turns the rule on; a switch byte the device set to another
+        // value than 1 is on already and goes back as read.
+        if (!CConfigPageBase::flagOf(rule().ucRuleEnable))
+            rule().ucRuleEnable = true;
+        // A kind the dialog cannot show opens as a line: the rule stays the
+        // device's, shape and direction too, until the operator chooses a
+        // kind (a click on either choice writes it).
+        if (rule().eRuleType == Kestrin_IA_TRIPWIRE || rule().eRuleType == Kestrin_IA_PERIMETER)
+            writeRuleType();
+        else
+            rule().unPdRule = m_stRegulationPea.stPdCfg.stPdRules[0].unPdRule;
     }
     // Without this opening's shape in the label, the loaded shape stays.
     if (rule().eRuleType == Kestrin_IA_TRIPWIRE) {
@@ -351,8 +360,12 @@ void CPeaInHumanPed::onButtonOK()
     } else if (rule().eRuleType == Kestrin_IA_PERIMETER && m_areaSinceLoad) {
         rule().unPdRule.stRuleRegion = *ui->labelVideo->ReturnRectDataValue();
     }
-    m_work.iShowTrack = ui->checkBoxTraces->isChecked() ? 1 : 0;
-    m_work.iShowRule = ui->checkBoxRegulation->isChecked() ? 1 : 0;
+    // A switch left as it showed keeps the device's value (any value but 0
+    // shows it on).
+    if ((m_work.iShowTrack != 0) != ui->checkBoxTraces->isChecked())
+        m_work.iShowTrack = ui->checkBoxTraces->isChecked() ? 1 : 0;
+    if ((m_work.iShowRule != 0) != ui->checkBoxRegulation->isChecked())
+        m_work.iShowRule = ui->checkBoxRegulation->isChecked() ? 1 : 0;
     std::memcpy(static_cast<void *>(&m_stRegulationPea), &m_work, sizeof m_stRegulationPea);
     accept();
     emit getStrRulePea();

@@ -157,7 +157,9 @@ void CMultiChannelConfig::iniDlg()
         ui->comboBoxFrameRate->addItem(QString::number(i));
     ui->comboBoxFrameRate->setCurrentIndex(f.nFPS < limit ? f.nFPS - 1 : limit - 1);
     m_bInit = true;
-    onUpdateBitRate();
+    // Filling shows the rate the stream has: an untouched OK gives it back
+    // as read.  The first change of a setting recommends one.
+    showBitRate(f.nBitRate);
 }
 
 int CMultiChannelConfig::recommendedBitRate() const
@@ -181,6 +183,11 @@ void CMultiChannelConfig::onUpdateBitRate()
 {
     const int rate = recommendedBitRate();
     m_multiChannelEncode->vfFormat.nBitRate = rate;
+    showBitRate(rate);
+}
+
+void CMultiChannelConfig::showBitRate(int rate)
+{
     ui->comboBoxBitRate->clear();
     ui->comboBoxBitRate->addItem(QString::number(rate));
     ui->comboBoxBitRate->setCurrentIndex(0);

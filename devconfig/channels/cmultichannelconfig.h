@@ -47,6 +47,7 @@ private:
     void limitUi();
     void iniDlg();
     void onUpdateBitRate();
+    void showBitRate(int rate);
     int frameLimit() const;
     // Whether code i belongs in the resolution list under top code t.
     bool listed(int code, int top) const;

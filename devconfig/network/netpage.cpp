@@ -29,6 +29,8 @@ constexpr int kMaxOctetDigits = 3;
 const char *const kShownTextProperty = "zorvikShownText";
 // What a number editor showed when its field was read.
 const char *const kShownNumberProperty = "zorvikShownNumber";
+// The length a number editor's form allows typing.
+const char *const kTypedLengthProperty = "zorvikTypedLength";
 
 // A field's caption as a notice names it: without its closing colon.
 QString fieldName(const QString &caption)
@@ -185,6 +187,14 @@ void showNumber(QLineEdit *edit, qint64 value)
     // a number read, not one typed.
     const QString text = QString::number(value);
     edit->setProperty(kShownNumberProperty, text);
+    // Typing keeps the form's length; a device's number longer than that
+    // still shows whole, and so goes back as it came.
+    QVariant typed = edit->property(kTypedLengthProperty);
+    if (!typed.isValid()) {
+        typed = edit->maxLength();
+        edit->setProperty(kTypedLengthProperty, typed);
+    }
+    edit->setMaxLength(qMax(typed.toInt(), int(text.size())));
     edit->setText(text);
 }
 
@@ -213,9 +223,13 @@ NumberEdit editedNumber(const QLineEdit *edit, const QString &name, qint64 low, 
         low = qMax<qint64>(low, plain->bottom());
         high = qMin<qint64>(high, plain->top());
     }
+    // A text that is no number reads as 0, as an empty one does: a field
+    // whose range holds 0 takes it, one with a minimum refuses it.
     bool ok = true;
-    const qint64 number = text.isEmpty() ? 0 : text.toLongLong(&ok);
-    if (!ok || number < low || number > high) {
+    qint64 number = text.isEmpty() ? 0 : text.toLongLong(&ok);
+    if (!ok)
+        number = 0;
+    if (number < low || number > high) {
         FancyMessageBox::showMessage(QCoreApplication::translate("NetPage", "%1 must be between %2 and %3")
                                          .arg(fieldName(name))
                                          .arg(low)

@@ -132,9 +132,9 @@ enum class NumberEdit {
     Refused,   // an edited text outside it: the operator was told
 };
 // The editor's number: an edited text must be a whole number within the
-// range of the editor's validator and of `low`..`high` (an empty text reads
-// as 0); one outside it tells the operator "<name> must be between <a> and
-// <b>".
+// range of the editor's validator and of `low`..`high` (an empty text, or one
+// that is no number, reads as 0); one outside it tells the operator "<name>
+// must be between <a> and <b>".
 NumberEdit editedNumber(const QLineEdit *edit, const QString &name, qint64 low, qint64 high, qint64 *value);
 // Writes an edited number into `field`; an untouched editor leaves the field
 // as the device sent it, in range or not.  False, writing nothing, when the

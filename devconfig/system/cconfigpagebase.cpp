@@ -311,7 +311,7 @@ void CConfigPageBase::writeAlways(int offset, int size)
 void CConfigPageBase::learnUntouchedForm()
 {
     m_untouched.clear();
-    if (!_pConfig || m_asRead.size() != _nConfigSize || !canSave())
+    if (!m_learnUntouched || !_pConfig || m_asRead.size() != _nConfigSize || !canSave())
         return;
     // The page's save runs as it would on Apply, on a copy of everything it
     // may change of the base's: its record, its enabled state, its signals

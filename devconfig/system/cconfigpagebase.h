@@ -261,6 +261,12 @@ protected:
     // For one save: the record goes out as the form gives it, every byte
     // (a view whose very purpose is to write the same values everywhere).
     void writeWholeForm() { m_wholeForm = true; }
+    // The page's save is tried only when the operator asks, and goes out as
+    // its form gives it: for a page whose record is a request rather than a
+    // setting the device keeps (what to restore), and for one whose save
+    // does more than fill its record (sends a record of its own, closes its
+    // window).
+    void saveOnlyWhenAsked() { m_learnUntouched = false; }
 
     int _type = 0;
     char *_pConfig = nullptr;
@@ -313,5 +319,6 @@ private:
     QList<QPair<int, int>> m_wholeFields;
     QList<QPair<int, int>> m_alwaysFields;
     bool m_dryRun = false;
+    bool m_learnUntouched = true;
     bool m_wholeForm = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,10 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget *parent) : CConfigPageBase(pa
                    ui->checkBoxCommConfig,    ui->checkBoxUserManager,   ui->checkBoxDisplayConfig,
                    ui->checkBoxCameraPara};
     static_assert(KESTRIN_DEFAULT_CFG_END == 10);
+
+    // What it sends is a request: the kinds the operator ticked, never the
+    // bytes the device answered with.
+    saveOnlyWhenAsked();
 
     using P = CResumeDefaultConfig;
     connect(ui->checkBoxAllDefault, &QCheckBox::clicked, this, &P::onStateChangedAllDefault);
@@ -104,31 +109,38 @@ void CResumeDefaultConfig::onUpdateConfig(int nType, long lDeviceID, int nChanne
 
 void CResumeDefaultConfig::onSaveConfig()
 {
+    auto &types = _config->stSetDefaultCfgTypes;
     if (!twoButtonsOffered()) {
         // Hidden boxes too: "All Default" checks them all.
         for (int kind = 0; kind < KESTRIN_DEFAULT_CFG_END; ++kind)
-            _config->stSetDefaultCfgTypes.vSetDefaultKinds[kind] = m_kindBoxes.at(kind)->isChecked();
-        _config->stSetDefaultCfgTypes.vDefaultFactory = false;
+            types.vSetDefaultKinds[kind] = m_kindBoxes.at(kind)->isChecked();
+        types.vDefaultFactory = false;
+    } else {
+        // The request is the button's, never what the device answered with.
+        const Restore asked = std::exchange(m_asked, Restore::None);
+        if (asked == Restore::None)
+            return;
+        std::fill(std::begin(types.vSetDefaultKinds), std::end(types.vSetDefaultKinds), true);
+        if (asked == Restore::Defaults)
+            for (int kind : kKeptByDefaultRestore)
+                types.vSetDefaultKinds[kind] = false;
+        types.vDefaultFactory = asked == Restore::Factory;
     }
     CConfigPageBase::onSaveConfig();
 }
 
 void CResumeDefaultConfig::on_btnResetDefault_clicked()
 {
-    auto &types = _config->stSetDefaultCfgTypes;
-    std::fill(std::begin(types.vSetDefaultKinds), std::end(types.vSetDefaultKinds), true);
-    for (int kind : kKeptByDefaultRestore)
-        types.vSetDefaultKinds[kind] = false;
-    types.vDefaultFactory = false;
+    m_asked = Restore::Defaults;
     requestSave();
+    m_asked = Restore::None;
 }
 
 void CResumeDefaultConfig::on_btnResetFactory_clicked()
 {
-    auto &types = _config->stSetDefaultCfgTypes;
-    std::fill(std::begin(types.vSetDefaultKinds), std::end(types.vSetDefaultKinds), true);
-    types.vDefaultFactory = true;
+    m_asked = Restore::Factory;
     requestSave();
+    m_asked = Restore::None;
 }
 
 void CResumeDefaultConfig::onApply()

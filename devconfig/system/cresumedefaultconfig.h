@@ -56,4 +56,8 @@ private:
     Ui::CResumeDefaultConfig *ui = nullptr;
     tagKestrin_ResumeDefaultConfig *_config = nullptr;
     QList<QCheckBox *> m_kindBoxes;
+    // The restore the two-button form's button asked for, until it is sent:
+    // without one, that form sends nothing.
+    enum class Restore { None, Defaults, Factory };
+    Restore m_asked = Restore::None;
 };

@@ -120,8 +120,7 @@ inline QStringList filesHolding(const QString &folder, const QByteArray &text, i
 // The latest notice shown, or an empty text.
 inline QString lastNotice()
 {
-    const QStringList notices = TestSeam::recordedNotices();
-    return notices.isEmpty() ? QString() : notices.last();
+    return PageHarness::lastNotice();
 }
 
 } // namespace ZorvikTest::NetSide

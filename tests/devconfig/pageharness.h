@@ -171,6 +171,14 @@ public:
     static constexpr int kWaitMs = 5000;
     static constexpr int kNoAnswer = INT_MIN;
 
+    // The latest notice shown while TestSeam::recordNotices(true), or an
+    // empty text.
+    static QString lastNotice()
+    {
+        const QStringList notices = TestSeam::recordedNotices();
+        return notices.isEmpty() ? QString() : notices.last();
+    }
+
     // With `models`, the device models follow the devices as in the program
     // (device trees, channel connection states).
     bool setUp(const char *address = "10.0.0.10", const char *password = "secret", bool models = false)

@@ -300,7 +300,7 @@ private slots:
         const int32_t offGrid = 250; // the form shows 100
         std::memcpy(sent.data() + ClampingPage::kNumber, &offGrid, 4);
         sent[ClampingPage::kFlag] = 2;
-        sent.replace(ClampingPage::kText, ClampingPage::kTextBytes, QByteArray("GATE\0xyz"));
+        sent.replace(ClampingPage::kText, ClampingPage::kTextBytes, QByteArray("GATE\0xyz", 8));
         sent.replace(ClampingPage::kPicture, ClampingPage::kPictureBytes, QByteArray("\x01\x02\x03\x04zzzz"));
         QVERIFY(m_h.seed(kSystem, -1, sent));
         TestSeam::recordNotices(true);
@@ -329,7 +329,7 @@ private slots:
         page->text = "GATF";
         QCOMPARE(PageHarness::save(page), 1);
         expected.replace(ClampingPage::kText, 4, QByteArray("GATF"));
-        expected.replace(ClampingPage::kPicture, ClampingPage::kPictureBytes, QByteArray("FTAG\0\0\0\0"));
+        expected.replace(ClampingPage::kPicture, ClampingPage::kPictureBytes, QByteArray("FTAG\0\0\0\0", 8));
         QCOMPARE(m_h.stored(kSystem, -1, kSystemSize), expected);
         QVERIFY(TestSeam::recordedNotices().filter(QStringLiteral("too large")).isEmpty());
     }

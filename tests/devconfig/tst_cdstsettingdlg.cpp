@@ -170,36 +170,56 @@ private slots:
         QCOMPARE(box("comboBoxMonthBegin")->isHidden(), !week);
     }
 
+    // An untouched OK gives both points back as they came, also values the
+    // lists and editors cannot show; an edited field is written from its
+    // control, and a changed mode writes the whole point.
     void saving_data()
     {
         QTest::addColumn<QList<int>>("begin");
         QTest::addColumn<QList<int>>("end");
+        QTest::addColumn<QString>("edit");
         QTest::addColumn<QList<int>>("savedBegin");
         QTest::addColumn<QList<int>>("savedEnd");
-        const int year = QDate::currentDate().year();
+        const QList<int> zero{0, 0, 0, 0, 0, 0};
         QTest::newRow("dates: the day of the month")
-            << QList<int>{2024, 3, 0, 31, 2, 0} << QList<int>{2024, 10, 0, 27, 3, 15}
+            << QList<int>{2024, 3, 0, 31, 2, 0} << QList<int>{2024, 10, 0, 27, 3, 15} << QString()
             << QList<int>{2024, 3, 0, 31, 2, 0} << QList<int>{2024, 10, 0, 27, 3, 15};
-        QTest::newRow("empty record") << QList<int>{} << QList<int>{} << QList<int>{year, 5, 0, 1, 0, 0}
-                                      << QList<int>{year, 10, 0, 1, 0, 0};
-        QTest::newRow("weekday 9 saved as Saturday")
-            << QList<int>{2024, 3, 2, 9, 2, 0} << QList<int>{2024, 10, 5, 0, 3, 0}
-            << QList<int>{2024, 3, 2, 6, 2, 0} << QList<int>{2024, 10, 5, 0, 3, 0};
-        // Lists without a current item keep the stored rule: no week 0 that
-        // would read as a date next time.
+        QTest::newRow("empty record") << QList<int>{} << QList<int>{} << QString() << zero << zero;
+        QTest::newRow("weekday 9 kept") << QList<int>{2024, 3, 2, 9, 2, 0} << QList<int>{2024, 10, 5, 0, 3, 0}
+                                        << QString() << QList<int>{2024, 3, 2, 9, 2, 0}
+                                        << QList<int>{2024, 10, 5, 0, 3, 0};
         QTest::newRow("week and month the lists lack")
-            << QList<int>{2024, 13, 7, 1, 2, 0} << QList<int>{2024, 0, 9, 0, 3, 0}
-            << QList<int>{year, 13, 7, 1, 2, 0} << QList<int>{year, 0, 9, 0, 3, 0};
+            << QList<int>{2024, 13, 7, 1, 2, 0} << QList<int>{2024, 0, 9, 0, 3, 0} << QString()
+            << QList<int>{2024, 13, 7, 1, 2, 0} << QList<int>{2024, 0, 9, 0, 3, 0};
+        QTest::newRow("hour 25 and minute 61 kept")
+            << QList<int>{2024, 3, 0, 31, 25, 61} << QList<int>{2024, 10, 0, 27, 3, 15} << QString()
+            << QList<int>{2024, 3, 0, 31, 25, 61} << QList<int>{2024, 10, 0, 27, 3, 15};
+        // Only the edited weekday moves; the week and month the lists lack
+        // stay as read.
+        QTest::newRow("edited weekday") << QList<int>{2024, 13, 7, 9, 2, 0} << QList<int>{2024, 10, 5, 0, 3, 0}
+                                        << QString("comboBoxWeekBegin=2") << QList<int>{2024, 13, 7, 2, 2, 0}
+                                        << QList<int>{2024, 10, 5, 0, 3, 0};
+        QTest::newRow("edited end date") << QList<int>{2024, 3, 0, 31, 25, 0} << QList<int>{2024, 10, 0, 27, 3, 15}
+                                         << QString("dateEditEnd=2025-11-02") << QList<int>{2024, 3, 0, 31, 25, 0}
+                                         << QList<int>{2025, 11, 0, 2, 3, 15};
     }
     void saving()
     {
         QFETCH(QList<int>, begin);
         QFETCH(QList<int>, end);
+        QFETCH(QString, edit);
         QFETCH(QList<int>, savedBegin);
         QFETCH(QList<int>, savedEnd);
         const tagKestrin_DSTPoint b = point(begin);
         const tagKestrin_DSTPoint e = point(end);
         m_dialog->initWithDst(&b, &e);
+        if (!edit.isEmpty()) {
+            const QStringList pair = edit.split(QLatin1Char('='));
+            if (auto *date = m_dialog->findChild<QDateEdit *>(pair.at(0)))
+                date->setDate(QDate::fromString(pair.at(1), Qt::ISODate));
+            else
+                box(qPrintable(pair.at(0)))->setCurrentIndex(pair.at(1).toInt());
+        }
         const auto [gotBegin, gotEnd] = confirm();
         QCOMPARE(gotBegin, savedBegin);
         QCOMPARE(gotEnd, savedEnd);

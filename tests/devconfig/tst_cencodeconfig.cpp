@@ -479,7 +479,8 @@ private slots:
         QCOMPARE(changes.at(0).at(1).toInt(), -1);
     }
 
-    // "Set" opens "Remote Preview" on the record's multi-channel encoding;
+    // "Set" opens "Remote Preview" on the record's multi-channel encoding,
+    // showing the rate the stream has; a changed setting recommends one, and
     // what OK leaves goes out with the next save.
     void remotePreviewGoesOutWithTheSave()
     {
@@ -492,16 +493,21 @@ private slots:
         m_h.bind(0);
         QVERIFY(showEncode());
         QVERIFY(!form()->btnSet->isHidden());
+        QString opened;
         QString shown;
         QTimer::singleShot(0, this, [&] {
             auto *dialog = media()->multiChannelDialog();
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->windowTitle(), QString("Remote Preview"));
+            opened = dialog->form()->comboBoxBitRate->currentText();
+            dialog->form()->comboBoxQuality->setCurrentIndex(0);
+            dialog->form()->comboBoxQuality->setCurrentIndex(5);
             shown = dialog->form()->comboBoxBitRate->currentText();
             dialog->form()->checkBoxEnable->setChecked(true);
             QTest::mouseClick(dialog->form()->btnOK, Qt::LeftButton);
         });
         QTest::mouseClick(form()->btnSet, Qt::LeftButton);
+        QCOMPARE(opened, QString("0"));
         QCOMPARE(shown, QString("1431"));
         QCOMPARE(PageHarness::save(media()), 1);
         const auto saved = storedRecord(m_h);

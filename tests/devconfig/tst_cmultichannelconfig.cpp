@@ -50,8 +50,10 @@ class tst_CMultiChannelConfig : public QObject
     }
 
 private slots:
-    // The recommended rate (iGOP x fps + 9) x v / (iGOP x F + 9) from the
-    // table the device asks for; at F frames it is the table's own value.
+    // Opened, the dialog shows the rate the stream has and keeps it; a
+    // change of a setting recommends (iGOP x fps + 9) x v / (iGOP x F + 9)
+    // from the table the device asks for; at F frames it is the table's own
+    // value.
     void recommendedBitRate_data()
     {
         QTest::addColumn<int>("compression");
@@ -78,10 +80,17 @@ private slots:
         QFETCH(bool, fisheye);
         QFETCH(QString, shown);
         CMultiChannelConfig dialog;
+        dialog.encode()->vfFormat.nBitRate = 777;
         open(dialog, {compression, resolution, quality, gop, fps}, 0, false, fisheye);
+        QCOMPARE(comboTexts(dialog.form()->comboBoxBitRate), QStringList({"777"}));
+        QCOMPARE(dialog.encode()->vfFormat.nBitRate, 777);
+        QVERIFY(!dialog.form()->comboBoxBitRate->isEnabled());
+        // Another quality and back: the rate recommended for the settings.
+        QComboBox *qualities = dialog.form()->comboBoxQuality;
+        qualities->setCurrentIndex(quality == 1 ? 1 : 0);
+        qualities->setCurrentIndex(quality - 1);
         QCOMPARE(comboTexts(dialog.form()->comboBoxBitRate), QStringList({shown}));
         QCOMPARE(dialog.encode()->vfFormat.nBitRate, shown.toInt());
-        QVERIFY(!dialog.form()->comboBoxBitRate->isEnabled());
     }
 
     // Every change replaces the one recommended rate; OK stores the enable

@@ -123,22 +123,17 @@ private slots:
         QCOMPARE(stored().mid(kAbilityAt), bytesOf(before).mid(kAbilityAt));
     }
 
-    // A port that is no number is refused with a notice naming it; nothing
-    // is sent.
-    void portThatIsNoNumberIsRefused()
+    // The port has no range of its own: a text that is no number is saved
+    // as 0, and the fields beside it stay as read.
+    void portThatIsNoNumberSavesZero()
     {
         const auto before = keyboardRecord({"TCP"}, {"KB-STD"}, "TCP", "KB-STD");
         QVERIFY(Platform::openTab(m_h, kKeyboard, before));
         NetServices::typeInto(ui()->lineEditHostPort, "x1");
-        TestSeam::recordNotices(true);
-        QSignalSpy sent(page(), &CConfigPageBase::saveConfig);
-        QCOMPARE(PageHarness::save(page(), 300), PageHarness::kNoAnswer);
-        QCOMPARE(sent.size(), 0);
-        const QStringList notices = TestSeam::recordedNotices();
-        TestSeam::recordNotices(false);
-        QVERIFY(!notices.isEmpty());
-        QVERIFY2(notices.constLast().startsWith("Port must be between"), qPrintable(notices.constLast()));
-        QCOMPARE(stored(), bytesOf(before));
+        QCOMPARE(PageHarness::save(page()), 1);
+        const QByteArray after = stored();
+        QCOMPARE(intAt(after, kPortAt), 0);
+        QCOMPARE(changedOutside(bytesOf(before), after, {{kPortAt, 4}}), QString());
     }
 
     // Names the device offers that fill their field without a terminator

@@ -39,7 +39,8 @@ private slots:
     void cleanup() { m_h.tearDown(); }
 
     // The switch rules the port editor; a port edited while the service is
-    // off, or cleared, is saved all the same (cleared as 0).
+    // off is saved all the same; a cleared one is refused, naming the field,
+    // and nothing is sent.
     void portIsSavedInEveryState_data()
     {
         QTest::addColumn<bool>("enable");
@@ -47,7 +48,7 @@ private slots:
         QTest::addColumn<int>("saved");
         QTest::newRow("on") << true << "8000" << 8000;
         QTest::newRow("off") << false << "8001" << 8001;
-        QTest::newRow("cleared") << true << "" << 0;
+        QTest::newRow("cleared") << true << "" << PageHarness::kNoAnswer;
     }
     void portIsSavedInEveryState()
     {
@@ -59,6 +60,14 @@ private slots:
         QCOMPARE(ui()->lineEditHostPort->text(), QString("34599"));
         QCOMPARE(ui()->lineEditHostPort->isEnabled(), enable);
         ui()->lineEditHostPort->setText(port);
+        if (saved == PageHarness::kNoAnswer) {
+            TestSeam::recordNotices(true);
+            QCOMPARE(PageHarness::save(page()), PageHarness::kNoAnswer);
+            QCOMPARE(PageHarness::lastNotice(), QString("Port must be between 1 and 65535"));
+            TestSeam::recordNotices(false);
+            QCOMPARE(m_h.stored(kMobile, -1, 208), bytesOf(before));
+            return;
+        }
         QCOMPARE(PageHarness::save(page()), 1);
         const QByteArray after = m_h.stored(kMobile, -1, 208);
         QCOMPARE(intAt(after, kPortAt), saved);

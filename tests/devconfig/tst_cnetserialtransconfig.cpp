@@ -34,7 +34,8 @@ private slots:
     void init() { QVERIFY(m_h.setUp()); }
     void cleanup() { m_h.tearDown(); }
 
-    // 1 and 0 show "RS232" and "TCP"; "UDP" saves 1; an empty port 0.
+    // 1 and 0 show "RS232" and "TCP"; "UDP" saves 1; an empty port is
+    // refused, naming the field, and nothing is sent.
     void listsByPosition()
     {
         const tagKestrin_NetTransCommData before = serialRecord(true, 1, 0);
@@ -44,10 +45,16 @@ private slots:
         QCOMPARE(ui()->lineEditName->text(), QString("collector.example.net"));
         ui()->comboBoxType->setCurrentIndex(1);
         ui()->lineEditPort->clear();
+        TestSeam::recordNotices(true);
+        QCOMPARE(PageHarness::save(page()), PageHarness::kNoAnswer);
+        QCOMPARE(PageHarness::lastNotice(), QString("HostPort must be between 1 and 65535"));
+        QCOMPARE(stored(), bytesOf(before));
+        NetServices::typeInto(ui()->lineEditPort, "6001");
         QCOMPARE(PageHarness::save(page()), 1);
+        TestSeam::recordNotices(false);
         const QByteArray after = stored();
         QCOMPARE(intAt(after, kServerTypeAt), 1);
-        QCOMPARE(intAt(after, kPortAt), 0);
+        QCOMPARE(intAt(after, kPortAt), 6001);
         QCOMPARE(changedOutside(bytesOf(before), after, {{kServerTypeAt, 4}, {kPortAt, 4}}), QString());
     }
 

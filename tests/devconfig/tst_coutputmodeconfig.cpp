@@ -485,7 +485,10 @@ private slots:
         const auto after = saved();
         const Kestrin_OSDInfoConfig &info = after->stOutPutConfig.stOSDInfoCfgs.vOSDInfoAll[1];
         QCOMPARE(LocalText::readField(info.ppInfo[2]), QString("ABCD"));
-        QVERIFY(info.OSDInfoWidget.bPreviewBlend);
+        // The switch was not touched: the preview flag the device left off
+        // stays off beside the encode flag it shows.
+        QVERIFY(info.OSDInfoWidget.bEncodeBlend);
+        QVERIFY(!info.OSDInfoWidget.bPreviewBlend);
         QCOMPARE(after->stOutPutConfig.nOsdNum, 4);
         QCOMPARE(after->stOutPutConfig.stOsdDot.height, 96);
         QVERIFY(after->stOutPutConfig.stOsdDot.width > 0);

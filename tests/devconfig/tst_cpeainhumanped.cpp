@@ -282,7 +282,9 @@ private slots:
     // nothing else of the entry changes.
     void okWritesTheRule()
     {
-        const Entry loaded = line(4000, 0, 4000, 8000, 1);
+        // A rule the device has off: OK turns it on.
+        Entry loaded = line(4000, 0, 4000, 8000, 1);
+        loaded.stPdCfg.stPdRules[0].ucRuleEnable = false;
         openWithPicture(loaded);
         const QByteArray after = confirm([&] {
             // The stop end (corner 1) dragged; "Show traces" turned off,
@@ -302,12 +304,15 @@ private slots:
         QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}, kLineEnds, kShowTrack, kShowRule}),
                  QString());
 
-        // Area mode: the 6-corner button, OK: type 1, six corners.
+        // Area mode: the 6-corner button, OK: type 1, six corners.  The
+        // device's switch byte other than 1 is on already: it goes back as
+        // read.
         const Entry square = area(4, kSquare);
         openWithPicture(square);
         const QByteArray six = confirm([&] { click(tool(7)); });
         QVERIFY(!six.isEmpty());
-        QCOMPARE(int(six.at(kRuleEnable)), 1);
+        QVERIFY(six.at(kRuleEnable) != 0 && six.at(kRuleEnable) != 1);
+        QCOMPARE(six.at(kRuleEnable), bytesOf(square).at(kRuleEnable));
         QCOMPARE(intAt(six, kRuleType), 1);
         QCOMPARE(intAt(six, kAreaCount.offset), 6);
         QCOMPARE(changedOutside(bytesOf(square), six, {{kRuleEnable, 1}, kAreaCount, kAreaCorners}), QString());
@@ -463,16 +468,19 @@ private slots:
         openWithPicture(loaded);
         const QByteArray after = confirm();
         QVERIFY(!after.isEmpty());
-        QCOMPARE(int(after.at(kRuleEnable)), 1);
+        QCOMPARE(after.at(kRuleEnable), bytesOf(loaded).at(kRuleEnable));
         if (ruleType == 1) {
             QCOMPARE(label()->editor().sideCount(), RuleDrawing::clampedCount(count));
             QCOMPARE(intAt(after, kAreaCount.offset), count);
             QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}, kAreaCorners}), QString());
         } else {
-            // An unknown kind opens as a line and OK makes it one.
-            QCOMPARE(intAt(after, kRuleType), 0);
-            QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}, {kRuleType, 4}, kLineDirect}),
-                     QString());
+            // An unknown kind opens as a line; untouched, OK gives the rule
+            // back as the device sent it.  Choosing the line makes it one.
+            QCOMPARE(intAt(after, kRuleType), ruleType);
+            QCOMPARE(changedOutside(bytesOf(loaded), after, {{kRuleEnable, 1}}), QString());
+            openWithPicture(loaded);
+            const QByteArray chosen = confirm([&] { click(m_dialog->findChild<QRadioButton *>("radioButtonCordon")); });
+            QCOMPARE(intAt(chosen, kRuleType), 0);
         }
     }
 

@@ -146,6 +146,10 @@ private slots:
         QVERIFY(!ui()->toolButtonApply->isVisible());
         QVERIFY(!ui()->toolButtonOK->isVisible());
         QVERIFY(ui()->toolButtonCancel->isVisible());
+        // A save no button asked for restores nothing: nothing is sent.
+        QSignalSpy writes(page(), &CConfigPageBase::saveConfig);
+        QVERIFY(!page()->requestSave());
+        QCOMPARE(writes.size(), 0);
         QSignalSpy back(page(), &CConfigPageBase::returnToMainPanel);
         QPushButton *button = factory ? ui()->btnResetFactory : ui()->btnResetDefault;
         const QByteArray sent = sentAfter([&] { QTest::mouseClick(button, Qt::LeftButton); });

@@ -65,6 +65,8 @@ CUserManagerSafeQuestion::CUserManagerSafeQuestion(QWidget *parent)
     setWindowTitle(tr("Safe Qustion"));
     setWindowIcon(QIcon(CStyleManager::styleDir() + QStringLiteral("/icons/zorvik.png")));
     init(kTypeSafeQuestion, &_config);
+    // Its save sends a record of its own and closes the dialog.
+    saveOnlyWhenAsked();
     m_bSimpChinese = CMainIni::currentLanguage() == kSimpChinese;
     ui->btnOK->setObjectName(QStringLiteral("CommonToolButton"));
     ui->btnCancel->setObjectName(QStringLiteral("CommonToolButton"));
