@@ -105,6 +105,9 @@ void CRegulationGoods::setGainGoodsDataValue(const tagKestrin_OSC_RULE_S *rule, 
     } else {
         ui->radioButtonIllegalPark->setChecked(false);
     }
+    m_shownKinds = {ui->radioButtonGoodsStrabded->isChecked(), ui->radioButtonMoveStolen->isChecked(),
+                    ui->radioButtonIllegalPark->isChecked()};
+    m_loadedEnables = {r.iAbandumEnable, r.iStolenEnable, r.iNoParkingEnable};
     const tagKestrin_URP_OSC_RULE_PARA_S *loaded = firstEnabled(r);
     if (!loaded)
         return;
@@ -140,6 +143,17 @@ void CRegulationGoods::countCoordinate(int n)
 
 void CRegulationGoods::writeEnables()
 {
+    // The kind shown at opening keeps the device's three flags, whatever
+    // values they hold (more than one on, neither 0 nor 1); a kind chosen
+    // writes them.
+    const std::array<bool, 3> shown{ui->radioButtonGoodsStrabded->isChecked(), ui->radioButtonMoveStolen->isChecked(),
+                                    ui->radioButtonIllegalPark->isChecked()};
+    if (shown == m_shownKinds) {
+        m_goodOSCRegulation->iAbandumEnable = m_loadedEnables[0];
+        m_goodOSCRegulation->iStolenEnable = m_loadedEnables[1];
+        m_goodOSCRegulation->iNoParkingEnable = m_loadedEnables[2];
+        return;
+    }
     m_goodOSCRegulation->iAbandumEnable = ui->radioButtonGoodsStrabded->isChecked() ? 1 : 0;
     m_goodOSCRegulation->iStolenEnable = ui->radioButtonMoveStolen->isChecked() ? 1 : 0;
     m_goodOSCRegulation->iNoParkingEnable = ui->radioButtonIllegalPark->isChecked() ? 1 : 0;

@@ -72,4 +72,7 @@ private:
     QString m_strFile;
     // The label holds a polygon handed to it since the last load.
     bool m_labelHoldsRule = false;
+    // The kinds the opening showed and the three flags the rule held then.
+    std::array<bool, 3> m_shownKinds{};
+    std::array<int32_t, 3> m_loadedEnables{};
 };

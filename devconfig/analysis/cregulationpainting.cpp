@@ -96,6 +96,14 @@ void CRegulationPainting::showLineButtons(bool line)
 
 void CRegulationPainting::writeModeFlags()
 {
+    // The mode shown at opening keeps the device's two flags, whatever
+    // values they hold (both on, both off, neither 0 nor 1); a mode chosen
+    // writes them.
+    if (ui->radioButtonalertArea->isChecked() == m_shownArea) {
+        m_stRegulationPea->iPerimeterEnable = m_loadedPerimeter;
+        m_stRegulationPea->iTripWireEnable = m_loadedTripWire;
+        return;
+    }
     m_stRegulationPea->iPerimeterEnable = ui->radioButtonalertArea->isChecked() ? 1 : 0;
     m_stRegulationPea->iTripWireEnable = ui->radioButtonCordon->isChecked() ? 1 : 0;
 }
@@ -108,6 +116,12 @@ void CRegulationPainting::setGainDataValue(const tagKestrin_PEA_RULE_S *rule)
     m_bInit = false;
     m_lineSinceLoad = m_areaSinceLoad = false;
     *m_stRegulationPea = *rule;
+    m_loadedWire = rule->stTripwireRulePara;
+    m_shownWire = rule->stTripwireRulePara;
+    m_lineChosen = false;
+    m_loadedPerimeter = rule->iPerimeterEnable;
+    m_loadedTripWire = rule->iTripWireEnable;
+    m_shownArea = m_stRegulationPea->iPerimeterEnable == 1;
     if (m_stRegulationPea->iPerimeterEnable == 1) {
         ui->radioButtonalertArea->setChecked(true);
         ui->radioButtonCordon->setChecked(false);
@@ -130,6 +144,9 @@ void CRegulationPainting::setGainDataValue(const tagKestrin_PEA_RULE_S *rule)
     else
         applyLineDirection(RuleDrawing::sideOf(wire.stLine) == RuleDrawing::Side::L ? LineDirection::L
                                                                                      : LineDirection::R);
+    // What the opening shows (a direction it knows, ends in their order, a
+    // default line) goes back only once the operator acts on the line.
+    m_shownWire = m_stRegulationPea->stTripwireRulePara;
 }
 
 void CRegulationPainting::applyLineDirection(LineDirection direction)
@@ -153,16 +170,19 @@ void CRegulationPainting::applyLineDirection(LineDirection direction)
 
 void CRegulationPainting::onUpdateLineForbidDirectionL()
 {
+    m_lineChosen = true;
     applyLineDirection(LineDirection::L);
 }
 
 void CRegulationPainting::onUpdateLineForbidDirectionR()
 {
+    m_lineChosen = true;
     applyLineDirection(LineDirection::R);
 }
 
 void CRegulationPainting::onUpdateLineForbidDirectionD()
 {
+    m_lineChosen = true;
     applyLineDirection(LineDirection::D);
 }
 
@@ -198,6 +218,7 @@ void CRegulationPainting::onUpdateRectForbidDirectionD()
 
 void CRegulationPainting::onChangedCordonStatus()
 {
+    m_lineChosen = true;
     showLineButtons(true);
     writeModeFlags();
     applyLineDirection(LineDirection::L);
@@ -212,6 +233,7 @@ void CRegulationPainting::onChangedAlertAreaStatus()
 
 void CRegulationPainting::onButtonClear()
 {
+    m_lineChosen = true;
     if (ui->radioButtonCordon->isChecked()) {
         m_stRegulationPea->stTripwireRulePara.astLines[0].stLine = {};
     } else {
@@ -233,8 +255,12 @@ void CRegulationPainting::onButtonOK()
     writeModeFlags();
     // Without this opening's shape in the label, the loaded shape stays.
     if (m_stRegulationPea->iTripWireEnable) {
+        tagKestrin_URP_TRIPWIRE_RULE_PARA_S &wire = m_stRegulationPea->stTripwireRulePara;
         if (m_lineSinceLoad)
-            m_stRegulationPea->stTripwireRulePara = *ui->labelVideo->ReturnLineDataValue();
+            wire = *ui->labelVideo->ReturnLineDataValue();
+        // Neither a direction chosen nor an end moved: the line as it came.
+        if (!m_lineChosen && std::memcmp(&wire, &m_shownWire, sizeof wire) == 0)
+            wire = m_loadedWire;
     } else if (m_stRegulationPea->iPerimeterEnable && m_areaSinceLoad) {
         m_stRegulationPea->stPerimeterRulePara = *ui->labelVideo->ReturnRectDataValue();
     }

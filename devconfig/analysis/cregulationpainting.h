@@ -77,4 +77,13 @@ private:
     // earlier opening, maybe of another channel.
     bool m_lineSinceLoad = false;
     bool m_areaSinceLoad = false;
+    // The mode the opening showed and the two flags the rule held then.
+    bool m_shownArea = false;
+    int32_t m_loadedPerimeter = 0;
+    int32_t m_loadedTripWire = 0;
+    // The line as the rule held it, as the opening showed it, and whether
+    // the operator acted on it since (a direction, the line mode, Clear).
+    tagKestrin_URP_TRIPWIRE_RULE_PARA_S m_loadedWire{};
+    tagKestrin_URP_TRIPWIRE_RULE_PARA_S m_shownWire{};
+    bool m_lineChosen = false;
 };

@@ -124,9 +124,11 @@ private slots:
         m_dialog->setGainGoodsDataValue(&parkingOnly, 3);
         m_dialog->show();
         QVERIFY(!radio("radioButtonIllegalPark")->isVisible());
-        // Nothing reflects the kind, so OK stores the rule disabled.
-        const QByteArray off = confirm();
-        QCOMPARE(intAt(off, 1500), 0);
+        // Nothing shows the kind: untouched, OK keeps it as the device sent
+        // it.
+        const QByteArray kept = confirm();
+        QCOMPARE(intAt(kept, 1500), 1);
+        QCOMPARE(changedOutside(bytesOf(parkingOnly), kept, {}), QString());
         m_dialog->setGainGoodsDataValue(&parkingOnly, 4);
         m_dialog->show();
         QVERIFY(radio("radioButtonIllegalPark")->isVisible());
@@ -220,7 +222,8 @@ private slots:
     }
 
     // A later opening whose rule enables no kind: the label still shows the
-    // earlier polygon, and OK must not store it into the checked kind.
+    // earlier polygon and its button stays checked, and an untouched OK
+    // stores neither: the rule goes back as the device sent it.
     void okKeepsTheLoadedShapeOfANewOpening()
     {
         openWithPicture(rule(false, false, true, 4, kExact), 4);
@@ -229,8 +232,9 @@ private slots:
         regionOf(next.stNoParkingRulePara).astPoint[0] = {500, 600};
         m_dialog->setGainGoodsDataValue(&next, 4);
         const QByteArray after = confirm();
-        QCOMPARE(intAt(after, 1500), 1); // the button still checked
-        QCOMPARE(changedOutside(bytesOf(next), after, {{1500, 4}}), QString());
+        QVERIFY(radio("radioButtonIllegalPark")->isChecked());
+        QCOMPARE(intAt(after, 1500), 0);
+        QCOMPARE(changedOutside(bytesOf(next), after, {}), QString());
         QCOMPARE(valueAt<qint16>(after, kNoParking), qint16(500));
     }
 

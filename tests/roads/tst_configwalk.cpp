@@ -34,6 +34,7 @@
 #include "kestrinsim.h"
 #include "records/cameraparam.h"
 #include "records/overlay.h"
+#include "records/videoanalyse.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -732,6 +733,40 @@ class tst_ConfigWalk : public QObject
 
     // The buttons of a page that may open a dialog: every plain button but
     // those that act at once (save, leave, reset, remove, search, copy...).
+    // Records that open the dialogs a page offers only for some of what the
+    // device holds: the video analysis page opens the rule dialog of the
+    // algorithm the record names, when the channel runs it and the analysis
+    // is on (the dome's masks when the device tracks with a dome).  The rest
+    // of the record is the row's.
+    static QList<QPair<QString, QByteArray>> dialogRecords(const QString &pageClass, const QByteArray &base,
+                                                          int channel, const QString &what)
+    {
+        QList<QPair<QString, QByteArray>> out;
+        using Record = tagKestrin_VideoAnalyseConfig;
+        if (pageClass != QLatin1String("CVideoAnalyseConfig") || base.size() != int(sizeof(Record)) || channel < 0
+            || channel >= kKestrinAnalysisChannels)
+            return out;
+        const struct {
+            const char *name;
+            int32_t module;
+            size_t offered;
+        } algorithms[] = {
+            {"perimeter", Kestrin_MODULE_TYPE_PEA, offsetof(Record, stAnalyseAbility.uIntelPEA)},
+            {"object", Kestrin_MODULE_TYPE_OSC, offsetof(Record, stAnalyseAbility.uIntelOSC)},
+            {"diagnosis", Kestrin_MODULE_TYPE_AVD, offsetof(Record, stAnalyseAbility.uIntelAVD)},
+            // A dome's tracking: offered by the device's function record.
+            {"dome tracking", Kestrin_MODULE_TYPE_BCT, offsetof(Record, stAnalyseAbility.uIntelBCT)},
+        };
+        for (const auto &a : algorithms) {
+            QByteArray r = base;
+            r[int(offsetof(Record, stAnalyseConfig.bEnable))] = 1;
+            std::memcpy(r.data() + offsetof(Record, stAnalyseConfig.moduleType), &a.module, sizeof a.module);
+            r[int(a.offered) + channel] = 1;
+            out.append({QStringLiteral("%1, analysis %2 on").arg(what, QLatin1String(a.name)), r});
+        }
+        return out;
+    }
+
     static QList<QAbstractButton *> dialogButtons(QWidget *top)
     {
         static const QStringList acting = {
@@ -1016,9 +1051,17 @@ private slots:
                 continue;
             const QString what = offGrid ? QStringLiteral("every word -1") : QStringLiteral("as the catalogue has it");
             const QByteArray record = offGrid ? QByteArray(size, char(0xFF)) : QByteArray();
-            {
-                if (!record.isEmpty())
-                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, record.constData(), size), 1);
+            // The row's record, then those that open the dialogs a page
+            // offers only for some records.
+            QList<QPair<QString, QByteArray>> variants{{what, record}};
+            if (kept)
+                variants += dialogRecords(v.pageClass, offGrid ? record : factory, channel, what);
+            bool seeded = false;
+            for (const auto &[variant, bytes] : std::as_const(variants)) {
+                if (!bytes.isEmpty()) {
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, bytes.constData(), size), 1);
+                    seeded = true;
+                }
                 page = reach(v);
                 if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window))
                     break;
@@ -1033,7 +1076,7 @@ private slots:
                     if (i >= shown.size())
                         break;
                     const QString name = QStringLiteral("%1 \"%2\" with the record %3")
-                                             .arg(v.pageClass, buttonText(shown.at(i)), what);
+                                             .arg(v.pageClass, buttonText(shown.at(i)), variant);
                     const Holdings before = holdingsOf(v.device);
                     const QString dialog = acceptWhatOpens(shown.at(i), name, faults);
                     settle(window);
@@ -1060,9 +1103,9 @@ private slots:
                         faults << name + QStringLiteral(": untouched %1 changed ").arg(dialog)
                                       + changed.join(QStringLiteral("; "));
                 }
-                if (!record.isEmpty())
-                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
             }
+            if (seeded)
+                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
         }
         qInfo("dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
         for (const QString &fault : std::as_const(faults))
