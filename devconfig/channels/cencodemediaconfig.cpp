@@ -17,6 +17,13 @@
 
 namespace {
 
+// Item value - 1 of a list numbered from 1, or no current item for a value it
+// lacks (any int a device sends: no arithmetic before the check).
+void selectNumbered(QComboBox *box, qint64 value)
+{
+    box->setCurrentIndex(value >= 1 && value <= box->count() ? int(value - 1) : -1);
+}
+
 constexpr int kTypeEncode = 41;
 constexpr int kStreamMain = 0;
 constexpr int kStreamExtra = 1;
@@ -447,8 +454,8 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     fillCompression();
     fillResolutions();
 
-    ui->comboBoxQualityMain->setCurrentIndex(mainFmt.vfFormat.iQuality - 1);
-    ui->comboBoxQualityExtra->setCurrentIndex(extraFmt.vfFormat.iQuality - 1);
+    selectNumbered(ui->comboBoxQualityMain, mainFmt.vfFormat.iQuality);
+    selectNumbered(ui->comboBoxQualityExtra, extraFmt.vfFormat.iQuality);
     const auto fillFps = [](QComboBox *box, int count, int fps) {
         box->clear();
         for (int i = 1; i <= count; ++i)
@@ -462,8 +469,8 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     ui->comboBoxStreamCtrlExtra->setCurrentIndex(extraFmt.vfFormat.iBitRateControl);
     followStreamControl(kStreamMain);
     followStreamControl(kStreamExtra);
-    ui->comboBoxIFrameInterMain->setCurrentIndex(mainFmt.vfFormat.iGOP - 1);
-    ui->comboBoxIFrameInterExtra->setCurrentIndex(extraFmt.vfFormat.iGOP - 1);
+    selectNumbered(ui->comboBoxIFrameInterMain, mainFmt.vfFormat.iGOP);
+    selectNumbered(ui->comboBoxIFrameInterExtra, extraFmt.vfFormat.iGOP);
 
     ui->checkBoxVideoMain->setChecked(flagOf(mainFmt.bVideoEnable));
     ui->checkBoxAudioMain->setChecked(flagOf(mainFmt.bAudioEnable));
@@ -890,10 +897,10 @@ void CEncodeMediaConfig::GetSelectResolutionInfo()
 
     // 12-13: the extra frame rate and the rest of the extra format.
     if (extraCopy.nFPS < extraFps) {
-        ui->comboBoxFPSExtra->setCurrentIndex(extraCopy.nFPS - 1);
+        selectNumbered(ui->comboBoxFPSExtra, extraCopy.nFPS);
         streamFormat(kStreamExtra).vfFormat.nFPS = extraCopy.nFPS;
     } else {
-        ui->comboBoxFPSExtra->setCurrentIndex(extraFps - 1);
+        selectNumbered(ui->comboBoxFPSExtra, extraFps);
         streamFormat(kStreamExtra).vfFormat.nFPS = extraFps;
     }
     tagKestrin_VIDEO_FORMAT &extra = streamFormat(kStreamExtra).vfFormat;
@@ -901,8 +908,8 @@ void CEncodeMediaConfig::GetSelectResolutionInfo()
     extra.iQuality = extraCopy.iQuality;
     extra.iGOP = extraCopy.iGOP;
     ui->comboBoxStreamCtrlExtra->setCurrentIndex(extraCopy.iBitRateControl);
-    ui->comboBoxQualityExtra->setCurrentIndex(extraCopy.iQuality - 1);
-    ui->comboBoxIFrameInterExtra->setCurrentIndex(extraCopy.iGOP - 1);
+    selectNumbered(ui->comboBoxQualityExtra, extraCopy.iQuality);
+    selectNumbered(ui->comboBoxIFrameInterExtra, extraCopy.iGOP);
 }
 
 // ---------------------------------------------------------------------------

@@ -128,7 +128,7 @@ private slots:
     {
         auto block = namesBlock();
         std::memset(block->channelTitle[0], 'A', 64);
-        std::memcpy(block->channelTitle[1], "\xff\xfe\x80Cam\0junk", 11);
+        std::memcpy(block->channelTitle[1], "\xff\xfe\x80" "Cam\0junk", 11);
         std::memcpy(block->channelTitle[2], "Gate\0\x01\x02", 7);
         const QByteArray before(reinterpret_cast<const char *>(block.get()), int(sizeof *block));
         CChannelNameSet dialog;

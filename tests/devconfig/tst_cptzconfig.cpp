@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(QByteArray(c.stPtzConfig.ptzAll[kChannel].sProtocolName), QByteArray("ZVK-PTZ"));
         QCOMPARE(c.stPtzConfig.ptzAll[kChannel].ideviceNo, 12);
         QCOMPARE(c.stRS485Config.ptzAll[kChannel].dstComm.iBaudRate, 115200);
-        QVERIFY(c.stResumePtzState.bEnable);
+        QVERIFY(CConfigPageBase::flagOf(c.stResumePtzState.bEnable));
         QVERIFY(c.stResumePtzState.ptzStateAll[0].presetState.bEnable);
         QCOMPARE(c.stResumePtzState.ptzStateAll[0].presetState.iPresetID, 5);
         // Unchanged lines go back as read.
@@ -290,7 +290,7 @@ private slots:
         const tagKestrin_PtzState &s = c.stResumePtzState.ptzStateAll[0];
         QCOMPARE((QList<int>{s.presetState.bEnable, s.presetState.iPresetID}), (QList<int>{1, 3}));
         QCOMPARE((QList<int>{s.tourState.bRunning, s.tourState.lineID}), (QList<int>{1, 2}));
-        QVERIFY(c.stResumePtzState.bEnable);
+        QVERIFY(CConfigPageBase::flagOf(c.stResumePtzState.bEnable));
 
         // Power-off state 25.
         ui()->comboBoxState->setCurrentIndex(CPTZConfig::PoweroffState);
@@ -311,7 +311,7 @@ private slots:
         QCOMPARE((QList<int>{o.poweroffState.bEnable, o.poweroffState.iPresetID, o.presetState.bEnable,
                              o.presetState.iPresetID, o.tourState.bRunning, o.tourState.lineID}),
                  (QList<int>{0, 21, 0, 1, 0, 1}));
-        QVERIFY(!c.stResumePtzState.bEnable);
+        QVERIFY(!CConfigPageBase::flagOf(c.stResumePtzState.bEnable));
         // The padding behind the flags goes back as read.
         const QByteArray after = bytesOf(c), before = bytesOf(r);
         for (int pad : {9, 13, 45, 53})

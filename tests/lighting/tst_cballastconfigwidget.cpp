@@ -174,8 +174,10 @@ private slots:
         const Kestrin_EBM_CfgAll held = World::ballast(m_w.controller);
         QCOMPARE(held.vBallastCfg[2].PowerGear, 10000);
         QCOMPARE(std::memcmp(&held.vBallastCfg[0], &seeded.vBallastCfg[0], 2 * sizeof(Kestrin_EBM_Cfg)), 0);
-        QCOMPARE(LightingRules::clockOf(held.MasterSysTime).toString(QStringLiteral("yyyy-MM-dd hh")),
-                 ahead.toString(QStringLiteral("yyyy-MM-dd hh")));
+        // The controller's clock, an hour ahead (to the minute: the seeded
+        // seconds byte and the run move it a little, also across an hour).
+        const qint64 off = LightingRules::clockOf(held.MasterSysTime).secsTo(ahead);
+        QVERIFY2(qAbs(off) <= 120, qPrintable(QString::number(off)));
         QCOMPARE(held.MasterSysTime[5], 33);
         // Then the channel is read again.
         QTRY_COMPARE_WITH_TIMEOUT(World::lastFunction(m_w.controller), QStringLiteral("GetDeviceConfig"), kWaitMs);
