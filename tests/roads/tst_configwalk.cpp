@@ -183,12 +183,17 @@ QString nameOf(const Entry &e)
 Holdings holdingsOf(long device)
 {
     Holdings out;
-    QByteArray block(kDumpRoomBytes, '\0');
+    // Room for what the largest device asked for last: a recorder's
+    // channel records run to megabytes, and the walk asks before and after
+    // every press.
+    static int room = kDumpRoomBytes;
+    QByteArray block(room, Qt::Uninitialized);
     // The device may store a record between a call and the next (its
     // answers come from its own thread): ask again with room to spare.
     int size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
     for (int tries = 0; size > block.size() && tries < 8; ++tries) {
         block.resize(size + size / 4);
+        room = int(block.size());
         size = KestrinSim_DumpDeviceRecords(device, block.data(), int(block.size()));
     }
     if (size <= 0 || size > block.size())
