@@ -3,6 +3,7 @@
 #include "core/ini/cmainini.h"
 #include "cruledrawinglabel.h"
 #include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "ruledialoglayout.h"
 #include "ui_cpeainhumanped.h"
 
@@ -360,12 +361,8 @@ void CPeaInHumanPed::onButtonOK()
     } else if (rule().eRuleType == Kestrin_IA_PERIMETER && m_areaSinceLoad) {
         rule().unPdRule.stRuleRegion = *ui->labelVideo->ReturnRectDataValue();
     }
-    // A switch left as it showed keeps the device's value (any value but 0
-    // shows it on).
-    if ((m_work.iShowTrack != 0) != ui->checkBoxTraces->isChecked())
-        m_work.iShowTrack = ui->checkBoxTraces->isChecked() ? 1 : 0;
-    if ((m_work.iShowRule != 0) != ui->checkBoxRegulation->isChecked())
-        m_work.iShowRule = ui->checkBoxRegulation->isChecked() ? 1 : 0;
+    KeptValue::storeSwitch(ui->checkBoxTraces, m_work.iShowTrack);
+    KeptValue::storeSwitch(ui->checkBoxRegulation, m_work.iShowRule);
     std::memcpy(static_cast<void *>(&m_stRegulationPea), &m_work, sizeof m_stRegulationPea);
     accept();
     emit getStrRulePea();

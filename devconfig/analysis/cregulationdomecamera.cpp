@@ -3,6 +3,7 @@
 #include "cdomecamerapresetpoint.h"
 #include "handform.h"
 
+#include "devconfig/system/widgets/keptvalue.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
@@ -372,9 +373,7 @@ void CRegulationDomeCamera::onSaveDomeConfigInfo()
     if (type >= 0)
         store(ui->comboBoxOverTime, type == 0 ? r.tPresetPointTrack.iTrackTimeoutTime : r.tCruiseTrack.iTrackTimeoutTime,
               kTimeoutBase);
-    // The switch left as it showed keeps the device's value (any but 0 is on).
-    if ((r.iBallCameraTrackEnable != 0) != ui->checkBoxEnable->isChecked())
-        r.iBallCameraTrackEnable = ui->checkBoxEnable->isChecked() ? 1 : 0;
+    KeptValue::storeSwitch(ui->checkBoxEnable, r.iBallCameraTrackEnable);
     store(ui->comboBoxTrackSpeed, r.iTrackSpeed, 0);
     store(ui->comboBoxTargetSize, r.iTrackSize, 0);
     store(ui->comboBoxChangedLimet, r.iChangeRatioLimit, 1);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/widgets/keptvalue.h"
 
 #include "core/recordflag.h"
 
@@ -168,17 +169,7 @@ bool isEdited(const QLineEdit *edit);
 template <typename F>
 void storeFlag(const QAbstractButton *box, F &field)
 {
-    if (!box)
-        return;
-    const bool on = box->isChecked();
-    if constexpr (std::is_same_v<F, bool>) {
-        if (recordFlag(field) != on)
-            field = on;
-    } else {
-        static_assert(std::is_integral_v<F>);
-        if ((field != 0) != on)
-            field = on ? 1 : 0;
-    }
+    KeptValue::storeSwitch(box, field);
 }
 
 // --- capabilities -------------------------------------------------------------

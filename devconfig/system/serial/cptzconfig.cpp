@@ -1,6 +1,4 @@
 #include "cptzconfig.h"
-
-#include <cstddef>
 #include "core/debuglog.h"
 
 #include "ui_cptzconfig.h"
@@ -11,6 +9,7 @@
 
 #include <QDebug>
 #include <QLineEdit>
+#include <cstddef>
 #include <cstring>
 
 namespace {

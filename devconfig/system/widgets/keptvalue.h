@@ -9,10 +9,13 @@
 // all (a value the operator never touched is never refused).
 #pragma once
 
+#include "core/recordflag.h"
+
+#include <QAbstractButton>
 #include <QString>
 #include <QtGlobal>
+#include <type_traits>
 
-class QAbstractButton;
 class QAbstractSlider;
 class QComboBox;
 class QLineEdit;
@@ -64,5 +67,24 @@ int index(const QComboBox *box);
 // The same for a list whose items carry their values as user-role data.
 void setData(QComboBox *box, int value);
 int data(const QComboBox *box);
+
+// A switch field against a check box filled with "any value but 0 is on":
+// written, as 0 or 1, only when the box now shows the other state; a box
+// left as it showed keeps the device's value, whatever it holds.
+template <typename F>
+void storeSwitch(const QAbstractButton *box, F &field)
+{
+    if (!box)
+        return;
+    const bool on = box->isChecked();
+    if constexpr (std::is_same_v<F, bool>) {
+        if (recordFlag(field) != on)
+            field = on;
+    } else {
+        static_assert(std::is_integral_v<F>);
+        if ((field != 0) != on)
+            field = on ? 1 : 0;
+    }
+}
 
 } // namespace KeptValue
