@@ -37,9 +37,24 @@ void CVideoDetectConfig::onOk()
     okTabs();
 }
 
+void CVideoDetectConfig::setVisible(bool visible)
+{
+    // A page in a tab reads as it shows, so the tabs are set while the
+    // container is still hidden: the tabs of the device bound before would
+    // show and read first, and the first tab made would read twice.
+    if (visible && !isVisible())
+        takeTabsOfDevice();
+    CConfigTabContainer::setVisible(visible);
+}
+
 void CVideoDetectConfig::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    takeTabsOfDevice();
+}
+
+void CVideoDetectConfig::takeTabsOfDevice()
+{
     const long device = CConfigPageBase::_commonInfo.lDeviceID;
     if (device == _lastDeviceID)
         return;

@@ -23,6 +23,8 @@ public:
     CVDBlindDetect *blindDetectPage() const { return _vdBlindDetect; }
     CVDVideoLoss *videoLossPage() const { return _vdVideoLossDetect; }
 
+    void setVisible(bool visible) override;
+
 public slots:
     // Apply: saves the page of the current tab once its record was read.
     void onApply();
@@ -39,6 +41,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The tabs of the device bound now, when it is another than at the
+    // last showing.
+    void takeTabsOfDevice();
+
     CVDMotionDetect *_vdMotionDetect = nullptr;
     CVDBlindDetect *_vdBlindDetect = nullptr;
     CVDVideoLoss *_vdVideoLossDetect = nullptr;

@@ -6,6 +6,7 @@
 #include "devconfig/system/cconfigpagebase.h"
 #include "kestrinclient.h"
 
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTabWidget>
 
@@ -76,6 +77,21 @@ void CIntelligentAlarmConfig::showEvent(QShowEvent *event)
             page->hide();
     if (tabView()->count() > 0)
         tabView()->setCurrentIndex(0);
+}
+
+void CIntelligentAlarmConfig::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // The tabs are made afresh at the next showing.  Until then no page may
+    // stay in a tab: the tab widget would show it, and it would read, before
+    // the tabs are made, and the tab made first would read a second time.
+    tabView()->clear();
+    for (QWidget *page : {static_cast<QWidget *>(_blurCheckAlarmConfig), static_cast<QWidget *>(_lprDetectConfig),
+                          static_cast<QWidget *>(_faceDetectConfig)})
+        if (page)
+            page->hide();
 }
 
 void CIntelligentAlarmConfig::onApply()

@@ -37,6 +37,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     CBlurCheckAlarmConfig *_blurCheckAlarmConfig = nullptr;

@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 
 using namespace ZorvikTest;
 using namespace ZorvikTest::SmartAlarmRecords;
@@ -183,6 +184,9 @@ private slots:
         QTest::newRow("no smart alarm") << 1;
         QTest::newRow("failed read") << 2;
         QTest::newRow("failed plate read") << 3;
+        // Shown a second time, the page in the tab reads once: a second
+        // read would take the place of the one that failed.
+        QTest::newRow("failed read when shown again") << 4;
     }
     void nothingToSave()
     {
@@ -193,13 +197,32 @@ private slots:
             offer({});
         else if (caps == 2)
             offer({31});
+        else if (caps == 4)
+            offer({31, 178, 181});
         else
             offer({178});
+        CBlurCheckAlarmConfig *blur = nullptr;
+        if (caps == 4) {
+            CIntelligentAlarmConfig *c = showContainer();
+            blur = c->blurPage();
+            QTRY_VERIFY_WITH_TIMEOUT(blur && blur->canSave(), PageHarness::kWaitMs);
+            c->tabView()->setCurrentIndex(2);
+            QTRY_VERIFY_WITH_TIMEOUT(c->facePage()->canSave(), PageHarness::kWaitMs);
+            PageHarness::window()->onReturnMainPanel();
+            c->tabView()->setCurrentIndex(0);
+        }
         if (caps >= 2)
             KestrinSim_ForceResult("GetDeviceConfig", 0, 1);
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        std::unique_ptr<QSignalSpy> reads;
+        if (blur)
+            reads = std::make_unique<QSignalSpy>(blur, &CConfigPageBase::getConfig);
         CIntelligentAlarmConfig *c = showContainer();
-        QCOMPARE(c->tabView()->count(), caps >= 2 ? 1 : 0);
+        if (reads) {
+            QCOMPARE(reads->count(), 1);
+            QVERIFY(!blur->canSave());
+        }
+        QCOMPARE(c->tabView()->count(), caps == 4 ? 3 : caps >= 2 ? 1 : 0);
         if (caps >= 2)
             QTRY_VERIFY_WITH_TIMEOUT(PageHarness::lastSent(m_h.device()) == QLatin1String("GetDeviceConfig"),
                                      PageHarness::kWaitMs);

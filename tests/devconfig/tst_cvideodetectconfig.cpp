@@ -128,8 +128,15 @@ private slots:
         QCOMPARE(c->tabView()->currentIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(videoLoss->canSave(), PageHarness::kWaitMs);
 
+        // Another device: the tab made first reads once, and a page with
+        // no tab reads nothing.
+        PageHarness::window()->onReturnMainPanel();
+        QSignalSpy lossReads(videoLoss, &CConfigPageBase::getConfig);
+        QSignalSpy blindReads(blind, &CConfigPageBase::getConfig);
         QVERIFY(openFor(loss, false, true));
         QCOMPARE(tabTexts(c->tabView()), QStringList({"Video Loss"}));
+        QCOMPARE(lossReads.count(), 1);
+        QCOMPARE(blindReads.count(), 0);
         QVERIFY(openFor(both));
         QCOMPARE(tabTexts(c->tabView()), QStringList({"Camera Masking", "Video Loss"}));
         QCOMPARE(c->blindDetectPage(), blind);
