@@ -122,6 +122,9 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
     connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
         if (r.type != DeviceConfig_EBM_BALLAST || r.device != _lDeviceID)
             return;
+        CAnswerWait::Request newer;
+        if (!r.write && m_wait->latestRead(nullptr, &newer) && newer.type == DeviceConfig_EBM_BALLAST)
+            return; // a newer read of the record waits still
         if (r.write)
             savedAnswer(CAnswerWait::kTimeoutResult);
         else
@@ -149,6 +152,8 @@ QList<const char *> CBallastSetWidget::requestsInFlight() const
 bool CBallastSetWidget::request(long device, int type, const void *from, int size, int *refusal)
 {
     const int result = m_wait->read(CAnswerWait::Request{device, -1, type, size, false}, from, [&](char *buffer) {
+        if (type == DeviceConfig_EBM_BALLAST)
+            m_newestBallastRead = buffer;
         return CGlobalLogic::Instance()->getDeviceConfig(device, -1, type, buffer, size, -1);
     });
     if (result > 0)
@@ -252,9 +257,11 @@ void CBallastSetWidget::onDeviceConfigUpdate(long deviceId, int, int type, const
     if (deviceId != asked.device || type != asked.type)
         return;
     // A pause before the answer is shown, as the controller expects.
-    QTimer::singleShot(kAnswerPauseMs, this, [this, deviceId, type, size, result, record] {
+    QTimer::singleShot(kAnswerPauseMs, this, [this, deviceId, type, size, result, record, data] {
         if (deviceId != _lDeviceID)
             return; // another controller was chosen meanwhile
+        if (type == DeviceConfig_EBM_BALLAST && data != m_newestBallastRead)
+            return; // a newer read of the record was asked: its answer is shown
         takeAnswer(deviceId, type, size, result, record);
     });
 }

@@ -246,6 +246,44 @@ private slots:
                  QByteArray(reinterpret_cast<const char *>(&before), sizeof before));
     }
 
+    // Set pressed while the answer to an earlier read is still on its way:
+    // the dialog opens on the answer to the read Set asked for, so an
+    // untouched Save writes what the controller holds now.
+    void setOpensOnTheAnswerToItsOwnRead()
+    {
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        auto *panel = view()->m_channelSet[0];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnSet->isEnabled(), kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        // The earlier read is answered by the controller; its answer waits
+        // in the queue while the record changes and Set is pressed.
+        QTest::mouseClick(panel->ui.btnRefresh, Qt::LeftButton);
+        KestrinSim_WaitIdle(kWaitMs);
+        Kestrin_EBM_CfgAll now = World::ballast(m_w.controller);
+        now.vBallastCfg[0].PowerGear = 5000; // gear C, another than the catalogue's
+        QVERIFY(World::seed(m_w.controller, now));
+        int shownGear = 0;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            CLightControlDialog *dialog = panel->m_clightControlSet.get();
+            if (!dialog->isVisible())
+                return;
+            shownGear = dialog->m_lightSet->PowerGear;
+            QTest::mouseClick(dialog->ui.BtnSet, Qt::LeftButton);
+        });
+        poll.start();
+        QTest::mouseClick(panel->ui.btnSet, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shownGear != 0, kWaitMs);
+        QCOMPARE(shownGear, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Save Success !")), kWaitMs);
+        const Kestrin_EBM_CfgAll after = World::ballast(m_w.controller);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(&after.vBallastCfg), sizeof after.vBallastCfg),
+                 QByteArray(reinterpret_cast<const char *>(&now.vBallastCfg), sizeof now.vBallastCfg));
+    }
+
     // No write without a good read of the controller it goes to.
     void failedReadBlocksWrites()
     {

@@ -28,15 +28,21 @@
 #include "devices/cdevicetreeview.h"
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
+#include "lighting/cballastchannelsetwidget.h"
+#include "lighting/cballastconfigwidget.h"
+#include "lighting/cballastsetwidget.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
 #include "kestrinsim.h"
+#include "records/alarms.h"
 #include "records/cameraparam.h"
+#include "records/lighting.h"
 #include "records/overlay.h"
 #include "records/videoanalyse.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QApplication>
 #include <QTimer>
@@ -59,6 +65,7 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
+constexpr int kById = -1; // a page the window shows by function id alone
 constexpr int kDumpRoomBytes = 1 << 20; // grown when a device holds more
 constexpr quint32 kNoiseSeed = 86;      // the same random records every run
 
@@ -212,8 +219,9 @@ Holdings holdingsOf(long device)
 }
 
 // What moves without an edit: the device's clock runs by itself (in the
-// general record, the general part of the overlay record and the version
-// record's run time), and pages
+// general record, the general part of the overlay record, the version
+// record's run time and the lighting controller's clock, which the lighting
+// page sets with every save), and pages
 // write some bytes on every save by their own rule: the overlay page
 // renders the channel title and the text lines into dot matrices (the
 // device overlays the client's rendering), and the camera image page sorts
@@ -229,6 +237,7 @@ const QList<ZorvikTest::ByteRange> &movesByItself(int type)
     static const QList<ZorvikTest::ByteRange> camera = {
         ZT_FIELD(tagKestrin_CameraParamConfig, stCameraAbility.speeds)};
     static const QList<ZorvikTest::ByteRange> version = {ZT_FIELD(tagKestrin_SysVersionInfo, nDevRunTime)};
+    static const QList<ZorvikTest::ByteRange> lighting = {ZT_FIELD(Kestrin_EBM_CfgAll, MasterSysTime)};
     static const QList<ZorvikTest::ByteRange> none;
     switch (type) {
     case DeviceConfig_SystemVersion:
@@ -239,6 +248,8 @@ const QList<ZorvikTest::ByteRange> &movesByItself(int type)
         return overlay;
     case DeviceConfig_CameraParamConfig:
         return camera;
+    case DeviceConfig_EBM_BALLAST: // the controller's clock
+        return lighting;
     default:
         return none;
     }
@@ -450,10 +461,14 @@ class tst_ConfigWalk : public QObject
             return nullptr;
         if (beforeClick)
             beforeClick();
-        QAbstractButton *button = panel->group(group)->buttons()->button(id);
-        if (!button || !button->isVisible() || !button->isEnabled())
-            return nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
+        if (group == kById) {
+            window->onFunctionSelected(id);
+        } else {
+            QAbstractButton *button = panel->group(group)->buttons()->button(id);
+            if (!button || !button->isVisible() || !button->isEnabled())
+                return nullptr;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
         QWidget *top = window->stack()->currentWidget();
         return top != panel ? top : nullptr;
     }
@@ -540,7 +555,11 @@ class tst_ConfigWalk : public QObject
                 m_faults << QStringLiteral("%1 channel %2: notice on binding: %3")
                                 .arg(QLatin1String(kind.name)).arg(channel).arg(onBind.join(QStringLiteral(" | ")));
             const QString where = channel < 0 ? QStringLiteral("device") : QStringLiteral("channel %1").arg(channel);
-            for (const auto &[group, id, text] : shownButtons(window->configPanel())) {
+            // The smart-alarm container has no button: the window shows it
+            // by its function id, and so does the walk.
+            QList<std::tuple<int, int, QString>> buttons = shownButtons(window->configPanel());
+            buttons << std::make_tuple(kById, int(CapabilityRules::Func_IntelligentAlarm), QStringLiteral("smart alarm, by its id"));
+            for (const auto &[group, id, text] : std::as_const(buttons)) {
                 const QString name = QStringLiteral("%1, %2, \"%3\"").arg(QLatin1String(kind.name), where, text);
                 TestSeam::recordNotices(true);
                 QWidget *top = press(window, group, id);
@@ -592,11 +611,17 @@ class tst_ConfigWalk : public QObject
         m_faults.clear();
     }
 
+    // The first visit of each page class; the digital channel page's
+    // "All" view gives way to the page bound to a channel, which the
+    // walk's Apply may press untouched.
     void note(const Visit &visit)
     {
-        for (const Visit &v : std::as_const(m_visits))
-            if (v.pageClass == visit.pageClass)
+        for (Visit &v : m_visits)
+            if (v.pageClass == visit.pageClass) {
+                if (v.pageClass == QLatin1String("CDigitalChannelConfig") && v.channel < 0 && visit.channel >= 0)
+                    v = visit;
                 return;
+            }
         m_visits << visit;
     }
 
@@ -664,10 +689,16 @@ class tst_ConfigWalk : public QObject
         return record;
     }
 
-    // Clicks a button of a page; when it opens a dialog, presses the
-    // dialog's OK untouched once the dialog has read what it reads.  The
-    // dialog's class, or empty when the click opened none.
-    QString acceptWhatOpens(QAbstractButton *button, const QString &name, QStringList &faults)
+    // Clicks a button of a page (or double-clicks a row); when that opens a
+    // dialog, presses the dialog's OK untouched once the dialog has read
+    // what it reads.  With `inner` set, the dialog's own dialog button of
+    // that index is pressed first and what it opens accepted the same way;
+    // a button that opened nothing was an edit, so the dialog is then
+    // cancelled.  The dialog's class, or empty when nothing opened; its
+    // dialog buttons are counted into `innerCount`, the dialogs it opened
+    // go to `met` as "outer -> inner".
+    QString acceptWhatOpens(const std::function<void()> &trigger, const QString &name, QStringList &faults,
+                            QStringList &met, int inner = -1, int *innerCount = nullptr, int graceMs = 200)
     {
         CDeviceConfigWidget *window = config();
         QSet<QWidget *> before;
@@ -691,7 +722,7 @@ class tst_ConfigWalk : public QObject
         QObject::connect(&timer, &QTimer::timeout, [&] {
             QWidget *dialog = opened();
             if (!dialog) {
-                if (clock.elapsed() > 200) {
+                if (clock.elapsed() > graceMs) {
                     done = true;
                     timer.stop();
                 }
@@ -703,6 +734,29 @@ class tst_ConfigWalk : public QObject
                 && clock.elapsed() < kWaitMs)
                 return;
             timer.stop();
+            bool edited = false;
+            const QList<QAbstractButton *> buttons = dialogButtons(dialog);
+            if (innerCount)
+                *innerCount = int(buttons.size());
+            if (inner >= 0 && inner < buttons.size()) {
+                QAbstractButton *b = buttons.at(inner);
+                QStringList deeper;
+                const QString nested = acceptWhatOpens([b] { QTest::mouseClick(b, Qt::LeftButton); },
+                                                       name + QStringLiteral(", %1 \"%2\"").arg(dialogClass, buttonText(b)),
+                                                       faults, deeper);
+                const QString pair = dialogClass + QStringLiteral(" -> ") + nested;
+                if (!nested.isEmpty() && !met.contains(pair))
+                    met << pair;
+                edited = nested.isEmpty();
+            }
+            if (edited && dialog->isVisible()) {
+                if (auto *d = qobject_cast<QDialog *>(dialog))
+                    d->reject();
+                else
+                    dialog->close();
+                done = true;
+                return;
+            }
             QAbstractButton *ok = nullptr;
             for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
                 if (b->isVisible() && b->isEnabled() && !ok
@@ -730,8 +784,9 @@ class tst_ConfigWalk : public QObject
             done = true;
         });
         timer.start();
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs);
+        trigger();
+        if (!QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs))
+            faults << name + QStringLiteral(": %1 never ended").arg(dialogClass);
         timer.stop();
         return dialogClass;
     }
@@ -747,6 +802,29 @@ class tst_ConfigWalk : public QObject
                                                           int channel, const QString &what)
     {
         QList<QPair<QString, QByteArray>> out;
+        // The motion page's grid dialogs open on a grid the record hands
+        // them: 18 rows of 22 columns, cells a5a5a5a5, with the humanoid
+        // switch off (the cell grid) and on (the humanoid grid).
+        using Motion = tagKestrin_MotionDetectConfig;
+        if (pageClass == QLatin1String("CVDMotionDetect") && base.size() == int(sizeof(Motion)) && channel >= 0
+            && channel < kKestrinHumanDetectEntries) {
+            for (const bool humanoid : {false, true}) {
+                QByteArray r = base;
+                auto *m = reinterpret_cast<Motion *>(r.data());
+                m->bPeaInHumanPed = false;
+                m->stMotionDetectFun.iGridRow = 18;
+                m->stMotionDetectFun.iGridColumn = 22;
+                m->pMotionConfigs.bShowLevelRegion = true;
+                m->pMotionConfigs.stMonionConfig.bEnable = true;
+                for (uint32_t &row : m->pMotionConfigs.stMonionConfig.mRegion)
+                    row = 0xa5a5a5a5u;
+                m->pHumanDetectCfgs.vHumanDectionCfg[channel].bEnable = humanoid;
+                out.append({QStringLiteral("%1, a grid of 18 x 22, humanoid %2")
+                                .arg(what, humanoid ? QStringLiteral("on") : QStringLiteral("off")),
+                            r});
+            }
+            return out;
+        }
         using Record = tagKestrin_VideoAnalyseConfig;
         if (pageClass != QLatin1String("CVideoAnalyseConfig") || base.size() != int(sizeof(Record)) || channel < 0
             || channel >= kKestrinAnalysisChannels)
@@ -794,6 +872,68 @@ class tst_ConfigWalk : public QObject
                 acts = acts || text.contains(word, Qt::CaseInsensitive);
             if (!acts)
                 out << b;
+        }
+        return out;
+    }
+
+    // Shows the page of a visit, opens the dialog of its trigger `i` (and
+    // the inner one, see acceptWhatOpens), accepts untouched and Applies
+    // the page: the device must hold what it held.  False when the page
+    // or the trigger is gone.
+    bool tryDialog(const Visit &v, int i, int inner, int *innerCount, const QString &variant, QStringList &faults,
+                   QStringList &met)
+    {
+        CDeviceConfigWidget *window = config();
+        CConfigPageBase *page = reach(v);
+        if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window))
+            return false;
+        QWidget *top = window->stack()->currentWidget();
+        const QList<QPair<QString, std::function<void()>>> shown = dialogTriggers(top);
+        if (i >= shown.size())
+            return false;
+        const QString name = QStringLiteral("%1 %2 with the record %3").arg(v.pageClass, shown.at(i).first, variant);
+        const Holdings before = holdingsOf(v.device);
+        const QString dialog = acceptWhatOpens(shown.at(i).second, name, faults, met, inner, innerCount);
+        settle(window);
+        if (dialog.isEmpty())
+            return true;
+        const QString pair = QStringLiteral("%1 -> %2").arg(v.pageClass, dialog);
+        if (!met.contains(pair))
+            met << pair;
+        QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+        if (apply && apply->isEnabled() && page->canSave()) {
+            TestSeam::recordNotices(true);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window))
+                faults << name + QStringLiteral(": Apply after %1 never came back").arg(dialog);
+            QStringList refused = TestSeam::recordedNotices();
+            refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+            if (!refused.isEmpty())
+                faults << name + QStringLiteral(": Apply after %1 refused: %2").arg(dialog, refused.join(QStringLiteral(" | ")));
+            TestSeam::recordNotices(false);
+        }
+        const QStringList changed = changes(before, holdingsOf(v.device));
+        if (!changed.isEmpty())
+            faults << name + QStringLiteral(": untouched %1 changed ").arg(dialog) + changed.join(QStringLiteral("; "));
+        return true;
+    }
+
+    // What may open a dialog on a page: its dialog buttons, and a
+    // double-click on the first row of each list it shows.
+    static QList<QPair<QString, std::function<void()>>> dialogTriggers(QWidget *top)
+    {
+        QList<QPair<QString, std::function<void()>>> out;
+        for (QAbstractButton *b : dialogButtons(top))
+            out.append({QStringLiteral("\"%1\"").arg(buttonText(b)), [b] { QTest::mouseClick(b, Qt::LeftButton); }});
+        for (QAbstractItemView *view : top->findChildren<QAbstractItemView *>()) {
+            if (!view->isVisible() || !view->isEnabled() || !view->model() || view->model()->rowCount() == 0)
+                continue;
+            const QModelIndex first = view->model()->index(0, 0);
+            out.append({QStringLiteral("row 1 of %1").arg(view->objectName()), [view, first] {
+                            const QPoint at = view->visualRect(first).center();
+                            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+                        }});
         }
         return out;
     }
@@ -1070,43 +1210,13 @@ private slots:
                 page = reach(v);
                 if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window))
                     break;
-                const int buttons = int(dialogButtons(window->stack()->currentWidget()).size());
-                for (int i = 0; i < buttons; ++i) {
-                    page = reach(v);
-                    if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs)
-                        || !settle(window))
-                        break;
-                    QWidget *top = window->stack()->currentWidget();
-                    const QList<QAbstractButton *> shown = dialogButtons(top);
-                    if (i >= shown.size())
-                        break;
-                    const QString name = QStringLiteral("%1 \"%2\" with the record %3")
-                                             .arg(v.pageClass, buttonText(shown.at(i)), variant);
-                    const Holdings before = holdingsOf(v.device);
-                    const QString dialog = acceptWhatOpens(shown.at(i), name, faults);
-                    settle(window);
-                    if (dialog.isEmpty())
-                        continue;
-                    const QString pair = QStringLiteral("%1 -> %2").arg(v.pageClass, dialog);
-                    if (!met.contains(pair))
-                        met << pair;
-                    QAbstractButton *apply = applyOf(window->stack()->currentWidget());
-                    if (apply && apply->isEnabled() && page->canSave()) {
-                        TestSeam::recordNotices(true);
-                        QTest::mouseClick(apply, Qt::LeftButton);
-                        QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs);
-                        settle(window);
-                        QStringList refused = TestSeam::recordedNotices();
-                        refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
-                        if (!refused.isEmpty())
-                            faults << name + QStringLiteral(": Apply after %1 refused: %2")
-                                                 .arg(dialog, refused.join(QStringLiteral(" | ")));
-                        TestSeam::recordNotices(false);
-                    }
-                    const QStringList changed = changes(before, holdingsOf(v.device));
-                    if (!changed.isEmpty())
-                        faults << name + QStringLiteral(": untouched %1 changed ").arg(dialog)
-                                      + changed.join(QStringLiteral("; "));
+                // Each trigger, then each dialog button of what it opened.
+                const int triggers = int(dialogTriggers(window->stack()->currentWidget()).size());
+                for (int i = 0; i < triggers; ++i) {
+                    int innerCount = 0;
+                    for (int inner = -1; inner < innerCount; ++inner)
+                        if (!tryDialog(v, i, inner, inner < 0 ? &innerCount : nullptr, variant, faults, met))
+                            break;
                 }
             }
             if (seeded)
@@ -1117,6 +1227,77 @@ private slots:
             qWarning("%s", qPrintable(fault));
         QVERIFY2(!met.isEmpty(), "no dialog met");
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    // The light control dialog of each channel of the lighting controller,
+    // on the lighting page a host makes: Save untouched leaves the
+    // controller as it was, with its record as the catalogue has it and
+    // with the walk's off-grid records.  And a Save the controller keeps
+    // its answer to ends with a failure notice.
+    void untouchedLightControlGivesBackTheRecord()
+    {
+        const long device = m_devices.value(QStringLiteral("Lighting Controller"));
+        QVERIFY(device > 0);
+        QByteArray factory(int(sizeof(Kestrin_EBM_CfgAll)), '\0');
+        QCOMPARE(KestrinSim_ReadConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.data(),
+                                             int(factory.size())),
+                 1);
+        CBallastConfigWidget page;
+        page.resize(1100, 720);
+        page.show();
+        page.onBindDeviceChannel(device, -1);
+        CBallastSetWidget *view = page.m_ballastSetWidget;
+        QVERIFY(QTest::qWaitFor([view] { return !view->ui.label_Version->text().isEmpty(); }, kWaitMs));
+        const quint32 seed = walkSeed();
+        QRandomGenerator random(seed);
+        QList<QPair<QString, QByteArray>> records{{QStringLiteral("as the catalogue has it"), factory}};
+        records += offGridRecords(factory, random);
+        QStringList faults, met;
+        for (const auto &[what, record] : std::as_const(records)) {
+            QCOMPARE(KestrinSim_SeedConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, record.constData(),
+                                                 int(record.size())),
+                     1);
+            for (CBallastChannelSetWidget *channel : view->m_channelSet) {
+                const QString name = QStringLiteral("light control of channel %1 with the record %2")
+                                         .arg(channel->m_index + 1)
+                                         .arg(what);
+                // Once the page has its answers and shows no loading
+                // picture over the channels.
+                if (!QTest::qWaitFor(
+                        [view] {
+                            KestrinSim_WaitIdle(100);
+                            return view->requestsInFlight().isEmpty() && !view->_widgetFront->isVisible();
+                        },
+                        kWaitMs))
+                    faults << name + QStringLiteral(": the page's reads never ended");
+                const Holdings before = holdingsOf(device);
+                QAbstractButton *set = channel->ui.btnSet;
+                const QString dialog = acceptWhatOpens([set] { QTest::mouseClick(set, Qt::LeftButton); }, name,
+                                                       faults, met, -1, nullptr, kWaitMs);
+                if (dialog.isEmpty()) {
+                    faults << name + QStringLiteral(": no dialog opened (Set %1)")
+                                         .arg(set->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+                    continue;
+                }
+                if (!met.contains(dialog))
+                    met << dialog;
+                KestrinSim_WaitIdle(kWaitMs);
+                QCoreApplication::processEvents();
+                const QStringList changed = changes(before, holdingsOf(device));
+                if (!changed.isEmpty())
+                    faults << name + QStringLiteral(": untouched Save changed ") + changed.join(QStringLiteral("; "));
+            }
+        }
+        QCOMPARE(KestrinSim_SeedConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.constData(),
+                                             int(factory.size())),
+                 1);
+        page.hide();
+        qInfo("light control dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above (seed %2)")
+                                                  .arg(faults.size())
+                                                  .arg(seed)));
     }
 
     // Each page class the walk reached, its read failed: it lives, says so,
