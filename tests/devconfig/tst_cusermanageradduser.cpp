@@ -2,6 +2,7 @@
 #include "usermanagerfixture.h"
 
 #include "core/testseam.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/users/cusermanageradduser.h"
 
 #include <QCheckBox>
@@ -266,6 +267,33 @@ private slots:
         QCOMPARE(QByteArray(d.requests().record(kType, 1) + kNameAt), QByteArray("second"));
         d.onUpdateAddUserResult(-1006);
         QCOMPARE(QByteArray(d.requests().record(kType, 0) + kNameAt), QByteArray("second"));
+    }
+
+    // A request without a result fails after the window's time limit: the
+    // failure is told, the dialog stays for another try, and the late result
+    // of that request changes nothing.
+    void unansweredRequestIsToldOnce()
+    {
+        auto record = opsRecord();
+        CUserManagerAddUser d;
+        QVERIFY(d.setAddUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        CDeviceConfigWidget::setAnswerTimeoutMs(200);
+        KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        fill(d, QStringLiteral("first"), QString(), QString());
+        TestSeam::recordNotices(true);
+        d.onbtnOK();
+        const bool told = QTest::qWaitFor(
+            [] { return TestSeam::recordedNotices() == QStringList{QStringLiteral("Add User Failed!")}; },
+            PageHarness::kWaitMs);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        QVERIFY2(told, qPrintable(TestSeam::recordedNotices().join(QLatin1Char('|'))));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.requests().pending(kType), 0);
+        d.onUpdateAddUserResult(1); // the late result
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QStringLiteral("Add User Failed!")});
+        QVERIFY(d.isVisible());
     }
 };
 

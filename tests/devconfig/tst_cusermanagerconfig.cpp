@@ -405,6 +405,40 @@ private slots:
         }
     }
 
+    // Refresh gets no answer, or the library refuses it: the failure is told
+    // within the window's time limit and nothing waits for it any longer.
+    void refreshThatFailsIsTold_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("refused") << true;
+    }
+    void refreshThatFailsIsTold()
+    {
+        QFETCH(bool, refused);
+        QVERIFY(showOn(-1));
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (refused)
+            KestrinSim_ForceResult("GetDeviceConfig", -3, 1);
+        else
+            KestrinSim_DropAnswers("GetDeviceConfig", 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(button(QStringLiteral("Refresh")), Qt::LeftButton);
+        const bool told = QTest::qWaitFor(
+            [] {
+                return PageHarness::window()->pendingRequestCount() == 0
+                    && TestSeam::recordedNotices().join(QLatin1Char('|')).contains(QLatin1String("Get Config"));
+            },
+            PageHarness::kWaitMs);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("GetDeviceConfig", 0);
+        KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+        QVERIFY2(told, qPrintable(TestSeam::recordedNotices().join(QLatin1Char('|'))));
+        QCOMPARE(rows(), (QStringList{"1 admin", "2 default", "3 guest"}));
+    }
+
     void safeQuestionFollowsTheCapability()
     {
         QVERIFY(showOn(-1));

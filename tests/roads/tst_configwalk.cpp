@@ -50,6 +50,7 @@
 #include <QElapsedTimer>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QStackedLayout>
@@ -1158,6 +1159,141 @@ private slots:
         }
         TestSeam::recordNotices(false);
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    // Labels of a page that tell a failure (a test's status line).
+    static int failuresShown(QWidget *top)
+    {
+        int n = 0;
+        for (QLabel *label : top->findChildren<QLabel *>())
+            n += label->isVisible() && label->text().contains(QLatin1String("fail"), Qt::CaseInsensitive);
+        return n;
+    }
+
+    // What a page asks the device beside its record (a search, a test, a
+    // refresh), with the device keeping every answer: the page ends its
+    // loading picture within the window's time limit, tells the failure,
+    // and leaves no control disabled that was enabled before.
+    void requestsBesideTheRecordEnd()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        constexpr int kLimitMs = 400;
+        static const char *const kept[] = {"GetDeviceConfig",   "SetDeviceConfig",   "GetDeviceConfigByFunction",
+                                           "SetDeviceConfigByFunction", "SearchWifiDevices", "GetAutoGetAddress",
+                                           "GetChannelName",    "ModifyDeviceIP"};
+        static const QStringList asking = {QStringLiteral("Search"), QStringLiteral("Refresh"),
+                                           QStringLiteral("Test")};
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        CDeviceConfigWidget *window = config();
+        QStringList faults, pressed;
+        for (const Visit &v : std::as_const(m_visits)) {
+            // As the catalogue has it, then with every word -1: every flag
+            // set shows the buttons that follow an enable box.
+            CConfigPageBase *first = reachRead(v, faults);
+            if (!first)
+                continue;
+            const int channel = window->boundChannel();
+            if (qobject_cast<CDigitalChannelConfig *>(first) && channel < 0)
+                continue;
+            const QByteArray factory = heldRecord(v, first, channel);
+            const int type = first->configType();
+            for (const bool offGrid : {false, true}) {
+                if (offGrid) {
+                    if (factory.isEmpty())
+                        break;
+                    const QByteArray minusOne(factory.size(), char(0xFF));
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, minusOne.constData(),
+                                                         int(minusOne.size())),
+                             1);
+                }
+                for (int i = 0;; ++i) {
+                    CConfigPageBase *page = reachRead(v, faults);
+                    if (!page)
+                        break;
+                    QWidget *top = window->stack()->currentWidget();
+                    QList<QAbstractButton *> buttons;
+                    for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                        if (b->isVisible() && b->isEnabled() && !b->isCheckable() && b->window() == top->window()
+                            && std::any_of(asking.cbegin(), asking.cend(), [b](const QString &word) {
+                                   return buttonText(b).contains(word, Qt::CaseInsensitive);
+                               }))
+                            buttons << b;
+                    if (i >= buttons.size())
+                        break;
+                    QAbstractButton *button = buttons.at(i);
+                    const QString name = QStringLiteral("%1 \"%2\" with the record %3, its answers kept")
+                                             .arg(v.pageClass, buttonText(button),
+                                                  offGrid ? QStringLiteral("every word -1")
+                                                          : QStringLiteral("as the catalogue has it"));
+                    const QString what = QStringLiteral("%1 \"%2\"").arg(v.pageClass, buttonText(button));
+                    if (!pressed.contains(what))
+                        pressed << what;
+                    QList<QWidget *> enabled;
+                    for (QWidget *w : top->findChildren<QWidget *>())
+                        if (w->isVisible() && w->isEnabled() && w->window() == top->window())
+                            enabled << w;
+                    for (const char *function : kept)
+                        KestrinSim_DropAnswers(function, 1 << 20);
+                    TestSeam::recordNotices(true);
+                    const int before = int(TestSeam::recordedNotices().size());
+                    const int failuresBefore = failuresShown(top);
+                    QSet<QWidget *> shown;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->isVisible())
+                            shown.insert(w);
+                    // A dialog it opens is left at once.
+                    QTimer leave;
+                    leave.setInterval(20);
+                    QObject::connect(&leave, &QTimer::timeout, [&shown] {
+                        for (QWidget *w : QApplication::topLevelWidgets())
+                            if (w->isVisible() && !shown.contains(w))
+                                if (auto *d = qobject_cast<QDialog *>(w))
+                                    d->reject();
+                    });
+                    leave.start();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    const bool ended = QTest::qWaitFor(
+                        [&] {
+                            return window->pendingRequestCount() == 0 && !page->overlay()->isVisible()
+                                   && std::all_of(enabled.cbegin(), enabled.cend(),
+                                                  [](QWidget *w) { return w->isEnabled(); });
+                        },
+                        kLimitMs + 4000);
+                    QCoreApplication::processEvents();
+                    for (const char *function : kept)
+                        KestrinSim_DropAnswers(function, 0);
+                    if (!ended) {
+                        QStringList disabled;
+                        for (QWidget *w : std::as_const(enabled))
+                            if (!w->isEnabled())
+                                disabled << (w->objectName().isEmpty()
+                                                 ? QString::fromLatin1(w->metaObject()->className())
+                                                 : w->objectName());
+                        const QString loading =
+                            page->overlay()->isVisible() ? QStringLiteral("loading picture; ") : QString();
+                        const QString off = disabled.isEmpty()
+                                                ? QStringLiteral("no control disabled")
+                                                : QStringLiteral("disabled: ") + disabled.join(QStringLiteral(", "));
+                        faults << name
+                                      + QStringLiteral(": still waiting after the time limit (%1%2)").arg(loading, off);
+                    } else if (TestSeam::recordedNotices().size() <= before && failuresShown(top) <= failuresBefore) {
+                        faults << name + QStringLiteral(": no failure told, by a notice or on the page");
+                    }
+                    TestSeam::recordNotices(false);
+                    settle(window);
+                }
+            }
+            if (!factory.isEmpty())
+                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(),
+                                                     int(factory.size())),
+                         1);
+        }
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        qInfo("pressed with the answers kept: %s", qPrintable(pressed.join(QStringLiteral("; "))));
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));

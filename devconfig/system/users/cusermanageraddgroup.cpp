@@ -37,6 +37,12 @@ using UserManagerCommon::writeText;
 CUserManagerAddGroup::CUserManagerAddGroup(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerAddGroup>())
 {
+    m_requests.onNoAnswer(this, [this](int type) {
+        if (type == kTypeAdd)
+            onUpdateAddGroupResult(AccountRequests::kNoAnswer);
+        else
+            onUpdateModifyGroupResult(AccountRequests::kNoAnswer);
+    });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerAddGroup"));
     ui->setupUi(this);
     limitUi();

@@ -35,6 +35,7 @@ using UserManagerCommon::writeText;
 CUserManagerAddUser::CUserManagerAddUser(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerAddUser>())
 {
+    m_requests.onNoAnswer(this, [this](int) { onUpdateAddUserResult(AccountRequests::kNoAnswer); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerAddUser"));
     ui->setupUi(this);
     limitUi();

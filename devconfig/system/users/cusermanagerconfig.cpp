@@ -9,6 +9,7 @@
 #include "cusermanagermodifypassword.h"
 #include "cusermanagermodifyuser.h"
 #include "cusermanagersafequestion.h"
+#include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
@@ -58,6 +59,9 @@ using UserManagerCommon::readText;
 CUserManagerConfig::CUserManagerConfig(QWidget *parent)
     : CConfigPageBase(parent), ui(std::make_unique<Ui::CUserManagerConfig>())
 {
+    m_requests.onNoAnswer(this, [this](int type) {
+        onUpdateUserManagerResult(_lDeviceID, _nChannel, type, AccountRequests::kNoAnswer);
+    });
     setObjectName(QStringLiteral("DeviceConfigWidget_CUserManagerConfig"));
     ui->setupUi(this);
     limitUi();
@@ -306,7 +310,8 @@ void CUserManagerConfig::onUpdateUserManagerResult(long, int, int nConfigType, i
     case kTypeModifyGroup: emit updateModifyGroupResult(nResult); break;
     case kTypeModifyPassword: emit updateModifyPasswordResult(nResult); break;
     case kTypeDeleteUser:
-        m_requests.release(kTypeDeleteUser);
+        if (m_requests.release(kTypeDeleteUser) == AccountRequests::Released::Late)
+            return; // told already as unanswered
         FancyMessageBox::showMessage(nResult > 0 ? tr("Delete User Success!") : tr("Delete User Failed!"));
         break;
     case kTypeDeleteGroup: emit updateDeleteGroupResult(nResult); break;
@@ -318,8 +323,21 @@ void CUserManagerConfig::onUpdateUserManagerResult(long, int, int nConfigType, i
 
 void CUserManagerConfig::onRefrush()
 {
-    CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, _nChannel, kTypeRefresh, reinterpret_cast<char *>(_config),
-                                              kRecordSize, -1);
+    // Through the window, as every read of a page: it lends the library a
+    // buffer of its own and ends the read as a failure when no answer comes.
+    emit getConfig(kTypeRefresh, reinterpret_cast<char *>(_config), kRecordSize);
+}
+
+void CUserManagerConfig::onNotifyUpdateResult(int nType, int nResult)
+{
+    if (nType != kTypeRefresh) {
+        CConfigPageBase::onNotifyUpdateResult(nType, nResult);
+        return;
+    }
+    FancyMessageBox::showMessage(ConfigTypeTable::readNoticeName(nType, _commonInfo.nChannelNo) + QLatin1Char(' ')
+                                     + QCoreApplication::translate("CConfigPageBase", "Get Config") + QLatin1Char(' ')
+                                     + CGlobalLogic::parseError(nResult),
+                                 this);
 }
 
 void CUserManagerConfig::onUpdateUserManagerInfo(long, int, int, char *pConfig, int)

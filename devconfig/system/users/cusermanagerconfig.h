@@ -59,6 +59,9 @@ signals:
 public slots:
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
     void onSaveConfig() override;
+    // A refresh that failed or got no answer is told; the page's own read
+    // as the base tells it.
+    void onNotifyUpdateResult(int nType, int nResult) override;
     void onUpdateUserManagerResult(long lDeviceID, int nChannel, int nConfigType, int nResult);
     void onAddUser();
     void onAddGroup();

@@ -33,6 +33,7 @@ using UserManagerCommon::readText;
 CUserManagerDeleteGroup::CUserManagerDeleteGroup(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerDeleteGroup>())
 {
+    m_requests.onNoAnswer(this, [this](int) { onUpdateDeleteGroupResult(AccountRequests::kNoAnswer); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerDeleteGroup"));
     ui->setupUi(this);
     limitUi();
@@ -139,7 +140,8 @@ void CUserManagerDeleteGroup::onUpdateDeleteGroupResult(int nResult)
     QString deleted;
     if (const char *sent = m_requests.record(kTypeDeleteGroup, 0))
         deleted = readText(reinterpret_cast<const tagKestrin_UserGroupInfo *>(sent)->name);
-    m_requests.release(kTypeDeleteGroup);
+    if (m_requests.release(kTypeDeleteGroup) == AccountRequests::Released::Late)
+        return; // told already as unanswered
 
     if (nResult > 0) {
         FancyMessageBox::showMessage(tr("Delete Group Success!"));

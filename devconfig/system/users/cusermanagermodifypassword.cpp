@@ -37,6 +37,7 @@ using UserManagerCommon::writeText;
 CUserManagerModifyPassword::CUserManagerModifyPassword(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerModifyPassword>())
 {
+    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyPasswordResult(AccountRequests::kNoAnswer); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerModifyPassword"));
     ui->setupUi(this);
     limitUi();
@@ -140,7 +141,8 @@ void CUserManagerModifyPassword::onbtnCancel()
 
 void CUserManagerModifyPassword::onUpdateModifyPasswordResult(int nResult)
 {
-    m_requests.release(kTypeModifyPassword);
+    if (m_requests.release(kTypeModifyPassword) == AccountRequests::Released::Late)
+        return; // told already as unanswered
     if (nResult > 0) {
         FancyMessageBox::showMessage(tr("Modify Password Success!"));
         _userManagerInfo.reset();

@@ -41,6 +41,7 @@ using UserManagerCommon::writeText;
 CUserManagerModifyUser::CUserManagerModifyUser(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerModifyUser>())
 {
+    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyUserResult(AccountRequests::kNoAnswer); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerModifyUser"));
     ui->setupUi(this);
     limitUi();

@@ -3,6 +3,7 @@
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "shell/fancymessagebox.h"
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 
@@ -280,38 +282,72 @@ void checkAllRightRows(QStandardItemModel *model, int state)
 
 } // namespace UserManagerCommon
 
+void AccountRequests::onNoAnswer(QObject *owner, std::function<void(int type)> handler)
+{
+    m_owner = owner;
+    m_noAnswer = std::move(handler);
+}
+
 char *AccountRequests::keep(int type, const void *record, int size)
 {
     auto bytes = std::make_unique<char[]>(size_t(size));
     std::memcpy(bytes.get(), record, size_t(size));
     char *address = bytes.get();
-    m_kept.push_back(Kept{type, std::move(bytes)});
+    m_kept.push_back(Kept{type, std::move(bytes), ++m_nextSerial});
     return address;
 }
 
 void AccountRequests::send(long device, int channel, int type, const void *record, int size)
 {
-    CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, keep(type, record, size), size);
+    char *kept = keep(type, record, size);
+    const quint64 serial = m_kept.back().serial;
+    CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, kept, size);
+    // The owner holds these requests: the timer goes with it.
+    if (m_owner && m_noAnswer)
+        QTimer::singleShot(CDeviceConfigWidget::answerTimeoutMs(), m_owner.data(), [this, serial] { expire(serial); });
 }
 
-bool AccountRequests::release(int type)
+void AccountRequests::expire(quint64 serial)
 {
+    const auto it = std::find_if(m_kept.begin(), m_kept.end(), [serial](const Kept &k) { return k.serial == serial; });
+    if (it == m_kept.end() || it->told)
+        return;
+    it->unanswered = true;
+    const int type = it->type;
+    m_noAnswer(type);
+}
+
+AccountRequests::Released AccountRequests::release(int type)
+{
+    // The oldest request of the type that is not ended, or the oldest one
+    // ended as unanswered whose late result this is.
     const auto it = std::find_if(m_kept.begin(), m_kept.end(), [type](const Kept &k) { return k.type == type; });
     if (it == m_kept.end())
-        return false;
+        return Released::None;
+    if (it->told) {
+        m_kept.erase(it);
+        return Released::Late;
+    }
+    // A request ended for lack of an answer keeps its record until its late
+    // result: the library may read it still.
+    if (it->unanswered) {
+        it->told = true;
+        return Released::Taken;
+    }
     m_kept.erase(it);
-    return true;
+    return Released::Taken;
 }
 
 int AccountRequests::pending(int type) const
 {
-    return int(std::count_if(m_kept.cbegin(), m_kept.cend(), [type](const Kept &k) { return k.type == type; }));
+    return int(
+        std::count_if(m_kept.cbegin(), m_kept.cend(), [type](const Kept &k) { return k.type == type && !k.told; }));
 }
 
 const char *AccountRequests::record(int type, int i) const
 {
     for (const Kept &k : m_kept)
-        if (k.type == type && i-- == 0)
+        if (k.type == type && !k.told && i-- == 0)
             return k.bytes.get();
     return nullptr;
 }
@@ -321,7 +357,8 @@ namespace UserManagerCommon {
 bool takeResult(AccountRequests &requests, int type, int result, const QString &successText,
                 const QString &failureText)
 {
-    requests.release(type);
+    if (requests.release(type) == AccountRequests::Released::Late)
+        return false; // told already as unanswered
     FancyMessageBox::showMessage(resultNotice(result, successText, failureText));
     return result > 0;
 }

@@ -10,9 +10,11 @@ class QComboBox;
 class QStandardItemModel;
 class QTableView;
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -96,36 +98,58 @@ void checkAllRightRows(QStandardItemModel *model, int state);
 class AccountRequests
 {
 public:
+    // What release() found: the request's own result, the late result of
+    // a request already ended as unanswered (to be ignored), or none.
+    enum class Released { Taken, Late, None };
+    // The result a request without an answer ends with, as the window's.
+    static constexpr int kNoAnswer = -4;
+
     AccountRequests() = default;
     AccountRequests(const AccountRequests &) = delete;
     AccountRequests &operator=(const AccountRequests &) = delete;
+
+    // The owner's result handler for a request of `type` that got no
+    // result within the configuration window's time limit: it is called as
+    // a failed result would be (the owner calls release as usual).  The
+    // request's record stays until its late result, or the owner, goes.
+    void onNoAnswer(QObject *owner, std::function<void(int type)> handler);
 
     // A copy of `size` bytes of `record`, kept until release(type); the
     // address to hand to the library.
     char *keep(int type, const void *record, int size);
     // Keeps a copy of the record as above and hands it to the device as a
-    // configuration write of `type`.
+    // configuration write of `type`; with an owner set, its time limit runs.
     void send(long device, int channel, int type, const void *record, int size);
-    // The result of the oldest request of `type` arrived: its record goes.
-    // False when none was outstanding.
-    bool release(int type);
+    // The result of the oldest request of `type` arrived: its record goes
+    // (Taken), or it is the late result of one ended as unanswered (Late).
+    Released release(int type);
+    // Requests of `type` still waiting for their result.
     int pending(int type) const;
-    // The record of the i-th outstanding request of `type` (oldest first),
-    // or null.
+    // The record of the i-th waiting request of `type` (oldest first), or
+    // null.
     const char *record(int type, int i) const;
 
 private:
     struct Kept {
         int type;
         std::unique_ptr<char[]> bytes;
+        quint64 serial = 0;
+        bool unanswered = false; // its time ran out
+        bool told = false;       // ended for its owner; its late result is ignored
     };
+    void expire(quint64 serial);
+
     std::deque<Kept> m_kept;
+    quint64 m_nextSerial = 0;
+    QPointer<QObject> m_owner;
+    std::function<void(int)> m_noAnswer;
 };
 
 namespace UserManagerCommon {
 
 // A result of `type` arrived: its record goes and the result's notice is
-// shown.  True on success.
+// shown.  True on success; false, with no notice, for the late result of a
+// request already told as unanswered.
 bool takeResult(AccountRequests &requests, int type, int result, const QString &successText,
                 const QString &failureText);
 
