@@ -493,6 +493,15 @@ void CDigitalChannelConfig::onClickedRow(const QModelIndex &index)
     }
 }
 
+void CDigitalChannelConfig::onNotifyUpdateResult(int nType, int nResult)
+{
+    if (nType == DeviceConfig_DigRemoteChannel || nType == DeviceConfig_DigitalChannel_SearchDevice) {
+        m_remoteChannelDlg->onReadFailed(nType, nResult);
+        return;
+    }
+    CConfigPageBase::onNotifyUpdateResult(nType, nResult);
+}
+
 void CDigitalChannelConfig::onBtnAdd()
 {
     const int n = m_NetConfigModel->rowCount();

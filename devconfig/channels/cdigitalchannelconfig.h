@@ -39,6 +39,9 @@ public:
 public slots:
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
     void onSaveConfig() override;
+    // Failed reads of the remote channel dialog (its abilities, its search)
+    // go to the dialog; the page's own as the base tells them.
+    void onNotifyUpdateResult(int nType, int nResult) override;
     void onChangedChannel(int index);
     void onChangedMode(int index);
     void onSetBtnEnable(int state);

@@ -11,13 +11,16 @@
 #include "devconfig/network/netpage.h"
 #include "kestrinclient.h"
 #include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "records/netsearch.h"
 #include "records/remotechannel.h"
 #include "shell/fancymessagebox.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -28,6 +31,8 @@ constexpr int kTypeRemoteChannel = 64;
 constexpr int kRemoteChannelSize = 216;
 static_assert(sizeof(tagKestrin_Digital_RemoteChannelConfig) == kRemoteChannelSize);
 constexpr int kTypeSearch = 65;
+// The result of a request that got no answer in time, as the window's.
+constexpr int kNoAnswer = -4;
 constexpr int kTypeSetIP = 66;
 constexpr int kListSize = int(sizeof(tagKestrin_NetDevList));
 constexpr int kOlderSize = kKestrinNetSearchBytes;
@@ -145,6 +150,25 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
 
     m_remoteNetSetDlg = new CRemoteNetSetDlg(this);
 
+    // What this dialog asks the device ends within the window's time limit:
+    // the read of the remote channel record, the search, the address change.
+    const auto timer = [this] {
+        auto *t = new QTimer(this);
+        t->setSingleShot(true);
+        return t;
+    };
+    m_requestTimer = timer();
+    m_searchTimer = timer();
+    m_setIPTimer = timer();
+    connect(m_requestTimer, &QTimer::timeout, this, [this] { onReadFailed(kTypeRemoteChannel, kNoAnswer); });
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { onReadFailed(kTypeSearch, kNoAnswer); });
+    connect(m_setIPTimer, &QTimer::timeout, this, [this] {
+        if (m_setIPRun == 0)
+            return;
+        m_setIPRun = 0;
+        FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
+    });
+
     connect(table, &QAbstractItemView::clicked, this, &CRemoteChannelDlg::onClickedRow);
     connect(ui->toolButtonCancel, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnCancel);
     connect(ui->toolButtonOk, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnOK);
@@ -213,8 +237,27 @@ void CRemoteChannelDlg::resetForm()
     emit searchStateChanged(false);
 }
 
+void CRemoteChannelDlg::onReadFailed(int nType, int nResult)
+{
+    if (nType == kTypeRemoteChannel && m_request) {
+        forgetRequest();
+        tellReadFailed(tr("Remote Channel Config"), nResult);
+    } else if (nType == kTypeSearch && m_search) {
+        forgetSearch();
+        emit searchStateChanged(false);
+        tellReadFailed(tr("Search"), nResult);
+    }
+}
+
+void CRemoteChannelDlg::tellReadFailed(const QString &what, int result)
+{
+    FancyMessageBox::showMessage(what + QLatin1Char(' ') + QCoreApplication::translate("CConfigPageBase", "Get Config")
+                                 + QLatin1Char(' ') + CGlobalLogic::parseError(result));
+}
+
 void CRemoteChannelDlg::forgetSearch()
 {
+    m_searchTimer->stop();
     if (m_search)
         CAnswerBuffers::drop(m_search);
     m_search = nullptr;
@@ -224,6 +267,7 @@ void CRemoteChannelDlg::forgetSearch()
 void CRemoteChannelDlg::forgetRequest()
 {
     // An answer still on its way frees its buffer itself.
+    m_requestTimer->stop();
     if (m_request)
         CAnswerBuffers::drop(m_request);
     m_request = nullptr;
@@ -253,13 +297,17 @@ void CRemoteChannelDlg::setDigitalInfo(const tagKestrin_NetDecorderConfigV3 *pCo
 
     forgetRequest();
     m_request = CAnswerBuffers::make(kRemoteChannelSize);
-    if (CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, -1, kTypeRemoteChannel, m_request, kRemoteChannelSize,
-                                                  -1)
-            <= 0
-        && CAnswerBuffers::take(m_request)) {
+    const int sent = CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, -1, kTypeRemoteChannel, m_request,
+                                                               kRemoteChannelSize, -1);
+    if (sent > 0) {
+        m_requestTimer->start(CDeviceConfigWidget::answerTimeoutMs());
+        return;
+    }
+    if (CAnswerBuffers::take(m_request)) {
         delete[] m_request;
         m_request = nullptr;
     }
+    tellReadFailed(tr("Remote Channel Config"), sent);
 }
 
 tagKestrin_NetDecorderConfigV3 CRemoteChannelDlg::getNetDecorderConfig() const
@@ -277,6 +325,7 @@ void CRemoteChannelDlg::onUpdateDeviceCofnig(long lDeviceID, int, int nType, cha
         return;
     char *answer = m_request;
     m_request = nullptr;
+    m_requestTimer->stop();
     if (!CAnswerBuffers::claim(answer))
         return;
     std::memcpy(static_cast<void *>(_config.get()), answer, kRemoteChannelSize);
@@ -495,12 +544,19 @@ void CRemoteChannelDlg::onbtnSearch()
     forgetSearch();
     m_search = CAnswerBuffers::make(size);
     m_searchSize = size;
-    if (CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, channel, kTypeSearch, m_search, size, code) <= 0
-        && CAnswerBuffers::take(m_search)) {
+    const int sent = CGlobalLogic::Instance()->getDeviceConfig(_lDeviceID, channel, kTypeSearch, m_search, size, code);
+    if (sent > 0) {
+        m_searchTimer->start(CDeviceConfigWidget::answerTimeoutMs());
+        return;
+    }
+    if (CAnswerBuffers::take(m_search)) {
         delete[] m_search;
         m_search = nullptr;
         m_searchSize = 0;
     }
+    // Refused at once: no answer will come, and the list is not left waiting.
+    emit searchStateChanged(false);
+    tellReadFailed(tr("Search"), sent);
 }
 
 void CRemoteChannelDlg::onUpdateSearchDevice(long lDeviceID, int, int nType, char *pConfig, int nResult, int nSize)
@@ -513,6 +569,7 @@ void CRemoteChannelDlg::onUpdateSearchDevice(long lDeviceID, int, int nType, cha
     const int asked = m_searchSize;
     m_search = nullptr;
     m_searchSize = 0;
+    m_searchTimer->stop();
     if (!CAnswerBuffers::claim(answer))
         return;
     // Read within the buffer the request supplied, whatever size the answer
@@ -697,7 +754,9 @@ void CRemoteChannelDlg::onbtnSetNetConfig()
         // Refused at once: no result will come.
         m_setIPRun = 0;
         FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
+        return;
     }
+    m_setIPTimer->start(CDeviceConfigWidget::answerTimeoutMs());
 }
 
 void CRemoteChannelDlg::onUpdateModifyDeviceIP(long lDeviceID, int, int nType, int nResult)
@@ -708,6 +767,7 @@ void CRemoteChannelDlg::onUpdateModifyDeviceIP(long lDeviceID, int, int nType, i
         return;
     const bool thisRun = m_setIPRun == m_run;
     m_setIPRun = 0;
+    m_setIPTimer->stop();
     if (nResult < 1) {
         // The device keeps its address: so do the records kept here.
         FancyMessageBox::showMessage(tr("Modify Device IP failed!"));

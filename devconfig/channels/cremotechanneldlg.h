@@ -20,6 +20,7 @@
 class QModelIndex;
 class QStandardItemModel;
 class CRemoteNetSetDlg;
+class QTimer;
 struct tagKestrin_NetDecorderConfigV3;
 struct tagKestrin_Digital_RemoteChannelConfig;
 struct tagKestrin_NetDevList;
@@ -72,6 +73,10 @@ public slots:
     void onClickedRow(const QModelIndex &index);
     void onbtnSetNetConfig();
     void onUpdateModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
+    // A read of the device that failed (the window's notice of a failed
+    // answer, which names only the type): the record read or the search of
+    // this dialog on its way ends with the failure told.
+    void onReadFailed(int nType, int nResult);
 
 signals:
     // True when a search is sent, false when its answer is taken.
@@ -85,6 +90,9 @@ private:
     void fillSearchProtocols();
     void forgetRequest();
     void forgetSearch();
+    // A read of this dialog that was refused or got no answer within the
+    // configuration window's time limit: the operator is told.
+    void tellReadFailed(const QString &what, int result);
     void showListAnswer(const char *answer, int size);
     void showOlderAnswer(const char *answer, int size);
     void appendRow(const tagKestrin_NetworkCommon &device, const QString &sn);
@@ -120,6 +128,11 @@ private:
     // answer) and the size asked with.
     char *m_search = nullptr;
     int m_searchSize = 0;
+    // The time limits of the request, the search and the address change
+    // on their way.
+    QTimer *m_requestTimer = nullptr;
+    QTimer *m_searchTimer = nullptr;
+    QTimer *m_setIPTimer = nullptr;
     // Older form: the found records by address, as one signed number.
     QMap<int32_t, tagKestrin_NetworkCommon> m_DevicesMap;
     // The clicked record of the older form.

@@ -167,6 +167,8 @@ private slots:
         KestrinSim_SetConfigResult(kSearchType, 0, 1);
         KestrinSim_SetConfigResult(kSetIPType, 1, 1);
         KestrinSim_DropAnswers("GetDeviceConfig", 0);
+        KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         m_h.tearDown();
     }
 
@@ -400,7 +402,10 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty(), PageHarness::kWaitMs);
             QCOMPARE(failed.first().at(0).toInt(), kSearchType);
             QCOMPARE(d->deviceModel()->rowCount(), 0);
-            QVERIFY(!d->form()->tableViewDevice->isEnabled());
+            // The failure is told and the list is not left waiting.
+            QVERIFY(d->form()->tableViewDevice->isEnabled());
+            QVERIFY(!d->pendingSearch());
+            QCOMPARE(FancyMessageBox::Instance()->text(), QStringLiteral("Search Get Config Offline"));
             QByteArray sent;
             QCOMPARE(PageHarness::lastSent(m_h.device(), &sent), QString("GetDeviceConfig"));
             QVERIFY(sent.contains("type=65"));
@@ -408,6 +413,57 @@ private slots:
             QVERIFY(search(d));
             QCOMPARE(d->deviceModel()->rowCount(), 1);
         });
+    }
+
+    // The record read and the search get no answer, or the library refuses
+    // them: each ends within the window's time limit with its failure told,
+    // and the list is not left waiting.
+    void unansweredReads_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no answer") << false;
+        QTest::newRow("refused") << true;
+    }
+    void unansweredReads()
+    {
+        QFETCH(bool, refused);
+        QVERIFY(m_h.seed(kRemoteType, -1, abilities("V5")) && m_h.open(page(), 0));
+        CDeviceConfigWidget::setAnswerTimeoutMs(200);
+        const auto withhold = [refused] {
+            if (refused)
+                KestrinSim_ForceResult("GetDeviceConfig", -3, 1);
+            else
+                KestrinSim_DropAnswers("GetDeviceConfig", 1);
+        };
+        const QString reason = refused ? QStringLiteral("Offline") : QStringLiteral("Timeout");
+        QString opened, searched;
+        bool okDisabled = false, listEnabled = false;
+        whileDialog(
+            [&] {
+                withhold();
+                dialog()->setDigitalInfo(nullptr, 0, 0, m_h.device(), 0);
+                dialog()->exec();
+            },
+            [&](CRemoteChannelDlg *d) {
+                QTRY_VERIFY_WITH_TIMEOUT(!FancyMessageBox::Instance()->text().isEmpty(), PageHarness::kWaitMs);
+                opened = FancyMessageBox::Instance()->text();
+                okDisabled = !d->form()->toolButtonOk->isEnabled();
+                FancyMessageBox::Instance()->setText(QString());
+                withhold();
+                QComboBox *box = d->form()->comboBoxProtocol1;
+                box->setCurrentIndex(box->findText(QStringLiteral("All")));
+                QTest::mouseClick(d->form()->toolButtonSearch, Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(!FancyMessageBox::Instance()->text().isEmpty(), PageHarness::kWaitMs);
+                searched = FancyMessageBox::Instance()->text();
+                listEnabled = d->form()->tableViewDevice->isEnabled() && !d->pendingSearch();
+                d->reject();
+            });
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+        QCOMPARE(opened, QStringLiteral("Remote Channel Config Get Config ") + reason);
+        QVERIFY(okDisabled); // nothing to save without the recorder's abilities
+        QCOMPARE(searched, QStringLiteral("Search Get Config ") + reason);
+        QVERIFY(listEnabled);
     }
 
     // Only this dialog's own search is taken: an answer in another buffer,
