@@ -70,6 +70,24 @@ constexpr int kById = -1; // a page the window shows by function id alone
 constexpr int kDumpRoomBytes = 1 << 20; // grown when a device holds more
 constexpr quint32 kNoiseSeed = 86;      // the same random records every run
 
+// What a page or dialog asks a device beside live video: the walk keeps the
+// answers of these to see that nothing waits for them for good.
+const char *const kAsked[] = {"GetDeviceConfig",           "SetDeviceConfig",   "GetDeviceConfigByFunction",
+                              "SetDeviceConfigByFunction", "SearchWifiDevices", "GetAutoGetAddress",
+                              "GetChannelName",            "ModifyDeviceIP"};
+
+void keepAnswers(bool keep)
+{
+    for (const char *function : kAsked)
+        KestrinSim_DropAnswers(function, keep ? 1 << 20 : 0);
+}
+
+bool isAsked(const QString &function)
+{
+    return std::any_of(std::begin(kAsked), std::end(kAsked),
+                       [&function](const char *f) { return function == QLatin1String(f); });
+}
+
 // The seed of the walk's off-grid records: ZORVIK_WALK_SEED, or the same one
 // every run.  It is printed, so a failure can be run again as it was.
 quint32 walkSeed()
@@ -1182,9 +1200,6 @@ private slots:
         findPages();
         QVERIFY(!m_visits.isEmpty());
         constexpr int kLimitMs = 400;
-        static const char *const kept[] = {"GetDeviceConfig",   "SetDeviceConfig",   "GetDeviceConfigByFunction",
-                                           "SetDeviceConfigByFunction", "SearchWifiDevices", "GetAutoGetAddress",
-                                           "GetChannelName",    "ModifyDeviceIP"};
         static const QStringList asking = {QStringLiteral("Search"), QStringLiteral("Refresh"),
                                            QStringLiteral("Test")};
         CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
@@ -1236,8 +1251,7 @@ private slots:
                     for (QWidget *w : top->findChildren<QWidget *>())
                         if (w->isVisible() && w->isEnabled() && w->window() == top->window())
                             enabled << w;
-                    for (const char *function : kept)
-                        KestrinSim_DropAnswers(function, 1 << 20);
+                    keepAnswers(true);
                     TestSeam::recordNotices(true);
                     const int before = int(TestSeam::recordedNotices().size());
                     const int failuresBefore = failuresShown(top);
@@ -1264,8 +1278,7 @@ private slots:
                         },
                         kLimitMs + 4000);
                     QCoreApplication::processEvents();
-                    for (const char *function : kept)
-                        KestrinSim_DropAnswers(function, 0);
+                    keepAnswers(false);
                     if (!ended) {
                         QStringList disabled;
                         for (QWidget *w : std::as_const(enabled))
@@ -1294,6 +1307,116 @@ private slots:
         }
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         qInfo("pressed with the answers kept: %s", qPrintable(pressed.join(QStringLiteral("; "))));
+        for (const QString &fault : std::as_const(faults))
+            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+    }
+
+    // Every dialog a page opens, with the device keeping every answer: a
+    // dialog that asks the device something tells the failure within the
+    // window's time limit.
+    void dialogsWithTheirAnswersKeptEnd()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        constexpr int kLimitMs = 400;
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        CDeviceConfigWidget *window = config();
+        QStringList faults, asked;
+        for (const Visit &v : std::as_const(m_visits)) {
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
+                continue;
+            const int channel = window->boundChannel();
+            if (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0)
+                continue;
+            const int type = page->configType();
+            const QByteArray factory = heldRecord(v, page, channel);
+            QList<QPair<QString, QByteArray>> variants{{QStringLiteral("as the catalogue has it"), QByteArray()}};
+            if (!factory.isEmpty()) {
+                const QByteArray minusOne(factory.size(), char(0xFF));
+                variants += dialogRecords(v.pageClass, factory, channel, QStringLiteral("as the catalogue has it"));
+                variants.append({QStringLiteral("every word -1"), minusOne});
+                variants += dialogRecords(v.pageClass, minusOne, channel, QStringLiteral("every word -1"));
+            }
+            for (const auto &[variant, bytes] : std::as_const(variants)) {
+                if (!bytes.isEmpty())
+                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, bytes.constData(),
+                                                         int(bytes.size())),
+                             1);
+                page = reachRead(v, faults);
+                if (!page)
+                    break;
+                const int triggers = int(dialogTriggers(window->stack()->currentWidget()).size());
+                for (int i = 0; i < triggers; ++i) {
+                    page = reachRead(v, faults);
+                    if (!page)
+                        break;
+                    const QList<QPair<QString, std::function<void()>>> shown =
+                        dialogTriggers(window->stack()->currentWidget());
+                    if (i >= shown.size())
+                        break;
+                    const QString name =
+                        QStringLiteral("%1 %2 with the record %3").arg(v.pageClass, shown.at(i).first, variant);
+                    QByteArray carriedBefore;
+                    const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
+                    QSet<QWidget *> before;
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->isVisible())
+                            before.insert(w);
+                    bool done = false;
+                    QElapsedTimer clock;
+                    clock.start();
+                    QTimer watch;
+                    watch.setInterval(20);
+                    QObject::connect(&watch, &QTimer::timeout, [&] {
+                        QDialog *dialog = nullptr;
+                        for (QWidget *w : QApplication::topLevelWidgets())
+                            if (w->isVisible() && !before.contains(w) && qobject_cast<QDialog *>(w))
+                                dialog = qobject_cast<QDialog *>(w);
+                        if (!dialog) {
+                            if (clock.elapsed() > 300) {
+                                done = true;
+                                watch.stop();
+                            }
+                            return;
+                        }
+                        watch.stop();
+                        QByteArray carried;
+                        const QString sent = ZorvikTest::PageHarness::lastSent(v.device, &carried);
+                        if (isAsked(sent) && (sent != sentBefore || carried != carriedBefore)) {
+                            const QString what = QStringLiteral("%1 %2").arg(
+                                QString::fromLatin1(dialog->metaObject()->className()), sent);
+                            if (!asked.contains(what))
+                                asked << what;
+                            if (!QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); },
+                                                 kLimitMs + 4000))
+                                faults << name + QStringLiteral(": %1 asked (%2) and told no failure")
+                                                     .arg(QString::fromLatin1(dialog->metaObject()->className()),
+                                                          sent);
+                        }
+                        dialog->reject();
+                        done = true;
+                    });
+                    keepAnswers(true);
+                    TestSeam::recordNotices(true);
+                    watch.start();
+                    shown.at(i).second();
+                    if (!QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs))
+                        faults << name + QStringLiteral(": its dialog never ended");
+                    watch.stop();
+                    keepAnswers(false);
+                    TestSeam::recordNotices(false);
+                    settle(window);
+                }
+            }
+            if (!factory.isEmpty())
+                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(),
+                                                     int(factory.size())),
+                         1);
+        }
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        qInfo("dialogs that asked with the answers kept: %s", qPrintable(asked.join(QStringLiteral("; "))));
         for (const QString &fault : std::as_const(faults))
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
