@@ -1534,8 +1534,8 @@ private slots:
                 const QString dialog = acceptWhatOpens([set] { QTest::mouseClick(set, Qt::LeftButton); }, name,
                                                        faults, met, -1, nullptr, kWaitMs);
                 if (dialog.isEmpty()) {
-                    faults << name + QStringLiteral(": no dialog opened (Set %1)")
-                                         .arg(set->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+                    const QString state = set->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
+                    faults << name + QStringLiteral(": no dialog opened (Set %1)").arg(state);
                     continue;
                 }
                 if (!met.contains(dialog))
