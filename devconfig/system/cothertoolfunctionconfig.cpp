@@ -6,6 +6,7 @@
 #include "core/localtext.h"
 #include "core/privatefile.h"
 #include "core/testseam.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -599,8 +601,17 @@ void COtherToolFunctionConfig::sendImport(long device, int channel, int type, Tr
     m_pendingWrites.append(record);
     if (CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, reinterpret_cast<char *>(record),
                                                    kTransferSize)
-        > 0)
+        > 0) {
+        // No result within the window's time limit: told as failed.  The
+        // record stays for the library until the late result.
+        QTimer::singleShot(CDeviceConfigWidget::answerTimeoutMs(), this, [this, record] {
+            if (!m_pendingWrites.contains(record) || m_unansweredWrites.contains(record))
+                return;
+            m_unansweredWrites.append(record);
+            FancyMessageBox::showMessage(tr("Import Config Failed!"));
+        });
         return;
+    }
     // Refused at once: no result will come for it.
     m_pendingWrites.removeAll(record);
     dropTransfer(record);
@@ -637,8 +648,12 @@ void COtherToolFunctionConfig::onUpdateDeviceImportConfigResult(long lDeviceID, 
     if (nType != kTypeImportExport && nType != kTypeImportByPath)
         return;
     // Results come in the order the writes went out.
-    if (!m_pendingWrites.isEmpty())
-        dropTransfer(m_pendingWrites.takeFirst());
+    if (!m_pendingWrites.isEmpty()) {
+        const void *record = m_pendingWrites.takeFirst();
+        dropTransfer(record);
+        if (m_unansweredWrites.removeAll(record) > 0)
+            return; // told already as failed
+    }
     if (nResult <= 0 && nResult != kResultAfterReboot) {
         FancyMessageBox::showMessage(tr("Import Config Failed!"));
         return;
@@ -680,6 +695,16 @@ void COtherToolFunctionConfig::onBtnExportIpcLog()
             > 0) {
             ++nTotalExportIpcLog;
             m_logRequests.insert(record, m_logRun);
+            // No answer within the window's time limit: a failed channel.
+            // Its record goes with the late answer, as any other run's.
+            QTimer::singleShot(CDeviceConfigWidget::answerTimeoutMs(), this, [this, record, run = m_logRun] {
+                const auto waiting = m_logRequests.find(record);
+                if (waiting == m_logRequests.end() || waiting.value() != run)
+                    return;
+                m_logRequests.erase(waiting);
+                if (run == m_logRun)
+                    countLogAnswer(false);
+            });
         } else {
             releaseTransferRecord(record); // refused at once: a failed channel
             ++refused;

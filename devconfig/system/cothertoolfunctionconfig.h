@@ -116,4 +116,7 @@ private:
     int m_logRun = 0;
     // Configuration writes not yet answered, oldest first.
     QList<const void *> m_pendingWrites;
+    // Imports told as unanswered after the window's time limit: their late
+    // results are taken in order and change nothing.
+    QList<const void *> m_unansweredWrites;
 };

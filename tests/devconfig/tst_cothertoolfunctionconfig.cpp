@@ -723,6 +723,40 @@ private slots:
         QCOMPARE(QDir(dir()).entryList({"Log_02_*"}, QDir::Files).size(), 1);
     }
 
+    // An import and camera logs that get no answer end after the window's
+    // time limit with their failure told once; a late import result
+    // changes nothing.
+    void unansweredTransfersAreTold()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QVERIFY(dev > 0);
+        QVERIFY(open(dev));
+        CDeviceConfigWidget::setAnswerTimeoutMs(200);
+        const QString file = dir() + "/in.cfg";
+        QVERIFY(writeFile(file, "[DeviceConfiguration]\nName=Kept\n"));
+        KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        const bool importTold = waitForNotice("Import Config Failed!");
+        page()->onUpdateDeviceImportConfigResult(dev, -1, DeviceConfig_ImportAndExportDeviceConfig, 1); // the late result
+        QCoreApplication::processEvents();
+
+        CCheckGroupWidget *channels = ui()->channelFrame;
+        channels->channelButton(0)->setChecked(true);
+        channels->channelButton(2)->setChecked(true);
+        KestrinSim_DropAnswers("GetDeviceConfig", 2);
+        TestSeam::queueFileChoices({dir()});
+        QTest::mouseClick(ui()->btnExportIpcLog, Qt::LeftButton);
+        const bool logTold = waitForNotice("Export IPC Log Failed!");
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_DropAnswers("GetDeviceConfig", 0);
+        QVERIFY(importTold);
+        QVERIFY(logTold);
+        QCOMPARE(TestSeam::recordedNotices(), (QStringList{"Import Config Failed!", "Export IPC Log Failed!"}));
+        QCOMPARE(page()->outstandingLogRequests(), 0);
+    }
+
     // An answer of an earlier run that comes after a new run started is
     // neither counted nor written into the new run's folder.
     void cameraLogRunsKeepTheirAnswers()
