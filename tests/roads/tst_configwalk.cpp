@@ -59,6 +59,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -381,6 +382,18 @@ QAbstractButton *applyOf(QWidget *top)
     return nullptr;
 }
 
+// Prints each fault, then the line a failed check shows (with the seed of
+// the off-grid records, where they were used).
+QByteArray faultsListed(const QStringList &faults, std::optional<quint32> seed = std::nullopt)
+{
+    for (const QString &fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QString line = QStringLiteral("%1 faults, listed above").arg(faults.size());
+    if (seed)
+        line += QStringLiteral(" (seed %1)").arg(*seed);
+    return line.toUtf8();
+}
+
 bool isSend(const QString &function)
 {
     return function.startsWith(QLatin1String("Set"));
@@ -577,7 +590,8 @@ class tst_ConfigWalk : public QObject
             // The smart-alarm container has no button: the window shows it
             // by its function id, and so does the walk.
             QList<std::tuple<int, int, QString>> buttons = shownButtons(window->configPanel());
-            buttons << std::make_tuple(kById, int(CapabilityRules::Func_IntelligentAlarm), QStringLiteral("smart alarm, by its id"));
+            buttons << std::make_tuple(kById, int(CapabilityRules::Func_IntelligentAlarm),
+                                       QStringLiteral("smart alarm, by its id"));
             for (const auto &[group, id, text] : std::as_const(buttons)) {
                 const QString name = QStringLiteral("%1, %2, \"%3\"").arg(QLatin1String(kind.name), where, text);
                 TestSeam::recordNotices(true);
@@ -760,9 +774,9 @@ class tst_ConfigWalk : public QObject
             if (inner >= 0 && inner < buttons.size()) {
                 QAbstractButton *b = buttons.at(inner);
                 QStringList deeper;
-                const QString nested = acceptWhatOpens([b] { QTest::mouseClick(b, Qt::LeftButton); },
-                                                       name + QStringLiteral(", %1 \"%2\"").arg(dialogClass, buttonText(b)),
-                                                       faults, deeper);
+                const QString innerName = name + QStringLiteral(", %1 \"%2\"").arg(dialogClass, buttonText(b));
+                const QString nested =
+                    acceptWhatOpens([b] { QTest::mouseClick(b, Qt::LeftButton); }, innerName, faults, deeper);
                 const QString pair = dialogClass + QStringLiteral(" -> ") + nested;
                 if (!nested.isEmpty() && !met.contains(pair))
                     met << pair;
@@ -928,13 +942,67 @@ class tst_ConfigWalk : public QObject
             QStringList refused = TestSeam::recordedNotices();
             refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
             if (!refused.isEmpty())
-                faults << name + QStringLiteral(": Apply after %1 refused: %2").arg(dialog, refused.join(QStringLiteral(" | ")));
+                faults << name + QStringLiteral(": Apply after %1 refused: %2")
+                                     .arg(dialog, refused.join(QStringLiteral(" | ")));
             TestSeam::recordNotices(false);
         }
         const QStringList changed = changes(before, holdingsOf(v.device));
         if (!changed.isEmpty())
             faults << name + QStringLiteral(": untouched %1 changed ").arg(dialog) + changed.join(QStringLiteral("; "));
         return true;
+    }
+
+    // Runs `step` on the page of each visit with each of its records: as
+    // the catalogue has it, then, where the device keeps the record, with
+    // every word -1 (every flag set shows what follows an enable box).
+    // With `dialogs`, the records that open a page's dialogs follow each.
+    // The device gets its own record back after.
+    void forEachRecord(QStringList &faults, bool dialogs,
+                       const std::function<void(const Visit &, const QString &)> &step)
+    {
+        CDeviceConfigWidget *window = config();
+        for (const Visit &v : std::as_const(m_visits)) {
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
+                continue;
+            const int channel = window->boundChannel();
+            if (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0)
+                continue;
+            const int type = page->configType();
+            const QByteArray factory = heldRecord(v, page, channel);
+            const QString asIs = QStringLiteral("as the catalogue has it");
+            const QString minus = QStringLiteral("every word -1");
+            QList<QPair<QString, QByteArray>> variants{{asIs, QByteArray()}};
+            if (!factory.isEmpty()) {
+                const QByteArray minusOne(factory.size(), char(0xFF));
+                if (dialogs)
+                    variants += dialogRecords(v.pageClass, factory, channel, asIs);
+                variants.append({minus, minusOne});
+                if (dialogs)
+                    variants += dialogRecords(v.pageClass, minusOne, channel, minus);
+            }
+            const auto seed = [&](const QByteArray &bytes) {
+                return KestrinSim_SeedConfigRecord(v.device, channel, type, bytes.constData(), int(bytes.size())) == 1;
+            };
+            for (const auto &[variant, bytes] : std::as_const(variants)) {
+                if (!bytes.isEmpty() && !seed(bytes)) {
+                    faults << v.pageClass + QStringLiteral(": the device did not take the record ") + variant;
+                    break;
+                }
+                step(v, variant);
+            }
+            if (!factory.isEmpty() && !seed(factory))
+                faults << v.pageClass + QStringLiteral(": the device did not take its own record back");
+        }
+    }
+
+    // Labels of a page that tell a failure (a test's status line).
+    static int failuresShown(QWidget *top)
+    {
+        int n = 0;
+        for (QLabel *label : top->findChildren<QLabel *>())
+            n += label->isVisible() && label->text().contains(QLatin1String("fail"), Qt::CaseInsensitive);
+        return n;
     }
 
     // What may open a dialog on a page: its dialog buttons, and a
@@ -1107,11 +1175,7 @@ private slots:
             qInfo("off-grid records: %s (type %d) on device %ld channel %d", qPrintable(v.pageClass), type, v.device,
                   channel);
         }
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above (seed %2)")
-                                                  .arg(faults.size())
-                                                  .arg(seed)));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
     }
 
     // With the device keeping its answers to a page's read, and then to its
@@ -1177,18 +1241,7 @@ private slots:
         }
         TestSeam::recordNotices(false);
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
-    }
-
-    // Labels of a page that tell a failure (a test's status line).
-    static int failuresShown(QWidget *top)
-    {
-        int n = 0;
-        for (QLabel *label : top->findChildren<QLabel *>())
-            n += label->isVisible() && label->text().contains(QLatin1String("fail"), Qt::CaseInsensitive);
-        return n;
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
     // What a page asks the device beside its record (a search, a test, a
@@ -1205,111 +1258,83 @@ private slots:
         CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
         CDeviceConfigWidget *window = config();
         QStringList faults, pressed;
-        for (const Visit &v : std::as_const(m_visits)) {
-            // As the catalogue has it, then with every word -1: every flag
-            // set shows the buttons that follow an enable box.
-            CConfigPageBase *first = reachRead(v, faults);
-            if (!first)
-                continue;
-            const int channel = window->boundChannel();
-            if (qobject_cast<CDigitalChannelConfig *>(first) && channel < 0)
-                continue;
-            const QByteArray factory = heldRecord(v, first, channel);
-            const int type = first->configType();
-            for (const bool offGrid : {false, true}) {
-                if (offGrid) {
-                    if (factory.isEmpty())
-                        break;
-                    const QByteArray minusOne(factory.size(), char(0xFF));
-                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, minusOne.constData(),
-                                                         int(minusOne.size())),
-                             1);
-                }
-                for (int i = 0;; ++i) {
-                    CConfigPageBase *page = reachRead(v, faults);
-                    if (!page)
-                        break;
-                    QWidget *top = window->stack()->currentWidget();
-                    QList<QAbstractButton *> buttons;
-                    for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
-                        if (b->isVisible() && b->isEnabled() && !b->isCheckable() && b->window() == top->window()
-                            && std::any_of(asking.cbegin(), asking.cend(), [b](const QString &word) {
-                                   return buttonText(b).contains(word, Qt::CaseInsensitive);
-                               }))
-                            buttons << b;
-                    if (i >= buttons.size())
-                        break;
-                    QAbstractButton *button = buttons.at(i);
-                    const QString name = QStringLiteral("%1 \"%2\" with the record %3, its answers kept")
-                                             .arg(v.pageClass, buttonText(button),
-                                                  offGrid ? QStringLiteral("every word -1")
-                                                          : QStringLiteral("as the catalogue has it"));
-                    const QString what = QStringLiteral("%1 \"%2\"").arg(v.pageClass, buttonText(button));
-                    if (!pressed.contains(what))
-                        pressed << what;
-                    QList<QWidget *> enabled;
-                    for (QWidget *w : top->findChildren<QWidget *>())
-                        if (w->isVisible() && w->isEnabled() && w->window() == top->window())
-                            enabled << w;
-                    keepAnswers(true);
-                    TestSeam::recordNotices(true);
-                    const int before = int(TestSeam::recordedNotices().size());
-                    const int failuresBefore = failuresShown(top);
-                    QSet<QWidget *> shown;
+        forEachRecord(faults, false, [&](const Visit &v, const QString &variant) {
+            for (int i = 0;; ++i) {
+                CConfigPageBase *page = reachRead(v, faults);
+                if (!page)
+                    break;
+                QWidget *top = window->stack()->currentWidget();
+                QList<QAbstractButton *> buttons;
+                for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                    if (b->isVisible() && b->isEnabled() && !b->isCheckable() && b->window() == top->window()
+                        && std::any_of(asking.cbegin(), asking.cend(), [b](const QString &word) {
+                               return buttonText(b).contains(word, Qt::CaseInsensitive);
+                           }))
+                        buttons << b;
+                if (i >= buttons.size())
+                    break;
+                QAbstractButton *button = buttons.at(i);
+                const QString name = QStringLiteral("%1 \"%2\" with the record %3, its answers kept")
+                                         .arg(v.pageClass, buttonText(button), variant);
+                const QString what = QStringLiteral("%1 \"%2\"").arg(v.pageClass, buttonText(button));
+                if (!pressed.contains(what))
+                    pressed << what;
+                QList<QWidget *> enabled;
+                for (QWidget *w : top->findChildren<QWidget *>())
+                    if (w->isVisible() && w->isEnabled() && w->window() == top->window())
+                        enabled << w;
+                keepAnswers(true);
+                TestSeam::recordNotices(true);
+                const int before = int(TestSeam::recordedNotices().size());
+                const int failuresBefore = failuresShown(top);
+                QSet<QWidget *> shown;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible())
+                        shown.insert(w);
+                // A dialog it opens is left at once.
+                QTimer leave;
+                leave.setInterval(20);
+                QObject::connect(&leave, &QTimer::timeout, [&shown] {
                     for (QWidget *w : QApplication::topLevelWidgets())
-                        if (w->isVisible())
-                            shown.insert(w);
-                    // A dialog it opens is left at once.
-                    QTimer leave;
-                    leave.setInterval(20);
-                    QObject::connect(&leave, &QTimer::timeout, [&shown] {
-                        for (QWidget *w : QApplication::topLevelWidgets())
-                            if (w->isVisible() && !shown.contains(w))
-                                if (auto *d = qobject_cast<QDialog *>(w))
-                                    d->reject();
-                    });
-                    leave.start();
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    const bool ended = QTest::qWaitFor(
-                        [&] {
-                            return window->pendingRequestCount() == 0 && !page->overlay()->isVisible()
-                                   && std::all_of(enabled.cbegin(), enabled.cend(),
-                                                  [](QWidget *w) { return w->isEnabled(); });
-                        },
-                        kLimitMs + 4000);
-                    QCoreApplication::processEvents();
-                    keepAnswers(false);
-                    if (!ended) {
-                        QStringList disabled;
-                        for (QWidget *w : std::as_const(enabled))
-                            if (!w->isEnabled())
-                                disabled << (w->objectName().isEmpty()
-                                                 ? QString::fromLatin1(w->metaObject()->className())
-                                                 : w->objectName());
-                        const QString loading =
-                            page->overlay()->isVisible() ? QStringLiteral("loading picture; ") : QString();
-                        const QString off = disabled.isEmpty()
-                                                ? QStringLiteral("no control disabled")
-                                                : QStringLiteral("disabled: ") + disabled.join(QStringLiteral(", "));
-                        faults << name
-                                      + QStringLiteral(": still waiting after the time limit (%1%2)").arg(loading, off);
-                    } else if (TestSeam::recordedNotices().size() <= before && failuresShown(top) <= failuresBefore) {
-                        faults << name + QStringLiteral(": no failure told, by a notice or on the page");
-                    }
-                    TestSeam::recordNotices(false);
-                    settle(window);
+                        if (w->isVisible() && !shown.contains(w))
+                            if (auto *d = qobject_cast<QDialog *>(w))
+                                d->reject();
+                });
+                leave.start();
+                QTest::mouseClick(button, Qt::LeftButton);
+                const bool ended = QTest::qWaitFor(
+                    [&] {
+                        return window->pendingRequestCount() == 0 && !page->overlay()->isVisible()
+                               && std::all_of(enabled.cbegin(), enabled.cend(),
+                                              [](QWidget *w) { return w->isEnabled(); });
+                    },
+                    kLimitMs + 4000);
+                QCoreApplication::processEvents();
+                keepAnswers(false);
+                if (!ended) {
+                    QStringList disabled;
+                    for (QWidget *w : std::as_const(enabled))
+                        if (!w->isEnabled())
+                            disabled << (w->objectName().isEmpty()
+                                             ? QString::fromLatin1(w->metaObject()->className())
+                                             : w->objectName());
+                    const QString loading =
+                        page->overlay()->isVisible() ? QStringLiteral("loading picture; ") : QString();
+                    const QString off = disabled.isEmpty()
+                                            ? QStringLiteral("no control disabled")
+                                            : QStringLiteral("disabled: ") + disabled.join(QStringLiteral(", "));
+                    faults << name
+                                  + QStringLiteral(": still waiting after the time limit (%1%2)").arg(loading, off);
+                } else if (TestSeam::recordedNotices().size() <= before && failuresShown(top) <= failuresBefore) {
+                    faults << name + QStringLiteral(": no failure told, by a notice or on the page");
                 }
+                TestSeam::recordNotices(false);
+                settle(window);
             }
-            if (!factory.isEmpty())
-                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(),
-                                                     int(factory.size())),
-                         1);
-        }
+        });
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         qInfo("pressed with the answers kept: %s", qPrintable(pressed.join(QStringLiteral("; "))));
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
     // Every dialog a page opens, with the device keeping every answer: a
@@ -1323,103 +1348,76 @@ private slots:
         CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
         CDeviceConfigWidget *window = config();
         QStringList faults, asked;
-        for (const Visit &v : std::as_const(m_visits)) {
+        forEachRecord(faults, true, [&](const Visit &v, const QString &variant) {
             CConfigPageBase *page = reachRead(v, faults);
             if (!page)
-                continue;
-            const int channel = window->boundChannel();
-            if (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0)
-                continue;
-            const int type = page->configType();
-            const QByteArray factory = heldRecord(v, page, channel);
-            QList<QPair<QString, QByteArray>> variants{{QStringLiteral("as the catalogue has it"), QByteArray()}};
-            if (!factory.isEmpty()) {
-                const QByteArray minusOne(factory.size(), char(0xFF));
-                variants += dialogRecords(v.pageClass, factory, channel, QStringLiteral("as the catalogue has it"));
-                variants.append({QStringLiteral("every word -1"), minusOne});
-                variants += dialogRecords(v.pageClass, minusOne, channel, QStringLiteral("every word -1"));
-            }
-            for (const auto &[variant, bytes] : std::as_const(variants)) {
-                if (!bytes.isEmpty())
-                    QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, bytes.constData(),
-                                                         int(bytes.size())),
-                             1);
+                return;
+            const int triggers = int(dialogTriggers(window->stack()->currentWidget()).size());
+            for (int i = 0; i < triggers; ++i) {
                 page = reachRead(v, faults);
                 if (!page)
                     break;
-                const int triggers = int(dialogTriggers(window->stack()->currentWidget()).size());
-                for (int i = 0; i < triggers; ++i) {
-                    page = reachRead(v, faults);
-                    if (!page)
-                        break;
-                    const QList<QPair<QString, std::function<void()>>> shown =
-                        dialogTriggers(window->stack()->currentWidget());
-                    if (i >= shown.size())
-                        break;
-                    const QString name =
-                        QStringLiteral("%1 %2 with the record %3").arg(v.pageClass, shown.at(i).first, variant);
-                    QByteArray carriedBefore;
-                    const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
-                    QSet<QWidget *> before;
+                const QList<QPair<QString, std::function<void()>>> shown =
+                    dialogTriggers(window->stack()->currentWidget());
+                if (i >= shown.size())
+                    break;
+                const QString name =
+                    QStringLiteral("%1 %2 with the record %3").arg(v.pageClass, shown.at(i).first, variant);
+                QByteArray carriedBefore;
+                const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
+                QSet<QWidget *> before;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (w->isVisible())
+                        before.insert(w);
+                bool done = false;
+                QElapsedTimer clock;
+                clock.start();
+                QTimer watch;
+                watch.setInterval(20);
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    QDialog *dialog = nullptr;
                     for (QWidget *w : QApplication::topLevelWidgets())
-                        if (w->isVisible())
-                            before.insert(w);
-                    bool done = false;
-                    QElapsedTimer clock;
-                    clock.start();
-                    QTimer watch;
-                    watch.setInterval(20);
-                    QObject::connect(&watch, &QTimer::timeout, [&] {
-                        QDialog *dialog = nullptr;
-                        for (QWidget *w : QApplication::topLevelWidgets())
-                            if (w->isVisible() && !before.contains(w) && qobject_cast<QDialog *>(w))
-                                dialog = qobject_cast<QDialog *>(w);
-                        if (!dialog) {
-                            if (clock.elapsed() > 300) {
-                                done = true;
-                                watch.stop();
-                            }
-                            return;
+                        if (w->isVisible() && !before.contains(w) && qobject_cast<QDialog *>(w))
+                            dialog = qobject_cast<QDialog *>(w);
+                    if (!dialog) {
+                        if (clock.elapsed() > 300) {
+                            done = true;
+                            watch.stop();
                         }
-                        watch.stop();
-                        QByteArray carried;
-                        const QString sent = ZorvikTest::PageHarness::lastSent(v.device, &carried);
-                        if (isAsked(sent) && (sent != sentBefore || carried != carriedBefore)) {
-                            const QString what = QStringLiteral("%1 %2").arg(
-                                QString::fromLatin1(dialog->metaObject()->className()), sent);
-                            if (!asked.contains(what))
-                                asked << what;
-                            if (!QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); },
-                                                 kLimitMs + 4000))
-                                faults << name + QStringLiteral(": %1 asked (%2) and told no failure")
-                                                     .arg(QString::fromLatin1(dialog->metaObject()->className()),
-                                                          sent);
-                        }
-                        dialog->reject();
-                        done = true;
-                    });
-                    keepAnswers(true);
-                    TestSeam::recordNotices(true);
-                    watch.start();
-                    shown.at(i).second();
-                    if (!QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs))
-                        faults << name + QStringLiteral(": its dialog never ended");
+                        return;
+                    }
                     watch.stop();
-                    keepAnswers(false);
-                    TestSeam::recordNotices(false);
-                    settle(window);
-                }
+                    QByteArray carried;
+                    const QString sent = ZorvikTest::PageHarness::lastSent(v.device, &carried);
+                    if (isAsked(sent) && (sent != sentBefore || carried != carriedBefore)) {
+                        const QString what = QStringLiteral("%1 %2").arg(
+                            QString::fromLatin1(dialog->metaObject()->className()), sent);
+                        if (!asked.contains(what))
+                            asked << what;
+                        if (!QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); },
+                                             kLimitMs + 4000))
+                            faults << name + QStringLiteral(": %1 asked (%2) and told no failure")
+                                                 .arg(QString::fromLatin1(dialog->metaObject()->className()),
+                                                      sent);
+                    }
+                    dialog->reject();
+                    done = true;
+                });
+                keepAnswers(true);
+                TestSeam::recordNotices(true);
+                watch.start();
+                shown.at(i).second();
+                if (!QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs))
+                    faults << name + QStringLiteral(": its dialog never ended");
+                watch.stop();
+                keepAnswers(false);
+                TestSeam::recordNotices(false);
+                settle(window);
             }
-            if (!factory.isEmpty())
-                QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(),
-                                                     int(factory.size())),
-                         1);
-        }
+        });
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         qInfo("dialogs that asked with the answers kept: %s", qPrintable(asked.join(QStringLiteral("; "))));
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
     // Every dialog a page opens from a button: OK untouched and the page's
@@ -1482,10 +1480,8 @@ private slots:
                 QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
         }
         qInfo("dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
         QVERIFY2(!met.isEmpty(), "no dialog met");
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
     }
 
     // The light control dialog of each channel of the lighting controller,
@@ -1552,11 +1548,7 @@ private slots:
                  1);
         page.hide();
         qInfo("light control dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above (seed %2)")
-                                                  .arg(faults.size())
-                                                  .arg(seed)));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
     }
 
     // Each page class the walk reached, its read failed: it lives, says so,
@@ -1628,9 +1620,7 @@ private slots:
             qInfo("damaged answers: %s (type %d) on device %ld channel %d", qPrintable(v.pageClass), type, v.device,
                   channel);
         }
-        for (const QString &fault : std::as_const(faults))
-            qWarning("%s", qPrintable(fault));
-        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 };
 
