@@ -41,8 +41,10 @@ void CVideoDetectConfig::setVisible(bool visible)
 {
     // A page in a tab reads as it shows, so the tabs are set while the
     // container is still hidden: the tabs of the device bound before would
-    // show and read first, and the first tab made would read twice.
-    if (visible && !isVisible())
+    // show and read first, and the first tab made would read twice.  Only
+    // when it shows now: in a hidden window it shows later, with what is
+    // known of the device then (the show event takes the tabs).
+    if (visible && !isVisible() && (!parentWidget() || parentWidget()->isVisible()))
         takeTabsOfDevice();
     CConfigTabContainer::setVisible(visible);
 }
