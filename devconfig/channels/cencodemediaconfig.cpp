@@ -17,13 +17,6 @@
 
 namespace {
 
-// Item value - 1 of a list numbered from 1, or no current item for a value it
-// lacks (any int a device sends: no arithmetic before the check).
-void selectNumbered(QComboBox *box, qint64 value)
-{
-    box->setCurrentIndex(value >= 1 && value <= box->count() ? int(value - 1) : -1);
-}
-
 constexpr int kTypeEncode = 41;
 constexpr int kStreamMain = 0;
 constexpr int kStreamExtra = 1;
@@ -454,8 +447,8 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     fillCompression();
     fillResolutions();
 
-    selectNumbered(ui->comboBoxQualityMain, mainFmt.vfFormat.iQuality);
-    selectNumbered(ui->comboBoxQualityExtra, extraFmt.vfFormat.iQuality);
+    setComboNumber(ui->comboBoxQualityMain, mainFmt.vfFormat.iQuality);
+    setComboNumber(ui->comboBoxQualityExtra, extraFmt.vfFormat.iQuality);
     const auto fillFps = [](QComboBox *box, int count, int fps) {
         box->clear();
         for (int i = 1; i <= count; ++i)
@@ -469,8 +462,8 @@ void CEncodeMediaConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel,
     ui->comboBoxStreamCtrlExtra->setCurrentIndex(extraFmt.vfFormat.iBitRateControl);
     followStreamControl(kStreamMain);
     followStreamControl(kStreamExtra);
-    selectNumbered(ui->comboBoxIFrameInterMain, mainFmt.vfFormat.iGOP);
-    selectNumbered(ui->comboBoxIFrameInterExtra, extraFmt.vfFormat.iGOP);
+    setComboNumber(ui->comboBoxIFrameInterMain, mainFmt.vfFormat.iGOP);
+    setComboNumber(ui->comboBoxIFrameInterExtra, extraFmt.vfFormat.iGOP);
 
     ui->checkBoxVideoMain->setChecked(flagOf(mainFmt.bVideoEnable));
     ui->checkBoxAudioMain->setChecked(flagOf(mainFmt.bAudioEnable));
@@ -897,10 +890,10 @@ void CEncodeMediaConfig::GetSelectResolutionInfo()
 
     // 12-13: the extra frame rate and the rest of the extra format.
     if (extraCopy.nFPS < extraFps) {
-        selectNumbered(ui->comboBoxFPSExtra, extraCopy.nFPS);
+        setComboNumber(ui->comboBoxFPSExtra, extraCopy.nFPS);
         streamFormat(kStreamExtra).vfFormat.nFPS = extraCopy.nFPS;
     } else {
-        selectNumbered(ui->comboBoxFPSExtra, extraFps);
+        setComboNumber(ui->comboBoxFPSExtra, extraFps);
         streamFormat(kStreamExtra).vfFormat.nFPS = extraFps;
     }
     tagKestrin_VIDEO_FORMAT &extra = streamFormat(kStreamExtra).vfFormat;
@@ -908,8 +901,8 @@ void CEncodeMediaConfig::GetSelectResolutionInfo()
     extra.iQuality = extraCopy.iQuality;
     extra.iGOP = extraCopy.iGOP;
     ui->comboBoxStreamCtrlExtra->setCurrentIndex(extraCopy.iBitRateControl);
-    selectNumbered(ui->comboBoxQualityExtra, extraCopy.iQuality);
-    selectNumbered(ui->comboBoxIFrameInterExtra, extraCopy.iGOP);
+    setComboNumber(ui->comboBoxQualityExtra, extraCopy.iQuality);
+    setComboNumber(ui->comboBoxIFrameInterExtra, extraCopy.iGOP);
 }
 
 // ---------------------------------------------------------------------------

@@ -151,13 +151,14 @@ void CMultiChannelConfig::iniDlg()
         if (i == f.iResolution)
             ui->comboBoxResolution->setCurrentIndex(ui->comboBoxResolution->count() - 1);
     }
-    // Any int a device sends: no arithmetic before the range check.
-    ui->comboBoxQuality->setCurrentIndex(f.iQuality >= 1 && f.iQuality <= ui->comboBoxQuality->count() ? f.iQuality - 1
-                                                                                                       : -1);
+    CConfigPageBase::setComboNumber(ui->comboBoxQuality, f.iQuality);
     ui->comboBoxFrameRate->clear();
     for (int i = 1; i <= limit; ++i)
         ui->comboBoxFrameRate->addItem(QString::number(i));
-    ui->comboBoxFrameRate->setCurrentIndex(f.nFPS < limit ? (f.nFPS >= 1 ? f.nFPS - 1 : -1) : limit - 1);
+    if (f.nFPS < limit)
+        CConfigPageBase::setComboNumber(ui->comboBoxFrameRate, f.nFPS);
+    else
+        ui->comboBoxFrameRate->setCurrentIndex(limit - 1);
     m_bInit = true;
     // Filling shows the rate the stream has: an untouched OK gives it back
     // as read.  The first change of a setting recommends one.

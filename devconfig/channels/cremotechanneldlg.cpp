@@ -4,6 +4,7 @@
 #include "cremotenetsetdlg.h"
 
 #include "core/answerbuffers.h"
+#include "devconfig/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -16,7 +17,6 @@
 #include "records/remotechannel.h"
 #include "shell/fancymessagebox.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -31,8 +31,6 @@ constexpr int kTypeRemoteChannel = 64;
 constexpr int kRemoteChannelSize = 216;
 static_assert(sizeof(tagKestrin_Digital_RemoteChannelConfig) == kRemoteChannelSize);
 constexpr int kTypeSearch = 65;
-// The result of a request that got no answer in time, as the window's.
-constexpr int kNoAnswer = -4;
 constexpr int kTypeSetIP = 66;
 constexpr int kListSize = int(sizeof(tagKestrin_NetDevList));
 constexpr int kOlderSize = kKestrinNetSearchBytes;
@@ -160,8 +158,9 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
     m_requestTimer = timer();
     m_searchTimer = timer();
     m_setIPTimer = timer();
-    connect(m_requestTimer, &QTimer::timeout, this, [this] { onReadFailed(kTypeRemoteChannel, kNoAnswer); });
-    connect(m_searchTimer, &QTimer::timeout, this, [this] { onReadFailed(kTypeSearch, kNoAnswer); });
+    connect(m_requestTimer, &QTimer::timeout, this,
+            [this] { onReadFailed(kTypeRemoteChannel, CAnswerWait::kTimeoutResult); });
+    connect(m_searchTimer, &QTimer::timeout, this, [this] { onReadFailed(kTypeSearch, CAnswerWait::kTimeoutResult); });
     connect(m_setIPTimer, &QTimer::timeout, this, [this] {
         if (m_setIPRun == 0)
             return;
@@ -251,8 +250,7 @@ void CRemoteChannelDlg::onReadFailed(int nType, int nResult)
 
 void CRemoteChannelDlg::tellReadFailed(const QString &what, int result)
 {
-    FancyMessageBox::showMessage(what + QLatin1Char(' ') + QCoreApplication::translate("CConfigPageBase", "Get Config")
-                                 + QLatin1Char(' ') + CGlobalLogic::parseError(result));
+    FancyMessageBox::showMessage(CConfigPageBase::readFailedNotice(what, result));
 }
 
 void CRemoteChannelDlg::forgetSearch()

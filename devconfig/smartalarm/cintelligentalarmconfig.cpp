@@ -71,9 +71,8 @@ void CIntelligentAlarmConfig::showEvent(QShowEvent *event)
         tabView()->addTab(_faceDetectConfig, tr("Face Detect"));
     }
     // A page no tab holds stays out of sight.
-    for (QWidget *page : {static_cast<QWidget *>(_blurCheckAlarmConfig), static_cast<QWidget *>(_lprDetectConfig),
-                          static_cast<QWidget *>(_faceDetectConfig)})
-        if (page && tabView()->indexOf(page) < 0)
+    for (QWidget *page : madePages())
+        if (tabView()->indexOf(page) < 0)
             page->hide();
     if (tabView()->count() > 0)
         tabView()->setCurrentIndex(0);
@@ -88,10 +87,18 @@ void CIntelligentAlarmConfig::hideEvent(QHideEvent *event)
     // stay in a tab: the tab widget would show it, and it would read, before
     // the tabs are made, and the tab made first would read a second time.
     tabView()->clear();
+    for (QWidget *page : madePages())
+        page->hide();
+}
+
+QList<QWidget *> CIntelligentAlarmConfig::madePages() const
+{
+    QList<QWidget *> out;
     for (QWidget *page : {static_cast<QWidget *>(_blurCheckAlarmConfig), static_cast<QWidget *>(_lprDetectConfig),
                           static_cast<QWidget *>(_faceDetectConfig)})
         if (page)
-            page->hide();
+            out << page;
+    return out;
 }
 
 void CIntelligentAlarmConfig::onApply()

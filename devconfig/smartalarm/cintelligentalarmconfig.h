@@ -8,6 +8,7 @@
 
 #include "devconfig/system/cconfigtabcontainer.h"
 
+#include <QList>
 #include <QString>
 
 class CBlurCheckAlarmConfig;
@@ -40,6 +41,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The pages made so far (a page is made when its tab is first needed).
+    QList<QWidget *> madePages() const;
+
     CBlurCheckAlarmConfig *_blurCheckAlarmConfig = nullptr;
     CFaceDetectConfig *_faceDetectConfig = nullptr;
     CLPRDetectConfig *_lprDetectConfig = nullptr;

@@ -384,10 +384,14 @@ void CConfigPageBase::onNotifyUpdateResult(int nType, int nResult)
     if (nType != _type)
         return;
     m_read = ReadState{};
-    const QString text = ConfigTypeTable::readNoticeName(_type, _commonInfo.nChannelNo) + QLatin1Char(' ')
-        + tr("Get Config") + QLatin1Char(' ') + CGlobalLogic::parseError(nResult);
+    const QString text = readFailedNotice(ConfigTypeTable::readNoticeName(_type, _commonInfo.nChannelNo), nResult);
     setEnabled(true);
     FancyMessageBox::showMessage(text, this);
+}
+
+QString CConfigPageBase::readFailedNotice(const QString &what, int result)
+{
+    return what + QLatin1Char(' ') + tr("Get Config") + QLatin1Char(' ') + CGlobalLogic::parseError(result);
 }
 
 void CConfigPageBase::onNotifySavedResult(int nType, int nResult)
@@ -440,6 +444,12 @@ int CConfigPageBase::comboCurrentData(QComboBox *box)
 int CConfigPageBase::setComboIndexByText(const QString &value, QComboBox *box)
 {
     return selectFirstMatching(box, [&value](const QVariant &data) { return data.toString() == value; });
+}
+
+void CConfigPageBase::setComboNumber(QComboBox *box, qint64 value)
+{
+    if (box)
+        box->setCurrentIndex(value >= 1 && value <= box->count() ? int(value - 1) : -1);
 }
 
 void CConfigPageBase::setComboValue(QComboBox *box, int value)

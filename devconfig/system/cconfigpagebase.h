@@ -139,6 +139,14 @@ public:
     // show by the first item's.
     static void setComboValue(QComboBox *box, int value);
     static int comboValue(QComboBox *box);
+    // A list numbered from 1 (item i shows the value i + 1): the item of a
+    // value it has, no item for any other int a device sends (no arithmetic
+    // before the check).
+    static void setComboNumber(QComboBox *box, qint64 value);
+
+    // The notice of a read that failed, was refused or got no answer:
+    // "<what> Get Config <reason>".
+    static QString readFailedNotice(const QString &what, int result);
 
     // A list of names the device sends (protocols, port functions, ...) for
     // a record field holding one of them.  setComboName fills the list with

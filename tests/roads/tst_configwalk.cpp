@@ -394,6 +394,35 @@ QByteArray faultsListed(const QStringList &faults, std::optional<quint32> seed =
     return line.toUtf8();
 }
 
+// The notices recorded since recording started but those telling success:
+// what refused or failed.
+QStringList refusals()
+{
+    QStringList out = TestSeam::recordedNotices();
+    out.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+    return out;
+}
+
+// The windows shown now, and a dialog shown since.
+QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            out.insert(w);
+    return out;
+}
+
+QDialog *newDialog(const QSet<QWidget *> &before)
+{
+    if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal && !before.contains(modal))
+        return modal;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible() && !before.contains(d))
+            return d;
+    return nullptr;
+}
+
 bool isSend(const QString &function)
 {
     return function.startsWith(QLatin1String("Set"));
@@ -551,8 +580,7 @@ class tst_ConfigWalk : public QObject
         }
         if (!changed.isEmpty())
             m_faults << name + QStringLiteral(": Apply without an edit changed ") + changed.join(QStringLiteral("; "));
-        QStringList onApply = TestSeam::recordedNotices();
-        onApply.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+        const QStringList onApply = refusals();
         if (!onApply.isEmpty())
             m_faults << name + QStringLiteral(": notice on Apply: ") + onApply.join(QStringLiteral(" | "));
         TestSeam::recordNotices(true);
@@ -734,18 +762,7 @@ class tst_ConfigWalk : public QObject
                             QStringList &met, int inner = -1, int *innerCount = nullptr, int graceMs = 200)
     {
         CDeviceConfigWidget *window = config();
-        QSet<QWidget *> before;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                before.insert(w);
-        const auto opened = [&before]() -> QWidget * {
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && !before.contains(modal))
-                return modal;
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->isVisible() && !before.contains(w) && qobject_cast<QDialog *>(w))
-                    return w;
-            return nullptr;
-        };
+        const QSet<QWidget *> before = shownWindows();
         QString dialogClass;
         bool done = false;
         QElapsedTimer clock;
@@ -753,7 +770,7 @@ class tst_ConfigWalk : public QObject
         QTimer timer;
         timer.setInterval(20);
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            QWidget *dialog = opened();
+            QDialog *dialog = newDialog(before);
             if (!dialog) {
                 if (clock.elapsed() > graceMs) {
                     done = true;
@@ -783,10 +800,7 @@ class tst_ConfigWalk : public QObject
                 edited = nested.isEmpty();
             }
             if (edited && dialog->isVisible()) {
-                if (auto *d = qobject_cast<QDialog *>(dialog))
-                    d->reject();
-                else
-                    dialog->close();
+                dialog->reject();
                 done = true;
                 return;
             }
@@ -802,18 +816,13 @@ class tst_ConfigWalk : public QObject
             } else {
                 TestSeam::recordNotices(true);
                 QTest::mouseClick(ok, Qt::LeftButton);
-                QStringList refused = TestSeam::recordedNotices();
-                refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+                const QStringList refused = refusals();
                 if (!refused.isEmpty() || dialog->isVisible())
                     faults << name + QStringLiteral(": untouched OK of %1 refused: %2")
                                          .arg(dialogClass, refused.join(QStringLiteral(" | ")));
             }
-            if (dialog->isVisible()) {
-                if (auto *d = qobject_cast<QDialog *>(dialog))
-                    d->reject();
-                else
-                    dialog->close();
-            }
+            if (dialog->isVisible())
+                dialog->reject();
             done = true;
         });
         timer.start();
@@ -824,8 +833,6 @@ class tst_ConfigWalk : public QObject
         return dialogClass;
     }
 
-    // The buttons of a page that may open a dialog: every plain button but
-    // those that act at once (save, leave, reset, remove, search, copy...).
     // Records that open the dialogs a page offers only for some of what the
     // device holds: the video analysis page opens the rule dialog of the
     // algorithm the record names, when the channel runs it and the analysis
@@ -883,6 +890,8 @@ class tst_ConfigWalk : public QObject
         return out;
     }
 
+    // The buttons of a page that may open a dialog: every plain button but
+    // those that act at once (save, leave, reset, remove, search, copy...).
     static QList<QAbstractButton *> dialogButtons(QWidget *top)
     {
         static const QStringList acting = {
@@ -939,8 +948,7 @@ class tst_ConfigWalk : public QObject
             QTest::mouseClick(apply, Qt::LeftButton);
             if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window))
                 faults << name + QStringLiteral(": Apply after %1 never came back").arg(dialog);
-            QStringList refused = TestSeam::recordedNotices();
-            refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+            const QStringList refused = refusals();
             if (!refused.isEmpty())
                 faults << name + QStringLiteral(": Apply after %1 refused: %2")
                                      .arg(dialog, refused.join(QStringLiteral(" | ")));
@@ -1163,8 +1171,7 @@ private slots:
                     if (!changed.isEmpty())
                         faults << name + QStringLiteral(": untouched Apply changed ")
                                       + changed.join(QStringLiteral("; "));
-                    QStringList refused = TestSeam::recordedNotices();
-                    refused.removeIf([](const QString &n) { return n.contains(QLatin1String("Success")); });
+                    const QStringList refused = refusals();
                     if (!refused.isEmpty())
                         faults << name + QStringLiteral(": untouched Apply refused: ")
                                       + refused.join(QStringLiteral(" | "));
@@ -1287,18 +1294,13 @@ private slots:
                 TestSeam::recordNotices(true);
                 const int before = int(TestSeam::recordedNotices().size());
                 const int failuresBefore = failuresShown(top);
-                QSet<QWidget *> shown;
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->isVisible())
-                        shown.insert(w);
+                const QSet<QWidget *> shown = shownWindows();
                 // A dialog it opens is left at once.
                 QTimer leave;
                 leave.setInterval(20);
                 QObject::connect(&leave, &QTimer::timeout, [&shown] {
-                    for (QWidget *w : QApplication::topLevelWidgets())
-                        if (w->isVisible() && !shown.contains(w))
-                            if (auto *d = qobject_cast<QDialog *>(w))
-                                d->reject();
+                    if (QDialog *d = newDialog(shown))
+                        d->reject();
                 });
                 leave.start();
                 QTest::mouseClick(button, Qt::LeftButton);
@@ -1365,20 +1367,14 @@ private slots:
                     QStringLiteral("%1 %2 with the record %3").arg(v.pageClass, shown.at(i).first, variant);
                 QByteArray carriedBefore;
                 const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
-                QSet<QWidget *> before;
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->isVisible())
-                        before.insert(w);
+                const QSet<QWidget *> before = shownWindows();
                 bool done = false;
                 QElapsedTimer clock;
                 clock.start();
                 QTimer watch;
                 watch.setInterval(20);
                 QObject::connect(&watch, &QTimer::timeout, [&] {
-                    QDialog *dialog = nullptr;
-                    for (QWidget *w : QApplication::topLevelWidgets())
-                        if (w->isVisible() && !before.contains(w) && qobject_cast<QDialog *>(w))
-                            dialog = qobject_cast<QDialog *>(w);
+                    QDialog *dialog = newDialog(before);
                     if (!dialog) {
                         if (clock.elapsed() > 300) {
                             done = true;
@@ -1487,8 +1483,7 @@ private slots:
     // The light control dialog of each channel of the lighting controller,
     // on the lighting page a host makes: Save untouched leaves the
     // controller as it was, with its record as the catalogue has it and
-    // with the walk's off-grid records.  And a Save the controller keeps
-    // its answer to ends with a failure notice.
+    // with the walk's off-grid records.
     void untouchedLightControlGivesBackTheRecord()
     {
         const long device = m_devices.value(QStringLiteral("Lighting Controller"));

@@ -1,6 +1,7 @@
 #include "cusermanageraddgroup.h"
 #include "ui_cusermanageraddgroup.h"
 
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "core/cgloballogic.h"
 #include "shell/fancymessagebox.h"
@@ -39,9 +40,9 @@ CUserManagerAddGroup::CUserManagerAddGroup(QWidget *parent)
 {
     m_requests.onNoAnswer(this, [this](int type) {
         if (type == kTypeAdd)
-            onUpdateAddGroupResult(AccountRequests::kNoAnswer);
+            onUpdateAddGroupResult(CAnswerWait::kTimeoutResult);
         else
-            onUpdateModifyGroupResult(AccountRequests::kNoAnswer);
+            onUpdateModifyGroupResult(CAnswerWait::kTimeoutResult);
     });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerAddGroup"));
     ui->setupUi(this);

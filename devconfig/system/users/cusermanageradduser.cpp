@@ -2,6 +2,7 @@
 #include "ui_cusermanageradduser.h"
 
 #include "core/cgloballogic.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
@@ -35,7 +36,7 @@ using UserManagerCommon::writeText;
 CUserManagerAddUser::CUserManagerAddUser(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerAddUser>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateAddUserResult(AccountRequests::kNoAnswer); });
+    m_requests.onNoAnswer(this, [this](int) { onUpdateAddUserResult(CAnswerWait::kTimeoutResult); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerAddUser"));
     ui->setupUi(this);
     limitUi();

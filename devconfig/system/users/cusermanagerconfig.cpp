@@ -9,6 +9,7 @@
 #include "cusermanagermodifypassword.h"
 #include "cusermanagermodifyuser.h"
 #include "cusermanagersafequestion.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
 #include "shell/cmessagebox.h"
@@ -60,7 +61,7 @@ CUserManagerConfig::CUserManagerConfig(QWidget *parent)
     : CConfigPageBase(parent), ui(std::make_unique<Ui::CUserManagerConfig>())
 {
     m_requests.onNoAnswer(this, [this](int type) {
-        onUpdateUserManagerResult(_lDeviceID, _nChannel, type, AccountRequests::kNoAnswer);
+        onUpdateUserManagerResult(_lDeviceID, _nChannel, type, CAnswerWait::kTimeoutResult);
     });
     setObjectName(QStringLiteral("DeviceConfigWidget_CUserManagerConfig"));
     ui->setupUi(this);
@@ -334,10 +335,8 @@ void CUserManagerConfig::onNotifyUpdateResult(int nType, int nResult)
         CConfigPageBase::onNotifyUpdateResult(nType, nResult);
         return;
     }
-    FancyMessageBox::showMessage(ConfigTypeTable::readNoticeName(nType, _commonInfo.nChannelNo) + QLatin1Char(' ')
-                                     + QCoreApplication::translate("CConfigPageBase", "Get Config") + QLatin1Char(' ')
-                                     + CGlobalLogic::parseError(nResult),
-                                 this);
+    const QString what = ConfigTypeTable::readNoticeName(nType, _commonInfo.nChannelNo);
+    FancyMessageBox::showMessage(readFailedNotice(what, nResult), this);
 }
 
 void CUserManagerConfig::onUpdateUserManagerInfo(long, int, int, char *pConfig, int)

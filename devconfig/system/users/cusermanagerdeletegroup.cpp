@@ -1,6 +1,7 @@
 #include "cusermanagerdeletegroup.h"
 #include "ui_cusermanagerdeletegroup.h"
 
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "core/cgloballogic.h"
 #include "shell/fancymessagebox.h"
@@ -33,7 +34,7 @@ using UserManagerCommon::readText;
 CUserManagerDeleteGroup::CUserManagerDeleteGroup(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerDeleteGroup>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateDeleteGroupResult(AccountRequests::kNoAnswer); });
+    m_requests.onNoAnswer(this, [this](int) { onUpdateDeleteGroupResult(CAnswerWait::kTimeoutResult); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerDeleteGroup"));
     ui->setupUi(this);
     limitUi();

@@ -3,6 +3,7 @@
 #include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
@@ -37,7 +38,7 @@ using UserManagerCommon::writeText;
 CUserManagerModifyPassword::CUserManagerModifyPassword(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerModifyPassword>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyPasswordResult(AccountRequests::kNoAnswer); });
+    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyPasswordResult(CAnswerWait::kTimeoutResult); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerModifyPassword"));
     ui->setupUi(this);
     limitUi();

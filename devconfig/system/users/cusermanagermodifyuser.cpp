@@ -3,6 +3,7 @@
 
 #include "core/cgloballogic.h"
 #include "core/recordflag.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 
@@ -41,7 +42,7 @@ using UserManagerCommon::writeText;
 CUserManagerModifyUser::CUserManagerModifyUser(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerModifyUser>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyUserResult(AccountRequests::kNoAnswer); });
+    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyUserResult(CAnswerWait::kTimeoutResult); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerModifyUser"));
     ui->setupUi(this);
     limitUi();

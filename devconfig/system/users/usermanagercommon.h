@@ -101,8 +101,6 @@ public:
     // What release() found: the request's own result, the late result of
     // a request already ended as unanswered (to be ignored), or none.
     enum class Released { Taken, Late, None };
-    // The result a request without an answer ends with, as the window's.
-    static constexpr int kNoAnswer = -4;
 
     AccountRequests() = default;
     AccountRequests(const AccountRequests &) = delete;
