@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <climits>
 
 class tst_CAIBoxConfigDlg : public QObject
 {
@@ -50,35 +51,90 @@ private slots:
         QCOMPARE(dlg.getUserName(), QString("op"));
     }
 
-    // OK refuses what the box cannot take and keeps the dialog open.
-    void refusedEntries_data()
+    // What the device holds for a channel goes back as read through an
+    // untouched OK, also numbers the form would not let anyone type: no
+    // notice, no refusal, and the channel shown counted from 1 without
+    // overflowing.
+    void untouchedGivesBackTheDevicesValues_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("portShown");
+        QTest::addColumn<QString>("channelShown");
+        QTest::addColumn<QString>("listShown");
+        QTest::newRow("port 0") << 0 << 2 << "KORVA" << "0" << "3" << "KORVA";
+        QTest::newRow("port 70000") << 70000 << 2 << "ONVIF" << "70000" << "3" << "ONVIF";
+        QTest::newRow("port -5") << -5 << 0 << "KORVA" << "-5" << "1" << "KORVA";
+        QTest::newRow("channel -1") << 80 << -1 << "KORVA" << "80" << "0" << "KORVA";
+        QTest::newRow("channel 2147483647") << 80 << INT_MAX << "KORVA" << "80" << "2147483648" << "KORVA";
+        QTest::newRow("channel -2147483648") << 80 << INT_MIN << "KORVA" << "80" << "-2147483647" << "KORVA";
+        QTest::newRow("protocol RTSP") << 554 << 1 << "RTSP" << "554" << "2" << "KORVA";
+        QTest::newRow("protocol empty") << 554 << 1 << "" << "554" << "2" << "KORVA";
+    }
+    void untouchedGivesBackTheDevicesValues()
+    {
+        QFETCH(int, port);
+        QFETCH(int, channel);
+        QFETCH(QString, protocol);
+        CAIBoxConfigDlg dlg;
+        dlg.setEditDeviceInfo("10.1.2.4", protocol, port, channel, "op", "pw");
+        QTEST(dlg.portEdit()->text(), "portShown");
+        QTEST(dlg.channelEdit()->text(), "channelShown");
+        QTEST(dlg.protocolList()->currentText(), "listShown");
+        dlg.show();
+        QSignalSpy accepted(&dlg, &QDialog::accepted);
+        QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
+        QCOMPARE(FancyMessageBox::Instance()->text(), QString());
+        QCOMPARE(accepted.size(), 1);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.getPort(), port);
+        QCOMPARE(dlg.getChannel(), channel);
+        QCOMPARE(dlg.getProtocol(), protocol);
+        QCOMPARE(dlg.getDeviceIP(), QString("10.1.2.4"));
+        QCOMPARE(dlg.getUserName(), QString("op"));
+        QCOMPARE(dlg.getPassword(), QString("pw"));
+    }
+
+    // The dialog refuses nothing typed either: what the fields hold goes
+    // back, an empty or "0" channel as channel -1, an empty port as 0; the
+    // fields take only digits within their range.
+    void typedEntriesGoBack_data()
     {
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("port");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("channel 0") << "0" << "80" << "Remote channel must be 1 or more";
-        QTest::newRow("no channel") << "" << "80" << "Remote channel must be 1 or more";
-        QTest::newRow("port 70000") << "1" << "70000" << "Port must be between 1 and 65535";
-        QTest::newRow("port 0") << "1" << "0" << "Port must be between 1 and 65535";
-        QTest::newRow("no port") << "1" << "" << "Port must be between 1 and 65535";
+        QTest::addColumn<int>("channelTaken");
+        QTest::addColumn<int>("portTaken");
+        QTest::newRow("channel 0") << "0" << "80" << -1 << 80;
+        QTest::newRow("no channel") << "" << "80" << -1 << 80;
+        QTest::newRow("channel 2147483647") << "2147483647" << "80" << INT_MAX - 1 << 80;
+        QTest::newRow("channel past the largest") << "21474836479" << "80" << INT_MAX - 1 << 80;
+        QTest::newRow("port 70000") << "1" << "70000" << 0 << 7000;
+        QTest::newRow("port 0") << "1" << "0" << 0 << 0;
+        QTest::newRow("no port") << "1" << "" << 0 << 0;
     }
-    void refusedEntries()
+    void typedEntriesGoBack()
     {
         QFETCH(QString, channel);
         QFETCH(QString, port);
-        QFETCH(QString, shown);
         CAIBoxConfigDlg dlg;
-        dlg.setEditDeviceInfo("10.1.2.4", "KORVA", 80, 2, "admin", "");
+        // Typed over what a device sent that the form could not show.
+        dlg.setEditDeviceInfo("10.1.2.4", "RTSP", 70000, INT_MAX, "admin", "");
         dlg.show();
-        dlg.channelEdit()->setText(channel);
-        dlg.portEdit()->setText(port);
+        for (QLineEdit *edit : {dlg.channelEdit(), dlg.portEdit()}) {
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+        }
+        QTest::keyClicks(dlg.channelEdit(), channel);
+        QTest::keyClicks(dlg.portEdit(), port);
+        dlg.protocolList()->setCurrentIndex(1);
         QSignalSpy accepted(&dlg, &QDialog::accepted);
         QTest::mouseClick(dlg.okButton(), Qt::LeftButton);
-        QCOMPARE(FancyMessageBox::Instance()->text(), shown);
-        QCOMPARE(accepted.size(), 0);
-        QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.getChannel(), 2);
-        QCOMPARE(dlg.getPort(), 80);
+        QCOMPARE(FancyMessageBox::Instance()->text(), QString());
+        QCOMPARE(accepted.size(), 1);
+        QTEST(dlg.getChannel(), "channelTaken");
+        QTEST(dlg.getPort(), "portTaken");
+        QCOMPARE(dlg.getProtocol(), QString("ONVIF"));
     }
 };
 

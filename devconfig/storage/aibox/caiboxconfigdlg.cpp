@@ -1,6 +1,6 @@
 #include "caiboxconfigdlg.h"
 
-#include "shell/fancymessagebox.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "shell/strictvalidators.h"
 
 #include <QCheckBox>
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -112,6 +113,7 @@ CAIBoxConfigDlg::CAIBoxConfigDlg(QWidget *parent) : CBoxDialog(parent)
 void CAIBoxConfigDlg::setAddDeviceInfo(const QString &ip, const QString &protocol, int port)
 {
     setEditDeviceInfo(ip, protocol, port, 0, QStringLiteral("admin"), QString());
+    m_keepProtocol = false;
 }
 
 void CAIBoxConfigDlg::setEditDeviceInfo(const QString &ip, const QString &protocol, int port, int channel,
@@ -123,6 +125,7 @@ void CAIBoxConfigDlg::setEditDeviceInfo(const QString &ip, const QString &protoc
     m_nChannel = channel;
     m_strUserName = user;
     m_strPassword = password;
+    m_keepProtocol = true;
     updateUi();
 }
 
@@ -130,33 +133,32 @@ void CAIBoxConfigDlg::updateUi()
 {
     lineEdit_DeviceIP->setText(m_strDeviceIP);
     lineEdit_Password->setText(m_strPassword);
-    lineEdit_Port->setText(QString::number(m_nPort));
-    lineEdit_ChannelNo->setText(QString::number(m_nChannel + 1));
+    KeptValue::setNumber(lineEdit_Port, m_nPort);
+    // Counted from 1, in a width no channel number overflows.
+    KeptValue::setText(lineEdit_ChannelNo, QString::number(qint64(m_nChannel) + 1), m_nChannel);
     lineEdit_UserName->setText(m_strUserName);
     if (m_strProtocol == kKorva)
         comboBox_Protocol->setCurrentIndex(0);
     else if (m_strProtocol == kOnvif)
         comboBox_Protocol->setCurrentIndex(1);
+    m_shownProtocol = comboBox_Protocol->currentIndex();
 }
 
 void CAIBoxConfigDlg::OnOK()
 {
-    const int channel = lineEdit_ChannelNo->text().toInt(); // 0 when not a number
-    const int port = lineEdit_Port->text().toInt();
-    if (channel < 1) {
-        FancyMessageBox::showMessage(tr("Remote channel must be 1 or more"));
-        return;
-    }
-    if (port < 1 || port > kMaxPort) {
-        FancyMessageBox::showMessage(tr("Port must be between 1 and 65535"));
-        return;
-    }
+    const auto toInt = [](qint64 value) {
+        return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
     m_strDeviceIP = lineEdit_DeviceIP->text();
     m_strPassword = lineEdit_Password->text();
-    m_nPort = port;
-    m_nChannel = channel - 1;
+    m_nPort = toInt(KeptValue::number(lineEdit_Port)); // 0 when not a number
+    if (KeptValue::edited(lineEdit_ChannelNo))
+        m_nChannel = toInt(lineEdit_ChannelNo->text().trimmed().toLongLong() - 1);
     m_strUserName = lineEdit_UserName->text();
-    m_strProtocol = comboBox_Protocol->currentIndex() == 1 ? kOnvif : kKorva;
+    const bool keepProtocol = m_keepProtocol && m_strProtocol != kKorva && m_strProtocol != kOnvif
+                              && comboBox_Protocol->currentIndex() == m_shownProtocol;
+    if (!keepProtocol)
+        m_strProtocol = comboBox_Protocol->currentIndex() == 1 ? kOnvif : kKorva;
     accept();
 }
 

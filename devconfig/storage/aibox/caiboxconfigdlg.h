@@ -41,8 +41,9 @@ public:
     QPushButton *cancelButton() const { return pushButton_Cancel; }
 
 public slots:
-    // Takes the fields; a channel below 1 or a port outside 1..65535 is
-    // refused with a notice and the dialog stays open.
+    // Takes the fields and accepts; nothing is refused.  A field the
+    // operator left as it was filled gives back the value it was filled
+    // with, whatever the form made of it.
     void OnOK();
     void OnCancel();
 
@@ -55,6 +56,10 @@ private:
     int m_nChannel = 0;
     QString m_strUserName = QStringLiteral("admin");
     QString m_strPassword;
+    // An edit gives back a protocol the list has no item for while the list
+    // stays at the item it showed; an add takes the list's item.
+    bool m_keepProtocol = false;
+    int m_shownProtocol = 0;
 
     QLineEdit *lineEdit_ChannelNo = nullptr;
     QComboBox *comboBox_Protocol = nullptr;
