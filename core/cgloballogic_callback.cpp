@@ -332,12 +332,16 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         const int result = int(d1);
         if (result > 0 && (p3 == kTypeOutputMode || p3 == kTypeDigitalChannels))
             emit outputModeConfigChanged(p1, p2);
-        if (p3 == kTypeAlarmOutput)
+        if (p3 == kTypeAlarmOutput) {
             emit devAlarmOutResult(result);
-        else if (p3 == kTypeJsonByName)
-            emit deviceJsonConfigSaved(p1, p2, p3, reinterpret_cast<const char *>(d2), int(d3), result);
-        else
+        } else if (p3 == kTypeJsonByName) {
+            // d2: the requester's block, kept for it like a reply buffer.
+            CAnswerBuffers::answer(reinterpret_cast<const char *>(d2), [&] {
+                emit deviceJsonConfigSaved(p1, p2, p3, reinterpret_cast<const char *>(d2), int(d3), result);
+            });
+        } else {
             emit deviceConfigSaved(p1, p2, p3, result);
+        }
         break;
     }
     case DeviceRemoteConfig_GetQualifiedRate:

@@ -36,6 +36,7 @@ public:
         int type = 0;
         int size = 0; // bytes of a read's buffer; 0 for a write
         bool write = false;
+        quint64 tag = 0; // the asker's own number for it, handed back with it
     };
     // The result an expired request ends with, as the window's.
     static constexpr int kTimeoutResult = -4;

@@ -3,6 +3,7 @@
 #include "testregistry.h"
 
 #include "core/answerbuffers.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/storage/aibox/caibox.h"
 #include "devconfig/storage/aibox/caiboxconfigdlg.h"
 #include "devconfig/storage/aibox/cjsonconfigchannel.h"
@@ -10,6 +11,7 @@
 #include "shell/fancymessagebox.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -156,6 +158,13 @@ private slots:
     }
     void cleanup()
     {
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_DropAnswers("GetDeviceConfig", 0);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
         KestrinSim_ForceJsonReply(nullptr, 0, nullptr);
         m_h.tearDown();
     }
@@ -349,6 +358,103 @@ private slots:
         QCOMPARE(notice(), QString("Please Choose Not Empty Item"));
         QTest::mouseClick(page()->deleteButton(), Qt::LeftButton);
         QCOMPARE(notice(), QString("This Item Is Empty,don't need to delete"));
+    }
+
+    // The page's requests with their answers withheld, answered after the
+    // window's time limit, or refused at once: each ends within the limit
+    // with its failure told, Filter on again and the wait cursor gone; an
+    // answer after the limit changes nothing and is freed.
+    void requestsEnd_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("told");
+        const QString timeout = CGlobalLogic::parseError(CAnswerWait::kTimeoutResult);
+        const QString refused = CGlobalLogic::parseError(-1);
+        for (const QString &how : {QStringLiteral("withheld"), QStringLiteral("late")}) {
+            QTest::addRow("Filter, its answer %s", qPrintable(how)) << "search" << how << "NetLocalSearch " + timeout;
+            QTest::addRow("ONVIF Filter, its answer %s", qPrintable(how)) << "onvif" << how << timeout;
+            QTest::addRow("EditDevice, its answer %s", qPrintable(how)) << "edit" << how << timeout;
+            QTest::addRow("channel list, its answer %s", qPrintable(how)) << "show" << how << "SystemInfo " + timeout;
+        }
+        QTest::newRow("Filter, refused at once") << "search" << "refused" << "NetLocalSearch " + refused;
+        QTest::newRow("ONVIF Filter, refused at once") << "onvif" << "refused" << refused;
+        QTest::newRow("EditDevice, refused at once") << "edit" << "refused" << refused;
+        QTest::newRow("channel list, refused at once") << "show" << "refused" << "SystemInfo " + refused;
+        QTest::newRow("Filter, answered with a failure") << "search" << "failed" << "NetLocalSearch " + refused;
+        QTest::newRow("ONVIF Filter, answered with a failure") << "onvif" << "failed" << refused;
+        QTest::newRow("EditDevice, answered with a failure") << "edit" << "failed" << refused;
+        QTest::newRow("channel list, answered with a failure") << "show" << "failed" << "SystemInfo " + refused;
+    }
+    void requestsEnd()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, how);
+        QFETCH(QString, told);
+        constexpr int kLimitMs = 300;
+        Direct direct(m_box);
+        QCOMPARE(direct.write(0, "10.0.0.20", 34567, "admin", ""), 1);
+        QVERIFY(showPage());
+        QCOMPARE(cell(page()->destTable(), 0, 1), QString("10.0.0.20"));
+        page()->sourceTable()->setRowCount(0);
+        // A channel list taken late would have two rows.
+        KestrinSim_ForceJsonReply("SystemInfo", 0, R"({"Ret":100,"SystemInfo":{"DigChannel":2}})");
+        const int buffers = CAnswerBuffers::count();
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        const char *function = request == "edit" ? "SetDeviceConfig" : "GetDeviceConfig";
+        const auto keep = [&] {
+            if (how == "withheld")
+                KestrinSim_DropAnswers(function, 1);
+            else if (how == "late")
+                KestrinSim_SetAnswerDelay(function, kLimitMs + 700);
+            else if (how == "refused")
+                KestrinSim_ForceResult(function, -1, 1);
+            else
+                KestrinSim_SetConfigResult(request == "onvif" ? CAIBox::kTypeNetSearch : 355, request == "edit", -1);
+        };
+        FancyMessageBox::Instance()->setText(QString());
+        if (request == "search" || request == "onvif") {
+            page()->protocolList()->setCurrentText(request == "onvif" ? "ONVIF" : "All Networks");
+            keep();
+            QTest::mouseClick(page()->filterButton(), Qt::LeftButton);
+        } else if (request == "edit") {
+            page()->destTable()->setCurrentCell(0, 1);
+            QVERIFY(whileModal<CAIBoxConfigDlg>([] { QTest::mouseClick(page()->editButton(), Qt::LeftButton); },
+                                                [&](CAIBoxConfigDlg *d) {
+                                                    d->portEdit()->setText("8000");
+                                                    keep();
+                                                    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                                                }));
+        } else {
+            keep();
+            page()->hide();
+            page()->show();
+        }
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(notice(), told, kLimitMs + 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(page()->outstanding(), 0, kLimitMs + 3000);
+        QVERIFY2(clock.elapsed() < kLimitMs + 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(page()->filterButton()->isEnabled());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+        // Whatever comes late is let go.
+        FancyMessageBox::Instance()->setText(QString());
+        QCOMPARE(KestrinSim_WaitIdle(PageHarness::kWaitMs), 1);
+        QTest::qWait(50);
+        QCOMPARE(notice(), QString());
+        QCOMPARE(page()->sourceTable()->rowCount(), 0);
+        QCOMPARE(page()->destTable()->rowCount(), 4);
+        QCOMPARE(page()->outstanding(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(CAnswerBuffers::count(), buffers, PageHarness::kWaitMs);
+        // The page asks again as before.
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_SetAnswerDelay(function, 0);
+        KestrinSim_SetConfigResult(CAIBox::kTypeNetSearch, 0, 1);
+        KestrinSim_SetConfigResult(355, 0, 1);
+        KestrinSim_SetConfigResult(355, 1, 1);
+        KestrinSim_ForceJsonReply(nullptr, 0, nullptr);
+        search("All Networks");
+        QVERIFY(page()->sourceTable()->rowCount() > 0);
     }
 
     // Answers that come while the page is hidden, or after it went, are

@@ -1,8 +1,8 @@
 #include "caibox.h"
 
 #include "caiboxconfigdlg.h"
-#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "kestrinclient.h"
 #include "core/localtext.h"
@@ -18,7 +18,6 @@
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTableWidget>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <climits>
@@ -96,12 +95,6 @@ QString dotted(const Kestrin_IPAddress &network)
         .arg(host & 0xff);
 }
 
-void releaseLater(char *buffer)
-{
-    // Other listeners of the answer's signal may still look at it.
-    QTimer::singleShot(0, [buffer] { delete[] buffer; });
-}
-
 } // namespace
 
 CAIBox::CAIBox(QWidget *parent) : QWidget(parent)
@@ -170,12 +163,18 @@ CAIBox::CAIBox(QWidget *parent) : QWidget(parent)
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CAIBox::slotGetResult);
     connect(gateway, &CGlobalLogic::deviceJsonConfigSaved, this, &CAIBox::slotSetResult);
+    m_channel.onNoAnswer([this](const CJsonConfigChannel::Outcome &request) { noAnswer(request); });
+    m_onvifSearch = new CAnswerWait(this);
+    connect(m_onvifSearch, &CAnswerWait::expired, this, [this] {
+        if (!isVisible())
+            return;
+        searchDone();
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(CAnswerWait::kTimeoutResult));
+    });
 }
 
 CAIBox::~CAIBox()
 {
-    for (const void *buffer : std::as_const(m_onvifBuffers))
-        CAnswerBuffers::drop(static_cast<char *>(const_cast<void *>(buffer)));
     if (m_searching)
         QApplication::restoreOverrideCursor();
 }
@@ -200,6 +199,11 @@ void CAIBox::initUi()
 // ---------------------------------------------------------------------------
 // Requests
 // ---------------------------------------------------------------------------
+int CAIBox::outstanding() const
+{
+    return m_channel.outstanding() + int(m_onvifSearch->readsWaiting().size());
+}
+
 void CAIBox::getJsonConfig(int nOutLen, const QString &name, int nCmdId)
 {
     const QByteArray bytes = name.toLatin1();
@@ -277,14 +281,13 @@ void CAIBox::Filter()
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (comboBox_Protocol->currentText() == kOnvif) {
-        char *buffer = CAnswerBuffers::make(kSearchBytes);
-        m_onvifBuffers.insert(buffer);
-        const int sent = CGlobalLogic::Instance()->getDeviceConfig(CConfigPageBase::_commonInfo.lDeviceID, -1,
-                                                                   kTypeNetSearch, buffer, kSearchBytes, kOnvifSearch);
+        const long device = CConfigPageBase::_commonInfo.lDeviceID;
+        const int sent = m_onvifSearch->read({device, -1, kTypeNetSearch, kSearchBytes, false}, nullptr,
+                                             [device](char *buffer) {
+                                                 return CGlobalLogic::Instance()->getDeviceConfig(
+                                                     device, -1, kTypeNetSearch, buffer, kSearchBytes, kOnvifSearch);
+                                             });
         if (sent <= 0) {
-            m_onvifBuffers.remove(buffer);
-            if (CAnswerBuffers::take(buffer))
-                delete[] buffer;
             FancyMessageBox::showMessage(CGlobalLogic::parseError(sent));
             searchDone();
         }
@@ -300,6 +303,19 @@ void CAIBox::searchDone()
         m_searching = false;
         QApplication::restoreOverrideCursor();
     }
+}
+
+void CAIBox::noAnswer(const CJsonConfigChannel::Outcome &request)
+{
+    if (!isVisible())
+        return;
+    const QString failure = CGlobalLogic::parseError(CAnswerWait::kTimeoutResult);
+    if (request.isSet) {
+        FancyMessageBox::showMessage(failure);
+        return;
+    }
+    searchDone();
+    FancyMessageBox::showMessage(QString::fromLatin1(request.name) + QLatin1Char(' ') + failure);
 }
 
 void CAIBox::showOnvifSearch(const char *buffer)
@@ -357,18 +373,20 @@ void CAIBox::showLocalSearch(int ret, const Json::Value &root)
 void CAIBox::slotGetResult(long, int, int nConfigType, const char *config, int size, int result)
 {
     if (nConfigType == kTypeNetSearch) {
-        // Only the answer to this page's own ONVIF search; the list is
+        // Only the answer to this page's own ONVIF search, told by its
+        // buffer (a failed one may not name the search's size); the list is
         // rebuilt from whatever count the buffer holds.
-        if (size != kOnvifSearch || !m_onvifBuffers.remove(config))
+        QByteArray found;
+        if ((size != kOnvifSearch && result >= 0) || !m_onvifSearch->takeRead(config, nullptr, &found))
             return;
-        auto *buffer = const_cast<char *>(config);
-        if (!CAnswerBuffers::claim(buffer))
+        if (!isVisible())
             return;
-        if (isVisible()) {
-            searchDone();
-            showOnvifSearch(buffer);
-        }
-        releaseLater(buffer);
+        searchDone();
+        // A failed search is told; the list stays as it was.
+        if (result < 0)
+            FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+        else
+            showOnvifSearch(found.constData());
         return;
     }
     if (nConfigType != kTypeJsonByName)

@@ -8,7 +8,6 @@
 
 #include "cjsonconfigchannel.h"
 
-#include <QSet>
 #include <QWidget>
 
 class QComboBox;
@@ -16,6 +15,7 @@ class QPushButton;
 class QTableWidget;
 class QAbstractItemModel;
 class CAIBoxConfigDlg;
+class CAnswerWait;
 
 namespace Json {
 class Value;
@@ -53,7 +53,7 @@ public:
     QPushButton *cancelButton() const { return pushButton_Cancel; }
     int statusTimerId() const { return m_nTimerID; }
     // Requests whose outcome has not come yet.
-    int outstanding() const { return m_channel.outstanding() + int(m_onvifBuffers.size()); }
+    int outstanding() const;
 
     // Asks whether the device offers the AI box (answered by sigIsAIBoxEnable).
     void getSystemFunction();
@@ -88,6 +88,9 @@ private:
     void writeChannel(int row, const CAIBoxConfigDlg &dlg, const QString &name, const QString &serial,
                       const QString &mac);
     void searchDone();
+    // A request that had no answer within the window's time limit, told as
+    // a failed answer is.
+    void noAnswer(const CJsonConfigChannel::Outcome &request);
     void showOnvifSearch(const char *buffer);
     void showLocalSearch(int ret, const Json::Value &root);
     void showChannelCount(int ret, const Json::Value &root);
@@ -110,6 +113,6 @@ private:
     bool m_searching = false;
 
     CJsonConfigChannel m_channel;
-    // ONVIF search buffers on their way (each freed with its answer).
-    QSet<const void *> m_onvifBuffers;
+    // ONVIF searches on their way.
+    CAnswerWait *m_onvifSearch = nullptr;
 };

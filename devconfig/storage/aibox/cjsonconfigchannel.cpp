@@ -5,7 +5,7 @@
 #include "kestrinclient.h"
 #include "core/localtext.h"
 
-#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <json/json.h>
 #include <exception>
@@ -26,33 +26,45 @@ void fillName(DeviceJsonConfigRequest *block, const QByteArray &name)
 
 } // namespace
 
+CJsonConfigChannel::CJsonConfigChannel()
+{
+    QObject::connect(&m_wait, &CAnswerWait::expired, &m_wait,
+                     [this](const CAnswerWait::Request &request) { expired(request); });
+}
+
 CJsonConfigChannel::~CJsonConfigChannel()
 {
-    for (const Request &r : std::as_const(m_requests)) {
+    // The reads' buffers go with the wait, once the library is done with
+    // them; so do the sets' blocks.
+    for (const Request &r : std::as_const(m_requests))
         if (r.isSet)
-            delete[] r.memory; // the library copied the text when it was asked
-        else
-            CAnswerBuffers::drop(r.memory); // the library may still write the reply
-    }
+            CAnswerBuffers::drop(r.memory);
 }
 
 int CJsonConfigChannel::get(long device, const QByteArray &name, int cmdId, int replyBytes)
 {
     replyBytes = qMax(replyBytes, 1);
-    char *memory = CAnswerBuffers::make(kBlockBytes + replyBytes);
-    auto *block = reinterpret_cast<DeviceJsonConfigRequest *>(memory);
-    fillName(block, name);
-    block->nCmdId = cmdId;
-    block->nInLen = 0;
-    block->pInData = nullptr;
-    block->pOutBuf = memory + kBlockBytes;
-    block->nOutLen = replyBytes;
-    m_requests.insert(memory, Request{memory, replyBytes, false});
-    const int sent = CGlobalLogic::Instance()->getDeviceConfig(device, -1, kTypeJsonByName, memory, kBlockBytes, -1);
+    CAnswerWait::Request asked{device, -1, kTypeJsonByName, kBlockBytes + replyBytes, false};
+    asked.tag = m_nextTag++;
+    char *sentBlock = nullptr;
+    const int sent = m_wait.read(asked, nullptr, [&](char *memory) {
+        sentBlock = memory;
+        auto *block = reinterpret_cast<DeviceJsonConfigRequest *>(memory);
+        fillName(block, name);
+        block->nCmdId = cmdId;
+        block->nInLen = 0;
+        block->pInData = nullptr;
+        block->pOutBuf = memory + kBlockBytes;
+        block->nOutLen = replyBytes;
+        m_requests.insert(memory, Request{memory, LocalText::readFieldBytes(block->szName, sizeof block->szName),
+                                          asked.tag, false, false});
+        m_blocks.insert(asked.tag, memory);
+        return CGlobalLogic::Instance()->getDeviceConfig(device, -1, kTypeJsonByName, memory, kBlockBytes, -1);
+    });
     if (sent <= 0) {
-        m_requests.remove(memory);
-        if (CAnswerBuffers::take(memory))
-            delete[] memory;
+        // The wait has freed the block.
+        m_requests.remove(sentBlock);
+        m_blocks.remove(asked.tag);
     }
     return sent;
 }
@@ -69,11 +81,22 @@ int CJsonConfigChannel::set(long device, const QByteArray &name, const QByteArra
     block->nInLen = textBytes;
     block->pOutBuf = nullptr;
     block->nOutLen = 0;
-    m_requests.insert(memory, Request{memory, 0, true});
-    const int sent = CGlobalLogic::Instance()->saveDeviceConfig(device, -1, kTypeJsonByName, memory, kBlockBytes);
+    // Kept like a reply buffer: freed behind its outcome, or when the
+    // library stops.
+    CAnswerBuffers::hold(memory);
+    CAnswerWait::Request asked{device, -1, kTypeJsonByName, 0, true};
+    asked.tag = m_nextTag++;
+    m_requests.insert(memory, Request{memory, LocalText::readFieldBytes(block->szName, sizeof block->szName),
+                                      asked.tag, true, false});
+    m_blocks.insert(asked.tag, memory);
+    const int sent = m_wait.write(asked, [&] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, kTypeJsonByName, memory, kBlockBytes);
+    });
     if (sent <= 0) {
         m_requests.remove(memory);
-        delete[] memory;
+        m_blocks.remove(asked.tag);
+        if (CAnswerBuffers::take(memory))
+            delete[] memory;
     }
     return sent;
 }
@@ -84,28 +107,57 @@ bool CJsonConfigChannel::take(const char *block, Outcome *out)
     if (it == m_requests.end())
         return false;
     const Request r = it.value();
-    m_requests.erase(it);
-    if (!r.isSet && !CAnswerBuffers::claim(r.memory)) {
-        // Not ours to read any more: the library frees it.
-        *out = Outcome{};
+    if (r.isSet) {
+        m_requests.erase(it);
+        m_blocks.remove(r.tag);
+        // Other listeners of the signal may still look at the block: it
+        // goes behind the signal's deliveries, or when the library stops.
+        CAnswerBuffers::drop(r.memory);
+        if (r.ended)
+            return false; // ended as unanswered: told already
+        m_wait.takeWrite(nullptr, [&r](const CAnswerWait::Request &w) { return w.tag == r.tag; });
+        *out = Outcome{r.name, QByteArray(), true};
         return true;
     }
-    const auto *request = reinterpret_cast<const DeviceJsonConfigRequest *>(r.memory);
+    CAnswerWait::Request asked;
+    QByteArray bytes;
+    // Not answered yet (a signal named it early): its own answer follows.
+    if (!m_wait.takeRead(r.memory, &asked, &bytes))
+        return false;
+    m_requests.erase(it);
+    m_blocks.remove(r.tag);
+    const auto *request = reinterpret_cast<const DeviceJsonConfigRequest *>(bytes.constData());
     out->name = LocalText::readFieldBytes(request->szName, sizeof request->szName);
-    out->isSet = r.isSet;
-    out->reply.clear();
-    if (!r.isSet) {
-        // Within the buffer we lent, whatever the block says now.
-        const char *reply = r.memory + kBlockBytes;
-        out->reply = QByteArray(reply, qsizetype(qstrnlen(reply, size_t(r.replyBytes))));
-    }
-    releaseLater(r.memory);
+    out->isSet = false;
+    // Within the buffer we lent, whatever the block says now.
+    const char *reply = bytes.constData() + kBlockBytes;
+    out->reply = QByteArray(reply, qsizetype(qstrnlen(reply, size_t(asked.size - kBlockBytes))));
     return true;
 }
 
-void CJsonConfigChannel::releaseLater(char *memory)
+void CJsonConfigChannel::onNoAnswer(std::function<void(const Outcome &)> handler)
 {
-    QTimer::singleShot(0, [memory] { delete[] memory; });
+    m_noAnswer = std::move(handler);
+}
+
+int CJsonConfigChannel::outstanding() const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(), [](const Request &r) { return !r.ended; }));
+}
+
+void CJsonConfigChannel::expired(const CAnswerWait::Request &request)
+{
+    const void *block = m_blocks.take(request.tag);
+    const auto it = block ? m_requests.find(block) : m_requests.end();
+    if (it == m_requests.end())
+        return;
+    const Outcome outcome{it->name, QByteArray(), it->isSet};
+    if (it->isSet)
+        it->ended = true; // the library may use its block until its late outcome
+    else
+        m_requests.erase(it); // the wait left its buffer to the library
+    if (m_noAnswer)
+        m_noAnswer(outcome);
 }
 
 int CJsonConfigChannel::parse(const QByteArray &reply, Json::Value *root)

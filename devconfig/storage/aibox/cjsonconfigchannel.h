@@ -4,15 +4,21 @@
 // the reply is written into; the library hands the same block back with the
 // outcome, and the name in it tells the replies apart.
 //
-// The channel owns every block with its reply buffer or text copy from the
-// request until its outcome arrives: take() releases it whether its owner
-// shows the outcome or not, blocks it never sent are not its own (false),
-// and what is still outstanding when the channel goes is released once the
-// library is done with it.
+// Every request goes through the shared wait: a block with its reply buffer
+// (a get) or its text copy (a set) is kept from the request until its
+// outcome, take() hands the outcome over once and frees what went with it,
+// blocks it never sent are not its own (false), and what is still
+// outstanding when the channel goes is freed once the library is done with
+// it (or when the library stops).  A request with no outcome within the
+// configuration window's time limit ends as a failure through the handler
+// given to onNoAnswer; its late outcome is then no longer the channel's.
 #pragma once
+
+#include "devconfig/answerwait.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <functional>
 
 namespace Json {
 class Value;
@@ -32,7 +38,7 @@ public:
     // A device's success in "Ret".
     static constexpr int kRetOk = 100;
 
-    CJsonConfigChannel() = default;
+    CJsonConfigChannel();
     ~CJsonConfigChannel();
     CJsonConfigChannel(const CJsonConfigChannel &) = delete;
     CJsonConfigChannel &operator=(const CJsonConfigChannel &) = delete;
@@ -51,10 +57,15 @@ public:
     };
     // The outcome of one of this channel's requests, by its block: fills
     // `out` and releases the request (true); false for a block that is not
-    // this channel's (answered already, or someone else's).
+    // this channel's (answered already, ended for lack of an answer, not
+    // answered yet, or someone else's).
     bool take(const char *block, Outcome *out);
 
-    int outstanding() const { return int(m_requests.size()); }
+    // Called on the GUI thread for each request that had no outcome within
+    // the time limit (its name, and whether it was a set); it is over.
+    void onNoAnswer(std::function<void(const Outcome &)> handler);
+
+    int outstanding() const;
 
     // Reads a reply text into `root` (null when it does not parse) and gives
     // its "Ret": 0 when absent or not a number.
@@ -65,12 +76,16 @@ public:
 private:
     struct Request {
         char *memory = nullptr; // the block, then the reply buffer or the text
-        int replyBytes = 0;
+        QByteArray name;
+        quint64 tag = 0;
         bool isSet = false;
+        bool ended = false; // a set ended unanswered: its block waits for its late outcome
     };
-    // Freed after the deliveries of the signal that brought the outcome:
-    // other listeners of that signal may still look at the block.
-    static void releaseLater(char *memory);
+    void expired(const CAnswerWait::Request &request);
 
-    QHash<const void *, Request> m_requests;
+    CAnswerWait m_wait;
+    std::function<void(const Outcome &)> m_noAnswer;
+    QHash<const void *, Request> m_requests; // by block
+    QHash<quint64, const void *> m_blocks;    // by the wait's tag
+    quint64 m_nextTag = 1;
 };
