@@ -24,6 +24,8 @@
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/standinpages.h"
+#include "devconfig/storage/aibox/caibox.h"
+#include "devconfig/storage/aibox/cjsonconfigchannel.h"
 #include "devices/cdevicetree.h"
 #include "devices/cdevicetreeview.h"
 #include "devices/cdevicetreewidget.h"
@@ -56,12 +58,16 @@
 #include <QStackedLayout>
 #include <QStandardItem>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
 #include <cstring>
 #include <functional>
+#include <json/json.h>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -1033,6 +1039,81 @@ class tst_ConfigWalk : public QObject
         return out;
     }
 
+    // The AI box page of a device, through its button on the panel (not
+    // waited for), or null.
+    CAIBox *pressAIBox(long device)
+    {
+        CDeviceConfigWidget *window = config();
+        window->onReturnMainPanel();
+        if ((window->boundDevice() != device || window->boundChannel() != -1) && !bindInTree(device, -1))
+            return nullptr;
+        if (!panelReady(window))
+            return nullptr;
+        QAbstractButton *button = aiBoxButton(window);
+        if (!button)
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return qobject_cast<CAIBox *>(window->stack()->currentWidget());
+    }
+
+    // The AI box button of the panel shown now, or null.
+    static QAbstractButton *aiBoxButton(CDeviceConfigWidget *window)
+    {
+        for (const auto &[group, id, text] : shownButtons(window->configPanel()))
+            if (id == CapabilityRules::Func_AIBox)
+                return window->configPanel()->group(group)->buttons()->button(id);
+        return nullptr;
+    }
+
+    // The same, once it has every channel's answer.
+    CAIBox *showAIBox(long device)
+    {
+        CAIBox *page = pressAIBox(device);
+        if (!page || !QTest::qWaitFor([page] { return KestrinSim_WaitIdle(100) == 1 && page->outstanding() == 0; },
+                                      kWaitMs))
+            return nullptr;
+        return page;
+    }
+
+    // Writes what an AI box holds for one of its channels, by name.
+    static bool writeAIBoxChannel(long device, int channel, const Json::Value &info)
+    {
+        Json::Value root(Json::objectValue);
+        root["DevInfo"] = info;
+        CJsonConfigChannel writer;
+        const QByteArray name = "NetWork.AIBoxDeviceConnInfo.[" + QByteArray::number(channel) + ']';
+        return writer.set(device, name, CJsonConfigChannel::write(root)) > 0 && KestrinSim_WaitIdle(kWaitMs) == 1;
+    }
+
+    // A channel in use, written as the page writes one.
+    static bool seedAIBoxChannel(long device, int channel, int port, int remoteChannel, const char *protocol)
+    {
+        Json::Value info(Json::objectValue);
+        info["Channel"] = remoteChannel;
+        info["IPAddress"] = "10.0.0.20";
+        info["PassWord"] = "walk";
+        info["Protocol"] = protocol;
+        info["UserName"] = "admin";
+        info["Port"] = port;
+        info["ConfName"] = "Walk Cam";
+        info["SerialNo"] = "WALK0001";
+        info["MacAddr"] = "00:12:aa:00:00:77";
+        info["Enable"] = true;
+        info["StreamType"] = "MAIN";
+        info["DevType"] = "IPC";
+        info["MainRtspUrl"] = "";
+        info["SubRtspUrl"] = "";
+        info["Interval"] = 10;
+        return writeAIBoxChannel(device, channel, info);
+    }
+
+    static bool clearAIBoxChannel(long device, int channel)
+    {
+        Json::Value info(Json::objectValue);
+        info["Enable"] = false;
+        return writeAIBoxChannel(device, channel, info);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1544,6 +1625,179 @@ private slots:
         page.hide();
         qInfo("light control dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
         QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
+    }
+
+    // The AI box channel dialog, opened by EditDevice on channels whose
+    // numbers and protocol the form cannot show: OK untouched leaves the box
+    // holding what it had, with no refusal.
+    void untouchedAIBoxDialogKeepsTheChannel()
+    {
+        const long device = m_devices.value(QStringLiteral("Walk Recorder"));
+        QVERIFY(device > 0);
+        const struct {
+            const char *what;
+            int port;
+            int channel;
+            const char *protocol;
+        } records[] = {
+            {"as the page writes one", 34567, 0, "KORVA"},
+            {"port 0", 0, 0, "KORVA"},
+            {"port 70000", 70000, 1, "ONVIF"},
+            {"port -1", -1, 0, "KORVA"},
+            {"remote channel -1", 80, -1, "KORVA"},
+            {"remote channel 2147483647", 80, std::numeric_limits<int>::max(), "KORVA"},
+            {"remote channel -2147483648", 80, std::numeric_limits<int>::min(), "ONVIF"},
+            {"protocol RTSP", 554, 3, "RTSP"},
+        };
+        QStringList faults, met;
+        for (const auto &r : records) {
+            const QString name = QStringLiteral("AI box channel 1 with %1").arg(QLatin1String(r.what));
+            if (!seedAIBoxChannel(device, 0, r.port, r.channel, r.protocol)) {
+                faults << name + QStringLiteral(": the box did not take it");
+                continue;
+            }
+            CAIBox *page = showAIBox(device);
+            if (!page) {
+                faults << name + QStringLiteral(": the AI box page not reached");
+                continue;
+            }
+            page->destTable()->setCurrentCell(0, 1);
+            const Holdings before = holdingsOf(device);
+            const QString dialog = acceptWhatOpens(
+                [page] { QTest::mouseClick(page->editButton(), Qt::LeftButton); }, name, faults, met);
+            if (dialog.isEmpty())
+                faults << name + QStringLiteral(": EditDevice opened no dialog");
+            else if (!met.contains(dialog))
+                met << dialog;
+            if (!QTest::qWaitFor([page] { return KestrinSim_WaitIdle(100) == 1 && page->outstanding() == 0; },
+                                 kWaitMs))
+                faults << name + QStringLiteral(": the page's requests never ended");
+            const QStringList refused = refusals();
+            if (!refused.isEmpty())
+                faults << name + QStringLiteral(": told ") + refused.join(QStringLiteral(" | "));
+            const QStringList changed = changes(before, holdingsOf(device));
+            if (!changed.isEmpty())
+                faults << name + QStringLiteral(": untouched OK changed ") + changed.join(QStringLiteral("; "));
+            TestSeam::recordNotices(false);
+        }
+        QVERIFY(clearAIBoxChannel(device, 0));
+        config()->onReturnMainPanel();
+        qInfo("AI box dialogs met: %s", qPrintable(met.join(QStringLiteral("; "))));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
+        QVERIFY2(!met.isEmpty(), "no AI box dialog met");
+    }
+
+    // What the AI box page asks the box (the searches, an edit's and a
+    // delete's write, the channel list when it shows), with the answers
+    // kept and with the request refused at once: each ends within the
+    // window's time limit with its failure told, every control enabled
+    // again and no wait cursor left.
+    void aiBoxRequestsEnd()
+    {
+        const long device = m_devices.value(QStringLiteral("Walk Recorder"));
+        QVERIFY(device > 0);
+        constexpr int kLimitMs = 400;
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        CDeviceConfigWidget *window = config();
+        QStringList faults, met;
+        const QList<QPair<QString, std::function<CAIBox *(CAIBox *)>>> presses = {
+            {QStringLiteral("Filter with \"All Networks\""),
+             [](CAIBox *page) {
+                 page->protocolList()->setCurrentIndex(0);
+                 QTest::mouseClick(page->filterButton(), Qt::LeftButton);
+                 return page;
+             }},
+            {QStringLiteral("Filter with \"ONVIF\""),
+             [](CAIBox *page) {
+                 page->protocolList()->setCurrentIndex(2);
+                 QTest::mouseClick(page->filterButton(), Qt::LeftButton);
+                 return page;
+             }},
+            {QStringLiteral("EditDevice, OK"),
+             [&](CAIBox *page) {
+                 page->destTable()->setCurrentCell(0, 1);
+                 QStringList unused;
+                 acceptWhatOpens([page] { QTest::mouseClick(page->editButton(), Qt::LeftButton); },
+                                 QStringLiteral("AI box EditDevice"), unused, met);
+                 return page;
+             }},
+            {QStringLiteral("Delete"),
+             [](CAIBox *page) {
+                 page->destTable()->setCurrentCell(0, 1);
+                 QTest::mouseClick(page->deleteButton(), Qt::LeftButton);
+                 return page;
+             }},
+            {QStringLiteral("its button (the channel list)"),
+             [window](CAIBox *page) {
+                 QTest::mouseClick(aiBoxButton(window), Qt::LeftButton);
+                 return window->stack()->currentWidget() == page ? page : nullptr;
+             }},
+        };
+        for (const bool refused : {false, true}) {
+            for (const auto &[what, act] : presses) {
+                const QString name = QStringLiteral("AI box %1, %2")
+                                         .arg(what, refused ? QStringLiteral("refused at once")
+                                                            : QStringLiteral("its answers kept"));
+                CAIBox *page = seedAIBoxChannel(device, 0, 34567, 0, "KORVA") ? showAIBox(device) : nullptr;
+                if (!page) {
+                    faults << name + QStringLiteral(": the AI box page not reached");
+                    continue;
+                }
+                QList<QWidget *> enabled;
+                for (QWidget *w : page->findChildren<QWidget *>())
+                    if (w->isVisible() && w->isEnabled())
+                        enabled << w;
+                // The panel's button is pressed from the panel.
+                if (what.startsWith(QLatin1String("its button"))) {
+                    window->onReturnMainPanel();
+                    if (!panelReady(window) || !aiBoxButton(window)) {
+                        faults << name + QStringLiteral(": no AI box button");
+                        continue;
+                    }
+                }
+                TestSeam::recordNotices(true);
+                if (refused) {
+                    KestrinSim_ForceResult("GetDeviceConfig", -1, 1);
+                    KestrinSim_ForceResult("SetDeviceConfig", -1, 1);
+                } else {
+                    keepAnswers(true);
+                }
+                page = act(page);
+                const bool ended = page && QTest::qWaitFor(
+                                               [&] {
+                                                   return page->outstanding() == 0
+                                                          && !TestSeam::recordedNotices().isEmpty()
+                                                          && !QApplication::overrideCursor()
+                                                          && std::all_of(enabled.cbegin(), enabled.cend(),
+                                                                         [](QWidget *w) { return w->isEnabled(); });
+                                               },
+                                               kLimitMs + 4000);
+                keepAnswers(false);
+                KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+                KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+                if (!ended) {
+                    QStringList disabled;
+                    for (QWidget *w : std::as_const(enabled))
+                        if (!w->isEnabled())
+                            disabled << w->objectName();
+                    faults << name
+                                  + QStringLiteral(": not ended after the time limit (%1 waiting, notices: %2, "
+                                                   "wait cursor: %3, disabled: %4)")
+                                        .arg(page ? page->outstanding() : -1)
+                                        .arg(TestSeam::recordedNotices().join(QStringLiteral(" | ")),
+                                             QApplication::overrideCursor() ? QStringLiteral("yes")
+                                                                            : QStringLiteral("no"),
+                                             disabled.join(QStringLiteral(", ")));
+                }
+                TestSeam::recordNotices(false);
+                KestrinSim_WaitIdle(kWaitMs);
+                QCoreApplication::processEvents();
+            }
+        }
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QVERIFY(clearAIBoxChannel(device, 0));
+        window->onReturnMainPanel();
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
     // Each page class the walk reached, its read failed: it lives, says so,
