@@ -852,6 +852,11 @@ void CDeviceConfigWidget::dispatchRead(long lDeviceID, int nChannel, int nType, 
     // success.  A read the window ended itself (refused, never answered)
     // brought no record, whatever its result.
     const bool failed = nResult <= 0 && !(nType == kAlarmInput && nResult == -1 && !m_delivery.local);
+    // The maintenance page tells a failed export itself.
+    if (failed && nType == kImportExport) {
+        emit updateDeviceExportConfig(lDeviceID, nChannel, nType, record, nResult);
+        return;
+    }
     if (failed) {
         emit notifyUpdateConfigResult(nType, nResult);
         // The pages get a record of the size asked for, all zero: never a
