@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kMaxInterval = 127; // a signed byte on the wire
 constexpr int kLevels = 10;
+constexpr int kPlateCapture = 1; // the capture kind whose picture comes back to the plate pages
 
 int numberOf(const QString &text)
 {
@@ -31,15 +32,19 @@ int numberOf(const QString &text)
 
 CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CLPRRealPlayConfigWidget>()),
-      m_lightRead(DeviceConfigByFunction_LPRLigthControl, &m_lightControlConfig, int(sizeof m_lightControlConfig)),
-      m_triggerRead(DeviceConfigByFunction_LPRRecognizeMode, &m_lprRecognizeModeConfig,
-                    int(sizeof m_lprRecognizeModeConfig)),
+      m_light(DeviceConfigByFunction_LPRLigthControl, &m_lightControlConfig, int(sizeof m_lightControlConfig)),
+      m_trigger(DeviceConfigByFunction_LPRRecognizeMode, &m_lprRecognizeModeConfig,
+                int(sizeof m_lprRecognizeModeConfig)),
       m_gateWrite(DeviceConfigByFunction_LPROpenGate, &m_lprPlateLiftBarConfig, int(sizeof m_lprPlateLiftBarConfig)),
       m_ledWrite(DeviceConfigByFunction_LPRLedShow, &m_lprLedShow, int(sizeof m_lprLedShow))
 {
     ui->setupUi(this);
+    m_light.onExpiredNotice(this, tr("Get Light Control Config Failed"), tr("Set Light Control Config Failed"));
+    m_trigger.onExpiredNotice(this, tr("Get Recognize Mode Config Failed"), tr("Set Recognize Mode Config Failed"));
     m_gateWrite.onExpiredNotice(this, {}, tr("Open Gate Config Failed"));
     m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"));
+    m_captureWait = new CAnswerWait(this);
+    connect(m_captureWait, &CAnswerWait::expired, this, [] { FancyMessageBox::showMessage(tr("Capture Failed!")); });
     setObjectName(QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
     // The style sheet gives the panel the ground of the boxed dialogs.
     setAttribute(Qt::WA_StyledBackground);
@@ -133,8 +138,8 @@ void CLPRRealPlayConfigWidget::followActiveWindow()
         _lDeviceID = device;
         _nChannelNo = channel;
     }
-    m_lightRead.setTarget(_lDeviceID, _nChannelNo);
-    m_triggerRead.setTarget(_lDeviceID, _nChannelNo);
+    m_light.setTarget(_lDeviceID, _nChannelNo);
+    m_trigger.setTarget(_lDeviceID, _nChannelNo);
     ui->groupBoxIP->setTitle(deviceName(_lDeviceID));
 }
 
@@ -142,8 +147,11 @@ void CLPRRealPlayConfigWidget::SetActiveWnd(int window)
 {
     _nActiveWindowNo = window;
     followActiveWindow();
-    m_lightRead.read();
-    m_triggerRead.read();
+    // Refused at once: no answer will come.
+    if (!m_light.read())
+        FancyMessageBox::showMessage(tr("Get Light Control Config Failed"));
+    if (!m_trigger.read())
+        FancyMessageBox::showMessage(tr("Get Recognize Mode Config Failed"));
 }
 
 void CLPRRealPlayConfigWidget::onOpenVideoResult(int window, long)
@@ -173,9 +181,9 @@ void CLPRRealPlayConfigWidget::writeLight()
         m_lightControlConfig.workMode = int8_t(ui->comboBoxLightMode->currentIndex());
     if (ui->comboBoxLightLevel->currentIndex() >= 0)
         m_lightControlConfig.lighteness = int8_t(ui->comboBoxLightLevel->currentIndex() + 1);
-    // The library copies the record during the call.
-    CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRLigthControl,
-                                                        reinterpret_cast<char *>(&m_lightControlConfig), 0, 0, nullptr);
+    m_light.setTarget(_lDeviceID, _nChannelNo);
+    if (!m_light.write())
+        FancyMessageBox::showMessage(tr("Set Light Control Config Failed"));
 }
 
 void CLPRRealPlayConfigWidget::onLightModeChanged(int index)
@@ -198,14 +206,17 @@ void CLPRRealPlayConfigWidget::onRecognizeModeChanged(int index)
     if (index < 0)
         return;
     m_lprRecognizeModeConfig.triggerMode = int8_t(index);
-    CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo, DeviceConfigByFunction_LPRRecognizeMode,
-                                                        reinterpret_cast<char *>(&m_lprRecognizeModeConfig), 0, 0,
-                                                        nullptr);
+    m_trigger.setTarget(_lDeviceID, _nChannelNo);
+    if (!m_trigger.write())
+        FancyMessageBox::showMessage(tr("Set Recognize Mode Config Failed"));
 }
 
 void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long, int, int, int nResult)
 {
-    if (m_lightRead.takeReadAnswer(nResult) != LprFunctionExchange::Answer::Loaded)
+    const LprFunctionExchange::Answer answer = m_light.takeReadAnswer(nResult);
+    if (answer == LprFunctionExchange::Answer::Failed)
+        FancyMessageBox::showMessage(tr("Get Light Control Config Failed"));
+    if (answer != LprFunctionExchange::Answer::Loaded)
         return;
     // Shown, not chosen: only the operator's choices write the camera.
     {
@@ -220,26 +231,41 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long, int, int, int nR
     updateLevelEnabled();
 }
 
-void CLPRRealPlayConfigWidget::onUpdateSetLPRLightControl(long, int, int, int) {}
+void CLPRRealPlayConfigWidget::onUpdateSetLPRLightControl(long, int, int, int nResult)
+{
+    // A success says nothing: the box shows what was chosen.
+    if (m_light.takeWriteAnswer() && nResult <= 0)
+        FancyMessageBox::showMessage(tr("Set Light Control Config Failed"));
+}
 
 void CLPRRealPlayConfigWidget::onUpdateGetLPRRecognizeMode(long, int, int, int nResult)
 {
-    if (m_triggerRead.takeReadAnswer(nResult) != LprFunctionExchange::Answer::Loaded)
+    const LprFunctionExchange::Answer answer = m_trigger.takeReadAnswer(nResult);
+    if (answer == LprFunctionExchange::Answer::Failed)
+        FancyMessageBox::showMessage(tr("Get Recognize Mode Config Failed"));
+    if (answer != LprFunctionExchange::Answer::Loaded)
         return;
     const QSignalBlocker block(ui->comboBoxRecognizeMode);
     const int mode = m_lprRecognizeModeConfig.triggerMode;
     ui->comboBoxRecognizeMode->setCurrentIndex(mode >= 0 && mode < ui->comboBoxRecognizeMode->count() ? mode : -1);
 }
 
-void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long, int, int, int) {}
+void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long, int, int, int nResult)
+{
+    if (m_trigger.takeWriteAnswer() && nResult <= 0)
+        FancyMessageBox::showMessage(tr("Set Recognize Mode Config Failed"));
+}
 
 void CLPRRealPlayConfigWidget::onBtnRecognize()
 {
     m_lptForceTrigRecognizeConfig.bForceRecognizeCmd = true;
-    CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                        DeviceConfigByFunction_LPRForceTrigRecognize,
-                                                        reinterpret_cast<char *>(&m_lptForceTrigRecognizeConfig), 0, 0,
-                                                        nullptr);
+    // The camera answers nothing to it; only a refusal can be told.
+    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo,
+                                                            DeviceConfigByFunction_LPRForceTrigRecognize,
+                                                            reinterpret_cast<char *>(&m_lptForceTrigRecognizeConfig),
+                                                            0, 0, nullptr)
+        <= 0)
+        FancyMessageBox::showMessage(tr("Force Recognize Failed"));
 }
 
 void CLPRRealPlayConfigWidget::onBtnOpenGate()
@@ -293,11 +319,25 @@ void CLPRRealPlayConfigWidget::onUpdateSetLedShowConfig(long, int, int, int nRes
 
 void CLPRRealPlayConfigWidget::onBtnSetArea()
 {
-    CGlobalLogic::Instance()->captureByChannel(_lDeviceID, _nChannelNo, PictureFormat_BMP, 1);
+    const long device = _lDeviceID;
+    const int channel = _nChannelNo;
+    if (m_captureWait->write({device, channel, kPlateCapture, 0, true}, [&] {
+            return CGlobalLogic::Instance()->captureByChannel(device, channel, PictureFormat_BMP, kPlateCapture);
+        })
+        <= 0)
+        FancyMessageBox::showMessage(tr("Capture Failed!"));
 }
 
-void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long, int, int, const QString &path)
+void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long lDeviceID, int nChannel, int, const QString &path)
 {
+    // Only the picture this panel asked for, while its pane still shows
+    // that camera: the dialog edits the camera of the picture.
+    if (!m_captureWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.channel == nChannel;
+        }))
+        return;
+    if (lDeviceID != _lDeviceID || nChannel != _nChannelNo)
+        return;
     if (!_lprAreaSetDialog)
         _lprAreaSetDialog = new CLPRPlateAreaSetDialog(this);
     _lprAreaSetDialog->initData(_lDeviceID, _nChannelNo);

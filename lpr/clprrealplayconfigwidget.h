@@ -82,8 +82,12 @@ private:
     tagKestrin_LPRRecognizeTriggerMode m_lprRecognizeModeConfig{};
     tagKestrin_LprLedShow m_lprLedShow{};
     tagKestrin_PlateDetectLiftBar m_lprPlateLiftBarConfig{};
-    LprFunctionExchange m_lightRead;
-    LprFunctionExchange m_triggerRead;
+    // Reads and writes of the light and the trigger; each ends with its
+    // answer or the window's time limit, a failure told.
+    LprFunctionExchange m_light;
+    LprFunctionExchange m_trigger;
     LprFunctionExchange m_gateWrite;
     LprFunctionExchange m_ledWrite;
+    // The snapshot "Set Area" asked for, until its picture comes.
+    CAnswerWait *m_captureWait = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "core/localtext.h"
 #include "core/mythread.h"
 #include "shell/fancymessagebox.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 
 #include <QFile>
@@ -76,6 +77,12 @@ CSetSoundPlayType::CSetSoundPlayType(QWidget *parent) : CBoxDialog(parent), ui(n
     connect(this, &CSetSoundPlayType::updateTimeLimit, this, &CSetSoundPlayType::onUpdateLabelTimeLimit,
             Qt::QueuedConnection);
     connect(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved, this, &CSetSoundPlayType::onDeviceConfigSaved);
+    // An upload without a result within the window's time limit failed.
+    m_sendWait = new CAnswerWait(this);
+    connect(m_sendWait, &CAnswerWait::expired, this, [this] {
+        showSendResult(CAnswerWait::kTimeoutResult);
+        UpdateItemAll();
+    });
     m_threadTestRecord->SetThreadProcess(&CSetSoundPlayType::testRecordThread, this);
     for (QPushButton *b : {ui->btnStart, ui->btnStop, ui->btnTest, ui->btnSend, ui->btnCancel})
         b->setObjectName(QStringLiteral("CommonToolButton"));
@@ -301,8 +308,17 @@ void CSetSoundPlayType::on_btnSend_clicked()
     CloseAudioFile();
     const QString text = m_bIPC ? QString() : QStringLiteral("[%1]").arg(m_nChannel);
     QByteArray bytes = LocalText::toLocal8(text);
-    CGlobalLogic::Instance()->saveDeviceConfig(m_lDevID, m_nChannel, kVoiceConfigType, bytes.data(),
-                                               int(bytes.size()));
+    // The library copies the text during the call.  Send stays off until
+    // the result, or the window's time limit, ends the upload.
+    const long device = m_lDevID;
+    const int channel = m_nChannel;
+    const int sent = m_sendWait->write({device, channel, kVoiceConfigType, 0, true}, [&] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(device, channel, kVoiceConfigType, bytes.data(),
+                                                          int(bytes.size()));
+    });
+    if (sent <= 0)
+        showSendResult(sent); // refused at once: no result will come
+    UpdateItemAll();
 }
 
 void CSetSoundPlayType::onUpdateLabelTimeLimit(int nCount)
@@ -310,37 +326,47 @@ void CSetSoundPlayType::onUpdateLabelTimeLimit(int nCount)
     ui->labelTime->setText(QString::number(nCount));
 }
 
-void CSetSoundPlayType::onDeviceConfigSaved(long, int, int nConfigType, int nResult)
+void CSetSoundPlayType::onDeviceConfigSaved(long lDeviceID, int nChannel, int nConfigType, int nResult)
 {
     if (nConfigType != kVoiceConfigType)
         return;
+    // Only the result of this dialog's upload, while it waits for it.
+    if (!m_sendWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.channel == nChannel;
+        }))
+        return;
+    showSendResult(nResult);
+    UpdateItemAll();
+}
+
+void CSetSoundPlayType::showSendResult(int nResult)
+{
     if (nResult >= 1) {
         FancyMessageBox::showMessage(tr("Save Success !"));
-    } else {
-        QString reason;
-        switch (nResult) {
-        case -103:
-            reason = tr("OverLimit");
-            break;
-        case -109:
-            reason = tr("NotFile");
-            break;
-        case -3:
-            reason = tr("ConnectError");
-            break;
-        case -1:
-        case -101:
-        case -117:
-        case -515:
-            reason = tr("UnKnowError");
-            break;
-        default:
-            reason = tr("nError = %1").arg(nResult);
-            break;
-        }
-        FancyMessageBox::showMessage(tr("%1 %2").arg(tr("Save Fail"), reason));
+        return;
     }
-    UpdateItemAll();
+    QString reason;
+    switch (nResult) {
+    case -103:
+        reason = tr("OverLimit");
+        break;
+    case -109:
+        reason = tr("NotFile");
+        break;
+    case -3:
+        reason = tr("ConnectError");
+        break;
+    case -1:
+    case -101:
+    case -117:
+    case -515:
+        reason = tr("UnKnowError");
+        break;
+    default:
+        reason = tr("nError = %1").arg(nResult);
+        break;
+    }
+    FancyMessageBox::showMessage(tr("%1 %2").arg(tr("Save Fail"), reason));
 }
 
 void CSetSoundPlayType::done(int result)
@@ -363,6 +389,8 @@ void CSetSoundPlayType::UpdateItemAll()
     } else {
         for (QPushButton *b : {ui->btnStart, ui->btnStop, ui->btnTest, ui->btnSend, ui->btnCancel})
             b->setEnabled(true);
+        // One upload at a time.
+        ui->btnSend->setEnabled(!m_sendWait->writePending());
     }
 }
 

@@ -3,6 +3,8 @@
 // folder (G.711 A-law, 8000 samples a second, at most 40960 bytes), plays it
 // back on the library's talk port 499, and has the library upload it to a
 // device channel (configuration type 346, whose text names only the channel).
+// An upload ends with its result, or as failed when the library refuses it
+// or no result comes within the configuration window's time limit.
 //
 // Three threads meet here.  The library hands the microphone's samples to
 // CollectionDataCallback on its own thread; a CZorvikThread plays the file;
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstdio>
 
+class CAnswerWait;
 class CZorvikThread;
 class QLabel;
 class QPushButton;
@@ -104,6 +107,8 @@ private:
     void endSideThreads();
     // Appends one encoded piece: 0, -2, -3 or -4 as the callback answers.
     int storePiece(const unsigned char *chunk, int length);
+    // The notice of an upload's result.
+    void showSendResult(int nResult);
 
     Ui::CSetSoundPlayType *ui = nullptr;
     bool m_bStartRecord = false;
@@ -117,4 +122,5 @@ private:
     QMutex m_mutex;
     CZorvikThread *m_threadTestRecord = nullptr;
     std::atomic<bool> m_bExitThread{false};
+    CAnswerWait *m_sendWait = nullptr; // the upload waiting for its result
 };

@@ -1,5 +1,6 @@
 #include "ccameraparamconfig.h"
 #include "core/debuglog.h"
+#include "devconfig/answerwait.h"
 
 #include "ui_ccameraparamconfig.h"
 
@@ -100,6 +101,12 @@ CCameraParamConfig::CCameraParamConfig(QWidget *parent) : CConfigPageBase(parent
         edit->setContextMenuPolicy(Qt::NoContextMenu);
 
     applyStyleNames({ui->toolButtonApply, ui->toolButtonOK, ui->toolButtonCancel, ui->btnSend, ui->btnSave});
+    // The debug texts end with their result, or fail after the window's
+    // time limit.
+    m_debugWait = new CAnswerWait(this);
+    connect(m_debugWait, &CAnswerWait::expired, this,
+            [this] { debugFailed(CAnswerWait::kTimeoutResult); });
+    connect(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved, this, &CCameraParamConfig::onDebugSaved);
     connectButtons(ui->toolButtonOK, ui->toolButtonApply, ui->toolButtonCancel);
     connect(ui->horizontalSliderDNCThreshold, &QSlider::valueChanged, this,
             &CCameraParamConfig::onSliderValueChangedDNCT);
@@ -550,14 +557,43 @@ void CCameraParamConfig::on_btnSend_clicked()
     if (text.isEmpty())
         return;
     QByteArray bytes = LocalText::toLocal8(text);
-    CGlobalLogic::Instance()->saveDeviceConfig(_commonInfo.lDeviceID, kWholeDevice, kTypeDebugText, bytes.data(),
-                                               int(bytes.size()));
+    sendDebug(kTypeDebugText, bytes.data(), int(bytes.size()));
 }
 
 void CCameraParamConfig::on_btnSave_clicked()
 {
     char command[sizeof kDebugSaveCommand];
     std::copy(std::begin(kDebugSaveCommand), std::end(kDebugSaveCommand), command);
-    CGlobalLogic::Instance()->saveDeviceConfig(_commonInfo.lDeviceID, kWholeDevice, kTypeDebugSave, command,
-                                               int(sizeof command));
+    sendDebug(kTypeDebugSave, command, int(sizeof command));
+}
+
+void CCameraParamConfig::sendDebug(int type, char *bytes, int size)
+{
+    const long device = _commonInfo.lDeviceID;
+    // The library copies the bytes during the call.
+    const int sent = m_debugWait->write({device, kWholeDevice, type, 0, true}, [&] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(device, kWholeDevice, type, bytes, size);
+    });
+    if (sent <= 0)
+        debugFailed(sent); // refused at once: no result will come
+}
+
+void CCameraParamConfig::onDebugSaved(long lDeviceID, int, int nType, int nResult)
+{
+    if (nType != kTypeDebugText && nType != kTypeDebugSave)
+        return;
+    if (!m_debugWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.type == nType;
+        }))
+        return;
+    // What the device does with the text is its own: only a failure is told.
+    if (nResult <= 0)
+        debugFailed(nResult);
+}
+
+void CCameraParamConfig::debugFailed(int result)
+{
+    FancyMessageBox::showMessage(tr("BugInformation") + QLatin1Char(' ') + tr("Save Config") + QLatin1Char(' ')
+                                     + CGlobalLogic::parseError(result),
+                                 this);
 }

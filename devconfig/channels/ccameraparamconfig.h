@@ -10,6 +10,7 @@
 
 #include <QString>
 
+class CAnswerWait;
 struct tagKestrin_CameraParamConfig;
 struct tagKestrin_CameraAbility;
 namespace Ui {
@@ -47,9 +48,15 @@ public slots:
     void onLeExposureModeTimeChanged();
     void on_btnSend_clicked();
     void on_btnSave_clicked();
+    // The result of a debug text write.
+    void onDebugSaved(long lDeviceID, int nChannel, int nType, int nResult);
 
 private:
     void limitUi();
+    // Writes a debug text (type 348 or 349) on the device as a whole and
+    // waits for its result.
+    void sendDebug(int type, char *bytes, int size);
+    void debugFailed(int result);
     void fillLists();
     // Writes the controls into the record of the bound channel and sends it;
     // false when the input is wrong or the channel has no entry.
@@ -64,4 +71,5 @@ private:
     Ui::CCameraParamConfig *ui = nullptr;
     tagKestrin_CameraParamConfig *_config = nullptr;
     QString m_strDayNightMode[7];
+    CAnswerWait *m_debugWait = nullptr; // debug texts waiting for their result
 };

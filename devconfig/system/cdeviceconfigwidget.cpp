@@ -6,6 +6,7 @@
 #include "cconfigtabcontainer.h"
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
+#include "devconfig/answerwait.h"
 #include "csystemconfig.h"
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
@@ -71,6 +72,14 @@ constexpr int kResultAfterReboot = -100;
 constexpr int kResultBadValue = -40;
 constexpr int kResultOffline = -3;
 constexpr int kResultTimeout = -4;
+
+// The window's wait for the picture of a capture, its child of this name.
+const QLatin1String kCaptureWaitName("captureWait");
+
+CAnswerWait *captureWait(const QObject *window)
+{
+    return window->findChild<CAnswerWait *>(kCaptureWaitName, Qt::FindDirectChildrenOnly);
+}
 
 int g_answerTimeoutMs = CDeviceConfigWidget::kAnswerTimeoutMs;
 
@@ -200,6 +209,14 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     m_answerTimer = new QTimer(this);
     m_answerTimer->setSingleShot(true);
     connect(m_answerTimer, &QTimer::timeout, this, &CDeviceConfigWidget::onAnswerTimer);
+    // The capture asked for, until its picture comes; one without a picture
+    // within the time limit failed.
+    auto *captures = new CAnswerWait(this);
+    captures->setObjectName(kCaptureWaitName);
+    connect(captures, &CAnswerWait::expired, this, [this] {
+        _typeRule = 0;
+        FancyMessageBox::showMessage(tr("Capture Failed!"));
+    });
 
     createPages();
     createButtons();
@@ -587,19 +604,27 @@ void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSiz
 // capture before it never produced one.
 void CDeviceConfigWidget::onCatchPicture()
 {
-    _typeRule = 0;
-    CGlobalLogic::Instance()->captureByChannel(_lDeviceID, std::max(_nChannel, 0), kPictureFormat, kCaptureForConfig);
+    onCatchRulePicture(0);
 }
 
+// The newest asker takes the next picture: a capture before it that never
+// produced one is over.  A capture the library refuses brings no picture:
+// nothing stays routed to the rule, and the failure is told.
 void CDeviceConfigWidget::onCatchRulePicture(int nRule)
 {
+    CAnswerWait *wait = captureWait(this);
+    while (wait->takeWrite()) {
+    }
     _typeRule = nRule;
-    // A capture the library refuses brings no picture: nothing stays routed
-    // to the rule.
-    if (CGlobalLogic::Instance()->captureByChannel(_lDeviceID, std::max(_nChannel, 0), kPictureFormat,
-                                                   kCaptureForConfig)
-        < 1)
-        _typeRule = 0;
+    const long device = _lDeviceID;
+    const int channel = std::max(_nChannel, 0);
+    if (wait->write({device, channel, nRule, 0, true}, [&] {
+            return CGlobalLogic::Instance()->captureByChannel(device, channel, kPictureFormat, kCaptureForConfig);
+        })
+        > 0)
+        return;
+    _typeRule = 0;
+    FancyMessageBox::showMessage(tr("Capture Failed!"));
 }
 
 void CDeviceConfigWidget::onPtzControllOrder(int nCommand, int nParam, int, int nStep, int nRule)
@@ -610,13 +635,22 @@ void CDeviceConfigWidget::onPtzControllOrder(int nCommand, int nParam, int, int 
     onCatchRulePicture(nRule);
 }
 
-void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long, int, int, QString path)
+void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nChannel, int, QString path)
 {
-    if (_typeRule != 0)
-        emit updateRuleCapturePic(path, _typeRule);
+    // Only the picture of the device and channel that asked, while the
+    // window is still bound to them: a dialog opened on it edits them.
+    if (!captureWait(this)->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.channel == nChannel;
+        }))
+        return;
+    const int rule = _typeRule;
+    _typeRule = 0;
+    if (lDeviceID != _lDeviceID || nChannel != std::max(_nChannel, 0))
+        return;
+    if (rule != 0)
+        emit updateRuleCapturePic(path, rule);
     else
         emit updateCapturePic(path);
-    _typeRule = 0;
 }
 
 void CDeviceConfigWidget::onStartUpgrade(char *pFile, int nSize, int nType)
@@ -852,6 +886,11 @@ void CDeviceConfigWidget::dispatchRead(long lDeviceID, int nChannel, int nType, 
     // success.  A read the window ended itself (refused, never answered)
     // brought no record, whatever its result.
     const bool failed = nResult <= 0 && !(nType == kAlarmInput && nResult == -1 && !m_delivery.local);
+    // The maintenance page tells a failed export itself.
+    if (failed && nType == kImportExport) {
+        emit updateDeviceExportConfig(lDeviceID, nChannel, nType, record, nResult);
+        return;
+    }
     if (failed) {
         emit notifyUpdateConfigResult(nType, nResult);
         // The pages get a record of the size asked for, all zero: never a

@@ -6,6 +6,7 @@
 #include "core/localtext.h"
 #include "core/privatefile.h"
 #include "core/testseam.h"
+#include "devconfig/answerwait.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "shell/cmessagebox.h"
@@ -166,6 +167,10 @@ COtherToolFunctionConfig::COtherToolFunctionConfig(QWidget *parent)
     std::memset(m_cloudUpgradeVersion, 0, sizeof *m_cloudUpgradeVersion);
     ui->setupUi(this);
     init(kTypeOtherTool, &_config);
+    // An export without an answer within the window's time limit failed.
+    m_exportWait = new CAnswerWait(this);
+    connect(m_exportWait, &CAnswerWait::expired, this,
+            [] { FancyMessageBox::showMessage(tr("Export Config Failed!")); });
 
     ui->lineEditFileName->setText(QStringLiteral("Log_IPC_%1.zip").arg(now().toString(QStringLiteral("yyyyMMddhhmmss"))));
 
@@ -506,9 +511,12 @@ void COtherToolFunctionConfig::onBtnExportConfig()
     if (folder.isEmpty())
         return;
     m_strExportFileName = folder;
-    TransferRecord *record = newTransferRecord();
     const long device = _commonInfo.lDeviceID;
     const int channel = _commonInfo.nChannelNo;
+    // The request as it goes out; the library answers into a buffer of the
+    // wait's, a copy of it.
+    TransferRecord request;
+    std::memset(&request, 0, sizeof request);
     if (exportMultiTrans()) {
         const QString time = now().toString(QStringLiteral("yyyyMMddhhmm"));
         QString version;
@@ -519,36 +527,51 @@ void COtherToolFunctionConfig::onBtnExportConfig()
         const QString name = version.isEmpty() ? QStringLiteral("Cfg_%1.cfg").arg(time)
                                                : QStringLiteral("Cfg_%1_%2.cfg").arg(version, time);
         m_strExportFileName = joinPath(folder, name);
-        LocalText::writeField(record->pConfigBuf, sizeof record->pConfigBuf, m_strExportFileName);
+        LocalText::writeField(request.pConfigBuf, sizeof request.pConfigBuf, m_strExportFileName);
     }
     const int type = exportMultiTrans() ? kTypeExportByPath : kTypeImportExport;
-    // Refused at once: no answer will come (a failed export shows nothing).
-    if (CGlobalLogic::Instance()->getDeviceConfig(device, channel, type, reinterpret_cast<char *>(record),
-                                                  kTransferSize, kNoSubType)
-        <= 0)
-        dropTransfer(record);
+    // One export at a time: the answer of an earlier one no longer counts.
+    m_exportWait->forgetReads();
+    const int sent = m_exportWait->read({device, channel, type, kTransferSize, false}, &request, [&](char *buffer) {
+        return CGlobalLogic::Instance()->getDeviceConfig(device, channel, type, buffer, kTransferSize, kNoSubType);
+    });
+    // Refused at once: no answer will come.
+    if (sent <= 0)
+        FancyMessageBox::showMessage(tr("Export Config Failed!"));
 }
 
-void COtherToolFunctionConfig::onUpdateExportDeviceConfig(long lDeviceID, int nChannel, int nType, char *pConfig,
-                                                          int nResult)
+char *COtherToolFunctionConfig::waitingExport() const
+{
+    char *buffer = nullptr;
+    return m_exportWait->latestRead(&buffer) ? buffer : nullptr;
+}
+
+void COtherToolFunctionConfig::onUpdateExportDeviceConfig(long, int, int nType, char *pConfig, int nResult)
 {
     if (nType != kTypeImportExport && nType != kTypeExportByPath)
         return;
-    // Its record goes once the answer has been handed round.
-    if (nResult <= 0 || lDeviceID != _commonInfo.lDeviceID || nChannel != _commonInfo.nChannelNo)
+    // Only the answer to the export waiting now counts: it names the buffer
+    // the library was lent, which goes with it.
+    CAnswerWait::Request asked;
+    QByteArray answer;
+    if (!m_exportWait->takeRead(pConfig, &asked, &answer))
         return;
+    if (nResult <= 0 || asked.type != nType) {
+        FancyMessageBox::showMessage(tr("Export Config Failed!"));
+        return;
+    }
     if (nType == kTypeExportByPath) {
         FancyMessageBox::showMessage(tr("Export Config Success!"));
         return;
     }
-    const std::optional<QByteArray> data = answerData(pConfig);
-    if (!data)
-        return;
-    const auto *answer = reinterpret_cast<const TransferRecord *>(pConfig);
-    const QString version = fileNamePart(LocalText::readField(answer->sVersion));
+    const std::optional<QByteArray> data = answerData(answer.constData());
+    const auto *record = reinterpret_cast<const TransferRecord *>(answer.constData());
+    const QString version = fileNamePart(LocalText::readField(record->sVersion));
     const QString name = QStringLiteral("Cfg_%1_%2.cfg").arg(version, now().toString(QStringLiteral("yyyyMMddhhmm")));
-    if (FileWrite(joinPath(m_strExportFileName, name), data->constData(), int(data->size())))
+    if (data && FileWrite(joinPath(m_strExportFileName, name), data->constData(), int(data->size())))
         FancyMessageBox::showMessage(tr("Export Config Success!"));
+    else
+        FancyMessageBox::showMessage(tr("Export Config Failed!"));
 }
 
 void COtherToolFunctionConfig::onBtnImportConfig()

@@ -8,7 +8,8 @@
 // camera log comes in one record per channel (type 350).  The library
 // writes into or reads from those records later, on its own threads, so
 // each lives until its answer has been handled, also when the page has gone
-// before (they are held outside the page).
+// before (they are held outside the page; an export's, by the shared wait).
+// Each transfer ends within the window's time limit, its failure told.
 #pragma once
 
 #include "cconfigpagebase.h"
@@ -21,6 +22,7 @@
 struct tagKestrin_OtherToolFunctionConfig;
 struct tagKestrin_CloudUpgradeVersion;
 struct tagKestrin_DeviceImportAndExportConfig;
+class CAnswerWait;
 namespace Ui {
 class COtherToolFunctionConfig;
 }
@@ -52,6 +54,9 @@ public:
     // folder separators, no "..", no control characters.
     static QString fileNamePart(const QString &text);
 
+    // The buffer the library was lent for the export waiting for its
+    // answer, or null.
+    char *waitingExport() const;
     // Camera log requests still unanswered (all runs).
     int outstandingLogRequests() const { return int(m_logRequests.size()); }
     // Transfer records held for the library, of every page.
@@ -110,6 +115,8 @@ private:
     QString m_strImportFileName;
 
     Clock m_clock;
+    // The configuration export waiting for its answer.
+    CAnswerWait *m_exportWait = nullptr;
     // Camera log requests by record, with the run that sent them; answers of
     // an earlier run are not counted in the current one.
     QHash<const void *, int> m_logRequests;

@@ -700,6 +700,55 @@ private slots:
         QVERIFY(page()->isEnabled());
     }
 
+    // A debug text the library refuses at once, that the device refuses, or
+    // whose result does not come within the window's time limit: the
+    // failure is told once, and the page stays enabled.
+    void debugTextFailuresAreTold_data()
+    {
+        QTest::addColumn<bool>("send"); // Send with a text, else Save
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("notice");
+        for (const bool send : {true, false}) {
+            const QString button = send ? "Send" : "Save";
+            QTest::newRow(qPrintable(button + ", refused")) << send << "refused" << "BugInformation Save Config Offline";
+            QTest::newRow(qPrintable(button + ", failed")) << send << "failed" << "BugInformation Save Config Offline";
+            QTest::newRow(qPrintable(button + ", kept")) << send << "kept" << "BugInformation Save Config Timeout";
+        }
+    }
+    void debugTextFailuresAreTold()
+    {
+        QFETCH(bool, send);
+        QFETCH(QString, how);
+        QFETCH(QString, notice);
+        QVERIFY(open(*cameraRecord()));
+        QVERIFY(ui()->lineEditDebugInfo->isVisible());
+        ui()->lineEditDebugInfo->setText("abc");
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        const int type = send ? 348 : 349;
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (how == "refused")
+            KestrinSim_ForceResult("SetDeviceConfig", -3, 1);
+        else if (how == "failed")
+            KestrinSim_SetConfigResult(type, 1, -3);
+        else
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(send ? ui()->btnSend : ui()->btnSave, Qt::LeftButton);
+        const bool told = QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, 300 + 4000);
+        QTest::qWait(300);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+        KestrinSim_SetConfigResult(type, 1, 1);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QVERIFY(told);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QVERIFY(page()->isEnabled());
+        QVERIFY(ui()->btnSend->isEnabled());
+        QVERIFY(ui()->btnSave->isEnabled());
+    }
+
     void noDebugRowOnRecorders()
     {
         const long device = addDevice(kBigRecorder, "10.0.0.67");

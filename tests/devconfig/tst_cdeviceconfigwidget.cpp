@@ -118,6 +118,8 @@ private slots:
                                               << QStringList{"updateDeviceExportConfig:-3"};
         QTest::newRow("export") << kBound << kChannel << 69 << 65604 << 1 << true
                                 << QStringList{"updateDeviceExportConfig:1", "updateConfig:1"};
+        QTest::newRow("export failed") << kBound << kChannel << 69 << 65604 << -3 << true
+                                       << QStringList{"updateDeviceExportConfig:-3"};
         QTest::newRow("alarm inputs -1") << kBound << kChannel << 50 << 166952 << -1 << true << delivered;
         QTest::newRow("alarm inputs 0") << kBound << kChannel << 50 << 166952 << 0 << true << failedRead;
         QTest::newRow("alarm inputs -2") << kBound << kChannel << 50 << 166952 << -2 << true

@@ -1,6 +1,7 @@
 #include "maintenancepages.h"
 #include "testregistry.h"
 
+#include "core/answerbuffers.h"
 #include "core/localtext.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devices/cdevicetree.h"
@@ -22,6 +23,7 @@
 #include <QStandardItem>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -809,38 +811,67 @@ private slots:
         }
     }
 
-    // A configuration export whose answer failed, or came after another
-    // device was bound (the window hands neither to the page), still frees
-    // its record; nothing is written and nothing said.
-    void exportRecordsGoWithEveryAnswer_data()
+    // A configuration export that fails ends within the window's time limit
+    // with its failure told once, whichever way it fails: refused at once,
+    // its answer kept, a failed answer, or an answer that came after another
+    // device was bound (the window hands it to no page).  Nothing is
+    // written, and the buffer the library was lent goes.
+    void exportFailuresAreTold_data()
     {
-        QTest::addColumn<bool>("rebind");
-        QTest::newRow("failed answer") << false;
-        QTest::newRow("another device bound") << true;
+        QTest::addColumn<QByteArray>("device");
+        QTest::addColumn<QString>("how");
+        for (const char *device : {"in the record", "by path"}) {
+            const QByteArray kind(device);
+            for (const char *how : {"refused", "kept", "failed", "another device bound"})
+                QTest::newRow(qPrintable(kind + ", " + how)) << kind << QString(how);
+        }
     }
-    void exportRecordsGoWithEveryAnswer()
+    void exportFailuresAreTold()
     {
-        QFETCH(bool, rebind);
-        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        QFETCH(QByteArray, device);
+        QFETCH(QString, how);
+        const bool byPath = device == "by path";
+        const long dev = byPath ? addSimDevice(kFileMover, "10.0.0.72") : addSimDevice(kVersionOne, "10.0.0.71");
         QVERIFY(dev > 0);
         QVERIFY(open(dev));
         KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
-        const int held = COtherToolFunctionConfig::heldTransferRecords();
-        if (rebind)
-            KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        const int lent = CAnswerBuffers::count();
+        const int type = byPath ? 353 : 69;
+        CDeviceConfigWidget::setAnswerTimeoutMs(400);
+        if (how == "refused")
+            KestrinSim_ForceResult("GetDeviceConfig", -3, 1);
+        else if (how == "kept")
+            KestrinSim_DropAnswers("GetDeviceConfig", 1);
+        else if (how == "failed")
+            KestrinSim_SetConfigResult(type, 0, -3);
         else
-            KestrinSim_SetConfigResult(69, 0, -3);
+            KestrinSim_SetAnswerDelay("GetDeviceConfig", 300);
+        TestSeam::recordNotices(true);
         TestSeam::queueFileChoices({dir()});
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
-        QCOMPARE(COtherToolFunctionConfig::heldTransferRecords(), held + 1);
-        if (rebind)
+        if (how == "another device bound")
             m_h.bind(-1); // the catalogue's recorder
-        QVERIFY(QTest::qWaitFor([&] { return COtherToolFunctionConfig::heldTransferRecords() == held; },
-                                kWaitMs));
+        const bool told = waitForNotice("Export Config Failed!");
+        const qint64 took = clock.elapsed();
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(500); // a late answer, or a second notice, would be in
         KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
-        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
-        QCOMPARE(TestSeam::recordedNotices(), QStringList{});
+        KestrinSim_DropAnswers("GetDeviceConfig", 0);
+        KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
+        KestrinSim_SetConfigResult(type, 0, 1);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QVERIFY(told);
+        QVERIFY2(took < 400 + 4000, qPrintable(QString::number(took)));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export Config Failed!"});
+        if (!byPath) // by path the device may have written the file before its answer was lost
+            QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
+        QVERIFY(!page()->waitingExport());
+        if (how != "kept") // a kept answer's buffer stays for the library
+            QVERIFY(QTest::qWaitFor([&] { return CAnswerBuffers::count() == lent; }, kWaitMs));
+        QVERIFY(ui()->toolButtonExportConfig->isEnabled());
     }
 
     // Camera logs asked for before another device is bound: their answers no
@@ -917,29 +948,34 @@ private slots:
         QCOMPARE(TestSeam::recordedNotices(), QStringList({"Export Config Success!", "Import Config Success!"}));
     }
 
-    // An answer that claims more data than its record holds is a failure.
+    // An answer that claims more data than its record holds is a failure;
+    // the same answer with its true length is written.
     void oversizedAnswerIsAFailure()
     {
         const long dev = addSimDevice(kVersionOne, "10.0.0.71");
         QVERIFY(dev > 0);
         QVERIFY(open(dev));
-        // A real export first: the folder is chosen.
-        TestSeam::queueFileChoices({dir()});
-        QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
-        QVERIFY(waitForNotice("Export Config Success!"));
-        QVERIFY(QFile::remove(dir() + "/Cfg_V1_202403011205.cfg"));
-        TestSeam::recordNotices(true);
-        std::vector<char> answer(kTransferSize, '\0');
-        auto *r = reinterpret_cast<tagKestrin_DeviceImportAndExportConfig *>(answer.data());
-        r->dwLen = 65537;
-        std::strcpy(r->sVersion, "V1");
-        page()->onUpdateExportDeviceConfig(dev, -1, 69, answer.data(), 1);
-        QCOMPARE(QDir(dir()).entryList(QDir::Files), QStringList{});
-        QCOMPARE(TestSeam::recordedNotices(), QStringList{});
-        r->dwLen = 5;
-        std::memcpy(r->pConfigBuf, "abcde", 5);
-        page()->onUpdateExportDeviceConfig(dev, -1, 69, answer.data(), 1);
-        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Export Config Success!"});
+        for (const uint32_t length : {65537u, 5u}) {
+            TestSeam::recordNotices(true);
+            KestrinSim_DropAnswers("GetDeviceConfig", 1);
+            TestSeam::queueFileChoices({dir()});
+            QTest::mouseClick(ui()->toolButtonExportConfig, Qt::LeftButton);
+            QVERIFY(KestrinSim_WaitIdle(kWaitMs));
+            KestrinSim_DropAnswers("GetDeviceConfig", 0);
+            // The device's answer, as the library would write and report it.
+            char *lent = page()->waitingExport();
+            QVERIFY(lent);
+            auto *r = reinterpret_cast<tagKestrin_DeviceImportAndExportConfig *>(lent);
+            std::memset(r, 0, kTransferSize);
+            r->dwLen = length;
+            std::strcpy(r->sVersion, "V1");
+            std::memcpy(r->pConfigBuf, "abcde", 5);
+            CAnswerBuffers::answer(lent, [&] { page()->onUpdateExportDeviceConfig(dev, -1, 69, lent, 1); });
+            QVERIFY(!page()->waitingExport());
+            QCOMPARE(TestSeam::recordedNotices(), QStringList{length > 65536 ? "Export Config Failed!"
+                                                                             : "Export Config Success!"});
+        }
+        QCOMPARE(readFile(dir() + "/Cfg_V1_202403011205.cfg"), QByteArray("abcde"));
     }
 
     void buttonTextsFitUnderTheShippedStyleSheet()

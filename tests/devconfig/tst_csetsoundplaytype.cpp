@@ -399,18 +399,68 @@ private slots:
         QVERIFY(allEnabled(dialog));
     }
 
-    // Results of other types are not the dialog's.  (Unasked results of a
-    // page's own type reach that page: the window's parking page would
-    // answer a 345.)
+    // An upload the library refuses at once, or whose result does not come
+    // within the window's time limit, ends with its failure told once and
+    // every button enabled again; Send stays off while it waits, and a late
+    // result changes nothing.
+    void sendEndsWhenRefusedOrUnanswered_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("refused at once") << true << "Save Fail ConnectError";
+        QTest::newRow("result kept") << false << "Save Fail nError = -4";
+    }
+    void sendEndsWhenRefusedOrUnanswered()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, notice);
+        CSetSoundPlayType dialog;
+        dialog.initDeviceInfo(m_h.device(), 1, false);
+        QVERIFY(writeFile(dialog.voiceFilePath(), pattern(1600)));
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (refused)
+            KestrinSim_ForceResult("SetDeviceConfig", -3, 1);
+        else
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        dialog.show();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(dialog.form()->btnSend, Qt::LeftButton);
+        const bool waiting = !dialog.form()->btnSend->isEnabled();
+        const bool told = QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, 300 + 4000);
+        const qint64 took = clock.elapsed();
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QVERIFY(told);
+        QVERIFY2(took < 300 + 4000, qPrintable(QString::number(took)));
+        QCOMPARE(waiting, !refused);
+        // The late result of the kept upload.
+        emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 1, 346, 1);
+        QTest::qWait(100);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QVERIFY(allEnabled(dialog));
+    }
+
+    // Results of other types, and results this dialog did not wait for, are
+    // not the dialog's.  (Unasked results of a page's own type reach that
+    // page: the window's parking page would answer a 345.)
     void otherTypesShowNothing()
     {
         CSetSoundPlayType dialog;
         emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 0, 47, -103);
         emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 0, 9999, 1);
+        emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 5, 346, -103);
         QCoreApplication::processEvents();
         QVERIFY2(TestSeam::recordedNotices().isEmpty(), qPrintable(TestSeam::recordedNotices().join(", ")));
-        emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 5, 346, -103);
-        QTRY_COMPARE(TestSeam::recordedNotices(), QStringList{"Save Fail OverLimit"});
+        // Its own upload's result, after another channel's.
+        dialog.initDeviceInfo(m_h.device(), 1, false);
+        KestrinSim_SetConfigResult(CSetSoundPlayType::kVoiceConfigType, 1, -103);
+        QTest::mouseClick(dialog.form()->btnSend, Qt::LeftButton);
+        emit CGlobalLogic::Instance()->deviceConfigSaved(m_h.device(), 5, 346, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{"Save Fail OverLimit"},
+                                  PageHarness::kWaitMs);
     }
 
     // The operator's road: "Device Config" on the main window, channel 2 of

@@ -10,6 +10,8 @@
 #include "ui_cfacedetectconfig.h"
 #include "ui_cfacedetectselectareaconfig.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 using namespace ZorvikTest;
 
@@ -75,6 +78,33 @@ class tst_FaceDetectRoad : public QObject
         poll.start();
         QTest::mouseClick(page->form()->toolButtonDetectAreaSetting, Qt::LeftButton);
         return QTest::qWaitFor([&] { return done; }, 3 * PageHarness::kWaitMs) && bitmap && !dialog->isVisible();
+    }
+
+    // The page on the main window's configuration window, bound to
+    // kChannel of the recorder, read and armed; its capture goes through
+    // the window.
+    std::unique_ptr<CFaceDetectConfig> armedPage(CZorvikMainWidget &mainWindow)
+    {
+        mainWindow.resize(1400, 900);
+        mainWindow.show();
+        PageHarness::bindFromMainWindow(mainWindow, m_recorder, kChannel, 3 * PageHarness::kWaitMs);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        CDeviceConfigWidget *w = PageHarness::window();
+        auto page = std::make_unique<CFaceDetectConfig>();
+        connect(page.get(), &CFaceDetectConfig::catchPicture, w, &CDeviceConfigWidget::onCatchPicture);
+        connect(w, &CDeviceConfigWidget::updateCapturePic, page.get(), &CFaceDetectConfig::onUpdateCapturePic);
+        if (!PageHarness::show(page.get())
+            || !QTest::qWaitFor([&page] { return page->canSave(); }, 3 * PageHarness::kWaitMs))
+            return nullptr;
+        arm(page.get());
+        return page;
+    }
+    static void arm(CFaceDetectConfig *page)
+    {
+        if (!page->form()->checkBoxEnable->isChecked())
+            QTest::mouseClick(page->form()->checkBoxEnable, Qt::LeftButton, {},
+                              QPoint(8, page->form()->checkBoxEnable->height() / 2));
     }
 
 private slots:
@@ -143,6 +173,91 @@ private slots:
         QCOMPARE(PageHarness::save(page), 1);
         QCOMPARE(stored(m_recorder).mid(kArea.offset, kArea.size), after.mid(kArea.offset, kArea.size));
         delete page;
+    }
+    // "Setting" whose capture the library refuses, or whose picture does
+    // not come within the window's time limit: the failure is told once,
+    // no dialog opens, and "Setting" stays enabled.
+    void areaCaptureFailureIsTold_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused at once") << true;
+        QTest::newRow("picture kept") << false;
+    }
+    void areaCaptureFailureIsTold()
+    {
+        QFETCH(bool, refused);
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        const std::unique_ptr<CFaceDetectConfig> page = armedPage(mainWindow);
+        QVERIFY(page);
+        QToolButton *setting = page->form()->toolButtonDetectAreaSetting;
+        QVERIFY(setting->isEnabled());
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (refused)
+            KestrinSim_ForceResult("CaptureByChannel", -1, 1);
+        else
+            KestrinSim_DropAnswers("CaptureByChannel", 1);
+        TestSeam::recordNotices(true);
+        QStringList opened;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened << dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watch.start(10);
+        QTest::mouseClick(setting, Qt::LeftButton);
+        const bool told = QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, 300 + 4000);
+        QTest::qWait(300);
+        KestrinSim_ForceResult("CaptureByChannel", 0, 0);
+        KestrinSim_DropAnswers("CaptureByChannel", 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QVERIFY(told);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Capture Failed!"});
+        QCOMPARE(opened, QStringList{});
+        QVERIFY(setting->isEnabled());
+        QVERIFY(page->isEnabled());
+    }
+
+    // A picture that comes after another channel was chosen opens no
+    // dialog: the dialog would show one channel's picture over another
+    // channel's area.  "Setting" on the chosen channel then opens it on a
+    // picture of that channel.
+    void lateCaptureOfAnotherChannelOpensNothing()
+    {
+        CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
+        const std::unique_ptr<CFaceDetectConfig> page = armedPage(mainWindow);
+        QVERIFY(page);
+        CDeviceConfigWidget *w = PageHarness::window();
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QStringList opened;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened << dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watch.start(10);
+        KestrinSim_SetAnswerDelay("CaptureByChannel", 800);
+        QTest::mouseClick(page->form()->toolButtonDetectAreaSetting, Qt::LeftButton);
+        emit w->bindDeviceChannel(m_recorder, kChannel + 1);
+        QCOMPARE(w->boundChannel(), kChannel + 1);
+        QTest::qWait(800 + 500);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        KestrinSim_SetAnswerDelay("CaptureByChannel", 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, QStringList{});
+
+        QVERIFY(PageHarness::show(page.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(page->canSave(), 3 * PageHarness::kWaitMs);
+        arm(page.get());
+        QTest::mouseClick(page->form()->toolButtonDetectAreaSetting, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QStringList{"CFaceDetectSelectAreaConfig"}, PageHarness::kWaitMs);
+        QByteArray sent;
+        QCOMPARE(PageHarness::lastSent(m_recorder, &sent), QString("CaptureByChannel"));
+        QVERIFY2(sent.startsWith("channel=2;"), sent.constData());
     }
     // The smart-alarm page as function 29 shows it in the window: the
     // recorder's capability record gives its two tabs; the face tab reads

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -339,6 +340,134 @@ private slots:
         QTest::mouseClick(ui()->toolButtonSetArea, Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&again] { return !again.seen.isNull(); }, kWaitMs));
         QCOMPARE(m_panel->areaDialog(), first);
+    }
+
+    // The light and trigger reads the panel sends when its pane becomes
+    // active, and the light and trigger writes of the operator's choices:
+    // refused at once, or without an answer within the window's time limit,
+    // each ends with its failure told, and no box is left disabled.
+    void lightAndTriggerRequestsEndTold_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("notices");
+        const QStringList reads{"Get Light Control Config Failed", "Get Recognize Mode Config Failed"};
+        QTest::newRow("reads refused") << "reads" << true << reads;
+        QTest::newRow("reads kept") << "reads" << false << reads;
+        QTest::newRow("light write refused") << "light" << true << QStringList{"Set Light Control Config Failed"};
+        QTest::newRow("light write kept") << "light" << false << QStringList{"Set Light Control Config Failed"};
+        QTest::newRow("trigger write refused") << "trigger" << true
+                                               << QStringList{"Set Recognize Mode Config Failed"};
+        QTest::newRow("trigger write kept") << "trigger" << false << QStringList{"Set Recognize Mode Config Failed"};
+    }
+    void lightAndTriggerRequestsEndTold()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, notices);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        QVERIFY(playCamera());
+        const char *function = what == "reads" ? "GetDeviceConfigByFunction" : "SetDeviceConfigByFunction";
+        if (what != "reads")
+            QVERIFY(activate());
+        World::clearNotices();
+        if (refused)
+            KestrinSim_ForceResult(function, -3, 2);
+        else
+            KestrinSim_DropAnswers(function, 2);
+        if (what == "reads")
+            m_panel->SetActiveWnd(kWindow);
+        else
+            choose(what == "light" ? ui()->comboBoxLightMode : ui()->comboBoxRecognizeMode, 1);
+        const bool told = QTest::qWaitFor(
+            [&notices] { return TestSeam::recordedNotices().size() >= notices.size(); }, 300 + 4000);
+        QTest::qWait(400); // a second notice would be in
+        KestrinSim_ForceResult(function, 0, 0);
+        KestrinSim_DropAnswers(function, 0);
+        QVERIFY(told);
+        QStringList shown = TestSeam::recordedNotices();
+        shown.sort();
+        QCOMPARE(shown, notices);
+        QVERIFY(ui()->comboBoxLightMode->isEnabled());
+        QVERIFY(ui()->comboBoxRecognizeMode->isEnabled());
+    }
+
+    // "Set Area" whose snapshot the library refuses, or whose picture does
+    // not come within the window's time limit, says so and opens nothing;
+    // a forced recognition the library refuses says so too.
+    void refusedOrUnansweredSnapshotIsTold_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("refused at once") << true;
+        QTest::newRow("picture kept") << false;
+    }
+    void refusedOrUnansweredSnapshotIsTold()
+    {
+        QFETCH(bool, refused);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        World::clearNotices();
+        if (refused)
+            KestrinSim_ForceResult("CaptureByChannel", -1, 1);
+        else
+            KestrinSim_DropAnswers("CaptureByChannel", 1);
+        QStringList opened; // dialogs that opened, closed at once
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened << dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watch.start(10);
+        QTest::mouseClick(ui()->toolButtonSetArea, Qt::LeftButton);
+        const bool told = QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, 300 + 4000);
+        QTest::qWait(300);
+        KestrinSim_ForceResult("CaptureByChannel", 0, 0);
+        KestrinSim_DropAnswers("CaptureByChannel", 0);
+        QVERIFY(told);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Capture Failed!"});
+        QCOMPARE(opened, QStringList{});
+        QVERIFY(!m_panel->areaDialog());
+
+        World::clearNotices();
+        KestrinSim_ForceResult("SetDeviceConfigByFunction", -3, 1);
+        QTest::mouseClick(ui()->toolButtonRecognize, Qt::LeftButton);
+        KestrinSim_ForceResult("SetDeviceConfigByFunction", 0, 0);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Force Recognize Failed"});
+    }
+
+    // A snapshot whose picture comes after the pane has gone to another
+    // camera opens no area dialog: it would set that camera's area on the
+    // first one's picture.
+    void lateSnapshotOfAnotherCameraOpensNothing()
+    {
+        QVERIFY(playCamera());
+        QVERIFY(activate());
+        const long plain = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        QVERIFY(plain > 0);
+        KestrinSim_SetAnswerDelay("CaptureByChannel", 800);
+        QStringList opened; // dialogs that opened, closed at once
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&opened] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                opened << dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watch.start(10);
+        QTest::mouseClick(ui()->toolButtonSetArea, Qt::LeftButton);
+        Kestrin_Client_StopPreviewByWnd(kWindow, 0);
+        QCOMPARE(Kestrin_Client_StartPreview(plain, kWindow, 0, StreamType_Main, false), 1);
+        m_panel->SetActiveWnd(kWindow);
+        QCOMPARE(m_panel->deviceId(), plain);
+        QTest::qWait(800 + 500);
+        KestrinSim_WaitIdle(kWaitMs);
+        KestrinSim_SetAnswerDelay("CaptureByChannel", 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(opened, QStringList{});
+        QVERIFY(!m_panel->areaDialog());
     }
 
     void lprConfigOpensPlateConfig()

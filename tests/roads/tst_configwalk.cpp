@@ -55,11 +55,13 @@
 #include <QLabel>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStackedLayout>
 #include <QStandardItem>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
@@ -1494,6 +1496,180 @@ private slots:
         });
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         qInfo("dialogs that asked with the answers kept: %s", qPrintable(asked.join(QStringLiteral("; "))));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
+    }
+
+    // What a page, or the dialog one of its buttons opens, asks the device
+    // by itself beside its record (a configuration export, the capture a
+    // picture dialog waits for, a custom voice's upload), pressed with the
+    // device keeping every answer and then with the library refusing it at
+    // once: the failure is told within the window's time limit and every
+    // control enabled before is enabled again.  The motion page is also
+    // read with a record that offers the custom voice, whose "Setting"
+    // opens the voice dialog.  (Dialogs that ask as they open are the
+    // business of dialogsWithTheirAnswersKeptEnd.)
+    void ownRequestsEndTold()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        constexpr int kLimitMs = 400;
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        CDeviceConfigWidget *window = config();
+        const QTemporaryDir folder; // where exports go
+        QVERIFY(folder.isValid());
+        static const char *const kCaptures[] = {"CaptureByChannel", "CaptureByWnd"};
+        const auto withhold = [](bool refuse, bool on) {
+            QList<const char *> functions(std::begin(kAsked), std::end(kAsked));
+            functions << kCaptures[0] << kCaptures[1];
+            for (const char *function : std::as_const(functions)) {
+                if (refuse)
+                    KestrinSim_ForceResult(function, -3, on ? -1 : 0);
+                else
+                    KestrinSim_DropAnswers(function, on ? 1 << 20 : 0);
+            }
+        };
+        const auto lastAsked = [](long device) {
+            QByteArray carried;
+            const QString sent = ZorvikTest::PageHarness::lastSent(device, &carried);
+            return sent + QLatin1Char(':') + QString::fromLatin1(carried.toHex());
+        };
+        QStringList faults, pressed;
+        QSet<QString> asking;  // asked with the answers kept: its refusal is pressed too
+        QSet<QString> opening; // opened a dialog with the answers kept
+        // Presses `button` of `top` in the mode set and judges how it ends,
+        // unless it asked nothing or opened a dialog (`opened`).
+        const auto judge = [&](QWidget *top, QAbstractButton *button, const QString &name, long device, bool refuse,
+                               const bool *opened) {
+            QList<QWidget *> enabled;
+            for (QWidget *w : top->findChildren<QWidget *>())
+                if (w->isVisible() && w->isEnabled() && w->window() == top->window())
+                    enabled << w;
+            const QString before = lastAsked(device);
+            TestSeam::recordNotices(true);
+            const int failuresBefore = failuresShown(top);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::qWait(30); // a dialog it shows is found by now
+            if (opened && *opened) {
+                if (!refuse)
+                    opening.insert(name);
+                return;
+            }
+            if (!refuse && lastAsked(device) != before)
+                asking.insert(name);
+            if (!asking.contains(name))
+                return;
+            const QString what = name + (refuse ? QStringLiteral(", refused at once") : QStringLiteral(", kept"));
+            pressed << what;
+            auto *page = qobject_cast<CConfigPageBase *>(top);
+            const bool ended = QTest::qWaitFor(
+                [&] {
+                    return (!page || !page->overlay()->isVisible())
+                           && std::all_of(enabled.cbegin(), enabled.cend(),
+                                          [](QWidget *w) { return w->isEnabled(); })
+                           && (!TestSeam::recordedNotices().isEmpty() || failuresShown(top) > failuresBefore);
+                },
+                kLimitMs + 4000);
+            QCoreApplication::processEvents();
+            if (ended)
+                return;
+            QStringList off;
+            for (QWidget *w : std::as_const(enabled))
+                if (!w->isEnabled())
+                    off << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                      : w->objectName());
+            faults << what
+                          + QStringLiteral(": not ended and told after the time limit (notices: %1; disabled: %2)")
+                                .arg(TestSeam::recordedNotices().join(QStringLiteral(" | ")),
+                                     off.join(QStringLiteral(", ")));
+        };
+        const auto pressAll = [&](const Visit &v, const QString &variant) {
+            for (int i = 0;; ++i) {
+                for (const bool refuse : {false, true}) {
+                    CConfigPageBase *page = reachRead(v, faults);
+                    if (!page)
+                        return;
+                    QWidget *top = window->stack()->currentWidget();
+                    QList<QAbstractButton *> buttons = dialogButtons(top);
+                    for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                        if (b->isVisible() && b->isEnabled() && b->window() == top->window()
+                            && buttonText(b).contains(QLatin1String("Export")))
+                            buttons << b;
+                    if (i >= buttons.size())
+                        return;
+                    QAbstractButton *button = buttons.at(i);
+                    const QString name = QStringLiteral("%1 \"%2\" (button %3) with the record %4")
+                                             .arg(v.pageClass, buttonText(button))
+                                             .arg(i + 1)
+                                             .arg(variant);
+                    if (refuse && !asking.contains(name) && !opening.contains(name))
+                        continue;
+                    if (buttonText(button).contains(QLatin1String("Export")))
+                        TestSeam::queueFileChoices({folder.path()});
+                    // A dialog the button opens: its uploads are pressed in
+                    // the same mode, then it is left.
+                    const QSet<QWidget *> shown = shownWindows();
+                    bool opened = false;
+                    QTimer watch;
+                    watch.setInterval(10);
+                    QObject::connect(&watch, &QTimer::timeout, [&] {
+                        QDialog *dialog = newDialog(shown);
+                        if (!dialog)
+                            return;
+                        watch.stop();
+                        opened = true;
+                        const QString dialogClass = QString::fromLatin1(dialog->metaObject()->className());
+                        for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                            if (b->isVisible() && b->isEnabled() && buttonText(b).contains(QLatin1String("Send")))
+                                judge(dialog, b,
+                                      name + QStringLiteral(", %1 \"%2\"").arg(dialogClass, buttonText(b)),
+                                      v.device, refuse, nullptr);
+                        dialog->reject();
+                    });
+                    watch.start();
+                    withhold(refuse, true);
+                    judge(top, button, name, v.device, refuse, &opened);
+                    watch.stop();
+                    withhold(refuse, false);
+                    TestSeam::clearQueues();
+                    settle(window);
+                }
+            }
+        };
+        forEachRecord(faults, false, [&](const Visit &v, const QString &variant) {
+            pressAll(v, variant);
+            if (v.pageClass != QLatin1String("CVDMotionDetect") || variant != QLatin1String("as the catalogue has it"))
+                return;
+            using Motion = tagKestrin_MotionDetectConfig;
+            const int channel = window->boundChannel();
+            QByteArray record(int(sizeof(Motion)), '\0');
+            if (KestrinSim_ReadConfigRecord(v.device, channel, DeviceConfig_AlarmMotionDetect, record.data(),
+                                            int(record.size()))
+                != 1)
+                return;
+            auto *m = reinterpret_cast<Motion *>(record.data());
+            m->bSupportVoiceType = true;
+            m->pMotionConfigs.stMonionConfig.hEvent.bVoice = true;
+            m->pMotionConfigs.stMonionConfig.hEvent.voiceType = kKestrinCustomVoice;
+            m->stVoiceTips.nCount = 1;
+            m->stVoiceTips.stVoiceSingleTip[0].nVoiceEnum = kKestrinCustomVoice;
+            std::strcpy(m->stVoiceTips.stVoiceSingleTip[0].sVoiceText, "Custom");
+            if (KestrinSim_SeedConfigRecord(v.device, channel, DeviceConfig_AlarmMotionDetect, record.constData(),
+                                            int(record.size()))
+                == 1)
+                pressAll(v, QStringLiteral("offering the custom voice"));
+        });
+        TestSeam::recordNotices(false);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        qInfo("pressed: %s", qPrintable(pressed.join(QStringLiteral("; "))));
+        const QString all = pressed.join(QLatin1Char('\n'));
+        for (const char *must : {"COtherToolFunctionConfig \"Export Config\"", "CFaceDetectConfig \"Setting\"",
+                                 "CSetSoundPlayType \"SendRecord\""})
+            for (const char *mode : {"kept", "refused at once"})
+                if (!QRegularExpression(QRegularExpression::escape(QLatin1String(must)) + QStringLiteral(".*, ")
+                                        + QLatin1String(mode))
+                         .match(all)
+                         .hasMatch())
+                    faults << QStringLiteral("never pressed, %1: %2").arg(QLatin1String(mode), QLatin1String(must));
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
