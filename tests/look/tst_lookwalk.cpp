@@ -1697,7 +1697,7 @@ private slots:
     }
 
     // The home page, Device Manager and the configuration window's tiles
-    // (bound to a recorder and to a camera) with the main window at the
+    // (bound to a recorder and to a PTZ dome) with the main window at the
     // size it opens at on this screen and at its smallest: no tile over
     // another, every caption and column title whole.
     void pagesAtTheScreensSizes_data() { addWindowSizeRows(); }
@@ -1727,13 +1727,15 @@ private slots:
         judge(window, manager, QStringLiteral("Device Manager") + at, screen, faults);
         auto *config = qobject_cast<CDeviceConfigWidget *>(openTile(window, QStringLiteral("Device Config")));
         QVERIFY(config);
-        long camera = 0;
+        // The dome offers the most general tiles (a row wider than the
+        // window's smallest), the recorder the most groups.
+        long dome = 0;
         for (const DeviceKind &kind : std::as_const(m_kinds))
-            if (kind.kind == QLatin1String("IP camera"))
-                camera = kind.id;
-        QVERIFY(camera > 0);
+            if (kind.kind == QLatin1String("PTZ dome"))
+                dome = kind.id;
+        QVERIFY(dome > 0);
         for (const auto &[kind, device] : {std::pair{QStringLiteral("recorder"), m_recorder},
-                                           std::pair{QStringLiteral("camera"), camera}}) {
+                                           std::pair{QStringLiteral("PTZ dome"), dome}}) {
             QVERIFY(bindInTree(config, device, -1) != -2);
             QTRY_VERIFY_WITH_TIMEOUT(config->configPanel()->isEnabled()
                                          && config->configPanel()->group(CapabilityRules::GroupGeneral)->isEnabled(),
