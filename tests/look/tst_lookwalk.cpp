@@ -1168,6 +1168,43 @@ class tst_LookWalk : public QObject
         return m_window.get();
     }
 
+    // The sizes the main window takes on this screen: the size it opens at,
+    // and its smallest.
+    static void addWindowSizeRows()
+    {
+        QTest::addColumn<QSize>("size");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const Startup::WindowPlacement opening =
+            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
+        QTest::addRow("opening size %dx%d", opening.geometry.width(), opening.geometry.height())
+            << opening.geometry.size();
+        if (opening.minimum != opening.geometry.size())
+            QTest::addRow("smallest %dx%d", opening.minimum.width(), opening.minimum.height()) << opening.minimum;
+    }
+
+    // The main window in the default theme at a size of a test's own; it
+    // takes the walk's size again when this goes.
+    struct SizedWindow
+    {
+        CZorvikMainWidget *window = nullptr;
+        QSize walkSize;
+        ~SizedWindow()
+        {
+            if (window)
+                window->resize(walkSize);
+        }
+    };
+
+    bool sizeWindow(SizedWindow &sized, const QSize &size)
+    {
+        sized.window = windowIn(QStringLiteral("default"));
+        if (!sized.window)
+            return false;
+        sized.walkSize = sized.window->size();
+        sized.window->resize(size);
+        return QTest::qWaitFor([&] { return sized.window->size() == size; }, kWaitMs);
+    }
+
     void dropWindow()
     {
         if (!m_window)
@@ -1548,16 +1585,7 @@ private slots:
     // Device Config, the recorder, its first channel, "Video Detect", with
     // the main window at the size it opens at and at its smallest.  The
     // Record, Snapshot and Tour rows each lay out all 64 channels.
-    void linkageRows64_data()
-    {
-        QTest::addColumn<QSize>("size");
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const Startup::WindowPlacement opening =
-            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
-        QTest::addRow("opening size %dx%d", opening.geometry.width(), opening.geometry.height())
-            << opening.geometry.size();
-        QTest::addRow("smallest %dx%d", opening.minimum.width(), opening.minimum.height()) << opening.minimum;
-    }
+    void linkageRows64_data() { addWindowSizeRows(); }
 
     void linkageRows64()
     {
@@ -1566,12 +1594,9 @@ private slots:
         if (underWindowManager())
             QSKIP("inside the main window: judged in the bare run");
         QFETCH(QSize, size);
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const QSize walkSize = window->size();
-        window->resize(size);
-        auto restore = qScopeGuard([window, walkSize] { window->resize(walkSize); });
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, kWaitMs);
+        SizedWindow sized;
+        QVERIFY(sizeWindow(sized, size));
+        CZorvikMainWidget *window = sized.window;
         const long hall = deviceAt("192.168.1.10");
         QVERIFY(hall > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 63),
@@ -1682,20 +1707,6 @@ private slots:
         report(faults);
     }
 
-    // The sizes the main window takes on this screen: the size it opens at,
-    // and its smallest.
-    static void addWindowSizeRows()
-    {
-        QTest::addColumn<QSize>("size");
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const Startup::WindowPlacement opening =
-            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
-        QTest::addRow("opening size %dx%d", opening.geometry.width(), opening.geometry.height())
-            << opening.geometry.size();
-        if (opening.minimum != opening.geometry.size())
-            QTest::addRow("smallest %dx%d", opening.minimum.width(), opening.minimum.height()) << opening.minimum;
-    }
-
     // The home page, Device Manager and the configuration window's tiles
     // (bound to a recorder and to a PTZ dome) with the main window at the
     // size it opens at on this screen and at its smallest: no tile over
@@ -1708,12 +1719,9 @@ private slots:
         if (underWindowManager())
             QSKIP("inside the main window: judged in the bare run");
         QFETCH(QSize, size);
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const QSize walkSize = window->size();
-        window->resize(size);
-        auto restore = qScopeGuard([window, walkSize] { window->resize(walkSize); });
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, kWaitMs);
+        SizedWindow sized;
+        QVERIFY(sizeWindow(sized, size));
+        CZorvikMainWidget *window = sized.window;
         const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
         const QString screen = QStringLiteral("screen %1x%2")
                                    .arg(window->screen()->geometry().width())
