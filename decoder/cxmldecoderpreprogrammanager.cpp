@@ -4,6 +4,7 @@
 #include "core/privatefile.h"
 #include "core/xmlfile.h"
 #include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -149,7 +150,7 @@ int CXmlDecoderPreProgramManager::loadFile(const char *path)
         const QString kept = QString::number(m_PreProgramMap.size());
         if (aside.isEmpty()) {
             m_keepFile = true;
-            FancyMessageBox::showMessage(
+            StartupNotices::post(
                 QCoreApplication::translate("CXmlDecoderPreProgramManager",
                                             "The decoder scheme file %1 could not be read whole and could not be "
                                             "kept aside; it is left as it is and no scheme is saved over it. %2 "
@@ -158,7 +159,7 @@ int CXmlDecoderPreProgramManager::loadFile(const char *path)
         } else {
             if (!m_PreProgramMap.isEmpty())
                 saveFile();
-            FancyMessageBox::showMessage(
+            StartupNotices::post(
                 QCoreApplication::translate("CXmlDecoderPreProgramManager",
                                             "The decoder scheme file %1 could not be read whole; it was kept as %2. "
                                             "%3 scheme(s) could still be read and were kept.")

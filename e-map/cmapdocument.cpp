@@ -6,6 +6,7 @@
 #include "core/privatefile.h"
 #include "core/xmlfile.h"
 #include "shell/fancymessagebox.h"
+#include "shell/startupnotices.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -170,9 +171,10 @@ void CMapDocument::tellRefused(const QString &path)
     }
     const QString where = copy.isEmpty() ? tr("no copy could be made")
                                          : tr("a copy is kept as %1").arg(QDir::toNativeSeparators(copy));
-    FancyMessageBox::showMessage(tr("The map file %1 could not be read (damaged, too large or nested too deep); %2. "
-                                    "The maps stay empty and unchanged until the file is put right.")
-                                     .arg(QDir::toNativeSeparators(path), where));
+    // Paths are long: the notice stays until the operator has read it.
+    StartupNotices::post(tr("The map file %1 could not be read (damaged, too large or nested too deep); %2. "
+                            "The maps stay empty and unchanged until the file is put right.")
+                             .arg(QDir::toNativeSeparators(path), where));
 }
 
 bool CMapDocument::save()

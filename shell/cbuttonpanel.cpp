@@ -3,6 +3,7 @@
 #include "core/ini/cmainini.h"
 #include "shell/cfuntoolbutton.h"
 #include "shell/cstylemanager.h"
+#include "shell/flowlayout.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -19,6 +20,10 @@ int scaled(int px)
 }
 constexpr int kCaptionWrapAbove = 12;
 constexpr int kCaptionFirstBreak = 5;
+constexpr int kButtonSpacingPx = 20;
+constexpr int kRowTopPx = 20;
+// Between the lines of a row that goes on below.
+constexpr int kLineSpacingPx = 10;
 } // namespace
 
 int CButtonPanel::_index = 1;
@@ -37,9 +42,7 @@ CButtonPanel::CButtonPanel(QWidget *parent) : QWidget(parent)
     auto *inner = new QVBoxLayout(_groupBox);
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(0);
-    _hBtnLayout = new QHBoxLayout;
-    _hBtnLayout->setContentsMargins(0, 0, 0, 0);
-    _hBtnLayout->setSpacing(scaled(20));
+    _hBtnLayout = new FlowLayout(0, scaled(kButtonSpacingPx), scaled(kLineSpacingPx));
     inner->addLayout(_hBtnLayout);
     auto *tipRow = new QHBoxLayout;
     tipRow->setContentsMargins(scaled(30), 0, 0, 0);
@@ -88,7 +91,7 @@ int CButtonPanel::appendButton(const QString &text, const QString &whatsThis, QI
     button->setWhatsThis(whatsThis);
     button->setContentsMargins(0, 0, 0, 0);
 
-    _hBtnLayout->setContentsMargins(0, scaled(20), 0, 0);
+    _hBtnLayout->setContentsMargins(0, scaled(kRowTopPx), 0, 0);
     _hBtnLayout->removeWidget(_spacer);
     _hBtnLayout->addWidget(button);
     _hBtnLayout->addWidget(_spacer);

@@ -1,5 +1,6 @@
 // A titled row of picture buttons with a one-line tip under the row; each
-// button reports its id.  Used by the home page and the device configuration
+// button reports its id.  A row wider than the panel goes on in a second
+// line (and further), so no button ever lies over another.  Used by the home page and the device configuration
 // window.
 #pragma once
 
@@ -9,7 +10,7 @@
 class QButtonGroup;
 class QFrame;
 class QGroupBox;
-class QHBoxLayout;
+class FlowLayout;
 class QLabel;
 
 enum PanelType {
@@ -50,7 +51,7 @@ protected:
 private:
     static int _index;
     QButtonGroup *_buttons = nullptr;
-    QHBoxLayout *_hBtnLayout = nullptr;
+    FlowLayout *_hBtnLayout = nullptr;
     QGroupBox *_groupBox = nullptr;
     QLabel *_labelTip = nullptr;
     QFrame *_spacer = nullptr;

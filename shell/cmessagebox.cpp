@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cmath>
+
 namespace {
 constexpr int kColorBack = 34;
 constexpr int kIconPx = 32;
@@ -27,6 +29,12 @@ constexpr int kButtonHeightPx = 22;
 constexpr int kGridSpacingPx = 10;
 constexpr qreal kLayerOpacity = 0.5;
 constexpr int kBoxWithoutLayerMs = 1000;
+// The widest the box proper grows for a long text: its lines wrap at that
+// width, and never wider than two thirds of the screen.
+constexpr int kBoxMaxWidthPx = 600;
+// Where a word is broken when it is wider than a line (a path): invisible,
+// so what is drawn is the text as given.
+constexpr QChar kSoftBreak(u'\u200B');
 
 int scaled(int designPx)
 {
@@ -43,6 +51,49 @@ const char *kindName(CMessageBox::Icon icon)
     case CMessageBox::NoIcon: break;
     }
     return "message";
+}
+
+// Breaks in every run of characters without a space that is wider than
+// `width`: after the last path separator or punctuation that still fits
+// on the line, else before the character that no longer fits.
+QString breakLongWords(const QString &text, const QFontMetrics &fm, int width)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    QString run;
+    const auto flush = [&] {
+        if (fm.horizontalAdvance(run) <= width) {
+            out += run;
+            run.clear();
+            return;
+        }
+        int lineStart = 0;
+        int lastBreak = -1;
+        for (int i = 0; i < run.size(); ++i) {
+            if (fm.horizontalAdvance(run.mid(lineStart, i - lineStart + 1)) > width && i > lineStart) {
+                const int at = lastBreak > lineStart ? lastBreak : i;
+                out += run.mid(lineStart, at - lineStart) + kSoftBreak;
+                lineStart = at;
+                lastBreak = -1;
+            }
+            const QChar c = run.at(i);
+            if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('.') || c == QLatin1Char('-')
+                || c == QLatin1Char('_') || c == QLatin1Char(':') || c == QLatin1Char(','))
+                lastBreak = i + 1;
+        }
+        out += run.mid(lineStart);
+        run.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            flush();
+            out += c;
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    return out;
 }
 } // namespace
 
@@ -117,7 +168,7 @@ void CMessageBox::init(const QString &title, const QString &text)
 
 void CMessageBox::placeLayer(QWidget *parent, bool center)
 {
-    m_box->adjustSize();
+    fitBox();
     const QRect boxRect(QPoint(), m_box->size());
     if (parent && !center) {
         setGeometry(QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()));
@@ -201,15 +252,13 @@ void CMessageBox::reject()
 
 void CMessageBox::setText(const QString &text)
 {
-    label->setText(text);
-    const Qt::TextFormat format = label->textFormat();
-    label->setWordWrap(format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text)));
+    m_text = text;
     updateSize();
 }
 
 QString CMessageBox::text() const
 {
-    return label->text();
+    return m_text;
 }
 
 void CMessageBox::setIcon(Icon newIcon)
@@ -268,12 +317,68 @@ int CMessageBox::execReturnCode(QAbstractButton *button) const
     return int(customButtonList.indexOf(button));
 }
 
+QRect CMessageBox::screenArea() const
+{
+    const QScreen *s = nullptr;
+    if (parentWidget())
+        s = parentWidget()->screen();
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1440, 900);
+}
+
 void CMessageBox::updateSize()
 {
-    // Kept as the one place a later layout rule would go; the box sizes
-    // itself through its layout today.
-    if (!isVisible())
+    fitText();
+    if (!m_box->isVisible())
         return;
+    fitBox();
+    centreBoxOnScreen();
+}
+
+void CMessageBox::fitText()
+{
+    // The box proper is as wide as its text on one line, up to its widest;
+    // a longer text wraps inside it, words wider than a line (paths) too.
+    // Measured in the font the skin gives the label.
+    m_box->ensurePolished();
+    const QRect area = screenArea();
+    const int boxWidest = qMax(scaled(kBoxMinWidthPx), qMin(scaled(kBoxMaxWidthPx), area.width() * 2 / 3));
+    const QMargins margins = label->contentsMargins();
+    const int labelChrome = margins.left() + margins.right() + qMax(0, label->indent()) + 2 * label->margin();
+    const int gap = scaled(kGridSpacingPx);
+    const int textWidest = qMax(scaled(40), boxWidest - 2 * gap - gap - iconLabel->width() - labelChrome);
+
+    const Qt::TextFormat format = label->textFormat();
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(m_text));
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(label->font());
+    if (rich)
+        doc.setHtml(m_text);
+    else
+        doc.setPlainText(m_text);
+    const int oneLine = int(std::ceil(doc.idealWidth()));
+    const bool wraps = rich || oneLine > textWidest;
+    label->setWordWrap(wraps);
+    label->setText(wraps && !rich ? breakLongWords(m_text, label->fontMetrics(), textWidest) : m_text);
+    if (wraps) {
+        label->setFixedWidth(qMin(oneLine, textWidest) + labelChrome);
+    } else {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+}
+
+void CMessageBox::fitBox()
+{
+    QLayout *grid = m_box->layout();
+    grid->activate();
+    const QRect area = screenArea();
+    const int width = qMin(qMax(grid->sizeHint().width(), m_box->minimumWidth()), area.width());
+    int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->sizeHint().height();
+    height = qMin(qMax(height, m_box->minimumHeight()), area.height());
+    m_box->resize(width, height);
 }
 
 void CMessageBox::_q_buttonClicked(QAbstractButton *button)
@@ -376,6 +481,7 @@ void CMessageBox::showBox()
         m_box->raise();
         return;
     }
+    fitBox();
     centreBoxOnScreen();
     m_box->show();
     centreBoxOnScreen();
@@ -389,6 +495,7 @@ void CMessageBox::centreBoxOnScreen()
 {
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect area = s ? s->geometry() : QRect(0, 0, 1440, 900);
-    m_box->move(area.topLeft() +
-                QPoint((area.width() - m_box->width()) / 2, (area.height() - m_box->height()) / 2));
+    // Never off the screen, however long the text.
+    m_box->move(area.topLeft() + QPoint(qMax(0, (area.width() - m_box->width()) / 2),
+                                        qMax(0, (area.height() - m_box->height()) / 2)));
 }

@@ -111,6 +111,9 @@ public:
     // The box proper (object name "CMessageBox"), a window of its own.
     QFrame *box() const { return m_box; }
 
+    // Sizes the box proper for its text, icon and buttons and, when it
+    // shows, centres it again; setting the text, the picture or a button
+    // calls it.
     void updateSize();
 
 public slots:
@@ -129,6 +132,11 @@ private:
     void init(const QString &title, const QString &text);
     void placeLayer(QWidget *parent, bool center);
     void centreBoxOnScreen();
+    // The label's text and wrapping for the box's widest, and the box's size.
+    void fitText();
+    void fitBox();
+    // The free area of the screen the box shows on.
+    QRect screenArea() const;
     // Shows the box proper above the layer, or raises it when it shows.
     void showBox();
 
@@ -138,6 +146,8 @@ private:
     // What the parent showed when the layer covered it: the layer draws it
     // dimmed, so the window stays painted where nothing blends windows.
     QPixmap m_backdrop;
+    // The text as given (the label may show it with soft breaks in long words).
+    QString m_text;
     QLabel *label = nullptr;
     QLabel *iconLabel = nullptr;
     Icon icon = NoIcon;

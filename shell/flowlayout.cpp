@@ -94,6 +94,9 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
     int lineHeight = 0;
 
     for (QLayoutItem *item : itemList) {
+        // Hidden widgets and empty fillers take no place (nor a spacing).
+        if (item->isEmpty() || item->sizeHint().isEmpty())
+            continue;
         const QWidget *w = item->widget();
         int spaceX = horizontalSpacing();
         if (spaceX == -1 && w)

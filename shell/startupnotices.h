@@ -1,7 +1,9 @@
 // What the program has to tell the operator about its start (local data that
-// was damaged and set aside, a log database made anew): each notice stays on
-// the screen, over the main window, until the operator acknowledges it.  A
-// fading notice shown while the login or the splash is up goes unseen.
+// was damaged and set aside, a log database made anew), and later about a
+// file it refused and kept aside (a map file, a decoder scheme file): each
+// notice stays on the screen, over the main window, until the operator
+// acknowledges it.  A fading notice shown while the login or the splash is up
+// goes unseen, and one that names paths is gone before it is read.
 #pragma once
 
 #include <QString>

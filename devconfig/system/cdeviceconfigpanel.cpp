@@ -6,6 +6,7 @@
 #include "shell/cstylemanager.h"
 
 #include <QImageReader>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <cstring>
 
@@ -22,10 +23,25 @@ CDeviceConfigPanel::CDeviceConfigPanel(QWidget *parent) : CConfigPageBase(parent
     setObjectName(QStringLiteral("DeviceConfigPanel"));
     init(kTypeCapabilities, &_commonInfo.deviceFunction);
 
-    auto *layout = new QVBoxLayout(this);
+    // The groups scroll when their rows, gone on below in a narrow window,
+    // are taller than the window: no tile is ever drawn over another.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("DeviceConfigPanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *groups = new QWidget(scroll);
+    groups->setObjectName(QStringLiteral("DeviceConfigPanelGroups"));
+    groups->setAutoFillBackground(false);
+    scroll->setWidget(groups);
+    outer->addWidget(scroll);
+    auto *layout = new QVBoxLayout(groups);
     layout->setSpacing(kGroupSpacing);
-    const auto makeGroup = [this, layout](const QString &title) {
-        auto *group = new CButtonPanel(this);
+    const auto makeGroup = [this, groups, layout](const QString &title) {
+        auto *group = new CButtonPanel(groups);
         group->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         group->setTitle(title);
         group->setEnabled(false);

@@ -105,6 +105,56 @@ DeviceRowButton rowButtonOf(int kind, const QString &objectName, const QString &
     return b;
 }
 
+// A column narrower than its title shows the title with an ellipsis, never
+// cut on both sides.
+void elideColumnTitles(QTableView *table)
+{
+    table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+}
+
+// Sets the widths of columns 1 on, each at least as wide as its title needs
+// (the room taken from the columns that have some to spare); where the
+// titles need more than the table has, it scrolls sideways.
+void setColumnWidths(QTableView *table, QList<int> widths)
+{
+    QHeaderView *header = table->horizontalHeader();
+    QList<int> needs;
+    int lacking = 0;
+    int spare = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        needs << header->sectionSizeHint(i + 1);
+        if (widths.at(i) < needs.at(i))
+            lacking += needs.at(i) - widths.at(i);
+        else
+            spare += widths.at(i) - needs.at(i);
+    }
+    const int taken = qMin(lacking, spare);
+    int given = 0;
+    for (int i = 0; i < widths.size(); ++i) {
+        if (widths.at(i) < needs.at(i)) {
+            widths[i] = needs.at(i);
+        } else if (spare > 0) {
+            const int share = int(qint64(widths.at(i) - needs.at(i)) * taken / spare);
+            widths[i] -= share;
+            given += share;
+        }
+    }
+    // What the integer shares left over comes from the widest column with room.
+    for (int rest = taken - given; rest > 0;) {
+        int widest = -1;
+        for (int i = 0; i < widths.size(); ++i)
+            if (widths.at(i) > needs.at(i) && (widest < 0 || widths.at(i) > widths.at(widest)))
+                widest = i;
+        if (widest < 0)
+            break;
+        const int step = qMin(rest, widths.at(widest) - needs.at(widest));
+        widths[widest] -= step;
+        rest -= step;
+    }
+    for (int i = 0; i < widths.size(); ++i)
+        table->setColumnWidth(i + 1, widths.at(i));
+}
+
 void centreOnScreen(QWidget *dialog, const QWidget *page)
 {
     const QScreen *screen = page->screen() ? page->screen() : QGuiApplication::primaryScreen();
@@ -169,6 +219,7 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
         ui->ExistingDevices->setColumnWidth(c, scaled(addedWidths[c]));
     for (int c = AddedColumn_Group; c <= AddedColumn_Operation; ++c)
         ui->ExistingDevices->setColumnWidth(c, scaled(100));
+    elideColumnTitles(ui->ExistingDevices);
     ui->ExistingDevices->setObjectName(QStringLiteral("AddedDeviceTable"));
 
     for (QPushButton *b : {ui->ReSearchBtn, ui->pushButtonipv6Search, ui->AddBtn, ui->CloudAddBtn, ui->RefreshBtn,
@@ -284,6 +335,7 @@ void CDeviceManagerWidget::setupSearchedTable()
         table->setColumnWidth(c, scaled(widths[c]));
     if (hasVendorColumn())
         table->setColumnWidth(4, scaled(80));
+    elideColumnTitles(table);
     table->setObjectName(QStringLiteral("SearchedDeviceTable"));
     table->horizontalHeader()->setStretchLastSection(true);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -1008,10 +1060,6 @@ QList<int> CDeviceManagerWidget::addedColumnWidths(int tableWidth)
 void CDeviceManagerWidget::resizeEvent(QResizeEvent *event)
 {
     CDropWidget::resizeEvent(event);
-    const QList<int> searched = searchedColumnWidths(ui->searchedDevices->width(), hasVendorColumn());
-    for (int c = 0; c < searched.size(); ++c)
-        ui->searchedDevices->setColumnWidth(c + 1, searched.at(c));
-    const QList<int> added = addedColumnWidths(ui->ExistingDevices->width());
-    for (int c = 0; c < added.size(); ++c)
-        ui->ExistingDevices->setColumnWidth(c + 1, added.at(c));
+    setColumnWidths(ui->searchedDevices, searchedColumnWidths(ui->searchedDevices->width(), hasVendorColumn()));
+    setColumnWidths(ui->ExistingDevices, addedColumnWidths(ui->ExistingDevices->width()));
 }

@@ -43,7 +43,8 @@ public:
     explicit CDeviceManagerWidget(QWidget *parent = nullptr);
     ~CDeviceManagerWidget() override;
 
-    // Widths of the columns after column 0 for a table of the given width.
+    // Widths of the columns after column 0 spread over a table of the given
+    // width; a resize then widens each column its title needs more for.
     static QList<int> searchedColumnWidths(int tableWidth, bool withVendorColumn);
     static QList<int> addedColumnWidths(int tableWidth);
     // Whether a device password counts as safe: 8 bytes or more, only

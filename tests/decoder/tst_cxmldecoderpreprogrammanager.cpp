@@ -3,9 +3,12 @@
 #include "core/testseam.h"
 
 #include "decoder/cxmldecoderpreprogrammanager.h"
+#include "shell/fancymessagebox.h"
+#include "stayingnotices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -142,14 +145,26 @@ private slots:
         QFETCH(int, result);
         QFETCH(QStringList, kept);
         QVERIFY(writeFile(path(), xml));
+        FancyMessageBox::Instance()->hide(); // what an earlier row left fading
+        TestSeam::recordNotices(true);
+        const auto stopRecording = qScopeGuard([] {
+            TestSeam::recordNotices(false);
+            TestSeam::clearQueues();
+        });
         CXmlDecoderPreProgramManager store;
         QCOMPARE(store.loadFile(QFile::encodeName(path()).constData()), result);
         QCOMPARE(schemeNames(store), kept);
         const QStringList aside = QDir(m_dir->path()).entryList({"DecoderXml.xml.damaged-*"}, QDir::Files);
+        const QStringList told = ZorvikTest::acknowledgedNotices();
         if (result == 0) {
             QVERIFY(aside.isEmpty());
+            QCOMPARE(told, QStringList());
             return;
         }
+        // Told in a box that stays until acknowledged, with the copy's name.
+        QVERIFY(!FancyMessageBox::Instance()->isVisible());
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(aside.first()), qPrintable(told.first()));
         // What the file still held is kept aside whole, and a save writes a
         // new file instead of replacing it.
         QCOMPARE(aside.size(), 1);

@@ -356,17 +356,49 @@ private slots:
         QCOMPARE(CDeviceManagerWidget::searchedColumnWidths(1020, vendor), widths);
     }
 
+    // The columns are spread over the table's width, each at least as wide
+    // as its title needs (at the window's smallest too): no title is cut.
+    void resizeSpreadsTheColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("smallest window") << 1080;
+        QTest::newRow("1200") << 1200;
+        QTest::newRow("wide") << 1800;
+    }
     void resizeSpreadsTheColumns()
     {
+        QFETCH(int, width);
         CDeviceManagerWidget page;
-        page.resize(1200, 800);
+        page.resize(width, 720);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
-        CLoadingTableView *table = addedTable(&page);
-        const QList<int> expected = CDeviceManagerWidget::addedColumnWidths(table->width());
-        for (int c = 1; c < AddedColumn_Operation; ++c)
-            QCOMPARE(table->columnWidth(c), expected.at(c - 1));
-        QCOMPARE(table->columnWidth(0), int(20 * CMainIni::GetGuiScale()));
+        for (CLoadingTableView *table : {addedTable(&page), searchedTable(&page)}) {
+            const bool added = table == addedTable(&page);
+            const QList<int> spread = added ? CDeviceManagerWidget::addedColumnWidths(table->width())
+                                            : CDeviceManagerWidget::searchedColumnWidths(table->width(), table->horizontalHeader()->count() > 5);
+            QHeaderView *header = table->horizontalHeader();
+            int shown = 0;
+            int spreadSum = 0;
+            int needs = 0;
+            // The last column stretches over what is left.
+            for (int c = 1; c < header->count() - 1; ++c) {
+                const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+                QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c),
+                         qPrintable(QStringLiteral("\"%1\" %2 px wide, needs %3")
+                                        .arg(title).arg(table->columnWidth(c)).arg(header->sectionSizeHint(c))));
+                shown += table->columnWidth(c);
+                spreadSum += spread.at(c - 1);
+                needs += header->sectionSizeHint(c);
+            }
+            // Where the titles leave room, the columns share the same width
+            // as the even spread does, and a wide window keeps the spread.
+            if (needs <= spreadSum)
+                QVERIFY2(qAbs(shown - spreadSum) <= 1, qPrintable(QStringLiteral("%1 px for %2").arg(shown).arg(spreadSum)));
+            if (width == 1800)
+                for (int c = 1; c < header->count() - 1; ++c)
+                    QCOMPARE(table->columnWidth(c), spread.at(c - 1));
+            QCOMPARE(table->columnWidth(0), int(20 * CMainIni::GetGuiScale()));
+        }
     }
 
     void autoModifySwitch()

@@ -15,6 +15,8 @@
 #include "e-map/cmaplabelitem.h"
 #include "e-map/cmappreviewframe.h"
 #include "shell/cbuttonpanel.h"
+#include "shell/fancymessagebox.h"
+#include "stayingnotices.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
 #include "shell/maintabbar.h"
@@ -344,6 +346,7 @@ private slots:
     void damagedMapFileChangesNothing()
     {
         QFETCH(QByteArray, damaged);
+        FancyMessageBox::Instance()->hide(); // what an earlier function left fading
         QDir().mkpath(userFolder());
         for (const QString &old : QDir(userFolder()).entryList({"map.xml.damaged-*"}, QDir::Files))
             QVERIFY(QFile::remove(userFolder() + QLatin1Char('/') + old));
@@ -358,7 +361,10 @@ private slots:
         const QStringList copies = QDir(userFolder()).entryList({"map.xml.damaged-*"}, QDir::Files);
         QCOMPARE(copies.size(), 1);
         QCOMPARE(MapTest::readFile(userFolder() + QLatin1Char('/') + copies.first()), damaged);
-        const QStringList told = TestSeam::recordedNotices().filter(mapXml());
+        // Told in a box that stays until the operator acknowledges it (the
+        // paths are too long to read on a fading notice).
+        QVERIFY(!FancyMessageBox::Instance()->isVisible());
+        const QStringList told = ZorvikTest::acknowledgedNotices().filter(mapXml());
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().contains(copies.first()), qPrintable(told.first()));
         page->onEmapAlarm([this] {

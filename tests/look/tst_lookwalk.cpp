@@ -41,6 +41,7 @@
 #include "shell/cmessagebox.h"
 #include "shell/cloadingwidget.h"
 #include "shell/maintabbar.h"
+#include "shell/startupnotices.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
@@ -353,6 +354,12 @@ class tst_LookWalk : public QObject
         // it: the screen shows what it draws.
         if (window == page && window->isWindow() && window->parentWidget())
             judgeOnTop(window, screen, name, faults);
+        // A window of its own lies on its screen, whatever it holds.
+        if (window == page && window->isWindow() && !window->screen()->geometry().contains(window->geometry()))
+            faults.add(name, window,
+                       QStringLiteral("runs off the screen (%1x%2 on a %3x%4 screen)")
+                           .arg(window->width()).arg(window->height())
+                           .arg(window->screen()->geometry().width()).arg(window->screen()->geometry().height()));
         // Under a window manager the walk looks at what the manager adds:
         // where the windows go and which is on top.  The pages inside the
         // main window look as they do bare, where they were judged.
@@ -660,6 +667,33 @@ class tst_LookWalk : public QObject
                 }
         }
 
+        // Column titles whole, or ended with an ellipsis: a title narrower
+        // than its section's need and drawn without one is cut on both sides.
+        for (QWidget *w : widgets) {
+            auto *header = qobject_cast<QHeaderView *>(w);
+            if (!header || header->orientation() != Qt::Horizontal || !shownIn(header, window) || !header->model()
+                || header->textElideMode() != Qt::ElideNone)
+                continue;
+            const QRect port = visibleRect(header->viewport(), window);
+            for (int logical = 0; logical < header->count(); ++logical) {
+                const QString title =
+                    header->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+                const int size = header->sectionSize(logical);
+                if (title.isEmpty() || header->isSectionHidden(logical) || size <= 0)
+                    continue;
+                const QRect section(header->viewport()->mapTo(window, QPoint(header->sectionViewportPosition(logical), 0)),
+                                    QSize(size, header->height()));
+                // Only what the operator sees: a section scrolled aside is not read.
+                if (!port.intersects(section))
+                    continue;
+                const int need = header->sectionSizeHint(logical);
+                if (need > size)
+                    faults.add(name, header,
+                               QStringLiteral("column title \"%1\" cut (needs %2 px, %3 px wide)")
+                                   .arg(title).arg(need).arg(size));
+            }
+        }
+
         // The part of a table's column header right of its last column
         // continues the header, not a patch of another colour.
         for (QWidget *w : widgets) {
@@ -783,6 +817,13 @@ class tst_LookWalk : public QObject
     static void clickForWindows(QAbstractButton *button, const QString &name, const QString &theme, Faults &faults,
                                 QStringList &opened)
     {
+        actForWindows([button] { QTest::mouseClick(button, Qt::LeftButton); }, name, theme, faults, opened);
+    }
+
+    // Does `act` and judges what it opens, as clickForWindows does.
+    static void actForWindows(const std::function<void()> &act, const QString &name, const QString &theme,
+                              Faults &faults, QStringList &opened)
+    {
         const QSet<QWidget *> before = shownWindows();
         // Question boxes show as they would to an operator: they are judged
         // and left with Escape, as "No".
@@ -805,7 +846,7 @@ class tst_LookWalk : public QObject
             busy = false;
         });
         watch.start();
-        QTest::mouseClick(button, Qt::LeftButton);
+        act();
         drawn(nullptr); // windows shown by posted events
         watch.stop();
         if (QWidget *popup = QApplication::activePopupWidget())
@@ -1125,6 +1166,43 @@ class tst_LookWalk : public QObject
         m_windowTheme = theme;
         m_configJudged = {};
         return m_window.get();
+    }
+
+    // The sizes the main window takes on this screen: the size it opens at,
+    // and its smallest.
+    static void addWindowSizeRows()
+    {
+        QTest::addColumn<QSize>("size");
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const Startup::WindowPlacement opening =
+            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
+        QTest::addRow("opening size %dx%d", opening.geometry.width(), opening.geometry.height())
+            << opening.geometry.size();
+        if (opening.minimum != opening.geometry.size())
+            QTest::addRow("smallest %dx%d", opening.minimum.width(), opening.minimum.height()) << opening.minimum;
+    }
+
+    // The main window in the default theme at a size of a test's own; it
+    // takes the walk's size again when this goes.
+    struct SizedWindow
+    {
+        CZorvikMainWidget *window = nullptr;
+        QSize walkSize;
+        ~SizedWindow()
+        {
+            if (window)
+                window->resize(walkSize);
+        }
+    };
+
+    bool sizeWindow(SizedWindow &sized, const QSize &size)
+    {
+        sized.window = windowIn(QStringLiteral("default"));
+        if (!sized.window)
+            return false;
+        sized.walkSize = sized.window->size();
+        sized.window->resize(size);
+        return QTest::qWaitFor([&] { return sized.window->size() == size; }, kWaitMs);
     }
 
     void dropWindow()
@@ -1507,16 +1585,7 @@ private slots:
     // Device Config, the recorder, its first channel, "Video Detect", with
     // the main window at the size it opens at and at its smallest.  The
     // Record, Snapshot and Tour rows each lay out all 64 channels.
-    void linkageRows64_data()
-    {
-        QTest::addColumn<QSize>("size");
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const Startup::WindowPlacement opening =
-            Startup::placeMainWindow(CMainIni::lastSize(), CMainIni::minimizeSize(), available.size());
-        QTest::addRow("opening size %dx%d", opening.geometry.width(), opening.geometry.height())
-            << opening.geometry.size();
-        QTest::addRow("smallest %dx%d", opening.minimum.width(), opening.minimum.height()) << opening.minimum;
-    }
+    void linkageRows64_data() { addWindowSizeRows(); }
 
     void linkageRows64()
     {
@@ -1525,12 +1594,9 @@ private slots:
         if (underWindowManager())
             QSKIP("inside the main window: judged in the bare run");
         QFETCH(QSize, size);
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
-        QVERIFY(window);
-        const QSize walkSize = window->size();
-        window->resize(size);
-        auto restore = qScopeGuard([window, walkSize] { window->resize(walkSize); });
-        QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, kWaitMs);
+        SizedWindow sized;
+        QVERIFY(sizeWindow(sized, size));
+        CZorvikMainWidget *window = sized.window;
         const long hall = deviceAt("192.168.1.10");
         QVERIFY(hall > 0);
         QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 63),
@@ -1638,6 +1704,98 @@ private slots:
             judgeOnTop(box, screenOf(box), name + QStringLiteral(" after a click on the main window"), faults);
         }
         window->onSelectedFuction(0);
+        report(faults);
+    }
+
+    // The home page, Device Manager and the configuration window's tiles
+    // (bound to a recorder and to a PTZ dome) with the main window at the
+    // size it opens at on this screen and at its smallest: no tile over
+    // another, every caption and column title whole.
+    void pagesAtTheScreensSizes_data() { addWindowSizeRows(); }
+    void pagesAtTheScreensSizes()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        if (underWindowManager())
+            QSKIP("inside the main window: judged in the bare run");
+        QFETCH(QSize, size);
+        SizedWindow sized;
+        QVERIFY(sizeWindow(sized, size));
+        CZorvikMainWidget *window = sized.window;
+        const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+        const QString screen = QStringLiteral("screen %1x%2")
+                                   .arg(window->screen()->geometry().width())
+                                   .arg(window->screen()->geometry().height());
+        Faults faults;
+        window->onSelectedFuction(0);
+        drawn(window);
+        judge(window, window->homeWidget(), QStringLiteral("Home") + at, screen, faults);
+        QWidget *manager = openTile(window, QStringLiteral("Device Manager"));
+        QVERIFY(manager);
+        judge(window, manager, QStringLiteral("Device Manager") + at, screen, faults);
+        auto *config = qobject_cast<CDeviceConfigWidget *>(openTile(window, QStringLiteral("Device Config")));
+        QVERIFY(config);
+        // The dome offers the most general tiles (a row wider than the
+        // window's smallest), the recorder the most groups.
+        long dome = 0;
+        for (const DeviceKind &kind : std::as_const(m_kinds))
+            if (kind.kind == QLatin1String("PTZ dome"))
+                dome = kind.id;
+        QVERIFY(dome > 0);
+        for (const auto &[kind, device] : {std::pair{QStringLiteral("recorder"), m_recorder},
+                                           std::pair{QStringLiteral("PTZ dome"), dome}}) {
+            QVERIFY(bindInTree(config, device, -1) != -2);
+            QTRY_VERIFY_WITH_TIMEOUT(config->configPanel()->isEnabled()
+                                         && config->configPanel()->group(CapabilityRules::GroupGeneral)->isEnabled(),
+                                     kWaitMs);
+            KestrinSim_WaitIdle(kWaitMs);
+            drawn(window);
+            judge(window, config->configPanel(), QStringLiteral("Configuration window, ") + kind + at, screen,
+                  faults);
+        }
+        window->onSelectedFuction(0);
+        report(faults);
+    }
+
+    // Message boxes with long texts, as the start tells what it found (a
+    // removed key, a damaged settings file, a refused map file): each text
+    // whole inside its box, the box on the screen.
+    void longNotices()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const QString screen = QStringLiteral("screen %1x%2")
+                                   .arg(window->screen()->geometry().width())
+                                   .arg(window->screen()->geometry().height());
+        const QStringList texts = {
+            QStringLiteral("The stored passwords of 1 device(s) cannot be opened, because their key was missing (key "
+                           "file /home/operator/.local/share/Zorvik/kestrin/client.key was made anew). Enter the "
+                           "passwords of these devices again: 192.168.1.12"),
+            QStringLiteral("The program settings file /opt/zorvik/config.ini could not be read; it was kept as "
+                           "/opt/zorvik/config.ini.damaged-20261215-114200, and the settings returned to their "
+                           "defaults."),
+            QStringLiteral("The map file /home/operator/.local/share/Zorvik/users/admin/emap/map.xml could not be "
+                           "read (damaged, too large or nested too deep); a copy is kept as "
+                           "/home/operator/.local/share/Zorvik/users/admin/emap/map.xml.damaged-20261215-114200. "
+                           "The maps stay empty and unchanged until the file is put right."),
+        };
+        Faults faults;
+        QStringList opened;
+        StartupNotices::reset();
+        auto forget = qScopeGuard([] { StartupNotices::reset(); });
+        for (const QString &text : texts)
+            StartupNotices::post(text);
+        // The boxes show one after the other from the window's event loop;
+        // each is judged and left with Escape.
+        actForWindows(
+            [window, &opened, n = texts.size()] {
+                StartupNotices::showOver(window);
+                (void)QTest::qWaitFor([&opened, n] { return opened.size() >= n; }, kWaitMs);
+            },
+            QStringLiteral("Start-up notice"), screen, faults, opened);
+        QCOMPARE(opened.size(), texts.size());
         report(faults);
     }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <functional>
 
 // How a box ends without a button pressed.
@@ -164,6 +165,80 @@ private slots:
         QVERIFY(icon->pixmap().isNull());
         box.setIcon(CMessageBox::Warning); // not in this skin: no picture
         QVERIFY(icon->pixmap().isNull());
+    }
+
+    // A text wider than the box wraps inside it, a path too, and the box
+    // stays on the screen; a short text keeps its one line.
+    void wholeTextInsideTheBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("short") << "Plain text stays on one line" << false;
+        QTest::newRow("removed key")
+            << "The stored passwords of 1 device(s) cannot be opened, because their key was missing (key file "
+               "/home/operator/.local/share/Zorvik/kestrin/client.key was made anew). Enter the passwords of these "
+               "devices again: 192.168.1.12"
+            << true;
+        QTest::newRow("damaged config.ini")
+            << "The program settings file /opt/zorvik/config.ini could not be read; it was kept as "
+               "/opt/zorvik/config.ini.damaged-20261215-114200, and the settings returned to their defaults."
+            << true;
+        QTest::newRow("one long path")
+            << "/home/operator/.local/share/Zorvik/users/admin/emap/pictures/first-floor-east-wing-"
+               "corridor-and-stairs-with-the-loading-bay.png.damaged-20261215-114200"
+            << true;
+    }
+    void wholeTextInsideTheBox()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        QWidget parent;
+        parent.setGeometry(40, 40, 700, 500);
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        CMessageBox box(CMessageBox::Warning, "Prompt", text, CMessageBox::NoButton, &parent, false);
+        box.addButton("OK", CMessageBox::ActionRole);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.box()));
+        auto *label = box.box()->findChild<QLabel *>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(box.text(), text);
+        // The text as the label draws it, without the soft breaks, is the text given.
+        QCOMPARE(QString(label->text()).remove(QChar(0x200B)), text);
+        QCOMPARE(label->wordWrap(), wraps);
+
+        // Every line of the text, laid out as the label wraps it, lies inside the label.
+        const QRect room = label->contentsRect().adjusted(label->indent(), 0, 0, 0);
+        QTextLayout lines(label->text(), label->font());
+        QTextOption option;
+        option.setWrapMode(wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        lines.setTextOption(option);
+        qreal height = 0;
+        qreal widest = 0;
+        lines.beginLayout();
+        for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+            if (wraps)
+                line.setLineWidth(room.width());
+            height += line.height();
+            widest = qMax(widest, line.naturalTextWidth());
+        }
+        lines.endLayout();
+        QVERIFY2(widest <= room.width() + 1,
+                 qPrintable(QStringLiteral("a line %1 px wide in %2 px").arg(widest).arg(room.width())));
+        QVERIFY2(height <= room.height() + 2,
+                 qPrintable(QStringLiteral("%1 px of lines in %2 px").arg(height).arg(room.height())));
+        QVERIFY(label->geometry().right() < box.box()->width());
+        // The box proper on the screen.
+        const QRect screen = box.box()->screen()->geometry();
+        QVERIFY2(screen.contains(box.box()->frameGeometry()),
+                 qPrintable(QStringLiteral("box at %1,%2 %3x%4")
+                                .arg(box.box()->x()).arg(box.box()->y())
+                                .arg(box.box()->width()).arg(box.box()->height())));
+        if (!wraps)
+            QCOMPARE(lines.lineCount(), 1);
+        else
+            QVERIFY(lines.lineCount() > 1);
+        box.close();
     }
 
     void layerCoversParentAndBoxIsCentred()
