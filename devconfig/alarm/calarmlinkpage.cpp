@@ -30,6 +30,10 @@ constexpr int kValueMask = 0xFFFF;
 // Set on a PTZ channel item the operator changed: only those go back
 // rewritten, the others as the device sent them.
 constexpr int kEditedRole = Qt::UserRole + 1;
+// The link of a PTZ channel item, whole: the packed item data holds a value
+// to 16 bits only, and a device may store any int.
+constexpr int kTypeRole = Qt::UserRole + 2;
+constexpr int kValueRole = Qt::UserRole + 3;
 
 const char *const kOperationNames[kPtzOperations] = {
     QT_TRANSLATE_NOOP("CAlarmLinkPage", "None"),
@@ -38,9 +42,11 @@ const char *const kOperationNames[kPtzOperations] = {
     QT_TRANSLATE_NOOP("CAlarmLinkPage", "Pattern"),
 };
 
+// The item data of a link: the value kept to its 16 bits, so that it never
+// reaches into the type's.
 int packLink(int type, int value)
 {
-    return int((quint32(type) << kTypeShift) | quint32(value));
+    return int((quint32(type) << kTypeShift) | (quint32(value) & kValueMask));
 }
 
 void setShown(std::initializer_list<QWidget *> widgets, bool shown)
@@ -296,6 +302,13 @@ void CAlarmLinkPage::setPtzItem(int index, int type, int value)
         : QStringLiteral("%1%2-%3").arg(text("Channel")).arg(index + 1).arg(name);
     m_link.ptzChannel->setItemText(index, label);
     m_link.ptzChannel->setItemData(index, packLink(type, value));
+    m_link.ptzChannel->setItemData(index, type, kTypeRole);
+    m_link.ptzChannel->setItemData(index, value, kValueRole);
+}
+
+std::pair<int, int> CAlarmLinkPage::ptzLink(int index) const
+{
+    return {m_link.ptzChannel->itemData(index, kTypeRole).toInt(), m_link.ptzChannel->itemData(index, kValueRole).toInt()};
 }
 
 // ---------------------------------------------------------------------------
@@ -305,13 +318,13 @@ void CAlarmLinkPage::onPTZActivitionChannelSelected(int nIndex)
 {
     if (nIndex < 0 || !m_link.ptzOperation)
         return;
-    const int data = m_link.ptzChannel->itemData(nIndex).toInt();
+    const auto [type, value] = ptzLink(nIndex);
     if (m_link.ptzValue)
-        m_link.ptzValue->setText(QString::number(data & kValueMask));
+        m_link.ptzValue->setText(QString::number(value));
     {
         const QSignalBlocker blocker(m_link.ptzOperation);
         // An action type the list lacks leaves it without a current item.
-        m_link.ptzOperation->setCurrentIndex(data >> kTypeShift);
+        m_link.ptzOperation->setCurrentIndex(type >= 0 && type < kPtzOperations ? type : -1);
     }
     if (m_link.ptzOperation->currentIndex() >= 0)
         onPTZActiveOprSelected(m_link.ptzOperation->currentIndex());
@@ -326,11 +339,10 @@ void CAlarmLinkPage::onPTZActiveOprSelected(int nOperation)
         return;
     if (m_link.ptzValue)
         m_link.ptzValue->setVisible(nOperation != 0 && m_ptzShown);
-    const int data = m_link.ptzChannel->itemData(index).toInt();
-    const int value = data & kValueMask;
+    const auto [type, value] = ptzLink(index);
     if (m_link.ptzValue)
         m_link.ptzValue->setText(QString::number(value));
-    if (nOperation != (data >> kTypeShift))
+    if (nOperation != type)
         m_link.ptzChannel->setItemData(index, true, kEditedRole);
     setPtzItem(index, nOperation, value);
 }
@@ -345,7 +357,10 @@ void CAlarmLinkPage::onPTZActivitionParamEdit(const QString &typed)
         return;
     m_link.ptzChannel->setItemText(
         index, QStringLiteral("%1%2-%3-%4").arg(text("Channel")).arg(index + 1).arg(ptzOperationName(operation), typed));
-    m_link.ptzChannel->setItemData(index, packLink(operation, typed.toInt()));
+    const int value = typed.toInt();
+    m_link.ptzChannel->setItemData(index, packLink(operation, value));
+    m_link.ptzChannel->setItemData(index, operation, kTypeRole);
+    m_link.ptzChannel->setItemData(index, value, kValueRole);
     m_link.ptzChannel->setItemData(index, true, kEditedRole);
 }
 
@@ -470,8 +485,8 @@ bool CAlarmLinkPage::saveLinkage()
         for (int i = 0; i < n; ++i) {
             if (!m_link.ptzChannel->itemData(i, kEditedRole).toBool())
                 continue;
-            const int data = m_link.ptzChannel->itemData(i).toInt();
-            e.PtzLink[i] = tagKestrin_PtzLinkConfig{data >> kTypeShift, data & kValueMask};
+            const auto [type, value] = ptzLink(i);
+            e.PtzLink[i] = tagKestrin_PtzLinkConfig{type, value};
             edited = true;
         }
         // The PTZ switch is the device's until the operator sets an action.

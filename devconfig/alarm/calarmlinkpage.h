@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QList>
 #include <climits>
+#include <utility>
 
 class CAlarmPeriod;
 class CCheckGroupWidget;
@@ -219,6 +220,8 @@ private:
     void fillChannelSelector(int channels, bool goodRead);
     void loadPtz(int channels);
     void setPtzItem(int index, int type, int value);
+    // The action type and value of a PTZ channel item, as read or edited.
+    std::pair<int, int> ptzLink(int index) const;
     // Writes a mask back: the channels the operator clicked as shown, every
     // other byte as read; its switch then says whether any channel is set.
     static void storeMask(const CCheckGroupWidget *mask, const QByteArray &read, char *field, bool &enabled);

@@ -50,8 +50,13 @@ void COsdInfoDlg::initData(int lines, int channel, const tagKestrin_OSDInfoConfi
         auto *field = new COSDInfoLineEdit(this, kLineUnits);
         field->setFixedSize(CConfigPageBase::scaled(kFieldWidth), CConfigPageBase::scaled(kFieldHeight));
         field->setObjectName(QStringLiteral("lineEditOsd%1").arg(p));
-        if (inRecord)
+        if (inRecord) {
+            // The device's line is shown whole: the width budget cuts what
+            // is typed, not what the device holds.
+            const QSignalBlocker unfiltered(field);
             field->setText(LocalText::readField(info->vOSDInfoAll[channel].ppInfo[p]));
+        }
+        field->setProperty("shownLine", field->text());
         ui->gridLayout->addWidget(field, p / 2, p % 2);
         m_osdLineMap.insert(p, field);
     }
@@ -62,8 +67,12 @@ void COsdInfoDlg::getOsdInfo(tagKestrin_OSDInfoConfigAll *info) const
 {
     if (!info || m_nChannel < 0 || m_nChannel >= kKestrinOverlayChannels)
         return;
+    // A line left as it showed keeps the device's bytes: one the field
+    // cannot show whole (no terminator, bytes after a zero, bytes of no
+    // character) goes back as it came.
     for (int p = 0; p < m_nOsdNum; ++p)
-        if (const COSDInfoLineEdit *field = m_osdLineMap.value(p))
+        if (const COSDInfoLineEdit *field = m_osdLineMap.value(p);
+            field && field->text() != field->property("shownLine").toString())
             LocalText::writeField(info->vOSDInfoAll[m_nChannel].ppInfo[p], field->text());
 }
 

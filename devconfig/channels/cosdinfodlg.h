@@ -1,6 +1,6 @@
 // The dialog in which the user types a channel's extra text lines: one
 // field per line, two to a row, each cut to 32 units while typing.  OK
-// writes every line back into the record's text line block.
+// writes the lines the user changed back into the record's text line block.
 #pragma once
 
 #include "shell/framelesswidget.h"
@@ -25,8 +25,9 @@ public:
     // Fields for `lines` lines (within the record's 12) of `channel`
     // (within its 64 slots), filled from the block.
     void initData(int lines, int channel, const tagKestrin_OSDInfoConfigAll *info);
-    // Writes each field into its line of the channel, at most 63 bytes
-    // ending on a whole character.
+    // Writes each field the user changed into its line of the channel, at
+    // most 63 bytes ending on a whole character; a line left as shown keeps
+    // its bytes.
     void getOsdInfo(tagKestrin_OSDInfoConfigAll *info) const;
 
     Ui::COsdInfoDlg *form() const { return ui; }

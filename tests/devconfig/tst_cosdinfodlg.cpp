@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(dialog.form()->btnCancel->text(), QString("Cancel"));
     }
 
-    // OK writes the four lines of its channel, also unchanged ones, within
-    // their slots; nothing else of the block changes.
+    // OK writes the lines of its channel the user changed, within their
+    // slots; nothing else of the block changes.
     void writesOnlyItsChannelsLines()
     {
         auto block = linesBlock();
@@ -163,6 +163,65 @@ private slots:
         QCOMPARE(QByteArray(block->vOSDInfoAll[3].ppInfo[2], 5), QByteArray("ABCD\0", 5));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(&block->vOSDInfoAll[4]), 796),
                  before.mid(int(offsetof(tagKestrin_OSDInfoConfigAll, vOSDInfoAll[4])), 796));
+    }
+
+    // Lines the field cannot show as the device holds them: OK untouched
+    // gives each back byte for byte, and the field shows the device's text
+    // whole (the budget cuts what is typed).
+    void untouchedLinesKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QString>("shown");
+        const QByteArray letters40 = QByteArray("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+        QTest::newRow("40 letters") << letters40 << QString::fromLatin1(letters40);
+        const QByteArray full(64, 'q');
+        QTest::newRow("64 bytes, no terminator") << full << QString(64, QLatin1Char('q'));
+        QTest::newRow("AB, zero, XYZ") << QByteArray("AB\0XYZ", 6) << QStringLiteral("AB");
+        QTest::newRow("20 two-byte characters") << LocalText::toLocal8(kCjk.repeated(20)) << kCjk.repeated(20);
+        QTest::newRow("bytes of no character") << QByteArray("\xFF\xFE\x80") << QString();
+    }
+    void untouchedLinesKeepTheirBytes()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QString, shown);
+        auto block = linesBlock();
+        char *line = block->vOSDInfoAll[3].ppInfo[1];
+        std::memset(line, 0, kKestrinOsdLineBytes);
+        std::memcpy(line, slot.constData(), size_t(slot.size()));
+        const QByteArray before = bytesOf(*block);
+        COsdInfoDlg dialog;
+        dialog.initData(4, 3, block.get());
+        if (!shown.isNull())
+            QCOMPARE(dialog.lineEdit(1)->text(), shown);
+        dialog.show();
+        QTest::mouseClick(dialog.form()->btnOK, Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        dialog.getOsdInfo(block.get());
+        QCOMPARE(bytesOf(*block), before);
+    }
+
+    // A line the user edits is written as typed, cut by the budget while
+    // typing; the lines beside it keep their bytes.
+    void editedLineIsWrittenAsTyped()
+    {
+        auto block = linesBlock();
+        char *line = block->vOSDInfoAll[3].ppInfo[0];
+        std::memset(line, 0, kKestrinOsdLineBytes);
+        std::memcpy(line, QByteArray(40, 'k').constData(), 40);
+        std::memcpy(block->vOSDInfoAll[3].ppInfo[1], "AB\0XYZ", 6);
+        const QByteArray second(block->vOSDInfoAll[3].ppInfo[1], kKestrinOsdLineBytes);
+        COsdInfoDlg dialog;
+        dialog.initData(4, 3, block.get());
+        dialog.show();
+        COSDInfoLineEdit *field = dialog.lineEdit(0);
+        field->setFocus();
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("z"));
+        QCOMPARE(field->text(), QString(32, QLatin1Char('k')));
+        dialog.getOsdInfo(block.get());
+        QCOMPARE(QByteArray(block->vOSDInfoAll[3].ppInfo[0], kKestrinOsdLineBytes),
+                 QByteArray(32, 'k') + QByteArray(32, '\0'));
+        QCOMPARE(QByteArray(block->vOSDInfoAll[3].ppInfo[1], kKestrinOsdLineBytes), second);
     }
 
     void buttonsAcceptAndReject()

@@ -180,6 +180,58 @@ private slots:
         QCOMPARE(sentRights(sent, 32), (QStringList{"ShutDown", "FooRight"}));
     }
 
+    // A group's name and memo the form's typing limits or its name rule
+    // would not let through: shown whole, and an untouched Modify sends
+    // them back byte for byte.
+    void untouchedModifyKeepsTheDevicesTexts_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("memo");
+        QTest::newRow("20-character name, 31-byte memo")
+            << QByteArray("night_shift_viewers2") << QByteArray("memo of the night shift viewers");
+        QTest::newRow("bytes of no character") << QByteArray("grp\xFF\xFE\x80") << QByteArray("\xFF\xFE\x80");
+        QTest::newRow("a name the rule refuses") << QByteArray("[night]") << QByteArray();
+    }
+    void untouchedModifyKeepsTheDevicesTexts()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, memo);
+        auto record = groupsRecord({"none", name}, kRights);
+        tagKestrin_UserGroupInfo &group = record->groupList[1];
+        putName(group.memo, memo.constData());
+        CUserManagerAddGroup d;
+        QVERIFY(d.setAddGroupInfo(m_h.device(), -1, kModify, record.get(), &m_language) > 0);
+        d.show();
+        child<QComboBox>(d, "comboBoxGroupName")->setCurrentIndex(1);
+        QCOMPARE(child<QLineEdit>(d, "lineEditGroup")->text(), LocalText::readField(group.name));
+        QCOMPARE(child<QLineEdit>(d, "lineEditDescribe")->text(), LocalText::readField(group.memo));
+        const QByteArray sent = pressOk(d, kModify);
+        QCOMPARE(sent.size(), kModifySize);
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
+        QCOMPARE(sent.mid(0, 32), QByteArray(group.name, 32));
+        QCOMPARE(sent.mid(68, 32), QByteArray(group.name, 32));
+        QCOMPARE(sent.mid(36, 32), QByteArray(group.memo, 32));
+    }
+
+    // The limits hold for what is typed, also when the dialog opens for
+    // adding after it showed a longer name of the device.
+    void typingStopsAtTheLimits()
+    {
+        auto record = groupsRecord({"none", "night_shift_viewers2"}, kRights);
+        putName(record->groupList[1].memo, "memo of the night shift viewers");
+        CUserManagerAddGroup d;
+        QVERIFY(d.setAddGroupInfo(m_h.device(), -1, kModify, record.get(), &m_language) > 0);
+        child<QComboBox>(d, "comboBoxGroupName")->setCurrentIndex(1);
+        QVERIFY(d.setAddGroupInfo(m_h.device(), -1, kAdd, record.get(), &m_language) > 0);
+        d.show();
+        auto *name = child<QLineEdit>(d, "lineEditGroup");
+        auto *memo = child<QLineEdit>(d, "lineEditDescribe");
+        QTest::keyClicks(name, QString(20, QLatin1Char('n')));
+        QTest::keyClicks(memo, QString(31, QLatin1Char('m')));
+        QCOMPARE(name->text(), QString(15, QLatin1Char('n')));
+        QCOMPARE(memo->text(), QString(25, QLatin1Char('m')));
+    }
+
     void modifyingWithoutGroupsSendsNothing()
     {
         auto record = groupsRecord({}, kRights);

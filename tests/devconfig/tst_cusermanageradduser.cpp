@@ -134,6 +134,23 @@ private slots:
         QCOMPARE(QByteArray(sent.constData() + 4 + 2 * 32, 32), QByteArray(32, '\0'));
     }
 
+    // The chosen group goes out by its name as the device sent it, bytes of
+    // no character and all.
+    void groupGoesOutByTheDevicesBytes()
+    {
+        const QByteArray group("grp\xFF\xFE\x80");
+        auto record = groupsRecord({group}, {"ShutDown"});
+        record->groupList[0].rigthNum = 1;
+        putName(record->groupList[0].rights[0], "ShutDown");
+        CUserManagerAddUser d;
+        QVERIFY(d.setAddUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        fill(d, QStringLiteral("op1"), QString(), QString());
+        const QByteArray sent = pressOk(d);
+        QCOMPARE(sent.size(), kUserSize);
+        QCOMPARE(sent.mid(kGroupnameAt, 32), QByteArray(record->groupList[0].name, 32));
+    }
+
     void checksBeforeSending_data()
     {
         QTest::addColumn<QString>("name");

@@ -109,6 +109,21 @@ private slots:
         QCOMPARE(d.requests().pending(kType), 0);
     }
 
+    // The user goes out by the name the device sent, bytes of no character
+    // and all.
+    void userGoesOutByTheDevicesBytes()
+    {
+        auto record = groupsRecord({"ops"}, {"ShutDown"});
+        addUser(*record, {QByteArray("op\xFF\xFE\x80"), "ops", {"ShutDown"}});
+        CUserManagerModifyPassword d;
+        QVERIFY(d.setAddUserInfo(m_h.device(), -1, kType, record.get()) > 0);
+        d.show();
+        child<QLineEdit>(d, "lineEditOldPassword")->setText(QStringLiteral("old"));
+        QTest::mouseClick(ok(d), Qt::LeftButton);
+        QCOMPARE(d.requests().pending(kType), 1);
+        QCOMPARE(QByteArray(d.requests().record(kType, 0), 32), QByteArray(record->userList[0].name, 32));
+    }
+
     void refusedBeforeSending_data()
     {
         QTest::addColumn<QString>("old");

@@ -188,6 +188,69 @@ private slots:
         QCOMPARE(sent.at(kNameAt + 31), '\0');
     }
 
+    // Names and memos the device holds that the form's typing limits or
+    // its name rule would not let through: shown whole, and an untouched
+    // Modify sends them back byte for byte, the group's name too.
+    void untouchedModifyKeepsTheDevicesTexts_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("memo");
+        QTest::addColumn<QByteArray>("group");
+        QTest::newRow("20-character name, 31-byte memo")
+            << QByteArray("operator_station_20x") << QByteArray("memo of the night shift account")
+            << QByteArray("night_shift_viewers2");
+        QTest::newRow("bytes of no character") << QByteArray("op\xFF\xFE\x80") << QByteArray("\xFF\xFE\x80")
+                                               << QByteArray("grp\xFF\xFE\x80");
+        QTest::newRow("a name the rule refuses") << QByteArray("john.doe") << QByteArray("m") << QByteArray("one");
+    }
+    void untouchedModifyKeepsTheDevicesTexts()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, memo);
+        QFETCH(QByteArray, group);
+        auto record = groupsRecord({"none", group, "two"}, kRights);
+        addUser(*record, {name, group, {"ShutDown"}, false, true, memo});
+        const tagKestrin_DeviceUserInfo &user = record->userList[0];
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        QCOMPARE(child<QLineEdit>(d, "lineEditUser")->text(), LocalText::readField(user.name));
+        QCOMPARE(child<QLineEdit>(d, "lineEditDescribe")->text(), LocalText::readField(user.memo));
+        const QByteArray sent = pressModify(d);
+        QCOMPARE(sent.size(), kModifySize);
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
+        const QByteArray nameField(user.name, 32);
+        QCOMPARE(sent.mid(kOldNameAt, 32), nameField);
+        QCOMPARE(sent.mid(kNameAt, 32), nameField);
+        QCOMPARE(sent.mid(kMemoAt, 32), QByteArray(user.memo, 32));
+        QCOMPARE(sent.mid(kGroupnameAt, 32), QByteArray(record->groupList[1].name, 32));
+    }
+
+    // The limits hold for what is typed: 16 characters of a name, 25 of a
+    // memo, also after a longer name of the device was shown.
+    void typingStopsAtTheLimits()
+    {
+        auto record = usersRecord({{"operator_station_20x", "one", {"ShutDown"}, false, true,
+                                    "memo of the night shift account"},
+                                   {"op", "one", {"ShutDown"}, false, true}});
+        CUserManagerModifyUser d;
+        QVERIFY(d.setModifyUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        child<QComboBox>(d, "comboBoxUserName")->setCurrentIndex(1);
+        auto *name = child<QLineEdit>(d, "lineEditUser");
+        auto *memo = child<QLineEdit>(d, "lineEditDescribe");
+        name->clear();
+        memo->clear();
+        QTest::keyClicks(name, QString(20, QLatin1Char('n')));
+        QTest::keyClicks(memo, QString(31, QLatin1Char('m')));
+        QCOMPARE(name->text(), QString(16, QLatin1Char('n')));
+        QCOMPARE(memo->text(), QString(25, QLatin1Char('m')));
+        const QByteArray sent = pressModify(d);
+        QCOMPARE(fieldAt(sent, kOldNameAt), QByteArray("op"));
+        QCOMPARE(fieldAt(sent, kNameAt), QByteArray(16, 'n'));
+        QCOMPARE(fieldAt(sent, kMemoAt), QByteArray(25, 'm'));
+    }
+
     void nothingCheckedSendsNothing()
     {
         auto record = usersRecord({{"op", "three", {"ShutDown"}, false, true}});

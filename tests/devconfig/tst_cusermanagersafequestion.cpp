@@ -282,6 +282,59 @@ private slots:
         QCOMPARE(fieldAt(stored, phone ? kMailAt : kPhoneAt), QByteArray());
     }
 
+    // What the device stores that the checks would refuse if it were typed:
+    // an untouched OK is never refused and the device keeps every byte.
+    void untouchedSaveKeepsTheRecord_data()
+    {
+        QTest::addColumn<bool>("contact");
+        QTest::addColumn<bool>("chinese");
+        // Where the device's record differs from the answered one: bytes at
+        // an offset.
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("answer filling its 256 bytes") << false << false << kAnswer1At << QByteArray(256, 'a');
+        QTest::newRow("answer filling its 256 bytes, with contact") << true << false << kAnswer1At
+                                                                   << QByteArray(256, 'a');
+        QTest::newRow("answer of bytes of no character")
+            << false << false << kAnswer2At << QByteArray("\xFF\xFE\x80") + QByteArray(253, '\0');
+        QTest::newRow("empty answer on a chosen question") << false << false << kAnswer1At << QByteArray(256, '\0');
+        QTest::newRow("mail the rule refuses") << true << false << kMailAt << QByteArray("bad") + QByteArray(61, '\0');
+        QTest::newRow("mail filling its 64 bytes") << true << false << kMailAt << QByteArray(58, 'm') + "@b.com";
+        QTest::newRow("phone of 7 digits") << true << true << kPhoneAt << QByteArray("1380000") + QByteArray(57, '\0');
+        QTest::newRow("no mail, verification by contact") << true << false << kMailAt << QByteArray(64, '\0');
+        QTest::newRow("verification 2") << true << false << kVerifyAt << QByteArray("\2\0\0\0", 4);
+        QTest::newRow("verification 2, no contact boxes") << false << false << kVerifyAt << QByteArray("\2\0\0\0", 4);
+        QTest::newRow("verification by app, no contact boxes") << false << false << kVerifyAt << QByteArray(4, '\0');
+    }
+    void untouchedSaveKeepsTheRecord()
+    {
+        QFETCH(bool, contact);
+        QFETCH(bool, chinese);
+        QFETCH(int, at);
+        QFETCH(QByteArray, bytes);
+        if (chinese)
+            CMainIni::setLanguage(QStringLiteral("SimpChinese"));
+        QByteArray record = answeredRecord();
+        record.replace(at, int(bytes.size()), bytes);
+        QVERIFY(open(contact, record));
+        const QByteArray stored = pressOk();
+        QCOMPARE(TestSeam::recordedNotices().size(), 1); // the save's result
+        QVERIFY(TestSeam::recordedNotices().constFirst().endsWith(QLatin1String("Save Config Success")));
+        QCOMPARE(stored, record);
+    }
+
+    // A stored answer's question changed with the answer left empty is an
+    // answer to give, not one kept.
+    void newQuestionNeedsAnAnswer()
+    {
+        QByteArray record = answeredRecord();
+        record.replace(kAnswer1At, 256, QByteArray(256, '\0'));
+        QVERIFY(open(false, record));
+        child<QComboBox>("comboBoxQuestion1")->setCurrentIndex(3);
+        QVERIFY(pressOk().isEmpty());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Answer cannot be empty!"});
+    }
+
     void mailShownWithoutAStoredPhone()
     {
         CMainIni::setLanguage(QStringLiteral("SimpChinese"));

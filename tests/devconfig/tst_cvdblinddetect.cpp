@@ -229,6 +229,46 @@ private slots:
         QVERIFY(CConfigPageBase::flagOf(e.bLog));
     }
 
+    // A PTZ link whose value passes 16 bits: the device's action is shown
+    // with its value, an untouched save gives the link back as read, and a
+    // value typed keeps the action.
+    void ptzLinkBeyondSixteenBits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("preset 131072") << 1 << 131072 << "Channel1-Preset-131072" << "Preset";
+        QTest::newRow("none 65536") << 0 << 65536 << "Channel1-None" << "None";
+        QTest::newRow("cruise 70000") << 2 << 70000 << "Channel1-Cruise-70000" << "Cruise";
+        QTest::newRow("pattern -1") << 3 << -1 << "Channel1-Pattern--1" << "Pattern";
+    }
+    void ptzLinkBeyondSixteenBits()
+    {
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        QFETCH(QString, operation);
+        Record seeded = blindRecord(4, 0, 2);
+        seeded.pBlindConfigs.hEvent.PtzLink[0] = {type, value};
+        QVERIFY(open(seeded));
+        QCOMPARE(ui()->comboBoxPTZActivitionChannel->currentIndex(), 0);
+        QCOMPARE(ui()->comboBoxPTZActivitionChannel->itemText(0), text);
+        QCOMPARE(ui()->comboBoxPTZActionOpr->currentText(), operation);
+        QCOMPARE(ui()->lineEditPTZActivitionParam->text(), QString::number(value));
+        const QByteArray asRead = m_h.stored(kType, kChannel, kSize);
+        QCOMPARE(saveAndRead(), asRead);
+        if (type == 0)
+            return; // no value to type for no action
+        QVERIFY(open(seeded));
+        ui()->lineEditPTZActivitionParam->clear();
+        QTest::keyClicks(ui()->lineEditPTZActivitionParam, "7");
+        QCOMPARE(ui()->comboBoxPTZActivitionChannel->itemText(0), QStringLiteral("Channel1-%1-7").arg(operation));
+        const auto saved = recordOf<Record>(saveAndRead());
+        QCOMPARE(saved.pBlindConfigs.hEvent.PtzLink[0].iType, type);
+        QCOMPARE(saved.pBlindConfigs.hEvent.PtzLink[0].iValue, 7);
+    }
+
     // Shown delays out of range: the notice, nothing sent, the page usable.
     void delayChecks_data()
     {

@@ -46,6 +46,10 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QComboBox>
+#include <QPointer>
 #include <QApplication>
 #include <QTimer>
 #include <QSet>
@@ -2046,6 +2050,379 @@ private slots:
                   channel);
         }
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
+    }
+
+    // Dialogs holding device texts and numbers their forms cannot show, on
+    // records that hold them: the text line dialog of a camera's channel
+    // (lines past the line budget, without a terminator, with bytes after a
+    // zero or of no character), and the device user page's Modify User,
+    // Modify Group and security questions (names and memos longer than the
+    // typing limits, an answer filling its field, contacts the checks
+    // refuse, a verification number of neither choice), then the walk's
+    // off-grid records.  OK or save untouched: nothing refused, and the
+    // device holds exactly what it held.
+    void dialogsKeepWhatTheirFormsCannotShow()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        CDeviceConfigWidget *window = config();
+        const quint32 seed = walkSeed();
+        QRandomGenerator random(seed);
+        QStringList faults, met;
+        const auto visitOf = [this](const char *pageClass, const char *device, int channel) {
+            for (Visit v : std::as_const(m_visits))
+                if (v.pageClass == QLatin1String(pageClass)) {
+                    v.device = m_devices.value(QLatin1String(device));
+                    v.channel = channel;
+                    return std::optional<Visit>(v);
+                }
+            return std::optional<Visit>();
+        };
+        const auto putBytes = [](char *field, int size, const QByteArray &bytes) {
+            std::memset(field, 0, size_t(size));
+            std::memcpy(field, bytes.constData(), size_t(qMin(size, int(bytes.size()))));
+        };
+
+        // The text line dialog (and the overlay page's other dialogs) on the
+        // camera's channel, with the text lines offered.
+        using Overlay = tagKestrin_OUTPUT_MODE_CONFIG_INFO;
+        const std::optional<Visit> overlay = visitOf("COutputModeConfig", "IPC Entrance", 0);
+        QVERIFY2(overlay, "no overlay page met");
+        CConfigPageBase *page = reachRead(*overlay, faults);
+        QVERIFY2(page, "the overlay page is not reached on the camera's channel");
+        const int overlayType = page->configType();
+        const QByteArray overlayFactory = heldRecord(*overlay, page, overlay->channel);
+        QCOMPARE(overlayFactory.size(), int(sizeof(Overlay)));
+        const auto withLines = [&](QByteArray r, const QList<QByteArray> &lines) {
+            auto *o = reinterpret_cast<Overlay *>(r.data());
+            r[int(offsetof(Overlay, stOutPutConfig.bSupportOSD))] = 1;
+            r[int(offsetof(Overlay, stOutPutConfig.bIsIPC))] = 1;
+            for (int i = 0; i < lines.size(); ++i)
+                putBytes(o->stOutPutConfig.stOSDInfoCfgs.vOSDInfoAll[overlay->channel].ppInfo[i], kKestrinOsdLineBytes,
+                         lines.at(i));
+            return r;
+        };
+        // The text line button: the dialog button in the row of the text
+        // line box's switch.
+        const auto osdTrigger = [](QWidget *top) {
+            auto *box = top->findChild<QCheckBox *>(QStringLiteral("checkBoxOsd"));
+            QGridLayout *grid = nullptr;
+            for (QGridLayout *g : top->findChildren<QGridLayout *>())
+                if (box && g->indexOf(box) >= 0)
+                    grid = g;
+            if (!grid || !box->isVisible())
+                return -1;
+            int row = -1, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+            const QList<QAbstractButton *> buttons = dialogButtons(top);
+            for (int i = 0; i < buttons.size(); ++i) {
+                const int at = grid->indexOf(buttons.at(i));
+                int r = -1;
+                if (at >= 0)
+                    grid->getItemPosition(at, &r, &column, &rows, &columns);
+                if (at >= 0 && r == row)
+                    return i;
+            }
+            return -1;
+        };
+        const QByteArray letters40("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn");
+        const QByteArray full(kKestrinOsdLineBytes, 'q');
+        const QByteArray afterZero("AB\0XYZ", 6);
+        const QByteArray wide = QByteArray("\xD6\xD0").repeated(20); // 20 two-byte characters
+        const QByteArray noCharacter("\xFF\xFE\x80");
+        QList<QPair<QString, QByteArray>> overlayRecords{
+            {QStringLiteral("lines past the budget, unterminated, after a zero, two-byte"),
+             withLines(overlayFactory, {letters40, full, afterZero, wide})},
+            {QStringLiteral("a line of bytes of no character"),
+             withLines(overlayFactory, {noCharacter, wide, afterZero, letters40})},
+        };
+        for (const auto &[what, record] : offGridRecords(overlayFactory, random))
+            overlayRecords.append({what, withLines(record, {})});
+        for (const auto &[what, record] : std::as_const(overlayRecords)) {
+            QCOMPARE(KestrinSim_SeedConfigRecord(overlay->device, overlay->channel, overlayType, record.constData(),
+                                                 int(record.size())),
+                     1);
+            page = reach(*overlay);
+            if (!page || !QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) || !settle(window)) {
+                faults << QStringLiteral("COutputModeConfig with the record %1: not reached").arg(what);
+                continue;
+            }
+            const int trigger = osdTrigger(window->stack()->currentWidget());
+            if (trigger < 0)
+                faults << QStringLiteral("COutputModeConfig with the record %1: no text line button").arg(what);
+            else
+                tryDialog(*overlay, trigger, -1, nullptr, what, faults, met);
+        }
+        QCOMPARE(KestrinSim_SeedConfigRecord(overlay->device, overlay->channel, overlayType,
+                                             overlayFactory.constData(), int(overlayFactory.size())),
+                 1);
+        if (!met.contains(QStringLiteral("COutputModeConfig -> COsdInfoDlg")))
+            faults << QStringLiteral("the text line dialog was not met");
+
+        // The device user page of a recorder offering every function.
+        const std::optional<Visit> users = visitOf("CUserManagerConfig", "Walk Recorder", -1);
+        QVERIFY2(users, "no device user page met");
+        const long recorder = users->device;
+        // Accounts as a device may hold them, past the form's typing limits.
+        const QByteArray groupName("night_shift_viewers2");
+        const QByteArray userName("operator_station_20x");
+        const QByteArray memo31("memo of the night shift account");
+        tagKestrin_UserGroupInfo group{};
+        putBytes(group.name, kKestrinAccountNameBytes, groupName);
+        putBytes(group.memo, kKestrinAccountNameBytes, memo31);
+        group.rigthNum = 2;
+        putBytes(group.rights[0], kKestrinAccountNameBytes, "QueryLog");
+        putBytes(group.rights[1], kKestrinAccountNameBytes, "SysInfo");
+        tagKestrin_DeviceUserInfo user{};
+        putBytes(user.name, kKestrinAccountNameBytes, userName);
+        putBytes(user.Groupname, kKestrinAccountNameBytes, groupName);
+        putBytes(user.memo, kKestrinAccountNameBytes, memo31);
+        user.rigthNum = 1;
+        putBytes(user.rights[0], kKestrinAccountNameBytes, "QueryLog");
+        user.shareable = true;
+        tagKestrin_DeviceUserInfo dotted = user;
+        putBytes(dotted.name, kKestrinAccountNameBytes, "night.operator");
+        putBytes(dotted.memo, kKestrinAccountNameBytes, noCharacter);
+        QCOMPARE(Kestrin_Client_SetDeviceConfig(recorder, -1, DeviceConfig_UserManagerAddGroup,
+                                                reinterpret_cast<const char *>(&group), int(sizeof group)),
+                 1);
+        for (const tagKestrin_DeviceUserInfo *u : {&user, &dotted})
+            QCOMPARE(Kestrin_Client_SetDeviceConfig(recorder, -1, DeviceConfig_UserManagerAddUser,
+                                                    reinterpret_cast<const char *>(u), int(sizeof *u)),
+                     1);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        auto accounts = std::make_unique<tagKestrin_UserManageInfo>();
+        QCOMPARE(KestrinSim_ReadConfigRecord(recorder, -1, DeviceConfig_UserManager, reinterpret_cast<char *>(accounts.get()),
+                                             int(sizeof *accounts)),
+                 1);
+        const int userCount = qBound(0, accounts->userNum, kKestrinMaxUsers);
+        const int groupCount = qBound(0, accounts->groupNum, kKestrinMaxGroups);
+        QVERIFY2(userCount >= 5 && groupCount >= 3, "the accounts were not added");
+
+        // Opens a modal dialog of the page by its button, picks the entry
+        // of the dialog's list to act on, presses `press` untouched and
+        // waits until the dialog has its answer and ends.
+        const auto modifyUntouched = [&](const QString &button, const char *list, int entry, const QString &name) {
+            if (!reachRead(*users, faults))
+                return;
+            QWidget *top = window->stack()->currentWidget();
+            QAbstractButton *opener = nullptr;
+            for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->isEnabled() && buttonText(b) == button)
+                    opener = b;
+            if (!opener) {
+                faults << name + QStringLiteral(": no \"%1\" on the page").arg(button);
+                return;
+            }
+            const QSet<QWidget *> before = shownWindows();
+            const Holdings held = holdingsOf(recorder);
+            QPointer<QDialog> dialog;
+            bool pressed = false, done = false;
+            QElapsedTimer clock;
+            clock.start();
+            QTimer timer;
+            timer.setInterval(20);
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                if (!pressed) {
+                    dialog = newDialog(before);
+                    if (!dialog) {
+                        if (clock.elapsed() > kWaitMs) {
+                            faults << name + QStringLiteral(": no dialog opened");
+                            done = true;
+                            timer.stop();
+                        }
+                        return;
+                    }
+                    auto *box = dialog->findChild<QComboBox *>(QLatin1String(list));
+                    QAbstractButton *modify = nullptr;
+                    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                        if (b->isVisible() && buttonText(b) == QLatin1String("Modify"))
+                            modify = b;
+                    if (!box || entry >= box->count() || !modify) {
+                        faults << name + QStringLiteral(": %1 has no entry %2 or no Modify")
+                                             .arg(QString::fromLatin1(dialog->metaObject()->className()))
+                                             .arg(entry);
+                        dialog->reject();
+                        done = true;
+                        timer.stop();
+                        return;
+                    }
+                    box->setCurrentIndex(entry);
+                    if (!modify->isEnabled()) {
+                        faults << name + QStringLiteral(": Modify disabled");
+                        dialog->reject();
+                        done = true;
+                        timer.stop();
+                        return;
+                    }
+                    const QString pair = QStringLiteral("CUserManagerConfig -> %1")
+                                             .arg(QString::fromLatin1(dialog->metaObject()->className()));
+                    if (!met.contains(pair))
+                        met << pair;
+                    TestSeam::recordNotices(true);
+                    pressed = true;
+                    clock.restart();
+                    QTest::mouseClick(modify, Qt::LeftButton);
+                    return;
+                }
+                KestrinSim_WaitIdle(0);
+                if (dialog && dialog->isVisible() && clock.elapsed() < kWaitMs)
+                    return;
+                timer.stop();
+                done = true;
+                const QStringList refused = refusals();
+                if (!refused.isEmpty() || (dialog && dialog->isVisible()))
+                    faults << name + QStringLiteral(": untouched Modify refused: ") + refused.join(QStringLiteral(" | "));
+                if (dialog && dialog->isVisible())
+                    dialog->reject();
+            });
+            timer.start();
+            QTest::mouseClick(opener, Qt::LeftButton);
+            if (!QTest::qWaitFor([&done] { return done; }, 3 * kWaitMs))
+                faults << name + QStringLiteral(": the dialog never ended");
+            timer.stop();
+            TestSeam::recordNotices(false);
+            settle(window);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            const QStringList changed = changes(held, holdingsOf(recorder));
+            if (!changed.isEmpty())
+                faults << name + QStringLiteral(": untouched Modify changed ") + changed.join(QStringLiteral("; "));
+        };
+        for (int u = 0; u < userCount; ++u) {
+            const QString who = QString::fromLatin1(QByteArray(accounts->userList[u].name,
+                                                               qstrnlen(accounts->userList[u].name, 32)));
+            if (who == QLatin1String("admin"))
+                continue; // its name, group and rights are not for changing
+            modifyUntouched(QStringLiteral("Modify User"), "comboBoxUserName", u,
+                            QStringLiteral("Modify User of \"%1\"").arg(who));
+        }
+        for (int g = 0; g < groupCount; ++g)
+            modifyUntouched(QStringLiteral("Modify Group"), "comboBoxGroupName", g,
+                            QStringLiteral("Modify Group of group %1").arg(g + 1));
+
+        // The security questions window: saved untouched on answers and
+        // contacts the checks would refuse as typed, then on the off-grid
+        // records with two questions chosen.
+        using Safe = tagKestrin_SafeQustion;
+        QByteArray safeFactory(int(sizeof(Safe)), '\0');
+        QCOMPARE(KestrinSim_ReadConfigRecord(recorder, -1, DeviceConfig_UserManagerSafeQuestion, safeFactory.data(),
+                                             int(safeFactory.size())),
+                 1);
+        const auto safeRecord = [&](QByteArray r, const std::function<void(tagKestrin_PasswordSafety &)> &change) {
+            tagKestrin_PasswordSafety &s = reinterpret_cast<Safe *>(r.data())->stPasswordSafty;
+            s.PwdResetQs[0].questionIndex = 1;
+            s.PwdResetQs[1].questionIndex = 2;
+            if (change)
+                change(s);
+            return r;
+        };
+        QByteArray answered = safeRecord(safeFactory, [&](tagKestrin_PasswordSafety &s) {
+            putBytes(s.PwdResetQs[0].strAnswer, kKestrinQuestionBytes, "Stored01");
+            putBytes(s.PwdResetQs[1].strAnswer, kKestrinQuestionBytes, "Stored02");
+            s.iVerifyCodeRestorePwdType = 1;
+            putBytes(s.resetMailAddr, 64, "x@y.z");
+            putBytes(s.strPhone, 64, "13800000000");
+        });
+        QList<QPair<QString, QByteArray>> safeRecords{
+            {QStringLiteral("an answer filling its 256 bytes"), safeRecord(answered, [&](tagKestrin_PasswordSafety &s) {
+                 std::memset(s.PwdResetQs[0].strAnswer, 'a', kKestrinQuestionBytes);
+             })},
+            {QStringLiteral("a mail the rule refuses, verification 2"),
+             safeRecord(answered, [&](tagKestrin_PasswordSafety &s) {
+                 putBytes(s.resetMailAddr, 64, "bad");
+                 s.iVerifyCodeRestorePwdType = 2;
+             })},
+            {QStringLiteral("a mail filling its 64 bytes, an answer of no character"),
+             safeRecord(answered, [&](tagKestrin_PasswordSafety &s) {
+                 std::memset(s.resetMailAddr, 'm', 64);
+                 putBytes(s.PwdResetQs[1].strAnswer, kKestrinQuestionBytes, noCharacter);
+             })},
+            {QStringLiteral("no contact, verification by contact"),
+             safeRecord(answered, [&](tagKestrin_PasswordSafety &s) {
+                 std::memset(s.resetMailAddr, 0, 64);
+                 std::memset(s.strPhone, 0, 64);
+             })},
+        };
+        for (const auto &[what, record] : offGridRecords(safeFactory, random))
+            safeRecords.append({what, safeRecord(record, {})});
+        for (const auto &[what, record] : std::as_const(safeRecords)) {
+            const QString name = QStringLiteral("SafeQuestion with the record %1").arg(what);
+            QCOMPARE(KestrinSim_SeedConfigRecord(recorder, -1, DeviceConfig_UserManagerSafeQuestion,
+                                                 record.constData(), int(record.size())),
+                     1);
+            if (!reachRead(*users, faults))
+                continue;
+            QWidget *top = window->stack()->currentWidget();
+            QAbstractButton *opener = nullptr;
+            for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->isEnabled() && buttonText(b) == QLatin1String("SafeQuestion"))
+                    opener = b;
+            if (!opener) {
+                faults << name + QStringLiteral(": no \"SafeQuestion\" on the page");
+                continue;
+            }
+            QTest::mouseClick(opener, Qt::LeftButton);
+            QWidget *questions = nullptr;
+            QTest::qWaitFor(
+                [&questions] {
+                    for (QWidget *w : QApplication::topLevelWidgets())
+                        if (w->isVisible() && qstrcmp(w->metaObject()->className(), "CUserManagerSafeQuestion") == 0)
+                            questions = w;
+                    return questions && questions->isEnabled();
+                },
+                kWaitMs);
+            settle(window);
+            if (!questions || !questions->isEnabled()) {
+                faults << name + QStringLiteral(": the window did not read");
+                continue;
+            }
+            if (!met.contains(QStringLiteral("CUserManagerConfig -> CUserManagerSafeQuestion")))
+                met << QStringLiteral("CUserManagerConfig -> CUserManagerSafeQuestion");
+            QAbstractButton *ok = nullptr;
+            for (QAbstractButton *b : questions->findChildren<QAbstractButton *>())
+                if (b->isVisible() && b->isEnabled() && buttonText(b) == QLatin1String("OK"))
+                    ok = b;
+            if (!ok) {
+                faults << name + QStringLiteral(": no OK");
+                questions->close();
+                continue;
+            }
+            const Holdings held = holdingsOf(recorder);
+            TestSeam::recordNotices(true);
+            QTest::mouseClick(ok, Qt::LeftButton);
+            settle(window);
+            QTest::qWaitFor([questions] { return questions->isEnabled() || questions->isVisible(); }, kWaitMs);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            const QStringList refused = refusals();
+            if (!refused.isEmpty() || questions->isVisible())
+                faults << name + QStringLiteral(": untouched OK refused: ") + refused.join(QStringLiteral(" | "));
+            TestSeam::recordNotices(false);
+            questions->close();
+            const QStringList changed = changes(held, holdingsOf(recorder));
+            if (!changed.isEmpty())
+                faults << name + QStringLiteral(": untouched OK changed ") + changed.join(QStringLiteral("; "));
+        }
+        QCOMPARE(KestrinSim_SeedConfigRecord(recorder, -1, DeviceConfig_UserManagerSafeQuestion,
+                                             safeFactory.constData(), int(safeFactory.size())),
+                 1);
+
+        // The device gets its own accounts back.
+        for (const tagKestrin_DeviceUserInfo *u : {&user, &dotted})
+            Kestrin_Client_SetDeviceConfig(recorder, -1, DeviceConfig_UserManagerDeleteUser,
+                                           reinterpret_cast<const char *>(u), int(sizeof *u));
+        Kestrin_Client_SetDeviceConfig(recorder, -1, DeviceConfig_UserManagerDeleteGroup,
+                                       reinterpret_cast<const char *>(&group), int(sizeof group));
+        KestrinSim_WaitIdle(kWaitMs);
+        settle(window);
+        qInfo("dialogs met on what their forms cannot show: %s", qPrintable(met.join(QStringLiteral("; "))));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
+        for (const char *pair : {"COutputModeConfig -> COsdInfoDlg", "CUserManagerConfig -> CUserManagerModifyUser",
+                                 "CUserManagerConfig -> CUserManagerAddGroup",
+                                 "CUserManagerConfig -> CUserManagerSafeQuestion"})
+            QVERIFY2(met.contains(QLatin1String(pair)), pair);
     }
 };
 

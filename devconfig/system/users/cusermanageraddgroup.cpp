@@ -30,7 +30,6 @@ constexpr int kMarginTopPx = 60;
 constexpr int kSpacingPx = 10;
 constexpr int kInnerSpacingPx = 6;
 
-using UserManagerCommon::readText;
 using UserManagerCommon::writeText;
 
 } // namespace
@@ -126,8 +125,8 @@ int CUserManagerAddGroup::setAddGroupInfo(long lDeviceID, int nChannel, int nCon
     // Every right the device offers, one row each.
     m_rightNames = UserManagerCommon::offeredRights(*_userManagerInfo);
     UserManagerCommon::fillRightRows(m_RightModel, m_rightNames, _strRight_Language);
-    ui->lineEditGroup->clear();
-    ui->lineEditDescribe->clear();
+    UserManagerCommon::showDeviceText(ui->lineEditGroup, QString());
+    UserManagerCommon::showDeviceText(ui->lineEditDescribe, QString());
     addGroupInfo(0);
     // Modifying with no group to modify: nothing can be sent.
     ui->toolButtonOK->setEnabled(!modify || ui->comboBoxGroupName->count() > 0);
@@ -139,17 +138,19 @@ void CUserManagerAddGroup::addGroupInfo(int index)
     if (index < 0 || !_userManagerInfo)
         return;
     if (_nConfigType != kTypeModify) {
-        ui->lineEditGroup->clear();
-        ui->lineEditDescribe->clear();
+        UserManagerCommon::showDeviceText(ui->lineEditGroup, QString());
+        UserManagerCommon::showDeviceText(ui->lineEditDescribe, QString());
         UserManagerCommon::checkAllRightRows(m_RightModel, Qt::Checked);
         return;
     }
     if (index >= std::clamp(_userManagerInfo->groupNum, 0, kKestrinMaxGroups))
         return;
     const tagKestrin_UserGroupInfo &g = _userManagerInfo->groupList[index];
-    ui->lineEditGroup->setText(readText(g.name));
-    ui->lineEditDescribe->setText(readText(g.memo));
+    // Shown whole: the typing limits hold for what is typed.
+    UserManagerCommon::showDeviceText(ui->lineEditGroup, g.name);
+    UserManagerCommon::showDeviceText(ui->lineEditDescribe, g.memo);
     UserManagerCommon::checkRightRows(m_RightModel, m_rightNames, UserManagerCommon::readRights(g.rigthNum, g.rights));
+    m_shownRights = UserManagerCommon::checkedRightRows(m_RightModel, m_rightNames);
 }
 
 int CUserManagerAddGroup::getNumByRightLanguage(const QString &name) const
@@ -174,29 +175,42 @@ void CUserManagerAddGroup::onGroupNameChanged(int index)
 
 void CUserManagerAddGroup::onbtnOK()
 {
-    if (!_userManagerInfo || !isTrueName(ui->lineEditGroup->text()))
+    if (!_userManagerInfo)
         return;
     const bool modify = _nConfigType == kTypeModify;
+    // The name rule is for a name typed: a group's own name, left as shown,
+    // goes back as it is.
+    if ((!modify || UserManagerCommon::deviceTextEdited(ui->lineEditGroup)) && !isTrueName(ui->lineEditGroup->text()))
+        return;
     tagKestrin_UserGroupInfo *group = nullptr;
     if (modify) {
-        // The group to change, by the name the device knows it by; with no
-        // group chosen there is nothing to send.
+        // The group to change, by the name the device knows it by, byte for
+        // byte; with no group chosen there is nothing to send.
         const int index = ui->comboBoxGroupName->currentIndex();
-        if (!_modifyGroupInfo || index < 0)
+        if (!_modifyGroupInfo || index < 0 || index >= std::clamp(_userManagerInfo->groupNum, 0, kKestrinMaxGroups))
             return;
+        const tagKestrin_UserGroupInfo &read = _userManagerInfo->groupList[index];
         std::memset(_modifyGroupInfo.get(), 0, sizeof(tagKestrin_ConfigModifyGroup));
-        writeText(_modifyGroupInfo->GroupName, ui->comboBoxGroupName->itemData(index).toString());
+        UserManagerCommon::copyName(_modifyGroupInfo->GroupName, read.name);
         group = &_modifyGroupInfo->Group;
+        UserManagerCommon::writeDeviceText(group->memo, ui->lineEditDescribe, read.memo);
+        UserManagerCommon::writeDeviceText(group->name, ui->lineEditGroup, read.name);
     } else {
         if (!_groupInfo)
             return;
         std::memset(_groupInfo.get(), 0, sizeof(tagKestrin_UserGroupInfo));
         group = _groupInfo.get();
+        writeText(group->memo, ui->lineEditDescribe->text());
+        writeText(group->name, ui->lineEditGroup->text());
     }
-    writeText(group->memo, ui->lineEditDescribe->text());
-    writeText(group->name, ui->lineEditGroup->text());
     const QStringList rights = UserManagerCommon::checkedRightRows(m_RightModel, m_rightNames);
     UserManagerCommon::writeRights(group->rigthNum, group->rights, rights);
+    // Rights left as shown go back as the device sent them, in its order.
+    if (modify && rights == m_shownRights) {
+        const tagKestrin_UserGroupInfo &read = _userManagerInfo->groupList[ui->comboBoxGroupName->currentIndex()];
+        group->rigthNum = read.rigthNum;
+        std::memcpy(group->rights, read.rights, sizeof group->rights);
+    }
     if (rights.isEmpty()) {
         FancyMessageBox::showMessage(tr("Empty Authority"));
         return;

@@ -59,5 +59,7 @@ private:
     QStandardItemModel *m_RightModel = nullptr;
     // The right name of each row of the table.
     QStringList m_rightNames;
+    // The rights the shown group's rows checked when it was shown.
+    QStringList m_shownRights;
     AccountRequests m_requests;
 };

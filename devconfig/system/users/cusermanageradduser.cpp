@@ -163,7 +163,11 @@ void CUserManagerAddUser::onbtnOK()
     writeText(user.memo, ui->lineEditDescribe->text());
     writeText(user.name, ui->lineEditUserName->text());
     writeText(user.passWord, password);
-    writeText(user.Groupname, ui->comboBoxGroup->currentData().toString());
+    // The group by its name as the device sent it, byte for byte.
+    const int group = ui->comboBoxGroup->currentIndex();
+    std::memset(user.Groupname, 0, sizeof user.Groupname);
+    if (group >= 0 && group < std::clamp(_userManagerInfo->groupNum, 0, kKestrinMaxGroups))
+        UserManagerCommon::copyName(user.Groupname, _userManagerInfo->groupList[group].name);
     user.shareable = ui->checkBoxSharable->isChecked();
     const QStringList rights = UserManagerCommon::checkedRightRows(m_RightModel, m_rowRights);
     std::memset(user.rights, 0, sizeof user.rights);

@@ -106,8 +106,9 @@ void CUserManagerDeleteGroup::addGroupInfo(int index)
     if (index < 0 || index >= groupCount())
         return;
     const tagKestrin_UserGroupInfo &g = _userManagerInfo->groupList[index];
-    ui->lineEditGroupName->setText(readText(g.name));
-    ui->lineEditDescribe->setText(readText(g.memo));
+    // Shown whole, however long the device's name is.
+    UserManagerCommon::showDeviceText(ui->lineEditGroupName, g.name);
+    UserManagerCommon::showDeviceText(ui->lineEditDescribe, g.memo);
 }
 
 void CUserManagerDeleteGroup::onGroupNameChanged(int index)

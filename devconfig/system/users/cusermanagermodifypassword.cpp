@@ -102,10 +102,10 @@ void CUserManagerModifyPassword::addUserInfo()
     ui->comboBoxUserName->clear();
     if (!_userManagerInfo)
         return;
-    for (int i : UserManagerCommon::shownUsers(*_userManagerInfo, bIsIPC)) {
-        const QString name = readText(_userManagerInfo->userList[i].name);
-        ui->comboBoxUserName->addItem(name, name);
-    }
+    // Each entry carries the user's place in the list: the request names the
+    // user by the bytes the device sent.
+    for (int i : UserManagerCommon::shownUsers(*_userManagerInfo, bIsIPC))
+        ui->comboBoxUserName->addItem(readText(_userManagerInfo->userList[i].name), i);
 }
 
 void CUserManagerModifyPassword::onbtnOK()
@@ -118,12 +118,15 @@ void CUserManagerModifyPassword::onbtnOK()
     const QString oldPassword = ui->lineEditOldPassword->text();
     if (!UserManagerCommon::checkPasswordsFit({oldPassword, newPassword}))
         return;
-    if (!_modifyPasswordInfo || ui->comboBoxUserName->currentIndex() < 0)
+    if (!_modifyPasswordInfo || !_userManagerInfo || ui->comboBoxUserName->currentIndex() < 0)
         return;
-    const QString user = ui->comboBoxUserName->currentData(Qt::UserRole).toString();
-    m_bModiftAdminPsw = user == kAdmin;
+    const int u = ui->comboBoxUserName->currentData(Qt::UserRole).toInt();
+    if (u < 0 || u >= std::clamp(_userManagerInfo->userNum, 0, kKestrinMaxUsers))
+        return;
+    const char(&user)[kKestrinAccountNameBytes] = _userManagerInfo->userList[u].name;
+    m_bModiftAdminPsw = readText(user) == kAdmin;
     tagKestrin_ConfigModifyPassword &m = *_modifyPasswordInfo;
-    writeText(m.sUserName, user);
+    UserManagerCommon::copyName(m.sUserName, user);
     writeText(m.Password, oldPassword);
     writeText(m.NewPassword, newPassword);
     // Each request keeps a record of its own until its result: a second OK

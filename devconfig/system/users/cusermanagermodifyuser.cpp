@@ -152,8 +152,9 @@ void CUserManagerModifyUser::ShowUserInfo(int index)
         return;
     const tagKestrin_DeviceUserInfo &user = _userManagerInfo->userList[u];
     const QString name = readText(user.name);
-    ui->lineEditUser->setText(name);
-    ui->lineEditDescribe->setText(readText(user.memo));
+    // Shown whole: the typing limits hold for what is typed.
+    UserManagerCommon::showDeviceText(ui->lineEditUser, user.name);
+    UserManagerCommon::showDeviceText(ui->lineEditDescribe, user.memo);
     // The account's own setting: editing only the memo must not make a
     // single-login account sharable.
     ui->checkBoxSharable->setChecked(recordFlag(user.shareable));
@@ -174,6 +175,8 @@ void CUserManagerModifyUser::ShowUserInfo(int index)
         ui->comboBoxGroup->setCurrentIndex(groupCount() > 0 ? group : -1);
     }
     showRights(groupCount() > 0 ? group : -1, u);
+    m_shownGroup = ui->comboBoxGroup->currentIndex();
+    m_shownRights = UserManagerCommon::checkedRightRows(m_RightModel, m_rowRights);
 }
 
 void CUserManagerModifyUser::showRights(int group, int user)
@@ -234,22 +237,37 @@ void CUserManagerModifyUser::onIsSelectAll(int state)
 
 void CUserManagerModifyUser::onbtnOK()
 {
-    if (!_userManagerInfo || !_userModifyInfo || !isTrueName(ui->lineEditUser->text()))
+    if (!_userManagerInfo || !_userModifyInfo)
+        return;
+    // The name rule is for a name typed: the device's own name, left as
+    // shown, goes back as it is.
+    if (UserManagerCommon::deviceTextEdited(ui->lineEditUser) && !isTrueName(ui->lineEditUser->text()))
         return;
     const int u = currentUser();
     if (u < 0)
         return;
+    const tagKestrin_DeviceUserInfo &user = _userManagerInfo->userList[u];
     tagKestrin_ConfigModifyUser &m = *_userModifyInfo;
     // The password field stays zero: the device keeps the user's password.
     std::memset(&m, 0, sizeof m);
-    writeText(m.UserName, ui->comboBoxUserName->currentText());
-    writeText(m.User.name, ui->lineEditUser->text());
-    writeText(m.User.memo, ui->lineEditDescribe->text());
-    writeText(m.User.Groupname, ui->comboBoxGroup->currentData().toString());
-    m.User.reserved = _userManagerInfo->userList[u].reserved;
+    // Names the device sent go back byte for byte: the user by the name it
+    // knows, the group by its own.
+    UserManagerCommon::copyName(m.UserName, user.name);
+    UserManagerCommon::writeDeviceText(m.User.name, ui->lineEditUser, user.name);
+    UserManagerCommon::writeDeviceText(m.User.memo, ui->lineEditDescribe, user.memo);
+    const int group = ui->comboBoxGroup->currentIndex();
+    if (group >= 0 && group < groupCount())
+        UserManagerCommon::copyName(m.User.Groupname, _userManagerInfo->groupList[group].name);
+    m.User.reserved = user.reserved;
     m.User.shareable = ui->checkBoxSharable->isChecked();
     const QStringList rights = UserManagerCommon::checkedRightRows(m_RightModel, m_rowRights);
     UserManagerCommon::writeRights(m.User.rigthNum, m.User.rights, rights);
+    // The user's group and rights left as shown go back as the device sent
+    // them, in its order.
+    if (group == m_shownGroup && rights == m_shownRights) {
+        m.User.rigthNum = user.rigthNum;
+        std::memcpy(m.User.rights, user.rights, sizeof m.User.rights);
+    }
     if (rights.isEmpty()) {
         FancyMessageBox::showMessage(tr("Empty Authority"));
         return;

@@ -65,5 +65,8 @@ private:
     bool bIsIPC = false;
     // The rights the table's rows stand for, in row order.
     QStringList m_rowRights;
+    // The group and the checked rights shown for the user.
+    int m_shownGroup = -1;
+    QStringList m_shownRights;
     AccountRequests m_requests;
 };

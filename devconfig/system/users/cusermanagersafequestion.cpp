@@ -188,6 +188,10 @@ void CUserManagerSafeQuestion::onUpdateConfig(int nType, long lDeviceID, int nCh
     } else {
         ui->btnCancel->show();
     }
+    // What the form showed of the device's contact and verification: left
+    // so, they go back as they came.
+    m_shownContactItem = m_bShowContactInfo ? ui->comboBoxContact->currentIndex() : -1;
+    m_shownVerify = m_btnGroup->checkedId();
     // After a failed read the record is not the device's: nothing to save
     // from it.  Cancel stays.
     ui->btnOK->setEnabled(nResult > 0);
@@ -302,6 +306,7 @@ void CUserManagerSafeQuestion::onSaveConfig()
     // would wipe what the page does not show.
     if (!canSave())
         return;
+    tagKestrin_PasswordSafety &safety = _config->stPasswordSafty;
     const int q1 = comboValue(ui->comboBoxQuestion1);
     const int q2 = comboValue(ui->comboBoxQuestion2);
     if (q1 == q2) {
@@ -321,19 +326,32 @@ void CUserManagerSafeQuestion::onSaveConfig()
         FancyMessageBox::showMessage(tr("Answer do not match!"));
         return;
     }
-    if (a1.isEmpty() || a2.isEmpty()) {
-        FancyMessageBox::showMessage(tr("Answer cannot be empty!"));
-        return;
+    // The checks of answers and contact are for what the operator typed: a
+    // stored one left as shown (on its stored question) is never refused.
+    const QString answers[] = {a1, a2};
+    const int questions[] = {q1, q2};
+    bool answerKept[2];
+    for (int p = 0; p < 2; ++p) {
+        const tagKestrin_PwdResetQsPair &pair = safety.PwdResetQs[p];
+        answerKept[p] = questions[p] == pair.questionIndex && answers[p] == fieldText(pair.strAnswer);
     }
-    // An answer is never cut: a cut answer is not the one typed.
-    for (const QString &a : {a1, a2}) {
-        if (LocalText::toLocal8(a).size() >= kKestrinQuestionBytes) {
+    for (int p = 0; p < 2; ++p) {
+        if (!answerKept[p] && answers[p].isEmpty()) {
+            FancyMessageBox::showMessage(tr("Answer cannot be empty!"));
+            return;
+        }
+    }
+    // An answer typed is never cut: a cut answer is not the one typed.
+    for (int p = 0; p < 2; ++p) {
+        if (!answerKept[p] && LocalText::toLocal8(answers[p]).size() >= kKestrinQuestionBytes) {
             FancyMessageBox::showMessage(tr("Answer is too long!"));
             return;
         }
     }
+    const bool contactKept = m_bShowContactInfo && m_shownContactItem >= 0
+        && ui->comboBoxContact->currentIndex() == m_shownContactItem && t == storedContact(m_shownContactItem);
     const QString contactNotice = phoneChosen() ? tr("Phone Number Error!") : tr("Email Format Error!");
-    if (m_bShowContactInfo && ui->radioButtonContact->isChecked()) {
+    if (m_bShowContactInfo && !contactKept && ui->radioButtonContact->isChecked()) {
         if (t.isEmpty()) {
             FancyMessageBox::showMessage(tr("Contact cannot be empty!"));
             return;
@@ -344,15 +362,12 @@ void CUserManagerSafeQuestion::onSaveConfig()
             return;
         }
     }
-    // A contact that fills its field would lose its terminator.
-    if (m_bShowContactInfo && LocalText::toLocal8(t).size() >= kContactBytes) {
+    // A contact typed that fills its field would lose its terminator.
+    if (m_bShowContactInfo && !contactKept && LocalText::toLocal8(t).size() >= kContactBytes) {
         FancyMessageBox::showMessage(contactNotice);
         return;
     }
 
-    tagKestrin_PasswordSafety &safety = _config->stPasswordSafty;
-    const QString answers[] = {a1, a2};
-    const int questions[] = {q1, q2};
     for (int p = 0; p < 2; ++p) {
         tagKestrin_PwdResetQsPair &pair = safety.PwdResetQs[p];
         pair.questionIndex = questions[p];
@@ -366,13 +381,18 @@ void CUserManagerSafeQuestion::onSaveConfig()
         MD5Encrypt(digest, local.constData());
         std::memcpy(pair.strAnswer, digest, kDigestChars);
     }
-    if (m_bShowContactInfo) {
+    // A contact left as shown keeps both contacts' bytes; one the operator
+    // changed is written and the other kind cleared.
+    if (m_bShowContactInfo && !contactKept) {
         char *kept = phoneChosen() ? safety.strPhone : safety.resetMailAddr;
         char *cleared = phoneChosen() ? safety.resetMailAddr : safety.strPhone;
         std::memset(cleared, 0, kContactBytes);
         LocalText::writeField(kept, kContactBytes, t);
     }
-    safety.iVerifyCodeRestorePwdType = ui->radioButtonApp->isChecked() ? 0 : 1;
+    // The device's way of verification, whatever its number, until the
+    // operator picks the other one.
+    if (m_btnGroup->checkedId() != m_shownVerify)
+        safety.iVerifyCodeRestorePwdType = ui->radioButtonApp->isChecked() ? 0 : 1;
 
     // Each save keeps a record of its own until its result: a new reading
     // of the page never writes into a record the library may still read.

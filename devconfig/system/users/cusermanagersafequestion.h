@@ -72,5 +72,9 @@ private:
     bool m_bShowContactInfo = false;
     bool m_bSimpChinese = false;
     QButtonGroup *m_btnGroup = nullptr;
+    // The contact item and the verification button the latest reply
+    // showed (-1: none).
+    int m_shownContactItem = -1;
+    int m_shownVerify = -1;
     AccountRequests m_requests;
 };

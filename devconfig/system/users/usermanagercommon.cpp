@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -29,6 +30,10 @@ constexpr int kAccountWrongPassword = -1009;
 constexpr int kAccountUserReserved = -1011;
 
 const QString kHiddenOnChannels = QStringLiteral("default");
+// What a text field of a device's name or memo showed, and the form's
+// typing limit.
+const char *const kShownTextProperty = "deviceTextShown";
+const char *const kTypingLimitProperty = "deviceTextTypingLimit";
 
 const char *const kLeadingNames[] = {
     QT_TRANSLATE_NOOP("CUserManagerConfig", "Account"),       QT_TRANSLATE_NOOP("CUserManagerConfig", "AlarmConfig"),
@@ -160,6 +165,50 @@ void writeText(char (&field)[kKestrinAccountNameBytes], const QString &text)
 QString readText(const char (&field)[kKestrinAccountNameBytes])
 {
     return LocalText::readField(field);
+}
+
+void showDeviceText(QLineEdit *edit, const QString &text)
+{
+    if (!edit)
+        return;
+    // The form's limit, learnt at the first showing: it is for typing.
+    QVariant typed = edit->property(kTypingLimitProperty);
+    if (!typed.isValid()) {
+        typed = edit->maxLength();
+        edit->setProperty(kTypingLimitProperty, typed);
+    }
+    edit->setMaxLength(std::max(typed.toInt(), int(text.size())));
+    edit->setText(text);
+    edit->setProperty(kShownTextProperty, text);
+}
+
+void showDeviceText(QLineEdit *edit, const char (&field)[kKestrinAccountNameBytes])
+{
+    showDeviceText(edit, readText(field));
+}
+
+bool deviceTextEdited(const QLineEdit *edit)
+{
+    if (!edit)
+        return false;
+    const QVariant shown = edit->property(kShownTextProperty);
+    return !shown.isValid() || shown.toString() != edit->text();
+}
+
+void writeDeviceText(char (&field)[kKestrinAccountNameBytes], const QLineEdit *edit,
+                     const char (&read)[kKestrinAccountNameBytes])
+{
+    if (!edit)
+        return;
+    if (deviceTextEdited(edit))
+        writeText(field, edit->text());
+    else
+        copyName(field, read);
+}
+
+void copyName(char (&field)[kKestrinAccountNameBytes], const char (&read)[kKestrinAccountNameBytes])
+{
+    std::memcpy(field, read, sizeof field);
 }
 
 bool passwordFits(const QString &password)

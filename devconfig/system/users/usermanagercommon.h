@@ -7,6 +7,7 @@
 #include "kestrinclient.h"
 
 class QComboBox;
+class QLineEdit;
 class QStandardItemModel;
 class QTableView;
 
@@ -52,6 +53,23 @@ QString resultNotice(int result, const QString &successText, const QString &fail
 // at a character boundary, zero-filled after it.
 void writeText(char (&field)[kKestrinAccountNameBytes], const QString &text);
 QString readText(const char (&field)[kKestrinAccountNameBytes]);
+
+// A device's name or memo in a text field whose form limits typing (its
+// maxLength): shown whole however long it is, the limit still holding for
+// what is typed in a shorter text; the field remembers what it showed.  An
+// empty text resets the field to the form's limit.
+void showDeviceText(QLineEdit *edit, const QString &text);
+void showDeviceText(QLineEdit *edit, const char (&field)[kKestrinAccountNameBytes]);
+// Whether the operator changed what showDeviceText put in the field.
+bool deviceTextEdited(const QLineEdit *edit);
+// A record field to send from such a field: the device's bytes as read
+// (the whole field) while the field shows what it showed, else the text
+// typed.
+void writeDeviceText(char (&field)[kKestrinAccountNameBytes], const QLineEdit *edit,
+                     const char (&read)[kKestrinAccountNameBytes]);
+// A name the device sent, back into a request as it was read: every byte
+// of its field, whatever the text shown for it.
+void copyName(char (&field)[kKestrinAccountNameBytes], const char (&read)[kKestrinAccountNameBytes]);
 
 // Whether a password fits its field (31 bytes of local 8-bit text).  A
 // password is never cut: a cut one is not the password typed.
