@@ -246,10 +246,19 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         emit playbackSlowedSpeed(p3);
         break;
     case VideoWindowControlEvent_ChangeSplit:
-        if (_widgetPlayTour)
-            emit tourChangeWindowMode(p3);
-        if (_widgetAlarmLink)
-            emit alarmLinkChangeWindowMode(p3);
+        // The pages set and clear the tour and alarm-link pointers on the GUI
+        // thread: they are read there too, when the change is handled.  A
+        // change the library sends as soon as a tour starts is handled after
+        // the page that started it has stored itself.
+        QMetaObject::invokeMethod(
+            this,
+            [this, mode = p3] {
+                if (_widgetPlayTour)
+                    emit tourChangeWindowMode(mode);
+                if (_widgetAlarmLink)
+                    emit alarmLinkChangeWindowMode(mode);
+            },
+            Qt::QueuedConnection);
         break;
     case VideoWindowControlEvent_GetPtzControlResult: {
         const int result = int(d1);

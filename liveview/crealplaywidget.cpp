@@ -654,12 +654,14 @@ void CRealPlayWidget::onTriggerFunction(int n)
             emit emitUpdateTourStatus(false);
             break;
         }
-        const int result = logic->startTour(_nBaseWindowNo, group);
+        // The page takes the tour's split changes before the tour starts:
+        // the library sends the first one as soon as it has started it.
         stopTouring();
         logic->_widgetPlayTour = this;
         _mWidgetStatusType = RealPlayWidgetStatus_Tour;
         connect(logic, &CGlobalLogic::tourChangeWindowMode, this, &CRealPlayWidget::emitChangeWindowMode,
                 Qt::UniqueConnection);
+        const int result = logic->startTour(_nBaseWindowNo, group);
         emit emitUpdateTourStatus(result > 0);
         break;
     }

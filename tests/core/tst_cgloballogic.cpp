@@ -304,17 +304,33 @@ private slots:
         QCOMPARE(spy[0][3].toInt(), -4);
     }
 
+    // A split change reaches the page that runs a tour, and only while one
+    // runs as the GUI thread sees it: the page stores itself there, and the
+    // library may send the tour's first change before the page got a turn.
     void tourSplitOnlyWhileATourRuns()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
         QueuedSpy spy(g, &CGlobalLogic::tourChangeWindowMode);
+        QueuedSpy alarmLink(g, &CGlobalLogic::alarmLinkChangeWindowMode);
         deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 9);
+        QCoreApplication::processEvents();
+        QVERIFY(spy.isEmpty());
+
+        // The library has started the tour and told its first split; the
+        // page stores itself after that.
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 16);
         QWidget page;
         g->_widgetPlayTour = &page;
-        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 16);
-        g->_widgetPlayTour = nullptr;
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy[0][0].toInt(), 16);
+
+        // A change the library sent before the page stopped the tour is not
+        // applied after it.
+        deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeSplit, 0, 0, 25);
+        g->_widgetPlayTour = nullptr;
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(alarmLink.isEmpty());
     }
 
     void loginIsLogged()

@@ -253,7 +253,7 @@ private slots:
         project.nGroupID = group.ID;
         LocalText::writeField(project.name, QStringLiteral("Gate"));
         project.nStayTime = 20;
-        project.nWindowMode = 4;
+        project.nWindowMode = 9; // the page opens with four panes
         project.videoList[0].bValid = true;
         project.videoList[0].lDevID = int32_t(m_recorder);
         project.videoList[0].nChannel = 2;
@@ -270,6 +270,9 @@ private slots:
         QVERIFY(CGlobalLogic::Instance()->isTouring());
         QCOMPARE(CGlobalLogic::Instance()->_widgetPlayTour, page);
         QCOMPARE(page->statusType(), int(RealPlayWidgetStatus_Tour));
+        // The library tells the first project's split as soon as the tour
+        // starts: the page follows it.
+        QTRY_COMPARE_WITH_TIMEOUT(page->GetRealPreviewWndCount(), 9, kWaitMs);
         // The tour plays its project in the page's first window.
         QTRY_VERIFY_WITH_TIMEOUT(windowInfo(0).playing, kWaitMs);
         char log[4096] = {};
