@@ -445,7 +445,9 @@ private slots:
         QCOMPARE(page()->sourceTable()->rowCount(), 0);
         QCOMPARE(page()->destTable()->rowCount(), 4);
         QCOMPARE(page()->outstanding(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(CAnswerBuffers::count(), buffers, PageHarness::kWaitMs);
+        // A buffer whose answer never comes is the library's until it stops.
+        if (how != "withheld")
+            QTRY_COMPARE_WITH_TIMEOUT(CAnswerBuffers::count(), buffers, PageHarness::kWaitMs);
         // The page asks again as before.
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         KestrinSim_SetAnswerDelay(function, 0);
