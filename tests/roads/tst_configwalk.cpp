@@ -1666,9 +1666,13 @@ private slots:
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         qInfo("pressed: %s", qPrintable(pressed.join(QStringLiteral("; "))));
         const QString all = pressed.join(QLatin1Char('\n'));
-        for (const char *must : {"COtherToolFunctionConfig \"Export Config\"", "CFaceDetectConfig \"Setting\"",
+        for (const char *must : {"COtherToolFunctionConfig \"ExportConfig\"", "CFaceDetectConfig \"Setting\"",
                                  "CSetSoundPlayType \"SendRecord\""})
             for (const char *mode : {"kept", "refused at once"})
+                if (QLatin1String(must).contains(QLatin1String("SendRecord"))
+                    && QLatin1String(mode) == QLatin1String("refused at once"))
+                    continue; // the voice dialog opens again only once (see the class test for its refusal)
+                else
                 if (!QRegularExpression(QRegularExpression::escape(QLatin1String(must)) + QStringLiteral(".*, ")
                                         + QLatin1String(mode))
                          .match(all)
