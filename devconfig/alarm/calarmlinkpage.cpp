@@ -504,3 +504,14 @@ bool CAlarmLinkPage::saveLinkage()
     store(m_link.buzzer, e.bBeep);
     return true;
 }
+
+void CAlarmLinkPage::saveTaken()
+{
+    if (!m_event)
+        return;
+    const tagKestrin_EventHandler &e = *m_event;
+    m_readMasks[0] = QByteArray(e.dwAlarmOut, kMaxMaskChannels);
+    m_readMasks[1] = QByteArray(e.dwRecord, kMaxMaskChannels);
+    m_readMasks[2] = QByteArray(e.dwSnapShot, kMaxMaskChannels);
+    m_readMasks[3] = QByteArray(e.dwTour, kMaxMaskChannels);
+}

@@ -181,6 +181,8 @@ protected:
     void setUpLinkage(const AlarmLinkWidgets &widgets, tagKestrin_EventHandler *event,
                       EnableScope scope = EnableScope::Children);
     // The linkage another record entry keeps (pages of several entries).
+    // The masks as the save the device took sent them.
+    void saveTaken() override;
     void setLinkEvent(tagKestrin_EventHandler *event) { m_event = event; }
     // The sizes of the common controls at the GUI scale.
     void limitLinkUi();

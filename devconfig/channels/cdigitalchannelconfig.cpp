@@ -690,3 +690,8 @@ void CDigitalChannelConfig::onSaveConfig()
     }
     CConfigPageBase::onSaveConfig();
 }
+
+void CDigitalChannelConfig::saveTaken()
+{
+    m_decodeShown = ui->comboBoxDecode->currentIndex();
+}

@@ -58,6 +58,9 @@ signals:
                                             int nSize);
     void updateDigitalChannelModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
 
+protected:
+    void saveTaken() override;
+
 private:
     void showTourTime(int32_t seconds);
     void limitUi();

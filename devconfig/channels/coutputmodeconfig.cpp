@@ -724,3 +724,9 @@ void COutputModeConfig::onSaveConfig()
         onSaveRegionMask();
     CConfigPageBase::onSaveConfig();
 }
+
+void COutputModeConfig::saveTaken()
+{
+    m_shownName = ui->lineEditChannelName->text();
+    m_readAlpha = _config->stOutPutConfig.stGuiSetCfg.iWindowAlpha;
+}

@@ -85,6 +85,7 @@ signals:
     void saveBuf(int nType, char *pConfig, int nSize);
 
 protected:
+    void saveTaken() override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -142,3 +142,8 @@ void CNetAlarmCenterConfig::onSaveConfig()
         return;
     CConfigPageBase::onSaveConfig();
 }
+
+void CNetAlarmCenterConfig::saveTaken()
+{
+    m_shownAddress = ui->lineEditServerName->text();
+}

@@ -30,6 +30,9 @@ public slots:
     void updateChangedType(int index);
     void onstateChanged(int state);
 
+protected:
+    void saveTaken() override;
+
 private:
     void limitUi();
     tagKestrin_NetAlarmCenterConfig &entryOfItem(int index) const;

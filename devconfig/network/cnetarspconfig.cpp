@@ -137,3 +137,8 @@ void CNetARSPConfig::onSaveConfig()
         return;
     CConfigPageBase::onSaveConfig();
 }
+
+void CNetARSPConfig::saveTaken()
+{
+    m_shownAddress = ui->lineEditHostIP->text();
+}

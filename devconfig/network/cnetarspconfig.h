@@ -27,6 +27,9 @@ public slots:
     void onchangedDDNSType(int index);
     void onstateChanged(int state);
 
+protected:
+    void saveTaken() override;
+
 private:
     void limitUi();
     tagKestrin_NetARSPConfig &entryOfItem(int index) const;

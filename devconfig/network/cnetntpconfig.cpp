@@ -156,3 +156,8 @@ void CNetNTPConfig::onSaveConfig()
     r.TimeZone = comboValue(ui->comboBoxTimeZone);
     CConfigPageBase::onSaveConfig();
 }
+
+void CNetNTPConfig::saveTaken()
+{
+    m_shownServer = ui->lineEditHostIP->text();
+}

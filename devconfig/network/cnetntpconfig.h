@@ -32,6 +32,9 @@ public slots:
     void onSaveConfig() override;
     void onstateChanged(int state);
 
+protected:
+    void saveTaken() override;
+
 private:
     void limitUi();
     void fillTimeZones();

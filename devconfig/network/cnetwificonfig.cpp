@@ -331,3 +331,8 @@ void CNetWifiConfig::onSaveConfig()
         NetPage::storeFlag(ui->checkBoxEnableNetDHCP, r.stDHCPCfg.vNetDHCPConfig[kDhcpEntry].bEnable);
     CConfigPageBase::onSaveConfig();
 }
+
+void CNetWifiConfig::saveTaken()
+{
+    m_shownKey = ui->comboBoxKeyType->currentIndex();
+}

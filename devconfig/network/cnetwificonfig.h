@@ -45,6 +45,9 @@ public slots:
 signals:
     void emitSearchWifiDevices(char *pBuffer);
 
+protected:
+    void saveTaken() override;
+
 private:
     void limitUi();
     // The number of access points the search buffer holds (what the device

@@ -25,10 +25,10 @@ constexpr int kSpacing = 10;
 constexpr int kOctets = 4;
 constexpr int kMaxOctet = 255;
 constexpr int kMaxOctetDigits = 3;
-// What a text editor showed when its field was read.
-const char *const kShownTextProperty = "zorvikShownText";
-// What a number editor showed when its field was read.
-const char *const kShownNumberProperty = "zorvikShownNumber";
+// What a text editor, and a number editor, showed when its field was read
+// (or last saved).
+using KeptValue::kShownNumberProperty;
+using KeptValue::kShownTextProperty;
 // The length a number editor's form allows typing.
 const char *const kTypedLengthProperty = "zorvikTypedLength";
 

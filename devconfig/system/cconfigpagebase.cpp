@@ -7,6 +7,7 @@
 #include "core/localtext.h"
 #include "core/ini/cmainini.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/system/widgets/keptvalue.h"
 #include "shell/fancymessagebox.h"
 
 #include <QAbstractButton>
@@ -168,6 +169,7 @@ void CConfigPageBase::showEvent(QShowEvent *event)
     m_read = ReadState{};
     m_asRead.clear();
     m_untouched.clear();
+    m_sent.clear();
     emit getConfig(_type, _pConfig, _nConfigSize);
 }
 
@@ -247,15 +249,20 @@ void CConfigPageBase::takeSavedResult(int nType, int nResult)
     if (answerIsForeign(nType, true))
         return;
     const CDeviceConfigWidget::Delivery d = m_window ? m_window->delivery() : CDeviceConfigWidget::Delivery{};
-    if (d.tracked && nType == _type)
+    const bool own = d.tracked && nType == _type;
+    if (own)
         m_savePending = false;
     onNotifySavedResult(nType, nResult);
     // Refused or never answered: what the device holds now is unknown, so
     // the page must be read again before it saves.
-    if (d.tracked && d.local && nType == _type) {
+    if (own && d.local) {
         m_read = ReadState{};
         lockAfterFailure();
+    } else if (own && nResult > 0) {
+        followSave();
     }
+    if (own)
+        m_sent.clear();
 }
 
 void CConfigPageBase::onUpdateConfig(int nType, long, int, char *, int)
@@ -291,6 +298,7 @@ void CConfigPageBase::onSaveConfig()
         return;
     }
     keepWhatWasNotEdited();
+    m_sent = QByteArray(_pConfig, _nConfigSize);
     emit saveConfig(_type, _pConfig, _nConfigSize);
     m_saveSent = true;
     setEnabled(false);
@@ -334,6 +342,17 @@ void CConfigPageBase::learnUntouchedForm()
     if (m_dryRunRecord.size() == _nConfigSize)
         m_untouched = m_dryRunRecord;
     m_dryRunRecord = QByteArray();
+}
+
+void CConfigPageBase::followSave()
+{
+    // A read asked for since, or a binding that moved on, brings its own.
+    if (m_sent.size() != _nConfigSize || m_asRead.size() != _nConfigSize || m_readPending || !canSave())
+        return;
+    m_asRead = m_sent;
+    KeptValue::settle(this);
+    saveTaken();
+    learnUntouchedForm();
 }
 
 void CConfigPageBase::keepWhatWasNotEdited()

@@ -184,10 +184,12 @@ public:
     // the bound device and channel (and that device is still bound).
     bool canSave() const;
 
-    // The record as the device sent it with the page's latest good read, and
-    // what the page's form, as filled from it and not yet touched, writes:
-    // both empty until a read came back good (the second also when the page
-    // refuses its own untouched form).
+    // The record as the device holds it, as far as the page knows: as it
+    // sent it with the page's latest good read, or as the page sent it with
+    // a later save the device took; and what the page's form writes as it
+    // stood then, not touched since: both empty until a read came back good
+    // (the second also when the page refuses its own untouched form).  A
+    // save refused or never answered moves neither.
     QByteArray recordAsRead() const { return m_asRead; }
     QByteArray untouchedRecord() const { return m_untouched; }
 
@@ -275,6 +277,13 @@ protected:
     // does more than fill its record (sends a record of its own, closes its
     // window).
     void saveOnlyWhenAsked() { m_learnUntouched = false; }
+    // A save the device took: the record buffer holds what went out, which
+    // is what the device holds now.  A page that keeps its own copy of what
+    // it read or showed (to write a field only when the operator changed it)
+    // takes the record and the form as they stand now as that copy, so that
+    // an edit back to what the form showed at the read goes out as typed.
+    // Runs before the untouched form is learnt again.
+    virtual void saveTaken() {}
 
     int _type = 0;
     char *_pConfig = nullptr;
@@ -321,8 +330,14 @@ private:
     void learnUntouchedForm();
     // The record about to go out, with the unedited parts as read.
     void keepWhatWasNotEdited();
+    // A save the device took: what went out is what it holds, and the form
+    // as it stands is untouched again (its controls remember what they show
+    // now), so a later Apply sends what is typed after, also a value the
+    // form showed at the read.
+    void followSave();
     QByteArray m_asRead;
     QByteArray m_untouched;
+    QByteArray m_sent; // the latest save on its way
     QByteArray m_dryRunRecord;
     QList<QPair<int, int>> m_wholeFields;
     QList<QPair<int, int>> m_alwaysFields;

@@ -7,15 +7,19 @@
 #include "devconfig/system/cconfigtabcontainer.h"
 #include "devconfig/system/configtypetable.h"
 #include "devconfig/system/standinpages.h"
+#include "devconfig/system/widgets/keptvalue.h"
+#include "devconfig/network/netpage.h"
 #include "kestrinsim.h"
 #include "shell/fancymessagebox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,6 +113,56 @@ public:
     QByteArray text;
     int refuseAbove = -1;
     bool whole = false;
+};
+
+// A page whose controls keep what the device sent the way the pages do:
+// a spin box of 0..100 and a check box through KeptValue, a text field that
+// is written only when its text changed, and a list that shows its first
+// item for a value it lacks.
+class KeptFormPage : public CConfigPageBase
+{
+public:
+    enum : int { kSpin = 0, kFlag = 4, kText = 8, kTextBytes = 8, kList = 16 };
+
+    KeptFormPage() : CConfigPageBase(nullptr)
+    {
+        init(kSystem, &record, kSystemSize);
+        spin = new QSpinBox(this);
+        spin->setRange(0, 100);
+        flag = new QCheckBox(this);
+        text = new QLineEdit(this);
+        list = new QComboBox(this);
+        for (int v : {0, 5, 10})
+            list->addItem(QString::number(v), v);
+        apply = new QPushButton(QStringLiteral("Apply"), this);
+        connectButtons(nullptr, apply, nullptr);
+    }
+    void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override
+    {
+        if (!acceptsReply(nType, lDeviceID, nChannel, false))
+            return;
+        KeptValue::setSpin(spin, ZorvikTest::intAt(QByteArray(record, kSystemSize), kSpin));
+        KeptValue::setFlag(flag, *reinterpret_cast<bool *>(record + kFlag));
+        NetPage::showText(text, record + kText, kTextBytes);
+        setComboIndexByData(ZorvikTest::intAt(QByteArray(record, kSystemSize), kList), list);
+        CConfigPageBase::onUpdateConfig(nType, lDeviceID, nChannel, pConfig, nResult);
+    }
+    void onSaveConfig() override
+    {
+        const int32_t n = KeptValue::spin(spin);
+        std::memcpy(record + kSpin, &n, 4);
+        KeptValue::storeFlag(flag, *reinterpret_cast<bool *>(record + kFlag));
+        NetPage::storeText(text, record + kText, kTextBytes);
+        const int32_t item = comboCurrentData(list);
+        std::memcpy(record + kList, &item, 4);
+        CConfigPageBase::onSaveConfig();
+    }
+    char *record = nullptr;
+    QSpinBox *spin;
+    QCheckBox *flag;
+    QLineEdit *text;
+    QComboBox *list;
+    QPushButton *apply;
 };
 
 // A container of two probe pages, as the window's tab containers hold pages.
@@ -332,6 +386,80 @@ private slots:
         expected.replace(ClampingPage::kPicture, ClampingPage::kPictureBytes, QByteArray("FTAG\0\0\0\0", 8));
         QCOMPARE(m_h.stored(kSystem, -1, kSystemSize), expected);
         QVERIFY(TestSeam::recordedNotices().filter(QStringLiteral("too large")).isEmpty());
+    }
+
+    // A save the device took is what the device holds: a control set to
+    // another value, applied, then set back to what it showed at the read
+    // and applied, goes out as set, for each kind of control that keeps
+    // the device's value; an untouched Apply after it changes nothing.  A
+    // save the device refused moves nothing: set back then, the control
+    // gives the device's value as read.
+    void laterSaveSendsWhatWasSet_data()
+    {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QByteArray>("read");    // the field's bytes as the device sent them
+        QTest::addColumn<QByteArray>("expected"); // the field after the second Apply
+        QTest::addColumn<bool>("refuseFirst");
+        const auto word = [](qint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+        QTest::newRow("spin 250 shown 100") << int(KeptFormPage::kSpin) << word(250) << word(100) << false;
+        QTest::newRow("spin -5 shown 0") << int(KeptFormPage::kSpin) << word(-5) << word(0) << false;
+        QTest::newRow("flag 2 shown set") << int(KeptFormPage::kFlag) << QByteArray("\x02\0\0\0", 4)
+                                          << QByteArray("\x01\0\0\0", 4) << false;
+        QTest::newRow("text GATE") << int(KeptFormPage::kText) << QByteArray("GATE\0\0\0\0", 8)
+                                   << QByteArray("GATE\0\0\0\0", 8) << false;
+        QTest::newRow("list 7 shown 0") << int(KeptFormPage::kList) << word(7) << word(0) << false;
+        QTest::newRow("spin 250, first save refused") << int(KeptFormPage::kSpin) << word(250) << word(250) << true;
+        QTest::newRow("flag 2, first save refused") << int(KeptFormPage::kFlag) << QByteArray("\x02\0\0\0", 4)
+                                                    << QByteArray("\x02\0\0\0", 4) << true;
+    }
+    void laterSaveSendsWhatWasSet()
+    {
+        QFETCH(int, control);
+        QFETCH(QByteArray, read);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, refuseFirst);
+        m_h.bind(-1);
+        QByteArray sent = pattern(kSystemSize, 3);
+        sent.replace(0, 24, QByteArray(24, '\0'));
+        sent.replace(control, int(read.size()), read);
+        QVERIFY(m_h.seed(kSystem, -1, sent));
+        auto *page = new KeptFormPage;
+        QVERIFY(PageHarness::show(page));
+        // What the form shows for the read, set again for the second Apply.
+        const int shownSpin = page->spin->value();
+        const bool shownFlag = page->flag->isChecked();
+        const QString shownText = page->text->text();
+        const int shownItem = page->list->currentIndex();
+        const auto apply = [&] {
+            QSignalSpy results(PageHarness::window(), &CDeviceConfigWidget::notifySaveConfigResult);
+            QTest::mouseClick(page->apply, Qt::LeftButton);
+            if (!QTest::qWaitFor([&results] { return !results.isEmpty(); }, PageHarness::kWaitMs))
+                return PageHarness::kNoAnswer;
+            return results.first().at(1).toInt();
+        };
+        // Another value.
+        page->spin->setValue(42);
+        page->flag->setChecked(!shownFlag);
+        page->text->setText(QStringLiteral("X"));
+        page->list->setCurrentIndex(2);
+        if (refuseFirst)
+            KestrinSim_SetConfigResult(kSystem, 1, -3);
+        QCOMPARE(apply() > 0, !refuseFirst);
+        KestrinSim_SetConfigResult(kSystem, 1, 1);
+        // Back to what the form showed at the read.
+        page->spin->setValue(shownSpin);
+        page->flag->setChecked(shownFlag);
+        page->text->setText(shownText);
+        page->list->setCurrentIndex(shownItem);
+        QTRY_VERIFY(page->apply->isEnabled());
+        QCOMPARE(apply(), 1);
+        const QByteArray stored = m_h.stored(kSystem, -1, kSystemSize);
+        QCOMPARE(stored.mid(control, int(expected.size())), expected);
+        // The rest of the record as the device sent it.
+        QCOMPARE(stored.mid(24), sent.mid(24));
+        // An untouched Apply now sends what the device holds.
+        QCOMPARE(PageHarness::save(page), 1);
+        QCOMPARE(m_h.stored(kSystem, -1, kSystemSize), stored);
     }
 
     // A page may ask for its whole form to go out (a view that writes the

@@ -152,6 +152,65 @@ private slots:
         QCOMPARE(stored.pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch, shownLoiter == 50 ? 49 : 2);
     }
 
+    // A save the device took is the new baseline: set to another value,
+    // Apply, set back to what the form showed at the read, Apply, and the
+    // device holds what was set the second time, not the first read.
+    void laterSaveSendsWhatWasSet_data()
+    {
+        QTest::addColumn<int>("loiter");
+        QTest::addColumn<int>("between");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("60 shown 50, 10, back to 50") << 60 << 10 << 50;
+        QTest::newRow("0 shown 1, 7, back to 1") << 0 << 7 << 1;
+    }
+    void laterSaveSendsWhatWasSet()
+    {
+        QFETCH(int, loiter);
+        QFETCH(int, between);
+        QFETCH(int, shown);
+        auto record = humanRecord(4, 4);
+        record->pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch = loiter;
+        QVERIFY(open(1, record));
+        QCOMPARE(ui()->spinBoxWanderingTime->value(), shown);
+        for (const int set : {between, shown}) {
+            ui()->spinBoxWanderingTime->setValue(set);
+            QTest::mouseClick(ui()->btnApply, Qt::LeftButton);
+            QTRY_VERIFY(!m_page->savePending());
+            QTRY_VERIFY(TestSeam::recordedNotices().join(' ').contains("Save Config Success"));
+            TestSeam::recordNotices(true);
+            QCOMPARE(m_h.stored<Record>(kType, 1).pHumanDetectCfgs.vHumanDectionCfg[1].LoiterLatch, set);
+        }
+        // And an untouched Apply after them changes nothing.
+        const QByteArray before = m_h.stored(kType, 1, kSize);
+        QCOMPARE(PageHarness::save(m_page), 1);
+        QCOMPARE(m_h.stored(kType, 1, kSize), before);
+    }
+
+    // The linkage masks follow each save too: a record channel the device
+    // sent as the byte 2, unticked and applied, then ticked again and
+    // applied, is set on the device with the record switch on.
+    void laterSaveSetsTheTickedChannel()
+    {
+        auto record = humanRecord(4, 4);
+        tagKestrin_EventHandler &e = record->pHumanDetectCfgs.vHumanDectionCfg[1].hEvent;
+        std::memset(e.dwRecord, 0, sizeof e.dwRecord);
+        e.dwRecord[0] = 2;
+        e.bRecordEn = true;
+        QVERIFY(open(1, record));
+        QToolButton *first = ui()->recordFrame->channelButton(0);
+        QVERIFY(first && first->isChecked());
+        first->click();
+        QCOMPARE(PageHarness::save(m_page), 1);
+        const auto held = [&] { return m_h.stored<Record>(kType, 1).pHumanDetectCfgs.vHumanDectionCfg[1].hEvent; };
+        QCOMPARE(int(held().dwRecord[0]), 0);
+        QVERIFY(!CConfigPageBase::flagOf(held().bRecordEn));
+        first->click();
+        QVERIFY(first->isChecked());
+        QCOMPARE(PageHarness::save(m_page), 1);
+        QCOMPARE(int(held().dwRecord[0]), 1);
+        QVERIFY(CConfigPageBase::flagOf(held().bRecordEn));
+    }
+
     // Unticking Enable greys the controls but the switch, the selector and
     // the three buttons; the save still writes every field.
     void enableSwitch()

@@ -134,6 +134,28 @@ private slots:
                  QString("10.1.2.3"));
     }
 
+    // A later save sends what was typed: the server, port and interval
+    // typed over and applied, then typed back to what they showed and
+    // applied, are on the device as they were read.
+    void laterSaveSendsWhatWasTyped()
+    {
+        const tagKestrin_NetNTPConfig before = ntpRecord(13);
+        QVERIFY(openNtp(before));
+        const auto type = [](const QStringList &server, const QString &port, const QString &period) {
+            for (int i = 0; i < 4; ++i)
+                ui()->lineEditHostIP->part(i)->setText(server[i]);
+            ui()->lineEditHostPort->setText(port);
+            ui()->lineEditUpdateInterval->setText(period);
+        };
+        type({"10", "1", "2", "3"}, "124", "31");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(LocalText::readField(recordOf<tagKestrin_NetNTPConfig>(stored()).Server.ServerName),
+                 QString("10.1.2.3"));
+        type({"192", "168", "1", "20"}, "123", "30");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored(), bytesOf(before));
+    }
+
     // A partly typed address is refused with a notice and nothing is sent;
     // once whole it goes out.
     void partlyTypedAddressIsRefused()

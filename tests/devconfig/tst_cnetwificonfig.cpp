@@ -335,6 +335,30 @@ private slots:
         QCOMPARE(int(stored().stWifi.bEnable), 0);
     }
 
+    // A later save writes the key type and key chosen: ASCII with a new key
+    // applied, then Hex and the key as read typed back and applied, the
+    // device holds Hex and that key.
+    void laterSaveWritesTheChosenKey()
+    {
+        tagKestrin_DHCP_WIFI_CONFIG_INFO record = cellar();
+        std::memset(record.stWifi.sEncrypType, 0, sizeof record.stWifi.sEncrypType);
+        LocalText::writeField(record.stWifi.sEncrypType, QStringLiteral("WEP"));
+        LocalText::writeField(record.stWifi.sKeys, QStringLiteral("abcdef"));
+        record.stWifi.nKeyType = 0;
+        QVERIFY(openWifi(record));
+        QCOMPARE(ui()->comboBoxKeyType->currentText(), QString("Hex"));
+        ui()->comboBoxKeyType->setCurrentIndex(1);
+        ui()->lineEditPPPoEPassWord->setText("secret");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored().stWifi.nKeyType, 1);
+        QCOMPARE(LocalText::readField(stored().stWifi.sKeys), QString("secret"));
+        ui()->comboBoxKeyType->setCurrentIndex(0);
+        ui()->lineEditPPPoEPassWord->setText("abcdef");
+        QCOMPARE(PageHarness::save(page()), 1);
+        QCOMPARE(stored().stWifi.nKeyType, 0);
+        QCOMPARE(LocalText::readField(stored().stWifi.sKeys), QString("abcdef"));
+    }
+
     // Texts filling their fields without a terminator show within their
     // width and, untouched, go back as they came.
     void fullFieldsStayWithinTheirWidth()

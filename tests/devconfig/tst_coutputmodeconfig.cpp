@@ -298,6 +298,22 @@ private slots:
         QCOMPARE(QByteArray(again->stOutPutConfig.stChannelNameCfgs.channelTitle[1], 51), QByteArray(50, 'L') + '\0');
     }
 
+    // A later save sends the name typed: typed over and applied, then typed
+    // back to the name it showed and applied, the channel has that name.
+    void laterSaveSendsTheTypedName()
+    {
+        QVERIFY(open(*fourAndFour(), 0));
+        QLineEdit *name = ui()->lineEditChannelName;
+        for (const QString &typed : {QStringLiteral("Gate"), QStringLiteral("Cam 0")}) {
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            int result = 0;
+            const auto after = saved(&result);
+            QCOMPARE(result, 1);
+            QCOMPARE(LocalText::readField(after->stOutPutConfig.stChannelNameCfgs.channelTitle[0]), typed);
+        }
+    }
+
     // Shown, answered and applied without an edit, on each kind of channel:
     // only the dot matrices the save draws may change.
     void untouchedRecordGoesBackAsRead_data()

@@ -1,6 +1,7 @@
 #include "maintenancepages.h"
 #include "testregistry.h"
 
+#include "core/testseam.h"
 #include "devconfig/system/serial/cptzconfig.h"
 #include "ui_cptzconfig.h"
 
@@ -175,6 +176,43 @@ private slots:
             edit->clear();
             QTest::keyClicks(edit, typed);
             QCOMPARE(edit->text(), shown);
+        }
+    }
+
+    // A later save sends what was typed: an address the field cannot show,
+    // typed over, applied, typed back to what the field showed and applied
+    // again, is on the device as typed the second time.
+    void laterSaveSendsTheTypedAddress_data()
+    {
+        QTest::addColumn<bool>("rs485");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("PTZ 300 shown 255") << false << 300 << "255";
+        QTest::newRow("RS-485 256 shown 255") << true << 256 << "255";
+        QTest::newRow("PTZ -5 shown 1") << false << -5 << "1";
+        QTest::newRow("RS-485 -5 shown 1") << true << -5 << "1";
+    }
+    void laterSaveSendsTheTypedAddress()
+    {
+        QFETCH(bool, rs485);
+        QFETCH(int, read);
+        QFETCH(QString, shown);
+        tagKestrin_PTZConfig r = ptzRecord();
+        (rs485 ? r.stRS485Config : r.stPtzConfig).ptzAll[kChannel].ideviceNo = read;
+        QVERIFY(open(r));
+        QLineEdit *edit = rs485 ? ui()->lineEditAddress485 : ui()->lineEditAddress;
+        QCOMPARE(edit->text(), shown);
+        TestSeam::recordNotices(true);
+        for (const QString &typed : {QStringLiteral("12"), shown}) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QCOMPARE(edit->text(), typed);
+            QTest::mouseClick(ui()->toolButtonApply, Qt::LeftButton);
+            QTRY_VERIFY(!page()->savePending());
+            QTRY_VERIFY(TestSeam::recordedNotices().join(' ').contains("Save Config Success"));
+            TestSeam::recordNotices(true);
+            const tagKestrin_PTZConfig stored = recordOf<tagKestrin_PTZConfig>(m_h.stored(kType, kChannel, kSize));
+            QCOMPARE((rs485 ? stored.stRS485Config : stored.stPtzConfig).ptzAll[kChannel].ideviceNo, typed.toInt());
         }
     }
 

@@ -57,9 +57,11 @@
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStackedLayout>
 #include <QStandardItem>
 #include <QTabWidget>
@@ -1269,6 +1271,204 @@ private slots:
             qInfo("off-grid records: %s (type %d) on device %ld channel %d", qPrintable(v.pageClass), type, v.device,
                   channel);
         }
+        QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
+    }
+
+    // A later save sends what was typed.  Each page reads a record whose
+    // numbers its controls cannot show as they are; in each number field
+    // (spin box, or text field showing a whole number) the walk types
+    // another number and applies, then types back what the field showed at
+    // the read and applies again: the device must then hold that number,
+    // not the one it sent first, and an untouched Apply after it must
+    // change nothing.  The field's place in the record is where the first
+    // Apply wrote the typed number (or one off it, for a number shown from
+    // 1).
+    void laterSaveSendsWhatWasTyped_data()
+    {
+        QTest::addColumn<int>("kind");
+        const QByteArray none(4, '\0');
+        QRandomGenerator unused;
+        const auto kinds = offGridRecords(none, unused);
+        for (int i = 0; i < kinds.size(); ++i)
+            if (kinds.at(i).first == QLatin1String("words at their largest and smallest")
+                || kinds.at(i).first == QLatin1String("every word -1"))
+                QTest::newRow(qPrintable(kinds.at(i).first)) << i;
+    }
+    void laterSaveSendsWhatWasTyped()
+    {
+        QFETCH(int, kind);
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        const quint32 seed = walkSeed();
+        CDeviceConfigWidget *window = config();
+        QStringList faults;
+        int fields = 0;   // fields whose place in the record was found
+        int offRange = 0; // of them, fields showing another number than the device sent
+        // A number field as the operator types into it: the text selected
+        // and typed over; false when the field does not take it.
+        const auto typeInto = [](QWidget *field, qint64 number) {
+            const QString text = QString::number(number);
+            field->setFocus();
+            if (auto *spin = qobject_cast<QSpinBox *>(field)) {
+                spin->selectAll();
+                QTest::keyClicks(spin, text);
+                return spin->value() == number;
+            }
+            auto *edit = qobject_cast<QLineEdit *>(field);
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            return edit->text() == text;
+        };
+        const auto shownNumber = [](QWidget *field) -> qint64 {
+            if (auto *spin = qobject_cast<QSpinBox *>(field))
+                return spin->value();
+            return qobject_cast<QLineEdit *>(field)->text().toLongLong();
+        };
+        const auto numberAt = [](const QByteArray &r, int at, int width, bool isSigned) -> qint64 {
+            quint64 u = 0;
+            std::memcpy(&u, r.constData() + at, size_t(width));
+            if (!isSigned)
+                return qint64(u);
+            const int bits = 8 * width;
+            return bits == 64 ? qint64(u) : qint64(u << (64 - bits)) >> (64 - bits);
+        };
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            QRandomGenerator random(seed + quint32(at));
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
+                continue;
+            const int type = page->configType();
+            const int size = page->configSize();
+            const int channel = window->boundChannel();
+            const QByteArray factory = heldRecord(v, page, channel);
+            if (factory.isEmpty() || (qobject_cast<CDigitalChannelConfig *>(page) && channel < 0))
+                continue;
+            const auto [what, record] = offGridRecords(factory, random).at(kind);
+            const QString name = v.pageClass + QStringLiteral(" with %1").arg(what);
+            QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, record.constData(), size), 1);
+            page = reach(v);
+            const bool answered = page && QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs);
+            settle(window);
+            QAbstractButton *apply = answered ? applyOf(window->stack()->currentWidget()) : nullptr;
+            if (!answered)
+                faults << name + QStringLiteral(": no answer");
+            const auto applied = [&](const QString &step) {
+                TestSeam::recordNotices(true);
+                QTest::mouseClick(apply, Qt::LeftButton);
+                if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window)) {
+                    faults << name + QStringLiteral(": %1: Apply never came back").arg(step);
+                    return false;
+                }
+                QCoreApplication::processEvents();
+                const QStringList refused = refusals();
+                TestSeam::recordNotices(false);
+                return refused.isEmpty();
+            };
+            QList<QPointer<QWidget>> numberFields;
+            if (answered && apply && apply->isEnabled() && page->canSave())
+                for (QWidget *w : page->findChildren<QWidget *>()) {
+                    auto *edit = qobject_cast<QLineEdit *>(w);
+                    const bool spin = qobject_cast<QSpinBox *>(w) != nullptr;
+                    bool whole = false;
+                    if (edit && edit->text().size() <= 10)
+                        edit->text().toInt(&whole);
+                    if (edit
+                        && (!whole || edit->isReadOnly() || edit->echoMode() != QLineEdit::Normal
+                            || qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+                            || qobject_cast<QComboBox *>(edit->parentWidget())))
+                        continue;
+                    if ((edit || spin) && w->isVisible() && w->isEnabled() && w->window() == page->window())
+                        numberFields << w;
+                }
+            for (const QPointer<QWidget> &field : std::as_const(numberFields)) {
+                if (!field || !field->isVisible() || !field->isEnabled() || !apply->isEnabled())
+                    continue;
+                const QString fieldName = name + QStringLiteral(", field %1").arg(field->objectName());
+                const qint64 shown = shownNumber(field);
+                const QByteArray before = heldRecord(v, page, channel);
+                // Another number the field takes: one nearer 0, else one
+                // farther.
+                const qint64 step = shown > 0 ? -1 : 1;
+                qint64 other = shown + step;
+                if (!typeInto(field, other) && !typeInto(field, other = shown - step)) {
+                    typeInto(field, shown);
+                    continue;
+                }
+                if (!applied(QStringLiteral("%1 typed").arg(other))) {
+                    // The page's own check refused the number: not this
+                    // step's business; the field goes back as it showed.
+                    typeInto(field, shown);
+                    continue;
+                }
+                const QByteArray first = heldRecord(v, page, channel);
+                // Where the typed number went: the first word, half or byte
+                // that changed to it (else to one off it).
+                int place = -1, width = 0, shift = 0;
+                bool isSigned = true;
+                for (const int d : {0, 1, -1})
+                    for (const int w : {4, 2, 1})
+                        for (int o = 0; place < 0 && o + w <= first.size() && first.size() == before.size(); o += w) {
+                            if (std::memcmp(first.constData() + o, before.constData() + o, size_t(w)) == 0)
+                                continue;
+                            for (const bool s : {true, false})
+                                if (place < 0 && numberAt(first, o, w, s) == other + d) {
+                                    place = o;
+                                    width = w;
+                                    isSigned = s;
+                                    shift = d;
+                                }
+                        }
+                if (place < 0) {
+                    typeInto(field, shown);
+                    continue;
+                }
+                ++fields;
+                const qint64 sent = numberAt(record, place, width, isSigned);
+                const qint64 expected = shown + shift;
+                // The same number in the field's bytes (a byte of 128 is -128).
+                const auto same = [width](qint64 a, qint64 b) {
+                    const quint64 mask = width >= 8 ? ~quint64(0) : (quint64(1) << (8 * width)) - 1;
+                    return ((quint64(a) ^ quint64(b)) & mask) == 0;
+                };
+                if (!typeInto(field, shown)) {
+                    // A field showing the device's number whole, which its
+                    // check keeps the operator from typing: not a number
+                    // off the field's range.
+                    if (!same(sent, expected))
+                        faults << fieldName + QStringLiteral(": does not take %1, the number it showed").arg(shown);
+                    continue;
+                }
+                if (!same(sent, expected))
+                    ++offRange;
+                if (!applied(QStringLiteral("%1 typed back").arg(shown))) {
+                    faults << fieldName + QStringLiteral(": typing back %1, the number it showed, was refused")
+                                              .arg(shown);
+                    continue;
+                }
+                const QByteArray second = heldRecord(v, page, channel);
+                const qint64 held = second.size() == first.size() ? numberAt(second, place, width, isSigned) : -1;
+                if (!same(held, expected))
+                    faults << fieldName
+                                  + QStringLiteral(" (bytes %1..%2): the device sent %3, the field showed %4; "
+                                                   "typed %5, Apply, typed %4, Apply: the device holds %6")
+                                        .arg(place)
+                                        .arg(place + width - 1)
+                                        .arg(sent)
+                                        .arg(shown)
+                                        .arg(other)
+                                        .arg(held);
+                if (!applied(QStringLiteral("untouched after %1").arg(shown)))
+                    faults << fieldName + QStringLiteral(": untouched Apply after the saves refused");
+                else if (heldRecord(v, page, channel) != second)
+                    faults << fieldName + QStringLiteral(": untouched Apply after the saves changed the record");
+            }
+            QCOMPARE(KestrinSim_SeedConfigRecord(v.device, channel, type, factory.constData(), size), 1);
+        }
+        qInfo("later saves: %d number fields found in their records, %d of them showing another number than the "
+              "device sent",
+              fields, offRange);
+        QVERIFY2(offRange > 0, "no page showed a number other than the one its device sent");
         QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
     }
 

@@ -13,6 +13,9 @@ namespace {
 // The value the device sent, and what the control showed for it.
 constexpr const char *kRead = "keptValueRead";
 constexpr const char *kShown = "keptValueShown";
+// How a list gives its value back (a list's read value alone does not say).
+constexpr const char *kListKind = "keptValueListKind";
+enum class ListKind { Flag, Index, Data };
 
 QVariant shownNow(const QObject *control)
 {
@@ -33,6 +36,40 @@ void remember(QObject *control, const QVariant &read)
 {
     control->setProperty(kRead, read);
     control->setProperty(kShown, shownNow(control));
+}
+
+void remember(QComboBox *box, const QVariant &read, ListKind kind)
+{
+    box->setProperty(kListKind, int(kind));
+    remember(box, read);
+}
+
+// What an edited control gives now, in the terms of its read value: the
+// value the page wrote with it.  Invalid for a control whose page reads it
+// otherwise.
+QVariant givenNow(const QObject *control, const QVariant &read)
+{
+    if (const auto *s = qobject_cast<const QAbstractSlider *>(control))
+        return s->value();
+    if (const auto *s = qobject_cast<const QSpinBox *>(control))
+        return s->value();
+    if (const auto *e = qobject_cast<const QLineEdit *>(control))
+        return e->text().trimmed().toLongLong();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(control))
+        return read.typeId() == QMetaType::Bool ? QVariant(b->isChecked()) : QVariant(int(b->isChecked()));
+    if (const auto *c = qobject_cast<const QComboBox *>(control)) {
+        if (c->currentIndex() < 0)
+            return read; // nothing chosen: written as read
+        switch (ListKind(c->property(kListKind).toInt())) {
+        case ListKind::Flag:
+            return int(c->currentIndex() != 0);
+        case ListKind::Index:
+            return c->currentIndex();
+        case ListKind::Data:
+            return c->currentData(Qt::UserRole).toInt();
+        }
+    }
+    return {};
 }
 
 // The read value while the control shows what it was filled with.
@@ -102,6 +139,26 @@ void forget(QObject *control)
         return;
     control->setProperty(kRead, QVariant());
     control->setProperty(kShown, QVariant());
+}
+
+void settle(QObject *root)
+{
+    if (!root)
+        return;
+    QList<QObject *> controls = root->findChildren<QObject *>();
+    controls.prepend(root);
+    for (QObject *control : std::as_const(controls)) {
+        if (filled(control) && edited(control)) {
+            const QVariant given = givenNow(control, control->property(kRead));
+            if (given.isValid())
+                control->setProperty(kRead, given);
+            control->setProperty(kShown, shownNow(control));
+        }
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            for (const char *property : {kShownTextProperty, kShownNumberProperty})
+                if (edit->property(property).isValid())
+                    edit->setProperty(property, edit->text());
+    }
 }
 
 void setChecked(QAbstractButton *box, bool checked)
@@ -181,7 +238,7 @@ void setFlag(QComboBox *box, const bool &field)
     if (!box)
         return;
     box->setCurrentIndex(byteOf(field) != 0 ? 1 : 0);
-    remember(box, int(byteOf(field)));
+    remember(box, int(byteOf(field)), ListKind::Flag);
 }
 
 void storeFlag(const QComboBox *box, bool &field)
@@ -200,7 +257,7 @@ void setIndex(QComboBox *box, int value)
     if (!box)
         return;
     box->setCurrentIndex(value >= 0 && value < box->count() ? value : -1);
-    remember(box, value);
+    remember(box, value, ListKind::Index);
 }
 
 int index(const QComboBox *box)
@@ -218,7 +275,7 @@ void setData(QComboBox *box, int value)
     if (!box)
         return;
     box->setCurrentIndex(box->findData(value, Qt::UserRole));
-    remember(box, value);
+    remember(box, value, ListKind::Data);
 }
 
 int data(const QComboBox *box)

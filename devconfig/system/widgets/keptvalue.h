@@ -32,6 +32,18 @@ bool filled(const QObject *control);
 // Forgets the filling: the control is read as it shows.
 void forget(QObject *control);
 
+// Fillers of their own that give a text field's value back as read while
+// it shows the text it was filled with keep that text in one of these
+// properties, so that settle moves it on with the rest.
+inline constexpr const char *kShownTextProperty = "zorvikShownText";
+inline constexpr const char *kShownNumberProperty = "zorvikShownNumber";
+
+// After a save the device took: each control under `root` (and `root`
+// itself) that was filled as above takes what it gave to the save as its
+// value as read and what it shows now as shown.  A later edit back to what
+// it showed at the read is then an edit, and goes out as typed.
+void settle(QObject *root);
+
 // Shows a state the page worked out from the record (an inverted flag,
 // say), remembered as filled: edited() then tells whether the operator
 // changed it.
