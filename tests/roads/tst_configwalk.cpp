@@ -66,7 +66,6 @@
 #include <QStandardItem>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
