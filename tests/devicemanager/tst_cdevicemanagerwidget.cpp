@@ -84,6 +84,11 @@ private slots:
         delete page;
     }
 
+    // The search button and the searched table are disabled while a search
+    // runs, and a second search button leaves the running search alone.
+    // What the page shows meanwhile is read by a probe the search thread
+    // calls and waits for as it starts, not by polling: a GUI thread that
+    // gets no turn for the whole search takes both changes in one pass.
     void searchFillsTheTable()
     {
         DeviceModelFixture::addDevice(0, kRecorder);
@@ -94,12 +99,32 @@ private slots:
         QueuedSpy state(thread, &CSearchDeviceThread::searchStateChanged);
         QueuedSpy started(thread, &CSearchDeviceThread::searchStarted);
         QAbstractButton *ipv4 = button(&page, "IPV4 Search");
+        QAbstractButton *ipv6 = button(&page, "IPV6 Search");
+        struct During
+        {
+            int seen = 0;
+            bool ipv4 = true;
+            bool table = true;
+            bool ipv6 = false;
+        } during;
+        QObject probe;
+        connect(
+            thread, &CSearchDeviceThread::searchStarted, &probe,
+            [&] {
+                // The page has taken the search's start (queued before this).
+                during = {during.seen + 1, ipv4->isEnabled(), searchedTable(&page)->isEnabled(), ipv6->isEnabled()};
+                QTest::mouseClick(ipv6, Qt::LeftButton); // the running search goes on
+            },
+            Qt::BlockingQueuedConnection);
         QTest::mouseClick(ipv4, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!ipv4->isEnabled(), kWaitMs);
-        QVERIFY(!searchedTable(&page)->isEnabled());
-        QVERIFY(button(&page, "IPV6 Search")->isEnabled());
-        QTest::mouseClick(button(&page, "IPV6 Search"), Qt::LeftButton); // the running search goes on
-        QTRY_VERIFY_WITH_TIMEOUT(ipv4->isEnabled(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state.size(), 2, kWaitMs);
+        QCOMPARE(state.at(0).at(0).toBool(), true);
+        QCOMPARE(state.at(1).at(0).toBool(), false);
+        QCOMPARE(during.seen, 1);
+        QVERIFY(!during.ipv4);
+        QVERIFY(!during.table);
+        QVERIFY(during.ipv6);
+        QVERIFY(ipv4->isEnabled());
         QVERIFY(searchedTable(&page)->isEnabled());
         QCOMPARE(started.count(), 1);
         QCOMPARE(model(ModelType_DeviceListSearched)->rowCount(), 2);

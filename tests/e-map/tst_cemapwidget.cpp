@@ -5,6 +5,7 @@
 #include "mapworld.h"
 
 #include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/testseam.h"
 #include "devices/cdevicetreeview.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -231,9 +233,16 @@ private slots:
         QCOMPARE(frame->pos(), QPoint(0, 0));
         QVERIFY(MapTest::windowCalls(1024).contains(MapTest::startLine(m_nvr, 40, StreamType_Extra)));
 
-        // The end stops the blinking after the tail.
+        // The end stops the blinking after the tail.  The tail is read as
+        // the map takes the end (a probe after the page's own slot), not by
+        // polling: it lasts less than a loaded machine may stall.
+        std::optional<bool> tailAtTheEnd;
+        QObject probe;
+        connect(CGlobalLogic::Instance(), &CGlobalLogic::alarmInfo, &probe,
+                [&](Kestrin_LogInfo) { tailAtTheEnd = item->blinkTail().isActive(); });
         QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 1, 0), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(item->blinkTail().isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tailAtTheEnd.has_value(), 5000);
+        QVERIFY(*tailAtTheEnd);
         QCOMPARE(page->mapView()->currentScene()->alarmCount(), 0);
 
         // The page manager's "close all previews" reaches the map.
