@@ -121,8 +121,12 @@ void setColumnWidths(QTableView *table, QList<int> widths)
     QList<int> needs;
     int lacking = 0;
     int spare = 0;
+    // A stretched last column takes what is left: it has nothing to give.
+    const auto stretched = [header](int i) { return header->stretchLastSection() && i + 1 == header->count() - 1; };
     for (int i = 0; i < widths.size(); ++i) {
         needs << header->sectionSizeHint(i + 1);
+        if (stretched(i))
+            continue;
         if (widths.at(i) < needs.at(i))
             lacking += needs.at(i) - widths.at(i);
         else
@@ -131,6 +135,8 @@ void setColumnWidths(QTableView *table, QList<int> widths)
     const int taken = qMin(lacking, spare);
     int given = 0;
     for (int i = 0; i < widths.size(); ++i) {
+        if (stretched(i))
+            continue;
         if (widths.at(i) < needs.at(i)) {
             widths[i] = needs.at(i);
         } else if (spare > 0) {
@@ -143,7 +149,7 @@ void setColumnWidths(QTableView *table, QList<int> widths)
     for (int rest = taken - given; rest > 0;) {
         int widest = -1;
         for (int i = 0; i < widths.size(); ++i)
-            if (widths.at(i) > needs.at(i) && (widest < 0 || widths.at(i) > widths.at(widest)))
+            if (!stretched(i) && widths.at(i) > needs.at(i) && (widest < 0 || widths.at(i) > widths.at(widest)))
                 widest = i;
         if (widest < 0)
             break;

@@ -373,9 +373,9 @@ private slots:
         // Told in a box that stays until the operator acknowledges it (the
         // paths are too long to read on a fading notice).
         QVERIFY(!FancyMessageBox::Instance()->isVisible());
-        const QStringList told = ZorvikTest::acknowledgedNotices().filter(mapXml());
+        const QStringList told = ZorvikTest::acknowledgedNotices().filter(copies.first());
         QCOMPARE(told.size(), 1);
-        QVERIFY2(told.first().contains(copies.first()), qPrintable(told.first()));
+        QVERIFY2(told.first().contains(mapXml()), qPrintable(told.first()));
         page->onEmapAlarm([this] {
             Kestrin_LogInfo alarm{};
             alarm.lDevID = m_nvr;

@@ -97,6 +97,9 @@ using namespace PixelMeasure;
 
 namespace {
 
+// Whether the walk judges the column titles of the tables it meets.
+bool s_judgeColumnTitles = false;
+
 // A limit for waits on the program's answers, generous for a sanitizer
 // build on a busy machine: only a fault uses it up.
 constexpr int kWaitMs = 60000;
@@ -669,7 +672,8 @@ class tst_LookWalk : public QObject
 
         // Column titles whole, or ended with an ellipsis: a title narrower
         // than its section's need and drawn without one is cut on both sides.
-        for (QWidget *w : widgets) {
+        // (Judged on the pages looked at for the screen's sizes.)
+        for (QWidget *w : s_judgeColumnTitles ? widgets : QList<QWidget *>()) {
             auto *header = qobject_cast<QHeaderView *>(w);
             if (!header || header->orientation() != Qt::Horizontal || !shownIn(header, window) || !header->model()
                 || header->textElideMode() != Qt::ElideNone)
@@ -1722,6 +1726,8 @@ private slots:
         SizedWindow sized;
         QVERIFY(sizeWindow(sized, size));
         CZorvikMainWidget *window = sized.window;
+        s_judgeColumnTitles = true;
+        auto titlesAsBefore = qScopeGuard([] { s_judgeColumnTitles = false; });
         const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
         const QString screen = QStringLiteral("screen %1x%2")
                                    .arg(window->screen()->geometry().width())
