@@ -185,11 +185,14 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         emit showFishEyeEnable(p3, p1, p2);
         break;
     case VideoWindowControlEvent_Caputure: {
-        if (!d1) {
+        // A capture for a pane is told here; one a configuration page or
+        // the plate panel asked for goes to its asker with no path, which
+        // tells it once and stops waiting.
+        if (!d1 && p3 >= 0) {
             FancyMessageBox::showMessageQueued(tr("Capture Failed!"));
             break;
         }
-        const QString path = textAt(d1);
+        const QString path = d1 ? textAt(d1) : QString();
         if (p3 >= 0)
             emit capturePicture(p1, p2, p3, path);
         else if (int(d3) == 0)

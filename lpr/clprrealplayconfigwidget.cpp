@@ -336,6 +336,10 @@ void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long lDeviceID, i
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
+    if (path.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Capture Failed!"));
+        return;
+    }
     if (lDeviceID != _lDeviceID || nChannel != _nChannelNo)
         return;
     if (!_lprAreaSetDialog)

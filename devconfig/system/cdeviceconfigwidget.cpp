@@ -73,14 +73,6 @@ constexpr int kResultBadValue = -40;
 constexpr int kResultOffline = -3;
 constexpr int kResultTimeout = -4;
 
-// The window's wait for the picture of a capture, its child of this name.
-const QLatin1String kCaptureWaitName("captureWait");
-
-CAnswerWait *captureWait(const QObject *window)
-{
-    return window->findChild<CAnswerWait *>(kCaptureWaitName, Qt::FindDirectChildrenOnly);
-}
-
 int g_answerTimeoutMs = CDeviceConfigWidget::kAnswerTimeoutMs;
 
 enum Type {
@@ -211,9 +203,8 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     connect(m_answerTimer, &QTimer::timeout, this, &CDeviceConfigWidget::onAnswerTimer);
     // The capture asked for, until its picture comes; one without a picture
     // within the time limit failed.
-    auto *captures = new CAnswerWait(this);
-    captures->setObjectName(kCaptureWaitName);
-    connect(captures, &CAnswerWait::expired, this, [this] {
+    m_captureWait = new CAnswerWait(this);
+    connect(m_captureWait, &CAnswerWait::expired, this, [this] {
         _typeRule = 0;
         FancyMessageBox::showMessage(tr("Capture Failed!"));
     });
@@ -612,13 +603,12 @@ void CDeviceConfigWidget::onCatchPicture()
 // nothing stays routed to the rule, and the failure is told.
 void CDeviceConfigWidget::onCatchRulePicture(int nRule)
 {
-    CAnswerWait *wait = captureWait(this);
-    while (wait->takeWrite()) {
+    while (m_captureWait->takeWrite()) {
     }
     _typeRule = nRule;
     const long device = _lDeviceID;
     const int channel = std::max(_nChannel, 0);
-    if (wait->write({device, channel, nRule, 0, true}, [&] {
+    if (m_captureWait->write({device, channel, nRule, 0, true}, [&] {
             return CGlobalLogic::Instance()->captureByChannel(device, channel, kPictureFormat, kCaptureForConfig);
         })
         > 0)
@@ -639,12 +629,16 @@ void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nCh
 {
     // Only the picture of the device and channel that asked, while the
     // window is still bound to them: a dialog opened on it edits them.
-    if (!captureWait(this)->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+    if (!m_captureWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
     const int rule = _typeRule;
     _typeRule = 0;
+    if (path.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Capture Failed!"));
+        return;
+    }
     if (lDeviceID != _lDeviceID || nChannel != std::max(_nChannel, 0))
         return;
     if (rule != 0)

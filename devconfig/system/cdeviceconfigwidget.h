@@ -28,6 +28,7 @@ class QHBoxLayout;
 class QStackedLayout;
 class CDeviceTreeWidget;
 class CDeviceConfigPanel;
+class CAnswerWait;
 class CNetworkConfig;
 class CEncodeConfig;
 class COutputModeConfig;
@@ -243,6 +244,8 @@ private:
     QHash<int, int> m_askedSize;
     std::vector<std::unique_ptr<char[]>> m_expired;
     QTimer *m_answerTimer = nullptr;
+    // The capture asked for, until its picture comes.
+    CAnswerWait *m_captureWait = nullptr;
     QElapsedTimer m_clock;
     quint64 m_nextSerial = 0;
     Delivery m_delivery;

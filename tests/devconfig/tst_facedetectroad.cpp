@@ -17,6 +17,7 @@
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QTest>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
@@ -39,6 +40,9 @@ QByteArray stored(long device)
     QByteArray out(kSize, '\0');
     return KestrinSim_ReadConfigRecord(device, kChannel, kType, out.data(), kSize) == 1 ? out : QByteArray();
 }
+
+// How a capture for the page fails.
+enum class Failure { Refused, Kept, NotWritten };
 
 } // namespace
 
@@ -177,15 +181,19 @@ private slots:
     // "Setting" whose capture the library refuses, or whose picture does
     // not come within the window's time limit: the failure is told once,
     // no dialog opens, and "Setting" stays enabled.
+    // A picture the device could not write comes back without a path: told
+    // once too, not again when the time limit passes.
     void areaCaptureFailureIsTold_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("refused at once") << true;
-        QTest::newRow("picture kept") << false;
+        QTest::addColumn<int>("failure");
+        QTest::newRow("refused at once") << int(Failure::Refused);
+        QTest::newRow("picture kept") << int(Failure::Kept);
+        QTest::newRow("picture not written") << int(Failure::NotWritten);
     }
     void areaCaptureFailureIsTold()
     {
-        QFETCH(bool, refused);
+        QFETCH(int, failure);
+        const bool refused = failure == int(Failure::Refused);
         CZorvikMainWidget mainWindow(nullptr, Qt::FramelessWindowHint, Zorvik_MainWidgetType_Sub);
         const std::unique_ptr<CFaceDetectConfig> page = armedPage(mainWindow);
         QVERIFY(page);
@@ -193,10 +201,19 @@ private slots:
         QVERIFY(setting->isEnabled());
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        char folder[1024] = {};
+        QVERIFY(Kestrin_Client_GetCapturePath(folder, sizeof folder) > 0);
+        const QByteArray kept(folder);
+        QTemporaryFile notAFolder;
         if (refused)
             KestrinSim_ForceResult("CaptureByChannel", -1, 1);
-        else
+        else if (failure == int(Failure::Kept))
             KestrinSim_DropAnswers("CaptureByChannel", 1);
+        else {
+            // A folder below a file can never be made.
+            QVERIFY(notAFolder.open());
+            QVERIFY(Kestrin_Client_SetCapturePath(QFile::encodeName(notAFolder.fileName() + "/pictures/").constData()) > 0);
+        }
         TestSeam::recordNotices(true);
         QStringList opened;
         QTimer watch;
@@ -212,6 +229,7 @@ private slots:
         QTest::qWait(300);
         KestrinSim_ForceResult("CaptureByChannel", 0, 0);
         KestrinSim_DropAnswers("CaptureByChannel", 0);
+        Kestrin_Client_SetCapturePath(kept.constData());
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         QVERIFY(told);
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Capture Failed!"});
