@@ -14,6 +14,28 @@
 #include <QTest>
 #include <QThread>
 
+namespace {
+// The texts of the notices shown, recorded as each shows: a notice fades
+// away after three seconds, less than a loaded machine may keep a test from
+// looking.
+class ShownNotices : public QObject
+{
+public:
+    ShownNotices() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ShownNotices() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *notice = qobject_cast<FancyMessageBox *>(watched))
+                texts << notice->text();
+        return false;
+    }
+};
+} // namespace
+
 class tst_FancyMessageBox : public QObject
 {
     Q_OBJECT
@@ -288,12 +310,13 @@ private slots:
         QFETCH(bool, madeBefore);
         if (madeBefore)
             FancyMessageBox::Instance();
+        ShownNotices shown;
         std::unique_ptr<QThread> worker(QThread::create([] {
             FancyMessageBox::showMessage(QStringLiteral("from the library"));
         }));
         worker->start();
         QVERIFY(worker->wait(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(FancyMessageBox::Instance()->isVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.texts, QStringList{QStringLiteral("from the library")}, 5000);
         FancyMessageBox *notice = FancyMessageBox::Instance();
         QCOMPARE(notice->thread(), QCoreApplication::instance()->thread());
         QCOMPARE(notice->text(), QStringLiteral("from the library"));
