@@ -125,6 +125,25 @@ bool CAnswerBuffers::claim(char *buffer)
     return true;
 }
 
+bool CAnswerBuffers::claimShared(char *buffer)
+{
+    if (!buffer)
+        return false;
+    Table &t = table();
+    std::lock_guard lock(t.mutex);
+    if (t.freed.remove(buffer))
+        return false;
+    const auto it = t.kept.find(buffer);
+    if (it == t.kept.end())
+        return false;
+    it->dropped = true;
+    if (!it->arrived)
+        return false;
+    if (it->answered)
+        queueFree(buffer, it->serial);
+    return true;
+}
+
 void CAnswerBuffers::drop(char *buffer)
 {
     if (!buffer)

@@ -46,6 +46,10 @@ public:
     // stopped, or not answered yet (a signal naming it came early), in
     // which case the library's own answer frees it.
     static bool claim(char *buffer);
+    // As claim, for an answer that other listeners of its signal may still
+    // read: on true the owner reads it and leaves it here, and it is freed
+    // behind the signal's deliveries (or when the library stops).
+    static bool claimShared(char *buffer);
     // The owner goes first: the buffer is freed once its answer has been
     // delivered, or when the library stops.
     static void drop(char *buffer);

@@ -111,7 +111,9 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
         held = it->second.buffer;
         asked = it->second.request;
         // Not answered yet (a signal named it early): its own answer follows.
-        if (!CAnswerBuffers::claim(held))
+        // Other listeners of the answer's signal may still read the buffer:
+        // it goes behind the signal's deliveries.
+        if (!CAnswerBuffers::claimShared(held))
             return false;
         m_waiting.erase(it);
     }
@@ -119,7 +121,6 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
         *bytes = QByteArray(held, asked.size);
     if (request)
         *request = asked;
-    delete[] held;
     return true;
 }
 

@@ -399,6 +399,8 @@ private slots:
         page()->sourceTable()->setRowCount(0);
         // A channel list taken late would have two rows.
         KestrinSim_ForceJsonReply("SystemInfo", 0, R"({"Ret":100,"SystemInfo":{"DigChannel":2}})");
+        // Answers taken before are freed behind their signals' deliveries.
+        QCoreApplication::sendPostedEvents();
         const int buffers = CAnswerBuffers::count();
         CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
         const char *function = request == "edit" ? "SetDeviceConfig" : "GetDeviceConfig";
