@@ -158,6 +158,9 @@ private slots:
         QDir(userFolder() + QStringLiteral("/maps")).removeRecursively();
         QFile::remove(userFolder() + QStringLiteral("/config.ini"));
         KestrinSim_ClearWindowCalls(-1);
+        // A notice an earlier function left waiting (the same damage read
+        // again within the same second names the same copy) is not this one's.
+        StartupNotices::reset();
         TestSeam::recordNotices(true);
     }
     void cleanup()
