@@ -93,12 +93,15 @@ function(zorvik_tests folder)
   # Tests read the program folder's skins, sounds and the simulator's
   # catalogue: a test built alone finds them current.
   add_dependencies(${exe} zorvik_resources)
-  # A class's time limit: the thread sanitizer makes every step several
-  # times slower than the other builds do.
+  # A class's time limit, a guard against a test that never ends: the
+  # sanitizers make every step several times slower than the plain build
+  # does, and a machine busy with a second build slows it as much again.
+  # Qt Test's own limit per function follows it.
   set(_timeout 300)
-  if(ZORVIK_SANITIZE MATCHES "thread")
+  if(ZORVIK_SANITIZE)
     set(_timeout 900)
   endif()
+  math(EXPR _function_timeout "${_timeout} * 1000")
   # One CTest entry per test class: scan the sources for ZORVIK_TEST(Class).
   foreach(f ${_src})
     file(STRINGS "${f}" _lines REGEX "^ZORVIK_TEST\\(")
@@ -107,7 +110,7 @@ function(zorvik_tests folder)
       add_test(NAME ${folder}.${cls} COMMAND ${exe} --class ${cls}
                WORKING_DIRECTORY "${ZORVIK_BIN_DIR}")
       set_tests_properties(${folder}.${cls} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+          ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;QTEST_FUNCTION_TIMEOUT=${_function_timeout}"
           TIMEOUT ${_timeout})
     endforeach()
     # Classes that look at a real window system: each under a virtual X
@@ -124,7 +127,7 @@ function(zorvik_tests folder)
       # Grabs go through the X connection, not shared memory: a shared
       # segment the machine refuses breaks the connection.
       set_tests_properties(${folder}.${cls} PROPERTIES
-          ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_NO_MITSHM=1;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config"
+          ENVIRONMENT "QT_QPA_PLATFORM=xcb;QT_XCB_NO_MITSHM=1;ZORVIK_TESTING=1;QT_LOGGING_RULES=*.debug=false;MALLOC_PERTURB_=165;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;QTEST_FUNCTION_TIMEOUT=${_function_timeout}"
           LABELS "x11"
           TIMEOUT ${_timeout})
     endforeach()

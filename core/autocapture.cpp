@@ -87,9 +87,16 @@ QString CAutoCapture::folderSafeName(const QString &deviceName)
 QString CAutoCapture::GetFileFullName(const QString &deviceName, int channel) const
 {
     // One arg() call: a "%3" inside a device name must stay as it is.
-    return QStringLiteral("%1/%2_%3/%4.bmp")
-        .arg(m_source->capturePath(), folderSafeName(deviceName), QString::number(channel + 1),
-             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    const QString stem = QStringLiteral("%1/%2_%3/%4")
+                             .arg(m_source->capturePath(), folderSafeName(deviceName), QString::number(channel + 1),
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")));
+    // The same camera in two panes is taken twice within a millisecond (and
+    // a clock set back meets an older picture): neither picture is written
+    // over the other.
+    QString path = stem + QLatin1String(".bmp");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QLatin1Char('_') + QString::number(n) + QLatin1String(".bmp");
+    return path;
 }
 
 void CAutoCapture::timerEvent(QTimerEvent *event)

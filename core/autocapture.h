@@ -35,7 +35,8 @@ public:
 
     int timerId() const { return m_nTimerID; }
 
-    // "<capture folder>/<device>_<channel + 1>/<yyyyMMddhhmmsszzz>.bmp" for now.
+    // "<capture folder>/<device>_<channel + 1>/<yyyyMMddhhmmsszzz>.bmp" for
+    // now; "..._2.bmp" and on where a picture of that name is there already.
     QString GetFileFullName(const QString &deviceName, int channel) const;
     // A device name as a single folder-name part: path separators would put
     // the picture outside the capture folder.

@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -110,7 +111,11 @@ private slots:
         // Three pictures per tick, each a new file in its device's folder.
         const QList<Capture> captures = m_source->captures;
         QCOMPARE(captures.size(), m_source->ticks * 3);
+        QStringList paths;
+        for (const Capture &c : captures)
+            paths << c.path;
         QCOMPARE(filesBelow(m_dir->path()).size(), captures.size());
+        QCOMPARE(QSet<QString>(paths.cbegin(), paths.cend()).size(), captures.size());
         QStringList folders;
         for (int i = 0; i < 3; ++i)
             folders << QFileInfo(captures.at(i).path).dir().dirName();
@@ -120,8 +125,21 @@ private slots:
         for (const Capture &c : captures) {
             QCOMPARE(c.format, int(PictureFormat_BMP));
             QVERIFY2(c.path.startsWith(m_dir->path() + "/"), qPrintable(c.path));
-            QVERIFY2(QRegularExpression("/\\d{17}\\.bmp$").match(c.path).hasMatch(), qPrintable(c.path));
+            QVERIFY2(QRegularExpression("/\\d{17}(_\\d+)?\\.bmp$").match(c.path).hasMatch(), qPrintable(c.path));
         }
+    }
+
+    // One camera shown in two panes is taken twice in the same tick, within
+    // the same millisecond: each picture keeps a file of its own.
+    void oneCameraInTwoPanesKeepsBothPictures()
+    {
+        m_source->names = {{7, "Gate"}};
+        m_source->windows = {playing(7, 0, 0), playing(7, 0, 1), playing(7, 0, 2)};
+        m_capture->onAutoCapture(true, 60);
+        QTRY_VERIFY_WITH_TIMEOUT(m_source->ticks >= 1, 5000);
+        m_capture->onAutoCapture(false, 60);
+        QCOMPARE(m_source->captures.size(), m_source->ticks * 3);
+        QCOMPARE(filesBelow(m_dir->path()).size(), m_source->captures.size());
     }
 
     void nothingPlaysNothingCaptured()
