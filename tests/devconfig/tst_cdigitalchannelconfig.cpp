@@ -213,6 +213,26 @@ private slots:
         QCOMPARE(form()->checkBoxSynResolution->isChecked(), !resolutionFlag);
     }
 
+    // The policy chosen on a page bound to its channel is written, and a
+    // later choice after that save too: the recorder takes the channel's
+    // decode delay with the channel's block.
+    void chosenPolicyIsWritten()
+    {
+        auto r = record(4);
+        r->stDecodeParam.iMaxDeleyTime[1] = 81;
+        QVERIFY(open(*r, 1));
+        QCOMPARE(form()->comboBoxDecode->currentText(), QString("FlowPriority1"));
+        form()->comboBoxDecode->setCurrentIndex(5);
+        auto s = saved(page());
+        QVERIFY(s);
+        QCOMPARE(s->stDecodeParam.iMaxDeleyTime[1], 320);
+        // Back to the policy first shown: its own delay, not the 81 read.
+        form()->comboBoxDecode->setCurrentIndex(3);
+        s = saved(page());
+        QVERIFY(s);
+        QCOMPARE(s->stDecodeParam.iMaxDeleyTime[1], 160);
+    }
+
     // The simulated recorder's own record, shown and applied unchanged.
     void factoryRecordGoesBackUnchanged()
     {
