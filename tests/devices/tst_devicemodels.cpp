@@ -96,7 +96,11 @@ private slots:
         QSignalSpy names(models(), &CModelManager::getChannelName);
         QSignalSpy decoder(models(), &CModelManager::getDecoderStatus);
         // Added as an 8-channel recorder of unknown kind: the device says what it is on connection.
+        // The login's answer comes late: a login finished before the new
+        // row is made would show the connected device at once.
+        KestrinSim_SetAnswerDelay("Connect", 3000);
         const long id = addDevice(0, kRecorder, 0, DeviceType_DVR, 8, "", false);
+        KestrinSim_SetAnswerDelay("Connect", 0);
         QVERIFY(id > 0);
         QCOMPARE(CModelManager::m_nAllDevicesNum, 1);
         QCOMPARE(childTexts(models()->findDeviceItem(ModelType_DeviceTreeSelect, id)), numbered(8));
