@@ -20,6 +20,23 @@
 #include <unistd.h>
 
 namespace {
+// Limits for the program's start, its steps and its end: bounds against a
+// program that never gets there, not times to meet.  The sanitizer builds
+// run the program several times slower, and a machine busy with a second
+// build slower again.
+constexpr int kSlowdown =
+#if defined(__SANITIZE_THREAD__)
+    4;
+#elif defined(__SANITIZE_ADDRESS__)
+    2;
+#else
+    1;
+#endif
+constexpr int limitMs(int ms)
+{
+    return ms * kSlowdown;
+}
+
 // Counts the files put in place in a folder from now on, by name: each
 // atomic replacement of a file is one (a rename over it, or the link that
 // makes it when it was not there yet).
@@ -216,7 +233,7 @@ private slots:
         // no user list is refused as the remains of a removed one.
         writePlan("0\n");
         auto first = start();
-        QVERIFY(first->waitForFinished(60000));
+        QVERIFY(first->waitForFinished(limitMs(60000)));
         QVERIFY(QFile::exists(m_dir->path() + "/data/clientusers.json"));
         QVERIFY(QFile::remove(m_plan + ".log"));
     }
@@ -226,10 +243,10 @@ private slots:
         writePlan("run\n");
         auto first = start();
         QVERIFY(first->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, limitMs(20000));
 
         auto second = start();
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(limitMs(20000)));
         QCOMPARE(second->exitCode(), 0);
         const QByteArray err = second->readAllStandardError();
         const QString name = QFileInfo(m_program).fileName();
@@ -243,18 +260,18 @@ private slots:
         QFile::setPermissions(otherUser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writePlan("0\n");
         auto other = start(otherUser);
-        QVERIFY(other->waitForFinished(20000));
+        QVERIFY(other->waitForFinished(limitMs(20000)));
         QCOMPARE(planLog().size(), 2); // it got past the guard and ran
         QVERIFY(!other->readAllStandardError().contains("is running"));
         QCOMPARE(first->state(), QProcess::Running);
 
         // Kill the first without any clean-up, as a crash would.
         ::kill(pid_t(first->processId()), SIGKILL);
-        QVERIFY(first->waitForFinished(10000));
+        QVERIFY(first->waitForFinished(limitMs(10000)));
 
         writePlan("0\n");
         auto third = start();
-        QVERIFY(third->waitForFinished(20000));
+        QVERIFY(third->waitForFinished(limitMs(20000)));
         QCOMPARE(planLog().size(), 3);
         QCOMPARE(planLog().last().split(' ').value(1), QByteArray("0"));
     }
@@ -266,20 +283,20 @@ private slots:
         writePlan("run\n");
         auto first = start();
         QVERIFY(first->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, limitMs(20000));
 
         auto second = startReportingBoxes();
         QVERIFY(second->waitForStarted());
         QByteArray err;
         QTRY_VERIFY2_WITH_TIMEOUT((err += second->readAllStandardError()).contains("shown information: [] "),
-                                  err.constData(), 30000);
+                                  err.constData(), limitMs(30000));
         QVERIFY2(err.contains(" is running"), err.constData());
         ::kill(pid_t(second->processId()), SIGTERM);
-        QVERIFY(second->waitForFinished(30000));
+        QVERIFY(second->waitForFinished(limitMs(30000)));
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(first->state(), QProcess::Running);
         ::kill(pid_t(first->processId()), SIGTERM);
-        QVERIFY(first->waitForFinished(30000));
+        QVERIFY(first->waitForFinished(limitMs(30000)));
     }
 
     void signalRunsTheNormalShutdown_data()
@@ -297,9 +314,9 @@ private slots:
         QFETCH(int, rows);
         auto p = startBusySession(rows);
         QVERIFY(p && p->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, limitMs(30000));
         ::kill(pid_t(p->processId()), signal);
-        QVERIFY(p->waitForFinished(30000));
+        QVERIFY(p->waitForFinished(limitMs(30000)));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         checkStored(rows);
     }
@@ -341,9 +358,9 @@ private slots:
         QVERIFY(p->waitForStarted());
         QByteArray err;
         const QByteArray asked = (answerYes ? "question: [Prompt] " : "shown question: [Prompt] ") + question;
-        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains(asked), err.constData(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains(asked), err.constData(), limitMs(30000));
         ::kill(pid_t(p->processId()), signal);
-        QVERIFY(p->waitForFinished(30000));
+        QVERIFY(p->waitForFinished(limitMs(30000)));
         err += p->readAllStandardError();
         QVERIFY2(p->exitStatus() == QProcess::NormalExit, err.right(4000).constData());
         QCOMPARE(storedDeviceIds(), kept);
@@ -379,11 +396,11 @@ private slots:
         QVERIFY(p->waitForStarted());
         QByteArray err;
         QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("shown warning: [Prompt] "), err.constData(),
-                                  30000);
+                                  limitMs(30000));
         const QByteArray told = err.mid(err.indexOf("shown warning: [Prompt] "));
         QVERIFY2(told.contains("devices.json (2 devices kept, 1 set aside)"), told.constData());
         ::kill(pid_t(p->processId()), SIGTERM);
-        QVERIFY(p->waitForFinished(30000));
+        QVERIFY(p->waitForFinished(limitMs(30000)));
         QCOMPARE(storedDeviceIds(), (QList<int>{1, 2}));
     }
 
@@ -420,14 +437,14 @@ private slots:
         auto p = start(QString(), rows);
         QVERIFY(p->waitForStarted());
         QByteArray err;
-        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("importing: "), err.constData(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("importing: "), err.constData(), limitMs(30000));
         QElapsedTimer sinceSignal;
         sinceSignal.start();
         ::kill(pid_t(p->processId()), SIGTERM);
-        // An upper bound only: the thread-sanitizer build on a busy machine
-        // takes tens of seconds to store 20,000 devices; the time is the
-        // bench's to judge.
-        QVERIFY(p->waitForFinished(120000));
+        // An upper bound only (the program ends within about two seconds of
+        // the signal, in the thread-sanitizer build on a busy machine too);
+        // the time is the bench's to judge.
+        QVERIFY(p->waitForFinished(limitMs(120000)));
         qInfo("the program ended %lld ms after the signal", sinceSignal.elapsed());
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
         QCOMPARE(p->exitCode(), 0);
@@ -456,7 +473,7 @@ private slots:
         QProcess server;
         server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
         QVERIFY(server.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), limitMs(20000));
         const QByteArray display = server.readLine().trimmed();
         QVERIFY(!display.isEmpty());
 
@@ -465,10 +482,10 @@ private slots:
         env.insert("DISPLAY", ":" + QString::fromLatin1(display));
         auto p = startBusySession(10000, env);
         QVERIFY(p && p->waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, limitMs(30000));
         server.kill();
-        QVERIFY(server.waitForFinished(10000));
-        QVERIFY(p->waitForFinished(30000));
+        QVERIFY(server.waitForFinished(limitMs(10000)));
+        QVERIFY(p->waitForFinished(limitMs(30000)));
         checkStored(10000);
     }
 
@@ -496,9 +513,9 @@ private slots:
             QVERIFY(p->waitForStarted());
             QByteArray err;
             QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains("device manager: all 3, online 2\n"),
-                                      err.constData(), 30000);
+                                      err.constData(), limitMs(30000));
             ::kill(pid_t(p->processId()), SIGTERM);
-            QVERIFY(p->waitForFinished(30000));
+            QVERIFY(p->waitForFinished(limitMs(30000)));
             QCOMPARE(storedDeviceIds(), (QList<int>{1, 2, 3}));
         }
     }
@@ -540,9 +557,9 @@ private slots:
             QVERIFY(p->waitForStarted());
             QByteArray err;
             QTRY_VERIFY2_WITH_TIMEOUT((err += p->readAllStandardError()).contains(shown), err.right(2000).constData(),
-                                      30000);
+                                      limitMs(30000));
             ::kill(pid_t(p->processId()), SIGTERM);
-            QVERIFY(p->waitForFinished(30000));
+            QVERIFY(p->waitForFinished(limitMs(30000)));
             QCOMPARE(storedDeviceIds().size(), stored);
         }
     }
@@ -551,10 +568,10 @@ private slots:
     {
         writePlan("799\n0\n");
         auto first = start();
-        QVERIFY(first->waitForFinished(20000));
+        QVERIFY(first->waitForFinished(limitMs(20000)));
         QCOMPARE(first->exitCode(), 0); // main returns 0 on every path
         // The restarted process takes the next step of the plan.
-        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 2, limitMs(20000));
         const QList<QByteArray> log = planLog();
         QVERIFY(log[0].split(' ')[0] != log[1].split(' ')[0]);
         QCOMPARE(log[1].split(' ')[1], QByteArray("0"));
@@ -564,7 +581,7 @@ private slots:
     {
         writePlan("3\n0\n");
         auto first = start();
-        QVERIFY(first->waitForFinished(20000));
+        QVERIFY(first->waitForFinished(limitMs(20000)));
         QCOMPARE(first->exitCode(), 0);
         QCOMPARE(planLog().size(), 1);
     }
