@@ -17,17 +17,16 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_received{0};
-std::atomic<bool> g_arrived{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set in a signal handler");
 std::function<void()> g_emergency;
 std::atomic<bool> g_armed{false};
 
-// Only what is safe in a signal handler: one write to the pipe.
+// Only what is safe in a signal handler: one write to the pipe, and no
+// atomic of our own either (under the thread sanitizer an atomic in the
+// handler waits for a lock the interrupted thread may hold, for ever).
 void onSignal(int signal)
 {
     const unsigned char byte = static_cast<unsigned char>(signal);
     const int savedErrno = errno;
-    g_arrived.store(true);
     [[maybe_unused]] const ssize_t written = ::write(g_pipe[0], &byte, 1);
     errno = savedErrno;
 }
@@ -82,7 +81,11 @@ int received()
 
 bool arrived()
 {
-    return g_arrived.load() || g_received.load() != 0;
+    if (g_received.load() != 0)
+        return true;
+    // A signal's byte still waiting in the pipe, not yet taken by the loop.
+    unsigned char byte = 0;
+    return g_pipe[1] >= 0 && ::recv(g_pipe[1], &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
 }
 
 void setEmergencyShutdown(std::function<void()> shutdown)
