@@ -41,6 +41,9 @@ class tst_CRecordPlanWidget : public QObject
 
     // A stand-in record-plan program: records its arguments one a line and
     // reports itself running.
+    // A stand-in for the plan program: it notes its arguments and reports
+    // itself running, each file put in place whole (a reader never meets
+    // one half written).
     static void installProgram()
     {
         QFile f(CRecordPlanWidget::planProgramPath());
@@ -48,7 +51,8 @@ class tst_CRecordPlanWidget : public QObject
         f.write("#!/bin/sh\n"
                 "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/planvale-args.tmp\"\n"
                 "mv \"$(dirname \"$0\")/planvale-args.tmp\" \"$(dirname \"$0\")/planvale-args.txt\"\n"
-                "printf '[RecordPlan]\\nRunStatus=5\\n' > \"$(dirname \"$0\")/config.ini\"\n");
+                "printf '[RecordPlan]\\nRunStatus=5\\n' > \"$(dirname \"$0\")/config.ini.tmp\"\n"
+                "mv \"$(dirname \"$0\")/config.ini.tmp\" \"$(dirname \"$0\")/config.ini\"\n");
         f.close();
         QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
