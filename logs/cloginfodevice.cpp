@@ -1,5 +1,6 @@
 #include "cloginfodevice.h"
 
+#include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -17,11 +18,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 
 #include <cstring>
+#include <utility>
 
 using LogForm::scaled;
 
@@ -57,7 +60,12 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
     _logStorage = new CLogStorage(this);
 }
 
-CLogInfoDevice::~CLogInfoDevice() = default;
+CLogInfoDevice::~CLogInfoDevice()
+{
+    // Requests still out: their buffers are freed once answered.
+    CAnswerBuffers::drop(m_devFunc);
+    CAnswerBuffers::drop(m_logStorage);
+}
 
 void CLogInfoDevice::buildForm()
 {
@@ -219,31 +227,25 @@ void CLogInfoDevice::onCurrenIndexDeviceName(int index)
         onGetDevLogFunction();
 }
 
-// The buffer a device's capability record is asked into.  The library
-// writes the answer on its own thread whenever it comes, also after the page
-// that asked is gone, so the buffers live as long as the program (one per
-// device asked, never freed, not even at exit while library threads may
-// still be writing).  Used on the GUI thread only.
-CLogInfoDevice::CapabilityBuffer *CLogInfoDevice::capabilityBuffer(long deviceId)
-{
-    static auto *buffers = new QHash<long, CapabilityBuffer *>;
-    CapabilityBuffer *&buffer = (*buffers)[deviceId];
-    if (!buffer)
-        buffer = new CapabilityBuffer();
-    return buffer;
-}
-
 void CLogInfoDevice::onGetDevLogFunction()
 {
     m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
     if (m_lCurDeviceID < 1)
         return;
     _btnSetLog->hide();
-    CapabilityBuffer *buffer = capabilityBuffer(m_lCurDeviceID);
-    buffer->fill('\0');
-    m_devFunc = buffer->data();
-    CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, kConfigSystemFunction, m_devFunc,
-                                              kCapabilitySize, kNoAlarmType);
+    // A buffer of its own for every request: the library writes the answer
+    // on its thread whenever it comes, so a buffer still asked into is never
+    // filled again; the one asked before is let go (freed once answered).
+    CAnswerBuffers::drop(std::exchange(m_devFunc, nullptr));
+    char *buffer = CAnswerBuffers::make(kCapabilitySize);
+    if (CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, kConfigSystemFunction, buffer,
+                                                  kCapabilitySize, kNoAlarmType)
+        <= 0) {
+        if (CAnswerBuffers::take(buffer))
+            delete[] buffer;
+        return;
+    }
+    m_devFunc = buffer;
 }
 
 void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
@@ -252,10 +254,17 @@ void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const ch
         return;
     if (type == DeviceConfig_LOG_STORAGE) {
         // Only the answer for the device shown, into the buffer asked with last.
-        if (deviceId != m_lCurDeviceID || !m_logStorage || data != reinterpret_cast<const char *>(m_logStorage)
-            || size != int(sizeof(Kestrin_LogStorage)) || result <= 0)
+        if (deviceId != m_lCurDeviceID || !m_logStorage || data != m_logStorage)
             return;
-        _logStorage->initLogStorageSet(deviceId, m_logStorage);
+        char *answer = std::exchange(m_logStorage, nullptr);
+        if (!CAnswerBuffers::claim(answer))
+            return;
+        const auto free = qScopeGuard([answer] { delete[] answer; });
+        if (size != int(sizeof(Kestrin_LogStorage)) || result <= 0)
+            return;
+        Kestrin_LogStorage record;
+        std::memcpy(static_cast<void *>(&record), answer, sizeof record);
+        _logStorage->initLogStorageSet(deviceId, &record);
         _logStorage->setWindowModality(Qt::ApplicationModal);
         _logStorage->show();
         _logStorage->raise();
@@ -266,9 +275,13 @@ void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const ch
     // Only the answer for the device shown, into the buffer asked with.
     if (deviceId != m_lCurDeviceID || !m_devFunc || data != m_devFunc)
         return;
+    char *answer = std::exchange(m_devFunc, nullptr);
+    if (!CAnswerBuffers::claim(answer))
+        return;
+    const auto free = qScopeGuard([answer] { delete[] answer; });
     if (size != kCapabilitySize || result <= 0)
         return;
-    _btnSetLog->setVisible(m_devFunc[kLogStorageFlagOffset] != 0);
+    _btnSetLog->setVisible(answer[kLogStorageFlagOffset] != 0);
 }
 
 void CLogInfoDevice::onUpdateDevicesInfo(int phase)
@@ -315,26 +328,21 @@ void CLogInfoDevice::resizeEvent(QResizeEvent *)
 // ===========================================================================
 // Log storage
 // ===========================================================================
-Kestrin_LogStorage *CLogInfoDevice::logStorageBuffer(long deviceId)
-{
-    // Written by the library whenever its answer comes: never freed (see
-    // capabilityBuffer).  Used on the GUI thread only.
-    static auto *buffers = new QHash<long, Kestrin_LogStorage *>;
-    Kestrin_LogStorage *&buffer = (*buffers)[deviceId];
-    if (!buffer)
-        buffer = new Kestrin_LogStorage();
-    return buffer;
-}
-
 void CLogInfoDevice::onGetDevLogConfig()
 {
     if (m_lCurDeviceID <= 0)
         return;
-    m_logStorage = logStorageBuffer(m_lCurDeviceID);
-    *m_logStorage = Kestrin_LogStorage{};
-    CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, DeviceConfig_LOG_STORAGE,
-                                              reinterpret_cast<char *>(m_logStorage),
-                                              int(sizeof(Kestrin_LogStorage)), kNoAlarmType);
+    // As the capability record: a buffer of its own for every request.
+    CAnswerBuffers::drop(std::exchange(m_logStorage, nullptr));
+    char *buffer = CAnswerBuffers::make(int(sizeof(Kestrin_LogStorage)));
+    if (CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, DeviceConfig_LOG_STORAGE, buffer,
+                                                  int(sizeof(Kestrin_LogStorage)), kNoAlarmType)
+        <= 0) {
+        if (CAnswerBuffers::take(buffer))
+            delete[] buffer;
+        return;
+    }
+    m_logStorage = buffer;
 }
 
 void CLogInfoDevice::onDeviceConfigSaved(long, int, int type, int result)

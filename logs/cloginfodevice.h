@@ -71,9 +71,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    using CapabilityBuffer = std::array<char, kCapabilitySize>;
-    static CapabilityBuffer *capabilityBuffer(long deviceId);
-    static Kestrin_LogStorage *logStorageBuffer(long deviceId);
 
     void buildForm();
     void onClearLogInfo();
@@ -101,14 +98,11 @@ private:
     QToolButton *_btnExport = nullptr;
     QToolButton *_btnClearLog = nullptr;
     QToolButton *_btnSetLog = nullptr;
-    // The capability record of the device asked last.  Each device has a
-    // buffer of its own, so a late answer for one device is never written
-    // over the record of another; the buffers outlive the page (see
-    // capabilityBuffer), as the library writes an answer whenever it comes.
+    // The buffers of the capability and log storage requests still out
+    // (kept by CAnswerBuffers): a new buffer for every request, so a late
+    // answer is never written into one asked with again or freed.
     char *m_devFunc = nullptr;
-    // The log storage record asked last; like the capability buffers, one
-    // per device that outlives the page.
-    Kestrin_LogStorage *m_logStorage = nullptr;
+    char *m_logStorage = nullptr;
     CLogStorage *_logStorage = nullptr;
     QString logFileName;
     QString logFilePathName;
