@@ -233,19 +233,21 @@ void CLogInfoDevice::onGetDevLogFunction()
     if (m_lCurDeviceID < 1)
         return;
     _btnSetLog->hide();
+    CAnswerBuffers::drop(m_devFunc);
+    m_devFunc = askRecord(kConfigSystemFunction, kCapabilitySize);
+}
+
+char *CLogInfoDevice::askRecord(int type, int size) const
+{
     // A buffer of its own for every request: the library writes the answer
     // on its thread whenever it comes, so a buffer still asked into is never
-    // filled again; the one asked before is let go (freed once answered).
-    CAnswerBuffers::drop(std::exchange(m_devFunc, nullptr));
-    char *buffer = CAnswerBuffers::make(kCapabilitySize);
-    if (CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, kConfigSystemFunction, buffer,
-                                                  kCapabilitySize, kNoAlarmType)
-        <= 0) {
-        if (CAnswerBuffers::take(buffer))
-            delete[] buffer;
-        return;
-    }
-    m_devFunc = buffer;
+    // filled again.
+    char *buffer = CAnswerBuffers::make(size);
+    if (CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, type, buffer, size, kNoAlarmType) > 0)
+        return buffer;
+    if (CAnswerBuffers::take(buffer))
+        delete[] buffer;
+    return nullptr;
 }
 
 void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
@@ -262,9 +264,7 @@ void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const ch
         const auto free = qScopeGuard([answer] { delete[] answer; });
         if (size != int(sizeof(Kestrin_LogStorage)) || result <= 0)
             return;
-        Kestrin_LogStorage record;
-        std::memcpy(static_cast<void *>(&record), answer, sizeof record);
-        _logStorage->initLogStorageSet(deviceId, &record);
+        _logStorage->initLogStorageSet(deviceId, reinterpret_cast<const Kestrin_LogStorage *>(answer));
         _logStorage->setWindowModality(Qt::ApplicationModal);
         _logStorage->show();
         _logStorage->raise();
@@ -332,17 +332,8 @@ void CLogInfoDevice::onGetDevLogConfig()
 {
     if (m_lCurDeviceID <= 0)
         return;
-    // As the capability record: a buffer of its own for every request.
-    CAnswerBuffers::drop(std::exchange(m_logStorage, nullptr));
-    char *buffer = CAnswerBuffers::make(int(sizeof(Kestrin_LogStorage)));
-    if (CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, DeviceConfig_LOG_STORAGE, buffer,
-                                                  int(sizeof(Kestrin_LogStorage)), kNoAlarmType)
-        <= 0) {
-        if (CAnswerBuffers::take(buffer))
-            delete[] buffer;
-        return;
-    }
-    m_logStorage = buffer;
+    CAnswerBuffers::drop(m_logStorage);
+    m_logStorage = askRecord(DeviceConfig_LOG_STORAGE, int(sizeof(Kestrin_LogStorage)));
 }
 
 void CLogInfoDevice::onDeviceConfigSaved(long, int, int type, int result)

@@ -72,6 +72,9 @@ protected:
 
 private:
 
+    // Asks the shown device's record of `type` into a buffer kept until its
+    // answer comes; null when the request was refused.
+    char *askRecord(int type, int size) const;
     void buildForm();
     void onClearLogInfo();
     void pageQuery(int direction);
