@@ -309,7 +309,7 @@ void CBallastSetWidget::onDeviceConfigSaved(long deviceId, int, int type, int re
 {
     // Only the answer to a write of this view, for the controller it shows.
     if (type != DeviceConfig_EBM_BALLAST
-        || !m_wait->takeWrite(nullptr, [deviceId](const CAnswerWait::Request &r) {
+        || !m_wait->takeWrite(&result, nullptr, [deviceId](const CAnswerWait::Request &r) {
                return r.type == DeviceConfig_EBM_BALLAST && r.device == deviceId;
            })
         || deviceId != _lDeviceID)

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "core/mythread.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "kestrinclient.h"
 
 #include <QWidget>

@@ -78,7 +78,7 @@ void CLPRAutoConrolGateWidget::onUpdateGetAutoControlGateConfig(long, int, int, 
 
 void CLPRAutoConrolGateWidget::onUpdateSetAutoControlGateConfig(long, int, int, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer())
+    if (!m_exchange.takeWriteAnswer(&nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Auto Control Gate Config Success")
                                              : tr("Set Auto Control Gate Config Failed"));

@@ -4,7 +4,7 @@
 // Add, Delete and Update are in place but do nothing yet.
 #pragma once
 
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 
 #include <QWidget>
 #include <memory>

@@ -271,7 +271,7 @@ void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long, int,
 
 void CLprBlackWhiteListConfigWidget::onUpdateSetLPRBlackWhiteListMode(long, int, int, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer())
+    if (!m_exchange.takeWriteAnswer(&nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Black White List Mode Config Success")
                                              : tr("Set Black White List Mode Config Failed"));

@@ -171,9 +171,10 @@ void CLPRBlackWhiteListImportOrExportWidget::onUpdateBlackWhiteImportExportConfi
                                                                                   int nResult)
 {
     // An answer to one of this page's imports or exports ends its wait.
-    m_wait->takeWrite(nullptr, [lDeviceID, nSubType](const CAnswerWait::Request &r) {
-        return r.device == lDeviceID && r.type == nSubType;
-    });
+    if (!m_wait->takeWrite(&nResult, nullptr, [lDeviceID, nSubType](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.type == nSubType;
+        }))
+        return;
     const QString notice = answerNotice(nSubType, nResult);
     if (!notice.isEmpty())
         FancyMessageBox::showMessage(notice);

@@ -6,7 +6,7 @@
 // answer of the list channel, whichever page asked.
 #pragma once
 
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 
 #include <QWidget>
 #include <memory>

@@ -84,7 +84,7 @@ void CLPREntryExitSetWidget::onUpdateGetEntryExitSetConfig(long, int, int, int n
 
 void CLPREntryExitSetWidget::onUpdateSetEntryExitSetConfig(long, int, int, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer())
+    if (!m_exchange.takeWriteAnswer(&nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Entry Exit Set Config Success")
                                              : tr("Set Entry Exit Set Config Failed"));

@@ -392,7 +392,7 @@ void CLPRLedShowConfigWidget::onUpdateGetLedSetConfig(long, int, int, int nResul
 
 void CLPRLedShowConfigWidget::onUpdateSetLedSetConfig(long, int, int, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer())
+    if (!m_exchange.takeWriteAnswer(&nResult))
         return;
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Led Set Config Failed"));

@@ -126,7 +126,7 @@ void CLPRLedShowWidget::onUpdateGetLedShowConfig(long, int, int, int nResult)
 
 void CLPRLedShowWidget::onUpdateSetLedShowConfig(long, int, int, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer())
+    if (!m_exchange.takeWriteAnswer(&nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }

@@ -351,7 +351,7 @@ void CLPRPlateAreaSetDialog::onUpdateGetLPRAreaSetConfig(long lDeviceID, int nCh
 
 void CLPRPlateAreaSetDialog::onUpdateSetLPRAreaSetConfig(long lDeviceID, int nChannel, int, int nResult)
 {
-    if (lDeviceID != _lDeviceID || nChannel != _nChannelNo || !m_exchange->takeWriteAnswer())
+    if (lDeviceID != _lDeviceID || nChannel != _nChannelNo || !m_exchange->takeWriteAnswer(&nResult))
         return;
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Area Set Config Failed"));

@@ -234,7 +234,7 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long, int, int, int nR
 void CLPRRealPlayConfigWidget::onUpdateSetLPRLightControl(long, int, int, int nResult)
 {
     // A success says nothing: the box shows what was chosen.
-    if (m_light.takeWriteAnswer() && nResult <= 0)
+    if (m_light.takeWriteAnswer(&nResult) && nResult <= 0)
         FancyMessageBox::showMessage(tr("Set Light Control Config Failed"));
 }
 
@@ -252,7 +252,7 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRRecognizeMode(long, int, int, int n
 
 void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long, int, int, int nResult)
 {
-    if (m_trigger.takeWriteAnswer() && nResult <= 0)
+    if (m_trigger.takeWriteAnswer(&nResult) && nResult <= 0)
         FancyMessageBox::showMessage(tr("Set Recognize Mode Config Failed"));
 }
 
@@ -279,7 +279,7 @@ void CLPRRealPlayConfigWidget::onBtnOpenGate()
 
 void CLPRRealPlayConfigWidget::onUpdateSetOpenGateConfig(long, int, int, int nResult)
 {
-    if (!m_gateWrite.takeWriteAnswer())
+    if (!m_gateWrite.takeWriteAnswer(&nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Open Gate Config Success") : tr("Open Gate Config Failed"));
 }
@@ -312,7 +312,7 @@ void CLPRRealPlayConfigWidget::onUpdateGetLedShowConfig(long, int, int, int) {}
 
 void CLPRRealPlayConfigWidget::onUpdateSetLedShowConfig(long, int, int, int nResult)
 {
-    if (!m_ledWrite.takeWriteAnswer())
+    if (!m_ledWrite.takeWriteAnswer(&nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }
@@ -332,11 +332,12 @@ void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long lDeviceID, i
 {
     // Only the picture this panel asked for, while its pane still shows
     // that camera: the dialog edits the camera of the picture.
-    if (!m_captureWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+    int taken = path.isEmpty() ? -1 : 1;
+    if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
-    if (path.isEmpty()) {
+    if (path.isEmpty() || taken <= 0) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;
     }

@@ -87,7 +87,7 @@ bool LprFunctionExchange::write()
         > 0;
 }
 
-bool LprFunctionExchange::takeWriteAnswer()
+bool LprFunctionExchange::takeWriteAnswer(int *result)
 {
-    return m_wait.takeWrite();
+    return m_wait.takeWrite(result);
 }

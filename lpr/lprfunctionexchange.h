@@ -8,7 +8,7 @@
 // limit ends as a failure (CAnswerWait): the page's expiry handler runs.
 #pragma once
 
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 
 #include <QString>
 #include <functional>
@@ -42,8 +42,9 @@ public:
     bool holdsRecordOfTarget() const;
     // Writes the record; false when the library refused it.
     bool write();
-    // A write answer of the function: true when it answers this exchange's write.
-    bool takeWriteAnswer();
+    // A write answer of the function, with its result in *result: true when
+    // it answers this exchange's write (*result is then what to tell).
+    bool takeWriteAnswer(int *result);
     bool readPending() const { return m_wait.readPending(); }
     bool writePending() const { return m_wait.writePending(); }
 

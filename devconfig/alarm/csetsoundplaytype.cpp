@@ -8,7 +8,7 @@
 #include "core/localtext.h"
 #include "core/mythread.h"
 #include "shell/fancymessagebox.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 
 #include <QFile>
@@ -331,7 +331,7 @@ void CSetSoundPlayType::onDeviceConfigSaved(long lDeviceID, int nChannel, int nC
     if (nConfigType != kVoiceConfigType)
         return;
     // Only the result of this dialog's upload, while it waits for it.
-    if (!m_sendWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+    if (!m_sendWait->takeWrite(&nResult, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;

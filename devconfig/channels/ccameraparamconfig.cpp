@@ -1,6 +1,6 @@
 #include "ccameraparamconfig.h"
 #include "core/debuglog.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 
 #include "ui_ccameraparamconfig.h"
 
@@ -582,7 +582,7 @@ void CCameraParamConfig::onDebugSaved(long lDeviceID, int, int nType, int nResul
 {
     if (nType != kTypeDebugText && nType != kTypeDebugSave)
         return;
-    if (!m_debugWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+    if (!m_debugWait->takeWrite(&nResult, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.type == nType;
         }))
         return;

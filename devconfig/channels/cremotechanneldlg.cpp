@@ -4,7 +4,7 @@
 #include "cremotenetsetdlg.h"
 
 #include "core/answerbuffers.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"

@@ -5,7 +5,7 @@
 #include "netpage.h"
 
 #include "core/cgloballogic.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "core/localtext.h"
 #include "records/netside.h"
 #include "shell/fancymessagebox.h"
@@ -255,7 +255,7 @@ void CNetDDNSConfig::onUpdateConfigByType(long lDeviceID, int, int nConfigType, 
     if (nConfigType == kTypeApply) {
         // The provider's word, also one that comes after the time limit
         // ended the wait: the operator learns what became of the domain.
-        m_requests->takeWrite();
+        m_requests->dropWrite();
         endApply(nResult, true);
     } else if (nConfigType == kTypeStatus) {
         QByteArray status;

@@ -5,7 +5,7 @@
 #include "netpage.h"
 
 #include "core/cgloballogic.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "core/localtext.h"
 #include "records/netside.h"
 
@@ -188,7 +188,7 @@ void CNetEmailConfig::testFailed()
 
 void CNetEmailConfig::onUpdateNetEmailTestResult(long lDeviceID, int nChannel, int nResult)
 {
-    m_test->takeWrite();
+    m_test->dropWrite();
     ui->pushButtonTest->setEnabled(true);
     if (lDeviceID != _lDeviceID || nChannel != _nChannel)
         ui->labelStatus->setText(tr("Checking Failed!"));

@@ -5,7 +5,7 @@
 #include "netpage.h"
 
 #include "core/cgloballogic.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "records/netside.h"
 
 namespace {
@@ -159,7 +159,7 @@ void CNetFTPConfig::testFailed()
 
 void CNetFTPConfig::onUpdateNetFtpTestResult(long lDeviceID, int nChannel, int nResult)
 {
-    m_test->takeWrite();
+    m_test->dropWrite();
     ui->btnTest->setEnabled(true);
     if (lDeviceID != _lDeviceID || nChannel != _nChannel)
         ui->labelStatus->setText(tr("Checking Failed!"));

@@ -6,7 +6,7 @@
 
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/configtypetable.h"
 #include "shell/cmyipaddredit.h"
 #include "shell/fancymessagebox.h"

@@ -6,7 +6,7 @@
 #include "cconfigtabcontainer.h"
 #include "cdeviceconfigpanel.h"
 #include "configtypetable.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "csystemconfig.h"
 #include "cothertoolfunctionconfig.h"
 #include "cresumedefaultconfig.h"
@@ -73,7 +73,6 @@ constexpr int kResultBadValue = -40;
 constexpr int kResultOffline = -3;
 constexpr int kResultTimeout = -4;
 
-int g_answerTimeoutMs = CDeviceConfigWidget::kAnswerTimeoutMs;
 
 enum Type {
     kNetEmailTest = 6,
@@ -232,12 +231,12 @@ CDeviceConfigWidget::~CDeviceConfigWidget()
 
 int CDeviceConfigWidget::answerTimeoutMs()
 {
-    return g_answerTimeoutMs;
+    return CAnswerWait::timeoutMs();
 }
 
 void CDeviceConfigWidget::setAnswerTimeoutMs(int ms)
 {
-    g_answerTimeoutMs = ms > 0 ? ms : kAnswerTimeoutMs;
+    CAnswerWait::setTimeoutMs(ms);
 }
 
 // Sets what is being delivered for the time of one dispatch.
@@ -603,8 +602,7 @@ void CDeviceConfigWidget::onCatchPicture()
 // nothing stays routed to the rule, and the failure is told.
 void CDeviceConfigWidget::onCatchRulePicture(int nRule)
 {
-    while (m_captureWait->takeWrite()) {
-    }
+    m_captureWait->endWrites();
     _typeRule = nRule;
     const long device = _lDeviceID;
     const int channel = std::max(_nChannel, 0);
@@ -629,13 +627,14 @@ void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nCh
 {
     // Only the picture of the device and channel that asked, while the
     // window is still bound to them: a dialog opened on it edits them.
-    if (!m_captureWait->takeWrite(nullptr, [&](const CAnswerWait::Request &r) {
+    int taken = path.isEmpty() ? -1 : 1;
+    if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
     const int rule = _typeRule;
     _typeRule = 0;
-    if (path.isEmpty()) {
+    if (path.isEmpty() || taken <= 0) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;
     }
@@ -738,7 +737,7 @@ void CDeviceConfigWidget::track(Request request)
                 page->m_readPending = true;
         }
     }
-    request.deadline = m_clock.elapsed() + g_answerTimeoutMs;
+    request.deadline = m_clock.elapsed() + answerTimeoutMs();
     m_requests.push_back(std::move(request));
     armAnswerTimer();
 }
@@ -752,7 +751,7 @@ void CDeviceConfigWidget::armAnswerTimer()
     qint64 next = std::numeric_limits<qint64>::max();
     for (const Request &r : m_requests)
         next = std::min(next, r.failure != 0 ? 0 : r.deadline);
-    m_answerTimer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, g_answerTimeoutMs)));
+    m_answerTimer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, answerTimeoutMs())));
 }
 
 void CDeviceConfigWidget::onAnswerTimer()
@@ -770,6 +769,10 @@ void CDeviceConfigWidget::onAnswerTimer()
     }
     for (Request &r : ended) {
         const int result = r.failure != 0 ? r.failure : kResultTimeout;
+        // A save the library took on may still be answered: that answer is
+        // let go, never taken as a newer save's.
+        if (r.save && r.failure == 0)
+            m_lateSaves.add(saveKey(r.device, r.channel, r.type), now, answerTimeoutMs());
         // A read the library took on may still be filled later.
         if (!r.save && r.failure == 0 && r.buffer)
             m_expired.push_back(std::move(r.buffer));
@@ -794,6 +797,16 @@ std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findRead(
         return m_requests.end();
     return std::find_if(m_requests.begin(), m_requests.end(),
                         [buffer](const Request &r) { return !r.save && r.buffer.get() == buffer; });
+}
+
+CAnswerWait::Request CDeviceConfigWidget::saveKey(long device, int channel, int type)
+{
+    CAnswerWait::Request key;
+    key.device = device;
+    key.channel = channel;
+    key.type = type;
+    key.write = true;
+    return key;
 }
 
 std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findSave(long device, int channel, int type)
@@ -928,11 +941,25 @@ void CDeviceConfigWidget::dispatchRead(long lDeviceID, int nChannel, int nType, 
 
 void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int nType, int nResult)
 {
+    const CAnswerWait::Request key = saveKey(lDeviceID, nChannel, nType);
+    const auto sameKey = [&key](const CAnswerWait::Request &r) {
+        return r.device == key.device && r.channel == key.channel && r.type == key.type;
+    };
+    const qint64 now = m_clock.elapsed();
     const auto it = findSave(lDeviceID, nChannel, nType);
     if (it == m_requests.end()) {
-        dispatchSaved(lDeviceID, nChannel, nType, nResult);
+        // The late answer of a save that ended is nobody's.
+        if (!m_lateSaves.take(now, sameKey))
+            dispatchSaved(lDeviceID, nChannel, nType, nResult);
         return;
     }
+    if (m_lateSaves.take(now, sameKey)) {
+        // An ended save's answer was owed: the waiting save cannot tell it
+        // from its own and waits for both.
+        it->pooled.absorb(nResult);
+        return;
+    }
+    nResult = it->pooled.told(nResult);
     Request r = std::move(*it);
     m_requests.erase(it);
     armAnswerTimer();

@@ -13,6 +13,7 @@
 // on the failure road as a device's failed answer would.
 #pragma once
 
+#include "core/answerwait.h"
 #include "shell/cdropwidget.h"
 
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ public:
 
     // How long a request may stay unanswered before it fails with the
     // time-out result; tests shorten it (0 or less restores the default).
-    static constexpr int kAnswerTimeoutMs = 15000;
+    static constexpr int kAnswerTimeoutMs = CAnswerWait::kDefaultTimeoutMs;
     static int answerTimeoutMs();
     static void setAnswerTimeoutMs(int ms);
 
@@ -177,6 +178,7 @@ private:
         std::unique_ptr<char[]> buffer; // what the library fills (reads)
         qint64 deadline = 0;
         int failure = 0; // the gateway's refusal, 0 while it is on its way
+        CPooledAnswers pooled; // saves: answers taken while an older one's was owed
     };
     class DeliveryScope;
 
@@ -243,6 +245,8 @@ private:
     // never copied beyond it.
     QHash<int, int> m_askedSize;
     std::vector<std::unique_ptr<char[]>> m_expired;
+    CLateWrites<CAnswerWait::Request> m_lateSaves; // saves that ended unanswered
+    static CAnswerWait::Request saveKey(long device, int channel, int type);
     QTimer *m_answerTimer = nullptr;
     // The capture asked for, until its picture comes.
     CAnswerWait *m_captureWait = nullptr;

@@ -6,7 +6,7 @@
 #include "core/localtext.h"
 #include "core/privatefile.h"
 #include "core/testseam.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devices/cmodelmanager.h"
 #include "shell/cmessagebox.h"

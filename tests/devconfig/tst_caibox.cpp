@@ -3,7 +3,7 @@
 #include "testregistry.h"
 
 #include "core/answerbuffers.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/storage/aibox/caibox.h"
 #include "devconfig/storage/aibox/caiboxconfigdlg.h"
 #include "devconfig/storage/aibox/cjsonconfigchannel.h"

@@ -213,6 +213,8 @@ private slots:
     {
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        KestrinSim_SetConfigResult(kSystem, 1, 1);
         TestSeam::recordNotices(false);
         m_h.tearDown();
     }
@@ -341,6 +343,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Offline"),
                                  PageHarness::kWaitMs);
         QCOMPARE(PageHarness::lastSent(0), QString());
+    }
+
+    // A save that ended unanswered is answered later, while a newer save of
+    // the page waits: the late success is not the newer save's.  The device
+    // refuses the newer one, and that refusal is what the operator is told.
+    void lateSaveAnswerIsNotTheNextSavesResult()
+    {
+        m_h.bind(-1);
+        auto *page = new FormPage;
+        QVERIFY(PageHarness::show(page));
+        TestSeam::recordNotices(true);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 1000);
+        QueuedSpy answered(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
+        QVERIFY(page->requestSave());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Timeout"),
+                                 PageHarness::kWaitMs);
+        QVERIFY(answered.isEmpty());
+        QVERIFY(PageHarness::show(page)); // reads again: the save may go
+        TestSeam::recordNotices(true);
+        QVERIFY(page->requestSave());
+        // The first save's answer (a success) comes; from now on the device
+        // refuses what it is sent.
+        QTRY_VERIFY_WITH_TIMEOUT(answered.size() == 1, PageHarness::kWaitMs);
+        QCOMPARE(answered.at(0).at(3).toInt(), 1);
+        KestrinSim_SetConfigResult(kSystem, 1, -15);
+        QTRY_VERIFY_WITH_TIMEOUT(answered.size() == 2, PageHarness::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSeam::recordedNotices().isEmpty(), PageHarness::kWaitMs);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"System Save Config No power"});
+        KestrinSim_SetConfigResult(kSystem, 1, 1);
     }
 
     // Saved untouched, a record goes back as the device sent it, whatever

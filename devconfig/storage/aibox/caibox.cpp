@@ -2,7 +2,7 @@
 
 #include "caiboxconfigdlg.h"
 #include "core/cgloballogic.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "kestrinclient.h"
 #include "core/localtext.h"

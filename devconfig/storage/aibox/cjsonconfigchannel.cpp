@@ -115,7 +115,7 @@ bool CJsonConfigChannel::take(const char *block, Outcome *out)
         CAnswerBuffers::drop(r.memory);
         if (r.ended)
             return false; // ended as unanswered: told already
-        m_wait.takeWrite(nullptr, [&r](const CAnswerWait::Request &w) { return w.tag == r.tag; });
+        m_wait.dropWrite([&r](const CAnswerWait::Request &w) { return w.tag == r.tag; });
         *out = Outcome{r.name, QByteArray(), true};
         return true;
     }

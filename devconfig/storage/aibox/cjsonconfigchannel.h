@@ -14,7 +14,7 @@
 // given to onNoAnswer; its late outcome is then no longer the channel's.
 #pragma once
 
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "cusermanageraddgroup.h"
 #include "ui_cusermanageraddgroup.h"
 
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "core/cgloballogic.h"
 #include "shell/fancymessagebox.h"

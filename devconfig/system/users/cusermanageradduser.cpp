@@ -2,7 +2,7 @@
 #include "ui_cusermanageradduser.h"
 
 #include "core/cgloballogic.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 

@@ -9,7 +9,7 @@
 #include "cusermanagermodifypassword.h"
 #include "cusermanagermodifyuser.h"
 #include "cusermanagersafequestion.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/configtypetable.h"
 #include "kestrinclient.h"
 #include "shell/cmessagebox.h"

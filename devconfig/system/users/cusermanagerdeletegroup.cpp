@@ -1,7 +1,7 @@
 #include "cusermanagerdeletegroup.h"
 #include "ui_cusermanagerdeletegroup.h"
 
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "core/cgloballogic.h"
 #include "shell/fancymessagebox.h"

@@ -3,7 +3,7 @@
 #include "core/debuglog.h"
 
 #include "core/cgloballogic.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/cgloballogic.h"
 #include "core/recordflag.h"
-#include "devconfig/answerwait.h"
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "shell/fancymessagebox.h"
 

@@ -1,7 +1,6 @@
 #include "answerwait.h"
 
 #include "core/answerbuffers.h"
-#include "devconfig/system/cdeviceconfigwidget.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -10,6 +9,20 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+namespace {
+int g_timeoutMs = CAnswerWait::kDefaultTimeoutMs;
+}
+
+int CAnswerWait::timeoutMs()
+{
+    return g_timeoutMs;
+}
+
+void CAnswerWait::setTimeoutMs(int ms)
+{
+    g_timeoutMs = ms > 0 ? ms : kDefaultTimeoutMs;
+}
 
 CAnswerWait::CAnswerWait(QObject *parent) : QObject(parent)
 {
@@ -35,7 +48,7 @@ quint64 CAnswerWait::add(const Request &request, char *buffer)
     {
         QMutexLocker lock(&m_mutex);
         number = m_next++;
-        m_waiting.emplace(number, Waiting{request, buffer, m_clock.elapsed() + CDeviceConfigWidget::answerTimeoutMs()});
+        m_waiting.emplace(number, Waiting{request, buffer, m_clock.elapsed() + timeoutMs(), {}});
     }
     if (QThread::currentThread() == thread())
         arm();
@@ -124,7 +137,37 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
     return true;
 }
 
-bool CAnswerWait::takeWrite(Request *request, const std::function<bool(const Request &)> &which)
+bool CAnswerWait::takeWrite(int *result, Request *request, const std::function<bool(const Request &)> &which)
+{
+    const auto accepts = [&which](const Request &r) { return r.write && (!which || which(r)); };
+    QMutexLocker lock(&m_mutex);
+    const qint64 now = m_clock.elapsed();
+    const auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                 [&accepts](const auto &entry) { return accepts(entry.second.request); });
+    if (it == m_waiting.end()) {
+        // The late answer of a write that ended, or nobody's.
+        m_late.take(now, accepts);
+        return false;
+    }
+    const Request &waiting = it->second.request;
+    const auto sameKey = [&waiting, &accepts](const Request &r) {
+        return accepts(r) && r.device == waiting.device && r.type == waiting.type && r.channel == waiting.channel;
+    };
+    if (m_late.take(now, sameKey)) {
+        // An ended write's answer is owed: this one may be it, or the
+        // waiting write's own; the write waits for the other one too.
+        it->second.pooled.absorb(result ? *result : -1);
+        return false;
+    }
+    if (result)
+        *result = it->second.pooled.told(*result);
+    if (request)
+        *request = waiting;
+    m_waiting.erase(it);
+    return true;
+}
+
+bool CAnswerWait::dropWrite(const std::function<bool(const Request &)> &which)
 {
     QMutexLocker lock(&m_mutex);
     const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&which](const auto &entry) {
@@ -132,10 +175,22 @@ bool CAnswerWait::takeWrite(Request *request, const std::function<bool(const Req
     });
     if (it == m_waiting.end())
         return false;
-    if (request)
-        *request = it->second.request;
     m_waiting.erase(it);
     return true;
+}
+
+void CAnswerWait::endWrites()
+{
+    QMutexLocker lock(&m_mutex);
+    const qint64 now = m_clock.elapsed();
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (!it->second.request.write) {
+            ++it;
+            continue;
+        }
+        m_late.add(it->second.request, now, timeoutMs());
+        it = m_waiting.erase(it);
+    }
 }
 
 void CAnswerWait::forgetReads()
@@ -187,7 +242,7 @@ void CAnswerWait::arm()
         m_timer->stop();
         return;
     }
-    m_timer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, CDeviceConfigWidget::answerTimeoutMs())));
+    m_timer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, timeoutMs())));
 }
 
 void CAnswerWait::onTimer()
@@ -202,7 +257,10 @@ void CAnswerWait::onTimer()
                 continue;
             }
             // The library may still answer into it: freed with that answer.
+            // A write's late answer is let go when it comes.
             CAnswerBuffers::drop(it->second.buffer);
+            if (it->second.request.write)
+                m_late.add(it->second.request, now, timeoutMs());
             ended.push_back(it->second.request);
             it = m_waiting.erase(it);
         }

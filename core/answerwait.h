@@ -1,0 +1,191 @@
+// Requests to a device whose answers come later as gateway signals, for the
+// pages that talk to the gateway themselves (the plate pages' function
+// channel, the lighting records).  A read hands the library a buffer of its
+// own, kept (core/answerbuffers.h) from the request on, since the library
+// may write it at any time until its answer, also after the asker has gone;
+// the answer is taken by that buffer.  A write waits for its answer too.
+//
+// A request that has no answer within the one time limit of the program
+// (timeoutMs(), which tests shorten) ends as a failure: `expired` is
+// emitted on the GUI thread, and the buffer of a read is left to the
+// library, which frees it with its late answer.  So an asker shows its
+// failure notice then, never a loading picture or a disabled control for
+// good.
+//
+// An answer that comes after its request ended belongs to no newer one.  A
+// read's answer names its buffer.  A write's answer names only the device,
+// type and channel, so a write that ended unanswered is remembered
+// (CLateWrites) until its late answer has come: that answer is let go.  A
+// newer write sent while such an answer is still owed cannot tell the two
+// answers apart; it ends only with both in, and with success only when both
+// say so (otherwise the failure is told, never the other write's success).
+//
+// Reads may be sent from any thread; everything else runs on the GUI thread.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QMetaType>
+#include <QMutex>
+#include <QObject>
+#include <algorithm>
+#include <functional>
+#include <map>
+
+class QTimer;
+
+// Writes that ended without an answer, each kept until its late answer has
+// come or for kLateKeepFactor time limits.  Shared by every wait of the
+// program that matches write answers by what they name.
+template <typename Key>
+class CLateWrites
+{
+public:
+    static constexpr int kLateKeepFactor = 4;
+
+    void add(const Key &key, qint64 now, qint64 timeoutMs) { m_kept.push_back({key, now + kLateKeepFactor * timeoutMs}); }
+    // An answer came that `which` accepts: the oldest kept write it names
+    // takes it (true), or none is kept (false).
+    bool take(qint64 now, const std::function<bool(const Key &)> &which)
+    {
+        forget(now);
+        for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+            if (which(it->key)) {
+                m_kept.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    bool owed(qint64 now, const std::function<bool(const Key &)> &which)
+    {
+        forget(now);
+        return std::any_of(m_kept.cbegin(), m_kept.cend(), [&which](const Kept &k) { return which(k.key); });
+    }
+    void clear() { m_kept.clear(); }
+
+private:
+    struct Kept {
+        Key key;
+        qint64 forgetAt = 0;
+    };
+    void forget(qint64 now)
+    {
+        m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [now](const Kept &k) { return k.forgetAt <= now; }),
+                     m_kept.end());
+    }
+    QList<Kept> m_kept;
+};
+
+// The answers one write has taken while an older write's late answer was
+// still owed: what it tells once its own is in.
+struct CPooledAnswers {
+    int taken = 0; // answers that may have been another write's
+    int firstFailure = 0;
+    static bool good(int result) { return result > 0 || result == -100; }
+    void absorb(int result)
+    {
+        ++taken;
+        if (!good(result) && firstFailure == 0)
+            firstFailure = result;
+    }
+    // The result told with the last answer: a failure among them wins (0
+    // reads as the library's "failed", -1).
+    int told(int last) const
+    {
+        if (taken == 0)
+            return last;
+        if (firstFailure != 0)
+            return firstFailure;
+        return good(last) ? last : (last == 0 ? -1 : last);
+    }
+};
+
+class CAnswerWait : public QObject
+{
+    Q_OBJECT
+public:
+    // What was asked; kept with the request and handed back with its answer.
+    struct Request {
+        long device = 0;
+        int channel = 0;
+        int type = 0;
+        int size = 0; // bytes of a read's buffer; 0 for a write
+        bool write = false;
+        quint64 tag = 0; // the asker's own number for it, handed back with it
+    };
+    // The result an expired request ends with, as the window's.
+    static constexpr int kTimeoutResult = -4;
+    // How long any request to a device may stay unanswered; tests shorten
+    // it (0 or less restores the default).
+    static constexpr int kDefaultTimeoutMs = 15000;
+    static int timeoutMs();
+    static void setTimeoutMs(int ms);
+
+    explicit CAnswerWait(QObject *parent = nullptr);
+    ~CAnswerWait() override;
+
+    // A read into a buffer of `request.size` bytes, a copy of `from` (zeros
+    // without it): `call` makes the library call with it and returns the
+    // library's result.  Above 0 the read waits for its answer; otherwise
+    // its buffer is freed at once and the result returned.
+    int read(const Request &request, const void *from, const std::function<int(char *)> &call);
+    // A write: `call` sends it (the library copies the record during the
+    // call).  Above 0 it waits for its answer.
+    int write(const Request &request, const std::function<int()> &call);
+
+    // The newest read still waiting: its buffer and request; false when none.
+    bool latestRead(char **buffer, Request *request = nullptr) const;
+    // The answer that names `buffer`: true when it is a read waiting here
+    // whose buffer the library has answered; then *request is what was
+    // asked and *bytes the buffer's bytes (the buffer is freed).  False for
+    // a buffer this wait does not know, and for one not answered yet, which
+    // goes on waiting for its own answer.
+    bool takeRead(const char *buffer, Request *request = nullptr, QByteArray *bytes = nullptr);
+    // The answer to a write, with the library's result in *result: true
+    // when the oldest write waiting (with `which`, the oldest it accepts)
+    // ends with it; *result is then what to tell.  False when the answer is
+    // the late answer of a write that ended (let go), when it may be one
+    // and the waiting write goes on waiting for the other, and when no
+    // write waits: the caller tells nothing.
+    bool takeWrite(int *result, Request *request = nullptr, const std::function<bool(const Request &)> &which = {});
+    // The oldest write waiting that `which` accepts ends, late answers
+    // aside: for an asker whose answers name their request exactly, or
+    // reach it through a wait that lets late answers go already.
+    bool dropWrite(const std::function<bool(const Request &)> &which = {});
+    // Every write waiting ends untold; their late answers are let go.
+    void endWrites();
+    // Stops waiting for every read (a newer one replaces them); their
+    // buffers go once answered.
+    void forgetReads();
+
+    bool readPending() const;
+    bool writePending() const;
+    // Buffers of reads still waiting.
+    QList<const char *> readsWaiting() const;
+
+signals:
+    // No answer within the time limit; the request is over.
+    void expired(const CAnswerWait::Request &request);
+
+private:
+    struct Waiting {
+        Request request;
+        char *buffer = nullptr; // reads only
+        qint64 deadline = 0;
+        CPooledAnswers pooled; // writes only
+    };
+    quint64 add(const Request &request, char *buffer);
+    void remove(quint64 number);
+    void arm();
+    void onTimer();
+
+    mutable QMutex m_mutex;
+    std::map<quint64, Waiting> m_waiting; // by request number, oldest first
+    quint64 m_next = 1;
+    QElapsedTimer m_clock;
+    QTimer *m_timer = nullptr;
+    CLateWrites<Request> m_late; // writes that ended unanswered
+};
+
+Q_DECLARE_METATYPE(CAnswerWait::Request)
