@@ -7,6 +7,7 @@
 
 #include "core/localtext.h"
 #include "core/ini/cmainini.h"
+#include "core/splitanswers.h"
 #include "shell/fancymessagebox.h"
 #include "shell/startupnotices.h"
 
@@ -423,6 +424,7 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         case 10: emit updateSetDeviceConfigByFunction_LPREntryExitSetConfig(p1, p2, p3, r); break;
         case 11: emit updateSetDeviceConfigByFunction_LPROpenGateConfig(p1, p2, p3, r); break;
         case 12: emit updateSetDeviceConfigByFunction_LPRAreaSetConfig(p1, p2, p3, r); break;
+        case 13: emit CSplitAnswers::instance()->answered(p1, p2, p3, r); break;
         default: break;
         }
         break;
