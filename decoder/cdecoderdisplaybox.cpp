@@ -2,15 +2,18 @@
 
 #include "dragrows.h"
 
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/recordflag.h"
+#include "core/splitanswers.h"
 #include "devices/devicemodelroles.h"
 #include "liveview/cvtoolbtnpanel.h"
 #include "liveview/videownd/bars/cmonitortoolbar.h"
 #include "liveview/videownd/cvideownd.h"
 #include "liveview/videownd/cvideowidget.h"
+#include "liveview/videownd/cvideowindow.h"
 #include "liveview/videownd/qsubwidget.h"
 #include "shell/cstylemanager.h"
 #include "shell/ctitlebar.h"
@@ -26,6 +29,7 @@
 #include <QGridLayout>
 #include <QMenu>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -40,6 +44,8 @@ constexpr int kStopByUser = 0;
 constexpr int kPlaying = 1;
 constexpr int kSingleLink = 0;
 constexpr int kWholeSplit = -1;
+constexpr int kSplitAnswerChannel = 0; // the gateway sends every split on channel 0
+constexpr int kAfterReboot = -100;
 constexpr int kDecoderCameraIpc = 0;
 constexpr int kDecoderCameraRecorder = 1;
 constexpr int kChannelRow = 2; // NodeTypeRole of a video channel row
@@ -129,6 +135,13 @@ CDecoderDisplayBox::CDecoderDisplayBox(QWidget *parent)
     connect(m_videoWnd, &CVideoWnd::sig_OnRightMouseClick, this, &CDecoderDisplayBox::onRightMenu);
     connect(m_videoWnd, &CVideoWnd::sig_DoubleClickChangedWndType, this, &CDecoderDisplayBox::onShowModeChanged);
     connect(CGlobalLogic::Instance(), &CGlobalLogic::closeVideoRsp, this, &CDecoderDisplayBox::onVideoClosed);
+
+    m_wait = new CAnswerWait(this);
+    connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
+        if (r.write)
+            splitDone(false);
+    });
+    connect(CSplitAnswers::instance(), &CSplitAnswers::answered, this, &CDecoderDisplayBox::onSplitAnswer);
 }
 
 CDecoderDisplayBox::~CDecoderDisplayBox()
@@ -174,6 +187,11 @@ bool CDecoderDisplayBox::splitFits(int split, int t)
     }
 }
 
+bool CDecoderDisplayBox::accepted(int result)
+{
+    return result > 0 || result == kAfterReboot;
+}
+
 QString CDecoderDisplayBox::digitalLabel(const tagKestrin_NetDigitChnConfig &channel)
 {
     const bool enabled = recordFlag(channel.Enable);
@@ -194,6 +212,11 @@ QString CDecoderDisplayBox::digitalLabel(const tagKestrin_NetDigitChnConfig &cha
 QString CDecoderDisplayBox::paneLabel(int index) const
 {
     return m_labels.value(index);
+}
+
+bool CDecoderDisplayBox::splitWaiting() const
+{
+    return m_wait->writePending();
 }
 
 void CDecoderDisplayBox::setLabel(int index, const QString &text)
@@ -233,6 +256,11 @@ void CDecoderDisplayBox::showPanes(int count)
 
 bool CDecoderDisplayBox::setDecoder(long decId)
 {
+    // A split still waiting was the previous decoder's: its answer is let go.
+    m_wait->endWrites();
+    m_sent = {};
+    setWaiting(false);
+    m_heldCount = 0;
     m_decId = decId;
     Kestrin_DeviceInfo info;
     if (!readDevice(decId, &info)) {
@@ -240,14 +268,27 @@ bool CDecoderDisplayBox::setDecoder(long decId)
             tr("The device's id is not existing!Please delete this PreProgram and add the device again!"));
         return false;
     }
-    const int n = paneCountFor(channelsOf(info));
-    if (CGlobalLogic::Instance()->getDeviceConfig_By_Sync(decId, -1, DeviceConfig_DigitalChannel,
-                                                          reinterpret_cast<char *>(m_cfg.get()),
-                                                          int(sizeof(tagKestrin_DigitalChannelConfig)), -1)
-        <= 0) {
+    if (!readLabels()) {
         FancyMessageBox::showMessage(tr("Get digital channel config failed."));
         return false;
     }
+    changePageNo(paneCountFor(channelsOf(info)));
+    return true;
+}
+
+bool CDecoderDisplayBox::readLabels()
+{
+    Kestrin_DeviceInfo info;
+    if (!readDevice(m_decId, &info))
+        return false;
+    auto record = std::make_unique<tagKestrin_DigitalChannelConfig>();
+    if (CGlobalLogic::Instance()->getDeviceConfig_By_Sync(m_decId, -1, DeviceConfig_DigitalChannel,
+                                                          reinterpret_cast<char *>(record.get()),
+                                                          int(sizeof(tagKestrin_DigitalChannelConfig)), -1)
+        <= 0)
+        return false;
+    m_cfg = std::move(record);
+    const int n = paneCountFor(channelsOf(info));
     const int analog = analogOf(info);
     for (int i = 0; i < n; ++i) {
         if (i < analog)
@@ -255,51 +296,102 @@ bool CDecoderDisplayBox::setDecoder(long decId)
         else
             setLabel(i, digitalLabel(m_cfg->stDecordCfgs.DigitChnConf[i - analog]));
     }
-    changePageNo(n);
     return true;
 }
 
-bool CDecoderDisplayBox::sendSplit(int count, int channel)
+void CDecoderDisplayBox::sendSplit(int count, int channel, int back, void *alonePane, int mode)
 {
-    const int result = CGlobalLogic::Instance()->setDevScreenDiv(m_decId, count, reinterpret_cast<char *>(&m_cfgSplit),
-                                                                 channel);
-    if (result < 0) {
-        FancyMessageBox::showMessage(tr("The configuration failed! May the device not support this split."));
-        return false;
+    m_sent = {count, back, alonePane, mode};
+    const long decoder = m_decId;
+    const CAnswerWait::Request request{decoder, kSplitAnswerChannel, DeviceConfigByFunction_ScreenDiv, 0, true};
+    // The library copies the record during the call.
+    const int result = m_wait->write(request, [&] {
+        return CGlobalLogic::Instance()->setDevScreenDiv(decoder, count, reinterpret_cast<char *>(&m_cfgSplit),
+                                                         channel);
+    });
+    if (result > 0)
+        setWaiting(true);
+    else
+        splitDone(false);
+}
+
+void CDecoderDisplayBox::onSplitAnswer(long deviceId, int channel, int type, int result)
+{
+    // Only the answer of this box's split still waiting: a late one (its
+    // split already went back) is let go.
+    if (type != DeviceConfigByFunction_ScreenDiv
+        || !m_wait->takeWrite(&result, nullptr, [deviceId, channel](const CAnswerWait::Request &r) {
+               return r.device == deviceId && r.channel == channel;
+           }))
+        return;
+    splitDone(accepted(result));
+}
+
+void CDecoderDisplayBox::splitDone(bool taken)
+{
+    setWaiting(false);
+    const SentSplit sent = std::exchange(m_sent, SentSplit{});
+    if (taken) {
+        if (!sent.alonePane)
+            m_heldCount = sent.count;
+        return;
     }
-    return true;
+    FancyMessageBox::showMessage(tr("The configuration failed! May the device not support this split."));
+    if (sent.alonePane) {
+        // The pane the double-click showed alone, or the split it gave
+        // back, goes back as it was.
+        CVideoWindow *page = m_videoWnd->GetVideoWindow(0);
+        const bool toggled = sent.mode == MUTLI_WND_EX || sent.mode == MULTI_WND_ONE_EX;
+        if (page && toggled && page->showMode() == sent.mode && m_videoWnd->IndexFromHandle(sent.alonePane) >= 0)
+            page->changeShowMode(sent.alonePane);
+    } else {
+        const int back = m_heldCount > 0 ? m_heldCount : sent.back;
+        if (back > 0 && back != m_nCurrentWndCount) {
+            m_nCurrentWndCount = back;
+            showPanes(back);
+        }
+    }
+    readLabels();
+}
+
+void CDecoderDisplayBox::setWaiting(bool waiting)
+{
+    m_splitBar->setEnabled(!waiting);
+    m_ckbSyncWndMode->setEnabled(!waiting);
+    m_videoWnd->setEnabled(!waiting);
 }
 
 void CDecoderDisplayBox::changePageNo(int nCount)
 {
+    if (splitWaiting())
+        return;
     Kestrin_DeviceInfo info;
     if (!readDevice(m_decId, &info))
         return;
     if (!splitFits(nCount, channelsOf(info)))
         return;
+    const int before = m_nCurrentWndCount;
     m_nCurrentWndCount = nCount;
-    if (m_ckbSyncWndMode->isChecked() && !sendSplit(nCount, kWholeSplit))
-        return;
     showPanes(nCount);
+    if (m_ckbSyncWndMode->isChecked())
+        sendSplit(nCount, kWholeSplit, before);
 }
 
 void CDecoderDisplayBox::onSyncWndMode(bool checked)
 {
-    if (!checked)
+    if (!checked || splitWaiting())
         return;
-    if (sendSplit(m_nCurrentWndCount, kWholeSplit))
-        showPanes(m_nCurrentWndCount);
+    showPanes(m_nCurrentWndCount);
+    sendSplit(m_nCurrentWndCount, kWholeSplit, m_nCurrentWndCount);
 }
 
 void CDecoderDisplayBox::onShowModeChanged(void *hWnd, int nMode)
 {
     const int index = m_videoWnd->IndexFromHandle(hWnd);
-    if (index < 0)
+    if (index < 0 || !m_ckbSyncWndMode->isChecked() || splitWaiting())
         return;
     const int channel = (nMode == 0 || nMode == 4) ? kWholeSplit : index;
-    if (m_ckbSyncWndMode->isChecked())
-        CGlobalLogic::Instance()->setDevScreenDiv(m_decId, m_nCurrentWndCount,
-                                                  reinterpret_cast<char *>(&m_cfgSplit), channel);
+    sendSplit(m_nCurrentWndCount, channel, m_nCurrentWndCount, hWnd, nMode);
 }
 
 bool CDecoderDisplayBox::eventFilter(QObject *watched, QEvent *event)
@@ -394,9 +486,8 @@ void CDecoderDisplayBox::onSetDigiChlCfg(void *hWnd, long devId, int channel)
     std::memset(target.NetDecorderConf, 0, sizeof target.NetDecorderConf);
     target.NetDecorderConf[0] = entry;
 
-    if (gateway->saveDeviceConfig_By_Sync(m_decId, k, DeviceConfig_DigitalChannel, reinterpret_cast<char *>(record.get()),
-                                          kSize)
-        < 0) {
+    if (!accepted(gateway->saveDeviceConfig_By_Sync(m_decId, k, DeviceConfig_DigitalChannel,
+                                                    reinterpret_cast<char *>(record.get()), kSize))) {
         FancyMessageBox::showMessage(tr("set channel failed"));
         return;
     }

@@ -5,10 +5,12 @@
 #include "core/localtext.h"
 #include "decoder/cdecoderdisplaybox.h"
 #include "depend/records/screensplit.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
 #include "liveview/cvtoolbtnpanel.h"
 #include "liveview/videownd/cvideoframe.h"
 #include "liveview/videownd/cvideownd.h"
 #include "liveview/videownd/cvideowidget.h"
+#include "liveview/videownd/cvideowindow.h"
 #include "shell/ctitlebar.h"
 #include "shell/maintabbar.h"
 
@@ -49,6 +51,19 @@ bool lastSplit(long decoder, tagKestrin_SplitControl *split)
                                          int(sizeof *split));
     return size == int(sizeof *split) && QByteArray(function) == "SetDeviceConfigByFunction";
 }
+
+// The split the decoder holds; zeros while it was never given one.
+tagKestrin_SplitControl heldSplit(long decoder)
+{
+    tagKestrin_SplitControl split{};
+    KestrinSim_ReadFunctionRecord(decoder, 0, DeviceConfigByFunction_ScreenDiv, reinterpret_cast<char *>(&split),
+                                  int(sizeof split));
+    return split;
+}
+
+constexpr const char *kSplitFailed = "The configuration failed! May the device not support this split.";
+constexpr const char *kSplitCall = "SetDeviceConfigByFunction";
+constexpr int kShortLimitMs = 400;
 
 void dropOn(CVideoWnd *grid, int pane, const QMimeData *data)
 {
@@ -112,6 +127,12 @@ private slots:
     }
     void cleanup()
     {
+        KestrinSim_ForceResult(kSplitCall, 0, 0);
+        KestrinSim_DropAnswers(kSplitCall, 0);
+        KestrinSim_SetAnswerDelay(kSplitCall, 0);
+        // No answer of this test may reach the next one's box.
+        KestrinSim_WaitIdle(10000);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         MainTabBar::setMenuRunner({});
         KestrinSim_SetConfigResult(DeviceConfig_DigitalChannel, 0, 1);
         KestrinSim_SetConfigResult(DeviceConfig_DigitalChannel, 1, 1);
@@ -241,27 +262,180 @@ private slots:
         tagKestrin_SplitControl split{};
         QVERIFY(lastSplit(m_decoder, &split));
         QCOMPARE(split.iSplitWinType, 4);
+        QTRY_VERIFY(!m_box->splitWaiting());
 
         m_box->splitBar()->splitButtons()->button(6)->click();
         QVERIFY(lastSplit(m_decoder, &split));
         QCOMPARE(split.iSplitChannel, 0);
         QCOMPARE(split.iSplitWinType, 8);
         QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
+        QTRY_VERIFY(!m_box->splitWaiting());
 
         m_box->onShowModeChanged(m_box->videoWnd()->GetHWND(2), 1);
         QVERIFY(lastSplit(m_decoder, &split));
         QCOMPARE(split.iSplitChannel, 2);
         QCOMPARE(split.iSplitWinType, 1);
+        QTRY_VERIFY(!m_box->splitWaiting());
         m_box->onShowModeChanged(m_box->videoWnd()->GetHWND(2), 4);
         QVERIFY(lastSplit(m_decoder, &split));
         QCOMPARE(split.iSplitChannel, 0);
         QCOMPARE(split.iSplitWinType, 8);
+        QTRY_VERIFY(!m_box->splitWaiting());
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
 
-        KestrinSim_ForceResult("SetDeviceConfigByFunction", -1, 1);
+        // Refused: told, and the grid keeps the split the decoder holds.
+        KestrinSim_ForceResult(kSplitCall, -1, 1);
         m_box->splitBar()->splitButtons()->button(4)->click();
-        QCOMPARE(lastNotice(), QStringLiteral("The configuration failed! May the device not support this split."));
+        QCOMPARE(lastNotice(), QString::fromLatin1(kSplitFailed));
         QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
-        QCOMPARE(m_box->currentCount(), 4);
+        QCOMPARE(m_box->currentCount(), 6);
+        QCOMPARE(heldSplit(m_decoder).iSplitWinType, 8);
+    }
+
+    void refusedSplitGoesBack_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::newRow("refused at once with 0") << QByteArray("zero");
+        QTest::newRow("refused in its answer") << QByteArray("no decoder function");
+        QTest::newRow("never answered") << QByteArray("dropped");
+        QTest::newRow("answered after the limit") << QByteArray("late");
+    }
+    // A split the decoder does not take is told within the limit; the grid
+    // and the labels are what the decoder holds, and the split bar works
+    // again.  An answer after the limit changes nothing.
+    void refusedSplitGoesBack()
+    {
+        QFETCH(QByteArray, fault);
+        CDeviceConfigWidget::setAnswerTimeoutMs(kShortLimitMs);
+        const bool decoderFunction = fault != "no decoder function";
+        static long plain = 0;
+        if (!decoderFunction && !plain)
+            plain = addCatalogueDevice("10.0.1.90", "name = Plain HVR
+type = HVR
+analog = 1
+digital = 5
+");
+        const long device = decoderFunction ? m_decoder : plain;
+        QVERIFY(device > 0);
+        const auto before = heldChannels(device);
+        QVERIFY(before);
+        QVERIFY(m_box->setDecoder(device));
+        QCOMPARE(m_box->currentCount(), 6);
+        QTest::mouseClick(m_box->syncBox(), Qt::LeftButton);
+        QTRY_VERIFY(!m_box->splitWaiting());
+        if (decoderFunction) {
+            QVERIFY(TestSeam::recordedNotices().isEmpty());
+            QCOMPARE(heldSplit(device).iSplitWinType, 8);
+        } else {
+            QCOMPARE(lastNotice(), QString::fromLatin1(kSplitFailed));
+        }
+        TestSeam::recordNotices(true);
+
+        // Changed behind the box's back: the labels to go back to.
+        auto changed = std::make_unique<tagKestrin_DigitalChannelConfig>(*before);
+        labelled(*changed);
+        QVERIFY(seedChannels(device, *changed));
+        if (fault == "zero")
+            KestrinSim_ForceResult(kSplitCall, 0, 1);
+        else if (fault == "dropped")
+            KestrinSim_DropAnswers(kSplitCall, 1);
+        else if (fault == "late")
+            KestrinSim_SetAnswerDelay(kSplitCall, 2 * kShortLimitMs);
+        QAbstractButton *four = m_box->splitBar()->splitButtons()->button(4);
+        QVERIFY(four->isEnabled());
+        four->click();
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{QString::fromLatin1(kSplitFailed)},
+                                  10 * kShortLimitMs);
+        QCOMPARE(m_box->currentCount(), 6);
+        QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
+        if (decoderFunction && fault != "late")
+            QCOMPARE(CGlobalLogic::screenDivision(m_box->currentCount()), heldSplit(device).iSplitWinType);
+        const QStringList labels{"Analog Channel", "Not Configured", "10.0.0.5:3", "Tour Configured", "UnEnable",
+                                 "Not Configured"};
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(m_box->paneLabel(i), labels[i]);
+        QVERIFY(m_box->splitBar()->isEnabled());
+        QVERIFY(m_box->syncBox()->isEnabled());
+        QVERIFY(m_box->videoWnd()->isEnabled());
+
+        KestrinSim_SetAnswerDelay(kSplitCall, 0);
+        if (fault == "late") {
+            // The decoder takes the split late: nothing more is told and
+            // the grid stays.
+            QVERIFY(KestrinSim_WaitIdle(10000) == 1);
+            QTRY_COMPARE(heldSplit(device).iSplitWinType, 4);
+            QTest::qWait(50);
+            QCOMPARE(TestSeam::recordedNotices().size(), 1);
+            QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
+            QVERIFY(m_box->splitBar()->isEnabled());
+        }
+        // The split bar works again.
+        TestSeam::recordNotices(true);
+        four->click();
+        QCOMPARE(m_box->videoWnd()->GetWndCount(0), 4);
+        QTRY_VERIFY(!m_box->splitWaiting());
+        if (decoderFunction) {
+            QVERIFY(TestSeam::recordedNotices().isEmpty());
+            QCOMPARE(heldSplit(device).iSplitWinType, 4);
+            QCOMPARE(m_box->videoWnd()->GetWndCount(0), 4);
+        } else {
+            QCOMPARE(lastNotice(), QString::fromLatin1(kSplitFailed));
+            QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
+        }
+        QVERIFY(seedChannels(device, *before));
+    }
+
+    // A split answered after the limit, then a newer one whose own answer
+    // never comes: the late success is not the newer split's; both are told
+    // as failed and the grid goes back to the last split seen taken.
+    void lateAnswerIsNoNewerSplits()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(kShortLimitMs);
+        QVERIFY(m_box->setDecoder(m_decoder));
+        QTest::mouseClick(m_box->syncBox(), Qt::LeftButton);
+        QTRY_VERIFY(!m_box->splitWaiting());
+        QCOMPARE(heldSplit(m_decoder).iSplitWinType, 8);
+        TestSeam::recordNotices(true);
+
+        KestrinSim_SetAnswerDelay(kSplitCall, kShortLimitMs * 7 / 4);
+        m_box->splitBar()->splitButtons()->button(4)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 1, 10 * kShortLimitMs);
+        KestrinSim_SetAnswerDelay(kSplitCall, 0);
+        KestrinSim_DropAnswers(kSplitCall, 1);
+        m_box->splitBar()->splitButtons()->button(4)->click();
+        QVERIFY(m_box->splitWaiting());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_box->splitWaiting(), 10 * kShortLimitMs);
+        QCOMPARE(TestSeam::recordedNotices(),
+                 (QStringList{QString::fromLatin1(kSplitFailed), QString::fromLatin1(kSplitFailed)}));
+        QCOMPARE(m_box->currentCount(), 6);
+        QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
+        QVERIFY(m_box->splitBar()->isEnabled());
+    }
+
+    // A pane shown alone by a double-click is sent alone; unanswered, it
+    // is told and the grid shows the whole split again.
+    void unansweredAlonePaneGoesBack()
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(kShortLimitMs);
+        QVERIFY(m_box->setDecoder(m_decoder));
+        m_box->show();
+        QTest::mouseClick(m_box->syncBox(), Qt::LeftButton);
+        QTRY_VERIFY(!m_box->splitWaiting());
+        TestSeam::recordNotices(true);
+        CVideoWnd *grid = m_box->videoWnd();
+        KestrinSim_DropAnswers(kSplitCall, 1);
+        QTest::mouseDClick(grid->GetVideoWidget(grid->GetHWND(2))->GetSubWidget(), Qt::LeftButton);
+        tagKestrin_SplitControl split{};
+        QVERIFY(lastSplit(m_decoder, &split));
+        QCOMPARE(split.iSplitChannel, 2);
+        QCOMPARE(split.iSplitWinType, 1);
+        QCOMPARE(grid->GetVideoWindow(0)->showMode(), MULTI_WND_ONE_EX);
+        QVERIFY(!grid->isEnabled());
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{QString::fromLatin1(kSplitFailed)},
+                                  10 * kShortLimitMs);
+        QCOMPARE(grid->GetVideoWindow(0)->showMode(), MUTLI_WND_EX);
+        QVERIFY(grid->GetVideoWidget(grid->GetHWND(0))->isVisibleTo(grid));
+        QVERIFY(grid->isEnabled());
     }
 
     // A camera channel dropped on digital pane k becomes channel k's one
@@ -305,6 +479,44 @@ private slots:
         std::memcpy(x.NetDecorderConf, c.NetDecorderConf, sizeof x.NetDecorderConf);
         QVERIFY(std::memcmp(expected.get(), after.get(), sizeof *expected) == 0);
         QCOMPARE(m_box->paneLabel(kTestDecoderAnalog + k), QStringLiteral("10.0.0.86:2"));
+    }
+
+    void bindAnswers_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("answered 0") << 0 << false;
+        QTest::newRow("refused") << -1 << false;
+        QTest::newRow("taken after a reboot") << -100 << true;
+    }
+    // The decoder's answer to a bind: 0 and below keep the pane's label and
+    // are told; -100 is taken.
+    void bindAnswers()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, taken);
+        QVERIFY(m_box->setDecoder(m_decoder));
+        const auto before = heldChannels(m_decoder);
+        QVERIFY(before);
+        const int k = 3;
+        const QString label = m_box->paneLabel(kTestDecoderAnalog + k);
+        QCOMPARE(label, CDecoderDisplayBox::digitalLabel(before->stDecordCfgs.DigitChnConf[k]));
+        KestrinSim_SetConfigResult(DeviceConfig_DigitalChannel, 1, code);
+        TestSeam::recordNotices(true);
+        dropOn(m_box->videoWnd(), kTestDecoderAnalog + k, treeDrag({cameraChannel(m_camera, 1)}).get());
+        const auto after = heldChannels(m_decoder);
+        QVERIFY(after);
+        if (taken) {
+            QVERIFY(TestSeam::recordedNotices().isEmpty());
+            QCOMPARE(m_box->paneLabel(kTestDecoderAnalog + k), QStringLiteral("10.0.0.86:2"));
+            QCOMPARE(CDecoderDisplayBox::digitalLabel(after->stDecordCfgs.DigitChnConf[k]),
+                     QStringLiteral("10.0.0.86:2"));
+            QVERIFY(seedChannels(m_decoder, *before));
+        } else {
+            QCOMPARE(lastNotice(), QStringLiteral("set channel failed"));
+            QCOMPARE(m_box->paneLabel(kTestDecoderAnalog + k), label);
+            QVERIFY(std::memcmp(before.get(), after.get(), sizeof *before) == 0);
+        }
     }
 
     void refusedDrops_data()
