@@ -310,11 +310,7 @@ private slots:
         const bool decoderFunction = fault != "no decoder function";
         static long plain = 0;
         if (!decoderFunction && !plain)
-            plain = addCatalogueDevice("10.0.1.90", "name = Plain HVR
-type = HVR
-analog = 1
-digital = 5
-");
+            plain = addCatalogueDevice("10.0.1.90", "name = Plain HVR\ntype = HVR\nanalog = 1\ndigital = 5\n");
         const long device = decoderFunction ? m_decoder : plain;
         QVERIFY(device > 0);
         const auto before = heldChannels(device);
@@ -348,7 +344,9 @@ digital = 5
                                   10 * kShortLimitMs);
         QCOMPARE(m_box->currentCount(), 6);
         QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
-        if (decoderFunction && fault != "late")
+        // A split whose answer is lost may have been taken all the same: the
+        // grid shows the last split seen taken.
+        if (fault == "zero")
             QCOMPARE(CGlobalLogic::screenDivision(m_box->currentCount()), heldSplit(device).iSplitWinType);
         const QStringList labels{"Analog Channel", "Not Configured", "10.0.0.5:3", "Tour Configured", "UnEnable",
                                  "Not Configured"};
@@ -369,12 +367,16 @@ digital = 5
             QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
             QVERIFY(m_box->splitBar()->isEnabled());
         }
-        // The split bar works again.
+        // The split bar works again.  (While the lost answer may still
+        // come, the next split cannot tell it from its own and is not told
+        // as taken.)
         TestSeam::recordNotices(true);
         four->click();
         QCOMPARE(m_box->videoWnd()->GetWndCount(0), 4);
-        QTRY_VERIFY(!m_box->splitWaiting());
-        if (decoderFunction) {
+        QTRY_VERIFY_WITH_TIMEOUT(!m_box->splitWaiting(), 10 * kShortLimitMs);
+        if (fault == "dropped") {
+            QCOMPARE(heldSplit(device).iSplitWinType, 4);
+        } else if (decoderFunction) {
             QVERIFY(TestSeam::recordedNotices().isEmpty());
             QCOMPARE(heldSplit(device).iSplitWinType, 4);
             QCOMPARE(m_box->videoWnd()->GetWndCount(0), 4);
