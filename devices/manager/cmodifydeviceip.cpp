@@ -2,6 +2,7 @@
 #include "devicemanagerhelpers.h"
 #include "core/debuglog.h"
 
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "shell/cmyipaddredit.h"
@@ -84,11 +85,13 @@ QToolButton *toolButton(const char *name, const QString &text, QWidget *parent)
 } // namespace
 
 CModifyDeviceIP::CModifyDeviceIP(QWidget *parent)
-    : CBoxDialog(parent), m_addrInfo(std::make_unique<Kestrin_LanDeviceInfo>())
+    : CBoxDialog(parent), m_addrInfo(std::make_unique<Kestrin_LanDeviceInfo>()),
+      m_autoAnswer(std::make_unique<Kestrin_LanDeviceInfo>()), m_wait(new CAnswerWait(this))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("CModifyDeviceIP"));
     std::memset(static_cast<void *>(m_addrInfo.get()), 0, sizeof *m_addrInfo);
+    std::memset(static_cast<void *>(m_autoAnswer.get()), 0, sizeof *m_autoAnswer);
     m_addrInfoForAuto = autoAddressRecord();
     m_addreInfoForModify = modifyRecord();
 
@@ -161,6 +164,16 @@ CModifyDeviceIP::CModifyDeviceIP(QWidget *parent)
             &CModifyDeviceIP::onUpdateGetAutoGetAddressInfo);
     connect(gateway, &CGlobalLogic::updateModifyDeviceIPResult, this,
             &CModifyDeviceIP::onUpdateModifyDeviceIPResult);
+    // No answer within the limit: told as the failure it is, and the button
+    // the automatic address disabled comes back.
+    connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &request) {
+        if (request.type == Request_AutoAddress) {
+            toolButtonAutoGetAddress->setEnabled(true);
+            FancyMessageBox::showMessage(tr("Get ip failed!"));
+        } else {
+            FancyMessageBox::showMessage(CGlobalLogic::parseError(CAnswerWait::kTimeoutResult));
+        }
+    });
 }
 
 CModifyDeviceIP::~CModifyDeviceIP() = default;
@@ -218,7 +231,12 @@ void CModifyDeviceIP::onbtnAutoGetAddress()
     const long id = lookUpDevice();
     if (id <= 0)
         return;
-    const int sent = CGlobalLogic::Instance()->getAutoGetAdress(id, reinterpret_cast<char *>(m_addrInfoForAuto));
+    CAnswerWait::Request request;
+    request.device = id;
+    request.type = Request_AutoAddress;
+    const int sent = m_wait->write(request, [this, id] {
+        return CGlobalLogic::Instance()->getAutoGetAdress(id, reinterpret_cast<char *>(m_addrInfoForAuto));
+    });
     if (sent <= 0) {
         // No answer will come: say why and leave the button usable.
         FancyMessageBox::showMessage(CGlobalLogic::parseError(sent));
@@ -227,15 +245,21 @@ void CModifyDeviceIP::onbtnAutoGetAddress()
     toolButtonAutoGetAddress->setEnabled(false);
 }
 
-void CModifyDeviceIP::onUpdateGetAutoGetAddressInfo(long, int result)
+void CModifyDeviceIP::onUpdateGetAutoGetAddressInfo(long deviceId, int result)
 {
+    // Only the answer of a request still waiting here is told.
+    if (!m_wait->takeWrite(&result, nullptr, [deviceId](const CAnswerWait::Request &r) {
+            return r.type == Request_AutoAddress && r.device == deviceId;
+        }))
+        return;
+    *m_autoAnswer = *m_addrInfoForAuto;
     toolButtonAutoGetAddress->setEnabled(true);
     switch (result) {
     case 1:
         FancyMessageBox::showMessage(tr("Get ip success!"));
-        lineEditIPAddress->setText(LocalText::readField(m_addrInfoForAuto->IP));
-        lineEditNetMask->setText(LocalText::readField(m_addrInfoForAuto->submask));
-        lineEditDefaultGateWay->setText(LocalText::readField(m_addrInfoForAuto->gateway));
+        lineEditIPAddress->setText(LocalText::readField(m_autoAnswer->IP));
+        lineEditNetMask->setText(LocalText::readField(m_autoAnswer->submask));
+        lineEditDefaultGateWay->setText(LocalText::readField(m_autoAnswer->gateway));
         break;
     case 0: FancyMessageBox::showMessage(tr("Please modify ip by hand!")); break;
     case -1: FancyMessageBox::showMessage(tr("Get ip failed!")); break;
@@ -292,26 +316,46 @@ void CModifyDeviceIP::onbtnModifyIPAddress()
     LocalText::writeField(request.lanDevInfo.IP, ip);
     LocalText::writeField(request.lanDevInfo.submask, mask);
     LocalText::writeField(request.lanDevInfo.gateway, gatewayText);
-    std::memcpy(request.LocalMac, m_addrInfoForAuto->mac, sizeof request.LocalMac);
+    std::memcpy(request.LocalMac, m_autoAnswer->mac, sizeof request.LocalMac);
     request.LocalMac[sizeof request.LocalMac - 1] = '\0';
     LocalText::writeField(request.lanDevInfo.name, lineEditName->text());
     LocalText::writeField(request.UserName, lineEditName->text());
     LocalText::writeField(request.Password, lineEditPassword->text());
     request.nPasswordType = 0;
-    CGlobalLogic::Instance()->modifyDeviceIP(id, &request);
+    CAnswerWait::Request asked;
+    asked.device = id;
+    asked.type = Request_Modify;
+    const int sent =
+        m_wait->write(asked, [id, &request] { return CGlobalLogic::Instance()->modifyDeviceIP(id, &request); });
+    // Refused at once: no answer will come, the refusal is told now.
+    if (sent <= 0)
+        tellModifyResult(sent);
+}
+
+bool CModifyDeviceIP::tellModifyResult(int result)
+{
+    if (result > 0) {
+        FancyMessageBox::showMessage(tr("Modify device's IP success!"));
+        return true;
+    }
+    if (result == 0)
+        FancyMessageBox::showMessage(tr("Modify device's IP failed!The device isn't existing!"));
+    else
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+    return false;
 }
 
 void CModifyDeviceIP::onUpdateModifyDeviceIPResult(long deviceId, int result)
 {
+    // Only the answer of a change still waiting here is told; one that
+    // comes after its change was told unanswered is let go.
+    if (!m_wait->takeWrite(&result, nullptr, [deviceId](const CAnswerWait::Request &r) {
+            return r.type == Request_Modify && r.device == deviceId;
+        }))
+        return;
     CGlobalLogic::Instance()->modifDeviceIPInfo(deviceId);
-    if (result > 0) {
-        FancyMessageBox::showMessage(tr("Modify device's IP success!"));
+    if (tellModifyResult(result))
         accept();
-    } else if (result == 0) {
-        FancyMessageBox::showMessage(tr("Modify device's IP failed!The device isn't existing!"));
-    } else {
-        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
-    }
 }
 
 void CModifyDeviceIP::onbtnClose()

@@ -3,7 +3,10 @@
 // last local-network search learned about the device, can ask the device for
 // the address its automatic addressing would give, checks the typed values
 // and sends the change; the device's answers arrive later as gateway signals.
-// Every message is a fading notice.
+// Both requests wait for their answers through the program's one wait: one
+// that is refused or not answered within its limit is told, and an answer
+// that comes after its request ended is let go.  Every message is a fading
+// notice.
 #pragma once
 
 #include "shell/framelesswidget.h"
@@ -14,6 +17,7 @@
 
 struct Kestrin_LanDeviceInfo;
 struct tagKestrin_AddrConfig;
+class CAnswerWait;
 class CMyIpAddrEdit;
 class QLabel;
 class QLineEdit;
@@ -51,7 +55,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // What the dialog asks a device, as its requests in the wait.
+    enum RequestKind { Request_Modify = 1, Request_AutoAddress = 2 };
+
     QString deviceKey() const;
+    // The notice of a change's failure (0 or below); true for a success.
+    bool tellModifyResult(int result);
     // The device id of the dialog's device; 0 or below after the notice.
     long lookUpDevice();
 
@@ -60,6 +69,10 @@ private:
     // lives as long as the program (see the source).
     Kestrin_LanDeviceInfo *m_addrInfoForAuto = nullptr;
     tagKestrin_AddrConfig *m_addreInfoForModify = nullptr;
+    // The automatic-address answer the dialog took last: a late answer,
+    // which the library writes into the record above, changes nothing here.
+    std::unique_ptr<Kestrin_LanDeviceInfo> m_autoAnswer;
+    CAnswerWait *m_wait = nullptr;
     QString m_strCloudID;
     QString m_strMac;
 

@@ -2,6 +2,7 @@
 #include "ui_cretrievepswdlg.h"
 #include "core/debuglog.h"
 
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/hexdigit.h"
 #include "core/ini/cmainini.h"
@@ -37,19 +38,11 @@ QString jsonString(const QString &value)
     return QString::fromStdString(Json::writeString(builder, Json::Value(value.toStdString())));
 }
 
-// Wipes a buffer that may hold a password before it is given back.
-void wipe(std::vector<char> &buffer)
-{
-    volatile char *p = buffer.data();
-    for (std::size_t i = 0; i < buffer.size(); ++i)
-        p[i] = 0;
-}
-
 } // namespace
 
 CRetrievePswDlg::CRetrievePswDlg(QWidget *parent)
     : CBoxDialog(parent, CBoxDialog::TitleBand | CBoxDialog::CaptionDrag | CBoxDialog::ScaledGradient),
-      ui(std::make_unique<Ui::CRetrievePswDlg>())
+      ui(std::make_unique<Ui::CRetrievePswDlg>()), m_wait(new CAnswerWait(this))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui->setupUi(this);
@@ -60,6 +53,14 @@ CRetrievePswDlg::CRetrievePswDlg(QWidget *parent)
     auto *gateway = CGlobalLogic::Instance();
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CRetrievePswDlg::onGetDevConfig);
     connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CRetrievePswDlg::onDeviceConfigSaved);
+    connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &request) {
+        Command command = closeCommand(request.tag);
+        if (request.write)
+            writeEnded(command, false, CAnswerWait::kTimeoutResult);
+        else
+            readEnded(command, false, CAnswerWait::kTimeoutResult);
+        wipe(command);
+    });
     connect(ui->btnSafeQsConfirm, &QAbstractButton::clicked, this, &CRetrievePswDlg::onClickSafeQsConfirmBtn);
     connect(ui->btnSafeQsCancel, &QAbstractButton::clicked, this, &CRetrievePswDlg::onClieckSafeQsCancelBtn);
     connect(ui->btnSafeQsForget, &QAbstractButton::clicked, this, &CRetrievePswDlg::onClickSafeQsForgetBtn);
@@ -71,7 +72,11 @@ CRetrievePswDlg::CRetrievePswDlg(QWidget *parent)
 
 CRetrievePswDlg::~CRetrievePswDlg()
 {
-    releaseBuffer();
+    // The library writes no answer into a buffer given back.
+    while (!m_commands.empty()) {
+        Command command = closeCommand(m_commands.begin()->first);
+        wipe(command);
+    }
 }
 
 void CRetrievePswDlg::limitUi()
@@ -116,52 +121,89 @@ std::optional<QByteArray> CRetrievePswDlg::requestText(const char *frame, const 
     return local;
 }
 
-QByteArray CRetrievePswDlg::commandName() const
+quint64 CRetrievePswDlg::openCommand(const char *name, int size)
 {
-    return LocalText::readFieldBytes(m_restorePwdInfo.szName, sizeof m_restorePwdInfo.szName);
+    const quint64 number = m_nextCommand++;
+    Command &command = m_commands[number];
+    command.name = name;
+    command.buffer.assign(std::size_t(size), '\0');
+    command.handle = Kestrin_BindBuffer(command.buffer.data(), size);
+    return number;
 }
 
-void CRetrievePswDlg::newBuffer(int size)
+CRetrievePswDlg::Command CRetrievePswDlg::closeCommand(quint64 number)
 {
-    releaseBuffer();
-    m_buffer.assign(std::size_t(size), '\0');
-    m_bufferHandle = Kestrin_BindBuffer(m_buffer.data(), size);
+    const auto it = m_commands.find(number);
+    if (it == m_commands.end())
+        return {};
+    Command command = std::move(it->second);
+    m_commands.erase(it);
+    if (command.handle != 0)
+        Kestrin_ReleaseBuffer(command.handle);
+    command.handle = 0;
+    return command;
 }
 
-void CRetrievePswDlg::releaseBuffer()
+void CRetrievePswDlg::wipe(Command &command)
 {
-    if (m_bufferHandle != 0)
-        Kestrin_ReleaseBuffer(m_bufferHandle);
-    m_bufferHandle = 0;
-    wipe(m_buffer);
-    m_buffer.clear();
+    // A buffer may hold a password.
+    volatile char *p = command.buffer.data();
+    for (std::size_t i = 0; i < command.buffer.size(); ++i)
+        p[i] = 0;
+    command.buffer.clear();
 }
 
-void CRetrievePswDlg::readCommand(const char *name)
+void CRetrievePswDlg::readCommand(const char *name, int size)
 {
+    const quint64 number = openCommand(name, size);
     LocalText::writeField(m_restorePwdInfo.szName, sizeof m_restorePwdInfo.szName, QByteArray(name));
-    m_restorePwdInfo.pBuf = m_bufferHandle;
-    m_restorePwdInfo.nBufLen = int(m_buffer.size());
-    const int result = CGlobalLogic::Instance()->getDeviceConfig(
-        m_deviceID, -1, DeviceConfig_GET_RESTORE_PWD_INFO, reinterpret_cast<char *>(&m_restorePwdInfo),
-        int(sizeof m_restorePwdInfo), -1);
+    m_restorePwdInfo.pBuf = m_commands[number].handle;
+    m_restorePwdInfo.nBufLen = size;
+    // The library answers naming the record it was given: a copy of its own
+    // for each read, so the answer names its command.
+    CAnswerWait::Request request;
+    request.device = m_deviceID;
+    request.channel = -1;
+    request.type = DeviceConfig_GET_RESTORE_PWD_INFO;
+    request.size = int(sizeof m_restorePwdInfo);
+    request.tag = number;
+    const long device = m_deviceID;
+    const int result = m_wait->read(request, &m_restorePwdInfo, [device](char *record) {
+        return CGlobalLogic::Instance()->getDeviceConfig(device, -1, DeviceConfig_GET_RESTORE_PWD_INFO, record,
+                                                         int(sizeof(tagKestrin_RestorePwdInfo)), -1);
+    });
+    if (result > 0)
+        return;
     // Refused at once: no answer will come.
-    if (result <= 0)
-        onGetDevConfig(m_deviceID, -1, DeviceConfig_GET_RESTORE_PWD_INFO, nullptr, 0, result);
+    Command command = closeCommand(number);
+    readEnded(command, false, result);
+    wipe(command);
 }
 
 void CRetrievePswDlg::writeCommand(const char *name, const QByteArray &text, int room)
 {
-    newBuffer(room);
-    std::memcpy(m_buffer.data(), text.constData(), std::size_t(qMin<qsizetype>(text.size(), room - 1)));
+    const quint64 number = openCommand(name, room);
+    Command &command = m_commands[number];
+    std::memcpy(command.buffer.data(), text.constData(), std::size_t(qMin<qsizetype>(text.size(), room - 1)));
     LocalText::writeField(m_restorePwdInfo.szName, sizeof m_restorePwdInfo.szName, QByteArray(name));
-    m_restorePwdInfo.pBuf = m_bufferHandle;
+    m_restorePwdInfo.pBuf = command.handle;
     m_restorePwdInfo.nBufLen = room;
-    const int result = CGlobalLogic::Instance()->saveDeviceConfig(
-        m_deviceID, -1, DeviceConfig_SET_RESTORE_PWD_INFO, reinterpret_cast<char *>(&m_restorePwdInfo),
-        int(sizeof m_restorePwdInfo));
-    if (result <= 0)
-        onDeviceConfigSaved(m_deviceID, -1, DeviceConfig_SET_RESTORE_PWD_INFO, result);
+    CAnswerWait::Request request;
+    request.device = m_deviceID;
+    request.channel = -1;
+    request.type = DeviceConfig_SET_RESTORE_PWD_INFO;
+    request.tag = number;
+    const long device = m_deviceID;
+    const int result = m_wait->write(request, [this, device] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_SET_RESTORE_PWD_INFO,
+                                                          reinterpret_cast<char *>(&m_restorePwdInfo),
+                                                          int(sizeof m_restorePwdInfo));
+    });
+    if (result > 0)
+        return;
+    Command ended = closeCommand(number);
+    writeEnded(ended, false, result);
+    wipe(ended);
 }
 
 // ---------------------------------------------------------------------------
@@ -194,12 +236,10 @@ void CRetrievePswDlg::showEvent(QShowEvent *event)
 void CRetrievePswDlg::showCurrentDlg(int page)
 {
     if (page == kPage_Questions) {
-        newBuffer(int(sizeof(tagKestrin_SafetyQuestion)));
-        readCommand("GetSafetyQuestion");
+        readCommand("GetSafetyQuestion", int(sizeof(tagKestrin_SafetyQuestion)));
     } else if (page == kPage_VerifyCode) {
-        newBuffer(int(sizeof(tagKestrin_QRCode)));
         m_restorePwdInfo.bJsonV2 = true;
-        readCommand("GetVerifyQRCode");
+        readCommand("GetVerifyQRCode", int(sizeof(tagKestrin_QRCode)));
     } else if (page == kPage_NewPassword) {
         ui->lineEditPsw->clear();
         ui->lineEditConfirmPsw->clear();
@@ -306,32 +346,41 @@ void CRetrievePswDlg::onGetDevConfig(long deviceId, int channel, int type, const
 {
     Q_UNUSED(deviceId)
     Q_UNUSED(channel)
-    Q_UNUSED(data)
     Q_UNUSED(size)
-    // The command the record names says what the answer is; with no buffer
-    // out there is nothing to answer.
-    if (type != DeviceConfig_GET_RESTORE_PWD_INFO || m_buffer.empty())
+    // The answer names the record of its read: only a read still waiting
+    // here takes it.
+    CAnswerWait::Request request;
+    if (type != DeviceConfig_GET_RESTORE_PWD_INFO || !m_wait->takeRead(data, &request))
         return;
-    const QByteArray name = commandName();
-    if (name == "GetVerifyQRCode") {
-        if (result >= 1) {
-            ui->labVertifyRSCode->clear();
-            drawCode(ui->labVertifyRSCode);
+    Command command = closeCommand(request.tag);
+    readEnded(command, true, result);
+    wipe(command);
+}
+
+void CRetrievePswDlg::readEnded(Command &command, bool answered, int result)
+{
+    const QByteArray &name = command.name;
+    if (name.isEmpty())
+        return;
+    if (!answered || result < 1) {
+        // The application's code follows whatever the device answered for
+        // the first one; a read refused or not answered ends the step.
+        if (answered && name == "GetVerifyQRCode") {
+            m_restorePwdInfo.bJsonV2 = true;
+            readCommand("GetAppQRCode", int(sizeof(tagKestrin_QRCode)));
+            return;
         }
-        // The application's code follows whatever the first one gave.
-        newBuffer(int(sizeof(tagKestrin_QRCode)));
+        FancyMessageBox::showMessage(tr("Network error"));
+        return;
+    }
+    if (name == "GetVerifyQRCode") {
+        ui->labVertifyRSCode->clear();
+        drawCode(command, ui->labVertifyRSCode);
         m_restorePwdInfo.bJsonV2 = true;
-        readCommand("GetAppQRCode");
-        return;
-    }
-    if (result < 1) {
-        releaseBuffer();
-        return;
-    }
-    if (name == "GetSafetyAbility" && m_buffer.size() == sizeof(tagKestrin_SafetyAbility)) {
+        readCommand("GetAppQRCode", int(sizeof(tagKestrin_QRCode)));
+    } else if (name == "GetSafetyAbility" && command.buffer.size() == sizeof(tagKestrin_SafetyAbility)) {
         tagKestrin_SafetyAbility ability;
-        std::memcpy(&ability, m_buffer.data(), sizeof ability);
-        releaseBuffer();
+        std::memcpy(&ability, command.buffer.data(), sizeof ability);
         const int q = ability.nQuestion;
         const int v = ability.nVerifyQSCode;
         if (q == 2 && v == 1) {
@@ -341,10 +390,9 @@ void CRetrievePswDlg::onGetDevConfig(long deviceId, int channel, int type, const
             ui->btnSafeQsForget->setVisible(v != 0);
             showCurrentDlg(kPage_Questions);
         }
-    } else if (name == "GetSafetyQuestion" && m_buffer.size() == sizeof(tagKestrin_SafetyQuestion)) {
+    } else if (name == "GetSafetyQuestion" && command.buffer.size() == sizeof(tagKestrin_SafetyQuestion)) {
         tagKestrin_SafetyQuestion questions;
-        std::memcpy(&questions, m_buffer.data(), sizeof questions);
-        releaseBuffer();
+        std::memcpy(&questions, command.buffer.data(), sizeof questions);
         ui->comboBoxQuestion->clear();
         ui->comboBoxQuestion2->clear();
         ui->lineEditAnswer->clear();
@@ -355,26 +403,40 @@ void CRetrievePswDlg::onGetDevConfig(long deviceId, int channel, int type, const
             LocalText::readFieldBytes(questions.szQuestionSecond, sizeof questions.szQuestionSecond)));
     } else if (name == "GetAppQRCode") {
         ui->labAppQRCode->clear();
-        drawCode(ui->labAppQRCode);
-        releaseBuffer();
-    } else {
-        releaseBuffer();
+        drawCode(command, ui->labAppQRCode);
     }
 }
 
 void CRetrievePswDlg::onDeviceConfigSaved(long deviceId, int channel, int type, int result)
 {
-    Q_UNUSED(deviceId)
     Q_UNUSED(channel)
-    if (type != DeviceConfig_SET_RESTORE_PWD_INFO || m_buffer.empty())
+    if (type != DeviceConfig_SET_RESTORE_PWD_INFO)
         return;
-    const QByteArray name = commandName();
-    releaseBuffer();
+    // The answer names only the device and type: the wait hands it to the
+    // oldest write waiting, and lets the late answer of an ended one go.
+    CAnswerWait::Request request;
+    if (!m_wait->takeWrite(&result, &request, [deviceId](const CAnswerWait::Request &r) {
+            return r.type == DeviceConfig_SET_RESTORE_PWD_INFO && r.device == deviceId;
+        }))
+        return;
+    Command command = closeCommand(request.tag);
+    writeEnded(command, true, result);
+    wipe(command);
+}
+
+void CRetrievePswDlg::writeEnded(const Command &command, bool answered, int result)
+{
+    const QByteArray &name = command.name;
     if (name == "SetLanguage") {
         qCDebug(lcDevices) << "Set Retrieve Psw Ret: " << result;
-        newBuffer(int(sizeof(tagKestrin_SafetyAbility)));
+        // Whatever the device said of the language, it is asked what it
+        // offers; a device that did not answer is not asked again.
+        if (!answered) {
+            FancyMessageBox::showMessage(tr("Network error"));
+            return;
+        }
         m_restorePwdInfo.bJsonV2 = true;
-        readCommand("GetSafetyAbility");
+        readCommand("GetSafetyAbility", int(sizeof(tagKestrin_SafetyAbility)));
     } else if (name == "CheckSafetyAnswer" || name == "CheckVerifyCode") {
         const bool answers = name == "CheckSafetyAnswer";
         if (result < 1)
@@ -440,12 +502,12 @@ QImage CRetrievePswDlg::PaintQRCodes(const tagKestrin_DimenCode &code, int decod
     return image;
 }
 
-void CRetrievePswDlg::drawCode(QLabel *label)
+void CRetrievePswDlg::drawCode(const Command &command, QLabel *label)
 {
-    if (m_buffer.size() != sizeof(tagKestrin_QRCode))
+    if (command.buffer.size() != sizeof(tagKestrin_QRCode))
         return;
     tagKestrin_QRCode answer;
-    std::memcpy(&answer, m_buffer.data(), sizeof answer);
+    std::memcpy(&answer, command.buffer.data(), sizeof answer);
     auto dimen = std::make_unique<tagKestrin_DimenCode>();
     std::memset(static_cast<void *>(dimen.get()), 0, sizeof *dimen);
     dimen->size = answer.nSize;

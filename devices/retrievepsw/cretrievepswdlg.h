@@ -6,6 +6,13 @@
 // and 352 (writes); the command the record names when an answer arrives says
 // what the answer is.
 //
+// Every command waits for its answer through the program's one wait, which
+// hands each answer to its own command: a command refused at once or not
+// answered within the limit is told as the failure it is, and an answer
+// that comes after its command ended is let go.  Each command has a buffer
+// of its own, named by handle and given back when the command ends, so a
+// late answer writes nothing.
+//
 // The caller sets the device and shows the dialog; the showing starts the
 // reset from its first step.
 #pragma once
@@ -16,6 +23,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +31,7 @@
 namespace Ui {
 class CRetrievePswDlg;
 }
+class CAnswerWait;
 class QLabel;
 
 class CRetrievePswDlg : public CBoxDialog
@@ -86,20 +95,34 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A command on its way: its name and the buffer the record names.
+    struct Command {
+        QByteArray name;
+        std::vector<char> buffer;
+        uint32_t handle = 0;
+    };
+
     void limitUi();
-    // A new zeroed buffer for the next command, bound for the library; the
-    // previous one is released.
-    void newBuffer(int size);
-    void releaseBuffer();
-    // The record names `name` and the current buffer, and goes to the device.
-    void readCommand(const char *name);
+    // A new command with a zeroed buffer of `size` bytes, bound for the
+    // library; its number.
+    quint64 openCommand(const char *name, int size);
+    // The command ends: its buffer is given back to it (the library writes
+    // it no more) and it leaves the list.
+    Command closeCommand(quint64 number);
+    static void wipe(Command &command);
+    // The record names the command and its buffer, and goes to the device.
+    void readCommand(const char *name, int size);
     void writeCommand(const char *name, const QByteArray &text, int room);
-    void drawCode(QLabel *label);
-    QByteArray commandName() const;
+    // The reactions to a command's end: `answered` false when it was
+    // refused at once or not answered within the limit.
+    void readEnded(Command &command, bool answered, int result);
+    void writeEnded(const Command &command, bool answered, int result);
+    static void drawCode(const Command &command, QLabel *label);
 
     std::unique_ptr<Ui::CRetrievePswDlg> ui;
     int m_deviceID = -1;
     tagKestrin_RestorePwdInfo m_restorePwdInfo;
-    std::vector<char> m_buffer;
-    uint32_t m_bufferHandle = 0;
+    CAnswerWait *m_wait = nullptr;
+    std::map<quint64, Command> m_commands; // by number, waiting for their answers
+    quint64 m_nextCommand = 1;
 };

@@ -3,6 +3,7 @@
 
 #include "managerfixture.h"
 
+#include "core/answerwait.h"
 #include "core/cfuncwidgetmanager.h"
 #include "devices/upgrade/cbatchupgradewidget.h"
 #include "playback/citemprocessbardelegate.h"
@@ -69,7 +70,12 @@ private slots:
     }
     void cleanup()
     {
-        KestrinSim_ForceResult("StartDeviceBatchUpgrade", 0, 0);
+        CAnswerWait::setTimeoutMs(0);
+        for (const char *tag : {"StartDeviceBatchUpgrade", "StartDeviceUpgrade"}) {
+            KestrinSim_ForceResult(tag, 0, 0);
+            KestrinSim_DropAnswers(tag, 0);
+            KestrinSim_SetAnswerDelay(tag, 0);
+        }
         m_world.stop();
     }
 
@@ -190,6 +196,12 @@ private slots:
         const long id = DeviceModelFixture::addDevice(0, kRecorder);
         CBatchUpgradeWidget page;
         page.show();
+        // A run whose own reports never come.
+        choose(&page, firmware("fw.bin", "firmware"));
+        tick(id);
+        KestrinSim_DropAnswers("StartDeviceUpgrade", 1000);
+        KestrinSim_DropAnswers("StartDeviceBatchUpgrade", 1);
+        QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
         QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
         KestrinSim_InjectMessage(Msg_DeviceRemoteConfig, DeviceRemoteConfig_Upgrade, int(id), UpgradeType_BatchUpgrade,
                                  37, nullptr, UpgradeState_Downloading, UpgradeResult_Success, 0);
@@ -205,6 +217,77 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(cell(id, UpgradeColumn_Progress)->data(Qt::UserRole).toInt(), 370);
         QVERIFY(!lastNotice().contains("Upgrade Failed"));
+    }
+
+    void runEnds_data()
+    {
+        QTest::addColumn<QString>("lost"); // the reports that never come
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QStringList>("notices");
+        const QString success = QString("Device:%1 Upgrade Success").arg(kRecorder);
+        QTest::newRow("every report") << "" << "Upgrade Success" << "" << QStringList{success};
+        QTest::newRow("end-of-run report lost") << "end" << "Upgrade Success" << "" << QStringList{success};
+        QTest::newRow("no report at all") << "all" << "Upgrade Failed" << "Timeout" << QStringList{"Upgrade Failed"};
+        QTest::newRow("every report late") << "late" << "Upgrade Failed" << "Timeout" << QStringList{"Upgrade Failed"};
+    }
+    // Upgrade comes back once every device of the run has its final state,
+    // with or without the end-of-run report; a run with neither within its
+    // bound is told and its open rows fail.  Reports that come after the
+    // run ended change nothing, and the next run is followed as the first.
+    void runEnds()
+    {
+        QFETCH(QString, lost);
+        QFETCH(QString, state);
+        QFETCH(QString, result);
+        QFETCH(QStringList, notices);
+        const long id = DeviceModelFixture::addDevice(0, kRecorder);
+        CBatchUpgradeWidget page;
+        page.show();
+        choose(&page, firmware("fw.bin", "firmware"));
+        tick(id);
+        // A bound of 20 limits for the one device: two seconds.  The device
+        // is back from its reboot at once, for the next run.
+        CAnswerWait::setTimeoutMs(100);
+        KestrinSimPace pace{0, 0, 1, 5, 0};
+        KestrinSim_SetPace(&pace);
+        if (lost == "end" || lost == "all")
+            KestrinSim_DropAnswers("StartDeviceBatchUpgrade", 1);
+        if (lost == "all")
+            KestrinSim_DropAnswers("StartDeviceUpgrade", 1000);
+        if (lost == "late") {
+            KestrinSim_SetAnswerDelay("StartDeviceUpgrade", 4000);
+            KestrinSim_SetAnswerDelay("StartDeviceBatchUpgrade", 4000);
+        }
+        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
+        QVERIFY(!upgradeButton(&page)->isEnabled());
+        QVERIFY(waitRunEnd(&page));
+        QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), state);
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), result);
+        QCOMPARE(TestSeam::recordedNotices(), notices);
+        // Whatever still comes of this run (its end-of-run report included).
+        if (lost == "late")
+            QVERIFY(QTest::qWaitFor([&reports] { return reports.size() >= 13; }, kWaitMs));
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), state);
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), result);
+        QCOMPARE(TestSeam::recordedNotices(), notices);
+
+        // The next run: every report, each of its own.
+        KestrinSim_DropAnswers("StartDeviceBatchUpgrade", 0);
+        KestrinSim_DropAnswers("StartDeviceUpgrade", 0);
+        KestrinSim_SetAnswerDelay("StartDeviceUpgrade", 0);
+        KestrinSim_SetAnswerDelay("StartDeviceBatchUpgrade", 0);
+        CAnswerWait::setTimeoutMs(0);
+        QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
+        QVERIFY(!upgradeButton(&page)->isEnabled());
+        QVERIFY(waitRunEnd(&page));
+        QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), QString("Upgrade Success"));
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString());
     }
 
     // A start the library refuses sends no report: the page ends the run.

@@ -1,7 +1,9 @@
 #include "testregistry.h"
+#include "queuedspy.h"
 
 #include "managerfixture.h"
 
+#include "core/answerwait.h"
 #include "core/csqllogmanager.h"
 #include "core/localtext.h"
 #include "devices/manager/cmodifydeviceip.h"
@@ -64,6 +66,36 @@ class tst_CModifyDeviceIP : public QObject
         return rows;
     }
 
+    // A device's answer as the library posts it.
+    static void injectAnswer(int event, long id, int result)
+    {
+        KestrinSim_InjectMessage(Msg_DeviceControl, event, int(id), 0, result, nullptr, 0, 0, 0);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+    }
+    // Shows the dialog for the recorder.
+    bool openFor(CModifyDeviceIP &dlg, long id)
+    {
+        const auto [sn, mac] = keyOf(id);
+        if (dlg.setWnd(sn, mac) < 1)
+            return false;
+        dlg.show();
+        return true;
+    }
+    // A change the recorder takes, or refuses for the password.
+    static void pressModify(CModifyDeviceIP &dlg, bool rightPassword)
+    {
+        line(&dlg, "lineEditPassword")->setText(rightPassword ? QString() : QStringLiteral("wrong"));
+        fill(&dlg, "10.2.0.41", "255.255.255.0", "10.2.0.1");
+        tool(&dlg, "toolButtonModify")->click();
+    }
+    // Every answer queued so far has reached the dialog.
+    static void settle()
+    {
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void init()
     {
@@ -77,6 +109,12 @@ private slots:
     }
     void cleanup()
     {
+        CAnswerWait::setTimeoutMs(0);
+        for (const char *tag : {"ModifyDeviceIP", "GetAutoGetAddress"}) {
+            KestrinSim_SetAnswerDelay(tag, 0);
+            KestrinSim_DropAnswers(tag, 0);
+            KestrinSim_ForceResult(tag, 0, 0);
+        }
         KestrinSim_SetSearchWait(-1);
         m_world.stop();
     }
@@ -192,24 +230,72 @@ private slots:
     void answers_data()
     {
         QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("ownDevice");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("success") << 1 << "Modify device's IP success!" << true;
-        QTest::newRow("no device") << 0 << "Modify device's IP failed!The device isn't existing!" << false;
-        QTest::newRow("offline") << -3 << "Offline" << false;
+        QTest::newRow("success") << 1 << true << "Modify device's IP success!" << true;
+        QTest::newRow("no device") << 0 << true << "Modify device's IP failed!The device isn't existing!" << false;
+        QTest::newRow("offline") << -3 << true << "Offline" << false;
+        // An answer of another device belongs to no change of this dialog.
+        QTest::newRow("another device's success") << 1 << false << "" << false;
     }
+    // The device's answer to the change waiting for it is told; the answer
+    // leaves its row in the operation log.
     void answers()
     {
         QFETCH(int, result);
+        QFETCH(bool, ownDevice);
         QFETCH(QString, notice);
         QFETCH(bool, closes);
         CModifyDeviceIP dlg;
-        dlg.show();
-        dlg.onUpdateModifyDeviceIPResult(m_recorder, result);
-        QCOMPARE(lastNotice(), notice);
+        QVERIFY(openFor(dlg, m_recorder));
+        KestrinSim_DropAnswers("ModifyDeviceIP", 1);
+        pressModify(dlg, false);
+        settle();
+        TestSeam::recordNotices(true); // from here on
+        injectAnswer(DeviceControlEvent_UpdateModifyDeviceIPResult, ownDevice ? m_recorder : m_recorder + 1, result);
+        QCOMPARE(TestSeam::recordedNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
         QCOMPARE(dlg.isVisible(), !closes);
-        // Every answer leaves its row in the operation log.
-        QCOMPARE(addressChangeRows(), 1);
+        QCOMPARE(addressChangeRows(), ownDevice ? 1 : 0);
+    }
+
+    void modifyEndsTold_data()
+    {
+        QTest::addColumn<int>("refusedWith"); // 1: sent, its answer late
+        QTest::addColumn<bool>("rightPassword");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("refused at once with 0") << 0 << true << "Modify device's IP failed!The device isn't existing!";
+        QTest::newRow("refused at once, offline") << -3 << true << "Offline";
+        QTest::newRow("late refusal") << 1 << false << "Timeout";
+        QTest::newRow("late success") << 1 << true << "Timeout";
+    }
+    // A change refused at once or not answered within the limit is told;
+    // its late answer tells nothing, writes no log row and closes nothing.
+    void modifyEndsTold()
+    {
+        QFETCH(int, refusedWith);
+        QFETCH(bool, rightPassword);
+        QFETCH(QString, notice);
+        CModifyDeviceIP dlg;
+        QVERIFY(openFor(dlg, m_recorder));
+        CAnswerWait::setTimeoutMs(300);
+        if (refusedWith <= 0)
+            KestrinSim_ForceResult("ModifyDeviceIP", refusedWith, 1);
+        else
+            KestrinSim_SetAnswerDelay("ModifyDeviceIP", 1200);
+        QueuedSpy answers(CGlobalLogic::Instance(), &CGlobalLogic::updateModifyDeviceIPResult);
+        TestSeam::recordNotices(true);
+        pressModify(dlg, rightPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{notice}, kWaitMs);
+        if (refusedWith > 0) {
+            QVERIFY(answers.isEmpty());
+            QVERIFY(answers.wait(kWaitMs)); // the late answer
+        }
+        settle();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(addressChangeRows(), 0);
+        QVERIFY(tool(&dlg, "toolButtonModify")->isEnabled());
     }
 
     void automaticAddress()
@@ -248,12 +334,59 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, notice);
         CModifyDeviceIP dlg;
+        QVERIFY(openFor(dlg, m_recorder));
         fill(&dlg, "192.168.1.20", "255.255.255.0", "192.168.1.1");
+        KestrinSim_DropAnswers("GetAutoGetAddress", 1);
+        tool(&dlg, "toolButtonAutoGetAddress")->click();
+        settle();
         TestSeam::recordNotices(true);
-        dlg.onUpdateGetAutoGetAddressInfo(m_recorder, result);
+        injectAnswer(DeviceControlEvent_GetAutoGetAddressInfo, m_recorder, result);
         QCOMPARE(lastNotice(), notice);
         QCOMPARE(edit(&dlg, "lineEditIPAddress")->text(), QString("192.168.1.20"));
         QVERIFY(tool(&dlg, "toolButtonAutoGetAddress")->isEnabled());
+    }
+
+    void automaticAddressEndsTold_data()
+    {
+        QTest::addColumn<int>("refusedWith"); // 1: sent, its answer late
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("refused at once with 0") << 0 << CGlobalLogic::parseError(0);
+        QTest::newRow("late answer") << 1 << "Get ip failed!";
+    }
+    // The automatic address refused at once or not answered within the
+    // limit is told and its button comes back; the late answer (an offered
+    // address) changes no field and is not told.
+    void automaticAddressEndsTold()
+    {
+        QFETCH(int, refusedWith);
+        QFETCH(QString, notice);
+        CModifyDeviceIP dlg;
+        QVERIFY(openFor(dlg, m_recorder));
+        fill(&dlg, "192.168.1.20", "255.255.255.0", "192.168.1.1");
+        CAnswerWait::setTimeoutMs(300);
+        if (refusedWith <= 0)
+            KestrinSim_ForceResult("GetAutoGetAddress", refusedWith, 1);
+        else
+            KestrinSim_SetAnswerDelay("GetAutoGetAddress", 1200);
+        QToolButton *autoButton = tool(&dlg, "toolButtonAutoGetAddress");
+        QueuedSpy answers(CGlobalLogic::Instance(), &CGlobalLogic::updateGetAutoGetAddressInfo);
+        TestSeam::recordNotices(true);
+        autoButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{notice}, kWaitMs);
+        QVERIFY(autoButton->isEnabled());
+        if (refusedWith > 0) {
+            QVERIFY(answers.isEmpty());
+            QVERIFY(answers.wait(kWaitMs)); // the late answer, an address on offer
+            QCOMPARE(answers.first().at(1).toInt(), 1);
+        }
+        settle();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QCOMPARE(edit(&dlg, "lineEditIPAddress")->text(), QString("192.168.1.20"));
+        QVERIFY(autoButton->isEnabled());
+        // A new request is told its own answer.
+        KestrinSim_SetAnswerDelay("GetAutoGetAddress", 0);
+        autoButton->click();
+        QTRY_COMPARE_WITH_TIMEOUT(lastNotice(), QString("Get ip success!"), kWaitMs);
     }
 
     // A searched device that is not in the list has no id: nothing is sent

@@ -3,6 +3,7 @@
 
 #include "managerfixture.h"
 
+#include "core/answerwait.h"
 #include "core/localtext.h"
 #include "devices/retrievepsw/cretrievepswdlg.h"
 
@@ -169,6 +170,11 @@ private slots:
     void init() { QVERIFY(m_world.start()); }
     void cleanup()
     {
+        CAnswerWait::setTimeoutMs(0);
+        for (const char *function : {"GetDeviceConfig", "SetDeviceConfig"}) {
+            KestrinSim_SetAnswerDelay(function, 0);
+            KestrinSim_ForceResult(function, 0, 0);
+        }
         KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
         m_world.stop();
@@ -348,6 +354,80 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page(dlg), int(CRetrievePswDlg::kPage_NewPassword), kWaitMs);
         if (!available)
             QSKIP("zbarimg is not installed: the codes were not read back");
+    }
+
+    void commandsEndTold_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<int>("refusedWith"); // 1: sent, its answer late
+        for (const char *command : {"SetLanguage", "GetSafetyAbility", "CheckSafetyAnswer", "SetNewPassword"}) {
+            QTest::addRow("%s refused at once with 0", command) << QByteArray(command) << 0;
+            QTest::addRow("%s refused at once, offline", command) << QByteArray(command) << -3;
+            QTest::addRow("%s answered late", command) << QByteArray(command) << 1;
+        }
+    }
+    // Every command refused at once or not answered within the limit is
+    // told as the network failure it is, with the reaction of a failure:
+    // the step does not go on, the password step closes the dialog.  Its
+    // late answer (each a success here) tells nothing and moves nothing.
+    void commandsEndTold()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(int, refusedWith);
+        const long id = addResetDevice("10.2.1.10");
+        QVERIFY(id > 0);
+        CRetrievePswDlg dlg;
+        dlg.setDeviceID(int(id));
+        const bool opening = command == "SetLanguage" || command == "GetSafetyAbility";
+        if (!opening) {
+            QVERIFY(open(dlg, id));
+            QVERIFY(onQuestionsPage(dlg));
+        }
+        if (command == "SetNewPassword") {
+            answer(dlg, kFirstAnswer, kSecondAnswer);
+            QTRY_COMPARE_WITH_TIMEOUT(page(dlg), int(CRetrievePswDlg::kPage_NewPassword), kWaitMs);
+        }
+        const int pageBefore = page(dlg);
+        CAnswerWait::setTimeoutMs(300);
+        const char *function = command == "GetSafetyAbility" ? "GetDeviceConfig" : "SetDeviceConfig";
+        // The opening's read comes after the language's answer.
+        if (refusedWith <= 0)
+            KestrinSim_ForceResult(function, refusedWith, 1);
+        else
+            KestrinSim_SetAnswerDelay(function, 1200);
+        QueuedSpy reads(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
+        QueuedSpy writes(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
+        TestSeam::recordNotices(true);
+        if (opening)
+            dlg.show();
+        else if (command == "CheckSafetyAnswer")
+            answer(dlg, kFirstAnswer, kSecondAnswer);
+        else
+            newPassword(dlg, "New_pass1", "New_pass1");
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{"Network error"}, kWaitMs);
+        const bool closes = command == "SetNewPassword";
+        QCOMPARE(dlg.isVisible(), !closes);
+        if (refusedWith > 0) {
+            // The late answer (and what a taken one would have asked next).
+            QueuedSpy &late = command == "GetSafetyAbility" ? reads : writes;
+            QVERIFY(late.isEmpty());
+            QVERIFY(late.wait(kWaitMs));
+            KestrinSim_SetAnswerDelay(function, 0);
+        }
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Network error"});
+        QCOMPARE(page(dlg), pageBefore);
+        QCOMPARE(dlg.isVisible(), !closes);
+        if (opening)
+            QCOMPARE(combo(dlg, "comboBoxQuestion")->count(), 0);
+        if (command == "CheckSafetyAnswer") {
+            // The page is as it was: the next Confirm is told its own answer.
+            QVERIFY(button(dlg, CRetrievePswDlg::kPage_Questions, "Confirm")->isEnabled());
+            answer(dlg, kFirstAnswer, kSecondAnswer);
+            QTRY_COMPARE_WITH_TIMEOUT(page(dlg), int(CRetrievePswDlg::kPage_NewPassword), kWaitMs);
+        }
     }
 
     void newPasswordRules_data()
