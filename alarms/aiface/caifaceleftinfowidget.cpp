@@ -1,5 +1,6 @@
 #include "caifaceleftinfowidget.h"
 
+#include "aifacefeed.h"
 #include "aifaceicon.h"
 #include "caifacetipwidget.h"
 #include "core/cgloballogic.h"
@@ -37,6 +38,7 @@ void CAiFaceLeftInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_F
     Q_UNUSED(height);
     if (!faces || nCount < 1 || nCount >= AiFace::kMaxFaces)
         return;
+    AiFace::takeOver(faces);
 
     auto fill = [faces](QListWidgetItem *item, int i) {
         const tagKestrin_FaceAttr &attr = faces[i].attr;

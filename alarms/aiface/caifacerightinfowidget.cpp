@@ -3,6 +3,7 @@
 #include "core/cgloballogic.h"
 #include "core/privatefile.h"
 #include "core/threadjoin.h"
+#include "aifacefeed.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -50,20 +51,13 @@ bool saveCutOut(const QString &folder, int id, const QImage &image)
 
 namespace AiFace {
 
-// The display thread's hand-over copy.  It lives on the GUI thread, so the
-// note that every delivery of it is done, posted after them, reaches it in
-// order; should the list go before that note, the copy follows later still.
-class Snapshot : public QObject
-{
-public:
+// One hand-over of the display thread (see aifacefeed.h).
+struct Snapshot {
     std::array<Kestrin_AIFaceInfo_CV_Face, kMaxFaces> faces{};
     std::vector<unsigned char> frame;
     int count = 0;
     int width = 0;
     int height = 0;
-    // Set by the display thread when it hands the copy over, cleared on the
-    // GUI thread once every delivery has been made.
-    std::atomic<bool> handedOut{false};
 };
 
 } // namespace AiFace
@@ -71,8 +65,7 @@ public:
 CAiFaceRightInfoWidget::CAiFaceRightInfoWidget(QWidget *parent)
     : QWidget(parent),
       m_aifaceInfo_CV_Face(new Kestrin_AIFaceInfo_CV_Face[AiFace::kMaxFaces]()),
-      m_pImageInfo(new unsigned char[kFrameBytes]()),
-      m_snapshot(new AiFace::Snapshot)
+      m_pImageInfo(new unsigned char[kFrameBytes]())
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,6 +88,7 @@ CAiFaceRightInfoWidget::CAiFaceRightInfoWidget(QWidget *parent)
     m_gateway = CGlobalLogic::Instance();
     m_cutOutWriter = std::make_unique<QThreadPool>();
     m_cutOutWriter->setMaxThreadCount(1);
+    m_handOvers = AiFace::HandOvers::instance();
     connect(m_gateway, &CGlobalLogic::emitSetAiFaceInfo, this, &CAiFaceRightInfoWidget::SetAllAiFaceInfo);
 
     m_threadShowAiFaceInfo.SetThreadProcess(&CAiFaceRightInfoWidget::ShowAiFaceInfoThread, this);
@@ -114,12 +108,6 @@ CAiFaceRightInfoWidget::~CAiFaceRightInfoWidget()
         qWarning() << "CAiFaceRightInfoWidget: still writing face cut-outs; waiting";
         ThreadJoin::wait(m_cutOutWriter.get());
     }
-    // Deliveries of the last hand-over may still wait in the event queue,
-    // for this list and for others.
-    if (m_snapshot->handedOut.load())
-        m_snapshot->deleteLater();
-    else
-        delete m_snapshot;
 }
 
 void CAiFaceRightInfoWidget::StartShowAiFaceInfoThread()
@@ -144,29 +132,30 @@ int CAiFaceRightInfoWidget::ShowAiFaceInfoThread(void *widget)
 
 void CAiFaceRightInfoWidget::ShowAiFaceInfo()
 {
-    AiFace::Snapshot *snapshot = m_snapshot;
+    // The last hand-over; the next one is made once it is gone, so copies
+    // do not pile up while the GUI thread is busy.
+    std::weak_ptr<const AiFace::Snapshot> last;
     while (!m_bExitThread.load() && !CZorvikThread::isStopRequested()) {
-        bool handOver = false;
-        if (!snapshot->handedOut.load()) {
+        std::shared_ptr<AiFace::Snapshot> next;
+        if (last.expired()) {
             QMutexLocker lock(&m_mutexImage);
             if (m_nNeedShowFace != 0) {
                 m_nNeedShowFace = 0;
-                std::copy_n(m_aifaceInfo_CV_Face.get(), AiFace::kMaxFaces, snapshot->faces.begin());
-                snapshot->count = m_nFaceCount;
-                snapshot->width = m_nWidth;
-                snapshot->height = m_nHeight;
+                next = std::make_shared<AiFace::Snapshot>();
+                std::copy_n(m_aifaceInfo_CV_Face.get(), AiFace::kMaxFaces, next->faces.begin());
+                next->count = m_nFaceCount;
+                next->width = m_nWidth;
+                next->height = m_nHeight;
                 const qsizetype bytes = qsizetype(m_nWidth) * m_nHeight * 3;
-                snapshot->frame.assign(m_pImageInfo.get(), m_pImageInfo.get() + bytes);
-                handOver = true;
+                next->frame.assign(m_pImageInfo.get(), m_pImageInfo.get() + bytes);
             }
         }
-        if (handOver) {
-            snapshot->handedOut = true;
-            m_gateway->setAiFaceInfo(snapshot->count, snapshot->faces.data(), snapshot->frame.data(),
-                                     snapshot->width, snapshot->height);
-            // Posted after the deliveries above, so it arrives after them.
-            QMetaObject::invokeMethod(
-                snapshot, [snapshot] { snapshot->handedOut = false; }, Qt::QueuedConnection);
+        if (next) {
+            last = next;
+            AiFace::publish(next->faces.data());
+            m_gateway->setAiFaceInfo(next->count, next->faces.data(), next->frame.data(), next->width,
+                                     next->height);
+            m_handOvers->keep(std::move(next));
         }
         CZorvikThread::mySleep(1);
     }
@@ -202,6 +191,7 @@ void CAiFaceRightInfoWidget::SetAllAiFaceInfo(int nCount, Kestrin_AIFaceInfo_CV_
 {
     if (!faces || nCount < 1 || nCount >= AiFace::kMaxFaces)
         return;
+    AiFace::takeOver(faces);
     QList<int> shown;
     QList<QImage> cut;
     const QString folder = m_gateway->getCapturePath();

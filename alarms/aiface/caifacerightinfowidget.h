@@ -3,10 +3,9 @@
 // display thread passes them on through the gateway's face feed
 // (emitSetAiFaceInfo), which both face lists follow on the GUI thread.
 //
-// The feed carries pointers.  They point into a copy the display thread
-// takes under the mutex; it leaves that copy alone until the GUI thread has
-// had every delivery of it, so a later SetInfo never changes what a list is
-// reading.
+// The feed carries pointers into a copy the display thread makes for each
+// hand-over (aifacefeed.h): a later SetInfo goes into the next copy, never
+// into one a list may still be reading.
 #pragma once
 
 #include "aifaceicon.h"
@@ -25,7 +24,7 @@ class CGlobalLogic;
 class QListWidget;
 
 namespace AiFace {
-class Snapshot;
+class HandOvers;
 }
 
 class CAiFaceRightInfoWidget : public QWidget
@@ -94,6 +93,5 @@ private:
 
     CGlobalLogic *m_gateway = nullptr;
     std::unique_ptr<QThreadPool> m_cutOutWriter;
-    // What the display thread last handed over; see the top of this file.
-    AiFace::Snapshot *m_snapshot = nullptr;
+    AiFace::HandOvers *m_handOvers = nullptr;
 };

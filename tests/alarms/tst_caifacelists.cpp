@@ -386,6 +386,39 @@ private slots:
         QCOMPARE(texts(right.listWidget()), (QStringList{"Female 40", "Male 30"}));
     }
 
+    // A GUI thread that takes the deliveries straight from its queue, before
+    // its event loop has been woken (as a busy one does), reads each
+    // hand-over only after the display thread made it whole: the thread
+    // sanitizer sees no unordered access, and both lists show every face.
+    void handOversTakenStraightFromTheQueue()
+    {
+        CAiFaceLeftInfoWidget left;
+        CAiFaceRightInfoWidget right;
+        right.resize(300, 220);
+        auto faces = noFaces();
+        auto pixels = frame(64, 48);
+        for (const int age : {30, 41, 52}) {
+            const int male = age % 2;
+            setFace(faces[0], age, male);
+            QVERIFY(right.SetInfo(1, faces.data(), pixels.data(), 64, 48, 1));
+            const auto shown = [&] {
+                const QString sex = QLatin1String(male ? "Male" : "Female");
+                const QString top = QStringLiteral("%1 %2").arg(sex).arg(age);
+                return texts(left.listWidget()) == QStringList{QString::number(age)}
+                       && texts(right.listWidget()).value(0) == top;
+            };
+            QDeadlineTimer deadline(10000);
+            while (!shown() && !deadline.hasExpired()) {
+                QCoreApplication::sendPostedEvents();
+                QThread::msleep(1);
+            }
+            QVERIFY2(shown(), qPrintable(texts(left.listWidget()).join(',') + " / "
+                                         + texts(right.listWidget()).join(',')));
+        }
+        QCOMPARE(texts(right.listWidget()), (QStringList{"Female 52", "Male 41"}));
+        QVERIFY(ThreadJoin::wait(right.cutOutWriter()));
+    }
+
     // Stopping the display thread, as the list does when it goes, waits
     // until the thread has ended, however long it takes.
     void stoppingWaitsForTheDisplayThread()
