@@ -1858,7 +1858,7 @@ private slots:
         QVERIFY(window);
         const long hall = deviceAt("10.4.0.2");
         QVERIFY(hall > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 3),
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
                                  kWaitMs);
         auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
         QVERIFY(monitor);
@@ -1870,7 +1870,7 @@ private slots:
             monitor->onStopDevice(hall);
             CRealPlayWidget::setMemoryProbe({});
         });
-        QVERIFY(playInPanes(monitor, hall, 4));
+        QVERIFY(playInPanes(monitor, hall, 16));
         drawn(window);
         const QString shots = shotFolder(underWindowManager() ? QStringLiteral("full-screen-openbox")
                                                               : QStringLiteral("full-screen"));
@@ -1899,7 +1899,7 @@ private slots:
                                 .arg(qRound(shownFirst * 100))
                                 .arg(qRound(shownLater * 100))));
         QVERIFY2(pictureMoves(grid, 0), "the picture stands still at full screen");
-        QVERIFY2(pictureMoves(grid, 3), "the last pane's picture stands still at full screen");
+        QVERIFY2(pictureMoves(grid, 15), "the last pane's picture stands still at full screen");
         full->screen()->grabWindow(0).save(shots + QStringLiteral("/full-screen.png"));
 
         QTest::keyClick(grid->videoWindow(), Qt::Key_Escape);
