@@ -113,6 +113,10 @@ CDisplayWidget::CDisplayWidget(QWidget *parent, int displayType, int baseWndNo, 
 
 CDisplayWidget::~CDisplayWidget()
 {
+    // The grid is this page's, also while it is at full screen.
+    if (m_fullScreenHost && m_videoWindow->parentWidget() == m_fullScreenHost.get())
+        m_videoWindow->setParent(this);
+    m_fullScreenHost.reset();
     if (m_bCallbackRegistered) {
         const int page = m_nBaseIndex / kPanesPerGrid;
         // A grid built for the same page since then holds the callback now.
@@ -596,36 +600,74 @@ void CDisplayWidget::onShowFullScreen(bool bMaximumed)
     if (bMaximumed) {
         const QWidget *owner = m_parentWidget ? m_parentWidget : this;
         const QScreen *screen = owner->screen();
-        m_videoWindow->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint
-                                      | Qt::FramelessWindowHint);
+        QWidget *host = fullScreenHost();
+        // The grid moves whole into a window of its own.  It is never made a
+        // window itself: that would destroy the native windows of its panes,
+        // which the library draws into, and leave their handles dead.
+        m_videoWindow->setAttribute(Qt::WA_NativeWindow);
+        if (m_videoWindow->parentWidget() != host)
+            host->layout()->addWidget(m_videoWindow);
         if (screen) {
             // The whole screen the owner is on, also where no window manager
             // maximizes windows.
             const QRect area = screen->geometry();
-            m_videoWindow->setMaximumSize(area.size());
-            m_videoWindow->setGeometry(area);
+            host->setMaximumSize(area.size());
+            host->setGeometry(area);
         }
-        m_videoWindow->showMaximized();
-        m_videoWindow->raise();
-        // Active, so that Escape reaches it.
-        m_videoWindow->activateWindow();
-        m_videoWindow->setFocus(Qt::OtherFocusReason);
-        FancyMessageBox::showMessage(tr("Press the key 'ESC' to exit the full screen"));
-    } else {
-        m_videoWindow->setWindowFlags(Qt::Widget);
-        m_videoWindow->setWindowState(Qt::WindowNoState);
-        m_videoWindow->setMaximumSize(kFullScreenOffSize, kFullScreenOffSize);
+        host->showMaximized();
         m_videoWindow->show();
+        host->raise();
+        // Active, so that Escape reaches it.
+        host->activateWindow();
+        m_videoWindow->setFocus(Qt::OtherFocusReason);
+        showFullScreenNotice();
+    } else if (m_videoWindow->parentWidget() != this) {
+        layout()->addWidget(m_videoWindow);
+        m_videoWindow->show();
+        if (m_fullScreenHost)
+            m_fullScreenHost->hide();
     }
     emit fullScreenChanged(bMaximumed, getWindowMode());
 }
 
+QWidget *CDisplayWidget::fullScreenHost()
+{
+    if (!m_fullScreenHost) {
+        m_fullScreenHost = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::CustomizeWindowHint
+                                                                  | Qt::WindowStaysOnTopHint
+                                                                  | Qt::FramelessWindowHint);
+        m_fullScreenHost->setObjectName(QStringLiteral("FullScreenVideo"));
+        m_fullScreenHost->setWindowTitle(windowTitle());
+        auto *hostLayout = new QHBoxLayout(m_fullScreenHost.get());
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        hostLayout->setSpacing(0);
+        m_fullScreenHost->installEventFilter(this);
+    }
+    return m_fullScreenHost.get();
+}
+
+void CDisplayWidget::showFullScreenNotice()
+{
+    // Named after the grid: it stands over the full-screen window, and goes
+    // with it.
+    FancyMessageBox::showMessage(tr("Press the key 'ESC' to exit the full screen"), m_videoWindow);
+}
+
 bool CDisplayWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_videoWindow && event->type() == QEvent::KeyPress && m_bMaxWindow
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    if ((watched == m_videoWindow || watched == m_fullScreenHost.get()) && event->type() == QEvent::KeyPress
+        && m_bMaxWindow && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         onShowFullScreen(false);
         emit setWndModeNum();
+        return true;
+    }
+    // Closing the full-screen window (the window manager's close) leaves
+    // full screen: the grid goes back to its page.
+    if (watched == m_fullScreenHost.get() && event->type() == QEvent::Close && m_bMaxWindow) {
+        onShowFullScreen(false);
+        emit setWndModeNum();
+        event->ignore();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -72,7 +72,6 @@ public:
     // The function id of the record settings page, which the "no disk"
     // prompt offers to open.
     static constexpr int kRecordSettingsFunction = 8;
-    static constexpr int kFullScreenOffSize = 4096;
 
     // Codes of the right-click menu's actions (the action's data).
     enum MenuCode {
@@ -181,6 +180,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *fullScreenHost();
+    void showFullScreenNotice();
     // Registers panes m_nCreatedWindowNum .. count - 1; withRecordState also
     // shows the record state of panes the library already plays.
     void registerPanes(int count, bool withRecordState);
@@ -205,5 +206,7 @@ private:
     int m_displayType = Monitor_Wnd;
     int m_bMaxWindow = 0;
     QWidget *m_parentWidget = nullptr;
+    // The window the grid moves into at full screen; made on first use.
+    std::unique_ptr<QWidget> m_fullScreenHost;
     bool m_bCallbackRegistered = false;
 };

@@ -13,6 +13,7 @@
 #include <QPropertyAnimation>
 #include <QTextLayout>
 #include <QThread>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -103,7 +104,10 @@ FancyMessageBox::~FancyMessageBox()
 
 void FancyMessageBox::init()
 {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // It never takes the keyboard from the window it stands over (Escape
+    // must still reach a full-screen grid).
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(int(kDesignHeightPx * CMainIni::GetGuiScale()));
 
@@ -245,6 +249,15 @@ void FancyMessageBox::placeOverWindow(QWidget *page)
                 anchor = w;
                 break;
             }
+    }
+    // Kept above the window it stands over: a window manager stacks a
+    // window's transients above it, also above a window that stays on top
+    // and is raised or activated after the notice shows (a full-screen one).
+    QWindow *over = anchor ? anchor->windowHandle() : nullptr;
+    if (over || windowHandle()) {
+        winId();
+        if (windowHandle()->transientParent() != over)
+            windowHandle()->setTransientParent(over);
     }
     const QScreen *screen = anchor && anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();

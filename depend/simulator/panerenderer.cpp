@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimerEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -68,6 +69,13 @@ struct LatencyHistogram {
     }
 };
 LatencyHistogram g_latency;
+
+// The handle of a window's native window; 0 while it has none (asked
+// without making one).
+WId platformId(const QWindow *window)
+{
+    return window && window->handle() ? window->winId() : 0;
+}
 
 } // namespace
 
@@ -241,6 +249,9 @@ void PaneRenderer::attach(Live &live)
     live.widget = QWidget::find(reinterpret_cast<WId>(live.pane.handle));
     if (!live.widget || !live.pane.enabled)
         return;
+    live.windowChain.clear();
+    for (QWindow *w = live.widget->windowHandle(); w; w = w->parent())
+        live.windowChain.append({QPointer<QWindow>(w), platformId(w)});
     m_byWidget.insert(live.widget, live.pane.wnd);
     live.widget->installEventFilter(this);
     live.clock.start();
@@ -287,6 +298,13 @@ void PaneRenderer::timerEvent(QTimerEvent *event)
         return;
     live.framesDue = due;
     live.dueNs = due * 1000000000 / live.pane.fps;
+    if (!reachesWindow(live)) {
+        // The window the library was given is gone: every frame is lost.
+        QMutexLocker lock(&g_statsMutex);
+        g_stats[wnd].dropped += fresh;
+        live.pending = false;
+        return;
+    }
     int64_t lost = fresh - 1;
     if (live.pending && live.widget->isVisible())
         ++lost;
@@ -298,13 +316,27 @@ void PaneRenderer::timerEvent(QTimerEvent *event)
     live.widget->update();
 }
 
+bool PaneRenderer::reachesWindow(const Live &live)
+{
+    // The library draws into the native window it was given, as a real one
+    // does.  That window is gone once it, or any window it lies in, was
+    // destroyed or made anew (a window system destroys the windows inside a
+    // window with it), even where the toolkit still names the old handle.
+    if (!live.widget || live.widget->internalWinId() != reinterpret_cast<WId>(live.pane.handle))
+        return false;
+    for (const auto &[window, id] : live.windowChain)
+        if (platformId(window) != id)
+            return false;
+    return true;
+}
+
 bool PaneRenderer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Paint)
         return QObject::eventFilter(watched, event);
     const int wnd = m_byWidget.value(static_cast<QWidget *>(watched), -1);
     auto it = m_panes.find(wnd);
-    if (it == m_panes.end())
+    if (it == m_panes.end() || !reachesWindow(*it))
         return QObject::eventFilter(watched, event);
     paintFrame(*it);
     return true;

@@ -10,11 +10,14 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QRectF>
 #include <QString>
+#include <qwindowdefs.h>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -23,6 +26,7 @@
 
 class QPainter;
 class QWidget;
+class QWindow;
 
 namespace KestrinSim {
 
@@ -99,8 +103,12 @@ private:
         QElapsedTimer clock;
         QFont font;
         int fontForHeight = -1;
+        // The native windows the pane's window lies in when it was given,
+        // from its own up, with their handles then.
+        QList<QPair<QPointer<QWindow>, WId>> windowChain;
     };
 
+    static bool reachesWindow(const Live &live);
     void attach(Live &live);
     void detach(Live &live);
     void paintFrame(Live &live);

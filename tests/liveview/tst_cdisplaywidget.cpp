@@ -884,11 +884,13 @@ private slots:
 
         grid->onShowFullScreen(true);
         QVERIFY(grid->isFullScreen());
-        QVERIFY(wnd->isWindow());
+        QWidget *screen = wnd->window();
+        QVERIFY(screen != grid->window());
         QVERIFY(wnd->isVisible());
-        QVERIFY(wnd->windowFlags() & Qt::FramelessWindowHint);
-        QCOMPARE(wnd->maximumSize(), grid->screen()->geometry().size());
-        QCOMPARE(wnd->geometry(), grid->screen()->geometry());
+        QVERIFY(screen->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(screen->maximumSize(), grid->screen()->geometry().size());
+        QCOMPARE(screen->geometry(), grid->screen()->geometry());
+        QCOMPARE(wnd->rect(), screen->rect());
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Press the key 'ESC' to exit the full screen"});
         QCOMPARE(changed.last(), (QList<QVariant>{true, 4}));
         for (int i = 0; i < 4; ++i)
@@ -896,8 +898,9 @@ private slots:
 
         QTest::keyClick(wnd, Qt::Key_Escape);
         QVERIFY(!grid->isFullScreen());
-        QVERIFY(!wnd->isWindow());
+        QCOMPARE(wnd->window(), grid->window());
         QVERIFY(wnd->isVisible());
+        QVERIFY(!screen->isVisible());
         QCOMPARE(modeNum.count(), 1);
         QCOMPARE(changed.last(), (QList<QVariant>{false, 4}));
         // The pane keeps the handle the library knows it by, and its native
@@ -907,13 +910,86 @@ private slots:
             QCOMPARE(reinterpret_cast<void *>(wnd->GetVideoWidget(wnd->GetHWND(i))->GetWndFrame()->winId()), wnd->GetHWND(i));
     }
 
+    // Frames of a playing pane go on reaching its window at full screen and
+    // after it, in a live grid and in the playback grid alike, and the pane
+    // buttons still find their panes there.  Under a real X server a step
+    // that makes the panes' windows anew leaves the library drawing into
+    // windows that are gone.
+    void fullScreenKeepsPlaying_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("base");
+        QTest::newRow("live") << int(Monitor_Wnd) << 0;
+        QTest::newRow("playback") << int(Playback_Wnd) << int(CDisplayWidget::kPlaybackBase);
+    }
+    void fullScreenKeepsPlaying()
+    {
+        QFETCH(int, type);
+        QFETCH(int, base);
+        const long device = m_world.addDevice(0, kIpc);
+        QVERIFY(device > 0);
+        CDisplayWidget grid(nullptr, type, base, 4);
+        connect(CGlobalLogic::Instance(), &CGlobalLogic::showVideoRsp, &grid, &CDisplayWidget::onOpenVideo);
+        grid.resize(800, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        CVideoWnd *wnd = grid.videoWindow();
+        QVERIFY(play(device, 0, base + 1));
+        const auto painted = [base] {
+            KestrinSimFrameStats stats;
+            KestrinSim_GetFrameStats(base + 1, &stats);
+            return stats.framesPainted;
+        };
+        const auto keepsPainting = [&painted](const char *when) {
+            const int64_t before = painted();
+            const bool ok = QTest::qWaitFor([&] { return painted() > before + 3; }, kWaitMs);
+            if (!ok)
+                qWarning("no frame reached the pane %s (%lld painted)", when, static_cast<long long>(painted()));
+            return ok;
+        };
+        QVERIFY(keepsPainting("before full screen"));
+
+        grid.onShowFullScreen(true);
+        QWidget *screen = wnd->window();
+        QVERIFY(screen != grid.window());
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        QCOMPARE(screen->geometry(), grid.screen()->geometry());
+        QVERIFY(keepsPainting("at full screen"));
+        // The library still draws into the pane's own window.
+        QCOMPARE(windowInfo(base + 1).handle, intptr_t(pane(grid, 1)->GetWndFrame()->winId()));
+        QCOMPARE(windowInfo(base + 1).registrations, 1);
+        // A pane's button reaches its pane at full screen.
+        QSignalSpy clicked(wnd, &CVideoWnd::wndBtnClicked);
+        QToolButton *close = pane(grid, 1)->findChild<QToolButton *>(QStringLiteral("Close_Btn"));
+        QVERIFY(close);
+        close->click();
+        QVERIFY(!clicked.isEmpty());
+        QCOMPARE(clicked.last().at(0).value<void *>(), wnd->GetHWND(1));
+        QVERIFY(play(device, 0, base + 1));
+
+        QTest::keyClick(wnd, Qt::Key_Escape);
+        QVERIFY(!grid.isFullScreen());
+        QCOMPARE(wnd->window(), grid.window());
+        QVERIFY(QTest::qWaitFor([screen] { return !screen->isVisible(); }, kWaitMs));
+        QVERIFY(keepsPainting("after full screen"));
+
+        // Twice more, as an operator goes back and forth.
+        for (int round = 0; round < 2; ++round) {
+            grid.onShowFullScreen(true);
+            QVERIFY(QTest::qWaitForWindowExposed(wnd->window()));
+            QVERIFY(keepsPainting("at full screen again"));
+            grid.onShowFullScreen(false);
+            QVERIFY(keepsPainting("back again"));
+        }
+    }
+
     void snapshotLeavesFullScreen()
     {
         auto grid = liveGrid(0);
         grid->onShowFullScreen(true);
         grid->onVideoOpration(grid->videoWindow()->GetHWND(0), Btn_Capture_EX);
         QVERIFY(!grid->isFullScreen());
-        QVERIFY(!grid->videoWindow()->isWindow());
+        QCOMPARE(grid->videoWindow()->window(), grid->window());
     }
 };
 

@@ -39,6 +39,7 @@
 #include "shell/cdrawerbox.h"
 #include "shell/ccheckgroupwidget.h"
 #include "shell/cmessagebox.h"
+#include "shell/fancymessagebox.h"
 #include "shell/cloadingwidget.h"
 #include "shell/maintabbar.h"
 #include "shell/startupnotices.h"
@@ -46,6 +47,9 @@
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/videownd/cmonitorwidget.h"
+#include "liveview/videownd/cvideoframe.h"
+#include "liveview/videownd/cvideownd.h"
+#include "liveview/videownd/cvideowidget.h"
 #include "liveview/videownd/qsubwidget.h"
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybackwidget.h"
@@ -1803,6 +1807,108 @@ private slots:
             QStringLiteral("Start-up notice"), screen, faults, opened);
         QCOMPARE(opened.size(), texts.size());
         report(faults);
+    }
+
+    // What the screen shows of the top quarter of a pane's picture: the part
+    // no notice centred on the screen covers.
+    static QImage pictureTop(CDisplayWidget *grid, int index)
+    {
+        CVideoWnd *wnd = grid->videoWindow();
+        QWidget *frame = wnd->GetVideoWidget(wnd->GetHWND(index))->GetWndFrame();
+        const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
+        return frame->screen()
+            ->grabWindow(0, origin.x(), origin.y(), frame->width(), qMax(1, frame->height() / 4))
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Whether the screen shows the picture of a pane moving: a later look
+    // differs from the first.
+    static bool pictureMoves(CDisplayWidget *grid, int index)
+    {
+        const QImage first = pictureTop(grid, index);
+        return QTest::qWaitFor([&] { return pictureTop(grid, index) != first; }, kWaitMs);
+    }
+
+    // The share of the edges the notice draws that the screen shows: 1 when
+    // nothing lies over it.
+    static double noticeShown(QWidget *notice)
+    {
+        const QImage drawnNow = notice->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage screen = screenOf(notice);
+        QList<QPoint> points;
+        for (int y = 0; y + 1 < qMin(drawnNow.height(), screen.height()); ++y)
+            for (int x = 0; x + 1 < qMin(drawnNow.width(), screen.width()); ++x)
+                if (contrast(drawnNow.pixel(x, y), drawnNow.pixel(x + 1, y)) >= 2.0
+                    || contrast(drawnNow.pixel(x, y), drawnNow.pixel(x, y + 1)) >= 2.0)
+                    points << QPoint(x, y);
+        return points.size() < 20 ? 0.0 : shownShare(screen, drawnNow, points);
+    }
+
+    // Monitor with a channel playing goes full screen and back, as the
+    // operator does it from the tool strip: the picture keeps moving at full
+    // screen and after it, and the notice that tells how to leave stands
+    // readable above the full-screen window while it shows.  Bare and under
+    // a window manager, which stacks and activates the full-screen window.
+    void fullScreenMonitor()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QVERIFY(window);
+        const long hall = deviceAt("10.4.0.2");
+        QVERIFY(hall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeNormal, hall, 15),
+                                 kWaitMs);
+        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
+        QVERIFY(monitor);
+        CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
+        CDisplayWidget *grid = monitor->displayWidget();
+        auto stop = qScopeGuard([monitor, hall, grid] {
+            if (grid->isFullScreen())
+                grid->onShowFullScreen(false);
+            monitor->onStopDevice(hall);
+            CRealPlayWidget::setMemoryProbe({});
+        });
+        QVERIFY(playInPanes(monitor, hall, 16));
+        drawn(window);
+        const QString shots = shotFolder(underWindowManager() ? QStringLiteral("full-screen-openbox")
+                                                              : QStringLiteral("full-screen"));
+        QVERIFY2(pictureMoves(grid, 0), "the picture stands still before full screen");
+
+        emit monitor->emitMaximizeWindow(true);
+        QVERIFY(grid->isFullScreen());
+        QWidget *full = grid->videoWindow()->window();
+        QVERIFY(full != window);
+        QVERIFY(QTest::qWaitForWindowExposed(full, kWaitMs));
+        QWidget *notice = FancyMessageBox::Instance();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(qobject_cast<QLabel *>(notice)->text(), QStringLiteral("Press the key 'ESC' to exit the full screen"));
+        drawn(full);
+        // Readable from when it is whole until it fades: looked at twice.
+        const auto opaque = [notice] { return notice->property("opacity").toDouble() >= 0.99; };
+        QVERIFY(QTest::qWaitFor(opaque, kWaitMs));
+        drawn(notice);
+        const double shownFirst = noticeShown(notice);
+        notice->screen()->grabWindow(0).save(shots + QStringLiteral("/notice.png"));
+        QTest::qWait(400);
+        const double shownLater = opaque() ? noticeShown(notice) : 1.0;
+        QVERIFY2(shownFirst >= 0.9 && shownLater >= 0.9,
+                 qPrintable(QStringLiteral("the notice is drawn under the full-screen window (%1% and %2% of it "
+                                           "shown)")
+                                .arg(qRound(shownFirst * 100))
+                                .arg(qRound(shownLater * 100))));
+        QVERIFY2(pictureMoves(grid, 0), "the picture stands still at full screen");
+        QVERIFY2(pictureMoves(grid, 15), "the last pane's picture stands still at full screen");
+        full->screen()->grabWindow(0).save(shots + QStringLiteral("/full-screen.png"));
+
+        QTest::keyClick(grid->videoWindow(), Qt::Key_Escape);
+        QVERIFY(!grid->isFullScreen());
+        QCOMPARE(grid->videoWindow()->window(), window);
+        QVERIFY(QTest::qWaitFor([full] { return !full->isVisible(); }, kWaitMs));
+        drawn(window);
+        QVERIFY2(pictureMoves(grid, 0), "the picture stands still after full screen");
+        window->screen()->grabWindow(0).save(shots + QStringLiteral("/after.png"));
     }
 
     // Playback after a search of the day on the recorder's first channels.
