@@ -92,10 +92,10 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         emit updateDeviceStatus(p1, 0);
         break;
     case DeviceControlEvent_StartTalk:
-        if (p3 < 0)
-            emit openTalkFail(p1, p2, p3);
-        else
+        // 0 is a failure too: only a talk that started is logged.
+        if (p3 > 0)
             onUpdateTalkStatus(p1, p2, 1);
+        emit talkStartAnswered(p1, p2, p3);
         break;
     case DeviceControlEvent_StopTalk:
         if (p3 >= 0)
@@ -265,7 +265,7 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         break;
     case VideoWindowControlEvent_GetPtzControlResult: {
         const int result = int(d1);
-        emit updatePtzCtrResult(p3, result);
+        emit updatePtzCtrResult(p1, p2, p3, result);
         updatePtzControlResult(p1, p2, p3, result);
         break;
     }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/answerwait.h"
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -27,9 +28,16 @@ constexpr int kOpStartTalk = 14;
 constexpr int kOpStopTalk = 15;
 constexpr int kPtzAddPoint = 17;
 constexpr int kPtzDelPoint = 18;
+constexpr int kPtzAddPointToLoop = 26;
+constexpr int kPtzDelPointFromLoop = 27;
 constexpr int kPtzDelLoop = 30;
 constexpr int kTalkNotSupported = -4;
 constexpr int kConvertedFileRemoveDelayMs = 2000;
+
+bool answeredGood(int result)
+{
+    return result > 0 || result == -100;
+}
 
 int channelCount(const Kestrin_DeviceInfo &info)
 {
@@ -217,29 +225,76 @@ int CGlobalLogic::onUpdateTalkStatus(long deviceId, int channel, int status)
     return status;
 }
 
-void CGlobalLogic::onOpenTalkFail(long deviceId, int, int result)
+CAnswerWait *CGlobalLogic::talkWait()
 {
-    CGlobalData *data = CGlobalData::Instance();
-    DEVICE_INFO *device = data->GetDevice(deviceId);
-    if (!device)
-        return;
-    device->bTalking = false;
-    data->SetTalkingDeviceID(-1);
-    data->SetTalkingDeviceChn(-1);
-    FancyMessageBox::showMessage(result == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
+    if (!m_talkWait) {
+        m_talkWait = new CAnswerWait(this);
+        connect(m_talkWait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
+            // The library gives up the start; its late answer is let go.
+            Kestrin_Client_StopTalk(r.device, r.channel);
+            talkFailed(r.device, r.channel, tr("Open Talk Failed"));
+        });
+    }
+    return m_talkWait;
 }
 
-void CGlobalLogic::onUpdatePtzCtrResult(int command, int result)
+void CGlobalLogic::onTalkStartAnswered(long deviceId, int channel, int result)
 {
+    int told = result;
+    if (!talkWait()->takeWrite(&told, nullptr, [deviceId, channel](const CAnswerWait::Request &r) {
+            return r.device == deviceId && r.channel == channel;
+        }))
+        return; // a start that ended already, or nobody's
+    if (answeredGood(told))
+        return;
+    talkFailed(deviceId, channel, told == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
+}
+
+void CGlobalLogic::talkFailed(long deviceId, int channel, const QString &text)
+{
+    CGlobalData *data = CGlobalData::Instance();
+    if (data->GetTalkingDeviceID() == deviceId && data->GetTalkingDeviceChn() == channel) {
+        if (DEVICE_INFO *device = data->GetDevice(deviceId))
+            device->bTalking = false;
+        data->SetTalkingDeviceID(-1);
+        data->SetTalkingDeviceChn(-1);
+    }
+    FancyMessageBox::showMessage(text);
+}
+
+CAnswerWait *CGlobalLogic::ptzWait()
+{
+    if (!m_ptzWait) {
+        m_ptzWait = new CAnswerWait(this);
+        connect(m_ptzWait, &CAnswerWait::expired, this,
+                [](const CAnswerWait::Request &) { FancyMessageBox::showMessage(parseError(CAnswerWait::kTimeoutResult)); });
+    }
+    return m_ptzWait;
+}
+
+void CGlobalLogic::onUpdatePtzCtrResult(long deviceId, int channel, int command, int result)
+{
+    // Only the answer of a command still waiting: one that ended is let go,
+    // and so are the answers of commands sent elsewhere.
+    int told = result;
+    if (!ptzWait()->takeWrite(&told, nullptr, [deviceId, channel, command](const CAnswerWait::Request &r) {
+            return r.device == deviceId && r.channel == channel && r.type == command;
+        }))
+        return;
+    if (!answeredGood(told)) {
+        FancyMessageBox::showMessage(parseError(told));
+        return;
+    }
     QString success;
     switch (command) {
     case kPtzAddPoint: success = tr("Add Point Success"); break;
     case kPtzDelPoint: success = tr("Delete Point Success"); break;
+    case kPtzAddPointToLoop: success = tr("Add preset succeed"); break;
+    case kPtzDelPointFromLoop: success = tr("Delete preset succeed"); break;
     case kPtzDelLoop: success = tr("Delete Tour Success"); break;
     default: return;
     }
-    // A refused command must not be reported as done.
-    FancyMessageBox::showMessage(result > 0 ? success : parseError(result));
+    FancyMessageBox::showMessage(success);
 }
 
 void CGlobalLogic::onRemoveConverFile(QString path)
@@ -322,11 +377,14 @@ int CGlobalLogic::getVideoSize(int window, int *width, int *height)
 
 int CGlobalLogic::startTalk(long deviceId, int channel)
 {
-    return Kestrin_Client_StartTalk(deviceId, channel);
+    return talkWait()->write({deviceId, channel, 0, 0, true},
+                             [deviceId, channel] { return Kestrin_Client_StartTalk(deviceId, channel); });
 }
 
 int CGlobalLogic::stopTalk(long deviceId, int channel)
 {
+    // One talk at a time: a start still waiting is the one stopped.
+    talkWait()->endWrites();
     return Kestrin_Client_StopTalk(deviceId, channel);
 }
 
@@ -389,7 +447,12 @@ int CGlobalLogic::getVideoColorByWnd(int window, tagKestrin_ColorInfo *color)
 
 int CGlobalLogic::ptzControl(int window, int command, int step, int param)
 {
-    return Kestrin_Client_SendPTZCommand(window, command, step, param);
+    // The camera answers naming its device, channel and command.
+    long deviceId = 0;
+    int channel = 0;
+    Kestrin_Client_GetWndChannelInfo(window, &deviceId, &channel);
+    return ptzWait()->write({deviceId, channel, command, 0, true},
+                            [=] { return Kestrin_Client_SendPTZCommand(window, command, step, param); });
 }
 
 int CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step)

@@ -99,8 +99,13 @@ void CRealPlayWidget::onPTZControl(int command, int param)
     }
     int code = 0;
     int sent = 0;
-    if (ptzCode(command, param, &code, &sent))
-        CGlobalLogic::Instance()->ptzControl(_nActiveWindowNo, code, _nPTZSpeed, sent);
+    if (!ptzCode(command, param, &code, &sent))
+        return;
+    // The camera's answer, or its absence, is told by the gateway; a command
+    // refused at once is told here.
+    const int result = CGlobalLogic::Instance()->ptzControl(_nActiveWindowNo, code, _nPTZSpeed, sent);
+    if (result <= 0)
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
 }
 
 void CRealPlayWidget::onCruiseControl(int command, int a, int b, int c)
@@ -137,6 +142,8 @@ void CRealPlayWidget::onTalk(long lDeviceID, int nChannel)
         return;
     if (!data->GetDevice(lDeviceID))
         data->AddDevice(DEVICE_INFO{info.vendorType, lDeviceID, false});
+    // Marked as talking until the device refuses the start or leaves it
+    // unanswered (the gateway then tells it and takes the mark back).
     const int result = logic->startTalk(lDeviceID, nChannel);
     if (result <= 0) {
         FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
