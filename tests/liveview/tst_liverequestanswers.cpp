@@ -17,6 +17,7 @@
 #include "liveview/videownd/cptzctrlpanel.h"
 #include "shell/cstylemanager.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -156,6 +157,34 @@ private slots:
         QCOMPARE(data->GetTalkingDeviceID(), int(m_dome));
         QVERIFY(data->GetDevice(m_dome)->bTalking);
         QCOMPARE(notices(), QStringList{QStringLiteral("Open Talk Failed")});
+    }
+
+    // The device panel's reboot and manual alarm output refused at once
+    // with 0 (the library's "failed"): told, as any other refusal.
+    void deviceCommandRefusedWithZero_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("function");
+        QTest::newRow("reboot") << "reboot" << QByteArray("RebootDevice");
+        QTest::newRow("alarm output") << "alarm output" << QByteArray("SetDeviceConfig");
+    }
+    void deviceCommandRefusedWithZero()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, function);
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        CRealPlayWidget::setQuestionRunner([](const QString &) { return true; });
+        const auto guard = qScopeGuard([function] {
+            CRealPlayWidget::setQuestionRunner({});
+            KestrinSim_ForceResult(function.constData(), 0, 0);
+        });
+        KestrinSim_ForceResult(function.constData(), 0, 1);
+        if (command == QLatin1String("reboot"))
+            emit p->deviceTreeWidget()->rebootDevice(m_dome);
+        else
+            emit p->deviceTreeWidget()->devAlarmOut(m_dome, 1);
+        QCOMPARE(notices(), QStringList{CGlobalLogic::parseError(0)});
     }
 };
 

@@ -1,6 +1,7 @@
 // The live page's requests to a camera, walked as the operator makes them:
-// each button of the PTZ panel and of its tour dialog, and a talk started
-// from the device panel, with the camera answering, keeping its answer,
+// each button of the PTZ panel and of its tour dialog, a talk started from
+// the device panel, the pane's volume saved and the device's defaults
+// restored, with the camera answering, keeping its answer,
 // answering after the time limit, refusing in its answer and the library
 // refusing at once (also with 0).  Every request ends told within the limit,
 // a talk that did not start leaves nobody marked as talking, and an answer
@@ -100,6 +101,20 @@ class tst_LiveRequests : public QObject
             emit m_page->deviceTreeWidget()->talk(device, 0);
             return 1;
         }
+        if (request == QLatin1String("volume")) {
+            // The volume slider let go on the tool panel.
+            if (!QTest::qWaitFor([this] { return m_page->displayWidget()->GetVideoParam(0) > 0; }, kWaitMs))
+                return 0;
+            emit m_page->toolPanel()->saveValumeData();
+            return 1;
+        }
+        if (request == QLatin1String("restore")) {
+            // Restore defaults from the device panel's menu, answered Yes.
+            CRealPlayWidget::setQuestionRunner([](const QString &) { return true; });
+            emit m_page->deviceTreeWidget()->resetConfig(device);
+            CRealPlayWidget::setQuestionRunner({});
+            return 1;
+        }
         if (request == QLatin1String("pad up")) {
             // Held on the upper sector of the pad, then let go.
             CPTZButtons *pad = m_panel->pad();
@@ -146,7 +161,7 @@ private slots:
     {
         m_page.reset();
         m_panel = nullptr;
-        for (const char *tag : {"SendPTZCommand", "StartTalk"}) {
+        for (const char *tag : {"SendPTZCommand", "StartTalk", "SetDeviceConfig"}) {
             KestrinSim_ForceResult(tag, 0, 0);
             KestrinSim_DropAnswers(tag, 0);
             KestrinSim_SetAnswerDelay(tag, 0);
@@ -196,6 +211,21 @@ private slots:
         QTest::newRow("talk, refused in the answer") << "talk" << int(RefusedInAnswer) << "Not Support Talk";
         QTest::newRow("talk, refused at once") << "talk" << int(RefusedAtOnce) << "Offline";
         QTest::newRow("talk, refused at once with 0") << "talk" << int(RefusedWithZero) << "Unknow Error";
+
+        // The page's own saves: the active pane's volume, and the restore
+        // of a device's defaults.
+        QTest::newRow("volume, answered") << "volume" << int(Answered) << "Save Success !";
+        QTest::newRow("volume, answer kept") << "volume" << int(Kept) << "Save Fail nRet=-4";
+        QTest::newRow("volume, answer late") << "volume" << int(Late) << "Save Fail nRet=-4";
+        QTest::newRow("volume, refused at once") << "volume" << int(RefusedAtOnce) << "Save Fail nRet=-3";
+        QTest::newRow("volume, refused at once with 0") << "volume" << int(RefusedWithZero) << "Save Fail nRet=0";
+        QTest::newRow("restore, answered")
+            << "restore" << int(Answered) << "Reset Config Success,Please search or re-add the device!";
+        QTest::newRow("restore, answer kept") << "restore" << int(Kept) << "Reset Fail Timeout";
+        QTest::newRow("restore, answer late") << "restore" << int(Late) << "Reset Fail Timeout";
+        QTest::newRow("restore, refused at once") << "restore" << int(RefusedAtOnce) << "Reset Fail Offline";
+        QTest::newRow("restore, refused at once with 0")
+            << "restore" << int(RefusedWithZero) << "Reset Fail Unknow Error";
     }
 
     void eachRequestEndsTold()
@@ -206,7 +236,8 @@ private slots:
         const bool talk = request == QLatin1String("talk");
         const long device = openCamera(fault == RefusedInAnswer ? kFixed : kDome);
         QVERIFY(device > 0);
-        const char *tag = talk ? "StartTalk" : "SendPTZCommand";
+        const bool save = request == QLatin1String("volume") || request == QLatin1String("restore");
+        const char *tag = talk ? "StartTalk" : save ? "SetDeviceConfig" : "SendPTZCommand";
         const int sends = request == QLatin1String("pad up") ? 2 : 1;
         switch (fault) {
         case Kept: KestrinSim_DropAnswers(tag, sends); break;
