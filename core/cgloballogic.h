@@ -27,7 +27,6 @@
 
 class QWidget;
 class CAlarmSound;
-class CAnswerWait;
 
 class CGlobalLogic : public QObject
 {
@@ -154,10 +153,6 @@ public:
     bool IsWindowPlaying(int window);
     int displayRegion(int window, QPoint start, QPoint end, int width, int height, bool enable);
     int getVideoSize(int window, int *width, int *height);
-    // A talk start waits for the device's answer through the shared wait: a
-    // refusal in the answer, or no answer within its limit, ends the talk
-    // (the device is no longer marked as talking) and is told.  A stop ends
-    // the wait of a start not answered yet, untold.
     int startTalk(long deviceId, int channel);
     int stopTalk(long deviceId, int channel);
     int openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond, int length,
@@ -172,10 +167,6 @@ public:
     int closeSoundByWnd(int window);
     int setVideoColorByWnd(int window, tagKestrin_ColorInfo *color);
     int getVideoColorByWnd(int window, tagKestrin_ColorInfo *color);
-    // A PTZ command for the camera of a window.  Sent (above 0), it waits for
-    // the camera's answer through the shared wait: a refusal in the answer,
-    // or no answer within its limit, is told; so are the successes of the
-    // preset and tour edits.  A refusal at once is the caller's to tell.
     int ptzControl(int window, int command, int step, int param);
     int ptzAlarmControl(long deviceId, int channel, int command, int param, int step);
     int setFishEyeMode(int window, int mode);
@@ -366,9 +357,8 @@ signals:
     void resolutionChanged(int deviceId, int channel, int window);
     void changeVideoProportion(int window, bool proportional);
     void updateRecordStatus(long deviceId, int channel, int window, bool recording);
-    void updatePtzCtrResult(long deviceId, int channel, int command, int result);
-    // Every answer to a talk start, good or not.
-    void talkStartAnswered(long deviceId, int channel, int result);
+    void updatePtzCtrResult(int command, int result);
+    void openTalkFail(long deviceId, int channel, int result);
     void tourChangeWindowMode(int mode);
     void alarmLinkChangeWindowMode(int mode);
     void showVideoPicture(int deviceId, char *picture, ulong size, int channel, int value, int window);
@@ -449,8 +439,8 @@ public slots:
     void onUpdateRealPlayStatus(long deviceId, int channel, int status);
     void onCloseVideoByDeviceDisConnect(long deviceId, int channel, int window, int stream);
     int onUpdateTalkStatus(long deviceId, int channel, int status);
-    void onTalkStartAnswered(long deviceId, int channel, int result);
-    void onUpdatePtzCtrResult(long deviceId, int channel, int command, int result);
+    void onOpenTalkFail(long deviceId, int channel, int result);
+    void onUpdatePtzCtrResult(int command, int result);
     void onRemoveConverFile(QString path);
     // alarms
     void onAlarmInfo(Kestrin_LogInfo info);
@@ -499,14 +489,6 @@ private:
 
     std::mutex m_oemStatusMutex;
     QHash<long, OemStatus> m_oemStatus;
-
-    // The waits of the live view's PTZ commands and talk starts (GUI
-    // thread), made on first use.
-    CAnswerWait *ptzWait();
-    CAnswerWait *talkWait();
-    void talkFailed(long deviceId, int channel, const QString &text);
-    CAnswerWait *m_ptzWait = nullptr;
-    CAnswerWait *m_talkWait = nullptr;
 
     static CGlobalLogic *s_this;
     std::array<std::unique_ptr<CAlarmSound>, kAlarmSoundSlots> _alarmSound;

@@ -8,9 +8,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/answerwait.h"
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
+#include "core/liverequests.h"
 #include "core/localtext.h"
 #include "core/oplogrow.h"
 #include "devices/cmodelmanager.h"
@@ -33,11 +33,6 @@ constexpr int kPtzDelPointFromLoop = 27;
 constexpr int kPtzDelLoop = 30;
 constexpr int kTalkNotSupported = -4;
 constexpr int kConvertedFileRemoveDelayMs = 2000;
-
-bool answeredGood(int result)
-{
-    return result > 0 || result == -100;
-}
 
 int channelCount(const Kestrin_DeviceInfo &info)
 {
@@ -225,64 +220,25 @@ int CGlobalLogic::onUpdateTalkStatus(long deviceId, int channel, int status)
     return status;
 }
 
-CAnswerWait *CGlobalLogic::talkWait()
-{
-    if (!m_talkWait) {
-        m_talkWait = new CAnswerWait(this);
-        connect(m_talkWait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
-            // The library gives up the start; its late answer is let go.
-            Kestrin_Client_StopTalk(r.device, r.channel);
-            talkFailed(r.device, r.channel, tr("Open Talk Failed"));
-        });
-    }
-    return m_talkWait;
-}
-
-void CGlobalLogic::onTalkStartAnswered(long deviceId, int channel, int result)
-{
-    int told = result;
-    if (!talkWait()->takeWrite(&told, nullptr, [deviceId, channel](const CAnswerWait::Request &r) {
-            return r.device == deviceId && r.channel == channel;
-        }))
-        return; // a start that ended already, or nobody's
-    if (answeredGood(told))
-        return;
-    talkFailed(deviceId, channel, told == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
-}
-
-void CGlobalLogic::talkFailed(long deviceId, int channel, const QString &text)
+void CGlobalLogic::onOpenTalkFail(long deviceId, int, int result)
 {
     CGlobalData *data = CGlobalData::Instance();
-    if (data->GetTalkingDeviceID() == deviceId && data->GetTalkingDeviceChn() == channel) {
-        if (DEVICE_INFO *device = data->GetDevice(deviceId))
-            device->bTalking = false;
-        data->SetTalkingDeviceID(-1);
-        data->SetTalkingDeviceChn(-1);
-    }
-    FancyMessageBox::showMessage(text);
-}
-
-CAnswerWait *CGlobalLogic::ptzWait()
-{
-    if (!m_ptzWait) {
-        m_ptzWait = new CAnswerWait(this);
-        connect(m_ptzWait, &CAnswerWait::expired, this,
-                [](const CAnswerWait::Request &) { FancyMessageBox::showMessage(parseError(CAnswerWait::kTimeoutResult)); });
-    }
-    return m_ptzWait;
-}
-
-void CGlobalLogic::onUpdatePtzCtrResult(long deviceId, int channel, int command, int result)
-{
-    // Only the answer of a command still waiting: one that ended is let go,
-    // and so are the answers of commands sent elsewhere.
-    int told = result;
-    if (!ptzWait()->takeWrite(&told, nullptr, [deviceId, channel, command](const CAnswerWait::Request &r) {
-            return r.device == deviceId && r.channel == channel && r.type == command;
-        }))
+    DEVICE_INFO *device = data->GetDevice(deviceId);
+    if (!device)
         return;
-    if (!answeredGood(told)) {
-        FancyMessageBox::showMessage(parseError(told));
+    device->bTalking = false;
+    data->SetTalkingDeviceID(-1);
+    data->SetTalkingDeviceChn(-1);
+    FancyMessageBox::showMessage(result == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
+}
+
+// The result of a PTZ command of the live view, as its wait hands it over
+// (CLiveRequests): every failure is told, 0 included; of the successes
+// those of the preset and tour edits.
+void CGlobalLogic::onUpdatePtzCtrResult(int command, int result)
+{
+    if (result <= 0 && result != -100) {
+        FancyMessageBox::showMessage(parseError(result));
         return;
     }
     QString success;
@@ -375,17 +331,16 @@ int CGlobalLogic::getVideoSize(int window, int *width, int *height)
     return Kestrin_Client_GetVideoSize(window, width, height);
 }
 
+// A start waits for the device's answer; a refusal in it or no answer is
+// told and ends the talk (CLiveRequests).
 int CGlobalLogic::startTalk(long deviceId, int channel)
 {
-    return talkWait()->write({deviceId, channel, 0, 0, true},
-                             [deviceId, channel] { return Kestrin_Client_StartTalk(deviceId, channel); });
+    return CLiveRequests::of(this)->startTalk(deviceId, channel);
 }
 
 int CGlobalLogic::stopTalk(long deviceId, int channel)
 {
-    // One talk at a time: a start still waiting is the one stopped.
-    talkWait()->endWrites();
-    return Kestrin_Client_StopTalk(deviceId, channel);
+    return CLiveRequests::of(this)->stopTalk(deviceId, channel);
 }
 
 int CGlobalLogic::openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond,
@@ -445,14 +400,11 @@ int CGlobalLogic::getVideoColorByWnd(int window, tagKestrin_ColorInfo *color)
     return color ? Kestrin_Client_GetColorInfo(window, color) : -1;
 }
 
+// Sent, the command waits for the camera's answer, which is told
+// (CLiveRequests); a refusal at once is the caller's to tell.
 int CGlobalLogic::ptzControl(int window, int command, int step, int param)
 {
-    // The camera answers naming its device, channel and command.
-    long deviceId = 0;
-    int channel = 0;
-    Kestrin_Client_GetWndChannelInfo(window, &deviceId, &channel);
-    return ptzWait()->write({deviceId, channel, command, 0, true},
-                            [=] { return Kestrin_Client_SendPTZCommand(window, command, step, param); });
+    return CLiveRequests::of(this)->sendPtz(window, command, step, param);
 }
 
 int CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step)
