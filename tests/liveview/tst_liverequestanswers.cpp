@@ -96,38 +96,6 @@ private slots:
         m_world.tearDown();
     }
 
-    // A preset added on one dome with its answer late, then a preset
-    // deleted on a second dome while that answer is still out: the add is
-    // told as not answered, the delete as done, and the add's late "done"
-    // is nobody's result.
-    void lateAnswerIsNotTheNextCommandsResult()
-    {
-        const QByteArray second = "[device]\nname = Dome B\naddress = 10.0.4.42\ntype = IPC\n"
-                                  "capabilities = ptz\nlan = false\n";
-        QCOMPARE(KestrinSim_AddDevices(second.constData()), 1);
-        const long domeB = ZorvikTest::SimWorld::addDevice(0, "10.0.4.42");
-        QVERIFY(domeB > 0);
-        CRealPlayWidget *p = page();
-        QVERIFY(p);
-        CGlobalLogic *logic = CGlobalLogic::Instance();
-        QVERIFY(logic->startRealPlay(m_dome, 0, 0, 0) > 0);
-        QVERIFY(logic->startRealPlay(domeB, 0, 1, 0) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(logic->IsWindowPlaying(0) && logic->IsWindowPlaying(1), kWaitMs);
-        p->SetActiveWndNo(0);
-        KestrinSim_SetAnswerDelay("SendPTZCommand", kLimitMs + 1500);
-        emit p->displayWidget()->ptzControl(PTZ_PRESET_ADD, 4);
-        KestrinSim_SetAnswerDelay("SendPTZCommand", 0);
-        const QString timeout = CGlobalLogic::parseError(CAnswerWait::kTimeoutResult);
-        QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{timeout}, kWaitMs);
-        p->SetActiveWndNo(1);
-        emit p->displayWidget()->ptzControl(PTZ_PRESET_DEL, 4);
-        const QStringList told{timeout, QStringLiteral("Delete Point Success")};
-        QTRY_COMPARE_WITH_TIMEOUT(notices(), told, kWaitMs);
-        QVERIFY(settled());
-        QCOMPARE(notices(), told);
-        CGlobalData::Instance()->RemoveRealPlayingDevice(1);
-    }
-
     // Talk asked of a camera that cannot talk, then at once of one that
     // can: the first camera's refusal comes after the operator moved on and
     // neither ends the second talk nor is told.

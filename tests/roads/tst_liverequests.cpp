@@ -19,6 +19,7 @@
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
+#include "liveview/cvtoolbtnpanel.h"
 #include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/cpointtourdialog.h"
 #include "liveview/videownd/cptzctrlpanel.h"
