@@ -72,8 +72,9 @@ void CGlobalLogic::connectOwnSignals()
     connect(this, &CGlobalLogic::notifyClearLogResult, this, &CGlobalLogic::onNotifyClearLogResult);
     connect(this, &CGlobalLogic::devAlarmOutResult, this, &CGlobalLogic::onDevAlarmOutResult);
     connect(this, &CGlobalLogic::emitRemoveConverFile, this, &CGlobalLogic::onRemoveConverFile, Qt::QueuedConnection);
-    connect(this, &CGlobalLogic::openTalkFail, this, &CGlobalLogic::onOpenTalkFail);
-    connect(this, &CGlobalLogic::updatePtzCtrResult, this, &CGlobalLogic::onUpdatePtzCtrResult);
+    // The answers of talk starts and PTZ commands go to their waits
+    // (CLiveRequests), which tell them through onOpenTalkFail and
+    // onUpdatePtzCtrResult.
 }
 
 CGlobalLogic::HeldBytes::HeldBytes(CGlobalLogic *owner, QByteArray bytes) : m_owner(owner), m_bytes(std::move(bytes))

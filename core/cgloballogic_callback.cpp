@@ -5,6 +5,7 @@
 #include "cgloballogic.h"
 #include "core/answerbuffers.h"
 
+#include "core/liverequests.h"
 #include "core/localtext.h"
 #include "core/ini/cmainini.h"
 #include "core/splitanswers.h"
@@ -93,10 +94,13 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         emit updateDeviceStatus(p1, 0);
         break;
     case DeviceControlEvent_StartTalk:
-        if (p3 < 0)
-            emit openTalkFail(p1, p2, p3);
-        else
+        // 0 is a failure too: only a talk that started is logged.  The
+        // answer goes to the start's wait on the GUI thread.
+        if (p3 > 0)
             onUpdateTalkStatus(p1, p2, 1);
+        QMetaObject::invokeMethod(
+            this, [this, p1, p2, p3] { CLiveRequests::of(this)->talkStartAnswered(p1, p2, p3); },
+            Qt::QueuedConnection);
         break;
     case DeviceControlEvent_StopTalk:
         if (p3 >= 0)
@@ -268,6 +272,10 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         const int result = int(d1);
         emit updatePtzCtrResult(p3, result);
         updatePtzControlResult(p1, p2, p3, result);
+        // Told once the command's wait hands it over (GUI thread).
+        QMetaObject::invokeMethod(
+            this, [this, p1, p2, p3, result] { CLiveRequests::of(this)->ptzAnswered(p1, p2, p3, result); },
+            Qt::QueuedConnection);
         break;
     }
     case VideoWindowControlEvent_GetSoundState:

@@ -10,6 +10,7 @@
 
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
+#include "core/liverequests.h"
 #include "core/localtext.h"
 #include "core/oplogrow.h"
 #include "devices/cmodelmanager.h"
@@ -27,6 +28,8 @@ constexpr int kOpStartTalk = 14;
 constexpr int kOpStopTalk = 15;
 constexpr int kPtzAddPoint = 17;
 constexpr int kPtzDelPoint = 18;
+constexpr int kPtzAddPointToLoop = 26;
+constexpr int kPtzDelPointFromLoop = 27;
 constexpr int kPtzDelLoop = 30;
 constexpr int kTalkNotSupported = -4;
 constexpr int kConvertedFileRemoveDelayMs = 2000;
@@ -229,17 +232,25 @@ void CGlobalLogic::onOpenTalkFail(long deviceId, int, int result)
     FancyMessageBox::showMessage(result == kTalkNotSupported ? tr("Not Support Talk") : tr("Open Talk Failed"));
 }
 
+// The result of a PTZ command of the live view, as its wait hands it over
+// (CLiveRequests): every failure is told, 0 included; of the successes
+// those of the preset and tour edits.
 void CGlobalLogic::onUpdatePtzCtrResult(int command, int result)
 {
+    if (result <= 0 && result != -100) {
+        FancyMessageBox::showMessage(parseError(result));
+        return;
+    }
     QString success;
     switch (command) {
     case kPtzAddPoint: success = tr("Add Point Success"); break;
     case kPtzDelPoint: success = tr("Delete Point Success"); break;
+    case kPtzAddPointToLoop: success = tr("Add preset succeed"); break;
+    case kPtzDelPointFromLoop: success = tr("Delete preset succeed"); break;
     case kPtzDelLoop: success = tr("Delete Tour Success"); break;
     default: return;
     }
-    // A refused command must not be reported as done.
-    FancyMessageBox::showMessage(result > 0 ? success : parseError(result));
+    FancyMessageBox::showMessage(success);
 }
 
 void CGlobalLogic::onRemoveConverFile(QString path)
@@ -320,14 +331,16 @@ int CGlobalLogic::getVideoSize(int window, int *width, int *height)
     return Kestrin_Client_GetVideoSize(window, width, height);
 }
 
+// A start waits for the device's answer; a refusal in it or no answer is
+// told and ends the talk (CLiveRequests).
 int CGlobalLogic::startTalk(long deviceId, int channel)
 {
-    return Kestrin_Client_StartTalk(deviceId, channel);
+    return CLiveRequests::of(this)->startTalk(deviceId, channel);
 }
 
 int CGlobalLogic::stopTalk(long deviceId, int channel)
 {
-    return Kestrin_Client_StopTalk(deviceId, channel);
+    return CLiveRequests::of(this)->stopTalk(deviceId, channel);
 }
 
 int CGlobalLogic::openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond,
@@ -387,9 +400,11 @@ int CGlobalLogic::getVideoColorByWnd(int window, tagKestrin_ColorInfo *color)
     return color ? Kestrin_Client_GetColorInfo(window, color) : -1;
 }
 
+// Sent, the command waits for the camera's answer, which is told
+// (CLiveRequests); a refusal at once is the caller's to tell.
 int CGlobalLogic::ptzControl(int window, int command, int step, int param)
 {
-    return Kestrin_Client_SendPTZCommand(window, command, step, param);
+    return CLiveRequests::of(this)->sendPtz(window, command, step, param);
 }
 
 int CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step)

@@ -1,6 +1,7 @@
 #include "crealplaywidget.h"
 
 #include "core/answerbuffers.h"
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/grouplists.h"
 #include "core/globaldata.h"
@@ -74,6 +75,9 @@ CRealPlayWidget::CRealPlayWidget(QWidget *parent, int baseWndNo)
 {
     setObjectName(QStringLiteral("MainWidget_CRealPlayWidget"));
     qRegisterMetaType<Kestrin_AIFaceInfo_CV_Face>("Kestrin_AIFaceInfo_CV_Face");
+    m_saveWait = new CAnswerWait(this);
+    connect(m_saveWait, &CAnswerWait::expired, this,
+            [this](const CAnswerWait::Request &r) { onSaveExpired(r.device, r.type); });
     buildLayout();
     connectAll();
 }
@@ -453,22 +457,46 @@ void CRealPlayWidget::onSaveValumeData()
     // The library copies the record before it returns.
     tagKestrin_ALL_Volume volume;
     std::memcpy(&volume, _toolBtnPanel->getVolumeConfig(), sizeof volume);
-    CGlobalLogic::Instance()->saveDeviceConfig(param & kLowIdMask, int(param >> kLowIdBits), kVolumeType + m_nIndex,
-                                               reinterpret_cast<char *>(&volume), int(sizeof volume));
+    const long device = param & kLowIdMask;
+    const int channel = int(param >> kLowIdBits);
+    const int type = kVolumeType + m_nIndex;
+    const int result = m_saveWait->write({device, channel, type, 0, true}, [&] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, reinterpret_cast<char *>(&volume),
+                                                          int(sizeof volume));
+    });
+    if (result <= 0)
+        FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Save Fail")).arg(result));
 }
 
 void CRealPlayWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int nConfigType, int nResult)
 {
-    if (nConfigType == kResetConfigType && nChannel == kResetConfigChannel) {
+    const bool reset = nConfigType == kResetConfigType && nChannel == kResetConfigChannel;
+    if (!reset && nConfigType != kVolumeType + m_nIndex)
+        return;
+    // Only the answer of a save of this page still waiting.
+    if (!m_saveWait->takeWrite(&nResult, nullptr, [=](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.channel == nChannel && r.type == nConfigType;
+        }))
+        return;
+    if (reset) {
         onResetConfigAnswer(lDeviceID, nResult);
         return;
     }
-    if (nConfigType != kVolumeType + m_nIndex)
-        return;
     if (nResult > 0)
         FancyMessageBox::showMessage(tr("Save Success !"));
     else
         FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Save Fail")).arg(nResult));
+}
+
+void CRealPlayWidget::onSaveExpired(long, int nConfigType)
+{
+    // No answer is no success: a restore not answered is not told as the
+    // device restarting (the library's own time-out answer is).
+    const int result = CAnswerWait::kTimeoutResult;
+    if (nConfigType == kResetConfigType)
+        FancyMessageBox::showMessage(QStringLiteral("%1 %2").arg(tr("Reset Fail"), CGlobalLogic::parseError(result)));
+    else
+        FancyMessageBox::showMessage(QStringLiteral("%1 nRet=%2").arg(tr("Save Fail")).arg(result));
 }
 
 // ===========================================================================

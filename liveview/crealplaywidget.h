@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 
+class CAnswerWait;
 class CDeviceTreeWidget;
 class CDisplayWidget;
 class CSystemState;
@@ -220,7 +221,11 @@ private:
     CVToolBtnPanel *_toolBtnPanel = nullptr;
     QToolButton *m_toggleButton = nullptr;
     std::unique_ptr<tagKestrin_ResumeDefaultConfig> m_resetRecord;
-    QSet<long> m_resetPending; // devices whose restore this page asked for
+    // The volume saves and restores this page asked for, each waiting for
+    // its answer within the shared limit; only their answers are this
+    // page's.
+    CAnswerWait *m_saveWait = nullptr;
+    void onSaveExpired(long lDeviceID, int nConfigType);
     // Buffers of requests whose answers are still out (kept in the shared
     // answer buffer table from the request on).
     std::set<char *> m_pending;

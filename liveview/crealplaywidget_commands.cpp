@@ -3,6 +3,7 @@
 // group commands.
 #include "crealplaywidget.h"
 
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/localtext.h"
@@ -99,8 +100,13 @@ void CRealPlayWidget::onPTZControl(int command, int param)
     }
     int code = 0;
     int sent = 0;
-    if (ptzCode(command, param, &code, &sent))
-        CGlobalLogic::Instance()->ptzControl(_nActiveWindowNo, code, _nPTZSpeed, sent);
+    if (!ptzCode(command, param, &code, &sent))
+        return;
+    // The camera's answer, or its absence, is told by the gateway; a command
+    // refused at once is told here.
+    const int result = CGlobalLogic::Instance()->ptzControl(_nActiveWindowNo, code, _nPTZSpeed, sent);
+    if (result <= 0)
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
 }
 
 void CRealPlayWidget::onCruiseControl(int command, int a, int b, int c)
@@ -137,6 +143,8 @@ void CRealPlayWidget::onTalk(long lDeviceID, int nChannel)
         return;
     if (!data->GetDevice(lDeviceID))
         data->AddDevice(DEVICE_INFO{info.vendorType, lDeviceID, false});
+    // Marked as talking until the device refuses the start or leaves it
+    // unanswered (the gateway then tells it and takes the mark back).
     const int result = logic->startTalk(lDeviceID, nChannel);
     if (result <= 0) {
         FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
@@ -166,7 +174,7 @@ void CRealPlayWidget::onRebootDevice(long lDeviceID)
     if (!confirmDevice(lDeviceID, tr("Are you sure to restart device:")))
         return;
     const int result = CGlobalLogic::Instance()->rebootDevice(lDeviceID);
-    if (result < 0)
+    if (result <= 0)
         FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
 }
 
@@ -180,18 +188,18 @@ void CRealPlayWidget::onResetConfig(long lDeviceID)
     for (bool &kind : m_resetRecord->stSetDefaultCfgTypes.vSetDefaultKinds)
         kind = true;
     m_resetRecord->stSetDefaultCfgTypes.vDefaultFactory = true;
-    // Only the page that asked answers for it.
-    m_resetPending.insert(lDeviceID);
-    if (CGlobalLogic::Instance()->saveDeviceConfig(lDeviceID, kResetConfigChannel, kResetConfigType,
-                                                   reinterpret_cast<char *>(m_resetRecord.get()),
-                                                   int(sizeof(tagKestrin_ResumeDefaultConfig))) < 0)
-        m_resetPending.remove(lDeviceID);
+    // Only the page that asked answers for it, within the shared limit.
+    const int result = m_saveWait->write({lDeviceID, kResetConfigChannel, kResetConfigType, 0, true}, [&] {
+        return CGlobalLogic::Instance()->saveDeviceConfig(lDeviceID, kResetConfigChannel, kResetConfigType,
+                                                          reinterpret_cast<char *>(m_resetRecord.get()),
+                                                          int(sizeof(tagKestrin_ResumeDefaultConfig)));
+    });
+    if (result <= 0)
+        FancyMessageBox::showMessage(QStringLiteral("%1 %2").arg(tr("Reset Fail"), CGlobalLogic::parseError(result)));
 }
 
 void CRealPlayWidget::onResetConfigAnswer(long lDeviceID, int nResult)
 {
-    if (!m_resetPending.remove(lDeviceID))
-        return;
     if (nResult > 0 || nResult == kResetTimedOut) {
         // A time-out means the device is restarting with its factory settings.
         FancyMessageBox::showMessage(tr("Reset Config Success,Please search or re-add the device!"));
@@ -218,7 +226,7 @@ void CRealPlayWidget::onSyncDeviceTimeByGroup(long lGroupID)
 void CRealPlayWidget::onDevAlarmOut(long lDeviceID, int nChannel)
 {
     const int result = CGlobalLogic::Instance()->deviceAlarmOut(lDeviceID, nChannel);
-    if (result < 0)
+    if (result <= 0)
         FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
 }
 

@@ -81,21 +81,19 @@ void CPointTourDialog::onAddPreset()
         FancyMessageBox::showMessage(tr("Stay time must be more than 5 seconds"));
         return;
     }
+    // The camera's answer tells whether it took the edit (the live page's
+    // gateway tells it); nothing is told as done before.
     emit cruiseControl(PTZ_TOUR_ADD, tour(), preset(), stay);
-    // The camera does not answer a tour edit; the notice only says it was sent.
-    FancyMessageBox::showMessage(tr("Add preset succeed"));
 }
 
 void CPointTourDialog::onRemovePreset()
 {
     emit cruiseControl(PTZ_TOUR_DEL, tour(), preset(), stayTime());
-    FancyMessageBox::showMessage(tr("Delete preset succeed"));
 }
 
 void CPointTourDialog::onClearPreset()
 {
     emit cruiseControl(PTZ_TOUR_CLEAR, tour(), 0, 0);
-    FancyMessageBox::showMessage(tr("Clear preset succeed"));
 }
 
 void CPointTourDialog::onBtnClose()

@@ -3,7 +3,8 @@
 // tour.  The dialog stores nothing and hears no answer: every action is one
 // cruiseControl(command, tour, preset, stay seconds) with a PTZCommand of
 // PTZ_TOUR_ADD, PTZ_TOUR_DEL or PTZ_TOUR_CLEAR, which the PTZ panel passes on
-// through the pane grid to the live page.
+// through the pane grid to the live page.  Whether the camera took it is
+// told with its answer (or its absence), never as done when only sent.
 //
 // The PTZ panel makes one dialog, calls initDlg with the tour chosen in its
 // "Cruise:" list before each exec(), and keeps it between uses: the preset

@@ -297,6 +297,10 @@ private slots:
         QTest::newRow("preset refused") << 17 << -25 << "Function is not supported";
         QTest::newRow("tour deleted") << 30 << 1 << "Delete Tour Success";
         QTest::newRow("other command") << 3 << 1 << "";
+        QTest::newRow("other command refused") << 3 << -25 << "Function is not supported";
+        QTest::newRow("preset go answered 0") << 19 << 0 << "Unknow Error";
+        QTest::newRow("tour point added") << 26 << 1 << "Add preset succeed";
+        QTest::newRow("tour point removed") << 27 << 1 << "Delete preset succeed";
     }
     void ptzNoticesFollowTheResult()
     {

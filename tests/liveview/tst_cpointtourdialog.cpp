@@ -79,14 +79,15 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<Sent>("sent");
         QTest::addColumn<QString>("notice");
+        // A command sent is not told as done: the camera's answer tells it.
         const QString refused = "Stay time must be more than 5 seconds";
-        QTest::newRow("add, stay 5") << "5" << "Add" << Sent{{19, 7, 3, 5}} << "Add preset succeed";
-        QTest::newRow("add, stay 99") << "99" << "Add" << Sent{{19, 7, 3, 99}} << "Add preset succeed";
+        QTest::newRow("add, stay 5") << "5" << "Add" << Sent{{19, 7, 3, 5}} << "";
+        QTest::newRow("add, stay 99") << "99" << "Add" << Sent{{19, 7, 3, 99}} << "";
         QTest::newRow("add, stay 4") << "4" << "Add" << Sent{} << refused;
         QTest::newRow("add, no stay") << "" << "Add" << Sent{} << refused;
-        QTest::newRow("remove, no stay") << "" << "Remove" << Sent{{20, 7, 3, 0}} << "Delete preset succeed";
-        QTest::newRow("remove, stay 4") << "4" << "Remove" << Sent{{20, 7, 3, 4}} << "Delete preset succeed";
-        QTest::newRow("clear") << "30" << "Clear" << Sent{{21, 7, 0, 0}} << "Clear preset succeed";
+        QTest::newRow("remove, no stay") << "" << "Remove" << Sent{{20, 7, 3, 0}} << "";
+        QTest::newRow("remove, stay 4") << "4" << "Remove" << Sent{{20, 7, 3, 4}} << "";
+        QTest::newRow("clear") << "30" << "Clear" << Sent{{21, 7, 0, 0}} << "";
     }
     void actions()
     {
@@ -100,7 +101,7 @@ private slots:
         QSignalSpy spy(m_dialog.get(), &CPointTourDialog::cruiseControl);
         button(action.toLatin1().constData())->click();
         QCOMPARE(Sent(spy), sent);
-        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        QCOMPARE(TestSeam::recordedNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
         // The fields keep what they held.
         QCOMPARE(edit("m_leStayTime")->text(), stay);
     }

@@ -1,0 +1,44 @@
+// The live view's PTZ commands and talk starts, each waiting for the
+// device's answer through the shared wait (core/answerwait.h).  The gateway
+// sends them through here and hands every answer over on the GUI thread.
+//
+// A PTZ command's answer names its device, channel and command; a talk
+// start's its device and channel.  Only the answer of a request still
+// waiting is told (through the gateway's own tellers); one that comes after
+// its request ended is let go.  A request not answered within the shared
+// limit is told as failed; a talk start so ended is given up in the library
+// and its device no longer marked as talking.  A talk stop ends the wait of
+// a start not answered yet (one talk at a time), untold.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class CAnswerWait;
+class CGlobalLogic;
+
+class CLiveRequests : public QObject
+{
+    Q_OBJECT
+public:
+    // The gateway's, made on first use as its child and gone with it.
+    static CLiveRequests *of(CGlobalLogic *gateway);
+
+    // The library's immediate result; above 0 the request waits.
+    int sendPtz(int window, int command, int step, int param);
+    int startTalk(long deviceId, int channel);
+    int stopTalk(long deviceId, int channel);
+
+    // The device's answers (GUI thread).
+    void ptzAnswered(long deviceId, int channel, int command, int result);
+    void talkStartAnswered(long deviceId, int channel, int result);
+
+private:
+    explicit CLiveRequests(CGlobalLogic *gateway);
+    void talkNotAnswered(long deviceId, int channel);
+
+    CGlobalLogic *m_gateway = nullptr;
+    CAnswerWait *m_ptz = nullptr;
+    CAnswerWait *m_talk = nullptr;
+    static QPointer<CLiveRequests> s_this;
+};
