@@ -1488,7 +1488,8 @@ class tst_ConfigWalk : public QObject
     }
 
     // The waits a page keeps of its own: the camera page's debug text, sent
-    // by Send on a camera's channel, told only when it fails.
+    // by Send on a camera's channel, told only when it fails; the AI box
+    // page's writes.
     void latePageOwnWrites(QStringList &faults)
     {
         CDeviceConfigWidget *window = config();
@@ -1526,6 +1527,48 @@ class tst_ConfigWalk : public QObject
                     // The device keeps no debug text: nothing to compare.
                     {}, {}},
                    faults);
+        window->onReturnMainPanel();
+
+        // The AI box page's writes: Delete of a channel in use, then
+        // EditDevice of it with a value changed.  The box's answers name
+        // the request they answer; a failure is told, a success read back.
+        const long box = m_devices.value(QStringLiteral("Walk Recorder"));
+        CAIBox *aiBox = seedAIBoxChannel(box, 0, 34567, 0, "KORVA") ? showAIBox(box) : nullptr;
+        if (!aiBox) {
+            faults << QStringLiteral("the AI box page not reached");
+            return;
+        }
+        const auto boxIdle = [aiBox] {
+            return QTest::qWaitFor([aiBox] { return KestrinSim_WaitIdle(100) == 1 && aiBox->outstanding() == 0; },
+                                   kWaitMs);
+        };
+        lateWrites({QStringLiteral("AI box Delete, then EditDevice changed"), "SetDeviceConfig",
+                    CGlobalLogic::parseError(kRefusal),
+                    [&](int step) {
+                        if (!boxIdle())
+                            return QByteArray();
+                        aiBox->destTable()->setCurrentCell(0, 1);
+                        const auto before = lastWrite(box);
+                        if (step == 0) {
+                            QTest::mouseClick(aiBox->deleteButton(), Qt::LeftButton);
+                        } else {
+                            inDialog([aiBox] { QTest::mouseClick(aiBox->editButton(), Qt::LeftButton); },
+                                     [](QDialog *dialog) {
+                                         changeOneValue(dialog);
+                                         for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                                             if (b->isVisible() && b->isEnabled() && buttonText(b) == QLatin1String("OK")) {
+                                                 QTest::mouseClick(b, Qt::LeftButton);
+                                                 break;
+                                             }
+                                     });
+                        }
+                        const auto now = lastWrite(box);
+                        return now != before ? now.first.toLatin1() : QByteArray();
+                    },
+                    {}, {}},
+                   faults);
+        boxIdle();
+        clearAIBoxChannel(box, 0);
         window->onReturnMainPanel();
     }
 
