@@ -1229,7 +1229,7 @@ class tst_ConfigWalk : public QObject
         });
         timer.start();
         trigger();
-        QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs);
+        (void)QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs);
         timer.stop();
         return met;
     }
@@ -1300,7 +1300,7 @@ class tst_ConfigWalk : public QObject
             TestSeam::recordNotices(true);
             QTest::mouseClick(apply, Qt::LeftButton);
             const bool sentAgain = page->savePending();
-            QTest::qWaitFor([page] { return !page->savePending(); }, kLateLimitMs + kWaitMs);
+            (void)QTest::qWaitFor([page] { return !page->savePending(); }, kLateLimitMs + kWaitMs);
             KestrinSim_WaitIdle(kWaitMs);
             settle(window);
             QCoreApplication::processEvents();
@@ -1369,7 +1369,7 @@ class tst_ConfigWalk : public QObject
             restore();
             return;
         }
-        QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateLimitMs + kWaitMs);
+        (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateLimitMs + kWaitMs);
         KestrinSim_SetAnswerDelay(w.tag, 0);
         const QStringList onFirst = TestSeam::recordedNotices();
         if (onFirst.isEmpty()) {
@@ -1386,7 +1386,7 @@ class tst_ConfigWalk : public QObject
         const QByteArray second = w.write(1);
         if (second.isEmpty())
             faults << w.name + QStringLiteral(": the second save sent nothing");
-        QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateDelayMs + kWaitMs);
+        (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateDelayMs + kWaitMs);
         KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
         const QStringList onSecond = TestSeam::recordedNotices();
