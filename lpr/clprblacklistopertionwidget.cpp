@@ -160,7 +160,16 @@ void CLPRBlackListOpertionWidget::onUpdateSeekAnswer(long lDeviceID, int nSubTyp
     if (!m_seek->latestRead(&buffer, &asked) || lDeviceID != asked.device || nSubType != asked.type)
         return;
     QByteArray answer;
-    if (!m_seek->takeRead(buffer, &asked, &answer) || nResult <= 0 || answer.size() != kListBytes)
+    // Not this seek's answer yet (another page's seek of the same list): it
+    // goes on waiting for its own.
+    if (!m_seek->takeRead(buffer, &asked, &answer))
+        return;
+    // The seek tells its own outcome; an answer that comes after its time
+    // limit finds no seek waiting and tells nothing.
+    const bool good = nResult > 0 && answer.size() == kListBytes;
+    FancyMessageBox::showMessage(
+        CLPRBlackWhiteListImportOrExportWidget::answerNotice(asked.type, good ? nResult : std::min(nResult, 0)));
+    if (!good)
         return;
     const auto list = std::make_unique<tagKestrin_LprBlackWhiteListAll>();
     std::memcpy(list.get(), answer.constData(), sizeof(tagKestrin_LprBlackWhiteListAll));
