@@ -129,11 +129,14 @@ void CLPRBlackListOpertionWidget::onBtnSeek()
     // The request's type is the list sub-type its answer names.
     const CAnswerWait::Request request{_lDeviceID, _nChannelNo, kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_SEEK),
                                        kListBytes, false};
-    m_seek->read(request, asked.get(), [&request](char *buffer) {
+    const int sent = m_seek->read(request, asked.get(), [&request](char *buffer) {
         return CGlobalLogic::Instance()->getDeviceConfigByFunction(request.device, request.channel,
                                                                    DeviceConfigByFunction_LPRBlackWhiteList, buffer,
                                                                    request.type, kKestrinLprListEntries, nullptr);
     });
+    // Refused at once: no answer follows.
+    if (sent <= 0)
+        FancyMessageBox::showMessage(CLPRBlackWhiteListImportOrExportWidget::answerNotice(request.type, sent));
 }
 
 QList<CLPRBlackListOpertionWidget::Row> CLPRBlackListOpertionWidget::rowsOf(const tagKestrin_LprBlackWhiteListAll &list,
