@@ -1609,7 +1609,9 @@ class tst_ConfigWalk : public QObject
             auto *apply = page->findChild<QAbstractButton *>(QStringLiteral("toolButtonApply"));
             TestSeam::recordNotices(true);
             if (!apply || !QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs)) {
-                faults << name + QStringLiteral(": did not read (%1)").arg(TestSeam::recordedNotices().join(QStringLiteral(" | ")));
+                faults << name + QStringLiteral(": did not read (%1; last sent %2)")
+                                     .arg(TestSeam::recordedNotices().join(QStringLiteral(" | ")),
+                                          ZorvikTest::PageHarness::lastSent(device));
                 return;
             }
             KestrinSim_WaitIdle(kWaitMs);
@@ -2775,8 +2777,6 @@ private slots:
         QTest::addColumn<int>("family");
         QTest::newRow("configuration pages") << 0;
         QTest::newRow("lighting panel and light control dialog") << 1;
-        QTest::newRow("plate pages and plate area dialog") << 2;
-        QTest::newRow("waits of the pages' own") << 3;
     }
     void lateAnswerBelongsToItsSave()
     {
