@@ -17,6 +17,7 @@
 #include "simulator/results.h"
 #include "simulator/secrets.h"
 #include "simulator/storewriter.h"
+#include "simulator/writerefusals.h"
 
 #include <QFile>
 #include <cstring>
@@ -119,6 +120,14 @@ KESTRIN_API int KestrinSim_SetAnswerDelay(const char *szTag, int nMs)
     if (!szTag)
         return Result::InvalidParam;
     lib().faults().setDelay(szTag, nMs);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_RefuseWritesAfter(const char *szTag, int nAnswers, int nCode)
+{
+    if (!szTag)
+        return Result::InvalidParam;
+    KestrinSim::WriteRefusals::set(szTag, nAnswers, nCode);
     return Result::Success;
 }
 
@@ -584,6 +593,7 @@ KESTRIN_API int KestrinSim_Reset()
     // What the world made so far is on disk before it changes.
     StoreWriter::flushAll();
     KestrinSim::EncodeBitRates::clear();
+    KestrinSim::WriteRefusals::clear();
     lib().resetWorld();
     Secrets::useKeyring(Keyring::Kind::Default);
     {

@@ -47,6 +47,14 @@ KESTRIN_API int KestrinSim_ForceResult(const char *szFunction, int nCode, int nT
 KESTRIN_API int KestrinSim_SetAnswerDelay(const char *szTag, int nMs);
 // The next `nCount` answers with this tag are never sent.
 KESTRIN_API int KestrinSim_DropAnswers(const char *szTag, int nCount);
+// Writes answered with this tag ("SetDeviceConfig",
+// "SetDeviceConfigByFunction"): once nAnswers more of them have been
+// answered as usual, every later one is refused in its answer with nCode
+// and stores nothing, as a device that turned them down would; nCode 0
+// clears.  A write's result is made when its answer is sent, so the writes
+// refused are those answered after the ones let through, whenever they were
+// sent.  Cleared by KestrinSim_Reset.
+KESTRIN_API int KestrinSim_RefuseWritesAfter(const char *szTag, int nAnswers, int nCode);
 // Time a device takes to answer anything, 20 ms by default.
 KESTRIN_API int KestrinSim_SetLatency(int nMs);
 

@@ -120,15 +120,19 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
     // An unanswered read or write of the lighting record fails as a failed
     // answer does; an unanswered status poll is followed by the next.
     connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &r) {
-        if (r.type != DeviceConfig_EBM_BALLAST || r.device != _lDeviceID)
+        if (r.type != DeviceConfig_EBM_BALLAST)
+            return;
+        // A write is told even when another controller is shown by now.
+        if (r.write) {
+            savedAnswer(CAnswerWait::kTimeoutResult, r.device);
+            return;
+        }
+        if (r.device != _lDeviceID)
             return;
         CAnswerWait::Request newer;
         if (!r.write && m_wait->latestRead(nullptr, &newer) && newer.type == DeviceConfig_EBM_BALLAST)
             return; // a newer read of the record waits still
-        if (r.write)
-            savedAnswer(CAnswerWait::kTimeoutResult);
-        else
-            takeAnswer(r.device, r.type, r.size, CAnswerWait::kTimeoutResult, {});
+        takeAnswer(r.device, r.type, r.size, CAnswerWait::kTimeoutResult, {});
     });
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CBallastSetWidget::onDeviceConfigSaved);
@@ -236,7 +240,7 @@ void CBallastSetWidget::save()
                                                           int(sizeof(Kestrin_EBM_CfgAll)));
     });
     if (result <= 0)
-        savedAnswer(result);
+        savedAnswer(result, device);
 }
 
 void CBallastSetWidget::setClockOffset(int seconds)
@@ -305,22 +309,24 @@ void CBallastSetWidget::takeAnswer(long deviceId, int type, int size, int result
     }
 }
 
-void CBallastSetWidget::onDeviceConfigSaved(long deviceId, int, int type, int result)
+void CBallastSetWidget::onDeviceConfigSaved(long deviceId, int channel, int type, int result)
 {
-    // Only the answer to a write of this view, for the controller it shows.
+    // Only the answer to a write of this view, for the controller it shows:
+    // the answer names the controller, channel and record it is for, and a
+    // late answer of a write that ended is let go by the wait.
     if (type != DeviceConfig_EBM_BALLAST
-        || !m_wait->takeWrite(&result, nullptr, [deviceId](const CAnswerWait::Request &r) {
-               return r.type == DeviceConfig_EBM_BALLAST && r.device == deviceId;
-           })
-        || deviceId != _lDeviceID)
+        || !m_wait->takeWrite(&result, nullptr, [deviceId, channel, type](const CAnswerWait::Request &r) {
+               return r.type == type && r.device == deviceId && r.channel == channel;
+           }))
         return;
-    savedAnswer(result);
+    savedAnswer(result, deviceId);
 }
 
-void CBallastSetWidget::savedAnswer(int result)
+void CBallastSetWidget::savedAnswer(int result, long device)
 {
     if (result >= 1) {
-        if (m_refreshChan != -1)
+        // The channel is read again only while its controller is shown.
+        if (m_refreshChan != -1 && device == _lDeviceID)
             refreshChannel(m_refreshChan);
         FancyMessageBox::showMessage(tr("Save Success !"));
     } else {

@@ -88,9 +88,10 @@ private:
     bool request(long device, int type, const void *from, int size, int *refusal = nullptr);
     void readBallast();
     void takeAnswer(long device, int type, int size, int result, const QByteArray &record);
-    // The outcome of a write of the lighting record: its notice, and for one
-    // channel's write a fresh read of it.
-    void savedAnswer(int result);
+    // The outcome of a write of the lighting record to `device`: its
+    // notice, and for one channel's write of the controller shown a fresh
+    // read of it.
+    void savedAnswer(int result, long device);
     void setClockOffset(int seconds);
     void showReading(QLabel *value, QLabel *unit, int reading, bool temperature);
 

@@ -59,9 +59,9 @@ void CLPRAutoConrolGateWidget::onBtnApply()
         FancyMessageBox::showMessage(tr("Set Auto Control Gate Config Failed"));
 }
 
-void CLPRAutoConrolGateWidget::onUpdateGetAutoControlGateConfig(long, int, int, int nResult)
+void CLPRAutoConrolGateWidget::onUpdateGetAutoControlGateConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    switch (m_exchange.takeReadAnswer(nResult)) {
+    switch (m_exchange.takeReadAnswer(lDeviceID, nChannel, nType, nResult)) {
     case LprFunctionExchange::Answer::NotOurs:
         return;
     case LprFunctionExchange::Answer::Failed:
@@ -76,9 +76,9 @@ void CLPRAutoConrolGateWidget::onUpdateGetAutoControlGateConfig(long, int, int, 
     ui->toolButtonApply->setEnabled(m_exchange.holdsRecordOfTarget());
 }
 
-void CLPRAutoConrolGateWidget::onUpdateSetAutoControlGateConfig(long, int, int, int nResult)
+void CLPRAutoConrolGateWidget::onUpdateSetAutoControlGateConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer(&nResult))
+    if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Auto Control Gate Config Success")
                                              : tr("Set Auto Control Gate Config Failed"));

@@ -129,11 +129,14 @@ void CLPRBlackListOpertionWidget::onBtnSeek()
     // The request's type is the list sub-type its answer names.
     const CAnswerWait::Request request{_lDeviceID, _nChannelNo, kestrinLprListSubType(list, KESTRIN_LPR_LIST_OPT_SEEK),
                                        kListBytes, false};
-    m_seek->read(request, asked.get(), [&request](char *buffer) {
+    const int sent = m_seek->read(request, asked.get(), [&request](char *buffer) {
         return CGlobalLogic::Instance()->getDeviceConfigByFunction(request.device, request.channel,
                                                                    DeviceConfigByFunction_LPRBlackWhiteList, buffer,
                                                                    request.type, kKestrinLprListEntries, nullptr);
     });
+    // Refused at once: no answer follows.
+    if (sent <= 0)
+        FancyMessageBox::showMessage(CLPRBlackWhiteListImportOrExportWidget::answerNotice(request.type, sent));
 }
 
 QList<CLPRBlackListOpertionWidget::Row> CLPRBlackListOpertionWidget::rowsOf(const tagKestrin_LprBlackWhiteListAll &list,
@@ -160,7 +163,16 @@ void CLPRBlackListOpertionWidget::onUpdateSeekAnswer(long lDeviceID, int nSubTyp
     if (!m_seek->latestRead(&buffer, &asked) || lDeviceID != asked.device || nSubType != asked.type)
         return;
     QByteArray answer;
-    if (!m_seek->takeRead(buffer, &asked, &answer) || nResult <= 0 || answer.size() != kListBytes)
+    // Not this seek's answer yet (another page's seek of the same list): it
+    // goes on waiting for its own.
+    if (!m_seek->takeRead(buffer, &asked, &answer))
+        return;
+    // The seek tells its own outcome; an answer that comes after its time
+    // limit finds no seek waiting and tells nothing.
+    const bool good = nResult > 0 && answer.size() == kListBytes;
+    FancyMessageBox::showMessage(
+        CLPRBlackWhiteListImportOrExportWidget::answerNotice(asked.type, good ? nResult : std::min(nResult, 0)));
+    if (!good)
         return;
     const auto list = std::make_unique<tagKestrin_LprBlackWhiteListAll>();
     std::memcpy(list.get(), answer.constData(), sizeof(tagKestrin_LprBlackWhiteListAll));

@@ -1,6 +1,7 @@
 // Seeks the entries of a plate camera's white or black list, by plate or by
-// a range of dates, through the list channel (function 7), and lists what
-// the camera found (the list import and export page announces the outcome).
+// a range of dates, through the list channel (function 7), lists what the
+// camera found and tells the seek's outcome; a seek with no answer within
+// the time limit is told failed.
 // Add, Delete and Update are in place but do nothing yet.
 #pragma once
 

@@ -249,9 +249,9 @@ void CLprBlackWhiteListConfigWidget::onBtnApply()
         FancyMessageBox::showMessage(tr("Set Black White List Mode Config Failed"));
 }
 
-void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long, int, int, int nResult)
+void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    switch (m_exchange.takeReadAnswer(nResult)) {
+    switch (m_exchange.takeReadAnswer(lDeviceID, nChannel, nType, nResult)) {
     case LprFunctionExchange::Answer::NotOurs:
         return;
     case LprFunctionExchange::Answer::Failed:
@@ -269,9 +269,9 @@ void CLprBlackWhiteListConfigWidget::onUpdateGetLPRBlackWhiteListMode(long, int,
     updateApply();
 }
 
-void CLprBlackWhiteListConfigWidget::onUpdateSetLPRBlackWhiteListMode(long, int, int, int nResult)
+void CLprBlackWhiteListConfigWidget::onUpdateSetLPRBlackWhiteListMode(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer(&nResult))
+    if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Black White List Mode Config Success")
                                              : tr("Set Black White List Mode Config Failed"));

@@ -2,8 +2,10 @@
 // computer through the list channel (function 7): the camera's library reads
 // the chosen file on import and writes "WhiteList.csv" or "BlackList.csv"
 // into the chosen folder on export.  Also copies the model list files
-// shipped under "PlateModel" into the export folder, and announces every
-// answer of the list channel, whichever page asked.
+// shipped under "PlateModel" into the export folder.  Each import or export
+// is told by its own answer (CAnswerWait): answers of other pages' requests,
+// and the late answer of a transfer told failed at the time limit, tell
+// nothing here.
 #pragma once
 
 #include "core/answerwait.h"

@@ -63,9 +63,9 @@ void CLPREntryExitSetWidget::onBtnApply()
         FancyMessageBox::showMessage(tr("Set Entry Exit Set Config Failed"));
 }
 
-void CLPREntryExitSetWidget::onUpdateGetEntryExitSetConfig(long, int, int, int nResult)
+void CLPREntryExitSetWidget::onUpdateGetEntryExitSetConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    switch (m_exchange.takeReadAnswer(nResult)) {
+    switch (m_exchange.takeReadAnswer(lDeviceID, nChannel, nType, nResult)) {
     case LprFunctionExchange::Answer::NotOurs:
         return;
     case LprFunctionExchange::Answer::Failed:
@@ -82,9 +82,9 @@ void CLPREntryExitSetWidget::onUpdateGetEntryExitSetConfig(long, int, int, int n
     ui->toolButtonApply->setEnabled(m_exchange.holdsRecordOfTarget());
 }
 
-void CLPREntryExitSetWidget::onUpdateSetEntryExitSetConfig(long, int, int, int nResult)
+void CLPREntryExitSetWidget::onUpdateSetEntryExitSetConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer(&nResult))
+    if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Entry Exit Set Config Success")
                                              : tr("Set Entry Exit Set Config Failed"));

@@ -372,9 +372,9 @@ void CLPRLedShowConfigWidget::onBtnApply()
         FancyMessageBox::showMessage(tr("Set Led Set Config Failed"));
 }
 
-void CLPRLedShowConfigWidget::onUpdateGetLedSetConfig(long, int, int, int nResult)
+void CLPRLedShowConfigWidget::onUpdateGetLedSetConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    switch (m_exchange.takeReadAnswer(nResult)) {
+    switch (m_exchange.takeReadAnswer(lDeviceID, nChannel, nType, nResult)) {
     case LprFunctionExchange::Answer::NotOurs:
         return;
     case LprFunctionExchange::Answer::Failed:
@@ -390,9 +390,9 @@ void CLPRLedShowConfigWidget::onUpdateGetLedSetConfig(long, int, int, int nResul
     ui->toolButtonApply->setEnabled(m_exchange.holdsRecordOfTarget());
 }
 
-void CLPRLedShowConfigWidget::onUpdateSetLedSetConfig(long, int, int, int nResult)
+void CLPRLedShowConfigWidget::onUpdateSetLedSetConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer(&nResult))
+    if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Led Set Config Failed"));

@@ -108,9 +108,9 @@ void CLPRLedShowWidget::onBtnApply()
         FancyMessageBox::showMessage(tr("Set Led Show Config Failed"));
 }
 
-void CLPRLedShowWidget::onUpdateGetLedShowConfig(long, int, int, int nResult)
+void CLPRLedShowWidget::onUpdateGetLedShowConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    switch (m_exchange.takeReadAnswer(nResult)) {
+    switch (m_exchange.takeReadAnswer(lDeviceID, nChannel, nType, nResult)) {
     case LprFunctionExchange::Answer::NotOurs:
         return;
     case LprFunctionExchange::Answer::Failed:
@@ -124,9 +124,9 @@ void CLPRLedShowWidget::onUpdateGetLedShowConfig(long, int, int, int nResult)
     ui->toolButtonApply->setEnabled(m_exchange.holdsRecordOfTarget());
 }
 
-void CLPRLedShowWidget::onUpdateSetLedShowConfig(long, int, int, int nResult)
+void CLPRLedShowWidget::onUpdateSetLedShowConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_exchange.takeWriteAnswer(&nResult))
+    if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }

@@ -329,10 +329,10 @@ void CLPRPlateAreaSetDialog::requestRead()
         FancyMessageBox::showMessage(tr("Get Area Set Config Failed"));
 }
 
-void CLPRPlateAreaSetDialog::onUpdateGetLPRAreaSetConfig(long lDeviceID, int nChannel, int, int nResult)
+void CLPRPlateAreaSetDialog::onUpdateGetLPRAreaSetConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
     // Answers to other dialogs' reads name other cameras or channels.
-    switch (m_exchange->takeReadAnswer(lDeviceID, nChannel, nResult)) {
+    switch (m_exchange->takeReadAnswer(lDeviceID, nChannel, nType, nResult)) {
     case LprFunctionExchange::Answer::NotOurs:
         return;
     case LprFunctionExchange::Answer::Failed:
@@ -349,16 +349,19 @@ void CLPRPlateAreaSetDialog::onUpdateGetLPRAreaSetConfig(long lDeviceID, int nCh
     ui->labelPicture->InitData(_config.get(), m_strFileName);
 }
 
-void CLPRPlateAreaSetDialog::onUpdateSetLPRAreaSetConfig(long lDeviceID, int nChannel, int, int nResult)
+void CLPRPlateAreaSetDialog::onUpdateSetLPRAreaSetConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (lDeviceID != _lDeviceID || nChannel != _nChannelNo || !m_exchange->takeWriteAnswer(&nResult))
+    // Only the answer to this dialog's own write, a late one aside: it names
+    // the camera and channel the write went to.
+    if (!m_exchange->takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Area Set Config Failed"));
         return;
     }
     FancyMessageBox::showMessage(tr("Set Area Set Config Success"));
-    accept();
+    if (lDeviceID == _lDeviceID && nChannel == _nChannelNo)
+        accept();
 }
 
 void CLPRPlateAreaSetDialog::paintEvent(QPaintEvent *event)

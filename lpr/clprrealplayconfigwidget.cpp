@@ -211,9 +211,9 @@ void CLPRRealPlayConfigWidget::onRecognizeModeChanged(int index)
         FancyMessageBox::showMessage(tr("Set Recognize Mode Config Failed"));
 }
 
-void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long, int, int, int nResult)
+void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    const LprFunctionExchange::Answer answer = m_light.takeReadAnswer(nResult);
+    const LprFunctionExchange::Answer answer = m_light.takeReadAnswer(lDeviceID, nChannel, nType, nResult);
     if (answer == LprFunctionExchange::Answer::Failed)
         FancyMessageBox::showMessage(tr("Get Light Control Config Failed"));
     if (answer != LprFunctionExchange::Answer::Loaded)
@@ -231,16 +231,16 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRLightControl(long, int, int, int nR
     updateLevelEnabled();
 }
 
-void CLPRRealPlayConfigWidget::onUpdateSetLPRLightControl(long, int, int, int nResult)
+void CLPRRealPlayConfigWidget::onUpdateSetLPRLightControl(long lDeviceID, int nChannel, int nType, int nResult)
 {
     // A success says nothing: the box shows what was chosen.
-    if (m_light.takeWriteAnswer(&nResult) && nResult <= 0)
+    if (m_light.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult) && nResult <= 0)
         FancyMessageBox::showMessage(tr("Set Light Control Config Failed"));
 }
 
-void CLPRRealPlayConfigWidget::onUpdateGetLPRRecognizeMode(long, int, int, int nResult)
+void CLPRRealPlayConfigWidget::onUpdateGetLPRRecognizeMode(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    const LprFunctionExchange::Answer answer = m_trigger.takeReadAnswer(nResult);
+    const LprFunctionExchange::Answer answer = m_trigger.takeReadAnswer(lDeviceID, nChannel, nType, nResult);
     if (answer == LprFunctionExchange::Answer::Failed)
         FancyMessageBox::showMessage(tr("Get Recognize Mode Config Failed"));
     if (answer != LprFunctionExchange::Answer::Loaded)
@@ -250,9 +250,9 @@ void CLPRRealPlayConfigWidget::onUpdateGetLPRRecognizeMode(long, int, int, int n
     ui->comboBoxRecognizeMode->setCurrentIndex(mode >= 0 && mode < ui->comboBoxRecognizeMode->count() ? mode : -1);
 }
 
-void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long, int, int, int nResult)
+void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (m_trigger.takeWriteAnswer(&nResult) && nResult <= 0)
+    if (m_trigger.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult) && nResult <= 0)
         FancyMessageBox::showMessage(tr("Set Recognize Mode Config Failed"));
 }
 
@@ -277,9 +277,9 @@ void CLPRRealPlayConfigWidget::onBtnOpenGate()
         FancyMessageBox::showMessage(tr("Open Gate Config Failed"));
 }
 
-void CLPRRealPlayConfigWidget::onUpdateSetOpenGateConfig(long, int, int, int nResult)
+void CLPRRealPlayConfigWidget::onUpdateSetOpenGateConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_gateWrite.takeWriteAnswer(&nResult))
+    if (!m_gateWrite.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Open Gate Config Success") : tr("Open Gate Config Failed"));
 }
@@ -310,9 +310,9 @@ void CLPRRealPlayConfigWidget::onBtnSaveLedShow()
 
 void CLPRRealPlayConfigWidget::onUpdateGetLedShowConfig(long, int, int, int) {}
 
-void CLPRRealPlayConfigWidget::onUpdateSetLedShowConfig(long, int, int, int nResult)
+void CLPRRealPlayConfigWidget::onUpdateSetLedShowConfig(long lDeviceID, int nChannel, int nType, int nResult)
 {
-    if (!m_ledWrite.takeWriteAnswer(&nResult))
+    if (!m_ledWrite.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }

@@ -46,13 +46,18 @@ bool LprFunctionExchange::read()
         > 0;
 }
 
-LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(int result)
+LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int channel, int type, int result)
 {
-    // Other pages' reads leave their answers in their own buffers.
+    // One read waits at a time (read() lets the older go); its answer names
+    // what was asked, and its buffer must be the one answered: an answer of
+    // another page's read of the same camera leaves this read waiting.
     char *buffer = nullptr;
     CAnswerWait::Request asked;
+    if (!m_wait.latestRead(&buffer, &asked) || asked.device != device || asked.channel != channel
+        || asked.type != type)
+        return Answer::NotOurs;
     QByteArray answer;
-    if (!m_wait.latestRead(&buffer, &asked) || !m_wait.takeRead(buffer, &asked, &answer))
+    if (!m_wait.takeRead(buffer, &asked, &answer))
         return Answer::NotOurs;
     if (result <= 0)
         return Answer::Failed;
@@ -61,14 +66,6 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(int result)
     m_recordDevice = asked.device;
     m_recordChannel = asked.channel;
     return Answer::Loaded;
-}
-
-LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int channel, int result)
-{
-    CAnswerWait::Request asked;
-    if (!m_wait.latestRead(nullptr, &asked) || asked.device != device || asked.channel != channel)
-        return Answer::NotOurs;
-    return takeReadAnswer(result);
 }
 
 bool LprFunctionExchange::holdsRecordOfTarget() const
@@ -87,7 +84,9 @@ bool LprFunctionExchange::write()
         > 0;
 }
 
-bool LprFunctionExchange::takeWriteAnswer(int *result)
+bool LprFunctionExchange::takeWriteAnswer(long device, int channel, int type, int *result)
 {
-    return m_wait.takeWrite(result);
+    return m_wait.takeWrite(result, nullptr, [device, channel, type](const CAnswerWait::Request &r) {
+        return r.device == device && r.channel == channel && r.type == type;
+    });
 }

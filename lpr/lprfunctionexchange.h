@@ -32,19 +32,22 @@ public:
     // Sends a read; false when the library refused it (no answer follows).
     bool read();
     enum class Answer { NotOurs, Failed, Loaded };
-    // A read answer of the function: NotOurs when this exchange's read is
-    // not what it answers; Loaded when the record now holds the answer.
-    Answer takeReadAnswer(int result);
-    // The same for an answer that names the camera and channel it is for:
-    // NotOurs too when they are not the ones asked.
-    Answer takeReadAnswer(long device, int channel, int result);
+    // A read answer of the function, which names the camera, channel and
+    // function it is for: NotOurs when this exchange's read is not what it
+    // answers (another page's read, or this read's answer not in yet);
+    // Loaded when the record now holds the answer.
+    Answer takeReadAnswer(long device, int channel, int type, int result);
     // The record stands for the camera and channel set last.
     bool holdsRecordOfTarget() const;
     // Writes the record; false when the library refused it.
     bool write();
-    // A write answer of the function, with its result in *result: true when
-    // it answers this exchange's write (*result is then what to tell).
-    bool takeWriteAnswer(int *result);
+    // A write answer, which names the camera, channel and function it is
+    // for, with its result in *result: true when it ends this exchange's
+    // write (*result is then what to tell).  False for another page's
+    // write, for the late answer of a write that ended, and while a write
+    // that cannot tell its answer from such a late one waits for both:
+    // nothing is told then.
+    bool takeWriteAnswer(long device, int channel, int type, int *result);
     bool readPending() const { return m_wait.readPending(); }
     bool writePending() const { return m_wait.writePending(); }
 

@@ -15,6 +15,7 @@
 #include "channels/netsearch.h"
 #include "storage/storagerecords.h"
 #include "storage/aiboxstatus.h"
+#include "writerefusals.h"
 #include "records/lprlists.h"
 #include "records/platedetect.h"
 
@@ -400,7 +401,8 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
         auto guard = m_lib.lock();
         int result = Result::Success;
         const SimDevice *sim = m_lib.devices().simFor(device);
-        const int forced = resultFor(type, true);
+        const int refusal = WriteRefusals::take("SetDeviceConfig");
+        const int forced = refusal != 0 ? refusal : resultFor(type, true);
         if (!sim)
             result = Result::Offline;
         else if (forced <= 0 && forced != kSaveTakesEffectAfterReboot)
@@ -670,8 +672,11 @@ int ConfigService::setByFunction(int device, int channel, int type, const char *
         auto guard = m_lib.lock();
         const SimDevice *sim = m_lib.devices().simFor(device);
         int result = Result::Success;
+        const int refusal = WriteRefusals::take("SetDeviceConfigByFunction");
         if (!sim)
             result = Result::Offline;
+        else if (refusal != 0)
+            result = refusal; // nothing is stored
         else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
             result = Result::NotSupported;
         else if (copy.isEmpty())

@@ -384,6 +384,91 @@ private slots:
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
+    // A gear write answered after the time limit, then OFF: the late answer
+    // is the gear's, never OFF's result.  OFF is told its own outcome, or a
+    // failure where the two answers cannot be told apart; a success only
+    // when the controller took OFF.
+    void lateAnswerIsNotTheNextSavesResult_data()
+    {
+        QTest::addColumn<int>("offResult"); // what the controller answers to OFF
+        QTest::addColumn<QString>("told");
+        QTest::newRow("OFF refused") << -5 << "Save Fail nRet=-5";
+        QTest::newRow("OFF taken") << 1 << "Save Success !";
+    }
+    void lateAnswerIsNotTheNextSavesResult()
+    {
+        QFETCH(int, offResult);
+        QFETCH(QString, told);
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        auto *panel = view()->m_channelSet[1];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnB->isEnabled(), kWaitMs);
+        const int before = World::ballast(m_w.controller).vBallastCfg[1].PowerGear;
+
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 600);
+        TestSeam::clearQueues();
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(panel->ui.btnB, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Save Fail nRet=-4")), kWaitMs);
+
+        // OFF's answer comes well after the gear's (a device answers in
+        // order), and within OFF's own limit.
+        CDeviceConfigWidget::setAnswerTimeoutMs(kWaitMs);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 1500);
+        QTest::mouseClick(panel->ui.btnOpen, Qt::LeftButton);
+        // The controller takes the gear when its late answer is sent ...
+        QTRY_VERIFY_WITH_TIMEOUT(World::ballast(m_w.controller).vBallastCfg[1].PowerGear != before, kWaitMs);
+        const int gear = World::ballast(m_w.controller).vBallastCfg[1].PowerGear;
+        QVERIFY(gear != 0);
+        // ... and answers OFF as the row says.
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 1, offResult);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().size() >= 2, kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices(), (QStringList{QStringLiteral("Save Fail nRet=-4"), told}));
+        QCOMPARE(World::ballast(m_w.controller).vBallastCfg[1].PowerGear, offResult > 0 ? 0 : gear);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 1, 1);
+    }
+
+    // A gear write still on its way when another controller is chosen is
+    // told all the same, unanswered or answered; the controller now shown
+    // is not written.
+    void writeIsToldAfterAnotherControllerIsChosen_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("answered") << true << "Save Success !";
+        QTest::newRow("unanswered") << false << "Save Fail nRet=-4";
+    }
+    void writeIsToldAfterAnotherControllerIsChosen()
+    {
+        QFETCH(bool, answered);
+        QFETCH(QString, told);
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        auto *panel = view()->m_channelSet[1];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnB->isEnabled(), kWaitMs);
+        const Kestrin_EBM_CfgAll otherBefore = World::ballast(m_w.other);
+        CDeviceConfigWidget::setAnswerTimeoutMs(answered ? kWaitMs : 300);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 300);
+        if (!answered)
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        TestSeam::clearQueues();
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(panel->ui.btnB, Qt::LeftButton);
+        QVERIFY(choose(m_w.other, "V1.02"));
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{told}, kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{told});
+        const Kestrin_EBM_CfgAll otherAfter = World::ballast(m_w.other);
+        QCOMPARE(std::memcmp(&otherAfter.vBallastCfg, &otherBefore.vBallastCfg, sizeof otherBefore.vBallastCfg), 0);
+        QVERIFY(World::lastFunction(m_w.other) != QStringLiteral("SetDeviceConfig"));
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+    }
+
     void answersOfOthersChangeNothing()
     {
         m_page->show();

@@ -160,6 +160,51 @@ private slots:
         QCOMPARE(CLPRBlackListOpertionWidget::rowsOf(*list).size(), 3);
     }
 
+    // A seek tells its own outcome once; one answered after the time limit
+    // is told failed then, and its late answer lists and tells nothing.
+    void seekTellsItsOwnOutcome_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<bool>("plates"); // a camera that keeps plate lists
+        QTest::addColumn<bool>("late");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("white list") << 0 << true << false << "SeekWhite ListSuccess";
+        QTest::newRow("black list, camera without lists") << 1 << false << false << "SeekBlack ListFailed";
+        QTest::newRow("answered after the time limit") << 0 << true << true << "SeekWhite ListFailed";
+        QTest::newRow("refused at once") << 1 << true << false << "SeekBlack ListFailed";
+    }
+    void seekTellsItsOwnOutcome()
+    {
+        QFETCH(int, list);
+        QFETCH(bool, plates);
+        QFETCH(bool, late);
+        QFETCH(QString, notice);
+        QVERIFY(seedList(m_world.camera, KESTRIN_LPR_LIST_WHITE, {entry("B1", "2024-01-01", "2024-12-31")}));
+        if (!plates) {
+            const long plain = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+            QVERIFY(plain > 0);
+            m_page->initData(plain, 0);
+        }
+        if (late) {
+            CDeviceConfigWidget::setAnswerTimeoutMs(300);
+            KestrinSim_SetAnswerDelay("GetDeviceConfigByFunction", 700);
+        }
+        ui()->comboBoxBlackWhiteList->setCurrentIndex(list);
+        ui()->lineEditPlate->setText(QStringLiteral("B"));
+        World::clearNotices();
+        if (QByteArray(QTest::currentDataTag()) == "refused at once")
+            KestrinSim_ForceResult("GetDeviceConfigByFunction", -3, 1);
+        QTest::mouseClick(ui()->toolButtonSeek, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{notice}, kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
+        // Only a seek told a success lists what it found.
+        const bool found = notice.endsWith(QLatin1String("Success"));
+        QCOMPARE(listedPlates(), found ? QStringList{QStringLiteral("B1")} : QStringList());
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+    }
+
     void pageGoesBeforeItsAnswer()
     {
         KestrinSim_SetAnswerDelay("GetDeviceConfigByFunction", 200);
@@ -326,36 +371,40 @@ private slots:
         QCOMPARE(lastRequest(m_world.camera).sent, -1);
     }
 
-    void answerNotices_data()
+    // Answers of list requests this page did not send (another page's seek,
+    // add or delete, or sub-types no list has) tell nothing here; its own
+    // export behind them is told alone.
+    void answersOfOtherRequestsTellNothing_data()
     {
         QTest::addColumn<int>("subType");
         QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("black seek") << 9 << 1 << "SeekBlack ListSuccess";
-        QTest::newRow("white import failed") << 4 << 0 << "Import White ListFailed";
-        QTest::newRow("black export") << 11 << 5 << "Export Black ListSuccess";
-        QTest::newRow("white add failed") << 0 << -3 << "AddWhite ListFailed";
-        QTest::newRow("sub-type 14") << 14 << 1 << "";
-        QTest::newRow("sub-type -1") << -1 << 1 << "";
+        QTest::newRow("black seek") << 9 << 1;
+        QTest::newRow("white import failed") << 4 << 0;
+        QTest::newRow("black export") << 11 << 5;
+        QTest::newRow("white add failed") << 0 << -3;
+        QTest::newRow("sub-type 14") << 14 << 1;
+        QTest::newRow("sub-type -1") << -1 << 1;
     }
-    void answerNotices()
+    void answersOfOtherRequestsTellNothing()
     {
         QFETCH(int, subType);
         QFETCH(int, result);
-        QFETCH(QString, notice);
+        TestSeam::queueFileChoices({folder(QStringLiteral("out"))});
+        QTest::mouseClick(ui()->toolButtonExportBrowseBlack, Qt::LeftButton);
         World::clearNotices();
-        auto answer = [this](int sub, int res) {
-            return KestrinSim_InjectMessage(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction,
-                                            int(m_world.camera), sub, DeviceConfigByFunction_LPRBlackWhiteList, nullptr,
-                                            0, 0, res);
-        };
-        QVERIFY(answer(subType, result) > 0);
-        // A known answer behind it shows when the first one has been handled.
-        QVERIFY(answer(3, 1) > 0);
-        const QString marker = QStringLiteral("SeekWhite ListSuccess");
-        QStringList expected = notice.isEmpty() ? QStringList() : QStringList{notice};
-        expected << marker;
-        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), expected, kWaitMs);
+        QVERIFY(KestrinSim_InjectMessage(Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigByFunction,
+                                         int(m_world.camera), subType, DeviceConfigByFunction_LPRBlackWhiteList,
+                                         nullptr, 0, 0, result)
+                > 0);
+        // Handled before the page sends anything of its own.
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY(TestSeam::recordedNotices().isEmpty());
+        QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSeam::recordedNotices().isEmpty(), kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QStringLiteral("Export Black ListSuccess")});
     }
 };
 

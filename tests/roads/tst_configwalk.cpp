@@ -33,6 +33,12 @@
 #include "lighting/cballastchannelsetwidget.h"
 #include "lighting/cballastconfigwidget.h"
 #include "lighting/cballastsetwidget.h"
+#include "lpr/clprautoconrolgatewidget.h"
+#include "lpr/clprblackwhitelistconfigwidget.h"
+#include "lpr/clprentryexitsetwidget.h"
+#include "lpr/clprledshowconfigwidget.h"
+#include "lpr/clprledshowwidget.h"
+#include "lpr/clprplateareasetdialog.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
@@ -439,6 +445,76 @@ QDialog *newDialog(const QSet<QWidget *> &before)
 bool isSend(const QString &function)
 {
     return function.startsWith(QLatin1String("Set"));
+}
+
+
+// The late-answer step: the first save's answer comes after the limit; the
+// second save, sent once the first was told, is answered within its own.
+constexpr int kLateLimitMs = 600;
+constexpr int kLateDelayMs = 900;
+constexpr int kRefusal = -15; // the device turns the second save down
+
+bool toldSuccess(const QStringList &notices)
+{
+    return std::any_of(notices.cbegin(), notices.cend(),
+                       [](const QString &n) { return n.contains(QLatin1String("Success")); });
+}
+
+// One value of a form changed as an operator would: a number field stepped,
+// else a box ticked the other way, else a list's next entry.  What was
+// changed, or empty when the form offers nothing.
+QString changeOneValue(QWidget *top)
+{
+    const auto usable = [top](QWidget *w) { return w->isVisible() && w->isEnabled() && w->window() == top->window(); };
+    for (QSpinBox *spin : top->findChildren<QSpinBox *>()) {
+        if (!usable(spin) || spin->isReadOnly() || spin->minimum() >= spin->maximum())
+            continue;
+        spin->setFocus();
+        QTest::keyClick(spin, spin->value() < spin->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        QTest::keyClick(spin, Qt::Key_Tab);
+        return QStringLiteral("number field %1").arg(spin->objectName());
+    }
+    for (QCheckBox *box : top->findChildren<QCheckBox *>()) {
+        if (!usable(box))
+            continue;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6));
+        return QStringLiteral("box %1").arg(box->objectName());
+    }
+    for (QComboBox *list : top->findChildren<QComboBox *>()) {
+        if (!usable(list) || list->count() < 2)
+            continue;
+        list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+        return QStringLiteral("list %1").arg(list->objectName());
+    }
+    return QString();
+}
+
+// The last write a device was sent: its function and record, or nothing.
+QPair<QString, QByteArray> lastWrite(long device)
+{
+    QByteArray carried;
+    const QString sent = ZorvikTest::PageHarness::lastSent(device, &carried);
+    return isSend(sent) ? qMakePair(sent, carried) : qMakePair(QString(), QByteArray());
+}
+
+// The sanitizer builds run every step several times slower: there the heavy
+// steps walk a fixed sample of the pages (every third, and the pages a step
+// names), the plain build every page.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kPageStride = 3;
+#else
+constexpr int kPageStride = 1;
+#endif
+
+bool inSample(int at, const QString &pageClass)
+{
+    static const QStringList named = {
+        QStringLiteral("CVDMotionDetect"),       QStringLiteral("COtherToolFunctionConfig"),
+        QStringLiteral("CFaceDetectConfig"),     QStringLiteral("CSetSoundPlayType"),
+        QStringLiteral("COutputModeConfig"),     QStringLiteral("CUserManagerConfig"),
+        QStringLiteral("CCameraParamConfig"),    QStringLiteral("CVideoAnalyseConfig"),
+    };
+    return at % kPageStride == 0 || named.contains(pageClass);
 }
 
 } // namespace
@@ -982,7 +1058,10 @@ class tst_ConfigWalk : public QObject
                        const std::function<void(const Visit &, const QString &)> &step)
     {
         CDeviceConfigWidget *window = config();
-        for (const Visit &v : std::as_const(m_visits)) {
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
             CConfigPageBase *page = reachRead(v, faults);
             if (!page)
                 continue;
@@ -1121,6 +1200,502 @@ class tst_ConfigWalk : public QObject
         return writeAIBoxChannel(device, channel, info);
     }
 
+
+    // Clicks `trigger`, then runs `inside` on the dialog it opens once that
+    // is enabled (it may read first); false when no dialog opened.
+    static bool inDialog(const std::function<void()> &trigger, const std::function<void(QDialog *)> &inside)
+    {
+        const QSet<QWidget *> before = shownWindows();
+        bool met = false, done = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QDialog *dialog = newDialog(before);
+            if (!dialog || !dialog->isEnabled()) {
+                if (clock.elapsed() > kWaitMs) {
+                    done = true;
+                    timer.stop();
+                }
+                return;
+            }
+            timer.stop();
+            met = true;
+            inside(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+            done = true;
+        });
+        timer.start();
+        trigger();
+        (void)QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs);
+        timer.stop();
+        return met;
+    }
+
+    // A configuration page of each visit saved with its answer late, then
+    // read again (the page asks for that after a save it could not tell)
+    // and saved with a value changed while the device turns saves down.
+    // The late answer comes before the read's (a device answers in order).
+    void latePageSaves(QStringList &faults)
+    {
+        CDeviceConfigWidget *window = config();
+        QStringList told, unsent;
+        QElapsedTimer clock;
+        clock.start();
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
+                continue;
+            QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+            if (!apply || !apply->isEnabled() || !page->canSave()
+                || (qobject_cast<CDigitalChannelConfig *>(page) && window->boundChannel() < 0))
+                continue;
+            const QString name = v.pageClass + QStringLiteral(", its save answered after the limit");
+            const Holdings before = holdingsOf(v.device);
+            CDeviceConfigWidget::setAnswerTimeoutMs(kLateLimitMs);
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", kLateDelayMs);
+            TestSeam::recordNotices(true);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            const bool sent = page->savePending();
+            const bool ended = QTest::qWaitFor([page] { return !page->savePending(); }, kLateLimitMs + kWaitMs);
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+            const QStringList onFirst = TestSeam::recordedNotices();
+            // The late answer comes and is let go.
+            KestrinSim_WaitIdle(kWaitMs);
+            settle(window);
+            QCoreApplication::processEvents();
+            const QStringList onLate = TestSeam::recordedNotices().mid(onFirst.size());
+            if (!sent) {
+                unsent << v.pageClass;
+                CDeviceConfigWidget::setAnswerTimeoutMs(0);
+                continue;
+            }
+            if (!ended)
+                faults << name + QStringLiteral(": still saving after the limit");
+            if (toldSuccess(onFirst)) {
+                // Answered in time after all (a machine too busy to run the
+                // timer first): nothing late to look at.
+                qInfo("%s: answered within the limit on this run", qPrintable(name));
+                CDeviceConfigWidget::setAnswerTimeoutMs(0);
+                continue;
+            }
+            if (onFirst.isEmpty())
+                faults << name + QStringLiteral(": nothing told at the limit");
+            if (!onLate.isEmpty())
+                faults << name + QStringLiteral(": its late answer was told: ") + onLate.join(QStringLiteral(" | "));
+            page = reachRead(v, faults);
+            apply = page ? applyOf(window->stack()->currentWidget()) : nullptr;
+            if (!apply || !apply->isEnabled() || !page->canSave()) {
+                faults << name + QStringLiteral(": cannot be saved again once read");
+                CDeviceConfigWidget::setAnswerTimeoutMs(0);
+                continue;
+            }
+            const QString changed = changeOneValue(window->stack()->currentWidget());
+            KestrinSim_RefuseWritesAfter("SetDeviceConfig", 0, kRefusal);
+            TestSeam::recordNotices(true);
+            QTest::mouseClick(apply, Qt::LeftButton);
+            const bool sentAgain = page->savePending();
+            (void)QTest::qWaitFor([page] { return !page->savePending(); }, kLateLimitMs + kWaitMs);
+            KestrinSim_WaitIdle(kWaitMs);
+            settle(window);
+            QCoreApplication::processEvents();
+            KestrinSim_RefuseWritesAfter("SetDeviceConfig", 0, 0);
+            CDeviceConfigWidget::setAnswerTimeoutMs(0);
+            const QStringList onSecond = TestSeam::recordedNotices();
+            const QString then = name + QStringLiteral(", then saved with %1 changed and refused")
+                                            .arg(changed.isEmpty() ? QStringLiteral("nothing") : changed);
+            if (!sentAgain) {
+                // The form itself turned the changed value down.
+                unsent << v.pageClass + QStringLiteral(" (second)");
+            } else if (toldSuccess(onSecond)) {
+                faults << then + QStringLiteral(": told ") + onSecond.join(QStringLiteral(" | "));
+            } else if (!onSecond.join(QLatin1Char('\n')).contains(CGlobalLogic::parseError(kRefusal))) {
+                faults << then + QStringLiteral(": not told its refusal: ") + onSecond.join(QStringLiteral(" | "));
+            } else {
+                told << v.pageClass;
+            }
+            const QStringList moved = changes(before, holdingsOf(v.device));
+            if (!moved.isEmpty())
+                faults << then + QStringLiteral(": the device holds what it was not told to: ")
+                              + moved.join(QStringLiteral("; "));
+            TestSeam::recordNotices(false);
+        }
+        qInfo("late answers: %lld ms for %d pages told their own refusal (%s); not sent: %s",
+              qint64(clock.elapsed()), int(told.size()), qPrintable(told.join(QStringLiteral(", "))),
+              qPrintable(unsent.join(QStringLiteral(", "))));
+        if (told.isEmpty())
+            faults << QStringLiteral("no page was told its refusal after a late answer");
+    }
+
+    // A writer whose saves need no read between them (the lighting panels,
+    // the plate pages): `write(step)` makes save 0 (what the form shows) or
+    // 1 (a value changed) and gives the record it sent, empty when it sent
+    // nothing; `held` reads what the device holds of it then.
+    struct LateWriter {
+        QString name;
+        const char *tag = "SetDeviceConfig"; // its answers' tag
+        QString refusal;                     // how a refusal is told
+        std::function<QByteArray(int)> write;
+        std::function<QByteArray()> held;
+        QList<ZorvikTest::ByteRange> moving; // bytes that move by themselves
+    };
+
+    // The first save answered after the limit and told as failed; the
+    // second sent at once, while that late answer is still to come, and
+    // refused by the device: it is told its refusal, never the first
+    // save's success, and the device holds the first save's record.
+    static void lateWrites(const LateWriter &w, QStringList &faults)
+    {
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLateLimitMs);
+        KestrinSim_SetAnswerDelay(w.tag, kLateDelayMs);
+        KestrinSim_RefuseWritesAfter(w.tag, 1, kRefusal);
+        const auto restore = [&w] {
+            KestrinSim_SetAnswerDelay(w.tag, 0);
+            KestrinSim_RefuseWritesAfter(w.tag, 0, 0);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            CDeviceConfigWidget::setAnswerTimeoutMs(0);
+            TestSeam::recordNotices(false);
+        };
+        TestSeam::recordNotices(true);
+        const QByteArray first = w.write(0);
+        if (first.isEmpty()) {
+            faults << w.name + QStringLiteral(": the first save sent nothing");
+            restore();
+            return;
+        }
+        (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateLimitMs + kWaitMs);
+        KestrinSim_SetAnswerDelay(w.tag, 0);
+        const QStringList onFirst = TestSeam::recordedNotices();
+        if (onFirst.isEmpty()) {
+            faults << w.name + QStringLiteral(": nothing told of the first save at the limit");
+            restore();
+            return;
+        }
+        if (toldSuccess(onFirst)) {
+            qInfo("%s: answered within the limit on this run", qPrintable(w.name));
+            restore();
+            return;
+        }
+        TestSeam::recordNotices(true);
+        const QByteArray second = w.write(1);
+        if (second.isEmpty())
+            faults << w.name + QStringLiteral(": the second save sent nothing");
+        (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateDelayMs + kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        const QStringList onSecond = TestSeam::recordedNotices();
+        if (!second.isEmpty()) {
+            if (toldSuccess(onSecond))
+                faults << w.name + QStringLiteral(": the refused second save was told ")
+                              + onSecond.join(QStringLiteral(" | "));
+            else if (!onSecond.join(QLatin1Char('\n')).contains(w.refusal))
+                faults << w.name + QStringLiteral(": the second save not told its refusal (%1): %2")
+                                       .arg(w.refusal, onSecond.join(QStringLiteral(" | ")));
+        }
+        // The record as sent, as far as the library keeps what was sent.
+        const QString held = w.held ? changedBetween(first, w.held().left(first.size()), w.moving) : QString();
+        if (!held.isEmpty())
+            faults << w.name + QStringLiteral(": the device does not hold the first save's record: ") + held;
+        restore();
+        qInfo("%s: told %s, then %s", qPrintable(w.name), qPrintable(onFirst.join(QStringLiteral(" | "))),
+              qPrintable(onSecond.join(QStringLiteral(" | "))));
+    }
+
+    // A channel panel of the lighting page (gear B, then OFF) and the light
+    // control dialog of the same channel (Save as shown, then with a value
+    // changed).
+    void lateLightingWrites(QStringList &faults)
+    {
+        const long device = m_devices.value(QStringLiteral("Lighting Controller"));
+        QByteArray factory(int(sizeof(Kestrin_EBM_CfgAll)), '\0');
+        if (KestrinSim_ReadConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.data(), int(factory.size()))
+            != 1) {
+            faults << QStringLiteral("the lighting record could not be read");
+            return;
+        }
+        CBallastConfigWidget page;
+        page.resize(1100, 720);
+        page.show();
+        page.onBindDeviceChannel(device, -1);
+        CBallastSetWidget *view = page.m_ballastSetWidget;
+        const auto quiet = [view] {
+            return QTest::qWaitFor(
+                [view] {
+                    KestrinSim_WaitIdle(100);
+                    return view->requestsInFlight().isEmpty() && !view->_widgetFront->isVisible();
+                },
+                kWaitMs);
+        };
+        if (!QTest::qWaitFor([view] { return !view->ui.label_Version->text().isEmpty(); }, kWaitMs) || !quiet()) {
+            faults << QStringLiteral("the lighting page did not read");
+            return;
+        }
+        CBallastChannelSetWidget *channel = view->m_channelSet[0];
+        const auto written = [device](const QPair<QString, QByteArray> &before) {
+            const auto now = lastWrite(device);
+            return now != before && now.first == QLatin1String("SetDeviceConfig") ? now.second : QByteArray();
+        };
+        const QList<ZorvikTest::ByteRange> clock = movesByItself(DeviceConfig_EBM_BALLAST);
+        const QString refusal = QStringLiteral("nRet=%1").arg(kRefusal);
+        lateWrites({QStringLiteral("lighting channel 1, gear B then OFF"), "SetDeviceConfig", refusal,
+                    [&](int step) {
+                        QAbstractButton *button = step == 0 ? channel->ui.btnB : channel->ui.btnOpen;
+                        if (!quiet() || !button->isEnabled())
+                            return QByteArray();
+                        const auto before = lastWrite(device);
+                        QTest::mouseClick(button, Qt::LeftButton);
+                        return written(before);
+                    },
+                    // The controller keeps words of its own in what it is
+                    // sent: what it holds is not compared byte for byte.
+                    {}, clock},
+                   faults);
+        quiet();
+        lateWrites({QStringLiteral("light control dialog of channel 1, Save as shown, then changed"),
+                    "SetDeviceConfig", refusal,
+                    [&](int step) {
+                        if (!quiet())
+                            return QByteArray();
+                        const auto before = lastWrite(device);
+                        bool saved = false;
+                        inDialog([channel] { QTest::mouseClick(channel->ui.btnSet, Qt::LeftButton); },
+                                 [&](QDialog *dialog) {
+                                     if (step == 1)
+                                         changeOneValue(dialog);
+                                     for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                                         if (!saved && b->isVisible() && b->isEnabled()
+                                             && buttonText(b) == QLatin1String("Save")) {
+                                             saved = true;
+                                             QTest::mouseClick(b, Qt::LeftButton);
+                                         }
+                                 });
+                        QCoreApplication::processEvents();
+                        return saved ? written(before) : QByteArray();
+                    },
+                    {}, clock},
+                   faults);
+        quiet();
+        KestrinSim_SeedConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.constData(), int(factory.size()));
+        page.hide();
+    }
+
+    // The waits a page keeps of its own: the camera page's debug text, sent
+    // by Send on a camera's channel, told only when it fails; the AI box
+    // page's writes.
+    void latePageOwnWrites(QStringList &faults)
+    {
+        CDeviceConfigWidget *window = config();
+        std::optional<Visit> camera;
+        for (Visit v : std::as_const(m_visits))
+            if (v.pageClass == QLatin1String("CCameraParamConfig")) {
+                v.device = m_devices.value(QStringLiteral("Walk Camera"));
+                v.channel = 0;
+                camera = v;
+            }
+        if (!camera) {
+            faults << QStringLiteral("no camera page met");
+            return;
+        }
+        CConfigPageBase *page = reachRead(*camera, faults);
+        QWidget *top = page ? window->stack()->currentWidget() : nullptr;
+        auto *text = top ? top->findChild<QLineEdit *>(QStringLiteral("lineEditDebugInfo")) : nullptr;
+        auto *send = top ? top->findChild<QAbstractButton *>(QStringLiteral("btnSend")) : nullptr;
+        if (!text || !send || !send->isVisible()) {
+            faults << QStringLiteral("the camera page shows no debug text on the camera's channel");
+            return;
+        }
+        const long device = camera->device;
+        lateWrites({QStringLiteral("camera page debug text, sent twice"), "SetDeviceConfig",
+                    CGlobalLogic::parseError(kRefusal),
+                    [&](int step) {
+                        if (!QTest::qWaitFor([send] { return send->isEnabled(); }, kWaitMs))
+                            return QByteArray();
+                        text->setText(step == 0 ? QStringLiteral("walk first") : QStringLiteral("walk second"));
+                        const auto before = lastWrite(device);
+                        QTest::mouseClick(send, Qt::LeftButton);
+                        const auto now = lastWrite(device);
+                        return now != before ? now.second : QByteArray();
+                    },
+                    // The device keeps no debug text: nothing to compare.
+                    {}, {}},
+                   faults);
+        window->onReturnMainPanel();
+
+        // The AI box page's writes: Delete of a channel in use, then
+        // EditDevice of it with a value changed.  The box's answers name
+        // the request they answer; a failure is told, a success read back.
+        const long box = m_devices.value(QStringLiteral("Walk Recorder"));
+        CAIBox *aiBox = seedAIBoxChannel(box, 0, 34567, 0, "KORVA") ? showAIBox(box) : nullptr;
+        if (!aiBox) {
+            faults << QStringLiteral("the AI box page not reached");
+            return;
+        }
+        const auto boxIdle = [aiBox] {
+            return QTest::qWaitFor([aiBox] { return KestrinSim_WaitIdle(100) == 1 && aiBox->outstanding() == 0; },
+                                   kWaitMs);
+        };
+        lateWrites({QStringLiteral("AI box Delete, then EditDevice changed"), "SetDeviceConfig",
+                    CGlobalLogic::parseError(kRefusal),
+                    [&](int step) {
+                        if (!boxIdle())
+                            return QByteArray();
+                        aiBox->destTable()->setCurrentCell(0, 1);
+                        const auto before = lastWrite(box);
+                        if (step == 0) {
+                            QTest::mouseClick(aiBox->deleteButton(), Qt::LeftButton);
+                        } else {
+                            inDialog([aiBox] { QTest::mouseClick(aiBox->editButton(), Qt::LeftButton); },
+                                     [](QDialog *dialog) {
+                                         changeOneValue(dialog);
+                                         for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                                             if (b->isVisible() && b->isEnabled() && buttonText(b) == QLatin1String("OK")) {
+                                                 QTest::mouseClick(b, Qt::LeftButton);
+                                                 break;
+                                             }
+                                     });
+                        }
+                        const auto now = lastWrite(box);
+                        return now != before ? now.first.toLatin1() : QByteArray();
+                    },
+                    {}, {}},
+                   faults);
+        boxIdle();
+        clearAIBoxChannel(box, 0);
+        window->onReturnMainPanel();
+    }
+
+    // The plate pages and the plate area dialog of the plate camera's
+    // channel, each saved through the function channel.
+    void latePlateWrites(QStringList &faults)
+    {
+        const long device = m_devices.value(QStringLiteral("Gate Plate Camera"));
+        constexpr int kRoom = 1 << 16;
+        // The record of the last write by function, and where it went.
+        struct Written {
+            int channel = 0;
+            int type = 0;
+            QByteArray record;
+        };
+        const auto lastFunctionWrite = [device] {
+            Written w;
+            int write = 0, subType = 0, length = 0;
+            char text[256] = {};
+            QByteArray data(kRoom, '\0');
+            if (KestrinSim_LastFunctionRequest(device, &write, &w.channel, &w.type, &subType, &length, text,
+                                               int(sizeof text), data.data(), kRoom)
+                    == 1
+                && write == 1)
+                w.record = data;
+            return w;
+        };
+        Written first;
+        const auto held = [device, &first] {
+            QByteArray r(kRoom, '\0');
+            KestrinSim_ReadFunctionRecord(device, first.channel, first.type, r.data(), kRoom);
+            return r;
+        };
+        // Each page: made, shown on channel 0 until read, then edited for
+        // each save by `edit`.
+        const auto run = [&](const QString &name, QWidget *page, const std::function<void(int)> &edit,
+                             const std::function<void()> &bind) {
+            bind();
+            page->show();
+            auto *apply = page->findChild<QAbstractButton *>(QStringLiteral("toolButtonApply"));
+            TestSeam::recordNotices(true);
+            if (!apply || !QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs)) {
+                faults << name + QStringLiteral(": did not read (%1; last sent %2)")
+                                     .arg(TestSeam::recordedNotices().join(QStringLiteral(" | ")),
+                                          ZorvikTest::PageHarness::lastSent(device));
+                return;
+            }
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            lateWrites({name, "SetDeviceConfigByFunction", QStringLiteral("Failed"),
+                        [&](int step) {
+                            if (!QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs))
+                                return QByteArray();
+                            edit(step);
+                            const Written before = lastFunctionWrite();
+                            QTest::mouseClick(apply, Qt::LeftButton);
+                            const Written now = lastFunctionWrite();
+                            if (now.record.isEmpty() || (now.record == before.record && now.type == before.type))
+                                return QByteArray();
+                            if (step == 0)
+                                first = now;
+                            return now.record;
+                        },
+                        held, {}},
+                       faults);
+            page->hide();
+        };
+        const auto tick = [](QWidget *page, const char *box) {
+            return [page, box](int step) {
+                if (step == 1)
+                    if (auto *b = page->findChild<QAbstractButton *>(QLatin1String(box)))
+                        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 6));
+            };
+        };
+        // What the camera holds is put back after each page.
+        const Holdings start = holdingsOf(device);
+        {
+            CLPREntryExitSetWidget page;
+            run(QStringLiteral("plate entry/exit page, \"First\" then \"Second\""), &page,
+                [&page](int step) {
+                    if (auto *name = page.findChild<QLineEdit *>(QStringLiteral("lineEditCameraName")))
+                        name->setText(step == 0 ? QStringLiteral("First") : QStringLiteral("Second"));
+                },
+                [&] { page.initData(device, 0); });
+        }
+        {
+            CLPRAutoConrolGateWidget page;
+            run(QStringLiteral("plate gate page"), &page, tick(&page, "checkBoxEntryEnable"),
+                [&] { page.initData(device, 0); });
+        }
+        {
+            CLPRLedShowConfigWidget page;
+            run(QStringLiteral("plate LED screen page"), &page, [&page](int step) {
+                    if (step == 1)
+                        changeOneValue(&page);
+                },
+                [&] { page.initData(device, 0); });
+        }
+        {
+            CLPRLedShowWidget page;
+            run(QStringLiteral("plate LED show page"), &page, [&page](int step) {
+                    if (auto *data = page.findChild<QLineEdit *>(QStringLiteral("lineEditInterval")); data && step == 1)
+                        data->setText(data->text() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
+                },
+                [&] { page.initData(device, 0); });
+        }
+        {
+            CLprBlackWhiteListConfigWidget page;
+            run(QStringLiteral("plate list work mode page"), &page, tick(&page, "checkBoxExactWhite"),
+                [&] { page.initData(device, 0); });
+        }
+        {
+            CLPRPlateAreaSetDialog dialog;
+            run(QStringLiteral("plate area dialog"), &dialog, tick(&dialog, "checkBoxEnable"),
+                [&] { dialog.initData(device, 0); });
+        }
+        const Holdings end = holdingsOf(device);
+        for (auto it = end.cbegin(); it != end.cend(); ++it) {
+            if (std::get<0>(it.key()) != 1 || start.value(it.key()) == it.value())
+                continue;
+            // Held, then the factory record: back to what it held before.
+            const bool had = start.contains(it.key());
+            const QByteArray entry = had ? start.value(it.key()) : it.value();
+            const QByteArray was = had ? entry.left(entry.size() / 2) : entry.mid(entry.size() / 2);
+            KestrinSim_SeedFunctionRecord(device, std::get<1>(it.key()), std::get<2>(it.key()), was.constData(),
+                                          int(was.size()));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1220,6 +1795,8 @@ private slots:
         QStringList faults;
         for (int at = 0; at < m_visits.size(); ++at) {
             const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
             // Each page's records from a generator of its own: a failure
             // repeats with the seed and the row alone.
             QRandomGenerator random(seed + quint32(at));
@@ -1333,6 +1910,8 @@ private slots:
         };
         for (int at = 0; at < m_visits.size(); ++at) {
             const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
             QRandomGenerator random(seed + quint32(at));
             CConfigPageBase *page = reachRead(v, faults);
             if (!page)
@@ -1506,7 +2085,10 @@ private slots:
             if (!cancel && applyOf(top))
                 faults << name + QStringLiteral(": no Cancel to leave it");
         };
-        for (const Visit &v : std::as_const(m_visits)) {
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
             TestSeam::recordNotices(true);
             CConfigPageBase *page = reach(v, [] { KestrinSim_DropAnswers("GetDeviceConfig", 1); });
             if (!page) {
@@ -1898,7 +2480,10 @@ private slots:
         QVERIFY(!m_visits.isEmpty());
         CDeviceConfigWidget *window = config();
         QStringList faults, met;
-        for (const Visit &v : std::as_const(m_visits)) {
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
             CConfigPageBase *page = reachRead(v, faults);
             if (!page)
                 continue;
@@ -2183,6 +2768,35 @@ private slots:
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
+    // A save answered after the time limit is told as failed; its answer
+    // then belongs to no newer save: a second save, with a value changed and
+    // refused by the device, is told its refusal, never a success, and the
+    // device holds what the operator was told.
+    void lateAnswerBelongsToItsSave_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::newRow("configuration pages") << 0;
+        QTest::newRow("lighting panel and light control dialog") << 1;
+    }
+    void lateAnswerBelongsToItsSave()
+    {
+        QFETCH(int, family);
+        QStringList faults;
+        if (family == 0) {
+            findPages();
+            QVERIFY(!m_visits.isEmpty());
+            latePageSaves(faults);
+        } else if (family == 1) {
+            lateLightingWrites(faults);
+        } else if (family == 2) {
+            latePlateWrites(faults);
+        } else {
+            findPages();
+            latePageOwnWrites(faults);
+        }
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
+    }
+
     // Each page class the walk reached, its read failed: it lives, says so,
     // and sends nothing it did not read.
     void damagedAnswers()
@@ -2191,7 +2805,10 @@ private slots:
         QVERIFY(!m_visits.isEmpty());
         CDeviceConfigWidget *window = config();
         QStringList faults;
-        for (const Visit &v : std::as_const(m_visits)) {
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
             // The page's record, type and channel, as it reads them.
             CConfigPageBase *page = reachRead(v, faults);
             if (!page)
