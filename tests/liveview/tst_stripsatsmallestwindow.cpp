@@ -12,13 +12,16 @@
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
+#include "core/systemstate.h"
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "kestrinsim.h"
+#include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/cvtoolbtnpanel.h"
 #include "playback/cplaybacktoolbtnpanel.h"
 #include "playback/cplaybackwidget.h"
+#include "playback/ctabwidget.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
 
@@ -227,6 +230,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(monitor->GetActiveWndNo(), 1, kWaitMs);
         monitor->onActiveWnd(0);
         CVToolBtnPanel *strip = monitor->toolPanel();
+        // The active channel's volume answer as a device with sound gives
+        // it: the volume group shows beside the tour group.
+        tagKestrin_ALL_Volume volume{};
+        volume.bSupport = true;
+        volume.vVolume[0].nLeftVolume = volume.vVolume[0].nRightVolume = 100;
+        strip->UpdateDevVolume(&volume);
         QTRY_VERIFY_WITH_TIMEOUT(strip->volumeGroup()->isVisible(), kWaitMs);
         QVERIFY(strip->tourButton()->isVisible());
         QVERIFY(strip->tourTaskBox()->isVisible());
@@ -266,7 +275,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(stripFaults(window, playback->toolBar(),
                                               {playback->searchTabs(), playback->sideToggle()}),
                                   QStringList(), kWaitMs);
-        window->grab().save(QStringLiteral("/tmp/x/playback-%1-%2-%3.png").arg(theme).arg(source).arg(view));
     }
 };
 

@@ -1872,6 +1872,12 @@ private slots:
         CVToolBtnPanel *strip = monitor->toolPanel();
         QTRY_VERIFY_WITH_TIMEOUT(monitor->GetActiveWndNo() == 1, kWaitMs);
         monitor->onActiveWnd(0);
+        // The active channel's volume answer as a device with sound gives
+        // it: the volume group shows beside the tour group.
+        tagKestrin_ALL_Volume volume{};
+        volume.bSupport = true;
+        volume.vVolume[0].nLeftVolume = volume.vVolume[0].nRightVolume = 100;
+        strip->UpdateDevVolume(&volume);
         QTRY_VERIFY_WITH_TIMEOUT(strip->volumeGroup()->isVisible(), kWaitMs);
         Faults faults;
         const QString name = QStringLiteral("Monitor strip, a pane active") + at;
