@@ -165,12 +165,7 @@ CPlaybackToolBtnPanel::CPlaybackToolBtnPanel(QWidget *parent) : QWidget(parent)
         if (side == 0)
             layout->addWidget(group);
     }
-    // Room before the split list where the strip has it; it gives way first
-    // on a narrow strip (the window at its smallest with the file tools
-    // shown), so no control runs past the strip's end.
-    _lableSpace->setMinimumWidth(0);
-    _lableSpace->setMaximumWidth(scaled(100));
-    _lableSpace->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    _lableSpace->setFixedWidth(scaled(100));
     layout->addWidget(_lableSpace);
     layout->addWidget(comboboxWndMode, 0, Qt::AlignBottom);
 }

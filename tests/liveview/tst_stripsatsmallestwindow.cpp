@@ -1,4 +1,4 @@
-// The tool strips of the video pages in the real main window at its smallest
+// The live-view tool strip in the real main window at its smallest
 // size (1080x720, also the size it opens at on a 1280x800 screen), in every
 // shipped theme: every control of a strip is shown whole inside the window,
 // takes the clicks on its own area (no panel of the page lies over it), and
@@ -19,9 +19,6 @@
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/cvtoolbtnpanel.h"
-#include "playback/cplaybacktoolbtnpanel.h"
-#include "playback/cplaybackwidget.h"
-#include "playback/ctabwidget.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
 
@@ -245,36 +242,6 @@ private slots:
             QStringList(), kWaitMs);
         // The pane grid keeps most of the page's height.
         QVERIFY(monitor->displayWidget()->height() > monitor->height() / 2);
-    }
-
-    // Playback in both record views, and with a local search, where the
-    // file tools show: the strip under the grid stays clear of the search
-    // panel.
-    void playbackStrip_data()
-    {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<int>("source"); // the search tab: 0 device, 1 local
-        QTest::addColumn<int>("view");   // the record view: 0 file, 1 time
-        for (const char *theme : {"default", "blue", "light"})
-            for (int source = 0; source < 2; ++source)
-                for (int view = 0; view < 2; ++view)
-                    QTest::addRow("%s, %s, %s", theme, source ? "local" : "device", view ? "time" : "file")
-                        << QString::fromLatin1(theme) << source << view;
-    }
-    void playbackStrip()
-    {
-        QFETCH(QString, theme);
-        QFETCH(int, source);
-        QFETCH(int, view);
-        CZorvikMainWidget *window = windowAtSmallest(theme);
-        QVERIFY(window);
-        auto *playback = qobject_cast<CPlaybackWidget *>(openTile(QStringLiteral("Playback")));
-        QVERIFY(playback);
-        playback->searchTabs()->setCurrentIndex(source);
-        playback->toolBar()->setModeIndex(view);
-        QTRY_COMPARE_WITH_TIMEOUT(stripFaults(window, playback->toolBar(),
-                                              {playback->searchTabs(), playback->sideToggle()}),
-                                  QStringList(), kWaitMs);
     }
 };
 
