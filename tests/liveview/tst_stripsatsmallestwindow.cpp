@@ -229,6 +229,7 @@ private slots:
         CVToolBtnPanel *strip = monitor->toolPanel();
         // The active channel's volume answer as a device with sound gives
         // it: the volume group shows beside the tour group.
+        QTRY_COMPARE_WITH_TIMEOUT(monitor->pendingRequests(), 0, kWaitMs);
         tagKestrin_ALL_Volume volume{};
         volume.bSupport = true;
         volume.vVolume[0].nLeftVolume = volume.vVolume[0].nRightVolume = 100;

@@ -1835,7 +1835,10 @@ private slots:
                         points << QPoint(x, y);
                 }
             const double share = shownShare(shown, own.convertToFormat(QImage::Format_RGB32), points);
-            if (share < 0.9)
+            // A control's own grab lacks what its parent draws under its
+            // see-through parts (a slider's groove): a share well above what
+            // a panel over it leaves.
+            if (share < 0.6)
                 faults.add(name, w, QStringLiteral("covered: %1% of it shown").arg(qRound(share * 100)));
         }
         if (controls == 0)
@@ -1874,6 +1877,7 @@ private slots:
         monitor->onActiveWnd(0);
         // The active channel's volume answer as a device with sound gives
         // it: the volume group shows beside the tour group.
+        QTRY_COMPARE_WITH_TIMEOUT(monitor->pendingRequests(), 0, kWaitMs);
         tagKestrin_ALL_Volume volume{};
         volume.bSupport = true;
         volume.vVolume[0].nLeftVolume = volume.vVolume[0].nRightVolume = 100;
