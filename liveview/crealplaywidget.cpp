@@ -114,9 +114,10 @@ void CRealPlayWidget::buildLayout()
     pSystemStatePanel = new CSystemState(this);
     under->addWidget(pSystemStatePanel, 0, 0, 3, 3);
     _toolBtnPanel = new CVToolBtnPanel(kModes, kModeCount, this, 0);
-    _toolBtnPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    _toolBtnPanel->setMinimumWidth(int(750 * scale));
-    _toolBtnPanel->setMaximumSize(65535, int(70 * scale));
+    // The strip takes the width left beside the state panel and wraps its
+    // groups into a second row where one row does not fit (the window at its
+    // smallest): a fixed least width would run it under the device tree.
+    _toolBtnPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     _toolBtnPanel->setObjectName(QStringLiteral("VToolBtnPanel"));
     under->addWidget(_toolBtnPanel, 1, 4, 1, 8);
     video->addLayout(under);

@@ -1,5 +1,7 @@
 #include "cvtoolbtnpanel.h"
 
+#include "cwrapstriplayout.h"
+
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -19,6 +21,7 @@
 
 namespace {
 constexpr int kRowMarginTopBottomPx = 5;
+constexpr int kRowSpacingPx = 6;
 constexpr int kSplitGroupMinWidthPx = 360;
 constexpr int kGroupSpacingPx = 10;
 constexpr int kGroupMarginTopBottomPx = 4;
@@ -64,8 +67,12 @@ CVToolBtnPanel::CVToolBtnPanel(const int *modes, int count, QWidget *parent, int
     std::memset(&m_volume, 0, sizeof m_volume);
     const bool functions = hideFunctions == 0;
 
-    auto *row = new QHBoxLayout(this);
+    // The groups stand in one row, the function and volume groups at its
+    // right end; a strip too narrow for that (the main window at its
+    // smallest) puts them in a second row instead of cutting them off.
+    auto *row = new CWrapStripLayout(this, scaled(kRowSpacingPx), scaled(kSpacerWidthPx));
     row->setContentsMargins(0, kRowMarginTopBottomPx, 0, kRowMarginTopBottomPx);
+    row->setPushIndex(1);
 
     // The split layouts.
     auto *splitBox = new QGroupBox(this);
@@ -94,11 +101,8 @@ CVToolBtnPanel::CVToolBtnPanel(const int *modes, int count, QWidget *parent, int
         _cmbTourTask->hide();
 
     row->addWidget(splitBox);
-    row->addStretch(1);
 
     if (functions) {
-        auto *spacer = spacerFrame(this, QSize(scaled(kSpacerWidthPx), scaled(kSpacerHeightPx)));
-        row->addWidget(spacer);
         auto *functionBox = new QGroupBox(this);
         functionBox->setObjectName(QLatin1String(kGroupName));
         functionBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -145,10 +149,6 @@ CVToolBtnPanel::CVToolBtnPanel(const int *modes, int count, QWidget *parent, int
     volumeRow->addWidget(_volumeLabel);
     _groupBoxVolume->hide();
     row->addWidget(_groupBoxVolume);
-
-    auto *tail = new QFrame(this);
-    tail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    row->addWidget(tail);
 
     // A split click is refused while the program forbids layout changes.
     connect(m_splitGroup, &QButtonGroup::idClicked, this, &CVToolBtnPanel::onGroupBtnClicked);

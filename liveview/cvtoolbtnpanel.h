@@ -1,7 +1,9 @@
 // The strip of buttons under a video grid.  It offers one button per split
 // layout and, unless the owner leaves them out, the function buttons
 // (maximise, save view, tour with its tour-group selector), plus a volume
-// control for the channel of the active pane.  The panel does no work
+// control for the channel of the active pane.  The groups stand in one row
+// while the strip is wide enough and wrap into a second row when it is not,
+// so the strip's least width is that of its widest group.  The panel does no work
 // itself: it keeps the active channel's volume record and reports what the
 // operator does through its signals.
 //

@@ -46,6 +46,7 @@
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
+#include "liveview/cvtoolbtnpanel.h"
 #include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/cvideoframe.h"
 #include "liveview/videownd/cvideownd.h"
@@ -1909,6 +1910,91 @@ private slots:
         drawn(window);
         QVERIFY2(pictureMoves(grid, 0), "the picture stands still after full screen");
         window->screen()->grabWindow(0).save(shots + QStringLiteral("/after.png"));
+    }
+
+    // Each control of a page's tool strip as the screen shows it: inside the
+    // window and drawn by the control itself (no panel of the page over it),
+    // judged at the points where the control draws an edge of its own.
+    static void judgeStripShown(QWidget *window, QWidget *strip, const QImage &screen, const QString &name,
+                                Faults &faults)
+    {
+        int controls = 0;
+        for (QWidget *w : strip->findChildren<QWidget *>()) {
+            if (!isControl(w) || w->isWindow() || !w->isVisible())
+                continue;
+            ++controls;
+            const QRect rect(w->mapTo(window, QPoint(0, 0)), w->size());
+            if (!window->rect().contains(rect)) {
+                faults.add(name, w, QStringLiteral("runs out of the %1x%2 window").arg(window->width()).arg(window->height()));
+                continue;
+            }
+            const QImage own = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage shown = screen.copy(rect);
+            QList<QPoint> points;
+            for (int y = 0; y + 1 < own.height(); ++y)
+                for (int x = 0; x + 1 < own.width(); ++x) {
+                    const QRgb p = own.pixel(x, y);
+                    const QRgb right = own.pixel(x + 1, y);
+                    const QRgb below = own.pixel(x, y + 1);
+                    if (qAlpha(p) == 255 && ((qAlpha(right) == 255 && contrast(p, right) >= 2.0)
+                                             || (qAlpha(below) == 255 && contrast(p, below) >= 2.0)))
+                        points << QPoint(x, y);
+                }
+            const double share = shownShare(shown, own.convertToFormat(QImage::Format_RGB32), points);
+            // A control's own grab lacks what its parent draws under its
+            // see-through parts (a slider's groove): a share well above what
+            // a panel over it leaves.
+            if (share < 0.6)
+                faults.add(name, w, QStringLiteral("covered: %1% of it shown").arg(qRound(share * 100)));
+        }
+        if (controls == 0)
+            faults.add(name, strip, QStringLiteral("no control shown"));
+    }
+
+    // The Monitor page's strip under the grid with a pane playing and
+    // active (its volume group beside the tour group), with the main window
+    // at the size it opens at on this screen and at its smallest: every
+    // control shown whole, none under the device tree or the state panel.
+    void monitorStripAtTheScreensSizes_data() { addWindowSizeRows(); }
+    void monitorStripAtTheScreensSizes()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        QFETCH(QSize, size);
+        SizedWindow sized;
+        QVERIFY(sizeWindow(sized, size));
+        CZorvikMainWidget *window = sized.window;
+        const QString at = QStringLiteral(" %1x%2").arg(size.width()).arg(size.height());
+        const QString screen = QStringLiteral("screen %1x%2")
+                                   .arg(window->screen()->geometry().width())
+                                   .arg(window->screen()->geometry().height());
+        auto *monitor = qobject_cast<CRealPlayWidget *>(openTile(window, QStringLiteral("Monitor")));
+        QVERIFY(monitor);
+        CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
+        auto stop = qScopeGuard([this, window, monitor] {
+            monitor->onStopDevice(m_recorder);
+            CRealPlayWidget::setMemoryProbe({});
+            window->onSelectedFuction(0);
+        });
+        monitor->SetActiveWndNo(0);
+        emit monitor->deviceTreeWidget()->realPlay(m_recorder, 0, 0, 0);
+        CVToolBtnPanel *strip = monitor->toolPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(monitor->GetActiveWndNo() == 1, kWaitMs);
+        monitor->onActiveWnd(0);
+        // The active channel's volume answer as a device with sound gives
+        // it: the volume group shows beside the tour group.
+        QTRY_COMPARE_WITH_TIMEOUT(monitor->pendingRequests(), 0, kWaitMs);
+        tagKestrin_ALL_Volume volume{};
+        volume.bSupport = true;
+        volume.vVolume[0].nLeftVolume = volume.vVolume[0].nRightVolume = 100;
+        strip->UpdateDevVolume(&volume);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->volumeGroup()->isVisible(), kWaitMs);
+        Faults faults;
+        const QString name = QStringLiteral("Monitor strip, a pane active") + at;
+        settle(monitor);
+        judge(window, monitor, name, screen, faults);
+        judgeStripShown(window, strip, screenOf(window), name, faults);
+        report(faults);
     }
 
     // Playback after a search of the day on the recorder's first channels.
