@@ -81,13 +81,16 @@ private:
 // still owed: what it tells once its own is in.
 struct CPooledAnswers {
     int taken = 0; // answers that may have been another write's
+    bool failed = false;
     int firstFailure = 0;
     static bool good(int result) { return result > 0 || result == -100; }
     void absorb(int result)
     {
         ++taken;
-        if (!good(result) && firstFailure == 0)
+        if (!good(result) && !failed) {
+            failed = true;
             firstFailure = result;
+        }
     }
     // The result told with the last answer: a failure among them wins (0
     // reads as the library's "failed", -1).
@@ -95,9 +98,10 @@ struct CPooledAnswers {
     {
         if (taken == 0)
             return last;
-        if (firstFailure != 0)
-            return firstFailure;
-        return good(last) ? last : (last == 0 ? -1 : last);
+        const int failure = failed ? firstFailure : (good(last) ? 1 : last);
+        if (!failed && good(last))
+            return last;
+        return failure == 0 ? -1 : failure;
     }
 };
 

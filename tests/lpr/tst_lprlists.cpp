@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "core/answerwait.h"
 
 #include "core/ini/cmainini.h"
 #include "lprworld.h"
@@ -333,11 +334,18 @@ private slots:
                                   (QStringList{QStringLiteral("Import White ListFailed"),
                                                QStringLiteral("Export Black ListFailed")}),
                                   kWaitMs);
-        // Answered in time, the page tells the answer alone.
+        // While the lost answer may still come, the next export of that list
+        // cannot tell its own answer from it: it is told failed, never a
+        // success it may not have had.
+        QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 3, kWaitMs);
+        QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Export Black ListFailed"));
+        // Once no lost answer is awaited, the page tells the answer alone.
+        QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 100);
         QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Export Black ListSuccess")), kWaitMs);
         QTest::qWait(400);
-        QCOMPARE(TestSeam::recordedNotices().size(), 3);
+        QCOMPARE(TestSeam::recordedNotices().size(), 4);
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
