@@ -195,6 +195,13 @@ int main(int argc, char *argv[])
     const QString programPath = QCoreApplication::applicationFilePath();
     QCoreApplication::setApplicationName(Startup::applicationNameFromPath(programPath));
     const QString appName = QCoreApplication::applicationName();
+    // The guard comes before the first settings read: a start that finds the
+    // program running changes no file of it (the settings read keeps a
+    // damaged config.ini aside, and the running program's notice is its own).
+    CSingleInstanceGuard guard(appName);
+    const bool firstInstance = guard.acquire();
+    if (!firstInstance)
+        CMainIni::leaveFilesAlone();
     const QString language = CMainIni::currentLanguage();
 
     // A missing translation file leaves that translator empty.
@@ -219,8 +226,7 @@ int main(int argc, char *argv[])
         QApplication::setFont(font);
     }
 
-    CSingleInstanceGuard guard(appName);
-    if (!guard.acquire()) {
+    if (!firstInstance) {
         CMessageBox::information(nullptr, QString(),
                                  QStringLiteral("%1 %2").arg(appName, QCoreApplication::translate("main", "is running")),
                                  QCoreApplication::translate("main", "OK"));

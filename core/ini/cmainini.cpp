@@ -18,6 +18,10 @@
 #include <limits>
 
 namespace {
+// A process that found the program running already reads the settings to
+// say so, and changes no file of the running program.
+bool g_leaveFilesAlone = false;
+
 // A size from the file (scaled) as an int: a number no screen could use
 // stops at the ends of the range instead of overflowing; not a number is 0.
 int clampedInt(double value)
@@ -259,14 +263,23 @@ QString CMainIni::GetINCConfigPath()
     return path;
 }
 
+void CMainIni::leaveFilesAlone()
+{
+    g_leaveFilesAlone = true;
+}
+
 void CMainIni::setProgramValue(const QString &k, const QVariant &value)
 {
+    if (g_leaveFilesAlone)
+        return;
     CIniFile ini(programIniPath());
     ini.setValue(k, value);
 }
 
 void CMainIni::setUserValue(const QString &k, const QVariant &value)
 {
+    if (g_leaveFilesAlone)
+        return;
     // Writing creates the user's folder when it is not there yet.
     PrivateFile::makeFolder(userDir());
     CIniFile ini(userIniPath());
@@ -358,7 +371,7 @@ namespace {
 // from their defaults) and the operator is told.
 void keepDamagedIniAside(const QString &path)
 {
-    if (!isDamagedIni(path))
+    if (g_leaveFilesAlone || !isDamagedIni(path))
         return;
     // Read as it is, its lines would give settings nobody chose, and the
     // next save would write into it: it is kept aside whole and the settings
@@ -544,6 +557,8 @@ void CMainIni::initData()
 // ---------------------------------------------------------------------------
 void CMainIni::saveData()
 {
+    if (g_leaveFilesAlone)
+        return;
     CIniFile ini(programIniPath());
     const float scale = _guiScale > 0.0f ? _guiScale : 1.0f;
     ini.setValue(key("Gui/showtheme"), _bShowTheme);

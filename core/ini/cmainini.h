@@ -44,6 +44,10 @@ public:
     // --- load and save -------------------------------------------------------
     static void initData();
     static void saveData();
+    // From now on this process reads the settings only: a damaged file is
+    // left where it is and nothing is written (a second start that found
+    // the program running).
+    static void leaveFilesAlone();
 
     // --- GUI -----------------------------------------------------------------
     static bool isShowTheme();

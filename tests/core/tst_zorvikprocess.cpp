@@ -276,6 +276,45 @@ private slots:
         QCOMPARE(planLog().last().split(' ').value(1), QByteArray("0"));
     }
 
+    // A second start while the first runs changes no file of the program
+    // folder, also when it finds config.ini damaged: keeping that file aside
+    // is the running program's business, not the start that goes away.
+    void secondStartChangesNoFileOfTheRunningProgram()
+    {
+        writePlan("run\n");
+        auto first = start();
+        QVERIFY(first->waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(planLog().size(), 1, limitMs(20000));
+
+        // The program folder as the first leaves it, with config.ini damaged
+        // (control bytes no editor writes).
+        const QString ini = m_dir->path() + "/config.ini";
+        const QByteArray damaged("[Login]\nautologin=true\n[GUI]\ntheme=\x01\x02\x00x", 39);
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(damaged), damaged.size());
+        }
+        const auto folder = [this] {
+            QStringList names = QDir(m_dir->path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+            names.sort();
+            return names;
+        };
+        const QStringList before = folder();
+
+        auto second = start();
+        QVERIFY(second->waitForFinished(limitMs(20000)));
+        QCOMPARE(second->exitCode(), 0);
+        QVERIFY(second->readAllStandardError().contains(" is running"));
+        QCOMPARE(folder(), before);
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), damaged);
+        QCOMPARE(first->state(), QProcess::Running);
+        ::kill(pid_t(first->processId()), SIGTERM);
+        QVERIFY(first->waitForFinished(limitMs(30000)));
+    }
+
     // A box shown before the event loop runs (the second instance's "is
     // running") is ended by a signal too: the process does not stay.
     void signalEndsABoxBeforeTheEventLoop()
