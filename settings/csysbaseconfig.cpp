@@ -7,6 +7,7 @@
 #include "core/csqllogmanager.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
+#include "core/localtext.h"
 #include "core/platform/autostart.h"
 #include "core/privatefile.h"
 #include "core/security.h"
@@ -450,6 +451,24 @@ void CSysBaseConfig::onApply()
 {
     const std::optional<SettingsUser::Info> user = SettingsUser::current();
 
+    // The library keeps its folders in fields of a fixed size: a folder it
+    // could not keep whole is refused before anything is stored, as a
+    // chosen download folder that is too long is.
+    const struct {
+        QLineEdit *field;
+        const char *tooLong;
+    } libraryFolders[] = {
+        {ui->lineEditPicturePath, QT_TR_NOOP("Picture path is too long, please reset the picture path")},
+        {ui->lineEditDownloadPath, QT_TR_NOOP("Download path is too long, please reset the download path")},
+        {ui->lineEditAlarmRecordPath, QT_TR_NOOP("Alarm record path is too long, please reset the alarm record path")},
+    };
+    for (const auto &folder : libraryFolders) {
+        if (LocalText::toLocal8(forwardSlashes(folder.field->text())).size() > kMaxLibraryFolderBytes) {
+            FancyMessageBox::showMessage(tr(folder.tooLong));
+            return;
+        }
+    }
+
     const bool customZoom = ui->checkBoxCustomZoom->isChecked();
     const int zoomIndex = ui->comboBoxCustomZoom->currentIndex();
     const bool autoCapture = ui->checkBoxAutoCapture->isChecked();
@@ -490,18 +509,22 @@ void CSysBaseConfig::onApply()
     CMainIni::SetAutoSyncSystemTime(ui->checkBoxAutoSyncSystemTime->isChecked());
 
     const QString app = QCoreApplication::applicationName();
-    QString autoStartFailure;
+    QStringList failures; // what could not be stored, told in place of "Success!"
     if (ui->checkBoxAutoStartApp->isChecked()) {
         if (!AutoStart::set(app, AutoStart::programCommand()))
-            autoStartFailure = tr("Could not write the autostart entry %1").arg(AutoStart::entryPath(app));
+            failures << tr("Could not write the autostart entry %1").arg(AutoStart::entryPath(app));
     } else if (!AutoStart::remove(app)) {
-        autoStartFailure = tr("Could not remove the autostart entry %1").arg(AutoStart::entryPath(app));
+        failures << tr("Could not remove the autostart entry %1").arg(AutoStart::entryPath(app));
     }
 
     CGlobalLogic *gateway = CGlobalLogic::Instance();
-    gateway->setCapturePath(forwardSlashes(ui->lineEditPicturePath->text()));
-    gateway->setDownloadPath(forwardSlashes(ui->lineEditDownloadPath->text()));
-    gateway->setAlarmRecordPath(forwardSlashes(ui->lineEditAlarmRecordPath->text()));
+    // A folder the library did not take is told, never "Success!".
+    if (gateway->setCapturePath(forwardSlashes(ui->lineEditPicturePath->text())) <= 0)
+        failures << tr("Could not store the %1").arg(ui->label_3->text());
+    if (gateway->setDownloadPath(forwardSlashes(ui->lineEditDownloadPath->text())) <= 0)
+        failures << tr("Could not store the %1").arg(ui->labelDownloadPath->text());
+    if (gateway->setAlarmRecordPath(forwardSlashes(ui->lineEditAlarmRecordPath->text())) <= 0)
+        failures << tr("Could not store the %1").arg(ui->label_4->text());
     if (user)
         CIniFile(user->iniPath()).setValue(QLatin1String(kKeyLogExportPath), ui->lineEditLogPath->text());
 
@@ -520,10 +543,10 @@ void CSysBaseConfig::onApply()
     const bool alarmTips = ui->checkBoxShowAlarmTips->isChecked();
     const bool restartNeeded = language != CMainIni::currentLanguage() || alarmTips != CMainIni::isShowAlarmTips()
                                || zoomIndex != CMainIni::GetZoomMultiple() || customZoom != CMainIni::isCustomZoom();
-    if (!autoStartFailure.isEmpty())
-        FancyMessageBox::showMessage(autoStartFailure);
+    if (!failures.isEmpty())
+        FancyMessageBox::showMessage(failures.join(QLatin1Char('\n')));
     if (!restartNeeded) {
-        if (autoStartFailure.isEmpty())
+        if (failures.isEmpty())
             FancyMessageBox::showMessage(tr("Success!"));
         return;
     }

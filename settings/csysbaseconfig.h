@@ -24,6 +24,9 @@ public:
 
     // The longest download or plate folder a device library accepts.
     static constexpr int kMaxFolderChars = 170;
+    // The longest folder the client library keeps whole: 512 bytes of local
+    // 8-bit text with its terminator.
+    static constexpr int kMaxLibraryFolderBytes = 511;
 
     // Language names offered for the translation files of a folder: one per
     // "<language>.qm", the Qt library's own files left out.

@@ -5,9 +5,11 @@
 #include "core/csqllogmanager.h"
 #include "core/globaldata.h"
 #include "core/ini/cinifile.h"
+#include "core/localtext.h"
 #include "core/platform/autostart.h"
 #include "core/security.h"
 #include "settings/csysbaseconfig.h"
+#include "kestrinsim.h"
 #include "shell/maintabbar.h"
 
 #include <QCheckBox>
@@ -328,6 +330,62 @@ private slots:
         QCOMPARE(field->text(), taken ? folder : before);
         QCOMPARE(TestSeam::recordedNotices(),
                  taken ? QStringList() : QStringList{"Download path is too long, please reset the download path"});
+    }
+
+    // The library keeps a folder in 512 bytes of local text with its
+    // terminator: a longer picture or download folder is refused at Apply,
+    // nothing of the form is stored and no "Success!" is told; one that fits
+    // is read back whole.
+    void libraryFoldersAreStoredWholeOrRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        const QString picture = "Picture path is too long, please reset the picture path";
+        // Chosen by hand (the field is disabled), the download folder may
+        // still come from the library itself longer than its chooser allows.
+        const QString download = "Download path is too long, please reset the download path";
+        QTest::newRow("picture, 511 bytes") << "lineEditPicturePath" << "/" + QString(510, 'p') << QString();
+        QTest::newRow("picture, 512 bytes") << "lineEditPicturePath" << "/" + QString(511, 'p') << picture;
+        QTest::newRow("picture, 600 characters") << "lineEditPicturePath" << "/" + QString(599, 'p') << picture;
+        const QString wide = QString(300, QChar(0x00e9));
+        if (LocalText::toLocal8(wide).size() > 511)
+            QTest::newRow("picture, 301 characters over 511 bytes") << "lineEditPicturePath" << "/" + wide << picture;
+        QTest::newRow("download, 512 bytes") << "lineEditDownloadPath" << "/" + QString(511, 'd') << download;
+    }
+    void libraryFoldersAreStoredWholeOrRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, folder);
+        QFETCH(QString, refusal);
+        QVERIFY(Fixture::writeFile(Fixture::programDir() + "/config.ini", kEnglish));
+        CGlobalLogic *gateway = CGlobalLogic::Instance();
+        const QString pictureBefore = gateway->getCapturePath();
+        const QString downloadBefore = gateway->getDownloadPath();
+        showPage();
+        part<QLineEdit>(field)->setText(folder);
+        box("checkBoxBitRate")->setChecked(true);
+        apply();
+        if (refusal.isEmpty()) {
+            QCOMPARE(TestSeam::recordedNotices(), QStringList{kSuccess});
+            QCOMPARE(gateway->getCapturePath(), folder);
+            return;
+        }
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{refusal});
+        QCOMPARE(gateway->getCapturePath(), pictureBefore);
+        QCOMPARE(gateway->getDownloadPath(), downloadBefore);
+        QVERIFY(!CIniFile(Fixture::programDir() + "/config.ini").boolValue("GUI/ShowBitRate", false));
+    }
+
+    // A folder the library does not take is told, and "Success!" is not.
+    void folderTheLibraryRefusesIsTold()
+    {
+        QVERIFY(Fixture::writeFile(Fixture::programDir() + "/config.ini", kEnglish));
+        showPage();
+        KestrinSim_ForceResult("SetCapturePath", 0, 1);
+        apply();
+        KestrinSim_ForceResult("SetCapturePath", 0, 0);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Could not store the Picture Path"});
     }
 
     void cancelledChooserKeepsTheFolder()
