@@ -385,6 +385,10 @@ private slots:
         QTest::newRow("ONVIF Filter, answered with a failure") << "onvif" << "failed" << refused;
         QTest::newRow("EditDevice, answered with a failure") << "edit" << "failed" << refused;
         QTest::newRow("channel list, answered with a failure") << "show" << "failed" << "SystemInfo " + refused;
+        // 0 is the library's failure, not a success.
+        const QString zero = CGlobalLogic::parseError(0);
+        QTest::newRow("ONVIF Filter, answered with 0") << "onvif" << "zero" << zero;
+        QTest::newRow("EditDevice, answered with 0") << "edit" << "zero" << zero;
     }
     void requestsEnd()
     {
@@ -412,7 +416,8 @@ private slots:
             else if (how == "refused")
                 KestrinSim_ForceResult(function, -1, 1);
             else
-                KestrinSim_SetConfigResult(request == "onvif" ? CAIBox::kTypeNetSearch : 355, request == "edit", -1);
+                KestrinSim_SetConfigResult(request == "onvif" ? CAIBox::kTypeNetSearch : 355, request == "edit",
+                                           how == "zero" ? 0 : -1);
         };
         FancyMessageBox::Instance()->setText(QString());
         if (request == "search" || request == "onvif") {

@@ -377,13 +377,13 @@ void CAIBox::slotGetResult(long, int, int nConfigType, const char *config, int s
         // buffer (a failed one may not name the search's size); the list is
         // rebuilt from whatever count the buffer holds.
         QByteArray found;
-        if ((size != kOnvifSearch && result >= 0) || !m_onvifSearch->takeRead(config, nullptr, &found))
+        if ((size != kOnvifSearch && result > 0) || !m_onvifSearch->takeRead(config, nullptr, &found))
             return;
         if (!isVisible())
             return;
         searchDone();
         // A failed search is told; the list stays as it was.
-        if (result < 0)
+        if (result <= 0)
             FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
         else
             showOnvifSearch(found.constData());
@@ -396,7 +396,7 @@ void CAIBox::slotGetResult(long, int, int nConfigType, const char *config, int s
         return;
     searchDone();
     const QByteArray &name = outcome.name;
-    if (result < 0) {
+    if (result <= 0) {
         FancyMessageBox::showMessage(QString::fromLatin1(name) + QLatin1Char(' ') + CGlobalLogic::parseError(result));
         return;
     }
@@ -497,7 +497,7 @@ void CAIBox::slotSetResult(long, int, int nConfigType, const char *config, int, 
     CJsonConfigChannel::Outcome outcome;
     if (!m_channel.take(config, &outcome) || !outcome.isSet || !isVisible())
         return;
-    if (result < 0) {
+    if (result <= 0) {
         FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
         return;
     }
