@@ -361,9 +361,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Timeout"),
                                  PageHarness::kWaitMs);
         QVERIFY(answered.isEmpty());
-        QVERIFY(PageHarness::show(page)); // reads again: the save may go
+        // The page's next save goes out while the first one's answer is
+        // still on its way (a read again would queue behind that answer);
+        // its own answer comes well after that one, within its limit.
+        CDeviceConfigWidget::setAnswerTimeoutMs(6000);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 2000);
         TestSeam::recordNotices(true);
-        QVERIFY(page->requestSave());
+        emit page->saveConfig(kSystem, page->record, kSystemSize);
         // The first save's answer (a success) comes; from now on the device
         // refuses what it is sent.
         QTRY_VERIFY_WITH_TIMEOUT(answered.size() == 1, PageHarness::kWaitMs);

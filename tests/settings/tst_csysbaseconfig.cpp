@@ -363,7 +363,7 @@ private slots:
         const QString pictureBefore = gateway->getCapturePath();
         const QString downloadBefore = gateway->getDownloadPath();
         showPage();
-        part<QLineEdit>(field)->setText(folder);
+        part<QLineEdit>(qPrintable(field))->setText(folder);
         box("checkBoxBitRate")->setChecked(true);
         apply();
         if (refusal.isEmpty()) {
