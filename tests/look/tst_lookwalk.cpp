@@ -1979,7 +1979,9 @@ private slots:
         monitor->SetActiveWndNo(0);
         emit monitor->deviceTreeWidget()->realPlay(m_recorder, 0, 0, 0);
         CVToolBtnPanel *strip = monitor->toolPanel();
-        QTRY_VERIFY_WITH_TIMEOUT(monitor->GetActiveWndNo() == 1, kWaitMs);
+        // The channel plays (in the first pane, or where an earlier shot of
+        // the walk left the grid); the first pane is made the active one.
+        QTRY_VERIFY_WITH_TIMEOUT(monitor->displayWidget()->IsChannelPlaying(m_recorder, 0), kWaitMs);
         monitor->onActiveWnd(0);
         // The active channel's volume answer as a device with sound gives
         // it: the volume group shows beside the tour group.
