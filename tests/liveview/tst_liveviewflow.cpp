@@ -191,7 +191,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pane(0)->titleLabel()->text(), QStringLiteral("%1_CH01").arg(kRecorderName), kWaitMs);
         // The region answer moves the active pane on.
         QTRY_COMPARE_WITH_TIMEOUT(m_page->GetActiveWndNo(), 1, kWaitMs);
-        QVERIFY(!answers.isEmpty());
+        // The page and the spy each get the answer as a queued event of its
+        // own, posted one after the other by the library's thread: the page's
+        // may be handled before the spy's is posted.
+        QTRY_VERIFY_WITH_TIMEOUT(!answers.isEmpty(), kWaitMs);
         QCOMPARE(answers.at(0).at(2).toInt(), 500);
         QCOMPARE(m_page->displayWidget()->videoWindow()->currentIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(windowInfo(0).playing, kWaitMs);
