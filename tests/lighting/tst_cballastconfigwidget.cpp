@@ -469,6 +469,30 @@ private slots:
         KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
     }
 
+    // While a gear write waits, the answer of a write of the same record to
+    // another controller (sent from elsewhere: a second lighting page, the
+    // configuration window) comes in: it is not this save's result.
+    void anotherControllersWriteAnswerIsNotThisSaves()
+    {
+        m_page->show();
+        QVERIFY(choose(m_w.controller));
+        auto *panel = view()->m_channelSet[1];
+        QTRY_VERIFY_WITH_TIMEOUT(panel->ui.btnB->isEnabled(), kWaitMs);
+        CDeviceConfigWidget::setAnswerTimeoutMs(kWaitMs);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 300);
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 1, -5);
+        TestSeam::clearQueues();
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(panel->ui.btnB, Qt::LeftButton);
+        emit CGlobalLogic::Instance()->deviceConfigSaved(m_w.other, -1, DeviceConfig_EBM_BALLAST, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestSeam::recordedNotices().isEmpty(), kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QStringLiteral("Save Fail nRet=-5")});
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        KestrinSim_SetConfigResult(DeviceConfig_EBM_BALLAST, 1, 1);
+    }
+
     void answersOfOthersChangeNothing()
     {
         m_page->show();
