@@ -78,17 +78,17 @@ CRealPlayWidget::CRealPlayWidget(QWidget *parent, int baseWndNo)
     m_saveWait = new CAnswerWait(this);
     connect(m_saveWait, &CAnswerWait::expired, this,
             [this](const CAnswerWait::Request &r) { onSaveExpired(r.device, r.type); });
+    m_readWait = new CAnswerWait(this);
+    connect(m_readWait, &CAnswerWait::expired, this,
+            [this](const CAnswerWait::Request &r) { readAnswered(r, nullptr); });
     buildLayout();
     connectAll();
 }
 
 CRealPlayWidget::~CRealPlayWidget()
 {
-    // The library may still write the answers still out: they are freed
-    // once answered, or when the library stops.
-    for (char *buffer : m_pending)
-        CAnswerBuffers::drop(buffer);
-    m_pending.clear();
+    // The reads still out are the wait's: their buffers are freed once
+    // answered, or when the library stops.
     CGlobalLogic *logic = CGlobalLogic::Instance();
     if (logic->_widgetPlayTour == this)
         logic->_widgetPlayTour = nullptr;
@@ -354,32 +354,38 @@ int CRealPlayWidget::getPlayWndNo() const
 // ===========================================================================
 // Requests and their answers
 // ===========================================================================
-char *CRealPlayWidget::newRequest(int size)
+int CRealPlayWidget::pendingRequests() const
 {
-    char *buffer = CAnswerBuffers::make(size);
-    m_pending.insert(buffer);
-    return buffer;
+    return int(m_readWait->readsWaiting().size());
 }
 
-void CRealPlayWidget::refused(char *buffer)
+void CRealPlayWidget::readConfig(long device, int channel, int type, int size)
 {
-    m_pending.erase(buffer);
-    if (CAnswerBuffers::take(buffer))
-        delete[] buffer;
+    const CAnswerWait::Request request{device, channel, type, size, false};
+    // 0 or below: refused at once (0 is a failure too), nothing will answer.
+    if (m_readWait->read(request, nullptr, [&](char *buffer) {
+            return CGlobalLogic::Instance()->getDeviceConfig(device, channel, type, buffer, size, -1);
+        })
+        <= 0)
+        readAnswered(request, nullptr);
 }
 
-std::unique_ptr<char[]> CRealPlayWidget::takeAnswer(const char *buffer)
+void CRealPlayWidget::readAnswered(const CAnswerWait::Request &request, const char *record)
 {
-    const auto it = m_pending.find(const_cast<char *>(buffer));
-    if (it == m_pending.end())
-        return {};
-    char *owned = *it;
-    m_pending.erase(it);
-    // Claimed through the table the library's answer went through, so what
-    // the library wrote is read whole.
-    if (!CAnswerBuffers::claim(owned))
-        return {};
-    return std::unique_ptr<char[]>(owned);
+    if (request.type == kRegionType + m_nIndex) {
+        // No region read (refused, failed or unanswered) leaves the pane
+        // with none, and the next channel still goes into the next pane.
+        MotionRegion region;
+        if (record) {
+            tagKestrin_MotionDetectConfig config;
+            std::memcpy(&config, record, sizeof config);
+            region = motionRegion(config, request.channel);
+        }
+        _displayWidget->setDevRegion(_nActiveWindowNo, region.x, region.y, region.width, region.height);
+        _displayWidget->ActiveNext(false);
+    } else if (request.type == kVolumeType + m_nIndex) {
+        _toolBtnPanel->UpdateDevVolume(reinterpret_cast<const tagKestrin_ALL_Volume *>(record));
+    }
 }
 
 bool CRealPlayWidget::memoryGuard()
@@ -400,39 +406,18 @@ void CRealPlayWidget::onRealPlay(long lDeviceID, int nChannel, int stream, int n
     logic->stopRealPlay(lDeviceID, nChannel);
     logic->startRealPlay(lDeviceID, nChannel, _nActiveWindowNo, chosen);
     _displayWidget->setDevRegion(_nActiveWindowNo, 0, 0, 0, 0);
-    char *buffer = newRequest(int(sizeof(tagKestrin_MotionDetectConfig)));
-    if (logic->getDeviceConfig(lDeviceID, nChannel, kRegionType + m_nIndex, buffer,
-                               int(sizeof(tagKestrin_MotionDetectConfig)), -1) < 0) {
-        // Refused at once: no answer will come, and the next channel still
-        // goes into the next pane.
-        refused(buffer);
-        _displayWidget->ActiveNext(false);
-    }
+    readConfig(lDeviceID, nChannel, kRegionType + m_nIndex, int(sizeof(tagKestrin_MotionDetectConfig)));
 }
 
-void CRealPlayWidget::onGetDevConfig(long, int nChannel, int nConfigType, const char *pBuf, int nSize, int nResult)
+void CRealPlayWidget::onGetDevConfig(long, int, int nConfigType, const char *pBuf, int, int nResult)
 {
-    if (nConfigType == kRegionType + m_nIndex && nSize == int(sizeof(tagKestrin_MotionDetectConfig))) {
-        const std::unique_ptr<char[]> buffer = takeAnswer(pBuf);
-        if (!buffer)
-            return; // not a request of this page
-        MotionRegion region;
-        if (nResult > 0) {
-            tagKestrin_MotionDetectConfig config;
-            std::memcpy(&config, buffer.get(), sizeof config);
-            region = motionRegion(config, nChannel);
-        }
-        _displayWidget->setDevRegion(_nActiveWindowNo, region.x, region.y, region.width, region.height);
-        _displayWidget->ActiveNext(false);
-    } else if (nConfigType == kVolumeType + m_nIndex && nSize == int(sizeof(tagKestrin_ALL_Volume))) {
-        const std::unique_ptr<char[]> buffer = takeAnswer(pBuf);
-        if (!buffer)
-            return;
-        if (nResult > 0)
-            _toolBtnPanel->UpdateDevVolume(reinterpret_cast<const tagKestrin_ALL_Volume *>(buffer.get()));
-        else
-            _toolBtnPanel->UpdateDevVolume(nullptr);
-    }
+    if (nConfigType != kRegionType + m_nIndex && nConfigType != kVolumeType + m_nIndex)
+        return;
+    CAnswerWait::Request asked;
+    QByteArray record;
+    if (!m_readWait->takeRead(pBuf, &asked, &record) || asked.type != nConfigType)
+        return; // not a read of this page, or one that ended
+    readAnswered(asked, nResult > 0 && record.size() == asked.size ? record.constData() : nullptr);
 }
 
 void CRealPlayWidget::onActiveWnd(int index)
@@ -444,10 +429,7 @@ void CRealPlayWidget::onActiveWnd(int index)
     const long device = param & kLowIdMask;
     const int channel = int(param >> kLowIdBits);
     emit emitSelectDeviceChannel(device, channel);
-    char *buffer = newRequest(int(sizeof(tagKestrin_ALL_Volume)));
-    if (CGlobalLogic::Instance()->getDeviceConfig(device, channel, kVolumeType + m_nIndex, buffer,
-                                                  int(sizeof(tagKestrin_ALL_Volume)), -1) < 0)
-        refused(buffer);
+    readConfig(device, channel, kVolumeType + m_nIndex, int(sizeof(tagKestrin_ALL_Volume)));
 }
 
 void CRealPlayWidget::onSaveValumeData()

@@ -27,7 +27,7 @@
 #include <memory>
 #include <set>
 
-class CAnswerWait;
+#include "core/answerwait.h"
 class CDeviceTreeWidget;
 class CDisplayWidget;
 class CSystemState;
@@ -109,7 +109,7 @@ public:
     int pageIndex() const { return m_nIndex; }
     int statusType() const { return _mWidgetStatusType; }
     // Region or volume requests whose answers are still out.
-    int pendingRequests() const { return int(m_pending.size()); }
+    int pendingRequests() const;
 
     CDisplayWidget *displayWidget() const { return _displayWidget; }
     CVToolBtnPanel *toolPanel() const { return _toolBtnPanel; }
@@ -201,11 +201,11 @@ private:
     bool activatePane(int index);
     bool confirmDevice(long lDeviceID, const QString &question);
     void onResetConfigAnswer(long lDeviceID, int nResult);
-    char *newRequest(int size);
-    // A request the library refused at once: no answer will come.
-    void refused(char *buffer);
-    // The answered buffer of a request of this page, or null.
-    std::unique_ptr<char[]> takeAnswer(const char *buffer);
+    // A region or volume read; one refused at once is answered at once.
+    void readConfig(long device, int channel, int type, int size);
+    // A read's record, or null when the read failed, was refused or not
+    // answered in time.
+    void readAnswered(const CAnswerWait::Request &request, const char *record);
     void runDrag(QDrag *drag);
     void stopTouring();
 
@@ -226,7 +226,7 @@ private:
     // page's.
     CAnswerWait *m_saveWait = nullptr;
     void onSaveExpired(long lDeviceID, int nConfigType);
-    // Buffers of requests whose answers are still out (kept in the shared
-    // answer buffer table from the request on).
-    std::set<char *> m_pending;
+    // The region and volume reads, each waiting for its answer within the
+    // shared limit.
+    CAnswerWait *m_readWait = nullptr;
 };

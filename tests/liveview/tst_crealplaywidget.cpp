@@ -144,6 +144,8 @@ private slots:
     void cleanup()
     {
         m_page.reset();
+        CAnswerWait::setTimeoutMs(0);
+        KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
         CRealPlayWidget::setMemoryProbe({});
         CRealPlayWidget::setDragRunner({});
         for (int w = 0; w < 256; ++w)
@@ -381,6 +383,43 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(p->pendingRequests(), 0, kWaitMs);
         QCOMPARE(p->GetActiveWndNo(), 1);
         QVERIFY(!p->displayWidget()->regionShown(0));
+    }
+
+    // A region read refused at once (0 is a refusal too) or never answered
+    // ends within the shared limit: the pane shows no region and the next
+    // channel still goes into the next pane; a late answer moves nothing.
+    void regionReadThatEndsUnansweredMovesOn_data()
+    {
+        QTest::addColumn<bool>("refusedAtOnce");
+        QTest::addColumn<int>("code");
+        QTest::newRow("refused at once with 0") << true << 0;
+        QTest::newRow("refused at once with -3") << true << -3;
+        QTest::newRow("answer kept") << false << 0;
+        QTest::newRow("answer late") << false << 1;
+    }
+    void regionReadThatEndsUnansweredMovesOn()
+    {
+        QFETCH(bool, refusedAtOnce);
+        QFETCH(int, code);
+        const long device = m_world.addDevice(0, kNvr, "secret");
+        QVERIFY(device > 0);
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        CAnswerWait::setTimeoutMs(300);
+        if (refusedAtOnce)
+            KestrinSim_ForceResult("GetDeviceConfig", code, 1);
+        else if (code == 0)
+            KestrinSim_DropAnswers("GetDeviceConfig", 1);
+        else
+            KestrinSim_SetAnswerDelay("GetDeviceConfig", 900);
+        emit p->deviceTreeWidget()->realPlay(device, 0, 0, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(p->GetActiveWndNo(), 1, kWaitMs);
+        QCOMPARE(p->pendingRequests(), 0);
+        QVERIFY(!p->displayWidget()->regionShown(0));
+        // The late answer, if any, is in: the active pane stays.
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(50);
+        QCOMPARE(p->GetActiveWndNo(), 1);
     }
 
     void memoryGuardRefuses()
