@@ -582,13 +582,16 @@ void CCameraParamConfig::onDebugSaved(long lDeviceID, int, int nType, int nResul
 {
     if (nType != kTypeDebugText && nType != kTypeDebugSave)
         return;
+    // Only the result of a text still waiting for it is told: the late
+    // result of one that ended at the time limit belongs to no newer one.
     if (!m_debugWait->takeWrite(&nResult, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.type == nType;
         }))
         return;
-    // What the device does with the text is its own: only a failure is told.
     if (nResult <= 0)
         debugFailed(nResult);
+    else
+        FancyMessageBox::showMessage(nType == kTypeDebugText ? tr("Send Success") : tr("Save Success"));
 }
 
 void CCameraParamConfig::debugFailed(int result)

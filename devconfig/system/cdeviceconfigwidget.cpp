@@ -975,12 +975,9 @@ void CDeviceConfigWidget::dispatchSaved(long lDeviceID, int nChannel, int nType,
         emit updateNetPMSClearPhoneInfoNum(nResult);
         return;
     case kDebugInfo:
-        if (nResult > 0)
-            FancyMessageBox::showMessage(tr("Send Success"));
-        return;
     case kDebugInfoSave:
-        if (nResult > 0)
-            FancyMessageBox::showMessage(tr("Save Success"));
+        // The camera page sends these itself and tells their result while
+        // it waits for it; a result that comes later is nobody's.
         return;
     case kNetEmailTest:
         emit updateNetEmailTestResult(lDeviceID, nChannel, nResult);

@@ -701,8 +701,9 @@ private slots:
     }
 
     // A debug text the library refuses at once, that the device refuses, or
-    // whose result does not come within the window's time limit: the
-    // failure is told once, and the page stays enabled.
+    // whose result does not come within the window's time limit (never, or
+    // a success coming after it): the failure is told once, nothing else,
+    // and the page stays enabled.
     void debugTextFailuresAreTold_data()
     {
         QTest::addColumn<bool>("send"); // Send with a text, else Save
@@ -713,6 +714,7 @@ private slots:
             QTest::newRow(qPrintable(button + ", refused")) << send << "refused" << "BugInformation Save Config Offline";
             QTest::newRow(qPrintable(button + ", failed")) << send << "failed" << "BugInformation Save Config Offline";
             QTest::newRow(qPrintable(button + ", kept")) << send << "kept" << "BugInformation Save Config Timeout";
+            QTest::newRow(qPrintable(button + ", late")) << send << "late" << "BugInformation Save Config Timeout";
         }
     }
     void debugTextFailuresAreTold()
@@ -731,16 +733,21 @@ private slots:
             KestrinSim_ForceResult("SetDeviceConfig", -3, 1);
         else if (how == "failed")
             KestrinSim_SetConfigResult(type, 1, -3);
-        else
+        else if (how == "kept")
             KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        else
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", 900);
         TestSeam::recordNotices(true);
         QTest::mouseClick(send ? ui()->btnSend : ui()->btnSave, Qt::LeftButton);
         const bool told = QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, 300 + 4000);
         QTest::qWait(300);
+        // A late result is in, and handed on, before the notices are read.
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
         KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
         KestrinSim_SetConfigResult(type, 1, 1);
         KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         QVERIFY(told);
         QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});

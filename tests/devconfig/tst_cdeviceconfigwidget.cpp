@@ -205,10 +205,10 @@ private slots:
             "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,Whether to restart immediately?";
         QTest::newRow("push numbers") << 25 << 1 << QStringList{"notifySaveConfigResult:1", "updateNetPMSClearPhoneInfoNum:1"}
                                       << QStringList{};
-        QTest::newRow("debug text sent") << 348 << 1 << QStringList{"notifySaveConfigResult:1"}
-                                         << QStringList{"Send Success"};
-        QTest::newRow("debug saved") << 349 << 1 << QStringList{"notifySaveConfigResult:1"}
-                                     << QStringList{"Save Success"};
+        // The camera page tells the debug texts' results while it waits for
+        // them: a result no page waits for (here, none sent one) is nobody's.
+        QTest::newRow("debug text sent") << 348 << 1 << QStringList{"notifySaveConfigResult:1"} << QStringList{};
+        QTest::newRow("debug saved") << 349 << 1 << QStringList{"notifySaveConfigResult:1"} << QStringList{};
         QTest::newRow("debug not saved") << 349 << 0 << QStringList{"notifySaveConfigResult:0"} << QStringList{};
         QTest::newRow("mail test") << 6 << -3 << QStringList{"notifySaveConfigResult:-3", "updateNetEmailTestResult:-3"}
                                    << QStringList{};

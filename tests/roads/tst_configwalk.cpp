@@ -18,6 +18,7 @@
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/testseam.h"
+#include "devconfig/channels/ccameraparamconfig.h"
 #include "devconfig/channels/cdigitalchannelconfig.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "devconfig/system/cconfigtabcontainer.h"
@@ -39,6 +40,13 @@
 #include "lpr/clprledshowconfigwidget.h"
 #include "lpr/clprledshowwidget.h"
 #include "lpr/clprplateareasetdialog.h"
+#include "ui_ccameraparamconfig.h"
+#include "ui_clprautoconrolgatewidget.h"
+#include "ui_clprblackwhitelistconfigwidget.h"
+#include "ui_clprentryexitsetwidget.h"
+#include "ui_clprledshowconfigwidget.h"
+#include "ui_clprledshowwidget.h"
+#include "ui_clprplateareasetdialog.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/chomewidget.h"
 #include "shell/czorvikmainwidget.h"
@@ -1502,10 +1510,11 @@ class tst_ConfigWalk : public QObject
             faults << QStringLiteral("no camera page met");
             return;
         }
-        CConfigPageBase *page = reachRead(*camera, faults);
-        QWidget *top = page ? window->stack()->currentWidget() : nullptr;
-        auto *text = top ? top->findChild<QLineEdit *>(QStringLiteral("lineEditDebugInfo")) : nullptr;
-        auto *send = top ? top->findChild<QAbstractButton *>(QStringLiteral("btnSend")) : nullptr;
+        // The style sheet renames the page's buttons: they are taken from
+        // its form.
+        auto *page = qobject_cast<CCameraParamConfig *>(reachRead(*camera, faults));
+        QLineEdit *text = page ? page->form()->lineEditDebugInfo : nullptr;
+        QAbstractButton *send = page ? page->form()->btnSend : nullptr;
         if (!text || !send || !send->isVisible()) {
             faults << QStringLiteral("the camera page shows no debug text on the camera's channel");
             return;
@@ -1543,7 +1552,11 @@ class tst_ConfigWalk : public QObject
         lateWrites({QStringLiteral("AI box Delete, then EditDevice changed"), "SetDeviceConfig",
                     CGlobalLogic::parseError(kRefusal),
                     [&](int step) {
-                        if (!boxIdle())
+                        // The second goes while the first's late answer is
+                        // still to come: the box's own requests are in, the
+                        // device's queue is not waited for.
+                        if (step == 0 ? !boxIdle()
+                                      : !QTest::qWaitFor([aiBox] { return aiBox->outstanding() == 0; }, kWaitMs))
                             return QByteArray();
                         aiBox->destTable()->setCurrentCell(0, 1);
                         const auto before = lastWrite(box);
@@ -1600,15 +1613,15 @@ class tst_ConfigWalk : public QObject
             KestrinSim_ReadFunctionRecord(device, first.channel, first.type, r.data(), kRoom);
             return r;
         };
-        // Each page: made, shown on channel 0 until read, then edited for
-        // each save by `edit`.
-        const auto run = [&](const QString &name, QWidget *page, const std::function<void(int)> &edit,
-                             const std::function<void()> &bind) {
-            bind();
-            page->show();
-            auto *apply = page->findChild<QAbstractButton *>(QStringLiteral("toolButtonApply"));
+        // Each page: bound to channel 0, shown until its read is told, then
+        // edited for each save by `edit` and saved by `apply` (the style
+        // sheet renames the forms' buttons: they are taken from the form).
+        const auto run = [&](const QString &name, QWidget *page, QAbstractButton *apply,
+                             const std::function<void(int)> &edit) {
             TestSeam::recordNotices(true);
-            if (!apply || !QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs)) {
+            page->show();
+            if (!QTest::qWaitFor([apply] { return toldSuccess(TestSeam::recordedNotices()) && apply->isEnabled(); },
+                                 kWaitMs)) {
                 faults << name + QStringLiteral(": did not read (%1; last sent %2)")
                                      .arg(TestSeam::recordedNotices().join(QStringLiteral(" | ")),
                                           ZorvikTest::PageHarness::lastSent(device));
@@ -1634,54 +1647,61 @@ class tst_ConfigWalk : public QObject
                        faults);
             page->hide();
         };
-        const auto tick = [](QWidget *page, const char *box) {
-            return [page, box](int step) {
+        // The second save turns a box of the form the other way.
+        const auto tick = [](QAbstractButton *box) {
+            return [box](int step) {
                 if (step == 1)
-                    if (auto *b = page->findChild<QAbstractButton *>(QLatin1String(box)))
-                        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 6));
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6));
             };
         };
         // What the camera holds is put back after each page.
         const Holdings start = holdingsOf(device);
         {
             CLPREntryExitSetWidget page;
-            run(QStringLiteral("plate entry/exit page, \"First\" then \"Second\""), &page,
+            page.initData(device, 0);
+            run(QStringLiteral("plate entry/exit page, \"First\" then \"Second\""), &page, page.form()->toolButtonApply,
                 [&page](int step) {
-                    if (auto *name = page.findChild<QLineEdit *>(QStringLiteral("lineEditCameraName")))
-                        name->setText(step == 0 ? QStringLiteral("First") : QStringLiteral("Second"));
-                },
-                [&] { page.initData(device, 0); });
+                    page.form()->lineEditCameraName->setText(step == 0 ? QStringLiteral("First")
+                                                                       : QStringLiteral("Second"));
+                });
         }
         {
             CLPRAutoConrolGateWidget page;
-            run(QStringLiteral("plate gate page"), &page, tick(&page, "checkBoxEntryEnable"),
-                [&] { page.initData(device, 0); });
+            page.initData(device, 0);
+            run(QStringLiteral("plate gate page"), &page, page.form()->toolButtonApply,
+                tick(page.form()->checkBoxEntryEnable));
         }
         {
             CLPRLedShowConfigWidget page;
-            run(QStringLiteral("plate LED screen page"), &page, [&page](int step) {
-                    if (step == 1)
-                        changeOneValue(&page);
-                },
-                [&] { page.initData(device, 0); });
+            page.initData(device, 0);
+            run(QStringLiteral("plate LED screen page"), &page, page.form()->toolButtonApply,
+                tick(page.form()->checkBoxAudio));
         }
         {
             CLPRLedShowWidget page;
-            run(QStringLiteral("plate LED show page"), &page, [&page](int step) {
-                    if (auto *data = page.findChild<QLineEdit *>(QStringLiteral("lineEditInterval")); data && step == 1)
-                        data->setText(data->text() == QLatin1String("7") ? QStringLiteral("8") : QStringLiteral("7"));
-                },
-                [&] { page.initData(device, 0); });
+            page.initData(device, 0);
+            run(QStringLiteral("plate LED show page"), &page, page.form()->toolButtonApply, [&page](int step) {
+                QLineEdit *interval = page.form()->lineEditInterval;
+                if (step == 1)
+                    interval->setText(interval->text() == QLatin1String("7") ? QStringLiteral("8")
+                                                                              : QStringLiteral("7"));
+            });
         }
         {
             CLprBlackWhiteListConfigWidget page;
-            run(QStringLiteral("plate list work mode page"), &page, tick(&page, "checkBoxExactWhite"),
-                [&] { page.initData(device, 0); });
+            page.initData(device, 0);
+            run(QStringLiteral("plate list work mode page"), &page, page.form()->toolButtonApply,
+                tick(page.form()->checkBoxExactWhite));
         }
         {
+            // The dialog saves with OK, and stays open while a save failed.
             CLPRPlateAreaSetDialog dialog;
-            run(QStringLiteral("plate area dialog"), &dialog, tick(&dialog, "checkBoxEnable"),
-                [&] { dialog.initData(device, 0); });
+            dialog.initData(device, 0);
+            run(QStringLiteral("plate area dialog"), &dialog, dialog.form()->toolButtonOK, [&dialog](int step) {
+                QComboBox *province = dialog.form()->comboBoxProvinceName;
+                if (step == 1)
+                    province->setCurrentIndex((province->currentIndex() + 1) % province->count());
+            });
         }
         const Holdings end = holdingsOf(device);
         for (auto it = end.cbegin(); it != end.cend(); ++it) {
@@ -2777,23 +2797,30 @@ private slots:
         QTest::addColumn<int>("family");
         QTest::newRow("configuration pages") << 0;
         QTest::newRow("lighting panel and light control dialog") << 1;
+        QTest::newRow("plate pages and plate area dialog") << 2;
+        QTest::newRow("pages' own waits: camera debug text, AI box") << 3;
     }
     void lateAnswerBelongsToItsSave()
     {
         QFETCH(int, family);
         QStringList faults;
-        if (family == 0) {
+        // Run alone, the rows that reach pages through the window walk
+        // first to find them.
+        if (family == 0 || family == 3) {
             findPages();
             QVERIFY(!m_visits.isEmpty());
-            latePageSaves(faults);
-        } else if (family == 1) {
-            lateLightingWrites(faults);
-        } else if (family == 2) {
-            latePlateWrites(faults);
-        } else {
-            findPages();
-            latePageOwnWrites(faults);
         }
+        QElapsedTimer clock;
+        clock.start();
+        if (family == 0)
+            latePageSaves(faults);
+        else if (family == 1)
+            lateLightingWrites(faults);
+        else if (family == 2)
+            latePlateWrites(faults);
+        else
+            latePageOwnWrites(faults);
+        qInfo("late answers: %lld ms for this row", qint64(clock.elapsed()));
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
