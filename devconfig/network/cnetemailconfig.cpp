@@ -188,10 +188,20 @@ void CNetEmailConfig::testFailed()
 
 void CNetEmailConfig::onUpdateNetEmailTestResult(long lDeviceID, int nChannel, int nResult)
 {
-    m_test->dropWrite();
+    // Only the answer of a test still waiting for it is told: the late
+    // answer of one that ended at the time limit belongs to no newer one.
+    // A result other than a pass is a failure, also where two answers
+    // could not be told apart.
+    int result = nResult == kTestPassed ? kTestPassed : 0;
+    CAnswerWait::Request asked;
+    if (!m_test->takeWrite(&result, &asked, [lDeviceID, nChannel](const CAnswerWait::Request &r) {
+            return r.device == lDeviceID && r.channel == nChannel;
+        }))
+        return;
     ui->pushButtonTest->setEnabled(true);
-    if (lDeviceID != _lDeviceID || nChannel != _nChannel)
+    // The page shows another device or channel by now.
+    if (asked.device != _lDeviceID || asked.channel != _nChannel)
         ui->labelStatus->setText(tr("Checking Failed!"));
     else
-        ui->labelStatus->setText(nResult == kTestPassed ? tr("Test Success!") : tr("Connect Server Failed!"));
+        ui->labelStatus->setText(result == kTestPassed ? tr("Test Success!") : tr("Connect Server Failed!"));
 }

@@ -128,7 +128,7 @@ private slots:
     }
 
     // Test sends the form as it stands (type 6) and words the device's
-    // answer; a result for another device fails the check.
+    // answer, any result but 1 a failure.
     void testTheFormAsShown_data()
     {
         QTest::addColumn<QString>("server");
@@ -152,10 +152,19 @@ private slots:
         // The record keeps the tested values; nothing was saved.
         QCOMPARE(m_h.stored<tagKestrin_NetEmailConfig>(kEmail, -1).Server.Port, 2525);
 
+        // A result with no test waiting is nobody's; one naming another
+        // device or channel is not the waiting test's.
+        emit Network::window()->updateNetEmailTestResult(m_h.device(), -1, status == "Test Success!" ? 2 : 1);
+        QCOMPARE(ui()->labelStatus->text(), status);
+        KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        QTest::mouseClick(ui()->pushButtonTest, Qt::LeftButton);
         emit Network::window()->updateNetEmailTestResult(m_h.device() + 1, -1, 1);
-        QCOMPARE(ui()->labelStatus->text(), QString("Checking Failed!"));
+        emit Network::window()->updateNetEmailTestResult(m_h.device(), 3, 1);
+        QCOMPARE(ui()->labelStatus->text(), QString("Checking..."));
+        QVERIFY(!ui()->pushButtonTest->isEnabled());
         emit Network::window()->updateNetEmailTestResult(m_h.device(), -1, 2);
         QCOMPARE(ui()->labelStatus->text(), QString("Connect Server Failed!"));
+        QVERIFY(ui()->pushButtonTest->isEnabled());
         // The next load empties the status line.
         QVERIFY(Network::open(m_h, {kEmailByte}) && Network::selectTab("Email"));
         QCOMPARE(ui()->labelStatus->text(), QString());

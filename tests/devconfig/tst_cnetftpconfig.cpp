@@ -27,7 +27,11 @@ class tst_CNetFTPConfig : public QObject
 
 private slots:
     void init() { QVERIFY(m_h.setUp()); }
-    void cleanup() { m_h.tearDown(); }
+    void cleanup()
+    {
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        m_h.tearDown();
+    }
 
     // Test and its status line only for devices that can test; Test sends
     // the form as it stands (type 347) and words the answer.
@@ -61,10 +65,21 @@ private slots:
         const auto tested = recordOf<tagKestrin_FtpServerConfig>(Maintenance::lastRecord(m_h.device()));
         QCOMPARE(LocalText::readField(tested.Server.ServerName), server);
         QCOMPARE(tested.Server.Port, 2121);
-        emit Network::window()->updateNetFtpTestResult(m_h.device(), 3, 1);
-        QCOMPARE(ui()->labelStatus->text(), QString("Checking Failed!"));
-        emit Network::window()->updateNetFtpTestResult(m_h.device(), -1, -4);
-        QCOMPARE(ui()->labelStatus->text(), QString("Connect Server Failed!"));
+        // A result with no test waiting is nobody's; one naming another
+        // device or channel is not the waiting test's; 0 and -4 fail.
+        emit Network::window()->updateNetFtpTestResult(m_h.device(), -1, status == "Test Success!" ? 0 : 1);
+        QCOMPARE(ui()->labelStatus->text(), status);
+        for (int result : {0, -4}) {
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+            QTest::mouseClick(ui()->btnTest, Qt::LeftButton);
+            emit Network::window()->updateNetFtpTestResult(m_h.device(), 3, 1);
+            emit Network::window()->updateNetFtpTestResult(m_h.device() + 1, -1, 1);
+            QCOMPARE(ui()->labelStatus->text(), QString("Checking..."));
+            QVERIFY(!ui()->btnTest->isEnabled());
+            emit Network::window()->updateNetFtpTestResult(m_h.device(), -1, result);
+            QCOMPARE(ui()->labelStatus->text(), QString("Connect Server Failed!"));
+            QVERIFY(ui()->btnTest->isEnabled());
+        }
     }
 
     // Anonymous login disables the account, which keeps its texts and is

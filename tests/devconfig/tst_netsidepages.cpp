@@ -11,6 +11,7 @@
 #include "ui_cnetftpconfig.h"
 #include "ui_cnetwificonfig.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -55,6 +56,9 @@ private slots:
     {
         for (int type : {kWifi, kDdns, kEmail, kFtp})
             KestrinSim_SetConfigResult(type, 0, 1);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        KestrinSim_RefuseWritesAfter("SetDeviceConfig", 0, 0);
         m_h.tearDown();
     }
 
@@ -95,6 +99,82 @@ private slots:
         QCOMPARE(saves.size(), 0);
         QVERIFY(PageHarness::lastSent(m_h.device()) != QString("SetDeviceConfig"));
         QCOMPARE(m_h.stored(type, -1, int(record.size())), record);
+    }
+
+    // A Test that ended at the time limit has told its failure; its late
+    // (successful) answer is nobody's: alone it changes nothing shown, and
+    // a newer Test the device refuses is told its refusal, never the late
+    // success.
+    void lateTestAnswerIsNobodys_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("capability");
+        QTest::addColumn<bool>("again");
+        QTest::addColumn<QStringList>("shown"); // the status after each answer
+        const QStringList alone{"Checking Failed!"};
+        const QStringList again{"Checking...", "Connect Server Failed!"};
+        QTest::newRow("e-mail, late answer alone")
+            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << false << alone;
+        QTest::newRow("e-mail, then a refused test")
+            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << true << again;
+        QTest::newRow("FTP, late answer alone")
+            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << false << alone;
+        QTest::newRow("FTP, then a refused test")
+            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << true << again;
+    }
+    void lateTestAnswerIsNobodys()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, type);
+        QFETCH(QByteArray, record);
+        QFETCH(int, capability);
+        QFETCH(bool, again);
+        QFETCH(QStringList, shown);
+        QVERIFY(openTab(title.toLatin1().constData(), type, record, capability));
+        // Taken from the forms: the style sheet renames the buttons.
+        QAbstractButton *test = nullptr;
+        QLabel *status = nullptr;
+        if (type == kEmail) {
+            test = Network::tab<CNetEmailConfig>("Email")->form()->pushButtonTest;
+            status = Network::tab<CNetEmailConfig>("Email")->form()->labelStatus;
+        } else {
+            test = Network::tab<CNetFTPConfig>("FTP")->form()->btnTest;
+            status = Network::tab<CNetFTPConfig>("FTP")->form()->labelStatus;
+        }
+        // What the page shows once it has taken each answer (the page
+        // takes it first).
+        QStringList afterAnswers;
+        const QObject watch;
+        const auto note = [&](long, int, int) { afterAnswers << status->text(); };
+        if (type == kEmail)
+            connect(Network::window(), &CNetworkConfig::updateNetEmailTestResult, &watch, note);
+        else
+            connect(Network::window(), &CNetworkConfig::updateNetFtpTestResult, &watch, note);
+
+        // The late answer comes well after the limit, and well within the
+        // limit of a Test sent once the first has ended.
+        CDeviceConfigWidget::setAnswerTimeoutMs(1200);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 1800);
+        QTest::mouseClick(test, Qt::LeftButton);
+        QCOMPARE(status->text(), QString("Checking..."));
+        QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), PageHarness::kWaitMs);
+        QCOMPARE(status->text(), QString("Checking Failed!"));
+        QVERIFY(afterAnswers.isEmpty());
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        if (again) {
+            // The late answer succeeds, the newer test is refused.
+            KestrinSim_RefuseWritesAfter("SetDeviceConfig", 1, -3);
+            QTest::mouseClick(test, Qt::LeftButton);
+            QCOMPARE(status->text(), QString("Checking..."));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(afterAnswers.size(), shown.size(), PageHarness::kWaitMs);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(afterAnswers, shown);
+        QVERIFY(test->isEnabled());
+        QCOMPARE(status->text(), shown.last());
     }
 
     // The password of each tab, saved and tested, reaches the device and no
