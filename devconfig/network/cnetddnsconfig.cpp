@@ -30,9 +30,10 @@ constexpr int kNoAlarmType = -1;
 struct ApplyAnswer {
     int code;
     const char *text;
+    bool done = false; // the domain was dealt with as asked
 };
 const ApplyAnswer kApplyAnswers[] = {
-    {-601, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully removed(601)")},
+    {-601, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully removed(601)"), true},
     {-701, QT_TRANSLATE_NOOP("CNetDDNSConfig", "No record found(701)")},
     {-803, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Flood Detected 30 second block(803)")},
     {-901, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Please enter a valid domain name (901)")},
@@ -47,9 +48,9 @@ const ApplyAnswer kApplyAnswers[] = {
                              "Domain name creation failed, please try again later or contact support (906)")},
     {-907, QT_TRANSLATE_NOOP("CNetDDNSConfig",
                              "The Domain name is already in use, please choose a different Domain name (907)")},
-    {-908, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully updated (908)")},
-    {-909, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name replaced successfully (909)")},
-    {-910, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully created (910)")},
+    {-908, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully updated (908)"), true},
+    {-909, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name replaced successfully (909)"), true},
+    {-910, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Domain name successfully created (910)"), true},
     {-911, QT_TRANSLATE_NOOP("CNetDDNSConfig",
                              "Domain name creation failed, please try again later or contact support (911)")},
     {-912, QT_TRANSLATE_NOOP("CNetDDNSConfig",
@@ -57,6 +58,26 @@ const ApplyAnswer kApplyAnswers[] = {
     {-3, QT_TRANSLATE_NOOP("CNetDDNSConfig", "Connecting...")},
 };
 constexpr int kDomainInUse = -907;
+
+// The provider's words of success are negative like its refusals: a wait
+// that may hold two applies' answers is handed them as successes (above 0,
+// clear of any result of the library's own), so that a refusal among them
+// wins, and they are told as they came.
+constexpr int kProviderDone = 1 << 20;
+int asWaitResult(int code)
+{
+    for (const ApplyAnswer &a : kApplyAnswers)
+        if (a.done && a.code == code)
+            return kProviderDone - code;
+    return code;
+}
+int fromWaitResult(int result)
+{
+    for (const ApplyAnswer &a : kApplyAnswers)
+        if (a.done && result == kProviderDone - a.code)
+            return a.code;
+    return result;
+}
 
 } // namespace
 
@@ -253,10 +274,18 @@ void CNetDDNSConfig::onUpdateConfigByType(long lDeviceID, int, int nConfigType, 
     if (lDeviceID != _lDeviceID)
         return;
     if (nConfigType == kTypeApply) {
-        // The provider's word, also one that comes after the time limit
-        // ended the wait: the operator learns what became of the domain.
-        m_requests->dropWrite();
-        endApply(nResult, true);
+        int result = asWaitResult(nResult);
+        if (m_requests->takeWrite(&result, nullptr, [lDeviceID](const CAnswerWait::Request &r) {
+                return r.type == kTypeApply && r.device == lDeviceID;
+            })) {
+            endApply(fromWaitResult(result), true);
+            return;
+        }
+        // The provider's word on an apply that ended at the time limit: the
+        // operator learns what became of the domain.  While a newer apply
+        // waits it is that apply's to weigh, never told as its result.
+        if (!m_requests->writePending())
+            endApply(nResult, true);
     } else if (nConfigType == kTypeStatus) {
         QByteArray status;
         if (m_requests->takeRead(pConfig, nullptr, &status) && nResult > 0)

@@ -75,6 +75,8 @@ private slots:
         CDeviceConfigWidget::setAnswerTimeoutMs(0);
         KestrinSim_DropAnswers("SetDeviceConfig", 0);
         KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        KestrinSim_RefuseWritesAfter("SetDeviceConfig", 0, 0);
         m_h.tearDown();
     }
 
@@ -237,6 +239,56 @@ private slots:
         QVERIFY(!picture->parentWidget()->isVisible());
         QVERIFY(ui()->toolButtonApply->isEnabled());
         QVERIFY(page()->isEnabled());
+    }
+
+    // An apply that ended at the time limit has told "Failed!"; the
+    // provider's late word on it is still shown when no newer apply waits,
+    // never as a newer apply's result: that one is told its own refusal.
+    void lateApplyAnswer_data()
+    {
+        QTest::addColumn<bool>("again");
+        QTest::addColumn<QStringList>("notices"); // from the late answer on
+        QTest::newRow("late answer alone") << false << QStringList{"Domain name successfully created (910)"};
+        QTest::newRow("then a refused apply")
+            << true
+            << QStringList{"Connecting...",
+                           "Server is temporarily down, please try again later or contact support (912)"};
+    }
+    void lateApplyAnswer()
+    {
+        QFETCH(bool, again);
+        QFETCH(QStringList, notices);
+        QVERIFY(openDdns(noTypes()));
+        QSignalSpy hidden(page(), &CLoadingWidget::hideLoading);
+        QSignalSpy answers(Network::window(), &CNetworkConfig::updateDDNSStatus);
+        const auto applyAnswers = [&answers] {
+            return std::count_if(answers.cbegin(), answers.cend(),
+                                 [](const QList<QVariant> &a) { return a.at(2).toInt() == 10; });
+        };
+        // The late answer comes well after the limit, and well within the
+        // limit of an apply sent once the first has ended.
+        CDeviceConfigWidget::setAnswerTimeoutMs(1200);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 1800);
+        ui()->checkBoxEnable->setChecked(true);
+        ui()->lineEditDomain->setText("abc123");
+        qsizetype before = TestSeam::recordedNotices().size();
+        QTest::mouseClick(ui()->toolButtonApply, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(hidden.size(), 1, PageHarness::kWaitMs);
+        QCOMPARE(TestSeam::recordedNotices().mid(before), (QStringList{"Connecting...", "Failed!"}));
+        QCOMPARE(applyAnswers(), 0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        before = TestSeam::recordedNotices().size();
+        if (again) {
+            // The late answer creates the domain, the newer apply is refused.
+            KestrinSim_RefuseWritesAfter("SetDeviceConfig", 1, -912);
+            QTest::mouseClick(ui()->toolButtonApply, Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(applyAnswers(), again ? 2 : 1, PageHarness::kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(hidden.size() >= 2, PageHarness::kWaitMs);
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(TestSeam::recordedNotices().mid(before), notices);
+        QVERIFY(ui()->toolButtonApply->isEnabled());
     }
 
     // Answers without a code of their own, and a status the page reads into
