@@ -7,6 +7,8 @@
 #include "devconfig/network/cnetftpconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "ui_cnetemailconfig.h"
+#include "ui_cnetftpconfig.h"
 
 #include "shell/cmyipaddredit.h"
 
@@ -119,7 +121,13 @@ private slots:
                              LocalText::writeField(r.Recievers[0], QStringLiteral("ops@example.com"));
                              LocalText::writeField(r.Title, QStringLiteral("Alarm"));
                              answer(p, r);
-                             static_cast<CNetEmailConfig *>(p)->onUpdateNetEmailTestResult(0, 0, 0);
+                             // A test sent and answered as failed: the longest status.
+                             auto *mail = static_cast<CNetEmailConfig *>(p);
+                             KestrinSim_ForceResult("SetDeviceConfig", 1, 1);
+                             QTest::mouseClick(mail->form()->pushButtonTest, Qt::LeftButton);
+                             mail->onUpdateNetEmailTestResult(CConfigPageBase::_commonInfo.lDeviceID,
+                                                              CConfigPageBase::_commonInfo.nChannelNo, 0);
+                             QCOMPARE(mail->form()->labelStatus->text(), QString("Connect Server Failed!"));
                          }});
         pages.push_back({std::make_unique<CNetFTPConfig>(), [](CConfigPageBase *p) {
                              tagKestrin_FtpServerConfig r{};
@@ -131,7 +139,12 @@ private slots:
                              LocalText::writeField(r.cRemoteDir, QStringLiteral("/upload"));
                              r.iMaxFileLen = 128;
                              answer(p, r);
-                             static_cast<CNetFTPConfig *>(p)->onUpdateNetFtpTestResult(1, 0, 0);
+                             auto *ftp = static_cast<CNetFTPConfig *>(p);
+                             KestrinSim_ForceResult("SetDeviceConfig", 1, 1);
+                             QTest::mouseClick(ftp->form()->btnTest, Qt::LeftButton);
+                             ftp->onUpdateNetFtpTestResult(CConfigPageBase::_commonInfo.lDeviceID,
+                                                           CConfigPageBase::_commonInfo.nChannelNo, 0);
+                             QCOMPARE(ftp->form()->labelStatus->text(), QString("Connect Server Failed!"));
                          }});
         for (Shown &shown : pages) {
             CConfigPageBase *page = shown.page.get();
