@@ -20,9 +20,7 @@ std::atomic<int> g_received{0};
 std::function<void()> g_emergency;
 std::atomic<bool> g_armed{false};
 
-// Only what is safe in a signal handler: one write to the pipe, and no
-// atomic of our own either (under the thread sanitizer an atomic in the
-// handler waits for a lock the interrupted thread may hold, for ever).
+// Only what is safe in a signal handler: one write to the pipe.
 void onSignal(int signal)
 {
     const unsigned char byte = static_cast<unsigned char>(signal);

@@ -334,7 +334,8 @@ void CRealPlayWidget::SetActiveWndNo(int wnd)
 {
     if (wnd >= _nBaseWindowNo && wnd < _nBaseWindowNo + kWindowsPerPage) {
         _nActiveWindowNo = wnd;
-        _displayWidget->setActionWnd(wnd - _nBaseWindowNo);
+        // The grid takes the window number and finds its pane itself.
+        _displayWidget->setActionWnd(wnd);
     } else {
         _nActiveWindowNo = _nBaseWindowNo;
     }

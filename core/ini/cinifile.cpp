@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -32,10 +33,30 @@ void splitKey(const QString &key, QString &group, QString &name)
         name = key.mid(slash + 1);
     }
 }
+
+// Every parse and every rewrite of a settings file in this process takes
+// this lock.  QSettings keeps one parse of each file for the whole process,
+// stamped with the file's size and time and taken again by the next reader
+// while these match.  A parse on one thread that runs while another thread
+// creates the file finds no file, reads nothing, and then stamps that empty
+// parse with the size and time of the file just written: every later reader
+// would take the empty parse as the file's contents until the file changes
+// again.  Two rewrites at once would also lose the keys of the first.
+std::mutex &fileMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unique_ptr<QSettings> parse(const QString &path)
+{
+    const std::lock_guard lock(fileMutex());
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+}
 } // namespace
 
 CIniFile::CIniFile(const QString &path)
-    : m_path(path), m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+    : m_path(path), m_settings(parse(path))
 {
 }
 
@@ -308,6 +329,8 @@ void CIniFile::sync()
     const QList<Change> changes = std::exchange(m_changes, {});
     m_changeAt.clear();
 
+    // From reading the file to reading back what was written.
+    const std::lock_guard lock(fileMutex());
     QByteArray text;
     QFile file(m_path);
     if (file.exists()) {

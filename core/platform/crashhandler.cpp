@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,8 +22,7 @@
 
 extern char **environ;
 
-// glibc's own entry of sigaction, which the interposed sigaction() and
-// signal() below forward to.
+// glibc's own entry of sigaction.
 extern "C" int __sigaction(int sig, const struct sigaction *act, struct sigaction *oldact);
 
 namespace {
@@ -211,6 +211,23 @@ std::uintptr_t faultAddress(const siginfo_t *info)
     return std::uintptr_t(info->si_addr);
 }
 
+// The sigaction the interposed sigaction() and signal() below stand in
+// front of: the next one after this program's own, the C library's, or in a
+// sanitizer build the sanitizer's.  The thread sanitizer must see every
+// handler: it holds a signal back while the interrupted thread is inside its
+// own bookkeeping, where the handler's first call it intercepts (the
+// shutdown signals' write to their pipe) would wait for ever for a lock that
+// thread holds.  Found once, at start-up, outside any signal handler.
+using SigactionEntry = int (*)(int, const struct sigaction *, struct sigaction *);
+SigactionEntry nextSigaction()
+{
+    static const SigactionEntry next = [] {
+        auto *const found = reinterpret_cast<SigactionEntry>(::dlsym(RTLD_NEXT, "sigaction"));
+        return found ? found : &__sigaction;
+    }();
+    return next;
+}
+
 bool isHandledSignal(int sig)
 {
     for (int handled : kHandledSignals)
@@ -311,7 +328,7 @@ bool RunCrashHandler(ReportFunction report)
     sigemptyset(&action.sa_mask);
     bool ok = true;
     for (int sig : kHandledSignals)
-        ok = __sigaction(sig, &action, nullptr) == 0 && ok;
+        ok = nextSigaction()(sig, &action, nullptr) == 0 && ok;
     return PreventSetUnhandledExceptionFilter() && ok;
 }
 
@@ -449,7 +466,7 @@ extern "C" int sigaction(int sig, const struct sigaction *act, struct sigaction 
         }
         return 0;
     }
-    return __sigaction(sig, act, oldact);
+    return nextSigaction()(sig, act, oldact);
 }
 
 extern "C" sighandler_t signal(int sig, sighandler_t handler) noexcept
@@ -463,7 +480,7 @@ extern "C" sighandler_t signal(int sig, sighandler_t handler) noexcept
     sigemptyset(&action.sa_mask);
     sigaddset(&action.sa_mask, sig);
     action.sa_flags = SA_RESTART;
-    if (__sigaction(sig, &action, &old) < 0)
+    if (nextSigaction()(sig, &action, &old) < 0)
         return SIG_ERR;
     return old.sa_handler;
 }

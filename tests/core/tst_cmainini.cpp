@@ -8,12 +8,16 @@
 #include "shell/fancymessagebox.h"
 #include "shell/startupnotices.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
+#include <atomic>
+#include <thread>
 
 class tst_CMainIni : public QObject
 {
@@ -614,6 +618,57 @@ private slots:
         QVERIFY2(after.endsWith("y=2\n\n[C]\nw=4\nz=3\n"), after.right(40).constData());
         QCOMPARE(after.count("[A]"), 1);
         QCOMPARE(after.count("[C]"), 1);
+    }
+
+    // Settings files are read and written on more than one thread (the
+    // library's callback thread reads the user's file after a login).  A
+    // value written here reads back although another thread read or wrote
+    // the same file meanwhile; each round races on a file not there yet.
+    void writeBesideAnotherThread_data()
+    {
+        QTest::addColumn<bool>("otherWrites");
+        QTest::addColumn<int>("rounds"); // a write lasts long and is met more often
+        QTest::newRow("another thread reads") << false << 200;
+        QTest::newRow("another thread writes another key") << true << 20;
+    }
+    void writeBesideAnotherThread()
+    {
+        QFETCH(bool, otherWrites);
+        QFETCH(int, rounds);
+        for (int round = 0; round < rounds; ++round) {
+            const QString path = m_dir->path() + QString("/round%1.ini").arg(round);
+            std::atomic<int> passes{0};
+            std::atomic<bool> stop{false};
+            std::thread other([&] {
+                while (!stop.load()) {
+                    if (otherWrites)
+                        CIniFile(path).setValue("Other/Pass", passes.load());
+                    else
+                        CIniFile(path).boolValue("Monitor/AutoStream", false);
+                    ++passes;
+                }
+            });
+            const auto finish = [&] {
+                stop = true;
+                if (other.joinable())
+                    other.join();
+            };
+            const auto finishOnFailure = qScopeGuard(finish);
+            // Some passes before the write and some after it.
+            const auto waitPasses = [&passes](int count) {
+                QDeadlineTimer deadline(10000);
+                while (passes.load() < count && !deadline.hasExpired())
+                    QThread::yieldCurrentThread();
+                return passes.load() >= count;
+            };
+            QVERIFY(waitPasses(1));
+            CIniFile(path).setValue("Monitor/AutoStream", true);
+            QVERIFY(waitPasses(passes.load() + 2));
+            finish();
+            const CIniFile ini(path);
+            QVERIFY2(ini.boolValue("Monitor/AutoStream", false), qPrintable(QString("round %1").arg(round)));
+            QCOMPARE(ini.contains("Other/Pass"), otherWrites);
+        }
     }
 
     void fontFamilyFromFile_data()

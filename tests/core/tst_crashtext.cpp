@@ -2,8 +2,36 @@
 
 #include "core/platform/crashhandler.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+constexpr bool kThreadSanitizer =
+#if defined(__SANITIZE_THREAD__)
+    true;
+#else
+    false;
+#endif
+
+std::atomic<int> g_caught{0};
+
+void onProbeSignal(int)
+{
+    ++g_caught;
+}
+
+// The kernel's record of a handler; its first word is the handler on every
+// architecture, the rest is room to spare.
+struct KernelSigaction {
+    void *handler;
+    unsigned long words[8];
+};
+} // namespace
 
 // The pieces of the crash handler that run without a crash.  The handler
 // itself is watched from outside in tests/crashreport.
@@ -58,6 +86,42 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QString, dump);
         QCOMPARE(NSDumpFile::dumpPathFor(program), dump);
+    }
+
+    // The program's own sigaction() and signal() (which keep the crash
+    // signals' handlers) pass every other handler on to the next layer: the
+    // kernel, or in a thread-sanitizer build the sanitizer, which installs a
+    // handler of its own there and holds a signal back while the interrupted
+    // thread is inside the sanitizer (a handler run there waits for ever).
+    void otherHandlersPassThroughTheNextLayer_data()
+    {
+        QTest::addColumn<bool>("viaSignal");
+        QTest::newRow("sigaction") << false;
+        QTest::newRow("signal") << true;
+    }
+    void otherHandlersPassThroughTheNextLayer()
+    {
+        QFETCH(bool, viaSignal);
+        struct sigaction before {};
+        QCOMPARE(::sigaction(SIGUSR2, nullptr, &before), 0);
+        const auto restore = qScopeGuard([&before] { ::sigaction(SIGUSR2, &before, nullptr); });
+        if (viaSignal) {
+            QVERIFY(::signal(SIGUSR2, &onProbeSignal) != SIG_ERR);
+        } else {
+            struct sigaction action {};
+            action.sa_handler = &onProbeSignal;
+            sigemptyset(&action.sa_mask);
+            QCOMPARE(::sigaction(SIGUSR2, &action, nullptr), 0);
+        }
+        struct sigaction seen {};
+        QCOMPARE(::sigaction(SIGUSR2, nullptr, &seen), 0);
+        QVERIFY(seen.sa_handler == &onProbeSignal);
+        KernelSigaction kernel{};
+        QCOMPARE(::syscall(SYS_rt_sigaction, SIGUSR2, nullptr, &kernel, sizeof(unsigned long)), 0L);
+        QCOMPARE(kernel.handler == reinterpret_cast<void *>(&onProbeSignal), !kThreadSanitizer);
+        g_caught = 0;
+        QCOMPARE(::raise(SIGUSR2), 0);
+        QTRY_COMPARE(g_caught.load(), 1);
     }
 };
 

@@ -486,7 +486,8 @@ private slots:
         QVERIFY(p->waitForFinished(limitMs(120000)));
         qInfo("the program ended %lld ms after the signal", sinceSignal.elapsed());
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p->exitCode(), 0);
+        // What the program said, a sanitizer's report among it, with a failure.
+        QVERIFY2(p->exitCode() == 0, (err += p->readAllStandardError()).constData());
         const QStringList stored = storedDeviceNames();
         QVERIFY2(!stored.isEmpty() && stored.size() < kInFile, qPrintable(QString::number(stored.size())));
         for (int i = 0; i < stored.size(); ++i)

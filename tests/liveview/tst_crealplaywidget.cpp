@@ -368,6 +368,31 @@ private slots:
         QCOMPARE(QRect(region->nRectX, region->nRectY, region->nRectXLen, region->nRectYLen), QRect(0, 0, 4096, 4096));
     }
 
+    // A pane chosen by the page (a view, a drop, the operator) is the grid's
+    // active pane too, on every page: the channel opens there and the next
+    // one goes into the pane after it.
+    void chosenPaneThenTheNext_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::newRow("first page") << 0;
+        QTest::newRow("second page") << 64;
+    }
+    void chosenPaneThenTheNext()
+    {
+        QFETCH(int, base);
+        const long device = m_world.addDevice(0, kNvr, "secret");
+        QVERIFY(device > 0);
+        CRealPlayWidget *p = page(base);
+        QVERIFY(p);
+        p->SetRealPreviewWndCount(9);
+        p->SetActiveWndNo(base + 5);
+        KestrinSim_ClearWindowCalls(-1);
+        emit p->deviceTreeWidget()->realPlay(device, 0, 0, 0);
+        QVERIFY(windowCalls(base + 5).contains("start device=" + QByteArray::number(device) + ";channel=0"));
+        QTRY_COMPARE_WITH_TIMEOUT(p->pendingRequests(), 0, kWaitMs);
+        QCOMPARE(p->GetActiveWndNo(), base + 6);
+    }
+
     void regionAnswerOfAnotherPageIsIgnored()
     {
         const long device = m_world.addDevice(0, kNvr, "secret");
