@@ -19,15 +19,14 @@
 // by number.
 #pragma once
 
+#include "core/answerwait.h"
 #include "kestrinclient.h"
 #include "shell/cdropwidget.h"
 
 #include <QSet>
 #include <functional>
 #include <memory>
-#include <set>
 
-#include "core/answerwait.h"
 class CDeviceTreeWidget;
 class CDisplayWidget;
 class CSystemState;
