@@ -66,17 +66,19 @@ class tst_CVideoDetectConfig : public QObject
     static CVideoDetectConfig *container() { return windowPage<CVideoDetectConfig>(Func_VideoDetect); }
     // Binds the device's channel 0 and opens the page from the panel.
     // The panel takes the capability record of the binding as it answers:
-    // the page is opened once the bytes of camera masking and video loss
-    // are those the device offers.
-    static bool openFor(long device, bool masking = true, bool loss = true)
+    // the page is opened once the bytes of motion, camera masking and video
+    // loss are those the device offers (the record of the device bound
+    // before may still be in place when the binding returns).
+    static bool openFor(long device, bool masking = true, bool loss = true, bool motion = false)
     {
         CDeviceConfigWidget *w = PageHarness::window();
         const bool bound = w->boundDevice() == device && w->boundChannel() == 0;
         if (!bound && !bindAndAnswer(device, 0))
             return false;
-        const auto offered = [masking, loss] {
+        const auto offered = [masking, loss, motion] {
             const tagKestrin_SystemFunction *f = CConfigPageBase::_commonInfo.deviceFunction;
-            return f && (f->vAlarmFunction[AlarmFucntion_BlindDetect] != 0) == masking
+            return f && (f->vAlarmFunction[AlarmFucntion_MotionDetect] != 0) == motion
+                && (f->vAlarmFunction[AlarmFucntion_BlindDetect] != 0) == masking
                 && (f->vAlarmFunction[AlarmFucntion_VideoLossDetect] != 0) == loss;
         };
         if (!QTest::qWaitFor(offered, PageHarness::kWaitMs))
@@ -214,7 +216,7 @@ private slots:
                                             bytesOf(MotionRecords::motionRecord()).constData(),
                                             int(sizeof(tagKestrin_MotionDetectConfig)))
                 == 1);
-        QVERIFY(openFor(device, false, false));
+        QVERIFY(openFor(device, false, false, true));
         CVDMotionDetect *motion = container()->motionDetectPage();
         QVERIFY(motion);
         QTRY_VERIFY_WITH_TIMEOUT(motion->canSave(), PageHarness::kWaitMs);

@@ -876,8 +876,21 @@ class tst_ConfigWalk : public QObject
                 return;
             }
             dialogClass = QString::fromLatin1(dialog->metaObject()->className());
-            // Until what it asked the device for has come back.
-            if ((!dialog->isEnabled() || window->pendingRequestCount() > 0 || KestrinSim_WaitIdle(0) != 1)
+            const auto okOf = [dialog]() -> QAbstractButton * {
+                for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+                    if (b->isVisible() && b->isEnabled()
+                        && QStringList{QStringLiteral("OK"), QStringLiteral("Ok"), QStringLiteral("Save"),
+                                       QStringLiteral("Confirm")}
+                               .contains(buttonText(b)))
+                        return b;
+                return nullptr;
+            };
+            // Until what it asked the device for has come back: the library
+            // may be idle while its answer still waits in the event queue,
+            // so also until the dialog offers its OK (a dialog that never
+            // does is a fault below).
+            if ((!dialog->isEnabled() || window->pendingRequestCount() > 0 || KestrinSim_WaitIdle(0) != 1
+                 || !okOf())
                 && clock.elapsed() < kWaitMs)
                 return;
             timer.stop();
@@ -901,13 +914,7 @@ class tst_ConfigWalk : public QObject
                 done = true;
                 return;
             }
-            QAbstractButton *ok = nullptr;
-            for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
-                if (b->isVisible() && b->isEnabled() && !ok
-                    && QStringList{QStringLiteral("OK"), QStringLiteral("Ok"), QStringLiteral("Save"),
-                                   QStringLiteral("Confirm")}
-                           .contains(buttonText(b)))
-                    ok = b;
+            QAbstractButton *ok = okOf();
             if (!ok) {
                 faults << name + QStringLiteral(": %1 shows no OK").arg(dialogClass);
             } else {
@@ -3212,7 +3219,7 @@ private slots:
             }
             QTest::mouseClick(opener, Qt::LeftButton);
             QWidget *questions = nullptr;
-            QTest::qWaitFor(
+            (void)QTest::qWaitFor(
                 [&questions] {
                     for (QWidget *w : QApplication::topLevelWidgets())
                         if (w->isVisible() && qstrcmp(w->metaObject()->className(), "CUserManagerSafeQuestion") == 0)
@@ -3240,7 +3247,7 @@ private slots:
             TestSeam::recordNotices(true);
             QTest::mouseClick(ok, Qt::LeftButton);
             settle(window);
-            QTest::qWaitFor([questions] { return questions->isEnabled() || questions->isVisible(); }, kWaitMs);
+            (void)QTest::qWaitFor([questions] { return questions->isEnabled() || questions->isVisible(); }, kWaitMs);
             KestrinSim_WaitIdle(kWaitMs);
             QCoreApplication::processEvents();
             const QStringList refused = refusals();
