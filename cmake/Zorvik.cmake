@@ -27,12 +27,22 @@ set_target_properties(zorvik_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 # QFINDTESTDATA still looks beside the test's source first.  Test code only
 # drives the libraries, which are built as the program is: it is compiled
 # without optimisation, in little more than half the time.
+# Under the address and undefined-behaviour sanitizers the test code itself
+# is compiled without their checks (the executables still link the runtime
+# and the code under test is checked as built): about a third less time for
+# a test source, and the test sources are some 40 % of that build.  The
+# thread sanitizer keeps them: it must see the tests' own synchronisation.
+set(ZORVIK_TEST_CODE_FLAGS "")
+if(ZORVIK_SANITIZE AND NOT ZORVIK_SANITIZE MATCHES "thread")
+  set(ZORVIK_TEST_CODE_FLAGS -fno-sanitize=all)
+endif()
+
 if(BUILD_TESTING)
   set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
       "QT_TESTLIB_LIB;QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\";QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
   add_library(zorvik_test_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
   target_link_libraries(zorvik_test_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Test)
-  target_compile_options(zorvik_test_pch PRIVATE -O0)
+  target_compile_options(zorvik_test_pch PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
   target_precompile_headers(zorvik_test_pch PUBLIC "${CMAKE_SOURCE_DIR}/cmake/testpch.h")
   set_target_properties(zorvik_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 endif()
@@ -87,7 +97,7 @@ function(zorvik_tests folder)
   endif()
   # Same Qt modules and optimisation as the tests' precompiled header, so it applies.
   target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Sql Qt6::Network)
-  target_compile_options(${exe} PRIVATE -O0)
+  target_compile_options(${exe} PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
   target_precompile_headers(${exe} REUSE_FROM zorvik_test_pch)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
   # Tests read the program folder's skins, sounds and the simulator's
