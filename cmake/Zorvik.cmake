@@ -20,16 +20,9 @@ target_link_libraries(zorvik_pch PUBLIC Qt6::Widgets Qt6::Sql Qt6::Network)
 target_precompile_headers(zorvik_pch PUBLIC "${CMAKE_SOURCE_DIR}/cmake/pch.h")
 set_target_properties(zorvik_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 
-# The test executables have a precompiled header of their own, with Qt Test
-# and the widgets tests reach.  Qt Test's targets define the folder of each
-# test (for QFINDTESTDATA), which would make the header unusable by all but
-# one folder: every test gets the tests' root folders instead, and
-# QFINDTESTDATA still looks beside the test's source first.  Test code only
-# drives the libraries, which are built as the program is: it is compiled
-# without optimisation, in little more than half the time.
 # Under the address and undefined-behaviour sanitizers the test code itself
 # is compiled without their checks (the executables still link the runtime
-# and the code under test is checked as built): about a third less time for
+# and the code under test is checked as built): about a sixth less time for
 # a test source, and the test sources are some 40 % of that build.  The
 # thread sanitizer keeps them: it must see the tests' own synchronisation.
 set(ZORVIK_TEST_CODE_FLAGS "")
@@ -37,6 +30,13 @@ if(ZORVIK_SANITIZE AND NOT ZORVIK_SANITIZE MATCHES "thread")
   set(ZORVIK_TEST_CODE_FLAGS -fno-sanitize=all)
 endif()
 
+# The test executables have a precompiled header of their own, with Qt Test
+# and the widgets tests reach.  Qt Test's targets define the folder of each
+# test (for QFINDTESTDATA), which would make the header unusable by all but
+# one folder: every test gets the tests' root folders instead, and
+# QFINDTESTDATA still looks beside the test's source first.  Test code only
+# drives the libraries, which are built as the program is: it is compiled
+# without optimisation, in little more than half the time.
 if(BUILD_TESTING)
   set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
       "QT_TESTLIB_LIB;QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\";QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
