@@ -2,6 +2,7 @@
 //   tst_core                    runs every registered class
 //   tst_core --class Name ...   runs that class (--class may be given again,
 //                               for several); remaining arguments go to QTest
+#include "sanitized.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -12,20 +13,17 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
-#endif
 
 int main(int argc, char *argv[])
 {
-#if defined(__SANITIZE_ADDRESS__)
     // The leak check at exit walks the dynamic thread-local blocks of the
     // main thread.  The JPEG library keeps such a block, comes with Qt's
     // JPEG plugin and is unloaded with it before the exit, and the stale
     // entry it leaves crashes the leak checker's thread stopper.  Kept
     // loaded for the whole process (a no-op where the library is missing).
-    dlopen("libjpeg.so.62", RTLD_NOW | RTLD_NODELETE);
-#endif
+    if (ZorvikTest::underAddressSanitizer())
+        dlopen("libjpeg.so.62", RTLD_NOW | RTLD_NODELETE);
     // Tests never need a display; a developer may still override it.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

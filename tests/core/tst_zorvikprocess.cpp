@@ -1,3 +1,4 @@
+#include "sanitized.h"
 #include "testregistry.h"
 
 #include <QCoreApplication>
@@ -24,17 +25,10 @@ namespace {
 // program that never gets there, not times to meet.  The sanitizer builds
 // run the program several times slower, and a machine busy with a second
 // build slower again.
-constexpr int kSlowdown =
-#if defined(__SANITIZE_THREAD__)
-    4;
-#elif defined(__SANITIZE_ADDRESS__)
-    2;
-#else
-    1;
-#endif
-constexpr int limitMs(int ms)
+int limitMs(int ms)
 {
-    return ms * kSlowdown;
+    const int slowdown = ZorvikTest::underThreadSanitizer() ? 4 : ZorvikTest::underAddressSanitizer() ? 2 : 1;
+    return ms * slowdown;
 }
 
 // Counts the files put in place in a folder from now on, by name: each

@@ -11,6 +11,7 @@
 // failed answers: the page must live through it, say so where a read failed,
 // and send nothing it did not read.
 #include "hometiles.h"
+#include "sanitized.h"
 #include "simworld.h"
 #include "testregistry.h"
 #include "tests/devconfig/pageharness.h"
@@ -508,11 +509,10 @@ QPair<QString, QByteArray> lastWrite(long device)
 // The sanitizer builds run every step several times slower: there the heavy
 // steps walk a fixed sample of the pages (every third, and the pages a step
 // names), the plain build every page.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr int kPageStride = 3;
-#else
-constexpr int kPageStride = 1;
-#endif
+int pageStride()
+{
+    return ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 3 : 1;
+}
 
 bool inSample(int at, const QString &pageClass)
 {
@@ -522,7 +522,7 @@ bool inSample(int at, const QString &pageClass)
         QStringLiteral("COutputModeConfig"),     QStringLiteral("CUserManagerConfig"),
         QStringLiteral("CCameraParamConfig"),    QStringLiteral("CVideoAnalyseConfig"),
     };
-    return at % kPageStride == 0 || named.contains(pageClass);
+    return at % pageStride() == 0 || named.contains(pageClass);
 }
 
 } // namespace
