@@ -22,12 +22,21 @@ set_target_properties(zorvik_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 
 # Under the address and undefined-behaviour sanitizers the test code itself
 # is compiled without their checks (the executables still link the runtime
-# and the code under test is checked as built): about a sixth less time for
-# a test source, and the test sources are some 40 % of that build.  The
-# thread sanitizer keeps them: it must see the tests' own synchronisation.
+# and the code under test is checked as built).  The thread sanitizer keeps
+# them: it must see the tests' own synchronisation.
 set(ZORVIK_TEST_CODE_FLAGS "")
 if(ZORVIK_SANITIZE AND NOT ZORVIK_SANITIZE MATCHES "thread")
   set(ZORVIK_TEST_CODE_FLAGS -fno-sanitize=all)
+endif()
+
+# Test code built that way is the same object code as the plain build's: an
+# address-sanitizer build given the plain build's folder here links the test
+# objects compiled there instead of compiling them again (`make test` does;
+# the plain build must be current first).  The tests ask the running process,
+# not the compiler, whether they run under a sanitizer (tests/common/sanitized.h).
+set(ZORVIK_TEST_OBJECTS_FROM "" CACHE PATH "Plain build whose test objects an address-sanitizer build links")
+if(ZORVIK_TEST_OBJECTS_FROM AND NOT ZORVIK_TEST_CODE_FLAGS)
+  message(FATAL_ERROR "ZORVIK_TEST_OBJECTS_FROM is for the address-sanitizer build only")
 endif()
 
 # The test executables have a precompiled header of their own, with Qt Test
@@ -37,7 +46,7 @@ endif()
 # QFINDTESTDATA still looks beside the test's source first.  Test code only
 # drives the libraries, which are built as the program is: it is compiled
 # without optimisation, in little more than half the time.
-if(BUILD_TESTING)
+if(BUILD_TESTING AND NOT ZORVIK_TEST_OBJECTS_FROM)
   set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
       "QT_TESTLIB_LIB;QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\";QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
   add_library(zorvik_test_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
@@ -45,6 +54,12 @@ if(BUILD_TESTING)
   target_compile_options(zorvik_test_pch PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
   target_precompile_headers(zorvik_test_pch PUBLIC "${CMAKE_SOURCE_DIR}/cmake/testpch.h")
   set_target_properties(zorvik_test_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  # The entry point every test executable shares, compiled once.
+  add_library(zorvik_testmain OBJECT "${CMAKE_SOURCE_DIR}/tests/common/testmain.cpp")
+  target_link_libraries(zorvik_testmain PRIVATE Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Test)
+  target_compile_options(zorvik_testmain PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
+  target_precompile_headers(zorvik_testmain REUSE_FROM zorvik_test_pch)
+  set_target_properties(zorvik_testmain PROPERTIES AUTOMOC OFF AUTOUIC OFF)
 endif()
 
 function(zorvik_module target)
@@ -86,9 +101,29 @@ function(zorvik_tests folder)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(exe tst_${folder})
   string(REPLACE "-" "_" exe "${exe}")
-  add_executable(${exe} ${_src} "${CMAKE_SOURCE_DIR}/tests/common/testmain.cpp"
-                 "${CMAKE_SOURCE_DIR}/tests/common/testregistry.h")
-  target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests/common")
+  if(ZORVIK_TEST_OBJECTS_FROM)
+    # The objects where the plain build put them: the folder's sources, their
+    # meta-object code and the shared entry point.
+    file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(_objdir "${ZORVIK_TEST_OBJECTS_FROM}/${_rel}/CMakeFiles/${exe}.dir")
+    set(_objs "${_objdir}/${exe}_autogen/mocs_compilation.cpp.o"
+              "${ZORVIK_TEST_OBJECTS_FROM}/CMakeFiles/zorvik_testmain.dir/tests/common/testmain.cpp.o")
+    foreach(f ${_src})
+      if(f MATCHES "\\.cpp$")
+        get_filename_component(_name "${f}" NAME)
+        list(APPEND _objs "${_objdir}/${_name}.o")
+      endif()
+    endforeach()
+    set_source_files_properties(${_objs} PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
+    add_executable(${exe} ${_objs})
+    set_target_properties(${exe} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF LINKER_LANGUAGE CXX)
+  else()
+    add_executable(${exe} ${_src} $<TARGET_OBJECTS:zorvik_testmain>
+                   "${CMAKE_SOURCE_DIR}/tests/common/testregistry.h")
+    target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests/common")
+    target_compile_options(${exe} PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
+    target_precompile_headers(${exe} REUSE_FROM zorvik_test_pch)
+  endif()
   if(ZT_LIBS STREQUAL "ALL")
     zorvik_link_modules(${exe})
     target_link_libraries(${exe} PRIVATE Qt6::Test)
@@ -97,8 +132,6 @@ function(zorvik_tests folder)
   endif()
   # Same Qt modules and optimisation as the tests' precompiled header, so it applies.
   target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Sql Qt6::Network)
-  target_compile_options(${exe} PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
-  target_precompile_headers(${exe} REUSE_FROM zorvik_test_pch)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
   # Tests read the program folder's skins, sounds and the simulator's
   # catalogue: a test built alone finds them current.

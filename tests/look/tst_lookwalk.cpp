@@ -13,6 +13,7 @@
 // windows reached, and the configuration pages per device kind, are printed.
 #include "hometiles.h"
 #include "queuedspy.h"
+#include "sanitized.h"
 #include "pixelmeasure.h"
 #include "shippedskin.h"
 #include "simworld.h"
@@ -228,7 +229,8 @@ class tst_LookWalk : public QObject
 
     static QString shotFolder(const QString &theme)
     {
-        const QString dir = QStringLiteral(ZORVIK_BUILD_DIR "/look-walk/") + theme;
+        // Beside the build's program folder (the test runs from it).
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../look-walk/") + theme;
         QDir().mkpath(dir);
         return dir;
     }
@@ -1250,11 +1252,14 @@ class tst_LookWalk : public QObject
 
     // The themes of the walk: every shipped one bare, the default one under
     // a window manager (the stacking and placing it adds do not depend on
-    // the colours).
+    // the colours).  The sanitizer build walks the default one alone: the
+    // themes run the same code, in other colours and pictures, and the plain
+    // build judges each.
     static void addWalkThemeRows(const std::function<void(const QString &)> &rows)
     {
+        const bool defaultOnly = underWindowManager() || ZorvikTest::underAddressSanitizer();
         for (const char *theme : {"default", "blue", "light"})
-            if (!underWindowManager() || qstrcmp(theme, "default") == 0)
+            if (!defaultOnly || qstrcmp(theme, "default") == 0)
                 rows(QString::fromLatin1(theme));
     }
 

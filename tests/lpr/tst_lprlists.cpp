@@ -340,8 +340,10 @@ private slots:
         QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 3, kWaitMs);
         QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Export Black ListFailed"));
-        // Once no lost answer is awaited, the page tells the answer alone.
+        // Once no lost answer is awaited, the page tells the answer alone
+        // (under the usual limit again: a busy machine's answer is in time).
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 100);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(QStringLiteral("Export Black ListSuccess")), kWaitMs);
         QTest::qWait(400);
