@@ -130,7 +130,7 @@ function(zorvik_tests folder)
   else()
     target_link_libraries(${exe} PRIVATE Qt6::Test ${ZT_LIBS})
   endif()
-  # Same Qt modules and optimisation as the tests' precompiled header, so it applies.
+  # Same Qt modules as the tests' precompiled header, so it applies.
   target_link_libraries(${exe} PRIVATE Qt6::Widgets Qt6::Sql Qt6::Network)
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZORVIK_BIN_DIR}")
   # Tests read the program folder's skins, sounds and the simulator's

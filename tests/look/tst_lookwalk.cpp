@@ -230,7 +230,8 @@ class tst_LookWalk : public QObject
     static QString shotFolder(const QString &theme)
     {
         // Beside the build's program folder (the test runs from it).
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/../look-walk/") + theme;
+        const QString dir =
+            QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../look-walk/") + theme);
         QDir().mkpath(dir);
         return dir;
     }
