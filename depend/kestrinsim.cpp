@@ -145,6 +145,12 @@ KESTRIN_API int KestrinSim_SetLatency(int nMs)
     return Result::Success;
 }
 
+KESTRIN_API int KestrinSim_SetPasswordHashRounds(int nRounds)
+{
+    KestrinSim::Secrets::setHashRounds(nRounds);
+    return Result::Success;
+}
+
 KESTRIN_API int KestrinSim_RaiseAlarm(long lDeviceID, int nChannel, int nAlarmType, int nState, int64_t tTime)
 {
     auto g = lib().lock();

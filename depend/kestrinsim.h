@@ -57,6 +57,12 @@ KESTRIN_API int KestrinSim_DropAnswers(const char *szTag, int nCount);
 KESTRIN_API int KestrinSim_RefuseWritesAfter(const char *szTag, int nAnswers, int nCode);
 // Time a device takes to answer anything, 20 ms by default.
 KESTRIN_API int KestrinSim_SetLatency(int nMs);
+// Rounds of the slow hash of the local users' passwords made from now on
+// (at most the shipped figure; 0 or less restores it).  For test programs,
+// which make hundreds of user stores anew and do not look at the hash's
+// strength; a hash keeps the rounds it was made with, so a login checks it
+// whatever the figure is now.  Not cleared by KestrinSim_Reset.
+KESTRIN_API int KestrinSim_SetPasswordHashRounds(int nRounds);
 
 // A device reports an alarm: class 8 with the alarm type, channel, time
 // (seconds since 1970; 0 = now) and state word.  -3 when it is offline.

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QStandardPaths>
+#include <atomic>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -440,12 +441,22 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int rounds
 }
 } // namespace
 
+namespace {
+std::atomic<int> g_hashRounds{kHashRounds};
+}
+
+void setHashRounds(int rounds)
+{
+    g_hashRounds = rounds > 0 ? qMin(rounds, kHashRounds) : kHashRounds;
+}
+
 QJsonObject hashPassword(const QByteArray &password)
 {
     const QByteArray salt = randomBytes(kSaltBytes);
+    const int rounds = g_hashRounds;
     return QJsonObject{{kSaltKey, QString::fromLatin1(salt.toBase64())},
-                       {kRoundsKey, kHashRounds},
-                       {kHashKey, QString::fromLatin1(pbkdf2(password, salt, kHashRounds).toBase64())}};
+                       {kRoundsKey, rounds},
+                       {kHashKey, QString::fromLatin1(pbkdf2(password, salt, rounds).toBase64())}};
 }
 
 bool isHash(const QJsonValue &value)

@@ -66,6 +66,9 @@ std::optional<QByteArray> open(const QJsonValue &sealed, bool *current = nullptr
 QByteArray secretFromJson(const QJsonValue &value, bool *ok = nullptr, bool *current = nullptr);
 
 QJsonObject hashPassword(const QByteArray &password);
+// The rounds of the hashes made from now on, at most the shipped figure (0
+// or less: the shipped figure).  Hashes already made keep their own.
+void setHashRounds(int rounds);
 bool isHash(const QJsonValue &value);
 bool verifyPassword(const QJsonObject &hash, const QByteArray &password);
 

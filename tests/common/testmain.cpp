@@ -28,6 +28,13 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("ZORVIK_TESTING", "1");
+    // Hundreds of local user stores are made anew in a run, each hashing its
+    // administrator's password at the shipped cost (some 50 ms a hash); the
+    // tests look at what the stores keep, not at the hash's strength.  Looked
+    // up rather than linked: some test programs do without the library.
+    using SetRounds = int (*)(int);
+    if (auto setRounds = reinterpret_cast<SetRounds>(dlsym(RTLD_DEFAULT, "KestrinSim_SetPasswordHashRounds")))
+        setRounds(1000);
 
     std::set<std::string> only;
     std::vector<char *> rest{argv[0]};

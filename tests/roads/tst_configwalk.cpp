@@ -1303,11 +1303,17 @@ class tst_ConfigWalk : public QObject
                 faults << name + QStringLiteral(": nothing told at the limit");
             if (!onLate.isEmpty())
                 faults << name + QStringLiteral(": its late answer was told: ") + onLate.join(QStringLiteral(" | "));
+            // Read again and save again under the usual limit: the short one
+            // was for the late answer only, and a busy machine may take
+            // longer than it to read a large record.
+            CDeviceConfigWidget::setAnswerTimeoutMs(0);
             page = reachRead(v, faults);
             apply = page ? applyOf(window->stack()->currentWidget()) : nullptr;
             if (!apply || !apply->isEnabled() || !page->canSave()) {
-                faults << name + QStringLiteral(": cannot be saved again once read");
-                CDeviceConfigWidget::setAnswerTimeoutMs(0);
+                faults << name + QStringLiteral(": cannot be saved again once read (%1)")
+                                     .arg(!apply               ? QStringLiteral("no Apply")
+                                          : !apply->isEnabled() ? QStringLiteral("Apply disabled")
+                                                                : QStringLiteral("the page refuses to save"));
                 continue;
             }
             const QString changed = changeOneValue(window->stack()->currentWidget());
@@ -1315,12 +1321,11 @@ class tst_ConfigWalk : public QObject
             TestSeam::recordNotices(true);
             QTest::mouseClick(apply, Qt::LeftButton);
             const bool sentAgain = page->savePending();
-            (void)QTest::qWaitFor([page] { return !page->savePending(); }, kLateLimitMs + kWaitMs);
+            (void)QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs);
             KestrinSim_WaitIdle(kWaitMs);
             settle(window);
             QCoreApplication::processEvents();
             KestrinSim_RefuseWritesAfter("SetDeviceConfig", 0, 0);
-            CDeviceConfigWidget::setAnswerTimeoutMs(0);
             const QStringList onSecond = TestSeam::recordedNotices();
             const QString then = name + QStringLiteral(", then saved with %1 changed and refused")
                                             .arg(changed.isEmpty() ? QStringLiteral("nothing") : changed);
@@ -1397,6 +1402,10 @@ class tst_ConfigWalk : public QObject
             restore();
             return;
         }
+        // The second under the usual limit: its answer and the first's late
+        // one both come within it, also on a busy machine, so what it is
+        // told is what they say, not its own time running out.
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         TestSeam::recordNotices(true);
         const QByteArray second = w.write(1);
         if (second.isEmpty())
