@@ -439,11 +439,10 @@ QByteArray pbkdf2(const QByteArray &password, const QByteArray &salt, int rounds
         return {};
     return out;
 }
-} // namespace
 
-namespace {
+// What hashPassword uses; see setHashRounds.
 std::atomic<int> g_hashRounds{kHashRounds};
-}
+} // namespace
 
 void setHashRounds(int rounds)
 {
