@@ -57,11 +57,12 @@ test-plain: build
 # The deliberate-crash tests (label "crash") run only in the plain build:
 # their own signal handlers and the sanitizer's stand in each other's way.
 # The test code is the plain build's own objects (built without the checks in
-# either build), so the plain build comes first.
+# either build), and the libraries' generated meta-object and form code is the
+# plain build's, so the plain build comes first.
 test-asan: build
 	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DZORVIK_SANITIZE=address,undefined \
-	    -DZORVIK_TEST_OBJECTS_FROM=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS); \
+	    -DZORVIK_PLAIN_BUILD=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS); \
 	fi
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
 	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen \

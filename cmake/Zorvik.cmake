@@ -34,9 +34,12 @@ endif()
 # objects compiled there instead of compiling them again (`make test` does;
 # the plain build must be current first).  The tests ask the running process,
 # not the compiler, whether they run under a sanitizer (tests/common/sanitized.h).
-set(ZORVIK_TEST_OBJECTS_FROM "" CACHE PATH "Plain build whose test objects an address-sanitizer build links")
-if(ZORVIK_TEST_OBJECTS_FROM AND NOT ZORVIK_TEST_CODE_FLAGS)
-  message(FATAL_ERROR "ZORVIK_TEST_OBJECTS_FROM is for the address-sanitizer build only")
+# The libraries' moc and uic output does not depend on the sanitizers either
+# (the same definitions, the same compiler predefinitions): that build
+# compiles the plain build's, with its checks, instead of generating it again.
+set(ZORVIK_PLAIN_BUILD "" CACHE PATH "Plain build whose test objects and generated library code an address-sanitizer build reuses")
+if(ZORVIK_PLAIN_BUILD AND NOT ZORVIK_TEST_CODE_FLAGS)
+  message(FATAL_ERROR "ZORVIK_PLAIN_BUILD is for the address-sanitizer build only")
 endif()
 
 # The test executables have a precompiled header of their own, with Qt Test
@@ -46,7 +49,7 @@ endif()
 # QFINDTESTDATA still looks beside the test's source first.  Test code only
 # drives the libraries, which are built as the program is: it is compiled
 # without optimisation, in little more than half the time.
-if(BUILD_TESTING AND NOT ZORVIK_TEST_OBJECTS_FROM)
+if(BUILD_TESTING AND NOT ZORVIK_PLAIN_BUILD)
   set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS
       "QT_TESTLIB_LIB;QT_TESTCASE_BUILDDIR=\"${CMAKE_BINARY_DIR}/tests\";QT_TESTCASE_SOURCEDIR=\"${CMAKE_SOURCE_DIR}/tests\"")
   add_library(zorvik_test_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
@@ -71,10 +74,18 @@ function(zorvik_module target)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${_src})
+  set(_autogen "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen")
+  if(ZORVIK_PLAIN_BUILD)
+    file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
+    set(_autogen "${ZORVIK_PLAIN_BUILD}/${_rel}/${target}_autogen")
+    set_source_files_properties("${_autogen}/mocs_compilation.cpp" PROPERTIES GENERATED TRUE)
+    target_sources(${target} PRIVATE "${_autogen}/mocs_compilation.cpp")
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF)
+  endif()
   # The generated form headers are public too: a class that derives from its
   # form class (Ui_X) names ui_x.h in its own header.
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}"
-      "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include")
+      "${_autogen}/include")
   target_link_libraries(${target} PUBLIC
       Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::Multimedia
       PkgConfig::TINYXML PkgConfig::JSONCPP PkgConfig::QRENCODE
@@ -101,13 +112,13 @@ function(zorvik_tests folder)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(exe tst_${folder})
   string(REPLACE "-" "_" exe "${exe}")
-  if(ZORVIK_TEST_OBJECTS_FROM)
+  if(ZORVIK_PLAIN_BUILD)
     # The objects where the plain build put them: the folder's sources, their
     # meta-object code and the shared entry point.
     file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-    set(_objdir "${ZORVIK_TEST_OBJECTS_FROM}/${_rel}/CMakeFiles/${exe}.dir")
+    set(_objdir "${ZORVIK_PLAIN_BUILD}/${_rel}/CMakeFiles/${exe}.dir")
     set(_objs "${_objdir}/${exe}_autogen/mocs_compilation.cpp.o"
-              "${ZORVIK_TEST_OBJECTS_FROM}/CMakeFiles/zorvik_testmain.dir/tests/common/testmain.cpp.o")
+              "${ZORVIK_PLAIN_BUILD}/CMakeFiles/zorvik_testmain.dir/tests/common/testmain.cpp.o")
     foreach(f ${_src})
       if(f MATCHES "\\.cpp$")
         get_filename_component(_name "${f}" NAME)
