@@ -13,6 +13,65 @@
 
 set(ZORVIK_MODULES "" CACHE INTERNAL "")
 
+# Sources compiled in groups (a unity build): a group loads the precompiled
+# header and parses the headers it shares once instead of once per source.
+# scripts/unitygroups.py puts sources together only where no name one keeps
+# to itself is seen by another; the others compile alone.  The test
+# "build.UnityGroups" says when an edit has made a group unsafe (configure
+# again).  ZORVIK_UNITY=OFF compiles every source alone.
+option(ZORVIK_UNITY "Compile sources in groups that cannot clash" ON)
+find_package(Python3 COMPONENTS Interpreter)
+if(ZORVIK_UNITY AND NOT Python3_Interpreter_FOUND)
+  message(STATUS "python3 not found: every source compiles alone")
+  set(ZORVIK_UNITY OFF)
+endif()
+set(ZORVIK_UNITY_GROUP_FILES "" CACHE INTERNAL "")
+
+# zorvik_unity_groups(<target> <out-var> <sources...>)
+# Writes the groups of <target>'s sources to a file in the build folder and
+# returns "<group>=<source>" pairs in <out-var>.
+function(zorvik_unity_groups target out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT ZORVIK_UNITY)
+    return()
+  endif()
+  set(_file "${CMAKE_BINARY_DIR}/unity/${target}.txt")
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/unity")
+  execute_process(
+      COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unitygroups.py"
+              group --target ${target} --size 8 --out "${_file}" ${ARGN}
+      RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "grouping the sources of ${target} failed")
+  endif()
+  file(STRINGS "${_file}" _lines)
+  set(_pairs "")
+  foreach(l ${_lines})
+    string(REGEX REPLACE "^([^ ]*) " "\\1=" l "${l}")
+    list(APPEND _pairs "${l}")
+  endforeach()
+  set(ZORVIK_UNITY_GROUP_FILES ${ZORVIK_UNITY_GROUP_FILES} "${_file}" CACHE INTERNAL "")
+  set(${out} "${_pairs}" PARENT_SCOPE)
+endfunction()
+
+# zorvik_unity(<target> <sources...>): compile <target> in those groups.
+function(zorvik_unity target)
+  zorvik_unity_groups(${target} _pairs ${ARGN})
+  if(NOT _pairs)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A class of a source's own may hold a type of its anonymous namespace;
+  # the compiler takes every source after the first in a group for a header
+  # and warns of it.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  foreach(p ${_pairs})
+    string(REGEX REPLACE "=.*" "" _group "${p}")
+    string(REGEX REPLACE "^[^=]*=" "" _src "${p}")
+    set_source_files_properties("${_src}" PROPERTIES UNITY_GROUP "${_group}")
+  endforeach()
+endfunction()
+
 # One precompiled header for all targets.  The PCH lives on a tiny object
 # library that every target reuses, so it is compiled once per build.
 add_library(zorvik_pch OBJECT "${CMAKE_SOURCE_DIR}/cmake/pch.cpp")
@@ -74,6 +133,7 @@ function(zorvik_module target)
        "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
   list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
   add_library(${target} STATIC ${_src})
+  zorvik_unity(${target} ${_src})
   set(_autogen "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen")
   if(ZORVIK_PLAIN_BUILD)
     file(RELATIVE_PATH _rel "${CMAKE_BINARY_DIR}" "${CMAKE_CURRENT_BINARY_DIR}")
@@ -119,8 +179,22 @@ function(zorvik_tests folder)
     set(_objdir "${ZORVIK_PLAIN_BUILD}/${_rel}/CMakeFiles/${exe}.dir")
     set(_objs "${_objdir}/${exe}_autogen/mocs_compilation.cpp.o"
               "${ZORVIK_PLAIN_BUILD}/CMakeFiles/zorvik_testmain.dir/tests/common/testmain.cpp.o")
+    # Sources the plain build compiled in groups are in its group objects.
+    set(_grouped "")
+    set(_groupfile "${ZORVIK_PLAIN_BUILD}/unity/${exe}.txt")
+    if(EXISTS "${_groupfile}")
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_groupfile}")
+      file(STRINGS "${_groupfile}" _lines)
+      foreach(l ${_lines})
+        string(REGEX REPLACE " .*" "" _group "${l}")
+        string(REGEX REPLACE "^[^ ]* " "" _member "${l}")
+        list(APPEND _grouped "${_member}")
+        list(APPEND _objs "${_objdir}/Unity/unity_${_group}_cxx.cxx.o")
+      endforeach()
+      list(REMOVE_DUPLICATES _objs)
+    endif()
     foreach(f ${_src})
-      if(f MATCHES "\\.cpp$")
+      if(f MATCHES "\\.cpp$" AND NOT f IN_LIST _grouped)
         get_filename_component(_name "${f}" NAME)
         list(APPEND _objs "${_objdir}/${_name}.o")
       endif()
@@ -131,6 +205,7 @@ function(zorvik_tests folder)
   else()
     add_executable(${exe} ${_src} $<TARGET_OBJECTS:zorvik_testmain>
                    "${CMAKE_SOURCE_DIR}/tests/common/testregistry.h")
+    zorvik_unity(${exe} ${_src})
     target_include_directories(${exe} PRIVATE "${CMAKE_SOURCE_DIR}/tests/common")
     target_compile_options(${exe} PRIVATE -O0 ${ZORVIK_TEST_CODE_FLAGS})
     target_precompile_headers(${exe} REUSE_FROM zorvik_test_pch)
