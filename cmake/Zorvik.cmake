@@ -26,50 +26,63 @@ if(ZORVIK_UNITY AND NOT Python3_Interpreter_FOUND)
   set(ZORVIK_UNITY OFF)
 endif()
 set(ZORVIK_UNITY_GROUP_FILES "" CACHE INTERNAL "")
+set_property(GLOBAL PROPERTY ZORVIK_UNITY_TARGETS "")
 
-# zorvik_unity_groups(<target> <out-var> <sources...>)
-# Writes the groups of <target>'s sources to a file in the build folder and
-# returns "<group>=<source>" pairs in <out-var>.
-function(zorvik_unity_groups target out)
-  set(${out} "" PARENT_SCOPE)
-  if(NOT ZORVIK_UNITY)
-    return()
+# zorvik_unity(<target> <sources...>): compile <target>'s sources in groups.
+# The groups of every target are made at once, at the end of the configure
+# (zorvik_unity_apply), in one run of the script.
+function(zorvik_unity target)
+  if(ZORVIK_UNITY)
+    set_property(GLOBAL APPEND PROPERTY ZORVIK_UNITY_TARGETS ${target})
+    set_property(GLOBAL PROPERTY ZORVIK_UNITY_SOURCES_${target} ${ARGN})
   endif()
-  set(_file "${CMAKE_BINARY_DIR}/unity/${target}.txt")
-  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/unity")
-  execute_process(
-      COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unitygroups.py"
-              group --target ${target} --size 8 --out "${_file}" ${ARGN}
-      RESULT_VARIABLE _rc)
-  if(NOT _rc EQUAL 0)
-    message(FATAL_ERROR "grouping the sources of ${target} failed")
-  endif()
-  file(STRINGS "${_file}" _lines)
-  set(_pairs "")
-  foreach(l ${_lines})
-    string(REGEX REPLACE "^([^ ]*) " "\\1=" l "${l}")
-    list(APPEND _pairs "${l}")
-  endforeach()
-  set(ZORVIK_UNITY_GROUP_FILES ${ZORVIK_UNITY_GROUP_FILES} "${_file}" CACHE INTERNAL "")
-  set(${out} "${_pairs}" PARENT_SCOPE)
 endfunction()
 
-# zorvik_unity(<target> <sources...>): compile <target> in those groups.
-function(zorvik_unity target)
-  zorvik_unity_groups(${target} _pairs ${ARGN})
-  if(NOT _pairs)
+# Writes each target's groups to unity/<target>.txt in the build folder
+# ("<group> <source>" lines) and compiles the target in them.
+function(zorvik_unity_apply)
+  get_property(_targets GLOBAL PROPERTY ZORVIK_UNITY_TARGETS)
+  if(NOT ZORVIK_UNITY OR NOT _targets)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  # A class of a source's own may hold a type of its anonymous namespace;
-  # the compiler takes every source after the first in a group for a header
-  # and warns of it.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  foreach(p ${_pairs})
-    string(REGEX REPLACE "=.*" "" _group "${p}")
-    string(REGEX REPLACE "^[^=]*=" "" _src "${p}")
-    set_source_files_properties("${_src}" PROPERTIES UNITY_GROUP "${_group}")
+  set(_dir "${CMAKE_BINARY_DIR}/unity")
+  file(MAKE_DIRECTORY "${_dir}")
+  set(_list "")
+  foreach(t ${_targets})
+    get_property(_srcs GLOBAL PROPERTY ZORVIK_UNITY_SOURCES_${t})
+    foreach(f ${_srcs})
+      string(APPEND _list "${t} ${f}\n")
+    endforeach()
   endforeach()
+  file(WRITE "${_dir}/sources.txt" "${_list}")
+  execute_process(
+      COMMAND "${Python3_EXECUTABLE}" "${CMAKE_SOURCE_DIR}/scripts/unitygroups.py"
+              plan --sources "${_dir}/sources.txt" --size 8 --outdir "${_dir}"
+              --cache "${_dir}/scans.cache"
+      RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "grouping the sources for compiling failed")
+  endif()
+  set(_files "")
+  foreach(t ${_targets})
+    set(_file "${_dir}/${t}.txt")
+    list(APPEND _files "${_file}")
+    file(STRINGS "${_file}" _lines)
+    if(NOT _lines)
+      continue()
+    endif()
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # A class of a source's own may hold a type of its anonymous namespace;
+    # the compiler takes every source after the first in a group for a
+    # header and warns of it.
+    target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    foreach(l ${_lines})
+      string(REGEX REPLACE " .*" "" _group "${l}")
+      string(REGEX REPLACE "^[^ ]* " "" _src "${l}")
+      set_source_files_properties("${_src}" TARGET_DIRECTORY ${t} PROPERTIES UNITY_GROUP "${_group}")
+    endforeach()
+  endforeach()
+  set(ZORVIK_UNITY_GROUP_FILES "${_files}" CACHE INTERNAL "")
 endfunction()
 
 # One precompiled header for all targets.  The PCH lives on a tiny object

@@ -18,8 +18,10 @@ one group only where that cannot change what either of them means:
 The scan is of tokens, not a compiler's: where it is unsure it keeps
 sources apart.  A clash it missed of two names of one kind stops the build.
 
-  unitygroups.py group --target NAME --size N --out FILE SOURCES...
-      writes "<group> <source>" lines (a source left alone has no line)
+  unitygroups.py plan --sources FILE --size N --outdir DIR [--cache FILE]
+      groups the sources of each "<target> <source>" line of FILE; writes
+      "<group> <source>" lines to DIR/<target>.txt (a source left alone has
+      no line); --cache keeps the scans of the files for the next run
   unitygroups.py check FILE...
       exits 1, naming the pair, if a group of the files is no longer safe
 """
@@ -68,6 +70,8 @@ _cache = {}
 # see_files): what a group's compile can see.
 NAMESPACE_NAMES = {}
 NAMESPACE_FILES = {}
+# The files that name each function of those namespaces.
+NAMED_IN = {}
 
 
 class Source:
@@ -335,11 +339,85 @@ def _qualified(s, k):
     return k >= 2 and s[k - 1] == "::"
 
 
+_real = {}
+
+
+def _realpath(path):
+    if path not in _real:
+        _real[path] = os.path.realpath(path)
+    return _real[path]
+
+
 def source(path):
-    path = os.path.realpath(path)
+    path = _realpath(path)
     if path not in _cache:
-        _cache[path] = Source(path)
+        st = os.stat(path)
+        stamp = (st.st_mtime_ns, st.st_size)
+        kept = _kept.get(path)
+        if kept and kept[0] == stamp:
+            _cache[path] = kept[1]
+        else:
+            _cache[path] = Source(path)
+            _kept[path] = (stamp, _cache[path])
+            _kept_changed[0] = True
     return _cache[path]
+
+
+# Scans kept between runs (a configure runs this once a target), by file
+# time and size.
+_kept = {}
+_kept_changed = [False]
+
+
+FIELDS = ("tokens", "local", "includes", "alone", "opens", "declares")
+
+
+def load_kept(path):
+    import json
+    try:
+        with open(path, encoding="utf-8") as f:
+            kept = json.load(f)
+        if not isinstance(kept, dict) or kept.get("version") != KEPT_VERSION:
+            return
+        for name, entry in kept["files"].items():
+            src = Source.__new__(Source)
+            src.path = name
+            src.tokens = set(entry["tokens"])
+            src.local = set(entry["local"])
+            src.includes = list(entry["includes"])
+            src.alone = str(entry["alone"])
+            src.opens = set(entry["opens"])
+            src.declares = {ns: dict(names) for ns, names in entry["declares"].items()}
+            _kept[name] = (tuple(entry["stamp"]), src)
+    except (OSError, ValueError, KeyError, TypeError, AttributeError):
+        _kept.clear()
+
+
+def save_kept(path):
+    import json
+    import tempfile
+    if not _kept_changed[0]:
+        return
+    files = {}
+    for name, (stamp, src) in _kept.items():
+        entry = {"stamp": list(stamp)}
+        for field in FIELDS:
+            value = getattr(src, field)
+            entry[field] = sorted(value) if isinstance(value, set) else value
+        files[name] = entry
+    d = os.path.dirname(path) or "."
+    fd, tmp = tempfile.mkstemp(dir=d, prefix=".scans")
+    try:
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            json.dump({"version": KEPT_VERSION, "files": files}, f)
+        os.replace(tmp, path)
+    except OSError:
+        if os.path.exists(tmp):
+            os.unlink(tmp)
+
+
+# Changes with the scan's rules: a cache of another version is not read.
+KEPT_VERSION = 1
 
 
 _reach = {}
@@ -347,7 +425,7 @@ _reach = {}
 
 def reach(path, roots):
     """Identifiers of the file and of every project header it includes."""
-    key = os.path.realpath(path)
+    key = _realpath(path)
     if key not in _reach:
         _reach[key] = _reach_uncached(path, roots)
     return _reach[key]
@@ -365,7 +443,7 @@ _reach_files = {}
 
 def reach_files(path, roots):
     """The file and every project header it includes."""
-    key = os.path.realpath(path)
+    key = _realpath(path)
     if key not in _reach_files:
         seen = set()
         todo = [key]
@@ -379,21 +457,13 @@ def reach_files(path, roots):
     return _reach_files[key]
 
 
-_reach_outside = {}
-
-
-def reach_outside(path, ns):
-    """Identifiers of the file and its headers but for the headers that
-    declare into namespace ns: their code is in it already."""
-    key = (os.path.realpath(path), ns)
-    if key not in _reach_outside:
-        names = set()
-        skip = NAMESPACE_FILES.get(ns, set())
-        for p in reach_files(path, include_roots(path)):
-            if p not in skip or p == key[0]:
-                names |= source(p).tokens
-        _reach_outside[key] = names
-    return _reach_outside[key]
+def named_outside(path, ns, names):
+    """Those of names that the file or its headers name, but for the headers
+    that declare into namespace ns: their code is in it already."""
+    me = _realpath(path)
+    skip = NAMESPACE_FILES.get(ns, set()) - {me}
+    files = reach_files(path, include_roots(path)) - skip
+    return {n for n in names if not NAMED_IN.get(n, set()).isdisjoint(files)}
 
 
 _includes = {}
@@ -407,7 +477,7 @@ def _included(path, roots):
             for base in [os.path.dirname(path)] + roots:
                 cand = os.path.normpath(os.path.join(base, inc))
                 if _isfile(cand):
-                    found.append(os.path.realpath(cand))
+                    found.append(_realpath(cand))
         _includes[path] = found
     return _includes[path]
 
@@ -424,7 +494,7 @@ def _isfile(path):
 def include_roots(path):
     """Folders a quoted include may be found in: the project's top, every
     library's folder and the tests' common folder.  Every match counts."""
-    top = os.path.realpath(os.path.join(os.path.dirname(__file__), ".."))
+    top = _realpath(os.path.join(os.path.dirname(__file__), ".."))
     if top not in _roots:
         roots = [top, os.path.join(top, "tests", "common")]
         for d in sorted(os.listdir(top)):
@@ -463,8 +533,7 @@ def _conflict(a, b):
             continue
         names = NAMESPACE_NAMES[ns]
         clash |= {n for n in names if n in sb.local}
-        rbn = reach_outside(b, ns)
-        clash |= {n for n, func in names.items() if func and n in rbn}
+        clash |= named_outside(b, ns, [n for n, func in names.items() if func])
     return sorted(clash)
 
 
@@ -473,7 +542,6 @@ def see_files(sources):
     NAMESPACE_NAMES.clear()
     NAMESPACE_FILES.clear()
     _conflicts.clear()
-    _reach_outside.clear()
     files = set()
     for src in sources:
         files |= reach_files(src, include_roots(src))
@@ -483,6 +551,11 @@ def see_files(sources):
             for name, func in names.items():
                 table[name] = table.get(name, False) or func
             NAMESPACE_FILES.setdefault(ns, set()).add(f)
+    NAMED_IN.clear()
+    functions = {n for names in NAMESPACE_NAMES.values() for n, func in names.items() if func}
+    for f in files:
+        for n in functions & source(f).tokens:
+            NAMED_IN.setdefault(n, set()).add(f)
 
 
 def group(target, size, out, sources):
@@ -606,15 +679,23 @@ def selftest():
 def main(argv):
     if len(argv) >= 2 and argv[1] == "selftest":
         return selftest()
-    if len(argv) >= 2 and argv[1] == "group":
+    if len(argv) >= 2 and argv[1] == "plan":
         args = argv[2:]
-        target = args[args.index("--target") + 1]
-        size = int(args[args.index("--size") + 1])
-        out = args[args.index("--out") + 1]
-        rest = [a for k, a in enumerate(args)
-                if a not in ("--target", "--size", "--out")
-                and (k == 0 or args[k - 1] not in ("--target", "--size", "--out"))]
-        group(target, size, out, rest)
+        value = lambda o: args[args.index(o) + 1] if o in args else None
+        cache = value("--cache")
+        if cache:
+            load_kept(cache)
+        targets = {}
+        with open(value("--sources"), encoding="utf-8") as f:
+            for line in f:
+                target, _, src = line.rstrip("\n").partition(" ")
+                if src:
+                    targets.setdefault(target, []).append(src)
+        for target, sources in targets.items():
+            group(target, int(value("--size")),
+                  os.path.join(value("--outdir"), target + ".txt"), sources)
+        if cache:
+            save_kept(cache)
         return 0
     if len(argv) >= 2 and argv[1] == "check":
         return check(argv[2:])
