@@ -83,6 +83,9 @@ class Source:
         self.alone = ""          # why it may not share a group
         self.opens = set()       # namespaces opened for the rest of the file
         self.declares = {}       # namespace -> {name: is a function}
+        self.scoped = {}         # name -> the outer named namespaces it is
+                                 # declared in, for names declared in none else
+        self._outside = set()
         self._scan()
 
     def _scan(self):
@@ -108,6 +111,10 @@ class Source:
             self.alone = self.alone or "defines a macro before an include"
         self.tokens.update(t for t in toks if t[0].isalpha() or t[0] == "_")
         self._declarations(toks)
+        for name in self._outside:
+            self.scoped.pop(name, None)
+        self.scoped = {n: sorted(ns) for n, ns in self.scoped.items()}
+        del self._outside
 
     def _directive(self, line):
         body = re.sub(r"\\\n", " ", line).strip()[1:].strip()
@@ -118,6 +125,7 @@ class Source:
         m = re.match(r"(define|undef)\s+([A-Za-z_][A-Za-z0-9_]*)", body)
         if m:
             self.local.add(m.group(2))
+            self._outside.add(m.group(2))
             return
         if re.match(r"pragma\b", body) and not re.match(r"pragma\s+once\b", body):
             self.alone = self.alone or "sets a pragma"
@@ -203,6 +211,9 @@ class Source:
         if self._ns:
             names = self.declares.setdefault(self._ns, {})
             names[name] = names.get(name, False) or func
+            self.scoped.setdefault(name, set()).add(self._ns.split("::")[0])
+        else:
+            self._outside.add(name)
         if name in ADL_NAMES:
             self.alone = self.alone or "defines %s of its own" % name
 
@@ -369,7 +380,7 @@ _kept = {}
 _kept_changed = [False]
 
 
-FIELDS = ("tokens", "local", "includes", "alone", "opens", "declares")
+FIELDS = ("tokens", "local", "includes", "alone", "opens", "declares", "scoped")
 
 
 def load_kept(path):
@@ -388,6 +399,7 @@ def load_kept(path):
             src.alone = str(entry["alone"])
             src.opens = set(entry["opens"])
             src.declares = {ns: dict(names) for ns, names in entry["declares"].items()}
+            src.scoped = {n: list(ns) for n, ns in entry["scoped"].items()}
             _kept[name] = (tuple(entry["stamp"]), src)
     except (OSError, ValueError, KeyError, TypeError, AttributeError):
         _kept.clear()
@@ -417,7 +429,7 @@ def save_kept(path):
 
 
 # Changes with the scan's rules: a cache of another version is not read.
-KEPT_VERSION = 1
+KEPT_VERSION = 2
 
 
 _reach = {}
@@ -522,7 +534,10 @@ _conflicts = {}
 def _conflict(a, b):
     """Names of a's own that b would see."""
     sa, rb = source(a), reach(b, include_roots(b))
-    clash = {n for n in sa.local if n in rb}
+    # A name declared only in named namespaces that b never names is out of
+    # b's sight (a namespace of the file's own, say).
+    clash = {n for n in sa.local if n in rb
+             and not (n in sa.scoped and rb.isdisjoint(sa.scoped[n]))}
     # A namespace a opens for the rest of the file is open in b too: a name
     # of it b declares itself would be ambiguous, and a function of it b
     # calls could be chosen over b's own.
@@ -639,6 +654,14 @@ SELFTEST = {
     # elsewhere: the opened one could be chosen instead.
     "n_header.h": "#pragma once\nlong clampTo(long v);\n",
     "n_calls.cpp": "#include \"n_header.h\"\nlong useN() { return clampTo(2L); }\n",
+    # Names in a namespace of the file's own are out of other files' sight...
+    "o_own.cpp": "namespace o_own {\nconstexpr int kSize = 1;\nint useO() { return kSize; }\n}\n",
+    "p_own.cpp": "namespace p_own {\nconstexpr int kSize = 2;\nint useP() { return kSize; }\n}\n",
+    # ... but not of a file that enters or names that namespace.
+    "q_enters.cpp": "namespace o_own {\nint useQ() { return kSize + 1; }\n}\n",
+    # Macros are not held by a namespace.
+    "r_macro.cpp": "namespace r_own {\n#define DEPTH 4\nint useR() { return DEPTH; }\n}\n",
+    "s_depth.cpp": "namespace s_own {\nint DEPTH = 5;\n}\n",
     # Files that share nothing of their own go together.
     "l_free.cpp": "int useL() { return 1; }\n",
     "m_free.cpp": "struct Local { int v = 2; };\nint useM() { return Local{}.v; }\n",
@@ -654,15 +677,17 @@ def selftest():
         p = lambda n: os.path.join(d, n)
         apart = [("a_scaled.cpp", "b_scaled.cpp"), ("c_const.cpp", "d_uses.cpp"),
                  ("e_macro.cpp", "f_width.cpp"), ("g_enum.cpp", "h_busy.cpp"),
-                 ("j_opens.cpp", "k_clamp.cpp"), ("j_opens.cpp", "n_calls.cpp")]
+                 ("j_opens.cpp", "k_clamp.cpp"), ("j_opens.cpp", "n_calls.cpp"),
+                 ("o_own.cpp", "q_enters.cpp"), ("r_macro.cpp", "s_depth.cpp")]
         failures = []
         for a, b in apart:
             if not conflict(p(a), p(b)):
                 failures.append("%s and %s were allowed together" % (a, b))
         if not source(p("i_operator.cpp")).alone:
             failures.append("a file-local operator was allowed in a group")
-        if conflict(p("l_free.cpp"), p("m_free.cpp")):
-            failures.append("two unrelated files were kept apart")
+        for a, b in [("l_free.cpp", "m_free.cpp"), ("o_own.cpp", "p_own.cpp")]:
+            if conflict(p(a), p(b)):
+                failures.append("%s and %s were kept apart" % (a, b))
         out = os.path.join(d, "groups.txt")
         group("t", 8, out, [p(n) for n in SELFTEST if n.endswith(".cpp")])
         if check([out]):

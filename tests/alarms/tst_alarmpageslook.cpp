@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_alarmpageslook_cpp {
+
 // The alarm pages under the shipped style sheet, in every skin: their fixed
 // sizes hold and the buttons carry the common look.
 class tst_AlarmPagesLook : public QObject
@@ -78,4 +80,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_AlarmPagesLook)
+
+} // namespace tst_alarmpageslook_cpp
 #include "tst_alarmpageslook.moc"

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_alarmslook_cpp {
+
 // The alarm forms and the pop-up preview under the shipped style sheet, in
 // every skin: the pictures they name exist and the forms keep their rows.
 class tst_AlarmsLook : public QObject
@@ -78,4 +80,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_AlarmsLook)
+
+} // namespace tst_alarmslook_cpp
 #include "tst_alarmslook.moc"

@@ -29,6 +29,8 @@
 #include <memory>
 #include <thread>
 
+namespace tst_caifacelists_cpp {
+
 using namespace AiFaceTest;
 
 namespace {
@@ -506,4 +508,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAiFaceLists)
+
+} // namespace tst_caifacelists_cpp
 #include "tst_caifacelists.moc"

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_caifacetipwidget_cpp {
+
 namespace {
 
 // The window keeps its opacity in 1/255 steps, rounded down.
@@ -203,4 +205,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAIFaceTipWidget)
+
+} // namespace tst_caifacetipwidget_cpp
 #include "tst_caifacetipwidget.moc"

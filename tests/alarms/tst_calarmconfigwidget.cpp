@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_calarmconfigwidget_cpp {
+
 using namespace AlarmsTest;
 
 namespace {
@@ -290,4 +292,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmConfigWidget)
+
+} // namespace tst_calarmconfigwidget_cpp
 #include "tst_calarmconfigwidget.moc"

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_calarminfowidget_cpp {
+
 using namespace AlarmsTest;
 
 // The alarm list page: the counts on its button, marking rows processed one
@@ -191,4 +193,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmInfoWidget)
+
+} // namespace tst_calarminfowidget_cpp
 #include "tst_calarminfowidget.moc"

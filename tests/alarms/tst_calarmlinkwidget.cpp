@@ -10,6 +10,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_calarmlinkwidget_cpp {
+
 namespace {
 
 // A record whose every unit differs from the form's defaults.
@@ -394,4 +396,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmLinkWidget)
+
+} // namespace tst_calarmlinkwidget_cpp
 #include "tst_calarmlinkwidget.moc"

@@ -18,6 +18,8 @@
 #include <QTimerEvent>
 #include <QToolButton>
 
+namespace tst_calarmpreviewframe_cpp {
+
 namespace {
 
 Kestrin_LogInfo alarm(long device, int channel, int subType, int descrType)
@@ -383,4 +385,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmPreviewFrame)
+
+} // namespace tst_calarmpreviewframe_cpp
 #include "tst_calarmpreviewframe.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_calarmsetwidget_cpp {
+
 class tst_CALarmSetWidget : public QObject
 {
     Q_OBJECT
@@ -212,4 +214,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CALarmSetWidget)
+
+} // namespace tst_calarmsetwidget_cpp
 #include "tst_calarmsetwidget.moc"

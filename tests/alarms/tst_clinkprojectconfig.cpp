@@ -30,6 +30,8 @@
 #include <QValidator>
 #include <cstring>
 
+namespace tst_clinkprojectconfig_cpp {
+
 namespace {
 constexpr int kWaitMs = 10000;
 
@@ -572,4 +574,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLinkProjectConfig)
+
+} // namespace tst_clinkprojectconfig_cpp
 #include "tst_clinkprojectconfig.moc"

@@ -26,6 +26,9 @@ struct Registrar {
 
 // Put after the class definition, at the start of a line, in the test's .cpp:
 //   ZORVIK_TEST(tst_CMainIni)
+// A test source keeps its code in a namespace of its own, named after the file
+// (tst_cmainini_cpp), with the .moc include outside it: sources compiled in one
+// group then never see each other's helpers.
 #define ZORVIK_TEST(Class)                                                          \
     static ZorvikTest::Registrar zorvikRegistrar_##Class(                           \
         #Class, [] { return std::unique_ptr<QObject>(new Class); });

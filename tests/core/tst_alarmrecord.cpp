@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace tst_alarmrecord_cpp {
+
 namespace {
 struct Call
 {
@@ -190,4 +192,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmRecordHandle)
+
+} // namespace tst_alarmrecord_cpp
 #include "tst_alarmrecord.moc"

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_answerwait_cpp {
+
 // The one shared wait: a write's answer names only device, type and channel,
 // so an answer that comes after its write ended must never end a newer write
 // of the same kind as its result.
@@ -137,4 +139,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_AnswerWait)
+
+} // namespace tst_answerwait_cpp
 #include "tst_answerwait.moc"

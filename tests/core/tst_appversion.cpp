@@ -16,6 +16,8 @@
 #include <atomic>
 #include <memory>
 
+namespace tst_appversion_cpp {
+
 namespace {
 // A stand-in for an external program: records its arguments, one per line
 // (NUL-separated, so line feeds inside arguments survive), beside itself.
@@ -432,4 +434,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAppVersionInfo)
+
+} // namespace tst_appversion_cpp
 #include "tst_appversion.moc"

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_autocapture_cpp {
+
 namespace {
 struct Capture
 {
@@ -212,4 +214,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAutoCapture)
+
+} // namespace tst_autocapture_cpp
 #include "tst_autocapture.moc"

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_autostart_cpp {
+
 // The desktop-session autostart entry, in a private XDG_CONFIG_HOME.
 class tst_AutoStart : public QObject
 {
@@ -102,4 +104,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_AutoStart)
+
+} // namespace tst_autostart_cpp
 #include "tst_autostart.moc"

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <thread>
 
+namespace tst_cgloballogic_cpp {
+
 namespace {
 // The simulated library sends the message through the real callback on its
 // own thread; waiting for it keeps the order of the steps of a test.
@@ -392,4 +394,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CGlobalLogic)
+
+} // namespace tst_cgloballogic_cpp
 #include "tst_cgloballogic.moc"

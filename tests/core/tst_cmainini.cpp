@@ -19,6 +19,8 @@
 #include <atomic>
 #include <thread>
 
+namespace tst_cmainini_cpp {
+
 class tst_CMainIni : public QObject
 {
     Q_OBJECT
@@ -714,4 +716,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMainIni)
+
+} // namespace tst_cmainini_cpp
 #include "tst_cmainini.moc"

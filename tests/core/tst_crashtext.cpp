@@ -10,6 +10,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+namespace tst_crashtext_cpp {
+
 namespace {
 constexpr bool kThreadSanitizer =
 #if defined(__SANITIZE_THREAD__)
@@ -126,4 +128,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CrashText)
+
+} // namespace tst_crashtext_cpp
 #include "tst_crashtext.moc"

@@ -23,6 +23,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+namespace tst_csqllogmanager_cpp {
+
 namespace {
 
 constexpr int kOperation = 0;
@@ -932,4 +934,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSqlLogManager)
+
+} // namespace tst_csqllogmanager_cpp
 #include "tst_csqllogmanager.moc"

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_ctcpsocket_cpp {
+
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -181,4 +183,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTcpSocket)
+
+} // namespace tst_ctcpsocket_cpp
 #include "tst_ctcpsocket.moc"

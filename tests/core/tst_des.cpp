@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QTest>
 
+namespace tst_des_cpp {
+
 namespace {
 
 QByteArray hex(const char *digits)
@@ -204,4 +206,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_Des)
+
+} // namespace tst_des_cpp
 #include "tst_des.moc"

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QWidget>
 
+namespace tst_gatewaydevices_cpp {
+
 namespace {
 constexpr const char *kNvr = "10.0.0.10";
 constexpr const char *kNvrPassword = "secret";
@@ -368,4 +370,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_GatewayDevices)
+
+} // namespace tst_gatewaydevices_cpp
 #include "tst_gatewaydevices.moc"

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <cstring>
 
+namespace tst_gatewayfamilies_cpp {
+
 namespace {
 // Records what the gateway asks of the alarm sounds, and plays nothing.
 struct SilentSound : CAlarmSound
@@ -430,4 +432,6 @@ private:
 };
 
 ZORVIK_TEST(tst_GatewayFamilies)
+
+} // namespace tst_gatewayfamilies_cpp
 #include "tst_gatewayfamilies.moc"

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <tinyxml.h>
 
+namespace tst_globaldata_cpp {
+
 // Run-time lists and the resumed-preview file.  CGlobalData is a singleton,
 // so each test first empties what it uses.
 class tst_CGlobalData : public QObject
@@ -202,4 +204,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CGlobalData)
+
+} // namespace tst_globaldata_cpp
 #include "tst_globaldata.moc"

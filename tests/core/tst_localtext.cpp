@@ -8,6 +8,8 @@
 #include <QThread>
 #include <atomic>
 
+namespace tst_localtext_cpp {
+
 class tst_LocalText : public QObject
 {
     Q_OBJECT
@@ -143,4 +145,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LocalText)
+
+} // namespace tst_localtext_cpp
 #include "tst_localtext.moc"

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_security_cpp {
+
 class tst_Security : public QObject
 {
     Q_OBJECT
@@ -212,4 +214,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_Security)
+
+} // namespace tst_security_cpp
 #include "tst_security.moc"

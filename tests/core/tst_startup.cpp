@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+namespace tst_startup_cpp {
+
 class tst_Startup : public QObject
 {
     Q_OBJECT
@@ -81,4 +83,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_Startup)
+
+} // namespace tst_startup_cpp
 #include "tst_startup.moc"

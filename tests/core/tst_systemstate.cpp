@@ -14,6 +14,8 @@
 #include <QTest>
 #include <vector>
 
+namespace tst_systemstate_cpp {
+
 namespace {
 class FakeSource : public ProcStats::Source
 {
@@ -342,4 +344,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSystemState)
+
+} // namespace tst_systemstate_cpp
 #include "tst_systemstate.moc"

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace tst_testseam_cpp {
+
 // The seams page tests lean on: answers for modal questions, the notices in
 // the order they were shown, and file choices in place of file dialogs.
 class tst_TestSeam : public QObject
@@ -50,4 +52,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_TestSeam)
+
+} // namespace tst_testseam_cpp
 #include "tst_testseam.moc"

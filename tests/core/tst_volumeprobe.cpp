@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_volumeprobe_cpp {
+
 // The local volumes offered for recording and their sizes, on this machine
 // and through stand-in volumes.
 class tst_CVolumeProbe : public QObject
@@ -73,4 +75,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVolumeProbe)
+
+} // namespace tst_volumeprobe_cpp
 #include "tst_volumeprobe.moc"

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_xmlfile_cpp {
+
 class tst_XmlFile : public QObject
 {
     Q_OBJECT
@@ -65,4 +67,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_XmlFile)
+
+} // namespace tst_xmlfile_cpp
 #include "tst_xmlfile.moc"

@@ -20,6 +20,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+namespace tst_zorvikprocess_cpp {
+
 namespace {
 // Limits for the program's start, its steps and its end: bounds against a
 // program that never gets there, not times to meet.  The sanitizer builds
@@ -622,4 +624,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_ZorvikProcess)
+
+} // namespace tst_zorvikprocess_cpp
 #include "tst_zorvikprocess.moc"

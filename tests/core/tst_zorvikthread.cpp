@@ -7,6 +7,8 @@
 #include <QTest>
 #include <atomic>
 
+namespace tst_zorvikthread_cpp {
+
 namespace {
 struct JobState
 {
@@ -134,4 +136,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CZorvikThread)
+
+} // namespace tst_zorvikthread_cpp
 #include "tst_zorvikthread.moc"

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <memory>
 
+namespace tst_crashflow_cpp {
+
 // The real client made to crash (a test-only trigger), the real crash
 // reporter it starts, and the client started again from the reporter's
 // "Restart The App".  Everything runs from a private program folder under a
@@ -173,4 +175,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CrashFlow)
+
+} // namespace tst_crashflow_cpp
 #include "tst_crashflow.moc"

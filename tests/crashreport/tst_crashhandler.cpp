@@ -9,6 +9,8 @@
 #include <csignal>
 #include <memory>
 
+namespace tst_crashhandler_cpp {
+
 namespace {
 // Stands in for Crashvane: records its arguments NUL-separated beside itself.
 bool writeRecordingReporter(const QString &path)
@@ -197,4 +199,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CrashHandler)
+
+} // namespace tst_crashhandler_cpp
 #include "tst_crashhandler.moc"

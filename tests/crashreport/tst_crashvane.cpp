@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextEdit>
 
+namespace tst_crashvane_cpp {
+
 namespace {
 const QString kVersionBanner =
     QStringLiteral("App Version Info  ******************************************");
@@ -255,4 +257,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_Crashvane)
+
+} // namespace tst_crashvane_cpp
 #include "tst_crashvane.moc"

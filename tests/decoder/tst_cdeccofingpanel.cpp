@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace tst_cdeccofingpanel_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -292,4 +294,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDecCofingPanel)
+
+} // namespace tst_cdeccofingpanel_cpp
 #include "tst_cdeccofingpanel.moc"

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <cstring>
 
+namespace tst_cdecoderdisplaybox_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -672,4 +674,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDecoderDisplayBox)
+
+} // namespace tst_cdecoderdisplaybox_cpp
 #include "tst_cdecoderdisplaybox.moc"

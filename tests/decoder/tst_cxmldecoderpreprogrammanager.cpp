@@ -14,6 +14,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+namespace tst_cxmldecoderpreprogrammanager_cpp {
+
 namespace {
 
 const QByteArray kHall = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
@@ -386,4 +388,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CXmlDecoderPreProgramManager)
+
+} // namespace tst_cxmldecoderpreprogrammanager_cpp
 #include "tst_cxmldecoderpreprogrammanager.moc"

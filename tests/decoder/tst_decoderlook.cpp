@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace tst_decoderlook_cpp {
+
 using namespace ZorvikTest;
 
 // The decoder page and its display box under the shipped style sheet, in
@@ -99,4 +101,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_DecoderLook)
+
+} // namespace tst_decoderlook_cpp
 #include "tst_decoderlook.moc"

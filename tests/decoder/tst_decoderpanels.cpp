@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_decoderpanels_cpp {
+
 class tst_DecoderPanels : public QObject
 {
     Q_OBJECT
@@ -143,4 +145,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DecoderPanels)
+
+} // namespace tst_decoderpanels_cpp
 #include "tst_decoderpanels.moc"

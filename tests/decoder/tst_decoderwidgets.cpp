@@ -23,6 +23,8 @@
 #include <QTreeView>
 #include <functional>
 
+namespace tst_decoderwidgets_cpp {
+
 namespace {
 
 // The page that opens the dialog knows the scheme names.
@@ -268,4 +270,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DecoderWidgets)
+
+} // namespace tst_decoderwidgets_cpp
 #include "tst_decoderwidgets.moc"

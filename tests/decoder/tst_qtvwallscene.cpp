@@ -17,6 +17,8 @@
 #include <limits>
 #include <memory>
 
+namespace tst_qtvwallscene_cpp {
+
 namespace {
 
 struct Dragged
@@ -338,4 +340,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_QTVWallScene)
+
+} // namespace tst_qtvwallscene_cpp
 #include "tst_qtvwallscene.moc"

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_kestrinaccounts_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -248,4 +250,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_KestrinAccounts)
+
+} // namespace tst_kestrinaccounts_cpp
 #include "tst_kestrinaccounts.moc"

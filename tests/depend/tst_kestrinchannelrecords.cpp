@@ -7,6 +7,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_kestrinchannelrecords_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -184,4 +186,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_KestrinChannelRecords)
+
+} // namespace tst_kestrinchannelrecords_cpp
 #include "tst_kestrinchannelrecords.moc"

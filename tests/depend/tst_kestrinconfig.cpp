@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace tst_kestrinconfig_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -430,7 +432,10 @@ void tst_KestrinConfig::injectedMessageReachesCallback()
 }
 
 ZORVIK_TEST(tst_KestrinConfig)
+
+} // namespace tst_kestrinconfig_cpp
 #include "tst_kestrinconfig.moc"
+namespace tst_kestrinconfig_cpp {
 
 void tst_KestrinConfig::generalSettingsStartFromTheFactoryValues()
 {
@@ -538,3 +543,5 @@ void tst_KestrinConfig::versionAndSerialRecordsStartFromTheCatalogue()
              (QList<QByteArray>{"None", "GPS", "General"}));
     QCOMPARE(QByteArray(uart.stUartCfgs.vCommConfig[0].iProtocolName), QByteArray("None"));
 }
+
+} // namespace tst_kestrinconfig_cpp

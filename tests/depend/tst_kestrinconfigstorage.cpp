@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace tst_kestrinconfigstorage_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -251,4 +253,6 @@ void tst_KestrinConfigStorage::testControlsRefuseBadArguments()
 }
 
 ZORVIK_TEST(tst_KestrinConfigStorage)
+
+} // namespace tst_kestrinconfigstorage_cpp
 #include "tst_kestrinconfigstorage.moc"

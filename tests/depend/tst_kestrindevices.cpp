@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+namespace tst_kestrindevices_cpp {
+
 using namespace KestrinTest;
 
 class tst_KestrinDevices : public QObject
@@ -521,4 +523,6 @@ void tst_KestrinDevices::shortListBufferToldTheWholeCount()
 }
 
 ZORVIK_TEST(tst_KestrinDevices)
+
+} // namespace tst_kestrindevices_cpp
 #include "tst_kestrindevices.moc"

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_kestrinmedia_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -543,4 +545,5 @@ void tst_KestrinMedia::recordingHeaderNumbersAreChecked()
     QCOMPARE(QFile::exists(QString::fromLocal8Bit(target)), result == 1);
 }
 
+} // namespace tst_kestrinmedia_cpp
 #include "tst_kestrinmedia.moc"

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_kestrinplatefunctions_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -255,4 +257,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_KestrinPlateFunctions)
+
+} // namespace tst_kestrinplatefunctions_cpp
 #include "tst_kestrinplatefunctions.moc"

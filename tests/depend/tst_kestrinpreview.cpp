@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_kestrinpreview_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -331,4 +333,6 @@ void tst_KestrinPreview::screenshotUnderX11()
 }
 
 ZORVIK_TEST(tst_KestrinPreview)
+
+} // namespace tst_kestrinpreview_cpp
 #include "tst_kestrinpreview.moc"

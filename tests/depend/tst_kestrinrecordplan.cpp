@@ -6,6 +6,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_kestrinrecordplan_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -161,4 +163,6 @@ private:
 };
 
 ZORVIK_TEST(tst_KestrinRecordPlan)
+
+} // namespace tst_kestrinrecordplan_cpp
 #include "tst_kestrinrecordplan.moc"

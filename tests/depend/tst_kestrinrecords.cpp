@@ -6,6 +6,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_kestrinrecords_cpp {
+
 class tst_KestrinRecords : public QObject
 {
     Q_OBJECT
@@ -115,4 +117,6 @@ void tst_KestrinRecords::otherDefaults()
 }
 
 ZORVIK_TEST(tst_KestrinRecords)
+
+} // namespace tst_kestrinrecords_cpp
 #include "tst_kestrinrecords.moc"

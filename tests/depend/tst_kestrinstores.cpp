@@ -20,6 +20,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_kestrinstores_cpp {
+
 using namespace KestrinTest;
 
 namespace {
@@ -1220,4 +1222,6 @@ void tst_KestrinStores::toursAreNamedByTheirIds()
 }
 
 ZORVIK_TEST(tst_KestrinStores)
+
+} // namespace tst_kestrinstores_cpp
 #include "tst_kestrinstores.moc"

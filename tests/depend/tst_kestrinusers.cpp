@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace tst_kestrinusers_cpp {
+
 using namespace KestrinTest;
 
 class tst_KestrinUsers : public QObject
@@ -111,4 +113,6 @@ void tst_KestrinUsers::rightsOfLoggedInUser()
 }
 
 ZORVIK_TEST(tst_KestrinUsers)
+
+} // namespace tst_kestrinusers_cpp
 #include "tst_kestrinusers.moc"

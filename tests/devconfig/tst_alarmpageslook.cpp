@@ -32,6 +32,8 @@
 #include <cstring>
 #include <functional>
 
+namespace tst_alarmpageslook_cpp {
+
 using namespace ZorvikTest::AlarmRecords;
 
 // The week schedule dialog and the two alarm tabs under the shipped style
@@ -338,4 +340,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_AlarmPagesLook)
+
+} // namespace tst_alarmpageslook_cpp
 #include "tst_alarmpageslook.moc"

@@ -19,6 +19,8 @@
 #include <QTimerEvent>
 #include <json/json.h>
 
+namespace tst_caibox_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using ZorvikTest::DigitalChannels::whileModal;
@@ -484,4 +486,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAIBox)
+
+} // namespace tst_caibox_cpp
 #include "tst_caibox.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <climits>
 
+namespace tst_caiboxconfigdlg_cpp {
+
 class tst_CAIBoxConfigDlg : public QObject
 {
     Q_OBJECT
@@ -139,4 +141,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAIBoxConfigDlg)
+
+} // namespace tst_caiboxconfigdlg_cpp
 #include "tst_caiboxconfigdlg.moc"

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_calarminputconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::AlarmIoRecords;
 
@@ -308,4 +310,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmInputConfig)
+
+} // namespace tst_calarminputconfig_cpp
 #include "tst_calarminputconfig.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_calarmioconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using namespace CapabilityRules;
@@ -145,4 +147,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmIOConfig)
+
+} // namespace tst_calarmioconfig_cpp
 #include "tst_calarmioconfig.moc"

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_calarmoutputconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -258,4 +260,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmOutputConfig)
+
+} // namespace tst_calarmoutputconfig_cpp
 #include "tst_calarmoutputconfig.moc"

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstring>
 
+namespace tst_calarmperiod_cpp {
+
 namespace {
 
 // "08:15:30-09:45:00" is an enabled section, "!..." a disabled one.
@@ -253,4 +255,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmPeriod)
+
+} // namespace tst_calarmperiod_cpp
 #include "tst_calarmperiod.moc"

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_cameraparampagelook_cpp {
+
 // The "Camera Param" page under the shipped style sheet, in every skin, with
 // every row it can show: every control inside the page, every text whole
 // and readable.
@@ -71,4 +73,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_CameraParamPageLook)
+
+} // namespace tst_cameraparampagelook_cpp
 #include "tst_cameraparampagelook.moc"

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_careaselect_cpp {
+
 using namespace ZorvikTest::AreaSelect;
 
 namespace {
@@ -356,4 +358,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAreaSelect)
+
+} // namespace tst_careaselect_cpp
 #include "tst_careaselect.moc"

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cblurcheckalarmconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -298,4 +300,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CBlurCheckAlarmConfig)
+
+} // namespace tst_cblurcheckalarmconfig_cpp
 #include "tst_cblurcheckalarmconfig.moc"

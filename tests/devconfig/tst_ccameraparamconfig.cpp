@@ -21,6 +21,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_ccameraparamconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using namespace ZorvikTest::CameraParam;
@@ -801,4 +803,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CCameraParamConfig)
+
+} // namespace tst_ccameraparamconfig_cpp
 #include "tst_ccameraparamconfig.moc"

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_ccarparkingconfig_cpp {
+
 using namespace ZorvikTest;
 using ZorvikTest::Maintenance::addSimDevice;
 
@@ -360,4 +362,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CCarParkingConfig)
+
+} // namespace tst_ccarparkingconfig_cpp
 #include "tst_ccarparkingconfig.moc"

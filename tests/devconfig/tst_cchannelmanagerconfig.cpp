@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cchannelmanagerconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -136,4 +138,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CChannelManagerConfig)
+
+} // namespace tst_cchannelmanagerconfig_cpp
 #include "tst_cchannelmanagerconfig.moc"

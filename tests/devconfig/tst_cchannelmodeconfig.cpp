@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <limits>
 
+namespace tst_cchannelmodeconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::ChannelMode;
 using ZorvikTest::Network::seedCapabilities;
@@ -558,4 +560,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CChannelModeConfig)
+
+} // namespace tst_cchannelmodeconfig_cpp
 #include "tst_cchannelmodeconfig.moc"

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_cchannelnameset_cpp {
+
 namespace {
 
 std::unique_ptr<tagKestrin_ChannelNameConfigAll> namesBlock()
@@ -159,4 +161,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CChannelNameSet)
+
+} // namespace tst_cchannelnameset_cpp
 #include "tst_cchannelnameset.moc"

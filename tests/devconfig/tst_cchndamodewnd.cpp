@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cchndamodewnd_cpp {
+
 class tst_CChnDAModeWnd : public QObject
 {
     Q_OBJECT
@@ -58,4 +60,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CChnDAModeWnd)
+
+} // namespace tst_cchndamodewnd_cpp
 #include "tst_cchndamodewnd.moc"

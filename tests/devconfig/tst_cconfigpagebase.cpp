@@ -25,6 +25,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_cconfigpagebase_cpp {
+
 using ZorvikTest::PageHarness;
 using ZorvikTest::ProbePage;
 
@@ -836,7 +838,10 @@ private slots:
         QVERIFY(page.combo->isEnabled());
 
         page.applyStyleNames({page.ok, page.apply, page.cancel});
-        QCOMPARE(page.objectName(), QString("DeviceConfigWidget_FormPage"));
+        // "DeviceConfigWidget_" and the page's class name, here qualified by
+        // the namespace of this file.
+        QCOMPARE(page.objectName(),
+                 QString("DeviceConfigWidget_%1").arg(FormPage::staticMetaObject.className()));
         QCOMPARE(page.group->objectName(), QString("ButtonPanelGroup"));
         QCOMPARE(page.cancel->objectName(), QString("CommonToolButton"));
     }
@@ -925,4 +930,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CConfigPageBase)
+
+} // namespace tst_cconfigpagebase_cpp
 #include "tst_cconfigpagebase.moc"

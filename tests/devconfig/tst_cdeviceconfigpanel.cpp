@@ -44,6 +44,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_cdeviceconfigpanel_cpp {
+
 using namespace CapabilityRules;
 using ZorvikTest::PageHarness;
 using ZorvikTest::SimWorld;
@@ -631,4 +633,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceConfigPanel)
+
+} // namespace tst_cdeviceconfigpanel_cpp
 #include "tst_cdeviceconfigpanel.moc"

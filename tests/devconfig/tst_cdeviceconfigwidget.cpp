@@ -19,6 +19,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+namespace tst_cdeviceconfigwidget_cpp {
+
 using ZorvikTest::PageHarness;
 using ZorvikTest::ProbePage;
 
@@ -382,4 +384,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceConfigWidget)
+
+} // namespace tst_cdeviceconfigwidget_cpp
 #include "tst_cdeviceconfigwidget.moc"

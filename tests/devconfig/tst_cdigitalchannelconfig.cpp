@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+namespace tst_cdigitalchannelconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::DigitalChannels;
 using ZorvikTest::addThemeRows;
@@ -758,4 +760,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDigitalChannelConfig)
+
+} // namespace tst_cdigitalchannelconfig_cpp
 #include "tst_cdigitalchannelconfig.moc"

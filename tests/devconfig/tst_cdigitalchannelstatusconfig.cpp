@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cdigitalchannelstatusconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using ZorvikTest::addThemeRows;
@@ -314,4 +316,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDigitalChannelStatusConfig)
+
+} // namespace tst_cdigitalchannelstatusconfig_cpp
 #include "tst_cdigitalchannelstatusconfig.moc"

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_cdiskconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -353,4 +355,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDiskConfig)
+
+} // namespace tst_cdiskconfig_cpp
 #include "tst_cdiskconfig.moc"

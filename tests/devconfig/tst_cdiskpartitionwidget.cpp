@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cdiskpartitionwidget_cpp {
+
 class tst_CDiskPartitionWidget : public QObject
 {
     Q_OBJECT
@@ -94,4 +96,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDiskPartitionWidget)
+
+} // namespace tst_cdiskpartitionwidget_cpp
 #include "tst_cdiskpartitionwidget.moc"

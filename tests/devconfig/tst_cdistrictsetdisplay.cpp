@@ -19,6 +19,8 @@
 #include <QTest>
 #include <climits>
 
+namespace tst_cdistrictsetdisplay_cpp {
+
 using namespace ParkingRegion;
 
 namespace {
@@ -433,4 +435,6 @@ private:
 };
 
 ZORVIK_TEST(tst_CDistrictSetDisplay)
+
+} // namespace tst_cdistrictsetdisplay_cpp
 #include "tst_cdistrictsetdisplay.moc"

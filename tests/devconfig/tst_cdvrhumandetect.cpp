@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cdvrhumandetect_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::AlarmIoRecords;
 
@@ -326,4 +328,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDVRHumanDetect)
+
+} // namespace tst_cdvrhumandetect_cpp
 #include "tst_cdvrhumandetect.moc"

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_cencodeconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -557,4 +559,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CEncodeConfig)
+
+} // namespace tst_cencodeconfig_cpp
 #include "tst_cencodeconfig.moc"

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_cencodesnapshotconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -193,4 +195,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CEncodeSnapShotConfig)
+
+} // namespace tst_cencodesnapshotconfig_cpp
 #include "tst_cencodesnapshotconfig.moc"

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cexceptionhandling_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -336,4 +338,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CExceptionHandling)
+
+} // namespace tst_cexceptionhandling_cpp
 #include "tst_cexceptionhandling.moc"

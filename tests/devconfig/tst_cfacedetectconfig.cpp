@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_cfacedetectconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -178,4 +180,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CFaceDetectConfig)
+
+} // namespace tst_cfacedetectconfig_cpp
 #include "tst_cfacedetectconfig.moc"

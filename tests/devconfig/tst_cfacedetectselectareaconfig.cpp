@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cfacedetectselectareaconfig_cpp {
+
 namespace {
 
 constexpr int kPictureW = 640;
@@ -251,4 +253,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CFaceDetectSelectAreaConfig)
+
+} // namespace tst_cfacedetectselectareaconfig_cpp
 #include "tst_cfacedetectselectareaconfig.moc"

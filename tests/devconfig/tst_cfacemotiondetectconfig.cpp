@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cfacemotiondetectconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -205,4 +207,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CFaceMotionDetectConfig)
+
+} // namespace tst_cfacemotiondetectconfig_cpp
 #include "tst_cfacemotiondetectconfig.moc"

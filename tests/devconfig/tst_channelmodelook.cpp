@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_channelmodelook_cpp {
+
 using namespace ZorvikTest::ChannelMode;
 
 // The channel mode page with its custom split under the shipped style sheet,
@@ -79,4 +81,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_ChannelModeLook)
+
+} // namespace tst_channelmodelook_cpp
 #include "tst_channelmodelook.moc"

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_channelrecords_cpp {
+
 using namespace ChannelRecords;
 
 namespace {
@@ -172,4 +174,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_ChannelRecords)
+
+} // namespace tst_channelrecords_cpp
 #include "tst_channelrecords.moc"

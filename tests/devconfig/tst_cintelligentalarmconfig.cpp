@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <memory>
 
+namespace tst_cintelligentalarmconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::SmartAlarmRecords;
 
@@ -237,4 +239,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CIntelligentAlarmConfig)
+
+} // namespace tst_cintelligentalarmconfig_cpp
 #include "tst_cintelligentalarmconfig.moc"

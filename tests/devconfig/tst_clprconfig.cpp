@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+namespace tst_clprconfig_cpp {
+
 namespace {
 
 const QString kWidthError = QStringLiteral("MaxWidth or MinWidth error.");
@@ -275,4 +277,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLPRConfig)
+
+} // namespace tst_clprconfig_cpp
 #include "tst_clprconfig.moc"

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_clprdetectconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -140,4 +142,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLPRDetectConfig)
+
+} // namespace tst_clprdetectconfig_cpp
 #include "tst_clprdetectconfig.moc"

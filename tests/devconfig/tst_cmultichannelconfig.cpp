@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cmultichannelconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -178,4 +180,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMultiChannelConfig)
+
+} // namespace tst_cmultichannelconfig_cpp
 #include "tst_cmultichannelconfig.moc"

@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+namespace tst_cnet3gconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -144,4 +146,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNet3GConfig)
+
+} // namespace tst_cnet3gconfig_cpp
 #include "tst_cnet3gconfig.moc"

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QScopeGuard>
 
+namespace tst_cnetalarmcenterconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -130,4 +132,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetAlarmCenterConfig)
+
+} // namespace tst_cnetalarmcenterconfig_cpp
 #include "tst_cnetalarmcenterconfig.moc"

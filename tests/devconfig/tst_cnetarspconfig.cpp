@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QScopeGuard>
 
+namespace tst_cnetarspconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -239,4 +241,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetARSPConfig)
+
+} // namespace tst_cnetarspconfig_cpp
 #include "tst_cnetarspconfig.moc"

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetdasconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -88,4 +90,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetDASConfig)
+
+} // namespace tst_cnetdasconfig_cpp
 #include "tst_cnetdasconfig.moc"

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+namespace tst_cnetddnsconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetSide;
 
@@ -314,4 +316,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetDDNSConfig)
+
+} // namespace tst_cnetddnsconfig_cpp
 #include "tst_cnetddnsconfig.moc"

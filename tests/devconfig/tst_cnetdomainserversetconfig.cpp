@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetdomainserversetconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -68,4 +70,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetDomainServerSetConfig)
+
+} // namespace tst_cnetdomainserversetconfig_cpp
 #include "tst_cnetdomainserversetconfig.moc"

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+namespace tst_cnetemailconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetSide;
 
@@ -217,4 +219,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetEmailConfig)
+
+} // namespace tst_cnetemailconfig_cpp
 #include "tst_cnetemailconfig.moc"

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+namespace tst_cnetftpconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetSide;
 
@@ -140,4 +142,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetFTPConfig)
+
+} // namespace tst_cnetftpconfig_cpp
 #include "tst_cnetftpconfig.moc"

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+namespace tst_cnetgodeyeconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -79,4 +81,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetGodEyeConfig)
+
+} // namespace tst_cnetgodeyeconfig_cpp
 #include "tst_cnetgodeyeconfig.moc"

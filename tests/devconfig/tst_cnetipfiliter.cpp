@@ -14,6 +14,8 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 
+namespace tst_cnetipfiliter_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -226,4 +228,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetIPFiliter)
+
+} // namespace tst_cnetipfiliter_cpp
 #include "tst_cnetipfiliter.moc"

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace tst_cnetipv6config_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -164,4 +166,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetIpv6Config)
+
+} // namespace tst_cnetipv6config_cpp
 #include "tst_cnetipv6config.moc"

@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <cstring>
 
+namespace tst_cnetkeyboardconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -206,4 +208,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetKeyBoardConfig)
+
+} // namespace tst_cnetkeyboardconfig_cpp
 #include "tst_cnetkeyboardconfig.moc"

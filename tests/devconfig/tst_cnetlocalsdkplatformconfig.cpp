@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 
+namespace tst_cnetlocalsdkplatformconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -106,4 +108,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetLocalSDKPlatformConfig)
+
+} // namespace tst_cnetlocalsdkplatformconfig_cpp
 #include "tst_cnetlocalsdkplatformconfig.moc"

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetmobileconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -87,4 +89,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetMobileConfig)
+
+} // namespace tst_cnetmobileconfig_cpp
 #include "tst_cnetmobileconfig.moc"

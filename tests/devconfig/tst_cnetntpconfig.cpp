@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 
+namespace tst_cnetntpconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -311,4 +313,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetNTPConfig)
+
+} // namespace tst_cnetntpconfig_cpp
 #include "tst_cnetntpconfig.moc"

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetphoneconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -69,4 +71,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetPhoneConfig)
+
+} // namespace tst_cnetphoneconfig_cpp
 #include "tst_cnetphoneconfig.moc"

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetphonemultimediamsgconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -70,4 +72,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetPhoneMultiMediaMsgConfig)
+
+} // namespace tst_cnetphonemultimediamsgconfig_cpp
 #include "tst_cnetphonemultimediamsgconfig.moc"

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+namespace tst_cnetpmsconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -85,4 +87,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetPMSConfig)
+
+} // namespace tst_cnetpmsconfig_cpp
 #include "tst_cnetpmsconfig.moc"

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetppoeconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -137,4 +139,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetPPOEConfig)
+
+} // namespace tst_cnetppoeconfig_cpp
 #include "tst_cnetppoeconfig.moc"

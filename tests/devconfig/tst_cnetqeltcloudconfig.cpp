@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+namespace tst_cnetqeltcloudconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -67,4 +69,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetQeltCloudConfig)
+
+} // namespace tst_cnetqeltcloudconfig_cpp
 #include "tst_cnetqeltcloudconfig.moc"

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+namespace tst_cnetrtspconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Network;
 
@@ -157,4 +159,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetRTSPConfig)
+
+} // namespace tst_cnetrtspconfig_cpp
 #include "tst_cnetrtspconfig.moc"

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 
+namespace tst_cnetserialtransconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -93,4 +95,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetSerialTransConfig)
+
+} // namespace tst_cnetserialtransconfig_cpp
 #include "tst_cnetserialtransconfig.moc"

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QLabel>
 
+namespace tst_cnetspvmnconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -255,4 +257,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetSPVMNConfig)
+
+} // namespace tst_cnetspvmnconfig_cpp
 #include "tst_cnetspvmnconfig.moc"

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+namespace tst_cnettcpipconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Network;
 
@@ -298,4 +300,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetTCPIPConfig)
+
+} // namespace tst_cnettcpipconfig_cpp
 #include "tst_cnettcpipconfig.moc"

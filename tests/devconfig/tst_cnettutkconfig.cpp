@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPointer>
 
+namespace tst_cnettutkconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -88,4 +90,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetTutkConfig)
+
+} // namespace tst_cnettutkconfig_cpp
 #include "tst_cnettutkconfig.moc"

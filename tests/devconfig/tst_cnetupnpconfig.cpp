@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QTextBrowser>
 
+namespace tst_cnetupnpconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -104,4 +106,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetUPNPConfig)
+
+} // namespace tst_cnetupnpconfig_cpp
 #include "tst_cnetupnpconfig.moc"

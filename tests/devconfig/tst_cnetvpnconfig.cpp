@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace tst_cnetvpnconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -116,4 +118,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetVPNConfig)
+
+} // namespace tst_cnetvpnconfig_cpp
 #include "tst_cnetvpnconfig.moc"

@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+namespace tst_cnetwificonfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetSide;
 
@@ -400,4 +402,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetWifiConfig)
+
+} // namespace tst_cnetwificonfig_cpp
 #include "tst_cnetwificonfig.moc"

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+namespace tst_cnetworkconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Network;
 
@@ -146,4 +148,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CNetworkConfig)
+
+} // namespace tst_cnetworkconfig_cpp
 #include "tst_cnetworkconfig.moc"

@@ -19,6 +19,8 @@
 
 #include <QTest>
 
+namespace tst_configtypetable_cpp {
+
 using namespace ConfigTypeTable;
 
 class tst_ConfigTypeTable : public QObject
@@ -192,4 +194,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_ConfigTypeTable)
+
+} // namespace tst_configtypetable_cpp
 #include "tst_configtypetable.moc"

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_cosdinfodlg_cpp {
+
 namespace {
 
 const QString kCjk = QString::fromUtf8("中");
@@ -238,4 +240,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_COsdInfoDlg)
+
+} // namespace tst_cosdinfodlg_cpp
 #include "tst_cosdinfodlg.moc"

@@ -38,6 +38,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+namespace tst_cothertoolfunctionconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -994,4 +996,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_COtherToolFunctionConfig)
+
+} // namespace tst_cothertoolfunctionconfig_cpp
 #include "tst_cothertoolfunctionconfig.moc"

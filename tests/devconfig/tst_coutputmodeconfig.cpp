@@ -35,6 +35,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_coutputmodeconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using ZorvikTest::addThemeRows;
@@ -635,4 +637,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_COutputModeConfig)
+
+} // namespace tst_coutputmodeconfig_cpp
 #include "tst_coutputmodeconfig.moc"

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_coverplayosdwidget_cpp {
+
 namespace {
 
 const QRect kArea(10, 20, 400, 300);
@@ -248,4 +250,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_COverplayOSDWidget)
+
+} // namespace tst_coverplayosdwidget_cpp
 #include "tst_coverplayosdwidget.moc"

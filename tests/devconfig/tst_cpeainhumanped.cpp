@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 
+namespace tst_cpeainhumanped_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -520,4 +522,6 @@ private:
 };
 
 ZORVIK_TEST(tst_CPeaInHumanPed)
+
+} // namespace tst_cpeainhumanped_cpp
 #include "tst_cpeainhumanped.moc"

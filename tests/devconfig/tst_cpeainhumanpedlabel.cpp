@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+namespace tst_cpeainhumanpedlabel_cpp {
+
 using namespace ZorvikTest;
 
 // The humanoid label: a line with end marks or a region, its own margins,
@@ -85,4 +87,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPeaInHumanPedLabel)
+
+} // namespace tst_cpeainhumanpedlabel_cpp
 #include "tst_cpeainhumanpedlabel.moc"

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cptzconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -441,4 +443,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPTZConfig)
+
+} // namespace tst_cptzconfig_cpp
 #include "tst_cptzconfig.moc"

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_crecordconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -233,4 +235,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordConfig)
+
+} // namespace tst_crecordconfig_cpp
 #include "tst_crecordconfig.moc"

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cregionalcoveragewidget_cpp {
+
 namespace {
 
 const QRect kPicture(0, 0, 352, 288);
@@ -176,4 +178,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRegionalCoverageWidget)
+
+} // namespace tst_cregionalcoveragewidget_cpp
 #include "tst_cregionalcoveragewidget.moc"

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_cregulationdiagnosis_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -134,4 +136,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRegulationdiagnosis)
+
+} // namespace tst_cregulationdiagnosis_cpp
 #include "tst_cregulationdiagnosis.moc"

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_cregulationdomecamera_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -488,4 +490,6 @@ private slots:
 
 ZORVIK_TEST(tst_CRegulationDomeCamera)
 ZORVIK_TEST(tst_CDomeCameraPresetPoint)
+
+} // namespace tst_cregulationdomecamera_cpp
 #include "tst_cregulationdomecamera.moc"

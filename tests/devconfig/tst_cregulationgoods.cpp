@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cregulationgoods_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -250,4 +252,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRegulationGoods)
+
+} // namespace tst_cregulationgoods_cpp
 #include "tst_cregulationgoods.moc"

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cregulationpainting_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -440,4 +442,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRegulationPainting)
+
+} // namespace tst_cregulationpainting_cpp
 #include "tst_cregulationpainting.moc"

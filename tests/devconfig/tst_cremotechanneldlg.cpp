@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace tst_cremotechanneldlg_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::DigitalChannels;
 using ZorvikTest::addThemeRows;
@@ -330,4 +332,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRemoteChannelDlg)
+
+} // namespace tst_cremotechanneldlg_cpp
 #include "tst_cremotechanneldlg.moc"

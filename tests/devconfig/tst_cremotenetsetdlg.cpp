@@ -12,6 +12,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_cremotenetsetdlg_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::DigitalChannels;
 
@@ -368,4 +370,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRemoteNetSetDlg)
+
+} // namespace tst_cremotenetsetdlg_cpp
 #include "tst_cremotenetsetdlg.moc"

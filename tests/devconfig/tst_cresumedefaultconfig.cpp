@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cresumedefaultconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -225,4 +227,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CResumeDefaultConfig)
+
+} // namespace tst_cresumedefaultconfig_cpp
 #include "tst_cresumedefaultconfig.moc"

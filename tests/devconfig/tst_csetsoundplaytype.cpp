@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <memory>
 
+namespace tst_csetsoundplaytype_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -508,4 +510,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSetSoundPlayType)
+
+} // namespace tst_csetsoundplaytype_cpp
 #include "tst_csetsoundplaytype.moc"

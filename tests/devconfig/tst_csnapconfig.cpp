@@ -11,6 +11,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_csnapconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -103,4 +105,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSnapConfig)
+
+} // namespace tst_csnapconfig_cpp
 #include "tst_csnapconfig.moc"

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_csnapscheduleconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -340,4 +342,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSnapScheduleConfig)
+
+} // namespace tst_csnapscheduleconfig_cpp
 #include "tst_csnapscheduleconfig.moc"

@@ -32,6 +32,8 @@
 #include <cstring>
 #include <functional>
 
+namespace tst_csystemconfig_cpp {
+
 using ZorvikTest::PageHarness;
 using ZorvikTest::bytesOf;
 using ZorvikTest::comboTexts;
@@ -589,4 +591,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSystemConfig)
+
+} // namespace tst_csystemconfig_cpp
 #include "tst_csystemconfig.moc"

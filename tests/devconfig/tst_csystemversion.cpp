@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_csystemversion_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -375,4 +377,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSystemVersion)
+
+} // namespace tst_csystemversion_cpp
 #include "tst_csystemversion.moc"

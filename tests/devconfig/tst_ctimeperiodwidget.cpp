@@ -8,6 +8,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_ctimeperiodwidget_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -152,4 +154,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTimePeriodWidget)
+
+} // namespace tst_ctimeperiodwidget_cpp
 #include "tst_ctimeperiodwidget.moc"

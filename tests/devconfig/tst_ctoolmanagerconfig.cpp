@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_ctoolmanagerconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -182,4 +184,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CToolManagerConfig)
+
+} // namespace tst_ctoolmanagerconfig_cpp
 #include "tst_ctoolmanagerconfig.moc"

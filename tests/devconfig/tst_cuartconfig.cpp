@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cuartconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -221,4 +223,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_cuartconfig)
+
+} // namespace tst_cuartconfig_cpp
 #include "tst_cuartconfig.moc"

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cusermanageraddgroup_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -326,4 +328,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerAddGroup)
+
+} // namespace tst_cusermanageraddgroup_cpp
 #include "tst_cusermanageraddgroup.moc"

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cusermanageradduser_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -315,4 +317,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerAddUser)
+
+} // namespace tst_cusermanageradduser_cpp
 #include "tst_cusermanageradduser.moc"

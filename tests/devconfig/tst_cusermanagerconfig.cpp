@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <functional>
 
+namespace tst_cusermanagerconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -538,4 +540,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerConfig)
+
+} // namespace tst_cusermanagerconfig_cpp
 #include "tst_cusermanagerconfig.moc"

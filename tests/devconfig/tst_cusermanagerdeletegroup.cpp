@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cusermanagerdeletegroup_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -221,4 +223,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerDeleteGroup)
+
+} // namespace tst_cusermanagerdeletegroup_cpp
 #include "tst_cusermanagerdeletegroup.moc"

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cusermanagermodifypassword_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -194,4 +196,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerModifyPassword)
+
+} // namespace tst_cusermanagermodifypassword_cpp
 #include "tst_cusermanagermodifypassword.moc"

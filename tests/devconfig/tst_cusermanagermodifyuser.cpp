@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cusermanagermodifyuser_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -329,4 +331,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerModifyUser)
+
+} // namespace tst_cusermanagermodifyuser_cpp
 #include "tst_cusermanagermodifyuser.moc"

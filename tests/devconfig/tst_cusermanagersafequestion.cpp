@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+namespace tst_cusermanagersafequestion_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -414,4 +416,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserManagerSafeQuestion)
+
+} // namespace tst_cusermanagersafequestion_cpp
 #include "tst_cusermanagersafequestion.moc"

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_cvdblinddetect_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::AlarmRecords;
 
@@ -440,4 +442,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVDBlindDetect)
+
+} // namespace tst_cvdblinddetect_cpp
 #include "tst_cvdblinddetect.moc"

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <functional>
 
+namespace tst_cvdmotiondetect_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::MotionRecords;
 
@@ -668,4 +670,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVDMotionDetect)
+
+} // namespace tst_cvdmotiondetect_cpp
 #include "tst_cvdmotiondetect.moc"

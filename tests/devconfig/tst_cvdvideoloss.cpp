@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_cvdvideoloss_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::AlarmRecords;
 
@@ -130,4 +132,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVDVideoLoss)
+
+} // namespace tst_cvdvideoloss_cpp
 #include "tst_cvdvideoloss.moc"

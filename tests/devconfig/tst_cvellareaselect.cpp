@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QToolButton>
 
+namespace tst_cvellareaselect_cpp {
+
 using namespace ZorvikTest::AreaSelect;
 
 // The humanoid grid keeps one rectangle and outlines it in red.
@@ -74,4 +76,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVellAreaSelect)
+
+} // namespace tst_cvellareaselect_cpp
 #include "tst_cvellareaselect.moc"

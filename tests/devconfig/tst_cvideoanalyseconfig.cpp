@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cvideoanalyseconfig_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -473,4 +475,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVideoAnalyseConfig)
+
+} // namespace tst_cvideoanalyseconfig_cpp
 #include "tst_cvideoanalyseconfig.moc"

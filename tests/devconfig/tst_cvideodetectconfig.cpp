@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_cvideodetectconfig_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using namespace CapabilityRules;
@@ -296,4 +298,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVideoDetectConfig)
+
+} // namespace tst_cvideodetectconfig_cpp
 #include "tst_cvideodetectconfig.moc"

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_detectionpageslook_cpp {
+
 // The exception handling, face detection and parking pages in the window and
 // the "Regional Settings" dialog over a picture, under the shipped style
 // sheet in every skin: every control inside its parent, every text whole
@@ -163,4 +165,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_DetectionPagesLook)
+
+} // namespace tst_detectionpageslook_cpp
 #include "tst_detectionpageslook.moc"

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_encodepageslook_cpp {
+
 // "Encode Config" with its media page and the "Remote Preview" dialog under
 // the shipped style sheet, in every skin: every control inside its parent,
 // every text whole and readable.
@@ -98,4 +100,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_EncodePagesLook)
+
+} // namespace tst_encodepageslook_cpp
 #include "tst_encodepageslook.moc"

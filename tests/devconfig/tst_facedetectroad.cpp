@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_facedetectroad_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -321,4 +323,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_FaceDetectRoad)
+
+} // namespace tst_facedetectroad_cpp
 #include "tst_facedetectroad.moc"

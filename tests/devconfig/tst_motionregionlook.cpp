@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace tst_motionregionlook_cpp {
+
 using namespace ZorvikTest::AreaSelect;
 
 // The motion region dialogs over a picture and the voice dialog under the
@@ -118,4 +120,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_MotionRegionLook)
+
+} // namespace tst_motionregionlook_cpp
 #include "tst_motionregionlook.moc"

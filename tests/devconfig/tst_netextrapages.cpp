@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+namespace tst_netextrapages_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -146,4 +148,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_NetExtraPages)
+
+} // namespace tst_netextrapages_cpp
 #include "tst_netextrapages.moc"

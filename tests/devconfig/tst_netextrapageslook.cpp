@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+namespace tst_netextrapageslook_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetExtra;
 
@@ -76,4 +78,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_NetExtraPagesLook)
+
+} // namespace tst_netextrapageslook_cpp
 #include "tst_netextrapageslook.moc"

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+namespace tst_netservicepages_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetServices;
 
@@ -110,4 +112,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_NetServicePages)
+
+} // namespace tst_netservicepages_cpp
 #include "tst_netservicepages.moc"

@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace tst_netsidepages_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetSide;
 
@@ -261,4 +263,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_NetSidePages)
+
+} // namespace tst_netsidepages_cpp
 #include "tst_netsidepages.moc"

@@ -20,6 +20,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_netsidepageslook_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::NetSide;
 
@@ -189,4 +191,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_NetSidePagesLook)
+
+} // namespace tst_netsidepageslook_cpp
 #include "tst_netsidepageslook.moc"

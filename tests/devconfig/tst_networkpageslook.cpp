@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_networkpageslook_cpp {
+
 // The network pages under the shipped style sheet, in every skin:
 // every control inside the page, every text whole and readable.
 class tst_NetworkPagesLook : public QObject
@@ -102,4 +104,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_NetworkPagesLook)
+
+} // namespace tst_networkpageslook_cpp
 #include "tst_networkpageslook.moc"

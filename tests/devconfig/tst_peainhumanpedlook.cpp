@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_peainhumanpedlook_cpp {
+
 // The humanoid rule dialog under the shipped style sheet, in every skin,
 // in line and in area mode with everything offered: the tool buttons show
 // the skin's pictures, texts are whole and readable, every child lies
@@ -91,4 +93,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_PeaInHumanPedLook)
+
+} // namespace tst_peainhumanpedlook_cpp
 #include "tst_peainhumanpedlook.moc"

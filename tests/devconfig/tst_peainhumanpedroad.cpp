@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_peainhumanpedroad_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 using namespace ZorvikTest::MotionRecords;
@@ -175,4 +177,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PeaInHumanPedRoad)
+
+} // namespace tst_peainhumanpedroad_cpp
 #include "tst_peainhumanpedroad.moc"

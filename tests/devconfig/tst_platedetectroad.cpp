@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_platedetectroad_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -149,4 +151,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PlateDetectRoad)
+
+} // namespace tst_platedetectroad_cpp
 #include "tst_platedetectroad.moc"

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+namespace tst_platformpages_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -132,4 +134,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PlatformPages)
+
+} // namespace tst_platformpages_cpp
 #include "tst_platformpages.moc"

@@ -5,6 +5,8 @@
 
 #include "shell/cmyipaddredit.h"
 
+namespace tst_platformpageslook_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Platform;
 
@@ -65,4 +67,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_PlatformPagesLook)
+
+} // namespace tst_platformpageslook_cpp
 #include "tst_platformpageslook.moc"

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <memory>
 
+namespace tst_rebootdevcie_cpp {
+
 using namespace ZorvikTest;
 
 class tst_CRebootDevcie : public QObject
@@ -86,4 +88,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRebootDevcie)
+
+} // namespace tst_rebootdevcie_cpp
 #include "tst_rebootdevcie.moc"

@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_recordpageslook_cpp {
+
 // The record and snapshot pages in the configuration window under the
 // shipped style sheet, in every skin: every control inside its parent, every
 // text whole and readable, and the Apply, OK and Cancel buttons apart.
@@ -76,4 +78,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_RecordPagesLook)
+
+} // namespace tst_recordpageslook_cpp
 #include "tst_recordpageslook.moc"

@@ -23,6 +23,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace tst_remotechannelsearch_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::DigitalChannels;
 
@@ -637,4 +639,6 @@ private:
 };
 
 ZORVIK_TEST(tst_RemoteChannelSearch)
+
+} // namespace tst_remotechannelsearch_cpp
 #include "tst_remotechannelsearch.moc"

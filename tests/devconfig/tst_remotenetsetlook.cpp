@@ -8,6 +8,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_remotenetsetlook_cpp {
+
 // The "Net Set" dialog under the shipped style sheet, in every skin, with a
 // found device's addresses and a login typed in: every child inside the
 // dialog, every text whole and readable.
@@ -49,4 +51,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_RemoteNetSetLook)
+
+} // namespace tst_remotenetsetlook_cpp
 #include "tst_remotenetsetlook.moc"

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_ruledialogslook_cpp {
+
 // The rule dialogs under the shipped style sheet, in every skin: their
 // tool buttons show the skin's pictures, texts are whole and readable, and
 // every child lies inside the dialog.
@@ -92,4 +94,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_RuleDialogsLook)
+
+} // namespace tst_ruledialogslook_cpp
 #include "tst_ruledialogslook.moc"

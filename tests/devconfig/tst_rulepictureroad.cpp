@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace tst_rulepictureroad_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -113,4 +115,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_RulePictureRoad)
+
+} // namespace tst_rulepictureroad_cpp
 #include "tst_rulepictureroad.moc"

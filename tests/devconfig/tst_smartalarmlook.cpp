@@ -17,6 +17,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_smartalarmlook_cpp {
+
 // The blur check and face detection pages in the window and the face area
 // dialog over a picture, under the shipped style sheet in every skin: every
 // control inside its parent, every text whole and readable, the area framed
@@ -159,4 +161,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_SmartAlarmLook)
+
+} // namespace tst_smartalarmlook_cpp
 #include "tst_smartalarmlook.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_storagepageslook_cpp {
+
 // The timed snapshot schedule and AI box pages under the shipped style
 // sheet, in every skin: every control inside its parent, every text whole
 // and readable.
@@ -97,4 +99,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_StoragePagesLook)
+
+} // namespace tst_storagepageslook_cpp
 #include "tst_storagepageslook.moc"

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QTest>
 
+namespace tst_systempageslook_cpp {
+
 using namespace ZorvikTest;
 using namespace ZorvikTest::Maintenance;
 
@@ -126,4 +128,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_SystemPagesLook)
+
+} // namespace tst_systempageslook_cpp
 #include "tst_systempageslook.moc"

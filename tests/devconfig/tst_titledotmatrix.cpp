@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_titledotmatrix_cpp {
+
 namespace {
 
 constexpr unsigned char kDeviceByte = 0xAB;
@@ -200,4 +202,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_TitleDotMatrix)
+
+} // namespace tst_titledotmatrix_cpp
 #include "tst_titledotmatrix.moc"

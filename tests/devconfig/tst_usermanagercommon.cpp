@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace tst_usermanagercommon_cpp {
+
 using namespace UserManagerCommon;
 
 class tst_UserManagerCommon : public QObject
@@ -168,4 +170,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_UserManagerCommon)
+
+} // namespace tst_usermanagercommon_cpp
 #include "tst_usermanagercommon.moc"

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace tst_usermanagerdialogslook_cpp {
+
 // The device user dialogs and the security questions window under the
 // shipped style sheet, in every skin.
 class tst_UserManagerDialogsLook : public QObject
@@ -106,4 +108,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_UserManagerDialogsLook)
+
+} // namespace tst_usermanagerdialogslook_cpp
 #include "tst_usermanagerdialogslook.moc"

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_videoanalysislook_cpp {
+
 // The video analysis page in the window and its two dome-camera dialogs
 // under the shipped style sheet, in every skin: every text whole and
 // readable, every child inside its parent, the dialogs' band titled.
@@ -122,4 +124,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_VideoAnalysisLook)
+
+} // namespace tst_videoanalysislook_cpp
 #include "tst_videoanalysislook.moc"

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_videoanalysisroad_cpp {
+
 using namespace ZorvikTest;
 
 namespace {
@@ -172,4 +174,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_VideoAnalysisRoad)
+
+} // namespace tst_videoanalysisroad_cpp
 #include "tst_videoanalysisroad.moc"

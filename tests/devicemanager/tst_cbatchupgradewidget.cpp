@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace tst_cbatchupgradewidget_cpp {
+
 using namespace ManagerFixture;
 using DeviceModelFixture::model;
 
@@ -387,4 +389,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CBatchUpgradeWidget)
+
+} // namespace tst_cbatchupgradewidget_cpp
 #include "tst_cbatchupgradewidget.moc"

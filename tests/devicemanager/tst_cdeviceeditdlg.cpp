@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_cdeviceeditdlg_cpp {
+
 using namespace ManagerFixture;
 using DeviceModelFixture::kPort;
 
@@ -356,4 +358,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceEditDlg)
+
+} // namespace tst_cdeviceeditdlg_cpp
 #include "tst_cdeviceeditdlg.moc"

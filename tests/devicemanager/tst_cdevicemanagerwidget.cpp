@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+namespace tst_cdevicemanagerwidget_cpp {
+
 using namespace ManagerFixture;
 using DeviceModelFixture::model;
 using Row = CDeviceManagerWidget::RowWidget;
@@ -488,4 +490,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceManagerWidget)
+
+} // namespace tst_cdevicemanagerwidget_cpp
 #include "tst_cdevicemanagerwidget.moc"

@@ -14,6 +14,8 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
+namespace tst_cmodifydeviceip_cpp {
+
 using namespace ManagerFixture;
 
 class tst_CModifyDeviceIP : public QObject
@@ -423,4 +425,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CModifyDeviceIP)
+
+} // namespace tst_cmodifydeviceip_cpp
 #include "tst_cmodifydeviceip.moc"

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cretrievepswdlg_cpp {
+
 using namespace ManagerFixture;
 
 namespace {
@@ -755,4 +757,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRetrievePswDlg)
+
+} // namespace tst_cretrievepswdlg_cpp
 #include "tst_cretrievepswdlg.moc"

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace tst_cshowdimencode_cpp {
+
 using namespace ManagerFixture;
 
 class tst_CShowDimenCode : public QObject
@@ -182,4 +184,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CShowDimenCode)
+
+} // namespace tst_cshowdimencode_cpp
 #include "tst_cshowdimencode.moc"

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+namespace tst_cwizarddlg_cpp {
+
 using namespace ManagerFixture;
 using DeviceModelFixture::model;
 
@@ -253,4 +255,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CWizardDlg)
+
+} // namespace tst_cwizarddlg_cpp
 #include "tst_cwizarddlg.moc"

@@ -21,6 +21,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+namespace tst_devicebackup_cpp {
+
 using namespace ManagerFixture;
 using DeviceModelFixture::model;
 
@@ -558,4 +560,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceBackup)
+
+} // namespace tst_devicebackup_cpp
 #include "tst_devicebackup.moc"

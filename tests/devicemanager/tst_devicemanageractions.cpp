@@ -19,6 +19,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+namespace tst_devicemanageractions_cpp {
+
 using namespace ManagerFixture;
 using DeviceModelFixture::model;
 using Row = CDeviceManagerWidget::RowWidget;
@@ -411,4 +413,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceManagerActions)
+
+} // namespace tst_devicemanageractions_cpp
 #include "tst_devicemanageractions.moc"

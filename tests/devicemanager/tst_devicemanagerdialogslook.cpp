@@ -21,6 +21,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_devicemanagerdialogslook_cpp {
+
 // The device manager's dialogs under the shipped style sheet, in every skin.
 class tst_DeviceManagerDialogsLook : public QObject
 {
@@ -195,4 +197,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_DeviceManagerDialogsLook)
+
+} // namespace tst_devicemanagerdialogslook_cpp
 #include "tst_devicemanagerdialogslook.moc"

@@ -11,6 +11,8 @@
 #include <QStyleOptionViewItem>
 #include <QToolButton>
 
+namespace tst_devicemanagereditors_cpp {
+
 using namespace ManagerFixture;
 
 class tst_DeviceManagerEditors : public QObject
@@ -195,4 +197,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceManagerEditors)
+
+} // namespace tst_devicemanagereditors_cpp
 #include "tst_devicemanagereditors.moc"

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+namespace tst_groupdialogs_cpp {
+
 using namespace ManagerFixture;
 
 class tst_GroupDialogs : public QObject
@@ -208,4 +210,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_GroupDialogs)
+
+} // namespace tst_groupdialogs_cpp
 #include "tst_groupdialogs.moc"

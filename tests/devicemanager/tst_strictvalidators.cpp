@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace tst_strictvalidators_cpp {
+
 class tst_StrictValidators : public QObject
 {
     Q_OBJECT
@@ -85,4 +87,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_StrictValidators)
+
+} // namespace tst_strictvalidators_cpp
 #include "tst_strictvalidators.moc"

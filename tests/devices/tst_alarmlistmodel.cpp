@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace tst_alarmlistmodel_cpp {
+
 namespace {
 Kestrin_LogInfo alarm(int type, int state, int device = 0, int channel = 0)
 {
@@ -164,4 +166,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_AlarmListModel)
+
+} // namespace tst_alarmlistmodel_cpp
 #include "tst_alarmlistmodel.moc"

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_ccqr_encode_cpp {
+
 namespace {
 
 // The symbol drawn as the pages draw it: module (column, row) at pixel
@@ -162,4 +164,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CCQR_Encode)
+
+} // namespace tst_ccqr_encode_cpp
 #include "tst_ccqr_encode.moc"

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace tst_cdevicetree_cpp {
+
 using namespace DeviceModelFixture;
 
 namespace {
@@ -631,4 +633,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceTree)
+
+} // namespace tst_cdevicetree_cpp
 #include "tst_cdevicetree.moc"

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <cstring>
 
+namespace tst_cdevicetreenames_cpp {
+
 using namespace DeviceModelFixture;
 
 namespace {
@@ -276,4 +278,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceTreeNames)
+
+} // namespace tst_cdevicetreenames_cpp
 #include "tst_cdevicetreenames.moc"

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+namespace tst_cdevicetreeview_cpp {
+
 using namespace DeviceModelFixture;
 
 // The tree view every device tree uses: what a press reads from the item, the
@@ -287,4 +289,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDeviceTreeView)
+
+} // namespace tst_cdevicetreeview_cpp
 #include "tst_cdevicetreeview.moc"

@@ -6,6 +6,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace tst_cmodelidindex_cpp {
+
 namespace {
 QStandardItem *node(int kind, qlonglong id, const QString &text = {})
 {
@@ -166,4 +168,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CModelIdIndex)
+
+} // namespace tst_cmodelidindex_cpp
 #include "tst_cmodelidindex.moc"

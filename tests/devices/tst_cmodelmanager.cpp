@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace tst_cmodelmanager_cpp {
+
 class tst_CModelManager : public QObject
 {
     Q_OBJECT
@@ -29,4 +31,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CModelManager)
+
+} // namespace tst_cmodelmanager_cpp
 #include "tst_cmodelmanager.moc"

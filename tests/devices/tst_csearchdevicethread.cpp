@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_csearchdevicethread_cpp {
+
 namespace {
 constexpr const char *kNvr = "10.0.0.10";
 constexpr const char *kIpc = "10.0.0.20";
@@ -255,4 +257,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSearchDeviceThread)
+
+} // namespace tst_csearchdevicethread_cpp
 #include "tst_csearchdevicethread.moc"

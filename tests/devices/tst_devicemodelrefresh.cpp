@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstring>
 
+namespace tst_devicemodelrefresh_cpp {
+
 using namespace DeviceModelFixture;
 
 namespace {
@@ -233,4 +235,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceModelRefresh)
+
+} // namespace tst_devicemodelrefresh_cpp
 #include "tst_devicemodelrefresh.moc"

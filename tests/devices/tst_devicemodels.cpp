@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace tst_devicemodels_cpp {
+
 using namespace DeviceModelFixture;
 
 namespace {
@@ -532,4 +534,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceModels)
+
+} // namespace tst_devicemodels_cpp
 #include "tst_devicemodels.moc"

@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QSet>
 
+namespace tst_devicestatusthread_cpp {
+
 using namespace DeviceModelFixture;
 
 namespace {
@@ -116,4 +118,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceStatusThread)
+
+} // namespace tst_devicestatusthread_cpp
 #include "tst_devicestatusthread.moc"

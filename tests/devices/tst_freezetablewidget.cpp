@@ -8,6 +8,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace tst_freezetablewidget_cpp {
+
 namespace {
 constexpr int kRows = 40;
 constexpr int kColumns = 8;
@@ -292,4 +294,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_FreezeTableWidget)
+
+} // namespace tst_freezetablewidget_cpp
 #include "tst_freezetablewidget.moc"

@@ -4,6 +4,8 @@
 
 #include "core/localtext.h"
 
+namespace tst_searcheddevicesmodel_cpp {
+
 using namespace DeviceModelFixture;
 
 namespace {
@@ -151,4 +153,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_SearchedDevicesModel)
+
+} // namespace tst_searcheddevicesmodel_cpp
 #include "tst_searcheddevicesmodel.moc"

@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_ceditmapsources_cpp {
+
 namespace {
 
 QLineEdit *field(CEditMapSources &dialog, const char *name)
@@ -177,4 +179,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CEditMapSources)
+
+} // namespace tst_ceditmapsources_cpp
 #include "tst_ceditmapsources.moc"

@@ -18,6 +18,8 @@
 #include <QWheelEvent>
 #include <memory>
 
+namespace tst_cemapview_cpp {
+
 namespace {
 
 constexpr int kVendorQelt = DeviceVendor_Qelt;
@@ -551,4 +553,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CEMapView)
+
+} // namespace tst_cemapview_cpp
 #include "tst_cemapview.moc"

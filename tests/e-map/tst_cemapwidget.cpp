@@ -38,6 +38,8 @@
 #include <memory>
 #include <optional>
 
+namespace tst_cemapwidget_cpp {
+
 namespace {
 
 QStandardItemModel *mapModel()
@@ -515,4 +517,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CEMapWidget)
+
+} // namespace tst_cemapwidget_cpp
 #include "tst_cemapwidget.moc"

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_cmapdocument_cpp {
+
 using MapTest::UserFolder;
 
 class tst_CMapDocument : public QObject
@@ -359,4 +361,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMapDocument)
+
+} // namespace tst_cmapdocument_cpp
 #include "tst_cmapdocument.moc"

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_cmaplabelitem_cpp {
+
 namespace {
 
 // A view showing one item at (120, 45) of a scene, for real mouse input.
@@ -285,4 +287,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMapLabelItem)
+
+} // namespace tst_cmaplabelitem_cpp
 #include "tst_cmaplabelitem.moc"

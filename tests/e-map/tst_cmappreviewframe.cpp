@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cmappreviewframe_cpp {
+
 class tst_CMapPreviewFrame : public QObject
 {
     Q_OBJECT
@@ -181,4 +183,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMapPreviewFrame)
+
+} // namespace tst_cmappreviewframe_cpp
 #include "tst_cmappreviewframe.moc"

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <map>
 
+namespace tst_cmapscene_cpp {
+
 namespace {
 
 // Stands in for the map view: one scene per map, made as the scenes ask.
@@ -312,4 +314,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMapScene)
+
+} // namespace tst_cmapscene_cpp
 #include "tst_cmapscene.moc"

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_cthumbnail_cpp {
+
 class tst_CThumbnail : public QObject
 {
     Q_OBJECT
@@ -153,4 +155,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CThumbnail)
+
+} // namespace tst_cthumbnail_cpp
 #include "tst_cthumbnail.moc"

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_emappagelook_cpp {
+
 // The map page under the shipped style sheet: every picture it names is in
 // the skin, and the sheet keeps the sizes the page gives its controls.
 class tst_EMapPageLook : public QObject
@@ -63,4 +65,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_EMapPageLook)
+
+} // namespace tst_emappagelook_cpp
 #include "tst_emappagelook.moc"

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_mymimedata_cpp {
+
 namespace {
 
 // Keeps the prepared drags instead of running them.
@@ -99,4 +101,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_MyMimeData)
+
+} // namespace tst_mymimedata_cpp
 #include "tst_mymimedata.moc"

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+namespace tst_canswerbuffers_cpp {
+
 // The keeper of request buffers, driven as the gateway and a page drive it.
 class tst_CAnswerBuffers : public QObject
 {
@@ -67,4 +69,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAnswerBuffers)
+
+} // namespace tst_canswerbuffers_cpp
 #include "tst_canswerbuffers.moc"

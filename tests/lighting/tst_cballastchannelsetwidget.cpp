@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace tst_cballastchannelsetwidget_cpp {
+
 namespace {
 Kestrin_EBM_Cfg channel(uint32_t runMode, int powerGear)
 {
@@ -192,4 +194,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CBallastChannelSetWidget)
+
+} // namespace tst_cballastchannelsetwidget_cpp
 #include "tst_cballastchannelsetwidget.moc"

@@ -21,6 +21,8 @@
 #include <limits>
 #include <memory>
 
+namespace tst_cballastconfigwidget_cpp {
+
 using LightingTest::World;
 using LightingTest::kWaitMs;
 
@@ -566,4 +568,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CBallastConfigWidget)
+
+} // namespace tst_cballastconfigwidget_cpp
 #include "tst_cballastconfigwidget.moc"

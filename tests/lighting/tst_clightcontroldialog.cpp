@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+namespace tst_clightcontroldialog_cpp {
+
 namespace {
 // With bytes the dialog must leave as they came.
 Kestrin_EBM_Cfg record(uint32_t runMode, int tempControl)
@@ -313,4 +315,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLightControlDialog)
+
+} // namespace tst_clightcontroldialog_cpp
 #include "tst_clightcontroldialog.moc"

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTest>
 
+namespace tst_lightinglook_cpp {
+
 using LightingTest::kWaitMs;
 
 namespace {
@@ -134,4 +136,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_LightingLook)
+
+} // namespace tst_lightinglook_cpp
 #include "tst_lightinglook.moc"

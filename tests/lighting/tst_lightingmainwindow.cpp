@@ -14,6 +14,8 @@
 #include <QAbstractItemModel>
 #include <QTest>
 
+namespace tst_lightingmainwindow_cpp {
+
 using LightingTest::kWaitMs;
 
 namespace {
@@ -78,4 +80,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LightingMainWindow)
+
+} // namespace tst_lightingmainwindow_cpp
 #include "tst_lightingmainwindow.moc"

@@ -6,6 +6,8 @@
 #include <limits>
 #include <algorithm>
 
+namespace tst_lightingrules_cpp {
+
 using namespace LightingRules;
 
 class tst_LightingRules : public QObject
@@ -140,4 +142,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LightingRules)
+
+} // namespace tst_lightingrules_cpp
 #include "tst_lightingrules.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_caddviewprojectdlg_cpp {
+
 namespace {
 int scaled(int px)
 {
@@ -145,4 +147,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAddViewProjectDlg)
+
+} // namespace tst_caddviewprojectdlg_cpp
 #include "tst_caddviewprojectdlg.moc"

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_ccapturedialog_cpp {
+
 namespace {
 constexpr const char *kIpc = "10.0.0.20";
 constexpr int kPort = 34567;
@@ -303,4 +305,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CCaptureDialog)
+
+} // namespace tst_ccapturedialog_cpp
 #include "tst_ccapturedialog.moc"

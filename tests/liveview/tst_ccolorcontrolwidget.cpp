@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_ccolorcontrolwidget_cpp {
+
 class tst_CColorControlWidget : public QObject
 {
     Q_OBJECT
@@ -173,4 +175,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CColorControlWidget)
+
+} // namespace tst_ccolorcontrolwidget_cpp
 #include "tst_ccolorcontrolwidget.moc"

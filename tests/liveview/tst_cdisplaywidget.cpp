@@ -32,6 +32,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cdisplaywidget_cpp {
+
 namespace {
 constexpr int kWaitMs = 10000;
 constexpr const char *kNvr = "10.0.0.10";
@@ -994,4 +996,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDisplayWidget)
+
+} // namespace tst_cdisplaywidget_cpp
 #include "tst_cdisplaywidget.moc"

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cmonitortoolbar_cpp {
+
 namespace {
 QList<QToolButton *> splitButtons(const CMonitorToolBar &bar)
 {
@@ -246,4 +248,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMonitorToolBar)
+
+} // namespace tst_cmonitortoolbar_cpp
 #include "tst_cmonitortoolbar.moc"

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cmonitorwidget_cpp {
 
 class tst_CMonitorWidget : public QObject
 {
@@ -232,4 +233,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMonitorWidget)
+
+} // namespace tst_cmonitorwidget_cpp
 #include "tst_cmonitorwidget.moc"

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_cmyfiltertreeview_cpp {
+
 namespace {
 // Top-level rows with their children: "Group|child,child".
 std::unique_ptr<QStandardItemModel> makeModel(const QStringList &rows, bool checkable = false)
@@ -218,4 +220,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMyFilterTreeView)
+
+} // namespace tst_cmyfiltertreeview_cpp
 #include "tst_cmyfiltertreeview.moc"

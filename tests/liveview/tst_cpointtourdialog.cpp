@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QValidator>
 
+namespace tst_cpointtourdialog_cpp {
+
 using Sent = QList<QList<QVariant>>;
 
 class tst_CPointTourDialog : public QObject
@@ -177,4 +179,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPointTourDialog)
+
+} // namespace tst_cpointtourdialog_cpp
 #include "tst_cpointtourdialog.moc"

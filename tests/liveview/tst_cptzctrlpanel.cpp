@@ -24,6 +24,8 @@
 #include <QScopeGuard>
 #include <QtMath>
 
+namespace tst_cptzctrlpanel_cpp {
+
 namespace {
 
 using Emitted = QList<QPair<int, int>>;
@@ -421,4 +423,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPtzCtrlPanel)
+
+} // namespace tst_cptzctrlpanel_cpp
 #include "tst_cptzctrlpanel.moc"

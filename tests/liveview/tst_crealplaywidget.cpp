@@ -38,6 +38,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_crealplaywidget_cpp {
+
 namespace {
 
 constexpr int kWaitMs = 15000;
@@ -1002,4 +1004,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRealPlayWidget)
+
+} // namespace tst_crealplaywidget_cpp
 #include "tst_crealplaywidget.moc"

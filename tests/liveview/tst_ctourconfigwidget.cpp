@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_ctourconfigwidget_cpp {
+
 namespace {
 CGlobalLogic *g()
 {
@@ -267,4 +269,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTourConfigWidget)
+
+} // namespace tst_ctourconfigwidget_cpp
 #include "tst_ctourconfigwidget.moc"

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_ctourinfolist_cpp {
+
 namespace {
 constexpr int kWaitMs = 5000;
 
@@ -269,4 +271,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTourInfoList)
+
+} // namespace tst_ctourinfolist_cpp
 #include "tst_ctourinfolist.moc"

@@ -32,6 +32,8 @@
 #include <QTreeView>
 #include <cstring>
 
+namespace tst_ctourprojectconfig_cpp {
+
 namespace {
 constexpr int kWaitMs = 10000;
 
@@ -443,4 +445,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTourProjectConfig)
+
+} // namespace tst_ctourprojectconfig_cpp
 #include "tst_ctourprojectconfig.moc"

@@ -12,6 +12,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+namespace tst_ctourschemedlg_cpp {
+
 namespace {
 template <typename T>
 T *part(const CTourSchemeDlg &dialog, const char *name)
@@ -76,4 +78,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTourSchemeDlg)
+
+} // namespace tst_ctourschemedlg_cpp
 #include "tst_ctourschemedlg.moc"

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cvideowidget_cpp {
+
 namespace {
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
@@ -386,4 +388,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVideoWidget)
+
+} // namespace tst_cvideowidget_cpp
 #include "tst_cvideowidget.moc"

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cvrtoolwidget_cpp {
+
 class tst_CVRToolWidget : public QObject
 {
     Q_OBJECT
@@ -240,4 +242,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVRToolWidget)
+
+} // namespace tst_cvrtoolwidget_cpp
 #include "tst_cvrtoolwidget.moc"

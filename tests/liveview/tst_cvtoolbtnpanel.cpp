@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cvtoolbtnpanel_cpp {
+
 namespace {
 const int kLiveModes[] = {1, 4, 6, 8, 9, 16, 25, 36, 64};
 constexpr int kLiveModeCount = 9;
@@ -251,4 +253,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVToolBtnPanel)
+
+} // namespace tst_cvtoolbtnpanel_cpp
 #include "tst_cvtoolbtnpanel.moc"

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_filterwidget_cpp {
+
 namespace {
 constexpr int kFadeWaitMs = 2000;
 
@@ -156,4 +158,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_FilterWidget)
+
+} // namespace tst_filterwidget_cpp
 #include "tst_filterwidget.moc"

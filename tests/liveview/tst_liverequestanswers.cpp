@@ -21,6 +21,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_liverequestanswers_cpp {
+
 namespace {
 
 constexpr int kLimitMs = 400;
@@ -169,4 +171,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LiveRequestAnswers)
+
+} // namespace tst_liverequestanswers_cpp
 #include "tst_liverequestanswers.moc"

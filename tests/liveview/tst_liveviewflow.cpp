@@ -41,6 +41,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_liveviewflow_cpp {
+
 namespace {
 
 constexpr int kWaitMs = 20000;
@@ -376,4 +378,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LiveViewFlow)
+
+} // namespace tst_liveviewflow_cpp
 #include "tst_liveviewflow.moc"

@@ -29,6 +29,8 @@
 #include <cstring>
 #include <memory>
 
+namespace tst_liveviewrestore_cpp {
+
 namespace {
 
 constexpr int kWaitMs = 20000;
@@ -287,4 +289,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LiveViewRestore)
+
+} // namespace tst_liveviewrestore_cpp
 #include "tst_liveviewrestore.moc"

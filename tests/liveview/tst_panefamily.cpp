@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_panefamily_cpp {
+
 namespace {
 QStringList urls(const QString &styleSheet)
 {
@@ -183,4 +185,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PaneFamily)
+
+} // namespace tst_panefamily_cpp
 #include "tst_panefamily.moc"

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_paneliveview_cpp {
+
 namespace {
 constexpr int kWindow = 0;
 constexpr int kWaitMs = 10000;
@@ -79,4 +81,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PaneLiveView)
+
+} // namespace tst_paneliveview_cpp
 #include "tst_paneliveview.moc"

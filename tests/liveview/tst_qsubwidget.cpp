@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_qsubwidget_cpp {
+
 namespace {
 constexpr int kStripPx = 22;
 constexpr int kRegionWaitMs = 2000;
@@ -343,4 +345,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_QSubWidget)
+
+} // namespace tst_qsubwidget_cpp
 #include "tst_qsubwidget.moc"

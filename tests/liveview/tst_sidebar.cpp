@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_sidebar_cpp {
+
 namespace {
 void moveOver(QWidget *bar, QPoint pos = QPoint(5, 5))
 {
@@ -417,4 +419,6 @@ private slots:
 
 ZORVIK_TEST(tst_SideBar)
 ZORVIK_TEST(tst_CFancyTabBar)
+
+} // namespace tst_sidebar_cpp
 #include "tst_sidebar.moc"

@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_stripsatsmallestwindow_cpp {
+
 namespace {
 
 constexpr int kWaitMs = 20000;
@@ -247,4 +249,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_StripsAtSmallestWindow)
+
+} // namespace tst_stripsatsmallestwindow_cpp
 #include "tst_stripsatsmallestwindow.moc"

@@ -19,6 +19,8 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
+namespace tst_clientlogexport_cpp {
+
 using namespace LogPageFixture;
 
 // The client log export over the real log database: the file's bytes, the
@@ -263,4 +265,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_ClientLogExport)
+
+} // namespace tst_clientlogexport_cpp
 #include "tst_clientlogexport.moc"

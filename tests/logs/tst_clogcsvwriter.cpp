@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_clogcsvwriter_cpp {
+
 // The CSV file of the log exports: GBK bytes, quoted fields, CR LF, numbered
 // rows, and failures that are reported rather than swallowed.
 class tst_CLogCsvWriter : public QObject
@@ -112,4 +114,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLogCsvWriter)
+
+} // namespace tst_clogcsvwriter_cpp
 #include "tst_clogcsvwriter.moc"

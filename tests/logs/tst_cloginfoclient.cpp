@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cloginfoclient_cpp {
+
 using namespace LogPageFixture;
 
 // The client log tab over the real log manager: the filter lists, pages of
@@ -229,4 +231,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLogInfoClient)
+
+} // namespace tst_cloginfoclient_cpp
 #include "tst_cloginfoclient.moc"

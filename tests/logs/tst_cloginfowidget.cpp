@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_cloginfowidget_cpp {
+
 using namespace LogPageFixture;
 
 // The log page with its device tab over simulated devices: the list of
@@ -304,4 +306,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLogInfoWidget)
+
+} // namespace tst_cloginfowidget_cpp
 #include "tst_cloginfowidget.moc"

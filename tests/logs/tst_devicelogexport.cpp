@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace tst_devicelogexport_cpp {
+
 using namespace LogPageFixture;
 
 // The device tab's export of a device's log to CSV and its log storage
@@ -364,4 +366,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceLogExport)
+
+} // namespace tst_devicelogexport_cpp
 #include "tst_devicelogexport.moc"

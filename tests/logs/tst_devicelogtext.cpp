@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+namespace tst_devicelogtext_cpp {
+
 // The Type and Remark texts of device log entries.
 class tst_DeviceLogText : public QObject
 {
@@ -73,4 +75,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceLogText)
+
+} // namespace tst_devicelogtext_cpp
 #include "tst_devicelogtext.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_logpagelook_cpp {
+
 // The log page under the shipped style sheet, in every skin.
 class tst_LogPageLook : public QObject
 {
@@ -69,4 +71,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_LogPageLook)
+
+} // namespace tst_logpagelook_cpp
 #include "tst_logpagelook.moc"

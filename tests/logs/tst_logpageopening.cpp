@@ -14,6 +14,8 @@
 #include <QButtonGroup>
 #include <QTest>
 
+namespace tst_logpageopening_cpp {
+
 // The home page's "Log" button in the real main window.
 class tst_LogPageOpening : public QObject
 {
@@ -61,4 +63,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LogPageOpening)
+
+} // namespace tst_logpageopening_cpp
 #include "tst_logpageopening.moc"

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QTest>
 
+namespace tst_alarmsoundfiles_cpp {
+
 namespace {
 // Plays nothing; keeps the file it was made for.
 struct SilentSound : CAlarmSound
@@ -71,4 +73,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_AlarmSoundFiles)
+
+} // namespace tst_alarmsoundfiles_cpp
 #include "tst_alarmsoundfiles.moc"

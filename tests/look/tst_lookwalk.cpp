@@ -99,6 +99,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_lookwalk_cpp {
+
 using namespace PixelMeasure;
 
 namespace {
@@ -2074,4 +2076,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_LookWalk)
+
+} // namespace tst_lookwalk_cpp
 #include "tst_lookwalk.moc"

@@ -36,6 +36,8 @@
 #include <climits>
 #include <cstring>
 
+namespace tst_screens_cpp {
+
 using namespace PixelMeasure;
 
 // Screenshots of the shell under the shipped style sheet, in every skin,
@@ -604,4 +606,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_Screens)
+
+} // namespace tst_screens_cpp
 #include "tst_screens.moc"

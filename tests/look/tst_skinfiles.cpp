@@ -17,6 +17,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+namespace tst_skinfiles_cpp {
+
 namespace {
 
 const QString kSourceDir = QStringLiteral(ZORVIK_SOURCE_DIR);
@@ -399,4 +401,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_SkinFiles)
+
+} // namespace tst_skinfiles_cpp
 #include "tst_skinfiles.moc"

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <cstring>
 
+namespace tst_clabelplatearea_cpp {
+
 class tst_CLabelPlateArea : public QObject
 {
     Q_OBJECT
@@ -221,4 +223,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLabelPlateArea)
+
+} // namespace tst_clabelplatearea_cpp
 #include "tst_clabelplatearea.moc"

@@ -10,6 +10,8 @@
 
 #include "ui_clprblackwhitelistconfigwidget.h"
 
+namespace tst_clprblackwhitelistconfigwidget_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -287,4 +289,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLprBlackWhiteListConfigWidget)
+
+} // namespace tst_clprblackwhitelistconfigwidget_cpp
 #include "tst_clprblackwhitelistconfigwidget.moc"

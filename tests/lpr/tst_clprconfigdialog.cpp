@@ -16,6 +16,8 @@
 #include "ui_clprconfigdialog.h"
 #include "ui_clprentryexitsetwidget.h"
 
+namespace tst_clprconfigdialog_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -131,4 +133,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLprConfigDialog)
+
+} // namespace tst_clprconfigdialog_cpp
 #include "tst_clprconfigdialog.moc"

@@ -13,6 +13,8 @@
 #include "ui_clprautoconrolgatewidget.h"
 #include "ui_clprentryexitsetwidget.h"
 
+namespace tst_clprgatepages_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -241,4 +243,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLprGatePages)
+
+} // namespace tst_clprgatepages_cpp
 #include "tst_clprgatepages.moc"

@@ -12,6 +12,8 @@
 
 #include "ui_clprledshowconfigwidget.h"
 
+namespace tst_clprledshowconfigwidget_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -318,4 +320,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLPRLedShowConfigWidget)
+
+} // namespace tst_clprledshowconfigwidget_cpp
 #include "tst_clprledshowconfigwidget.moc"

@@ -11,6 +11,8 @@
 
 #include "ui_clprledshowwidget.h"
 
+namespace tst_clprledshowwidget_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -204,4 +206,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLPRLedShowWidget)
+
+} // namespace tst_clprledshowwidget_cpp
 #include "tst_clprledshowwidget.moc"

@@ -12,6 +12,8 @@
 
 #include "ui_clprplateareasetdialog.h"
 
+namespace tst_clprplateareasetdialog_cpp {
+
 using namespace LprTest;
 
 class tst_CLPRPlateAreaSetDialog : public QObject
@@ -371,4 +373,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLPRPlateAreaSetDialog)
+
+} // namespace tst_clprplateareasetdialog_cpp
 #include "tst_clprplateareasetdialog.moc"

@@ -19,6 +19,8 @@
 #include "ui_clprconfigdialog.h"
 #include "ui_clprrealplayconfigwidget.h"
 
+namespace tst_clprrealplayconfigwidget_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -487,4 +489,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLPRRealPlayConfigWidget)
+
+} // namespace tst_clprrealplayconfigwidget_cpp
 #include "tst_clprrealplayconfigwidget.moc"

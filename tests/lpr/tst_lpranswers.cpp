@@ -23,6 +23,8 @@
 #include "ui_clprledshowwidget.h"
 #include "ui_clprplateareasetdialog.h"
 
+namespace tst_lpranswers_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -204,4 +206,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LprAnswers)
+
+} // namespace tst_lpranswers_cpp
 #include "tst_lpranswers.moc"

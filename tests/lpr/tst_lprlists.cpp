@@ -15,6 +15,8 @@
 #include "ui_clprblacklistopertionwidget.h"
 #include "ui_clprblackwhitelistimportorexportwidget.h"
 
+namespace tst_lprlists_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -420,4 +422,6 @@ private slots:
 
 ZORVIK_TEST(tst_CLPRBlackListOpertionWidget)
 ZORVIK_TEST(tst_CLPRBlackWhiteListImportOrExportWidget)
+
+} // namespace tst_lprlists_cpp
 #include "tst_lprlists.moc"

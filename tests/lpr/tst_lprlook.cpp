@@ -22,6 +22,8 @@
 #include "ui_clprconfigdialog.h"
 #include "ui_clprplateareasetdialog.h"
 
+namespace tst_lprlook_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -178,4 +180,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_LprLook)
+
+} // namespace tst_lprlook_cpp
 #include "tst_lprlook.moc"

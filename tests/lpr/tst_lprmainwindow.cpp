@@ -26,6 +26,8 @@
 #include "ui_clprplateareasetdialog.h"
 #include "ui_clprrealplayconfigwidget.h"
 
+namespace tst_lprmainwindow_cpp {
+
 using namespace LprTest;
 
 namespace {
@@ -161,4 +163,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LprMainWindow)
+
+} // namespace tst_lprmainwindow_cpp
 #include "tst_lprmainwindow.moc"

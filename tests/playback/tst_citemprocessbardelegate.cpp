@@ -8,6 +8,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+namespace tst_citemprocessbardelegate_cpp {
+
 // The progress cell: bar width and colour, and the text over it, painted for real.
 class tst_CItemProcessbarDelegate : public QObject
 {
@@ -132,4 +134,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CItemProcessbarDelegate)
+
+} // namespace tst_citemprocessbardelegate_cpp
 #include "tst_citemprocessbardelegate.moc"

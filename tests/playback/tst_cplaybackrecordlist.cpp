@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+namespace tst_cplaybackrecordlist_cpp {
+
 using namespace RecordListFixture;
 
 // The table of found records: rows, their texts and buttons, paging, search
@@ -349,4 +351,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPlaybackRecordList)
+
+} // namespace tst_cplaybackrecordlist_cpp
 #include "tst_cplaybackrecordlist.moc"

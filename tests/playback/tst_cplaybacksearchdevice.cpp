@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cplaybacksearchdevice_cpp {
+
 using namespace PlaybackWorld;
 
 // The device search panel: the checks before a search, the batch marker and
@@ -239,4 +241,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPlaybackSearchDevice)
+
+} // namespace tst_cplaybacksearchdevice_cpp
 #include "tst_cplaybacksearchdevice.moc"

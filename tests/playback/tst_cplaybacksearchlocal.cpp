@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cplaybacksearchlocal_cpp {
+
 using namespace PlaybackWorld;
 
 // The local search panel: its refusals and one synchronous query per channel.
@@ -108,4 +110,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPlaybackSearchLocal)
+
+} // namespace tst_cplaybacksearchlocal_cpp
 #include "tst_cplaybacksearchlocal.moc"

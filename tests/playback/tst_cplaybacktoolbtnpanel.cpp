@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_cplaybacktoolbtnpanel_cpp {
+
 // The playback tool bar: speed looks, pane counts, full screen, the buttons
 // each search source offers, the play button's look and opening a file.
 class tst_CPlaybackToolBtnPanel : public QObject
@@ -256,4 +258,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPlaybackToolBtnPanel)
+
+} // namespace tst_cplaybacktoolbtnpanel_cpp
 #include "tst_cplaybacktoolbtnpanel.moc"

@@ -17,6 +17,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+namespace tst_cplaybackwidget_cpp {
+
 using namespace PlaybackWorld;
 
 // The playback page: its layout, the search bookkeeping, which pane a start
@@ -408,4 +410,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CPlaybackWidget)
+
+} // namespace tst_cplaybackwidget_cpp
 #include "tst_cplaybackwidget.moc"

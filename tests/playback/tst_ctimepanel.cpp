@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <memory>
 
+namespace tst_ctimepanel_cpp {
+
 // The time ruler and panel: the starting view, zoom limits, clicks against
 // drags, and what a row paints.
 class tst_CTimePanel : public QObject
@@ -221,4 +223,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTimePanel)
+
+} // namespace tst_ctimepanel_cpp
 #include "tst_ctimepanel.moc"

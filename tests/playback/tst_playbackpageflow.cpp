@@ -23,6 +23,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+namespace tst_playbackpageflow_cpp {
+
 using namespace PlaybackWorld;
 
 // The playback page from the operator's side: a device search through the
@@ -180,4 +182,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PlaybackPageFlow)
+
+} // namespace tst_playbackpageflow_cpp
 #include "tst_playbackpageflow.moc"

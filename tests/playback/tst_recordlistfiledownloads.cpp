@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+namespace tst_recordlistfiledownloads_cpp {
+
 using namespace RecordListFixture;
 
 // Downloads of whole files and pictures from the record list: the queue, the
@@ -315,4 +317,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_RecordListFileDownloads)
+
+} // namespace tst_recordlistfiledownloads_cpp
 #include "tst_recordlistfiledownloads.moc"

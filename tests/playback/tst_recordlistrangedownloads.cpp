@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QToolButton>
 
+namespace tst_recordlistrangedownloads_cpp {
+
 using namespace RecordListFixture;
 
 // Downloads of a time range: the range dialog, the sixteen-step icon, the
@@ -279,4 +281,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_RecordListRangeDownloads)
+
+} // namespace tst_recordlistrangedownloads_cpp
 #include "tst_recordlistrangedownloads.moc"

@@ -92,6 +92,8 @@
 #include <limits>
 #include <memory>
 
+namespace tst_configwalk_cpp {
+
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -3290,4 +3292,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_ConfigWalk)
+
+} // namespace tst_configwalk_cpp
 #include "tst_configwalk.moc"

@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_devicerequests_cpp {
+
 using namespace ManagerFixture;
 
 // The requests the device dialogs send outside the configuration window,
@@ -255,4 +257,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_DeviceRequests)
+
+} // namespace tst_devicerequests_cpp
 #include "tst_devicerequests.moc"

@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_liverequests_cpp {
+
 namespace {
 
 constexpr int kLimitMs = 400;
@@ -270,4 +272,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LiveRequests)
+
+} // namespace tst_liverequests_cpp
 #include "tst_liverequests.moc"

@@ -58,6 +58,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_operatorroads_cpp {
+
 // The operator's roads through the program as it starts: the login dialog,
 // then the real main window, its home tiles and the pages they open.
 class tst_OperatorRoads : public QObject
@@ -356,4 +358,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_OperatorRoads)
+
+} // namespace tst_operatorroads_cpp
 #include "tst_operatorroads.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_backuplook_cpp {
+
 // The backup page and the log storage dialog under the shipped style sheet,
 // in every skin: their fixed sizes hold and the dialog paints its band.
 class tst_BackupLook : public QObject
@@ -71,4 +73,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_BackupLook)
+
+} // namespace tst_backuplook_cpp
 #include "tst_backuplook.moc"

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+namespace tst_backuppageopening_cpp {
+
 // "Backup" in the real main window opens the backup page.
 class tst_BackupPageOpening : public QObject
 {
@@ -40,4 +42,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_BackupPageOpening)
+
+} // namespace tst_backuppageopening_cpp
 #include "tst_backuppageopening.moc"

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_calarmpromptconfig_cpp {
+
 using namespace SysConfigTest;
 
 namespace {
@@ -160,4 +162,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAlarmPromptConfig)
+
+} // namespace tst_calarmpromptconfig_cpp
 #include "tst_calarmpromptconfig.moc"

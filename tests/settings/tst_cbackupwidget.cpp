@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <sys/stat.h>
 
+namespace tst_cbackupwidget_cpp {
+
 // The backup page over the simulated library: the copy of the user folder,
 // the hand-over to the restore program and the conversion of a record file.
 class tst_CBackupWidget : public QObject
@@ -408,4 +410,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CBackupWidget)
+
+} // namespace tst_cbackupwidget_cpp
 #include "tst_cbackupwidget.moc"

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_crecordplandevicesetwidget_cpp {
+
 using namespace DeviceModelFixture;
 using RecordPlanTest::slotRecord;
 using RecordPlanTest::storedPlan;
@@ -418,4 +420,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordPlanDeviceSetWidget)
+
+} // namespace tst_crecordplandevicesetwidget_cpp
 #include "tst_crecordplandevicesetwidget.moc"

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_crecordplandisksetwidget_cpp {
+
 // The record-plan "Disk Set" tab over stand-in volumes: which volumes it
 // offers, their sizes, and the five settings it stores.
 class tst_CRecordPlanDiskSetWidget : public QObject
@@ -186,4 +188,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordPlanDiskSetWidget)
+
+} // namespace tst_crecordplandisksetwidget_cpp
 #include "tst_crecordplandisksetwidget.moc"

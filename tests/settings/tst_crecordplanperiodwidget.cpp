@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <cstring>
 
+namespace tst_crecordplanperiodwidget_cpp {
+
 namespace {
 
 constexpr int kSunday = 0;
@@ -213,4 +215,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordPlanPeriodWidget)
+
+} // namespace tst_crecordplanperiodwidget_cpp
 #include "tst_crecordplanperiodwidget.moc"

@@ -11,6 +11,8 @@
 #include <QTimeEdit>
 #include <cstring>
 
+namespace tst_crecordplantimesetwidget_cpp {
+
 using namespace RecordPlanTest;
 
 namespace {
@@ -323,4 +325,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordPlanTimeSetWidget)
+
+} // namespace tst_crecordplantimesetwidget_cpp
 #include "tst_crecordplantimesetwidget.moc"

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_crecordplantimweekdaywidget_cpp {
+
 using namespace RecordPlanTimeline;
 
 // The painted one-day timeline: where its cells, periods and grid lines go,
@@ -119,4 +121,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordPlanTimWeekDayWidget)
+
+} // namespace tst_crecordplantimweekdaywidget_cpp
 #include "tst_crecordplantimweekdaywidget.moc"

@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace tst_crecordplanwidget_cpp {
+
 // The record-plan page and the record-plan program meeting in the status
 // file: the run line and the tabs follow what the program writes, the button
 // starts the program or asks it to stop.
@@ -279,4 +281,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordPlanWidget)
+
+} // namespace tst_crecordplanwidget_cpp
 #include "tst_crecordplanwidget.moc"

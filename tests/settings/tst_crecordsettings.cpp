@@ -18,6 +18,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+namespace tst_crecordsettings_cpp {
+
 // The local record settings page over the simulated library and stand-in
 // volumes: limits, the window plans, the storage settings and the two runs.
 class tst_CRecordSettings : public QObject
@@ -372,4 +374,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CRecordSettings)
+
+} // namespace tst_crecordsettings_cpp
 #include "tst_crecordsettings.moc"

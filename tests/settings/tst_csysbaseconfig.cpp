@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_csysbaseconfig_cpp {
+
 using namespace SysConfigTest;
 
 namespace {
@@ -674,4 +676,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CSysBaseConfig)
+
+} // namespace tst_csysbaseconfig_cpp
 #include "tst_csysbaseconfig.moc"

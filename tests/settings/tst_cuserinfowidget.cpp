@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <functional>
 
+namespace tst_cuserinfowidget_cpp {
+
 using namespace UserTest;
 
 namespace {
@@ -561,4 +563,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserInfoWidget)
+
+} // namespace tst_cuserinfowidget_cpp
 #include "tst_cuserinfowidget.moc"

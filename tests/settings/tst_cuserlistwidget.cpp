@@ -14,6 +14,8 @@
 #include <QStackedLayout>
 #include <QToolButton>
 
+namespace tst_cuserlistwidget_cpp {
+
 using namespace UserTest;
 
 class tst_CUserListWidget : public QObject
@@ -246,4 +248,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CUserListWidget)
+
+} // namespace tst_cuserlistwidget_cpp
 #include "tst_cuserlistwidget.moc"

@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+namespace tst_recordpagesopening_cpp {
+
 // "Record Plan" and "Record Settings" in the real main window, and the right
 // that the record settings need.
 class tst_RecordPagesOpening : public QObject
@@ -91,4 +93,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_RecordPagesOpening)
+
+} // namespace tst_recordpagesopening_cpp
 #include "tst_recordpagesopening.moc"

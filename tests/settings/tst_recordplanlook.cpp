@@ -19,6 +19,8 @@
 #include <QTimeEdit>
 #include <QToolButton>
 
+namespace tst_recordplanlook_cpp {
+
 // The record-plan tabs and the period dialog under the shipped style sheet,
 // in every skin.
 class tst_RecordPlanLook : public QObject
@@ -175,4 +177,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_RecordPlanLook)
+
+} // namespace tst_recordplanlook_cpp
 #include "tst_recordplanlook.moc"

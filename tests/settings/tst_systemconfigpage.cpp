@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace tst_systemconfigpage_cpp {
+
 using namespace SysConfigTest;
 
 // "System Config" in the real main window.
@@ -98,4 +100,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_SystemConfigPage)
+
+} // namespace tst_systemconfigpage_cpp
 #include "tst_systemconfigpage.moc"

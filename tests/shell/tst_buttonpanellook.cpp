@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+namespace tst_buttonpanellook_cpp {
+
 // The picture buttons of the configuration window as the operator sees
 // them: every caption, one line or two, on its own button, readable.
 class tst_ButtonPanelLook : public QObject
@@ -132,4 +134,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_ButtonPanelLook)
+
+} // namespace tst_buttonpanellook_cpp
 #include "tst_buttonpanellook.moc"

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_caboutdialog_cpp {
+
 class tst_CAboutDialog : public QObject
 {
     Q_OBJECT
@@ -279,4 +281,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CAboutDialog)
+
+} // namespace tst_caboutdialog_cpp
 #include "tst_caboutdialog.moc"

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_ccheckcombox_cpp {
+
 class tst_CCheckCombox : public QObject
 {
     Q_OBJECT
@@ -184,4 +186,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CCheckCombox)
+
+} // namespace tst_ccheckcombox_cpp
 #include "tst_ccheckcombox.moc"

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <array>
 
+namespace tst_ccheckgroupwidget_cpp {
+
 namespace {
 using Mask = std::array<char, CCheckGroupWidget::kMaxChannels>;
 
@@ -295,4 +297,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CCheckGroupWidget)
+
+} // namespace tst_ccheckgroupwidget_cpp
 #include "tst_ccheckgroupwidget.moc"

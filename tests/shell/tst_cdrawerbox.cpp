@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cdrawerbox_cpp {
+
 namespace {
 // A widget whose size hint is exactly what it is given.
 class Tile : public QWidget
@@ -256,4 +258,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CDrawerBox)
+
+} // namespace tst_cdrawerbox_cpp
 #include "tst_cdrawerbox.moc"

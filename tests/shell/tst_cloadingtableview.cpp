@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_cloadingtableview_cpp {
+
 class tst_CLoadingTableView : public QObject
 {
     Q_OBJECT
@@ -163,4 +165,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLoadingTableView)
+
+} // namespace tst_cloadingtableview_cpp
 #include "tst_cloadingtableview.moc"

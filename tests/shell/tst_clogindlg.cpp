@@ -30,6 +30,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_clogindlg_cpp {
+
 class tst_CLoginDlg : public QObject
 {
     Q_OBJECT
@@ -402,4 +404,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CLoginDlg)
+
+} // namespace tst_clogindlg_cpp
 #include "tst_clogindlg.moc"

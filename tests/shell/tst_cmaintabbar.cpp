@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_cmaintabbar_cpp {
+
 // Receives the URLs the bar hands to the desktop.
 class UrlCatcher : public QObject
 {
@@ -870,4 +872,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMainTabBar)
+
+} // namespace tst_cmaintabbar_cpp
 #include "tst_cmaintabbar.moc"

@@ -13,6 +13,8 @@
 #include <QTextLayout>
 #include <functional>
 
+namespace tst_cmessagebox_cpp {
+
 // How a box ends without a button pressed.
 enum class Ending { Escape, Close, LoopEnded };
 
@@ -264,4 +266,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMessageBox)
+
+} // namespace tst_cmessagebox_cpp
 #include "tst_cmessagebox.moc"

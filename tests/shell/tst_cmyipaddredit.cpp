@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_cmyipaddredit_cpp {
+
 class tst_CMyIpAddrEdit : public QObject
 {
     Q_OBJECT
@@ -311,4 +313,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CMyIpAddrEdit)
+
+} // namespace tst_cmyipaddredit_cpp
 #include "tst_cmyipaddredit.moc"

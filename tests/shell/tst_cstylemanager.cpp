@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_cstylemanager_cpp {
+
 class tst_CStyleManager : public QObject
 {
     Q_OBJECT
@@ -208,4 +210,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CStyleManager)
+
+} // namespace tst_cstylemanager_cpp
 #include "tst_cstylemanager.moc"

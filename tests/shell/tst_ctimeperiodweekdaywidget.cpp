@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 
+namespace tst_ctimeperiodweekdaywidget_cpp {
+
 using namespace TimePeriodCells;
 
 namespace {
@@ -272,4 +274,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTimePeriodWeekDayWidget)
+
+} // namespace tst_ctimeperiodweekdaywidget_cpp
 #include "tst_ctimeperiodweekdaywidget.moc"

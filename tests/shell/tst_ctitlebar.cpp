@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_ctitlebar_cpp {
+
 class tst_CTitleBar : public QObject
 {
     Q_OBJECT
@@ -233,4 +235,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CTitleBar)
+
+} // namespace tst_ctitlebar_cpp
 #include "tst_ctitlebar.moc"

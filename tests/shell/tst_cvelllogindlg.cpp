@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace tst_cvelllogindlg_cpp {
+
 class tst_CVellLoginDlg : public QObject
 {
     Q_OBJECT
@@ -183,4 +185,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CVellLoginDlg)
+
+} // namespace tst_cvelllogindlg_cpp
 #include "tst_cvelllogindlg.moc"

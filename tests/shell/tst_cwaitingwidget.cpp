@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tst_cwaitingwidget_cpp {
+
 namespace {
 constexpr int kTickMs = 5; // one "second" of the countdown in these tests
 }
@@ -203,4 +205,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CWaitingWidget)
+
+} // namespace tst_cwaitingwidget_cpp
 #include "tst_cwaitingwidget.moc"

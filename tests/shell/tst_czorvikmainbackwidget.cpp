@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_czorvikmainbackwidget_cpp {
+
 class tst_CZorvikMainBackWidget : public QObject
 {
     Q_OBJECT
@@ -194,4 +196,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CZorvikMainBackWidget)
+
+} // namespace tst_czorvikmainbackwidget_cpp
 #include "tst_czorvikmainbackwidget.moc"

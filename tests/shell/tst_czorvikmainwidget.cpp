@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_czorvikmainwidget_cpp {
+
 // The main window, its home page and the page manager together, on the
 // simulated library.
 class tst_CZorvikMainWidget : public QObject
@@ -249,4 +251,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_CZorvikMainWidget)
+
+} // namespace tst_czorvikmainwidget_cpp
 #include "tst_czorvikmainwidget.moc"

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QThread>
 
+namespace tst_fancymessagebox_cpp {
+
 namespace {
 // The texts of the notices shown, recorded as each shows: a notice fades
 // away after three seconds, less than a loaded machine may keep a test from
@@ -325,4 +327,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_FancyMessageBox)
+
+} // namespace tst_fancymessagebox_cpp
 #include "tst_fancymessagebox.moc"

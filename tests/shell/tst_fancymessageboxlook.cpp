@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_fancymessageboxlook_cpp {
+
 // The passing notice as the screen shows it, in every skin: a notice too
 // long for one line of the screen wraps inside it and shows every line.
 class tst_FancyMessageBoxLook : public QObject
@@ -113,4 +115,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_FancyMessageBoxLook)
+
+} // namespace tst_fancymessageboxlook_cpp
 #include "tst_fancymessageboxlook.moc"

@@ -13,6 +13,8 @@
 #include <QPixmapCache>
 #include <QTest>
 
+namespace tst_fancywidgets_cpp {
+
 namespace {
 
 QIcon solidIcon(QColor colour, int side = 32)
@@ -243,4 +245,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_FancyWidgets)
+
+} // namespace tst_fancywidgets_cpp
 #include "tst_fancywidgets.moc"

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace tst_framelesswidget_cpp {
+
 class tst_FramelessWidget : public QObject
 {
     Q_OBJECT
@@ -242,4 +244,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_FramelessWidget)
+
+} // namespace tst_framelesswidget_cpp
 #include "tst_framelesswidget.moc"

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTest>
 
+namespace tst_hourruler_cpp {
+
 namespace {
 using HourRuler::Kind;
 
@@ -131,4 +133,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_HourRuler)
+
+} // namespace tst_hourruler_cpp
 #include "tst_hourruler.moc"

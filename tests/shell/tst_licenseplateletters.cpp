@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_licenseplateletters_cpp {
+
 using namespace LicensePlateLetters;
 
 class tst_LicensePlateLetters : public QObject
@@ -195,4 +197,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_LicensePlateLetters)
+
+} // namespace tst_licenseplateletters_cpp
 #include "tst_licenseplateletters.moc"

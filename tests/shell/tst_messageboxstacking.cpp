@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <functional>
 
+namespace tst_messageboxstacking_cpp {
+
 using namespace XStacking;
 
 namespace {
@@ -196,4 +198,6 @@ private:
 };
 
 ZORVIK_XTEST(tst_MessageBoxStacking)
+
+} // namespace tst_messageboxstacking_cpp
 #include "tst_messageboxstacking.moc"

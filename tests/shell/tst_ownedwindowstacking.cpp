@@ -14,6 +14,8 @@
 #include <QTest>
 #include <memory>
 
+namespace tst_ownedwindowstacking_cpp {
+
 using namespace XStacking;
 
 // The frameless windows that belong to a window of the program, under a
@@ -113,4 +115,6 @@ private slots:
 };
 
 ZORVIK_XTEST(tst_OwnedWindowStacking)
+
+} // namespace tst_ownedwindowstacking_cpp
 #include "tst_ownedwindowstacking.moc"

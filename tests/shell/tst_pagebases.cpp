@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_pagebases_cpp {
+
 class tst_PageBases : public QObject
 {
     Q_OBJECT
@@ -79,4 +81,6 @@ private slots:
 };
 
 ZORVIK_TEST(tst_PageBases)
+
+} // namespace tst_pagebases_cpp
 #include "tst_pagebases.moc"
