@@ -1,10 +1,10 @@
 # The two commands: `make run` and `make test`.  Both install what is missing,
 # configure and build first.  `make test` runs the suite twice: in the plain
 # build, then in an address/undefined-behaviour sanitizer build of its own
-# (build-asan) with leak detection on.  `make test-tsan` runs the tests of
-# every folder whose code starts threads under the thread sanitizer in a build
-# of its own (build-tsan), `make test-clang` builds and tests with clang++
-# (neither is part of CI).
+# (build-asan, compiled while the plain suite runs) with leak detection on.
+# `make test-tsan` runs the tests of every folder whose code starts threads
+# under the thread sanitizer in a build of its own (build-tsan), `make
+# test-clang` builds and tests with clang++ (neither is part of CI).
 BUILD_DIR ?= build
 ASAN_BUILD_DIR ?= build-asan
 TSAN_BUILD_DIR ?= build-tsan
@@ -28,7 +28,7 @@ TSAN_ENV := TSAN_OPTIONS=suppressions=$(SANITIZER_DIR)/tsan.supp:halt_on_error=0
 # classes under the thread sanitizer on a busy machine.
 TSAN_ENV += QTEST_FUNCTION_TIMEOUT=900000
 
-.PHONY: all deps configure build run test test-plain test-asan test-tsan test-clang fuzz clean
+.PHONY: all deps configure build run test test-plain test-asan run-plain run-asan build-asan test-tsan test-clang fuzz clean
 
 all: build
 
@@ -49,9 +49,22 @@ run: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvik_program
 	@bash scripts/run-demo.sh $(BUILD_DIR)
 
-test: test-plain test-asan
+# The sanitizer build compiles at the lowest priority while the plain suite
+# runs: the suite's tests spend much of their time waiting (timers, answers
+# of the simulated devices), and the build takes what processor time they
+# leave.  Its output follows the plain suite's.
+test: build
+	@nice -n 19 $(MAKE) --no-print-directory build-asan > $(BUILD_DIR)/build-asan.log 2>&1 & \
+	  asan=$$!; \
+	  $(MAKE) --no-print-directory run-plain; plain=$$?; \
+	  wait $$asan; built=$$?; \
+	  cat $(BUILD_DIR)/build-asan.log; \
+	  [ $$plain -eq 0 ] && [ $$built -eq 0 ] && $(MAKE) --no-print-directory run-asan
 
 test-plain: build
+	@$(MAKE) --no-print-directory run-plain
+
+run-plain:
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The deliberate-crash tests (label "crash") run only in the plain build:
@@ -60,11 +73,17 @@ test-plain: build
 # either build), and the libraries' generated meta-object and form code is the
 # plain build's, so the plain build comes first.
 test-asan: build
+	@$(MAKE) --no-print-directory build-asan
+	@$(MAKE) --no-print-directory run-asan
+
+build-asan:
 	@if [ ! -f $(ASAN_BUILD_DIR)/build.ninja ]; then \
 	  cmake -S . -B $(ASAN_BUILD_DIR) -G Ninja -DZORVIK_SANITIZE=address,undefined \
 	    -DZORVIK_PLAIN_BUILD=$(abspath $(BUILD_DIR)) $(CMAKE_FLAGS); \
 	fi
 	@cmake --build $(ASAN_BUILD_DIR) -j $(JOBS)
+
+run-asan:
 	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen \
 	  ctest --output-on-failure -j $(JOBS) -LE crash
 
