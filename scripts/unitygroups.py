@@ -25,6 +25,7 @@ sources apart.  A clash it missed of two names of one kind stops the build.
   unitygroups.py check FILE...
       exits 1, naming the pair, if a group of the files is no longer safe
 """
+import functools
 import os
 import re
 import sys
@@ -350,13 +351,9 @@ def _qualified(s, k):
     return k >= 2 and s[k - 1] == "::"
 
 
-_real = {}
-
-
-def _realpath(path):
-    if path not in _real:
-        _real[path] = os.path.realpath(path)
-    return _real[path]
+# Asked again for the same paths throughout a run: each answer is kept.
+_realpath = functools.lru_cache(maxsize=None)(os.path.realpath)
+_isfile = functools.lru_cache(maxsize=None)(os.path.isfile)
 
 
 def source(path):
@@ -492,15 +489,6 @@ def _included(path, roots):
                     found.append(_realpath(cand))
         _includes[path] = found
     return _includes[path]
-
-
-_files = {}
-
-
-def _isfile(path):
-    if path not in _files:
-        _files[path] = os.path.isfile(path)
-    return _files[path]
 
 
 def include_roots(path):
