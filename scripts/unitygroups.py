@@ -12,6 +12,9 @@ one group only where that cannot change what either of them means:
 - a namespace a source opens for the rest of the file (`using namespace`) is
   open in the members after it too: none of them may declare a name of it or
   name a function of it;
+- a name declared only inside named namespaces is out of the sight of a
+  member that never names those namespaces (a test source's namespace of
+  its own);
 - a source that defines a file-local operator, qHash or swap, defines a
   macro before an include or sets a pragma stays alone.
 
