@@ -41,6 +41,7 @@ CGlobalLogic::CGlobalLogic()
     // the first queued signal, so they are registered first.
     KestrinMetaTypes::registerAll();
     CAnswerBuffers::forgetFreed();
+    m_requests = new CGatewayRequests(this);
     Kestrin_Client_Init(nullptr, &CGlobalLogic::ClientMsgCallback, this, KestrinClientType_Client);
     connectOwnSignals();
 }
@@ -68,13 +69,19 @@ void CGlobalLogic::connectOwnSignals()
     connect(this, &CGlobalLogic::updateRealPlayStatus, this, &CGlobalLogic::onUpdateRealPlayStatus);
     connect(this, &CGlobalLogic::closeVideoByDeviceDisConnect, this, &CGlobalLogic::onCloseVideoByDeviceDisConnect);
     connect(this, &CGlobalLogic::alarmInfo, this, &CGlobalLogic::onAlarmInfo);
-    connect(this, &CGlobalLogic::notifyRebootResult, this, &CGlobalLogic::onNotifyRebootResult);
     connect(this, &CGlobalLogic::notifyClearLogResult, this, &CGlobalLogic::onNotifyClearLogResult);
-    connect(this, &CGlobalLogic::devAlarmOutResult, this, &CGlobalLogic::onDevAlarmOutResult);
     connect(this, &CGlobalLogic::emitRemoveConverFile, this, &CGlobalLogic::onRemoveConverFile, Qt::QueuedConnection);
     // The answers of talk starts and PTZ commands go to their waits
     // (CLiveRequests), which tell them through onOpenTalkFail and
-    // onUpdatePtzCtrResult.
+    // onUpdatePtzCtrResult; reboots and manual alarm outputs end through the
+    // door (m_requests), which tells them.
+}
+
+void CGlobalLogic::answerLater(int kind, long deviceId, int channel, int result)
+{
+    QMetaObject::invokeMethod(
+        this, [this, kind, deviceId, channel, result] { m_requests->answer({kind, deviceId, channel}, result); },
+        Qt::QueuedConnection);
 }
 
 CGlobalLogic::HeldBytes::HeldBytes(CGlobalLogic *owner, QByteArray bytes) : m_owner(owner), m_bytes(std::move(bytes))

@@ -12,6 +12,7 @@
 //   cgloballogic_devices.cpp   devices, groups, users, network search
 #pragma once
 
+#include "core/gatewayrequests.h"
 #include "core/kestrinmetatypes.h"
 
 #include <QDateTime>
@@ -189,7 +190,9 @@ public:
     int settingAlarmConfig(int nWndNo, AlarmSettings *settings);
     int getAlarmArmConfig(long lDeviceID, int nChannel, int type, Kestrin_AlarmArmConfig *config);
     int setAlarmArmConfig(long lDeviceID, int nChannel, int type, Kestrin_AlarmArmConfig *config);
-    int deviceAlarmOut(long lDeviceID, int nState);
+    // Sends the manual alarm output state; every end is told here ("Manual
+    // alarm success" or its failure), and handed to `told` too.
+    void deviceAlarmOut(long lDeviceID, int nState, QObject *context = nullptr, CGatewayRequests::Told told = {});
     int setAlarmRecordPath(const QString &path);
     QString getDevAlarmRecordPath();
     // The sound of an alarm type, made on its first alarm; null before.
@@ -242,7 +245,13 @@ public:
     // Window count of a decoder screen split for a requested count.
     static int screenDivision(int windowCount);
     int clearDevLog(const QString &deviceName);
-    int synDeviceTime(long lDeviceID);
+    // The device's clock to the computer's; its answer shows nothing, a
+    // failure or no answer is told.
+    void synDeviceTime(long lDeviceID, QObject *context = nullptr, CGatewayRequests::Told told = {});
+    // Reboots a device.  Only once the device has accepted are its panes
+    // closed (to reopen after the boot) and is it marked offline.  Every end
+    // is told here, and handed to `told` too.
+    void rebootDevice(long lDeviceID, QObject *context = nullptr, CGatewayRequests::Told told = {});
     int startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType);
     int startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum);
 
@@ -302,6 +311,9 @@ public:
                            const QDateTime &end, int nSearchType);
     int exportDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
                             const QDateTime &end, fKestrinLogExportCallback callback, void *user);
+
+    // --- the one door of every request whose answer comes later ------------------
+    CGatewayRequests *requests() const { return m_requests; }
 
     // --- state the pages and the callbacks share --------------------------------
     QWidget *_widgetPlayTour = nullptr;
@@ -447,7 +459,6 @@ public slots:
     void onAlarmCapture(Kestrin_LogInfo info);
     void onDevAlarmOutResult(int result);
     // configuration and maintenance
-    int rebootDevice(long lDeviceID);
     void onNotifyRebootResult(long deviceId, int result);
     void onNotifyClearLogResult(long deviceId, int result);
     void onGetChannelName(long deviceId, char *buffer);
@@ -486,6 +497,7 @@ private:
     void dispatchAlarm(int event, int p1, int p2, int p3, intptr_t d1);
     void advancePlaybackLogState(int d3);
     void rememberOemStatus(long deviceId);
+    void rebootAccepted(long deviceId);
 
     std::mutex m_oemStatusMutex;
     QHash<long, OemStatus> m_oemStatus;
@@ -499,6 +511,10 @@ private:
     QByteArray _loginName;
     QByteArray _loginPassword;
     bool m_autoModDeviceIP = false;
+    CGatewayRequests *m_requests = nullptr;
+    // Hands the end of an answer to the door on the GUI thread (called on
+    // the library's threads).
+    void answerLater(int kind, long deviceId, int channel, int result);
 
 public:
     // Request buffers are kept by CAnswerBuffers (core/answerbuffers.h) from

@@ -150,15 +150,27 @@ int CGlobalLogic::setAlarmArmConfig(long lDeviceID, int nChannel, int type, Kest
     return Kestrin_Client_SetAlarmArmConfig(lDeviceID, nChannel, type, config);
 }
 
-int CGlobalLogic::deviceAlarmOut(long lDeviceID, int nState)
+void CGlobalLogic::deviceAlarmOut(long lDeviceID, int nState, QObject *context, CGatewayRequests::Told told)
 {
-    // One record reused by every request: the library reads it after this
-    // call returns.
+    // One record reused by every request: the library copies it during the
+    // call.
     _manualAlarmOut.fill('\0');
     auto *record = reinterpret_cast<tagKestrin_AlarmOutputConfig *>(_manualAlarmOut.data());
     record->nAlarmOutCount = nState;
-    return Kestrin_Client_SetDeviceConfig(lDeviceID, -1, kAlarmOutputType, _manualAlarmOut.constData(),
-                                          int(sizeof(tagKestrin_AlarmOutputConfig)));
+    m_requests->send(
+        {CGatewayRequests::AlarmOut, lDeviceID, 0},
+        [this, lDeviceID] {
+            return Kestrin_Client_SetDeviceConfig(lDeviceID, -1, kAlarmOutputType, _manualAlarmOut.constData(),
+                                                  int(sizeof(tagKestrin_AlarmOutputConfig)));
+        },
+        nullptr, [this, context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+            if (end.fate == CRequestEnd::RefusedAtOnce)
+                FancyMessageBox::showMessage(parseError(end.result));
+            else
+                onDevAlarmOutResult(end.result);
+            if (told && context)
+                told(end);
+        });
 }
 
 int CGlobalLogic::setAlarmRecordPath(const QString &path)

@@ -108,6 +108,10 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         break;
     case DeviceControlEvent_Reboot:
         emit notifyRebootResult(p1, p3);
+        answerLater(CGatewayRequests::Reboot, p1, 0, p3);
+        break;
+    case DeviceControlEvent_SynSystemTime:
+        answerLater(CGatewayRequests::ClockSync, p1, 0, p3);
         break;
     case DeviceControlEvent_QueryDeviceLog: {
         Kestrin_LogInfo log;
@@ -355,6 +359,7 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
             emit outputModeConfigChanged(p1, p2);
         if (p3 == kTypeAlarmOutput) {
             emit devAlarmOutResult(result);
+            answerLater(CGatewayRequests::AlarmOut, p1, 0, result);
         } else if (p3 == kTypeJsonByName) {
             // d2: the requester's block, kept for it like a reply buffer.
             CAnswerBuffers::answer(reinterpret_cast<const char *>(d2), [&] {

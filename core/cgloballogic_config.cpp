@@ -7,6 +7,7 @@
 #include "core/localtext.h"
 #include "shell/fancymessagebox.h"
 
+#include <QPointer>
 #include <cstring>
 
 namespace {
@@ -150,8 +151,26 @@ int CGlobalLogic::setDevScreenDiv(long lDeviceID, int nWndCount, char *record, i
 // ---------------------------------------------------------------------------
 // Maintenance
 // ---------------------------------------------------------------------------
-int CGlobalLogic::rebootDevice(long lDeviceID)
+void CGlobalLogic::rebootDevice(long lDeviceID, QObject *context, CGatewayRequests::Told told)
 {
+    m_requests->send(
+        {CGatewayRequests::Reboot, lDeviceID, 0}, [lDeviceID] { return Kestrin_Client_RebootDevice(lDeviceID); },
+        nullptr, [this, lDeviceID, context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+            if (end.fate == CRequestEnd::RefusedAtOnce)
+                FancyMessageBox::showMessage(parseError(end.result));
+            else
+                onNotifyRebootResult(lDeviceID, end.result);
+            if (end.taken())
+                rebootAccepted(lDeviceID);
+            if (told && context)
+                told(end);
+        });
+}
+
+void CGlobalLogic::rebootAccepted(long lDeviceID)
+{
+    // The device is gone until it has booted again: its panes close and
+    // reopen once it is back.
     Kestrin_DeviceInfo info;
     if (getDeviceInfo(lDeviceID, &info) > 0) {
         CGlobalData *data = CGlobalData::Instance();
@@ -163,10 +182,7 @@ int CGlobalLogic::rebootDevice(long lDeviceID)
             data->AddRealPlayReconnectItem(REAL_PLAY_INFO{lDeviceID, ch, playing.nWndNo, playing.nStream, false, false});
         }
     }
-    const int result = Kestrin_Client_RebootDevice(lDeviceID);
-    // Offline at once: the device is gone until it has booted again.
     emit updateDeviceStatus(lDeviceID, 0);
-    return result;
 }
 
 int CGlobalLogic::clearDevLog(const QString &deviceName)
@@ -174,9 +190,17 @@ int CGlobalLogic::clearDevLog(const QString &deviceName)
     return Kestrin_Client_ClearDevLog(LocalText::toLocal8(deviceName).constData());
 }
 
-int CGlobalLogic::synDeviceTime(long lDeviceID)
+void CGlobalLogic::synDeviceTime(long lDeviceID, QObject *context, CGatewayRequests::Told told)
 {
-    return Kestrin_Client_SycDeviceTime(lDeviceID);
+    m_requests->send({CGatewayRequests::ClockSync, lDeviceID, 0},
+                     [lDeviceID] { return Kestrin_Client_SycDeviceTime(lDeviceID); }, nullptr,
+                     [context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+                         // A clock set shows nothing; only a failure is told.
+                         if (!end.taken())
+                             FancyMessageBox::showMessage(parseError(end.result));
+                         if (told && context)
+                             told(end);
+                     });
 }
 
 int CGlobalLogic::startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType)

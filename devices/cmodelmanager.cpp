@@ -106,7 +106,7 @@ CModelManager::CModelManager()
     // thread (the library locks, the answer buffers are held under a mutex).
     connect(this, &CModelManager::getChannelName, gateway, &CGlobalLogic::onGetChannelName, Qt::DirectConnection);
     connect(this, &CModelManager::getDecoderStatus, gateway, &CGlobalLogic::onGetDecoderStatus, Qt::DirectConnection);
-    connect(this, &CModelManager::rebootDevice, gateway, &CGlobalLogic::rebootDevice);
+    connect(this, &CModelManager::rebootDevice, gateway, [gateway](long id) { gateway->rebootDevice(id); });
 
     connect(gateway, &CGlobalLogic::updateChannelNames, this, &CModelManager::onUpdateChannelName);
     connect(gateway, &CGlobalLogic::updateDecoderStatus, this, &CModelManager::onUpdateDecoderStatus);

@@ -173,9 +173,8 @@ void CRealPlayWidget::onRebootDevice(long lDeviceID)
 {
     if (!confirmDevice(lDeviceID, tr("Are you sure to restart device:")))
         return;
-    const int result = CGlobalLogic::Instance()->rebootDevice(lDeviceID);
-    if (result <= 0)
-        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+    // The gateway tells every end of it.
+    CGlobalLogic::Instance()->rebootDevice(lDeviceID);
 }
 
 void CRealPlayWidget::onResetConfig(long lDeviceID)
@@ -225,9 +224,7 @@ void CRealPlayWidget::onSyncDeviceTimeByGroup(long lGroupID)
 
 void CRealPlayWidget::onDevAlarmOut(long lDeviceID, int nChannel)
 {
-    const int result = CGlobalLogic::Instance()->deviceAlarmOut(lDeviceID, nChannel);
-    if (result <= 0)
-        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+    CGlobalLogic::Instance()->deviceAlarmOut(lDeviceID, nChannel);
 }
 
 void CRealPlayWidget::onLoginDevice(long lDeviceID)

@@ -251,7 +251,8 @@ private slots:
         g()->startRealPlay(nvr, 1, 1, 1);
         QueuedSpy status(g(), &CGlobalLogic::updateDeviceStatus);
         g()->rebootDevice(nvr);
-        QVERIFY(!status.isEmpty());
+        // Offline and its windows queued once the device has accepted.
+        QTRY_VERIFY(!status.isEmpty());
         QCOMPARE(status.first()[1].toInt(), 0);
         int window = -1, stream = -1;
         QVERIFY(CGlobalData::Instance()->IsRealPlayReconnectItem(nvr, 1, &window, &stream));

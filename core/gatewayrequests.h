@@ -1,0 +1,132 @@
+// The gateway's one door for requests whose answer comes later (reboots,
+// clock syncs, log queries and exports, record searches, downloads,
+// upgrades, manual alarm outputs).  The gateway sends each of them through
+// here, and its caller is handed exactly one end, on the GUI thread:
+//
+//   taken               the device answered with success (above 0, or -100)
+//   refused at once     the library's own result was 0 or below: no answer
+//                       will come (told before send() returns)
+//   refused in answer   the device answered with a failure
+//   not answered        no word within the shared time limit
+//                       (CAnswerWait::timeoutMs()); told with -4
+//
+// A request's answer may come in parts (rows of a search, progress of a
+// download or an upgrade): each part that belongs to a request still
+// waiting renews its time limit, so a request ends unanswered only after a
+// whole limit without a word.
+//
+// An answer names only what it is about (its kind, device and channel), so
+// an answer that comes after its request ended cannot be told from a newer
+// request's own.  A request that ended unanswered is remembered for a few
+// limits: the next answer of its key, with its parts, is taken as that late
+// answer and let go.  A newer request waiting while such an answer is owed
+// keeps the answer it sees (it may be its own) and waits on for a second;
+// if none comes, it ends with the one it kept and is never remembered as
+// owing another, so a lost answer spoils at most the request after it, and
+// only in time, never in what it is told.
+//
+// Every method runs on the GUI thread; the gateway queues the library's
+// answers there.
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "core/answerwait.h"
+
+class QTimer;
+
+struct CRequestEnd {
+    enum Fate { Taken, RefusedAtOnce, RefusedInAnswer, NotAnswered };
+    Fate fate = NotAnswered;
+    int result = CAnswerWait::kTimeoutResult;
+    bool taken() const { return fate == Taken; }
+    static bool good(int result) { return result > 0 || result == -100; }
+};
+
+class CGatewayRequests : public QObject
+{
+    Q_OBJECT
+public:
+    // What a request is about, as its answer names it.
+    enum Kind {
+        Reboot = 1,
+        ClockSync,
+        ClearLog,
+        LogQuery,
+        LogExport,
+        RecordQuery,
+        DownloadFile,
+        DownloadTime,
+        Upgrade,
+        BatchUpgrade,
+        AlarmOut,
+    };
+    struct Key {
+        int kind = 0;
+        long device = 0;
+        int channel = 0;
+        bool operator==(const Key &o) const { return kind == o.kind && device == o.device && channel == o.channel; }
+    };
+    using Told = std::function<void(const CRequestEnd &)>;
+
+    explicit CGatewayRequests(QObject *parent = nullptr);
+    ~CGatewayRequests() override;
+
+    // Sends a request: `call` makes the library call and returns its
+    // immediate result.  `told` is called once with its end, while
+    // `context` lives (null: always).  Returns the request's number while it
+    // waits, 0 when it ended at once (told before this returns).
+    quint64 send(const Key &key, const std::function<int()> &call, QObject *context, Told told);
+
+    // A part of an answer (a row, a progress report): true when it belongs
+    // to the request of `key` still waiting (its limit starts again); false
+    // when it is a late answer's or nobody's, to be let go.
+    bool part(const Key &key);
+    // The end of an answer with the device's result: true when it ended
+    // the oldest request of `key` (told); false when it was let go.
+    bool answer(const Key &key, int result);
+    // The asker ends its own request (it stopped it, or gave up on it);
+    // untold, and its late answer is let go.
+    void end(quint64 number);
+    // Every request of `key` still waiting ends as not answered, told, as
+    // when its device went away; its late answer is let go.
+    void fail(const Key &key, int result);
+
+    bool waiting(const Key &key) const;
+    // The number of the oldest request of `key` still waiting; 0 when none.
+    quint64 waitingNumber(const Key &key) const;
+    int waitingCount() const { return int(m_waiting.size()); }
+
+signals:
+    // Every request's end, after its asker was told: for the log and tests.
+    void ended(const CGatewayRequests::Key &key, const CRequestEnd &end);
+
+private:
+    struct Waiting {
+        Key key;
+        qint64 deadline = 0;
+        QPointer<QObject> context;
+        bool hasContext = false;
+        Told told;
+        CPooledAnswers pooled;
+        bool partsOwed = false; // parts of a late answer come before its own
+    };
+    void tell(Waiting w, const CRequestEnd &end);
+    void arm();
+    void onTimer();
+    std::map<quint64, Waiting>::iterator oldest(const Key &key);
+
+    std::map<quint64, Waiting> m_waiting;
+    quint64 m_next = 1;
+    QElapsedTimer m_clock;
+    QTimer *m_timer = nullptr;
+    CLateWrites<Key> m_late;
+};
+
+Q_DECLARE_METATYPE(CGatewayRequests::Key)
+Q_DECLARE_METATYPE(CRequestEnd)
