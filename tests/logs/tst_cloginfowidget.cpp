@@ -151,6 +151,7 @@ private slots:
         settle();
         searchWithoutAnswer();
         inject(DeviceControlEvent_QueryDeviceLog, m_ipc, 0, 0);
+        inject(DeviceControlEvent_QueryDeviceLog_GetBtnState, m_ipc, 0, 0);
         settle();
         QCOMPARE(notices(), QStringList{"No logs"});
         QCOMPARE(table()->model()->rowCount(), 0);
@@ -236,9 +237,18 @@ private slots:
 
     void clearFailureNamesTheError()
     {
+        showDeviceTab();
+        selectDevice(m_nvr);
+        settle();
+        recordNotices();
+        KestrinSim_DropAnswers("ClearDevLog", 1);
+        TestSeam::queueQuestionAnswers({0});
+        QTest::mouseClick(button("Clear"), Qt::LeftButton);
+        settle();
         inject(DeviceControlEvent_ClearLog, m_nvr, 0, -3);
         settle();
-        QCOMPARE(notices(), QStringList{"Clear device log error,Offline"});
+        QCOMPARE(notices(), (QStringList{"question: [Prompt] Do you want to clear the device log?",
+                                         "Clear device log error,Offline"}));
     }
 
     void setButtonFollowsTheSelectedDevice()

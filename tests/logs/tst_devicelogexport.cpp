@@ -283,10 +283,11 @@ private slots:
         QVERIFY(box("Flash")->isChecked());
         QVERIFY(!box("Flash")->isEnabled());
 
-        // Saved unchanged: the same two bytes.
+        // Saved unchanged: the same two bytes; the dialog closes once the
+        // device has taken them.
         QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
-        QVERIFY(!dialog->isVisible());
         settle();
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(storage(m_keeper), QByteArray("\x00\x01", 2));
         QCOMPARE(notices(), QStringList{"Save Success !"});
     }
