@@ -41,7 +41,7 @@ class tst_DeviceLogRequests : public QObject
     static constexpr int kOfOneType = 16;   // two kinds in each twelve are of a type
     static constexpr int kUserManager = 6;  // the type of the second search of a pair
 
-    enum Fate { Answered, RefusedNegative, RefusedZero, RefusedInAnswer, Kept, LateThenAgain };
+    enum Fate { Answered, RefusedNegative, RefusedZero, RefusedInAnswer, Kept, LateThenAgain, KeptThenAgain };
 
     CLogInfoDevice *tab() const { return m_page->deviceTab(); }
     QTableView *table() const { return tab()->findChild<QTableView *>(); }
@@ -274,6 +274,7 @@ private slots:
         const QList<QPair<const char *, Fate>> fates{
             {"answered", Answered},  {"refused -3", RefusedNegative}, {"refused 0", RefusedZero},
             {"refused in its answer", RefusedInAnswer}, {"kept", Kept}, {"late, then again", LateThenAgain},
+            {"kept, then again", KeptThenAgain},
         };
         // Clearing empties the device's log: last.
         for (const char *control : {"search", "next", "export", "storage", "clear"})
@@ -335,12 +336,17 @@ private slots:
             expectNotTaken(control, rowsBefore);
             break;
         case LateThenAgain:
-            KestrinSim_SetAnswerDelay(tag.constData(), kLateMs);
+        case KeptThenAgain:
+            if (fate == KeptThenAgain)
+                QCOMPARE(KestrinSim_DropAnswers(tag.constData(), 1), 1);
+            else
+                KestrinSim_SetAnswerDelay(tag.constData(), kLateMs);
             press(control);
             QTRY_COMPARE_WITH_TIMEOUT(told(), QStringList{failure(control, -4)}, 3 * kLimitMs);
             expectNotTaken(control, rowsBefore);
-            // Pressed again at once, before the late answer comes: only the
-            // second's own answer is shown and told.
+            // Pressed again at once, before the late answer comes (or while
+            // the door still waits for the kept one): only the second's own
+            // answer is shown and told.
             KestrinSim_SetAnswerDelay(tag.constData(), 0);
             pressAgain(control);
             QTRY_COMPARE_WITH_TIMEOUT(told(), QStringList{failure(control, -4)} + success(control), kWaitMs);
