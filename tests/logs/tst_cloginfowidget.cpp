@@ -80,10 +80,7 @@ class tst_CLogInfoWidget : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
-        QVERIFY(m_world.setUp());
-        QVERIFY(KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.0.40\ncapabilities = logstorage\n")
-                == 1);
+        QVERIFY(setUpWithKeeper(m_world));
         m_ipc = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
         m_offline = ZorvikTest::SimWorld::addDevice(0, "10.0.0.30");
         m_nvr = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");

@@ -240,18 +240,11 @@ class tst_DeviceLogRequests : public QObject
 private slots:
     void init()
     {
-        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
-        QVERIFY(m_world.setUp());
-        QVERIFY(KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.0.40\ncapabilities = logstorage\n")
-                == 1);
+        QVERIFY(setUpWithKeeper(m_world));
         m_device = ZorvikTest::SimWorld::addDevice(0, "10.0.0.40");
         QVERIFY(m_device > 0);
         CAnswerWait::setTimeoutMs(kLimitMs);
-        CMainIni::SetLogExportPath(m_world.path() + "/export");
-        m_page = std::make_unique<CLogInfoWidget>();
-        m_page->resize(1100, 700);
-        m_page->show();
-        m_page->tabWidget()->setCurrentWidget(tab());
+        m_page = deviceLogPage(m_world.path() + "/export");
         settle();
         QTRY_VERIFY_WITH_TIMEOUT(button("Set")->isVisible(), kWaitMs);
         setPeriod();
