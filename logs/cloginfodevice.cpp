@@ -64,8 +64,6 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
 
 CLogInfoDevice::~CLogInfoDevice()
 {
-    if (m_query)
-        CGlobalLogic::Instance()->requests()->end(m_query);
     dropKeptPage();
     // Requests still out: their buffers are freed once answered.
     CAnswerBuffers::drop(m_devFunc);
