@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <atomic>
 
 namespace tst_crecordsettings_cpp {
 
@@ -360,11 +361,14 @@ private slots:
         selectWindow(2);
         m_page->enableBox()->setChecked(true);
         QSemaphore shown;
+        std::atomic<bool> left{false}; // the worker is past the hold
         const QMetaObject::Connection hold = connect(
             m_page.get(), &CRecordSettings::enableAllWindows, m_page.get(),
-            [&shown](bool enable) {
-                if (enable && QThread::currentThread() != qApp->thread())
+            [&shown, &left](bool enable) {
+                if (enable && QThread::currentThread() != qApp->thread()) {
                     shown.tryAcquire(1, kWaitMs);
+                    left.store(true, std::memory_order_release);
+                }
             },
             Qt::DirectConnection);
         UserTest::takeNotices();
@@ -375,6 +379,7 @@ private slots:
         const QStringList whenUsable = UserTest::takeNotices();
         shown.release();
         QVERIFY(waitIdle());
+        QVERIFY(QTest::qWaitFor([&left] { return left.load(std::memory_order_acquire); }, kWaitMs));
         disconnect(hold);
         QVERIFY(usable);
         QVERIFY2(whenUsable.contains(QStringLiteral("Success!")), qPrintable(whenUsable.join(QStringLiteral(" | "))));
