@@ -290,6 +290,39 @@ private slots:
             QCOMPARE(LocalText::readField(after.cloudSn), savedCloudSn);
     }
 
+    void editRefused_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("address taken") << -13 << "Device is exist!";
+        QTest::newRow("zero") << 0 << "Unknow Error";
+        QTest::newRow("device limit") << -100 << "";
+    }
+    // OK on an edit the library refuses (0 being its "failed"): the dialog
+    // stays open with what was typed, the device keeps its record.
+    void editRefused()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, notice);
+        auto *g = CGlobalLogic::Instance();
+        const long id = g->addDevice(0, DeviceLoginType_Addr, kCamera, kPort, {}, "admin", "", "cam", 0, 0, 0, 0);
+        QVERIFY(id > 0);
+        CDeviceEditDlg dlg;
+        dlg.setDeviceID(id);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        edit(&dlg, "DeviceName")->setText("renamed");
+        KestrinSim_ForceResult("EditDevice", code, 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
+        KestrinSim_ForceResult("EditDevice", 0, 0);
+        QCOMPARE(TestSeam::recordedNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(edit(&dlg, "DeviceName")->text(), QString("renamed"));
+        QCOMPARE(LocalText::readField(stored(id).name), QString("cam"));
+    }
+
     void unreadableDeviceIsNotOverwritten()
     {
         auto *g = CGlobalLogic::Instance();
