@@ -553,10 +553,12 @@ private slots:
         else if (fate == "late")
             KestrinSim_SetAnswerDelay("StartDeviceUpgrade", 3 * kLimitMs);
         CDeviceConfigPanel *panel = PageHarness::window()->configPanel();
+        // The groups' own state (the panel itself is disabled while its
+        // read of the device is on its way).
         const auto groupsEnabled = [panel] {
             for (int g : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
                           CapabilityRules::GroupSystemTools})
-                if (!panel->group(g)->isEnabled())
+                if (!panel->group(g)->isEnabledTo(panel))
                     return false;
             return true;
         };
