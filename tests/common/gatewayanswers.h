@@ -9,7 +9,9 @@
 #include "core/gatewayrequests.h"
 #include "kestrinsim.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 
@@ -63,6 +65,33 @@ inline void arrangeReboot(long device, RebootFate fate, int code)
         return;
     }
 }
+
+// Counts the times the gateway marks `device` offline on the GUI thread, as
+// it does once the device took a reboot (the library's own report of the
+// lost connection comes on its thread), while this lives.
+class GatewayOfflines
+{
+public:
+    explicit GatewayOfflines(long device)
+    {
+        m_counting = QObject::connect(
+            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, CGlobalLogic::Instance(),
+            [this, device](long d, int status) {
+                if (d == device && status == 0 && QThread::currentThread() == qApp->thread())
+                    ++m_count;
+            },
+            Qt::DirectConnection);
+    }
+    ~GatewayOfflines() { QObject::disconnect(m_counting); }
+    GatewayOfflines(const GatewayOfflines &) = delete;
+    GatewayOfflines &operator=(const GatewayOfflines &) = delete;
+
+    int count() const { return m_count; }
+
+private:
+    QMetaObject::Connection m_counting;
+    int m_count = 0;
+};
 
 // What the gateway tells of such a reboot.
 inline QString rebootNotice(RebootFate fate, int code)

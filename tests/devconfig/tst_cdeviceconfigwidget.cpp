@@ -310,18 +310,7 @@ private slots:
             KestrinSim_ForceResult("RebootDevice", 0, 0);
         });
         ZorvikTest::arrangeReboot(device, ZorvikTest::RebootFate(fate), code);
-        // The gateway takes the device offline on this thread once it took
-        // the reboot; the library's own report of the lost connection comes
-        // on its thread.
-        int offline = 0;
-        const QMetaObject::Connection counting = connect(
-            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
-            [&](long d, int s) {
-                if (d == device && s == 0 && QThread::currentThread() == qApp->thread())
-                    ++offline;
-            },
-            Qt::DirectConnection);
-        const auto disconnecting = qScopeGuard([counting] { disconnect(counting); });
+        const ZorvikTest::GatewayOfflines offline(device);
         QCOMPARE(PageHarness::save(page), -100);
         QStringList told{"System Save Config Success,Take effect affter reboot device",
                          "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
@@ -333,7 +322,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(TestSeam::recordedNotices(), told);
         const bool rebooted = answer == 0 && ZorvikTest::RebootFate(fate) == ZorvikTest::RebootFate::Answered;
-        QCOMPARE(offline, rebooted ? 1 : 0);
+        QCOMPARE(offline.count(), rebooted ? 1 : 0);
         if (!rebooted)
             QVERIFY(page->isEnabled());
     }

@@ -316,19 +316,7 @@ private slots:
             dialog->recordField()->setText("3072");
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         });
-        // The gateway takes the device offline on this thread once it took
-        // the reboot; the library's own report of the lost connection comes
-        // on its thread.
-        int offline = 0;
-        const long device = m_h.device();
-        const QMetaObject::Connection counting = connect(
-            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
-            [&](long d, int s) {
-                if (d == device && s == 0 && QThread::currentThread() == qApp->thread())
-                    ++offline;
-            },
-            Qt::DirectConnection);
-        const auto disconnecting = qScopeGuard([counting] { disconnect(counting); });
+        const ZorvikTest::GatewayOfflines offline(m_h.device());
         QTest::mouseClick(page()->partitionButton(), Qt::LeftButton);
         QVERIFY(shown);
         QCOMPARE(sentControl(m_h.device()), (QList<int>{2, 1, 0, 0, 3072, 1024, 0, 0}));
@@ -339,7 +327,7 @@ private slots:
         QCOMPARE(KestrinSim_WaitIdle(PageHarness::kWaitMs), 1);
         QTest::qWait(50);
         QCOMPARE(TestSeam::recordedNotices().count(told), 1);
-        QCOMPARE(offline, rebooted ? 1 : 0);
+        QCOMPARE(offline.count(), rebooted ? 1 : 0);
         if (!rebooted) {
             QVERIFY(page()->isEnabled());
             QVERIFY(page()->partitionButton()->isEnabled());

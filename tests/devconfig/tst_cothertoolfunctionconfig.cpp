@@ -779,16 +779,7 @@ private slots:
         });
         ZorvikTest::arrangeReboot(dev, ZorvikTest::RebootFate(fate), code);
         QSignalSpy back(page(), &CConfigPageBase::returnToMainPanel);
-        // The gateway takes the device offline on this thread once it took
-        // the reboot.
-        int offline = 0;
-        const QMetaObject::Connection counting = connect(
-            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
-            [&](long d, int s) {
-                if (d == dev && s == 0 && QThread::currentThread() == qApp->thread())
-                    ++offline;
-            },
-            Qt::DirectConnection);
+        const ZorvikTest::GatewayOfflines offline(dev);
         OpenWatch watch(file);
         QVERIFY(watch.isValid());
         TestSeam::queueFileChoices({file});
@@ -811,9 +802,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), told, kWaitMs);
         QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
         QTest::qWait(50);
-        disconnect(counting);
         QCOMPARE(TestSeam::recordedNotices(), told);
-        QCOMPARE(offline, rebooted ? 1 : 0);
+        QCOMPARE(offline.count(), rebooted ? 1 : 0);
         QCOMPARE(back.count(), rebooted ? 1 : 0);
     }
 

@@ -37,6 +37,20 @@ class tst_CDeviceEditDlg : public QObject
     static QAbstractButton *button(CDeviceEditDlg &dlg, const char *text) { return buttonWithText(&dlg, text); }
     static QAbstractButton *saveAndContinue(CDeviceEditDlg &dlg) { return button(dlg, "Save And Continue"); }
 
+    // A camera named "cam" opened in the dialog, "renamed" typed as its
+    // name; its id (0 or below when it could not be added).
+    static long editCamera(CDeviceEditDlg &dlg)
+    {
+        const long id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, kCamera, kPort, {}, "admin", "",
+                                                            "cam", 0, 0, 0, 0);
+        if (id <= 0)
+            return id;
+        dlg.setDeviceID(id);
+        dlg.show();
+        edit(&dlg, "DeviceName")->setText("renamed");
+        return id;
+    }
+
 private slots:
     void init() { QVERIFY(m_world.start()); }
     void cleanup()
@@ -304,14 +318,9 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(QString, notice);
-        auto *g = CGlobalLogic::Instance();
-        const long id = g->addDevice(0, DeviceLoginType_Addr, kCamera, kPort, {}, "admin", "", "cam", 0, 0, 0, 0);
-        QVERIFY(id > 0);
         CDeviceEditDlg dlg;
-        dlg.setDeviceID(id);
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        edit(&dlg, "DeviceName")->setText("renamed");
+        const long id = editCamera(dlg);
+        QVERIFY(id > 0);
         KestrinSim_ForceResult("EditDevice", code, 1);
         TestSeam::recordNotices(true);
         QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
@@ -325,13 +334,9 @@ private slots:
 
     void unreadableDeviceIsNotOverwritten()
     {
-        auto *g = CGlobalLogic::Instance();
-        const long id = g->addDevice(0, DeviceLoginType_Addr, kCamera, kPort, {}, "admin", "", "cam", 0, 0, 0, 0);
-        QVERIFY(id > 0);
         CDeviceEditDlg dlg;
-        dlg.setDeviceID(id);
-        dlg.show();
-        edit(&dlg, "DeviceName")->setText("renamed");
+        const long id = editCamera(dlg);
+        QVERIFY(id > 0);
         KestrinSim_ForceResult("GetDeviceInfo", -2, -1);
         QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
         KestrinSim_ForceResult("GetDeviceInfo", 0, 0);
