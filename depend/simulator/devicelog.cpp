@@ -109,10 +109,20 @@ int DeviceLogService::query(const QByteArray &deviceName, int channel, int type,
     else
         paging.page = qMax(0, paging.page - 1);
     const int page = paging.page;
+    const Paging before = paging;
     m_lib.faults().recordSent(device, "QueryDeviceLogInfo",
                               QStringLiteral("type=%1;page=%2").arg(type).arg(page).toLatin1());
-    m_lib.bus().sendLater("QueryDeviceLogInfo", device, [this, device, channel, type, begin, end, page] {
+    m_lib.bus().answerLater(device, [this, device, channel, type, begin, end, page,
+                                     before](std::optional<int> refusal) {
         auto guard = m_lib.lock();
+        if (refusal) {
+            // Turned down: one report with the code and no entry; the pages
+            // stay where they were.
+            Paging &paging = m_paging[device];
+            if (paging.type == type && paging.begin == begin && paging.end == end && paging.page == page)
+                paging = before;
+            return Messages{{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, *refusal}};
+        }
         const QList<tagKestrin_LogInfo> all = entries(device, channel, type, begin, end);
         const int first = page * Kestrin_DeviceLogPageSize;
         const int n = qBound(0, int(all.size()) - first, Kestrin_DeviceLogPageSize);
@@ -144,22 +154,29 @@ int DeviceLogService::exportLog(const QByteArray &deviceName, int channel, int t
         return Result::DeviceNotExist;
     if (!m_lib.devices().isOnline(device))
         return Result::Offline;
-    m_lib.bus().run("ExportDeviceLogInfo", device, [this, device, channel, type, begin, end, callback, user] {
+    m_lib.bus().runAnswer(device, [this, device, channel, type, begin, end, callback,
+                                   user](std::optional<int> refusal) {
         QList<tagKestrin_LogInfo> all;
         {
             auto guard = m_lib.lock();
             if (!m_lib.initialized())
-                return;
-            all = entries(device, channel, type, begin, end);
+                return Messages{};
+            if (!refusal)
+                all = entries(device, channel, type, begin, end);
         }
         // One entry at a time, then the end, without the library lock: the
-        // program writes its file from here.
+        // program writes its file from here.  Turned down: the code in
+        // place of the entries, then the end.
+        tagKestrin_LogInfo none{};
+        if (refusal)
+            callback(&none, *refusal, user);
         for (int i = 0; i < all.size(); ++i)
             callback(&all[i], i, user);
-        tagKestrin_LogInfo none{};
-        if (all.isEmpty())
+        if (all.isEmpty() && !refusal)
             callback(&none, kExportEmpty, user);
         callback(&none, kExportEnd, user);
+        m_lib.bus().settle(refusal.value_or(Result::Success));
+        return Messages{};
     });
     return Result::Success;
 }
@@ -172,10 +189,12 @@ int DeviceLogService::clear(const QByteArray &deviceName)
     if (!m_lib.devices().isOnline(device))
         return Result::Offline;
     m_lib.faults().recordSent(device, "ClearDevLog", {});
-    m_lib.bus().sendLater("ClearDevLog", device, [this, device] {
+    m_lib.bus().answerLater(device, [this, device](std::optional<int> refusal) {
         auto guard = m_lib.lock();
-        if (!m_lib.devices().isOnline(device))
-            return Messages{{Msg_DeviceControl, DeviceControlEvent_ClearLog, device, 0, Result::Offline}};
+        const bool online = m_lib.devices().isOnline(device);
+        if (!online || refusal)
+            return Messages{
+                {Msg_DeviceControl, DeviceControlEvent_ClearLog, device, 0, online ? *refusal : Result::Offline}};
         m_clearedAt.insert(device, QDateTime::currentSecsSinceEpoch());
         m_paging.remove(device);
         return Messages{{Msg_DeviceControl, DeviceControlEvent_ClearLog, device, 0, Result::Success}};

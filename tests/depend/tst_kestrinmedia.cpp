@@ -83,15 +83,17 @@ private:
     // A file of the recorder's channel, two hours ago.
     tagKestrin_RecordInfo deviceFile(const char *name, int seconds) const
     {
-        const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
-        tagKestrin_RecordInfo record{};
-        record.lDevID = m_device;
-        record.nChannelNo = kChannel;
-        record.nSource = FileSource_Device;
-        record.stBeginTime = begin;
-        record.stEndTime = begin + seconds;
-        std::strncpy(record.sFileName, name, sizeof record.sFileName - 1);
-        return record;
+        return KestrinTest::deviceFile(m_device, kChannel, name, seconds);
+    }
+    // Ten minutes of a device's channel, two hours ago.
+    static tagKestrin_TimeRecordInfo tenMinutes(int device)
+    {
+        tagKestrin_TimeRecordInfo range{};
+        range.lDevID = device;
+        range.nChannelNo = kChannel;
+        range.stBeginTime = QDateTime::currentSecsSinceEpoch() - 7200;
+        range.stEndTime = range.stBeginTime + 600;
+        return range;
     }
     QString folder(const char *name) const { return m_fx.dataFolder() + QLatin1Char('/') + QLatin1String(name); }
     // The last search report so far is a channel's end.
@@ -110,12 +112,8 @@ private:
 
 void tst_KestrinMedia::init()
 {
-    QVERIFY(m_fx.start());
-    KestrinSimPace pace{1, 200, 150, 5, 0};
-    KestrinSim_SetPace(&pace);
-    m_device = m_fx.addNvr();
+    m_device = m_fx.startWithNvr();
     QVERIFY(m_device > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
     m_pane = std::make_unique<QWidget>();
     m_playbackPane = std::make_unique<QWidget>();
     m_secondPane = std::make_unique<QWidget>();
@@ -432,11 +430,7 @@ void tst_KestrinMedia::pictureSearchAnswersPictures()
 void tst_KestrinMedia::playbackReportsPositionsToTheEnd()
 {
     PositionProbe probe;
-    tagKestrin_TimeRecordInfo range{};
-    range.lDevID = m_device;
-    range.nChannelNo = kChannel;
-    range.stBeginTime = QDateTime::currentSecsSinceEpoch() - 7200;
-    range.stEndTime = range.stBeginTime + 600;
+    tagKestrin_TimeRecordInfo range = tenMinutes(m_device);
     KestrinSimPace pace{300, 0, 0, 0, 0}; // ten minutes in about two seconds
     KestrinSim_SetPace(&pace);
     QCOMPARE(Kestrin_Client_PlaybackByTime(kPlaybackWindow, &range, 1, 0, &positionCallback, &probe), 1);
