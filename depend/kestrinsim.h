@@ -10,8 +10,9 @@
 // ("StartPreview", "GetChannelName", ...) for the answer of a call of an
 // asynchronous entry point (KestrinSim_AsyncEntryPoints), "Connect" for
 // every device connect answer (after an add, a login, a reconnect or at user
-// login), "Disconnect" for connection losses, "Alarm" for alarms and "Tour"
-// for the streams a tour opens.  What a call done at once tells besides its result (a pause, a
+// login), "Disconnect" for connection losses (with what they end: a
+// playback, a talk), "Alarm" for alarms and "Tour" for the streams a tour
+// opens.  What a call done at once tells besides its result (a pause, a
 // stop, an edit) carries the call's name too.  The reports of one device's
 // upgrade in a batch carry "StartDeviceUpgrade"; the end of the run, and
 // the report of a device it could not reach, "StartDeviceBatchUpgrade".
@@ -39,7 +40,8 @@ KESTRIN_API int KestrinSim_GetKeyFile(char *szPath, int nSize);
 KESTRIN_API int KestrinSim_LoadCatalogue(const char *szPath);
 // Adds devices given as catalogue text; returns the number added.
 KESTRIN_API int KestrinSim_AddDevices(const char *szCatalogueText);
-// Takes a simulated device away; logged-in devices lose their connection.
+// Takes a simulated device away; logged-in devices lose their connection
+// (see KestrinSim_CutConnection).
 KESTRIN_API int KestrinSim_RemoveDevice(const char *szAddress, int nPort);
 KESTRIN_API int KestrinSim_ClearDevices();
 
@@ -140,6 +142,12 @@ KESTRIN_API int KestrinSim_SetSearchWait(int nMs);
 
 // Cuts or restores the network path to a simulated device.  Devices logged in
 // to it lose their connection; after a restore they log in again by themselves.
+// A lost connection ends what it carried, as a real device's does (so does
+// any other drop: a logout, a reboot, a changed address): each playback from
+// the device stops with its stop report (class 3 event 15, p3 1) carrying
+// the result -3 in d1, then its close (event 9); a talk to it ends with its
+// stop (class 1 event 6) carrying -3 in p3.  Live streams close as before
+// and come back with the device.
 KESTRIN_API int KestrinSim_CutConnection(const char *szAddress, int nPort);
 KESTRIN_API int KestrinSim_RestoreConnection(const char *szAddress, int nPort);
 

@@ -11,6 +11,7 @@
 #include "livecontrols.h"
 #include "localtext.h"
 #include "network/netside.h"
+#include "playback.h"
 #include "preview.h"
 #include "results.h"
 
@@ -489,6 +490,11 @@ Messages DeviceService::dropLink(int id)
     link.online = false;
     link.handle = 0;
     Messages messages = m_lib.preview().deviceLost(id);
+    // What the connection carried ends with it: playbacks from the device
+    // and a talk to it.
+    m_lib.playback().deviceLost(id);
+    const Messages talk = m_lib.live().deviceLost(id);
+    messages.insert(messages.end(), talk.begin(), talk.end());
     messages.push_back(deviceEvent(DeviceControlEvent_Disconnent, id));
     return messages;
 }
@@ -807,7 +813,6 @@ bool isIPv4(const QString &text)
 void DeviceService::restartLink(int id, int downMs)
 {
     Link &link = m_links[id];
-    m_lib.live().deviceGone(id);
     m_lib.bus().notify("Disconnect", id, dropLink(id));
     link.wantOnline = true;
     requestConnect(id, downMs);

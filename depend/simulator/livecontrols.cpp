@@ -343,10 +343,15 @@ void LiveControls::windowStopped(int wnd)
     m_colors.remove(wnd);
 }
 
-void LiveControls::deviceGone(int device)
+Messages LiveControls::deviceLost(int device)
 {
-    if (m_talk && m_talk->device == device)
-        m_talk.reset();
+    if (!m_talk || m_talk->device != device)
+        return {};
+    // The talk goes with the connection, as a stop the device could not
+    // answer.
+    const Message ended{Msg_DeviceControl, DeviceControlEvent_StopTalk, device, m_talk->channel, Result::Offline};
+    m_talk.reset();
+    return {ended};
 }
 
 void LiveControls::shutdown()

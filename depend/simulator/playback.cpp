@@ -444,6 +444,21 @@ int PlaybackService::stop(int wnd)
     return Result::Success;
 }
 
+void PlaybackService::deviceLost(int device)
+{
+    QList<int> windows;
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
+        if (it->source == FileSource_Device && it->device == device)
+            windows << it.key();
+    // A playback from the device ends with its connection, as a stop with
+    // the reason.
+    for (int wnd : windows) {
+        m_lib.bus().notify("Disconnect", kWindowKeys + wnd, closeMessages(m_sessions.value(wnd), Result::Offline));
+        m_lib.preview().hidePicture(wnd);
+        m_sessions.remove(wnd);
+    }
+}
+
 int PlaybackService::stopAll()
 {
     const QList<int> windows = m_sessions.keys();

@@ -46,6 +46,8 @@ public:
     int status(int wnd, int *playType) const;
     int speed(int wnd) const;
     bool owns(int wnd) const { return m_sessions.contains(wnd); }
+    // A device's connection went: its playbacks end.
+    void deviceLost(int device);
 
     // ---- downloads
     int downloadFile(const tagKestrin_RecordInfo &record);
