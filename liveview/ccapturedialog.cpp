@@ -5,6 +5,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/testseam.h"
+#include "shell/ownedwindow.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -112,6 +113,10 @@ int CCaptureDialog::exec()
         setResult(QDialog::Accepted);
         return QDialog::Accepted;
     }
+    // The dialog belongs to no window; while a grid is at full screen it
+    // stands over the full-screen window, where the operator sees the
+    // picture, and gives the keyboard back to it.
+    OwnedWindow::keepAboveOwner(this, OwnedWindow::fullScreenWindow());
     return CBoxDialog::exec();
 }
 
