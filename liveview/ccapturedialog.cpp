@@ -154,8 +154,15 @@ void CCaptureDialog::showEvent(QShowEvent *event)
             move(s->availableGeometry().center() - rect().center());
     }
     if (event->type() == QEvent::Show && !_image.isNull() && _bLoadedImg) {
-        const int width = ui->Picture->width();
-        const int height = int(double(_image.height()) / double(_image.width()) * width);
+        int width = ui->Picture->width();
+        int height = int(double(_image.height()) / double(_image.width()) * width);
+        // Never taller than the room its frame has: a picture taller than the
+        // width allows keeps its proportions at that height, whole.
+        const int room = ui->groupBoxPic->layout() ? ui->groupBoxPic->layout()->contentsRect().height() : 0;
+        if (room > 0 && height > room) {
+            width = int(double(_image.width()) / double(_image.height()) * room);
+            height = room;
+        }
         // Fixed from here on: later pictures keep this width.
         ui->Picture->setFixedSize(width, height);
         ui->Picture->setPixmap(
