@@ -589,8 +589,14 @@ private:
         QByteArray record;
         int id = 0;
         bool whole = false; // its last report said 1000
+        bool endReported = false;
     };
     QList<DownloadWait> m_downloads; // oldest first
+    // Downloads that ended before their end report (not answered, then
+    // stopped): the report still comes and names only the record, so the
+    // next one of that record that cannot be a newer download's own is let
+    // go.  Kept for a few limits.
+    CLateWrites<DownloadWait> m_downloadEndsOwed;
     quint64 sendDownload(int kind, long device, int channel, const QByteArray &record,
                          const std::function<int()> &call, QObject *context, CGatewayRequests::Told told);
     bool downloadPart(int kind, long deviceId, int downloadId, long pos);

@@ -1,6 +1,8 @@
 // Record search, playback and downloads.
 #include "cgloballogic.h"
 
+#include <QElapsedTimer>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -12,6 +14,19 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+namespace {
+// The clock of the download ends still owed.
+qint64 downloadClockMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    return clock.elapsed();
+}
+} // namespace
 
 namespace {
 // The library's names live in its buffers only for the callback: bounded
@@ -232,6 +247,8 @@ quint64 CGlobalLogic::sendDownload(int kind, long device, int channel, const QBy
                 // Whole with its last report: only the end report is missing.
                 if (it->whole && end.fate == CRequestEnd::NotAnswered)
                     end = CRequestEnd{CRequestEnd::Taken, 1};
+                if (!it->endReported)
+                    m_downloadEndsOwed.add(*it, downloadClockMs(), CAnswerWait::timeoutMs());
                 m_downloads.erase(it);
             }
             if (told && (!hasContext || context))
@@ -264,13 +281,24 @@ void CGlobalLogic::downloadEnded(int kind, long deviceId, int channel, const QBy
     });
     if (it == m_downloads.cend())
         return; // of a download that has ended, or nobody's
-    const CGatewayRequests::Key key{kind, deviceId, it->id};
-    const bool whole = it->whole;
+    const bool whole = it != m_downloads.cend() && it->whole;
+    const bool own = whole && state == Kestrin_DownloadEnded;
+    // Not a whole download's own end: the late report of one that ended
+    // before it, if one is owed.
+    if (!own && m_downloadEndsOwed.take(downloadClockMs(), [&](const DownloadWait &d) {
+            return d.kind == kind && d.device == deviceId && d.channel == channel && d.record == record;
+        }))
+        return;
+    if (it == m_downloads.cend())
+        return; // of a download that has ended, or nobody's
+    const auto wait = m_downloads.begin() + (it - m_downloads.cbegin());
+    wait->endReported = true;
+    const CGatewayRequests::Key key{kind, deviceId, wait->id};
     if (m_requests->part(key))
         emitEnd();
     // Ended after its last part it is whole; ended before, it was cut off,
     // stopped or refused.
-    m_requests->answer(key, whole && state == Kestrin_DownloadEnded ? 1 : qMin(state, 0));
+    m_requests->answer(key, own ? 1 : qMin(state, 0));
 }
 
 quint64 CGlobalLogic::startDownloadRecordFile(tagKestrin_RecordInfo *file, QObject *context,

@@ -97,7 +97,9 @@ bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver
         arm();
         return false;
     }
-    const int told = w.pooled.told(result);
+    // A device answers in order: after a late answer it kept, this second
+    // one is its own.
+    const int told = result;
     Waiting ended = std::move(w);
     m_waiting.erase(it);
     arm();

@@ -20,8 +20,9 @@
 // request's own.  A request that ended unanswered is remembered for a few
 // limits: the next answer of its key, with its parts, is taken as that late
 // answer and let go.  A newer request waiting while such an answer is owed
-// keeps the answer it sees (it may be its own) and waits on for a second;
-// if none comes, it ends with the one it kept and is never remembered as
+// keeps the answer it sees (it may be its own) and waits on for a second,
+// which is then its own (a device answers in order); if none comes, it
+// ends with the one it kept and is never remembered as
 // owing another, so a lost answer spoils at most the request after it, and
 // only in time, never in what it is told.
 //

@@ -277,8 +277,12 @@ private slots:
             KestrinSim_ForceResult(function, code, 1);
         else if (fault == "kept")
             KestrinSim_ForceResult(function, kForcedDownloadId, 1);
-        else if (fault == "stalled")
+        else if (fault == "stalled") {
             setDownloadMs(100 * kLimitMs);
+            // The report of the stop the list sends comes while the next
+            // download of the record runs: it is not that one's end.
+            KestrinSim_SetAnswerDelay("StopDownloadRecordFile", 150);
+        }
         chooseRange(QTime(10, 0), QTime(10, 30));
         const auto press = [&] {
             QTest::mouseClick(byTime ? timeButton(0) : fileButton(0), Qt::LeftButton);
@@ -300,8 +304,12 @@ private slots:
         QCOMPARE(iconOf(byTime ? timeButton(0) : fileButton(0)), idleIcon);
         QCOMPARE((byTime ? timeButton(0) : fileButton(0))->toolTip(),
                  byTime ? QString("Time Download") : QString("Download"));
-        KestrinSim_WaitIdle(kWaitMs);
-        QCOMPARE(filesOnDisk(), QStringList());
+        // A stalled download is pressed again before its stop's report has
+        // come; the folder is looked at once the second is done.
+        if (fault != "stalled") {
+            KestrinSim_WaitIdle(kWaitMs);
+            QCOMPARE(filesOnDisk(), QStringList());
+        }
 
         // Downloaded again, whole, under the record's own name.
         if (fault == "cut")
@@ -310,6 +318,7 @@ private slots:
         setDownloadMs(300);
         World::clearNotice();
         press();
+        KestrinSim_SetAnswerDelay("StopDownloadRecordFile", 0);
         const QString name = deviceName() + "_1_20240305100000-"
                              + (byTime ? QString("103000.h265x") : QString("105959.h264"));
         QTRY_COMPARE_WITH_TIMEOUT(filesOnDisk(), QStringList{name}, kWaitMs);
