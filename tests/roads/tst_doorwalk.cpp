@@ -1,0 +1,889 @@
+// Every asynchronous request the program sends, pressed from the operator's
+// control with every end a device can give it: answered, refused at once
+// (with -3 and with 0), refused in its answer, kept (never answered) and
+// answered after the time limit and then pressed again.  Each end is told
+// within the shortened limit, a refusal or a missing answer is never told
+// as success, the controls a request took come back, and a press after a
+// late answer is told its own result, never the late one's.
+//
+// The simulated library counts which of its asynchronous entry points a run
+// reached with which end.  The last step holds the walk to every entry point
+// the program's sources call: each must have met every end, unless the
+// walk's own list of those left out names it with why.
+#include "sanitized.h"
+#include "simworld.h"
+#include "testregistry.h"
+#include "tests/devconfig/maintenancepages.h"
+#include "tests/devconfig/netsidepages.h"
+
+#include "core/answerwait.h"
+#include "core/cappversioninfo.h"
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "core/globaldata.h"
+#include "core/localtext.h"
+#include "core/testseam.h"
+#include "devconfig/alarm/cvdmotiondetect.h"
+#include "devconfig/alarm/cvideodetectconfig.h"
+#include "devconfig/network/cnetwificonfig.h"
+#include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cconfigtabcontainer.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "devices/manager/cmodifydeviceip.h"
+#include "devices/upgrade/cbatchupgradewidget.h"
+#include "kestrinsim.h"
+#include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/videownd/cmonitorwidget.h"
+#include "liveview/videownd/cptzctrlpanel.h"
+#include "liveview/videownd/cvideownd.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/cmyipaddredit.h"
+#include "ui_cnetwificonfig.h"
+#include "ui_cvdmotiondetect.h"
+#include "shell/cstylemanager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QTableView>
+#include <QTimer>
+#include <QButtonGroup>
+#include <QDir>
+#include <QLineEdit>
+#include <QStackedLayout>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace tst_doorwalk_cpp {
+
+namespace {
+
+// The shared limit, shortened; every end must be told within it and some
+// slack for a busy machine, well before the program's own limit
+// (CAnswerWait::kDefaultTimeoutMs): a request that does not use the shared
+// limit shows as one told too late.
+constexpr int kLimitMs = 300;
+constexpr int kSlackMs = 4000;
+constexpr int kWaitMs = 15000;
+// A device's refusal in its answer.
+constexpr int kRefusal = -25;
+
+enum Fate { Answered, RefusedNegative, RefusedZero, RefusedInAnswer, Kept, Late, FateCount };
+const char *const kFateNames[FateCount] = {"answered",           "refused at once (-3)", "refused at once (0)",
+                                           "refused in its answer", "kept",               "late, then again"};
+
+// The entry points the walk does not press with every end, each with why.
+struct LeftOut {
+    const char *entry;
+    const char *why;
+};
+const LeftOut kLeftOut[] = {
+    {"StopTalk", "a talk's end: the program marks nobody talking at once, whatever the device answers; nothing "
+                 "waits for it or tells it (still sent around the wait; moves to the door next)"},
+};
+
+const char *leftOutWhy(const QString &entry)
+{
+    for (const LeftOut &l : kLeftOut)
+        if (entry == QLatin1String(l.entry))
+            return l.why;
+    return nullptr;
+}
+
+// The program's folders: every folder of the repository but the library,
+// the tests, the benchmarks and the fuzzers (and build folders).
+QStringList programFolders()
+{
+    const QDir repo(QStringLiteral(QT_TESTCASE_SOURCEDIR "/.."));
+    static const QStringList notProgram = {QStringLiteral("depend"), QStringLiteral("tests"), QStringLiteral("bench"),
+                                           QStringLiteral("fuzz")};
+    QStringList out;
+    for (const QString &name : repo.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!notProgram.contains(name) && !name.startsWith(QLatin1String("build")))
+            out << repo.filePath(name);
+    return out;
+}
+
+// The library's entry points the program's sources call.
+QSet<QString> calledEntryPoints()
+{
+    static const QRegularExpression call(QStringLiteral("\\bKestrin_C[Ll]ient_(\\w+)\\s*\\("));
+    QSet<QString> called;
+    for (const QString &folder : programFolders()) {
+        QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = call.globalMatch(text); m.hasNext();)
+                called.insert(m.next().captured(1));
+        }
+    }
+    return called;
+}
+
+QSet<QString> asyncEntryPoints()
+{
+    const int size = KestrinSim_AsyncEntryPoints(nullptr, 0);
+    QByteArray names(size + 1, '\0');
+    KestrinSim_AsyncEntryPoints(names.data(), int(names.size()));
+    QSet<QString> out;
+    for (const QByteArray &name : names.left(size).split('\n'))
+        if (!name.trimmed().isEmpty())
+            out.insert(QString::fromLatin1(name.trimmed()));
+    return out;
+}
+
+int fateCount(const KestrinSimEntryFates &f, Fate fate)
+{
+    switch (fate) {
+    case Answered: return f.answered;
+    case RefusedNegative: return f.refusedNegative;
+    case RefusedZero: return f.refusedZero;
+    case RefusedInAnswer: return f.refusedInAnswer;
+    case Kept: return f.kept;
+    case Late: return f.late;
+    default: return 0;
+    }
+}
+
+// What the operator was told since recording started: notices, modal boxes
+// and the dialogs a press opened (noted as they open), without the
+// questions the press itself answered Yes.
+QStringList &seenDialogs()
+{
+    static QStringList seen;
+    return seen;
+}
+
+void startTelling()
+{
+    seenDialogs().clear();
+    TestSeam::recordNotices(true);
+}
+
+QStringList told()
+{
+    QStringList out;
+    for (const QString &n : TestSeam::recordedNotices())
+        if (!n.startsWith(QLatin1String("question: ")))
+            out << n;
+    return out + seenDialogs();
+}
+
+// Closes every dialog a press opens, noting its title as what it told.
+class DialogCloser : public QObject
+{
+public:
+    DialogCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seenDialogs() << QStringLiteral("dialog: ") + dialog->windowTitle();
+            dialog->reject();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+bool saysSuccess(const QStringList &notices)
+{
+    return std::any_of(notices.cbegin(), notices.cend(),
+                       [](const QString &n) { return n.contains(QLatin1String("succe"), Qt::CaseInsensitive); });
+}
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_DoorWalk : public QObject
+{
+    Q_OBJECT
+
+    // One request on its road: how the operator presses it, and how the
+    // operator sees that it ended.
+    struct Road {
+        // The operator's press; false when its control is not there.
+        std::function<bool()> press;
+        // The controls the request took are back and the page shows what
+        // the device holds, for a request taken or not.
+        std::function<bool(bool taken)> back = [](bool) { return true; };
+        // What an answered press tells; empty: nothing.
+        QString success;
+        // Its answers' tags, each with how many answers of it one press
+        // gets (all kept when it is kept, all late when late); none: the
+        // entry point's own, one answer.
+        QList<QPair<QByteArray, int>> answers;
+        // After a press the device took: back to where the next starts.
+        std::function<bool()> settle = [] { return true; };
+        // Whether the road tells a device's refusal apart from no answer
+        // (some tell every failure alike).
+        bool apart = true;
+        // The shared limit on this road, and how long a request may wait
+        // unanswered on it (a few limits for requests answered in parts).
+        int limitMs = kLimitMs;
+        int boundMs = kLimitMs;
+        int lateMs() const { return boundMs + limitMs; }
+        int toldWithinMs() const { return boundMs + kSlackMs; }
+    };
+    using Opener = bool (tst_DoorWalk::*)(Road *);
+    struct Door {
+        const char *entry;
+        const char *road;
+        Opener open;
+    };
+    static const Door kDoors[];
+
+    ZorvikTest::SimWorld m_world;
+    std::unique_ptr<CRealPlayWidget> m_live;
+    std::unique_ptr<DialogCloser> m_closer;
+    std::unique_ptr<CModifyDeviceIP> m_dialog;
+    std::unique_ptr<CBatchUpgradeWidget> m_batch;
+    QTemporaryDir m_files;
+    QSet<QString> m_doorsWalked;
+
+    // ---------------------------------------------------------------------
+    // Fixtures
+    // ---------------------------------------------------------------------
+
+    // The live page with `address` playing in its first pane; the device's
+    // id, or 0.
+    long openLive(const char *address)
+    {
+        const long device = ZorvikTest::SimWorld::addDevice(0, address);
+        if (device <= 0)
+            return 0;
+        m_live = std::make_unique<CRealPlayWidget>(nullptr, 0);
+        m_live->resize(1280, 800);
+        m_live->show();
+        if (!QTest::qWaitForWindowExposed(m_live.get()))
+            return 0;
+        if (CGlobalLogic::Instance()->startRealPlay(device, 0, 0, 0) <= 0)
+            return 0;
+        return device;
+    }
+
+    // The entry `text` of the device panel's context menu on `device`,
+    // triggered as a click on it does.
+    std::function<bool()> menuPress(long device, const QString &text)
+    {
+        return [this, device, text] {
+            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+            if (!item)
+                return false;
+            CDeviceTree *tree = m_live->deviceTreeWidget()->deviceTree();
+            const std::unique_ptr<QMenu> menu(tree->createContextMenu(item->index()));
+            QAction *action = menuAction(menu.get(), text);
+            if (!action)
+                return false;
+            action->trigger();
+            return true;
+        };
+    }
+
+    static bool deviceOnline(long device)
+    {
+        const QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+        return item && item->data(CommandRole).toInt() == 1;
+    }
+
+    bool rebootRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        CRealPlayWidget::setQuestionRunner([](const QString &) { return true; });
+        road->press = menuPress(device, QStringLiteral("Reboot Device"));
+        road->success = QStringLiteral("Reboot device success");
+        // A reboot not taken leaves the device online in the tree.
+        road->back = [device](bool taken) { return taken || deviceOnline(device); };
+        road->settle = [device] {
+            return QTest::qWaitFor([device] { return deviceOnline(device); }, kWaitMs);
+        };
+        return true;
+    }
+
+    bool clockRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        road->press = menuPress(device, QStringLiteral("Sync The System Time"));
+        return true;
+    }
+
+    bool talkRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        road->press = menuPress(device, QStringLiteral("Talk"));
+        // A talk that did not start is told so, whatever the reason.
+        road->apart = false;
+        // Marked as talking only while the talk runs.
+        road->back = [device](bool taken) {
+            return CGlobalData::Instance()->GetTalkingDeviceID() == (taken ? int(device) : -1);
+        };
+        // The talk taken ends with the same entry.
+        road->settle = [this, device] {
+            return menuPress(device, QStringLiteral("Talk"))()
+                   && CGlobalData::Instance()->GetTalkingDeviceID() == -1;
+        };
+        return true;
+    }
+
+    bool ptzRoad(Road *road)
+    {
+        if (openLive("10.0.4.40") <= 0)
+            return false;
+        CMonitorWidget *pane = nullptr;
+        for (CMonitorWidget *w : m_live->displayWidget()->findChildren<CMonitorWidget *>())
+            if (w->GetWinIndex() == 0)
+                pane = w;
+        auto *ptzButton = pane ? pane->findChild<QToolButton *>(QStringLiteral("PTZ_Btn")) : nullptr;
+        if (!ptzButton || !QTest::qWaitFor([ptzButton] { return ptzButton->isVisible(); }, kWaitMs))
+            return false;
+        QTest::mouseClick(ptzButton, Qt::LeftButton);
+        CPtzCtrlPanel *panel = m_live->displayWidget()->videoWindow()->ptzPanel();
+        if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, kWaitMs))
+            return false;
+        QToolButton *add = nullptr;
+        for (QToolButton *b : panel->findChildren<QToolButton *>())
+            if (b->property("role").toString() == QLatin1String("PresetAdd"))
+                add = b;
+        road->press = [add] {
+            if (!add)
+                return false;
+            QTest::mouseClick(add, Qt::LeftButton);
+            return true;
+        };
+        road->success = QStringLiteral("Add Point Success");
+        road->back = [add](bool) { return add->isEnabled(); };
+        return true;
+    }
+
+    // The configuration window bound to `device` (and `channel`, -1 for
+    // the device as a whole), on its function panel.
+    static CDeviceConfigWidget *openConfig(long device, int channel = -1)
+    {
+        if (device <= 0)
+            return nullptr;
+        auto *window =
+            qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
+        window->resize(1280, 800);
+        window->show();
+        emit window->bindDeviceChannel(device, channel);
+        return window->boundDevice() == device ? window : nullptr;
+    }
+
+    // The function button `id` of `group` pressed on the window's panel (the
+    // page shown before is left with its Cancel); the page it shows.
+    static QWidget *openFunction(CDeviceConfigWidget *window, int group, int id)
+    {
+        window->onReturnMainPanel();
+        QAbstractButton *button = window->configPanel()->group(group)->buttons()->button(id);
+        if (!button || !QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }, 3000))
+            return nullptr;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return window->stack()->currentWidget();
+    }
+
+    static QAbstractButton *buttonOf(QWidget *top, const char *text)
+    {
+        for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String(text))
+                return b;
+        return nullptr;
+    }
+
+    // A page read ended: it waits no more and shows no loading picture.
+    static bool readEnded(CConfigPageBase *page, bool taken)
+    {
+        return page && !page->readPending() && !page->overlay()->isVisible() && (!taken || page->canSave());
+    }
+
+    bool configReadRoad(Road *road)
+    {
+        CDeviceConfigWidget *window = openConfig(ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret"));
+        if (!window)
+            return false;
+        auto page = std::make_shared<QPointer<CConfigPageBase>>();
+        road->press = [window, page] {
+            *page = qobject_cast<CConfigPageBase *>(
+                openFunction(window, CapabilityRules::GroupAlarm, CapabilityRules::Func_AlarmOutput));
+            return !page->isNull();
+        };
+        road->back = [page](bool taken) { return readEnded(*page, taken); };
+        return true;
+    }
+
+    bool configSaveRoad(Road *road)
+    {
+        CDeviceConfigWidget *window = openConfig(ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret"));
+        if (!window)
+            return false;
+        auto page = std::make_shared<QPointer<CConfigPageBase>>();
+        road->press = [window, page] {
+            *page = qobject_cast<CConfigPageBase *>(
+                openFunction(window, CapabilityRules::GroupAlarm, CapabilityRules::Func_AlarmOutput));
+            if (page->isNull() || !QTest::qWaitFor([page] { return readEnded(*page, true); }, kWaitMs))
+                return false;
+            QAbstractButton *apply = buttonOf(*page, "Apply");
+            if (!apply || !apply->isEnabled())
+                return false;
+            QTest::mouseClick(apply, Qt::LeftButton);
+            return (*page)->savePending();
+        };
+        road->success = QStringLiteral("Save Config Success");
+        // A save not taken leaves the page with Cancel to leave it; one
+        // taken, with Apply again.
+        road->back = [page](bool taken) {
+            QAbstractButton *button = *page ? buttonOf(*page, taken ? "Apply" : "Cancel") : nullptr;
+            return button && !(*page)->savePending() && button->isEnabled();
+        };
+        return true;
+    }
+
+    // The configuration window on the page of `functionId`, bound to the
+    // device as a whole or a channel once its capability record is in.
+    static QWidget *openWindowPage(long device, int channel, int functionId)
+    {
+        if (device <= 0 || !ZorvikTest::Maintenance::bindAndAnswer(device, channel))
+            return nullptr;
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        window->resize(1280, 800);
+        window->show();
+        window->onFunctionSelected(functionId);
+        return window->stack()->currentWidget();
+    }
+
+    bool wifiRoad(Road *road)
+    {
+        const long camera = ZorvikTest::Maintenance::addSimDevice(
+            QStringLiteral("[device]\nname = Wifi Cam\naddress = 10.0.4.65\ntype = IPC\ncapabilities = wifi\n"
+                           "accessPoints = Home, WPA2PSK, AES, 3; Office, SHARED, WEP, 5\n"),
+            QStringLiteral("10.0.4.65"));
+        QByteArray capabilities(SystemFunctionByte::Size, '\0');
+        capabilities[ZorvikTest::NetSide::kWifiByte] = 1;
+        if (camera <= 0
+            || KestrinSim_SeedConfigRecord(camera, -1, DeviceConfig_SystemFunction, capabilities.constData(),
+                                           int(capabilities.size()))
+                   != 1
+            || !openWindowPage(camera, -1, CapabilityRules::Func_Network)
+            || !ZorvikTest::Network::selectTab("Wifi"))
+            return false;
+        auto *page = ZorvikTest::Network::tab<CNetWifiConfig>("Wifi");
+        QToolButton *search = page->form()->toolButtonSearch;
+        road->press = [search] {
+            QTest::mouseClick(search, Qt::LeftButton);
+            return true;
+        };
+        // The list the device found, or an empty one, usable again.
+        road->back = [page](bool taken) {
+            return page->form()->tableViewAPList->isEnabled() && page->accessPoints()->rowCount() == (taken ? 2 : 0);
+        };
+        return true;
+    }
+
+    bool captureRoad(Road *road)
+    {
+        const long recorder = ZorvikTest::Maintenance::addSimDevice(
+            QStringLiteral("[device]\nname = Motion Recorder\naddress = 10.0.4.87\ntype = NVS\nanalog = 4\n"),
+            QStringLiteral("10.0.4.87"));
+        auto *container = qobject_cast<CVideoDetectConfig *>(
+            openWindowPage(recorder, 1, CapabilityRules::Func_VideoDetect));
+        CVDMotionDetect *page = container ? container->motionDetectPage() : nullptr;
+        if (!page || !QTest::qWaitFor([page] { return page->canSave(); }, kWaitMs))
+            return false;
+        QCheckBox *enable = page->form()->checkBoxEnable;
+        if (!enable->isChecked())
+            QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+        QToolButton *region = page->form()->toolButtonRegionSetting;
+        m_closer = std::make_unique<DialogCloser>();
+        road->press = [region] {
+            QTest::mouseClick(region, Qt::LeftButton);
+            return true;
+        };
+        // The device's picture opens the motion grid over it.
+        road->success = QStringLiteral("dialog: Area Selection Setting");
+        road->back = [region](bool) { return region->isEnabled(); };
+        return true;
+    }
+
+    // The device manager's "Modify IP" dialog on a camera the LAN search
+    // found; its "Modify" (with a new address each time) or its automatic
+    // address.
+    bool addressRoad(Road *road, bool modify)
+    {
+        KestrinSim_SetSearchWait(20);
+        CGlobalLogic::Instance()->searchDevices(1000, true, SearchDeviceType_IPV4);
+        const long id = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        Kestrin_DeviceInfo info;
+        if (id <= 0 || CGlobalLogic::Instance()->getDeviceInfo(id, &info) <= 0)
+            return false;
+        m_dialog = std::make_unique<CModifyDeviceIP>();
+        CModifyDeviceIP *dlg = m_dialog.get();
+        if (dlg->setWnd(LocalText::readField(info.cloudSn), LocalText::readField(info.mac)) < 1)
+            return false;
+        dlg->show();
+        auto *button = dlg->findChild<QToolButton *>(modify ? QStringLiteral("toolButtonModify")
+                                                            : QStringLiteral("toolButtonAutoGetAddress"));
+        if (!button)
+            return false;
+        auto next = std::make_shared<int>(40);
+        road->press = [dlg, button, modify, next] {
+            // A change taken closes the dialog: the operator opens it again.
+            dlg->show();
+            if (modify) {
+                dlg->findChild<CMyIpAddrEdit *>(QStringLiteral("lineEditIPAddress"))
+                    ->setText(QStringLiteral("10.0.0.%1").arg((*next)++));
+                dlg->findChild<CMyIpAddrEdit *>(QStringLiteral("lineEditNetMask"))->setText(QStringLiteral("255.255.255.0"));
+                dlg->findChild<CMyIpAddrEdit *>(QStringLiteral("lineEditDefaultGateWay"))
+                    ->setText(QStringLiteral("10.0.0.1"));
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+        road->success = modify ? QStringLiteral("Modify device's IP success!") : QStringLiteral("Get ip success!");
+        road->back = [dlg, button, modify](bool taken) {
+            return modify && taken ? !dlg->isVisible() : dlg->isVisible() && button->isEnabled();
+        };
+        return true;
+    }
+    bool modifyAddressRoad(Road *road) { return addressRoad(road, true); }
+    bool automaticAddressRoad(Road *road) { return addressRoad(road, false); }
+
+    // The batch upgrade page with a firmware file chosen and one recorder
+    // ticked; its "Upgrade".
+    bool batchUpgradeRoad(Road *road)
+    {
+        const long id = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const QString path = m_files.filePath(QStringLiteral("fw.bin"));
+        QFile file(path);
+        if (id <= 0 || !file.open(QIODevice::WriteOnly) || file.write("firmware") != 8)
+            return false;
+        file.close();
+        m_batch = std::make_unique<CBatchUpgradeWidget>();
+        m_batch->show();
+        TestSeam::queueFileChoices({path});
+        QAbstractButton *browse = buttonOf(m_batch.get(), "Browse");
+        QAbstractButton *upgrade = buttonOf(m_batch.get(), "Upgrade");
+        if (!browse || !upgrade)
+            return false;
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QStandardItemModel *rows = CModelManager::Instance()->getModel(ModelType_BatchUpgrade);
+        const QStandardItem *first = CModelManager::Instance()->findDeviceItem(ModelType_BatchUpgrade, id);
+        if (!first)
+            return false;
+        rows->item(first->row(), 0)->setCheckState(Qt::Checked);
+        road->press = [upgrade] {
+            QTest::mouseClick(upgrade, Qt::LeftButton);
+            return true;
+        };
+        // Its devices' reports and the end of the run.
+        road->answers = {{"StartDeviceUpgrade", 1000}, {"StartDeviceBatchUpgrade", 1}};
+        // A run may take twenty limits for each of its devices.
+        road->limitMs = 100;
+        road->boundMs = 20 * road->limitMs;
+        road->success = QStringLiteral("Upgrade Success");
+        road->back = [upgrade](bool) { return upgrade->isEnabled(); };
+        return true;
+    }
+
+    // ---------------------------------------------------------------------
+    // The ends
+    // ---------------------------------------------------------------------
+
+    static void arm(Fate fate, const QByteArray &entry, const Road &road)
+    {
+        switch (fate) {
+        case RefusedNegative: KestrinSim_ForceResult(entry.constData(), -3, 1); break;
+        case RefusedZero: KestrinSim_ForceResult(entry.constData(), 0, 1); break;
+        case RefusedInAnswer: KestrinSim_RefuseAnswers(entry.constData(), kRefusal, 1); break;
+        case Kept:
+            for (const auto &[tag, count] : road.answers)
+                KestrinSim_DropAnswers(tag.constData(), count);
+            break;
+        case Late: delayAnswers(road, road.lateMs()); break;
+        default: break;
+        }
+    }
+    static void disarm(const QByteArray &entry, const Road &road)
+    {
+        KestrinSim_ForceResult(entry.constData(), 0, 0);
+        KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
+        for (const auto &[tag, count] : road.answers)
+            KestrinSim_DropAnswers(tag.constData(), 0);
+        delayAnswers(road, 0);
+    }
+    static void delayAnswers(const Road &road, int ms)
+    {
+        for (const auto &[tag, count] : road.answers)
+            KestrinSim_SetAnswerDelay(tag.constData(), ms);
+    }
+
+    // One press with its end armed: the failure to report, empty when the
+    // operator saw what they should.
+    static QString pressOnce(const Road &road, bool taken, const QString &what)
+    {
+        startTelling();
+        if (!road.press())
+            return what + QStringLiteral(": the control is not there");
+        if (taken) {
+            if (!road.success.isEmpty()
+                && !QTest::qWaitFor([&road] { return toldSuccess(road); }, road.toldWithinMs()))
+                return what + QStringLiteral(": not told \"%1\" (told: %2)")
+                                  .arg(road.success, told().join(QStringLiteral(" | ")));
+        } else {
+            if (!QTest::qWaitFor([] { return !told().isEmpty(); }, road.toldWithinMs()))
+                return what + QStringLiteral(": nothing told within %1 ms").arg(road.toldWithinMs());
+        }
+        if (!QTest::qWaitFor([&road, taken] { return road.back(taken); }, road.toldWithinMs()))
+            return what + QStringLiteral(": the controls did not come back (told: %1)")
+                              .arg(told().join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    // After a press: every answer in, nothing more told than `expected`
+    // allows, never success for a press not taken.
+    static QString toldOnce(const Road &road, bool taken, const QString &what)
+    {
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(50);
+        const QStringList all = told();
+        if (taken) {
+            if (all.size() != (road.success.isEmpty() ? 0 : 1) || (!road.success.isEmpty() && !toldSuccess(road)))
+                return what + QStringLiteral(": told %1").arg(all.join(QStringLiteral(" | ")));
+            return {};
+        }
+        if (saysSuccess(all) || (!road.success.isEmpty() && toldSuccess(road)))
+            return what + QStringLiteral(": told success: %1").arg(all.join(QStringLiteral(" | ")));
+        if (all.size() != 1)
+            return what + QStringLiteral(": told %1 times: %2").arg(all.size()).arg(all.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    // Presses the road with `fate`; the failures met.  `notAnswered` is
+    // what the road told a press kept unanswered (learnt with that end):
+    // a device's own refusal is told apart from it.
+    QStringList walk(const QByteArray &entry, const Road &road, Fate fate, QStringList *notAnswered)
+    {
+        const QString what = QLatin1String(kFateNames[fate]);
+        QStringList faults;
+        arm(fate, entry, road);
+        const bool taken = fate == Answered;
+        QString fault = pressOnce(road, taken, what);
+        if (fate == Late) {
+            // The second press goes while the first's late answer is on its
+            // way; the device refuses it in its answer.
+            delayAnswers(road, 0);
+            if (fault.isEmpty())
+                fault = toldNothingMoreYet(what);
+            if (fault.isEmpty()) {
+                KestrinSim_RefuseAnswers(entry.constData(), kRefusal, 1);
+                const QString again = what + QStringLiteral(", the second press");
+                fault = pressOnce(road, false, again);
+                if (fault.isEmpty())
+                    fault = toldOnce(road, false, again);
+                if (fault.isEmpty())
+                    fault = toldApart(road, *notAnswered, again);
+            }
+        } else if (fault.isEmpty()) {
+            fault = toldOnce(road, taken, what);
+            if (fault.isEmpty() && fate == RefusedInAnswer)
+                fault = toldApart(road, *notAnswered, what);
+        }
+        if (fate == Kept)
+            *notAnswered = told();
+        if (qEnvironmentVariableIsSet("ZORVIK_DOORWALK_TELL"))
+            qInfo("%s, %s: %s", entry.constData(), qPrintable(what), qPrintable(told().join(QStringLiteral(" | "))));
+        if (!fault.isEmpty())
+            faults << fault;
+        disarm(entry, road);
+        KestrinSim_WaitIdle(kWaitMs);
+        if (taken && !road.settle())
+            faults << what + QStringLiteral(": could not start again after it");
+        TestSeam::recordNotices(false);
+        return faults;
+    }
+
+    static QString toldApart(const Road &road, const QStringList &notAnswered, const QString &what)
+    {
+        if (road.apart && !notAnswered.isEmpty() && told() == notAnswered)
+            return what + QStringLiteral(": told as not answered: %1").arg(notAnswered.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    static bool toldSuccess(const Road &road)
+    {
+        const QStringList all = told();
+        return std::any_of(all.cbegin(), all.cend(), [&road](const QString &n) { return n.contains(road.success); });
+    }
+
+    static QString toldNothingMoreYet(const QString &what)
+    {
+        const QStringList all = told();
+        if (saysSuccess(all))
+            return what + QStringLiteral(": told success: %1").arg(all.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        KestrinSim_ClearEntryFates();
+    }
+
+    void init()
+    {
+        QVERIFY(m_world.setUp());
+        CStyleManager::loadStyles();
+        const QByteArray devices = "[device]\nname = Dome\naddress = 10.0.4.40\ntype = IPC\n"
+                                   "capabilities = ptz, talk\nlan = false\n";
+        QCOMPARE(KestrinSim_AddDevices(devices.constData()), 1);
+        KestrinSimPace pace{0, 0, 100, 5, 0, 0};
+        KestrinSim_SetPace(&pace);
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList();
+        CAnswerWait::setTimeoutMs(kLimitMs);
+    }
+
+    void cleanup()
+    {
+        m_closer.reset();
+        m_live.reset();
+        m_dialog.reset();
+        m_batch.reset();
+        KestrinSim_SetSearchWait(-1);
+        KestrinSim_WaitIdle(kWaitMs);
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
+        CRealPlayWidget::setQuestionRunner({});
+        CAnswerWait::setTimeoutMs(0);
+        TestSeam::recordNotices(false);
+        TestSeam::clearQueues();
+        CGlobalData::Instance()->SetTalkingDeviceID(-1);
+        CGlobalData::Instance()->SetTalkingDeviceChn(-1);
+        CGlobalData::Instance()->RemoveRealPlayingDevice(0);
+        KestrinSim_WaitIdle(kWaitMs);
+        CModelManager::Uninstance();
+        m_world.tearDown();
+    }
+
+    void everyDoorTellsEveryEnd_data()
+    {
+        QTest::addColumn<int>("door");
+        for (int i = 0; kDoors[i].entry; ++i)
+            QTest::addRow("%s: %s", kDoors[i].entry, kDoors[i].road) << i;
+    }
+    void everyDoorTellsEveryEnd()
+    {
+        QFETCH(int, door);
+        const Door &d = kDoors[door];
+        m_doorsWalked.insert(QString::fromLatin1(QTest::currentDataTag()));
+        Road road;
+        QVERIFY2((this->*d.open)(&road), "the road to the control could not be opened");
+        const QByteArray entry(d.entry);
+        if (road.answers.isEmpty())
+            road.answers = {{entry, 1}};
+        CAnswerWait::setTimeoutMs(road.limitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QStringList faults, notAnswered;
+        // Kept before the refusals in an answer: they are told apart from it.
+        for (Fate fate : {Answered, Kept, RefusedNegative, RefusedZero, RefusedInAnswer, Late})
+            faults << walk(entry, road, fate, &notAnswered);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every asynchronous entry point the program calls met every end in
+    // this run, unless it is left out with why.
+    void everyEntryPointMetEveryEnd()
+    {
+        int doors = 0;
+        while (kDoors[doors].entry)
+            ++doors;
+        if (m_doorsWalked.size() < doors)
+            QSKIP("the tally needs every door walked in this run");
+        const QSet<QString> async = asyncEntryPoints();
+        QVERIFY(!async.isEmpty());
+        QSet<QString> set = calledEntryPoints() & async;
+        QVERIFY(!set.isEmpty());
+        QStringList missing, stale;
+        for (const LeftOut &l : kLeftOut)
+            if (!set.contains(QLatin1String(l.entry)))
+                stale << QLatin1String(l.entry);
+        QStringList sorted(set.cbegin(), set.cend());
+        sorted.sort();
+        for (const QString &entry : std::as_const(sorted)) {
+            if (leftOutWhy(entry))
+                continue;
+            KestrinSimEntryFates fates{};
+            QCOMPARE(KestrinSim_GetEntryFates(entry.toLatin1().constData(), &fates), 1);
+            for (int f = 0; f < FateCount; ++f)
+                if (fateCount(fates, Fate(f)) == 0)
+                    missing << QStringLiteral("%1: %2").arg(entry, QLatin1String(kFateNames[f]));
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("left out, but no asynchronous entry point the "
+                                                            "program calls: ")
+                                             + stale.join(QStringLiteral(", "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("never met in this run:\n") + missing.join(QLatin1Char('\n'))));
+    }
+};
+
+// The doors: each entry point with the road the operator takes to it.
+const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
+    {"RebootDevice", "live page, device panel menu \"Reboot Device\", answered Yes", &tst_DoorWalk::rebootRoad},
+    {"SycDeviceTime", "live page, device panel menu \"Sync The System Time\"", &tst_DoorWalk::clockRoad},
+    {"StartTalk", "live page, device panel menu \"Talk\"", &tst_DoorWalk::talkRoad},
+    {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
+    {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
+    {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
+    {"SearchWifiDevices", "configuration window, \"Network\", tab \"Wifi\", \"Search\"", &tst_DoorWalk::wifiRoad},
+    {"ModifyDeviceIP", "device manager, \"Modify IP\" dialog, \"Modify\"", &tst_DoorWalk::modifyAddressRoad},
+    {"GetAutoGetAddress", "device manager, \"Modify IP\" dialog, automatic address",
+     &tst_DoorWalk::automaticAddressRoad},
+    {"StartDeviceBatchUpgrade", "batch upgrade page, one recorder ticked, \"Upgrade\"", &tst_DoorWalk::batchUpgradeRoad},
+    {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
+     &tst_DoorWalk::captureRoad},
+    {nullptr, nullptr, nullptr},
+};
+
+ZORVIK_TEST(tst_DoorWalk)
+
+} // namespace tst_doorwalk_cpp
+#include "tst_doorwalk.moc"
