@@ -69,12 +69,11 @@ void CGlobalLogic::connectOwnSignals()
     connect(this, &CGlobalLogic::updateRealPlayStatus, this, &CGlobalLogic::onUpdateRealPlayStatus);
     connect(this, &CGlobalLogic::closeVideoByDeviceDisConnect, this, &CGlobalLogic::onCloseVideoByDeviceDisConnect);
     connect(this, &CGlobalLogic::alarmInfo, this, &CGlobalLogic::onAlarmInfo);
-    connect(this, &CGlobalLogic::notifyClearLogResult, this, &CGlobalLogic::onNotifyClearLogResult);
     connect(this, &CGlobalLogic::emitRemoveConverFile, this, &CGlobalLogic::onRemoveConverFile, Qt::QueuedConnection);
     // The answers of talk starts and PTZ commands go to their waits
     // (CLiveRequests), which tell them through onOpenTalkFail and
-    // onUpdatePtzCtrResult; reboots and manual alarm outputs end through the
-    // door (m_requests), which tells them.
+    // onUpdatePtzCtrResult; reboots, manual alarm outputs and device log
+    // clears end through the door (m_requests), which tells them.
 }
 
 void CGlobalLogic::answerLater(int kind, long deviceId, int channel, int result)

@@ -244,7 +244,11 @@ public:
     int setDevScreenDiv(long lDeviceID, int nWndCount, char *record, int nChannel);
     // Window count of a decoder screen split for a requested count.
     static int screenDivision(int windowCount);
-    int clearDevLog(const QString &deviceName);
+    // Clears a device's log (the library names it by its name; the answer
+    // by its id).  Every end is told here ("Clear device log success" or
+    // its error), and handed to `told` too.
+    void clearDevLog(long lDeviceID, const QString &deviceName, QObject *context = nullptr,
+                     CGatewayRequests::Told told = {});
     // The device's clock to the computer's; its answer shows nothing, a
     // failure or no answer is told.
     void synDeviceTime(long lDeviceID, QObject *context = nullptr, CGatewayRequests::Told told = {});
@@ -307,10 +311,26 @@ public:
     void updateRemoveViewLoginfo(const tagKestrin_ViewProjectInfo *view);
     void updateStartOrStopRecordLogInfo(long lDeviceID, int nChannel, int subType, int value);
     void updateDviceLogInfo(long, int) {}
-    int queryDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
-                           const QDateTime &end, int nSearchType);
-    int exportDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
-                            const QDateTime &end, fKestrinLogExportCallback callback, void *user);
+    // A device log search or its previous or next page.  Its entries and
+    // page states come as deviceLogInfoSearch and emitLoginfoDeviceBtnState,
+    // only those of the request waiting; its end is handed to `told`.
+    // Returns the request's number while it waits (0 when it ended at once).
+    quint64 queryDeviceLogInfo(long lDeviceID, const QString &deviceName, int nChannel, int type,
+                               const QDateTime &begin, const QDateTime &end, int nSearchType,
+                               QObject *context = nullptr, CGatewayRequests::Told told = {});
+    // A device log export: the library hands the entries to `callback` on
+    // its thread, which hands each report on to logExportReported.  Its end
+    // is handed to `told` (taken: -100 an empty period, 1 the end).
+    quint64 exportDeviceLogInfo(long lDeviceID, const QString &deviceName, int nChannel, int type,
+                                const QDateTime &begin, const QDateTime &end, fKestrinLogExportCallback callback,
+                                void *user, QObject *context = nullptr, CGatewayRequests::Told told = {});
+    // Any thread: a report of the export of a device (an entry's count, or
+    // the first count below 0, its end) reaches the door on the GUI thread.
+    void logExportReported(long lDeviceID, int count);
+    // Writes where a device keeps its log (configuration type 340); its end
+    // is handed to `told`.
+    void saveLogStorage(long lDeviceID, const Kestrin_LogStorage &storage, QObject *context = nullptr,
+                        CGatewayRequests::Told told = {});
 
     // --- the one door of every request whose answer comes later ------------------
     CGatewayRequests *requests() const { return m_requests; }
@@ -515,6 +535,18 @@ private:
     // Hands the end of an answer to the door on the GUI thread (called on
     // the library's threads).
     void answerLater(int kind, long deviceId, int channel, int result);
+    // A device log page that came while an older search's late answer was
+    // still owed: held, per device, until the search waiting ends and so
+    // tells whose it was (cgloballogic_logrows.cpp).
+    struct HeldLogPage {
+        QList<QPair<Kestrin_LogInfo, int>> rows;
+        int previous = 0;
+        int next = 0;
+        bool ended = false;
+    };
+    QHash<long, HeldLogPage> m_heldLogPages;
+    void logPagePart(long deviceId, const Kestrin_LogInfo &log, int count);
+    void logPageEnd(long deviceId, int previous, int next, int result);
 
 public:
     // Request buffers are kept by CAnswerBuffers (core/answerbuffers.h) from

@@ -114,16 +114,34 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         answerLater(CGatewayRequests::ClockSync, p1, 0, p3);
         break;
     case DeviceControlEvent_QueryDeviceLog: {
+        // Entries of a search answered, or its refusal (below 0, no entry):
+        // the door says on the GUI thread whether they are the waiting
+        // search's.
         Kestrin_LogInfo log;
         std::memset(&log, 0, sizeof log);
         if (d1)
             std::memcpy(&log, reinterpret_cast<const void *>(d1), sizeof log);
-        emit deviceLogInfoSearch(log, p3);
+        const long device = p1;
+        const int count = p3;
+        QMetaObject::invokeMethod(
+            this,
+            [this, device, log, count] {
+                if (count < 0)
+                    logPageEnd(device, 0, 0, count);
+                else
+                    logPagePart(device, log, count);
+            },
+            Qt::QueuedConnection);
         break;
     }
-    case DeviceControlEvent_QueryDeviceLog_GetBtnState:
-        emit emitLoginfoDeviceBtnState(p1, p2, p3);
+    case DeviceControlEvent_QueryDeviceLog_GetBtnState: {
+        const long device = p1;
+        const int previous = p2;
+        const int next = p3;
+        QMetaObject::invokeMethod(
+            this, [this, device, previous, next] { logPageEnd(device, previous, next, 1); }, Qt::QueuedConnection);
         break;
+    }
     case DeviceControlEvent_QueryDeviceRecord: {
         Kestrin_RecordInfo record;
         std::memset(&record, 0, sizeof record);
@@ -147,6 +165,7 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         break;
     case DeviceControlEvent_ClearLog:
         emit notifyClearLogResult(p1, p3);
+        answerLater(CGatewayRequests::ClearLog, p1, 0, p3);
         break;
     default:
         break;
@@ -367,6 +386,8 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
             });
         } else {
             emit deviceConfigSaved(p1, p2, p3, result);
+            if (p3 == DeviceConfig_LOG_STORAGE)
+                answerLater(CGatewayRequests::LogStorage, p1, 0, result);
         }
         break;
     }

@@ -185,9 +185,31 @@ void CGlobalLogic::rebootAccepted(long lDeviceID)
     emit updateDeviceStatus(lDeviceID, 0);
 }
 
-int CGlobalLogic::clearDevLog(const QString &deviceName)
+void CGlobalLogic::clearDevLog(long lDeviceID, const QString &deviceName, QObject *context,
+                               CGatewayRequests::Told told)
 {
-    return Kestrin_Client_ClearDevLog(LocalText::toLocal8(deviceName).constData());
+    const QByteArray name = LocalText::toLocal8(deviceName);
+    m_requests->send({CGatewayRequests::ClearLog, lDeviceID, 0},
+                     [name] { return Kestrin_Client_ClearDevLog(name.constData()); }, nullptr,
+                     [this, lDeviceID, context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+                         onNotifyClearLogResult(lDeviceID, end.result);
+                         if (told && context)
+                             told(end);
+                     });
+}
+
+void CGlobalLogic::saveLogStorage(long lDeviceID, const Kestrin_LogStorage &storage, QObject *context,
+                                  CGatewayRequests::Told told)
+{
+    emit deviceConnected(lDeviceID);
+    // The library copies the record during the call.
+    m_requests->send(
+        {CGatewayRequests::LogStorage, lDeviceID, 0},
+        [lDeviceID, storage] {
+            return Kestrin_Client_SetDeviceConfig(lDeviceID, -1, DeviceConfig_LOG_STORAGE,
+                                                  reinterpret_cast<const char *>(&storage), int(sizeof storage));
+        },
+        context, std::move(told));
 }
 
 void CGlobalLogic::synDeviceTime(long lDeviceID, QObject *context, CGatewayRequests::Told told)

@@ -9,6 +9,8 @@
 #include "core/localtext.h"
 #include "core/oplogrow.h"
 
+#include <QPointer>
+
 namespace {
 constexpr int kMinLogSavingDays = 30;
 
@@ -84,16 +86,98 @@ void CGlobalLogic::updateStartOrStopRecordLogInfo(long lDeviceID, int nChannel, 
     OpLogRow::write(subType, lDeviceID, nChannel);
 }
 
-int CGlobalLogic::queryDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
-                                     const QDateTime &end, int nSearchType)
+// Device log searches and exports go through the door (m_requests), keyed
+// by the device with channel 0 (the page-state report carries the page
+// states where other answers carry the channel).
+namespace {
+CGatewayRequests::Key logKey(int kind, long deviceId)
 {
-    return Kestrin_Client_QueryDeviceLogInfo(deviceName, nChannel, type, begin.toSecsSinceEpoch(),
-                                             end.toSecsSinceEpoch(), nSearchType);
+    return {kind, deviceId, 0};
+}
+constexpr int kExportDone = -200;
+} // namespace
+
+quint64 CGlobalLogic::queryDeviceLogInfo(long lDeviceID, const QString &deviceName, int nChannel, int type,
+                                         const QDateTime &begin, const QDateTime &end, int nSearchType,
+                                         QObject *context, CGatewayRequests::Told told)
+{
+    const qint64 from = begin.toSecsSinceEpoch();
+    const qint64 to = end.toSecsSinceEpoch();
+    return m_requests->send(
+        logKey(CGatewayRequests::LogQuery, lDeviceID),
+        [=] { return Kestrin_Client_QueryDeviceLogInfo(deviceName, nChannel, type, from, to, nSearchType); }, nullptr,
+        [this, lDeviceID, context = QPointer<QObject>(context), told](const CRequestEnd &ended) {
+            // A page held while an older answer was owed was this search's
+            // own when it ends with it.
+            const HeldLogPage held = m_heldLogPages.take(lDeviceID);
+            if (ended.taken() && held.ended) {
+                for (const auto &[log, count] : held.rows)
+                    emit deviceLogInfoSearch(log, count);
+                emit emitLoginfoDeviceBtnState(lDeviceID, held.previous, held.next);
+            }
+            if (told && context)
+                told(ended);
+        });
 }
 
-int CGlobalLogic::exportDeviceLogInfo(const QString &deviceName, int nChannel, int type, const QDateTime &begin,
-                                      const QDateTime &end, fKestrinLogExportCallback callback, void *user)
+void CGlobalLogic::logPagePart(long deviceId, const Kestrin_LogInfo &log, int count)
 {
-    return Kestrin_Client_ExportDeviceLogInfo(deviceName, nChannel, type, begin.toSecsSinceEpoch(),
-                                              end.toSecsSinceEpoch(), callback, user);
+    const CGatewayRequests::Key key = logKey(CGatewayRequests::LogQuery, deviceId);
+    if (m_requests->part(key)) {
+        m_heldLogPages.remove(deviceId); // what was held was a late answer's
+        emit deviceLogInfoSearch(log, count);
+        return;
+    }
+    if (!m_requests->waiting(key))
+        return; // nobody's
+    // A late answer is owed: this is its page or the waiting search's own.
+    HeldLogPage &held = m_heldLogPages[deviceId];
+    if (held.ended)
+        held = HeldLogPage{};
+    held.rows.append({log, count});
+}
+
+void CGlobalLogic::logPageEnd(long deviceId, int previous, int next, int result)
+{
+    const CGatewayRequests::Key key = logKey(CGatewayRequests::LogQuery, deviceId);
+    if (CRequestEnd::good(result) && m_requests->part(key)) {
+        m_heldLogPages.remove(deviceId);
+        emit emitLoginfoDeviceBtnState(deviceId, previous, next);
+    } else if (m_requests->waiting(key)) {
+        HeldLogPage &held = m_heldLogPages[deviceId];
+        if (held.ended || !CRequestEnd::good(result))
+            held = HeldLogPage{};
+        held.previous = previous;
+        held.next = next;
+        held.ended = true;
+    }
+    m_requests->answer(key, result);
+}
+
+quint64 CGlobalLogic::exportDeviceLogInfo(long lDeviceID, const QString &deviceName, int nChannel, int type,
+                                          const QDateTime &begin, const QDateTime &end,
+                                          fKestrinLogExportCallback callback, void *user, QObject *context,
+                                          CGatewayRequests::Told told)
+{
+    const qint64 from = begin.toSecsSinceEpoch();
+    const qint64 to = end.toSecsSinceEpoch();
+    return m_requests->send(
+        logKey(CGatewayRequests::LogExport, lDeviceID),
+        [=] {
+            return Kestrin_Client_ExportDeviceLogInfo(deviceName, nChannel, type, from, to, callback, user);
+        },
+        context, std::move(told));
+}
+
+void CGlobalLogic::logExportReported(long lDeviceID, int count)
+{
+    const CGatewayRequests::Key key = logKey(CGatewayRequests::LogExport, lDeviceID);
+    if (count >= 0) {
+        // An entry: the export is alive (its limit starts again).
+        QMetaObject::invokeMethod(this, [this, key] { m_requests->part(key); }, Qt::QueuedConnection);
+        return;
+    }
+    // The end: an empty period is taken as it is, the end of the entries as
+    // 1, any other count is the export's failure.
+    answerLater(key.kind, key.device, key.channel, count == kExportDone ? 1 : count);
 }

@@ -65,6 +65,7 @@ public:
         Upgrade,
         BatchUpgrade,
         AlarmOut,
+        LogStorage,
     };
     struct Key {
         int kind = 0;

@@ -217,6 +217,10 @@ enum tagKestrin_DeviceControlEvent {
     DeviceControlEvent_Reboot = 7,
     DeviceControlEvent_Upgrade = 8,
     DeviceControlEvent_SynSystemTime = 9,
+    // A device log page: each entry with the page's count in p3 and the
+    // entry at d1; an empty page once with p3 0; a search the device refused
+    // once with its result (below 0) in p3 and no entry.  A page answered
+    // ends with QueryDeviceLog_GetBtnState (p2 previous, p3 next).
     DeviceControlEvent_QueryDeviceLog = 10,
     DeviceControlEvent_QueryDeviceLog_GetBtnState = 11,
     DeviceControlEvent_QueryDeviceRecord = 12,
@@ -1362,7 +1366,8 @@ typedef int(KESTRIN_CALL *fKestrinDrawCallback)(int nWndNo, QPainter *painter, v
 typedef int(KESTRIN_CALL *fKestrinAudioDataCallback)(short *pSamples, int nLengthBytes, void *pUser);
 
 // Device-log export: one record and a count (-100 when the period is empty,
-// -200 once at the end).
+// -200 once at the end; any other count below 0: the export failed with that
+// result and nothing follows).
 typedef void(KESTRIN_CALL *fKestrinLogExportCallback)(tagKestrin_LogInfo *pLog, int nCount, void *pUser);
 
 // ---------------------------------------------------------------------------

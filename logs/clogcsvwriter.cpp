@@ -84,6 +84,8 @@ bool CLogCsvWriter::open(const QString &path, const QByteArray &headerGbk)
         m_file.close();
     m_rows = 0;
     m_failed = false;
+    m_released = false;
+    m_discarded = false;
     m_error.clear();
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -100,7 +102,7 @@ bool CLogCsvWriter::open(const QString &path, const QByteArray &headerGbk)
 bool CLogCsvWriter::writeRow(const QStringList &fields)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_failed || !m_file.isOpen())
+    if (m_failed || m_discarded || !m_file.isOpen())
         return false;
     QStringList numbered;
     numbered.reserve(fields.size() + 1);
@@ -127,6 +129,22 @@ bool CLogCsvWriter::close()
     if (!flushed)
         return fail(tr("Can not write %1: %2").arg(m_file.fileName(), why));
     return !m_failed;
+}
+
+void CLogCsvWriter::release()
+{
+    QMutexLocker lock(&m_mutex);
+    m_released = true;
+    m_file.close();
+}
+
+void CLogCsvWriter::discard()
+{
+    QMutexLocker lock(&m_mutex);
+    m_discarded = true;
+    m_file.close();
+    if (!m_released && !m_file.fileName().isEmpty())
+        m_file.remove();
 }
 
 bool CLogCsvWriter::isOpen() const

@@ -30,6 +30,12 @@ public:
     bool writeRow(const QStringList &fields);
     // Flushes and closes; false when the last bytes could not be written.
     bool close();
+    // Gives the file up to a newer writer of the same path: closes it, and
+    // a later discard() leaves the file alone.
+    void release();
+    // Closes the file for good and removes it (unless it was released):
+    // every later row is refused, whichever thread writes it.
+    void discard();
 
     bool isOpen() const;
     qint64 rowsWritten() const;
@@ -56,5 +62,7 @@ private:
     QFile m_file;
     qint64 m_rows = 0;
     bool m_failed = false;
+    bool m_released = false;
+    bool m_discarded = false;
     QString m_error;
 };

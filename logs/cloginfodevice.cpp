@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -54,14 +55,16 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
     connect(gateway, &CGlobalLogic::deviceLogInfoSearch, this, &CLogInfoDevice::onDeviceLogInfoSearch);
     connect(gateway, &CGlobalLogic::emitLoginfoDeviceBtnState, this, &CLogInfoDevice::onSetBtnState);
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CLogInfoDevice::onDeviceConfigUpdate);
-    connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CLogInfoDevice::onDeviceConfigSaved);
     connect(_btnExport, &QToolButton::clicked, this, &CLogInfoDevice::onExportDeiceLogInfo);
     connect(_btnSetLog, &QToolButton::clicked, this, &CLogInfoDevice::onGetDevLogConfig);
     _logStorage = new CLogStorage(this);
+    // The dialog's save ends through the gateway's door, which hands it here.
+    connect(_logStorage, &CLogStorage::saveEnded, this, &CLogInfoDevice::onDeviceConfigSaved);
 }
 
 CLogInfoDevice::~CLogInfoDevice()
 {
+    dropKeptPage();
     // Requests still out: their buffers are freed once answered.
     CAnswerBuffers::drop(m_devFunc);
     CAnswerBuffers::drop(m_logStorage);
@@ -131,6 +134,7 @@ void CLogInfoDevice::onSearchDeviceLogInfo()
         FancyMessageBox::showMessage(tr("Begin time more than end time"));
         return;
     }
+    dropKeptPage();
     onClearLogInfo();
     _beginTime = begin;
     _endTime = end;
@@ -141,8 +145,7 @@ void CLogInfoDevice::onSearchDeviceLogInfo()
         return;
     }
     m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
-    CGlobalLogic::Instance()->queryDeviceLogInfo(DeviceNameComboBox->currentText(), kLogChannel, nLastType, begin,
-                                                 end, SearchLogType_Search);
+    sendQuery(nLastType, begin, end, SearchLogType_Search);
 }
 
 void CLogInfoDevice::onSearchPreviousLogInfo()
@@ -157,19 +160,78 @@ void CLogInfoDevice::onSearchNextLogInfo()
 
 void CLogInfoDevice::pageQuery(int direction)
 {
-    onClearLogInfo();
+    // The page shown and its states are kept until the new page comes: a
+    // request that ends without it gives them back.
+    dropKeptPage();
+    m_keptPreviousState = _bPreviousState;
+    m_keptNextState = _bNextState;
+    while (m_searchedLogInfoModel->rowCount() > 0)
+        m_keptRows.append(m_searchedLogInfoModel->takeRow(0));
+    m_keepingPage = true;
     onSetBtnState(0, 0, 0);
     if (DeviceNameComboBox->count() == 0) {
         FancyMessageBox::showMessage(tr("There is no device!"));
+        dropKeptPage();
         return;
     }
-    CGlobalLogic::Instance()->queryDeviceLogInfo(DeviceNameComboBox->currentText(), kLogChannel,
-                                                 TypeComboBox->currentIndex(), _dateTimeEditBeginTime->dateTime(),
-                                                 _dateTimeEditEndTime->dateTime(), direction);
+    sendQuery(TypeComboBox->currentIndex(), _dateTimeEditBeginTime->dateTime(), _dateTimeEditEndTime->dateTime(),
+              direction);
+}
+
+void CLogInfoDevice::sendQuery(int type, const QDateTime &begin, const QDateTime &end, int searchType)
+{
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (m_query)
+        gateway->requests()->end(std::exchange(m_query, 0));
+    const quint64 number =
+        gateway->queryDeviceLogInfo(m_lCurDeviceID, DeviceNameComboBox->currentText(), kLogChannel, type, begin, end,
+                                    searchType, this, [this](const CRequestEnd &ended) { onQueryEnded(ended); });
+    m_query = number;
+}
+
+void CLogInfoDevice::onQueryEnded(const CRequestEnd &end)
+{
+    m_query = 0;
+    if (end.taken()) {
+        dropKeptPage();
+        return;
+    }
+    // Only rows of its own answer were shown; a page request gives back the
+    // page it took, a search leaves nothing to page through.
+    onClearLogInfo();
+    if (m_keepingPage)
+        restoreKeptPage();
+    else
+        onSetBtnState(0, 0, 0);
+    FancyMessageBox::showMessage(tr("No logs") + QLatin1Char(',') + CGlobalLogic::parseError(end.result));
+}
+
+void CLogInfoDevice::restoreKeptPage()
+{
+    for (const QList<QStandardItem *> &row : std::as_const(m_keptRows))
+        m_searchedLogInfoModel->appendRow(row);
+    m_keptRows.clear();
+    m_keepingPage = false;
+    _bPreviousState = m_keptPreviousState;
+    _bNextState = m_keptNextState;
+    applySameQueryRule(_dateTimeEditBeginTime->dateTime(), _dateTimeEditEndTime->dateTime(),
+                       TypeComboBox->currentIndex(), DeviceNameComboBox->currentIndex());
+}
+
+void CLogInfoDevice::dropKeptPage()
+{
+    for (const QList<QStandardItem *> &row : std::as_const(m_keptRows))
+        qDeleteAll(row);
+    m_keptRows.clear();
+    m_keepingPage = false;
 }
 
 void CLogInfoDevice::onDeviceLogInfoSearch(Kestrin_LogInfo log, int count)
 {
+    // Only the answer of the request waiting (the gateway hands on no other
+    // request's rows; a page that asked nothing takes none).
+    if (!m_query)
+        return;
     if (count == 0) {
         FancyMessageBox::showMessage(tr("No logs"));
         return;
@@ -312,7 +374,9 @@ void CLogInfoDevice::onClearDevLog()
         FancyMessageBox::showMessage(tr("There is no device!"));
         return;
     }
-    CGlobalLogic::Instance()->clearDevLog(DeviceNameComboBox->currentText());
+    // The gateway tells every end of it.
+    CGlobalLogic::Instance()->clearDevLog(itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex()),
+                                          DeviceNameComboBox->currentText());
 }
 
 void CLogInfoDevice::resizeEvent(QResizeEvent *)
@@ -360,7 +424,8 @@ void CLogInfoDevice::onExportDeiceLogInfo()
                       .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh-mm-ss")));
     logFilePathName = CMainIni::GetLogExportPath() + QLatin1Char('/') + logFileName;
     DeviceLogExport::releaseFile(logFilePathName);
-    const std::shared_ptr<DeviceLogExport::Job> job = DeviceLogExport::makeJob();
+    const long deviceId = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
+    const std::shared_ptr<DeviceLogExport::Job> job = DeviceLogExport::makeJob(deviceId, CGlobalLogic::Instance());
     if (!job->writer.open(logFilePathName, CLogCsvWriter::deviceLogHeader())) {
         FancyMessageBox::showMessage(tr("Device log info export failed: %1").arg(job->writer.errorString()));
         return;
@@ -382,30 +447,39 @@ void CLogInfoDevice::onExportDeiceLogInfo()
         FancyMessageBox::showMessage(tr("There is no device!"));
         return;
     }
-    m_lCurDeviceID = itemDeviceId(DeviceNameComboBox, DeviceNameComboBox->currentIndex());
+    m_lCurDeviceID = deviceId;
 
-    connect(job->relay.get(), &CDeviceLogExportRelay::ended, this, &CLogInfoDevice::onExportResult,
-            Qt::QueuedConnection);
     void *key = DeviceLogExport::add(job);
-    const int started = CGlobalLogic::Instance()->exportDeviceLogInfo(DeviceNameComboBox->currentText(), kLogChannel,
-                                                                      nLastType, begin, end, &LogExportCallback, key);
-    if (started <= 0) {
-        // Refused: no report will ever come for it.
-        DeviceLogExport::remove(key);
-        job->writer.close();
-        FancyMessageBox::showMessage(
-            tr("Device log info export failed: %1").arg(CGlobalLogic::parseError(started)));
-    }
+    // The file is dealt with whatever becomes of the page; the notice only
+    // while it is there.
+    CGlobalLogic::Instance()->exportDeviceLogInfo(
+        deviceId, DeviceNameComboBox->currentText(), kLogChannel, nLastType, begin, end, &LogExportCallback, key,
+        nullptr, [page = QPointer<CLogInfoDevice>(this), job, key](const CRequestEnd &ended) {
+            if (ended.fate == CRequestEnd::RefusedAtOnce)
+                DeviceLogExport::remove(key); // no report will ever come for it
+            const QString failure = exportEnded(job, ended);
+            if (!page)
+                return;
+            if (!failure.isEmpty())
+                FancyMessageBox::showMessage(tr("Device log info export failed: %1").arg(failure));
+            else if (ended.result == DeviceLogExport::kResultNoLogs)
+                FancyMessageBox::showMessage(tr("No logs"));
+            else
+                FancyMessageBox::showMessage(tr("Device log info export success"));
+        });
 }
 
-void CLogInfoDevice::onExportResult(int result, qint64, const QString &writeError)
+QString CLogInfoDevice::exportEnded(const std::shared_ptr<DeviceLogExport::Job> &job, const CRequestEnd &end)
 {
-    if (!writeError.isEmpty()) {
-        FancyMessageBox::showMessage(tr("Device log info export failed: %1").arg(writeError));
-        return;
-    }
-    if (result == DeviceLogExport::kResultDone)
-        FancyMessageBox::showMessage(tr("Device log info export success"));
-    else if (result == DeviceLogExport::kResultNoLogs)
-        FancyMessageBox::showMessage(tr("No logs"));
+    // A file that is not the whole export does not stay to look like one.
+    QString failure;
+    if (!end.taken())
+        failure = CGlobalLogic::parseError(end.result);
+    else
+        failure = job->writer.errorString();
+    if (failure.isEmpty())
+        job->over = true;
+    else
+        DeviceLogExport::discard(job);
+    return failure;
 }

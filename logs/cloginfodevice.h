@@ -5,6 +5,7 @@
 // requests by its id.
 #pragma once
 
+#include "core/gatewayrequests.h"
 #include "core/kestrinmetatypes.h"
 
 #include <QDateTime>
@@ -16,8 +17,12 @@
 #include <memory>
 
 class CLogStorage;
+namespace DeviceLogExport {
+struct Job;
+}
 class QComboBox;
 class QDateTimeEdit;
+class QStandardItem;
 class QStandardItemModel;
 class QTableView;
 class QToolButton;
@@ -62,7 +67,6 @@ public slots:
     // Writes the device's log of the form's period and type to
     // "Device_Log_<time>.csv" in the log export folder.
     void onExportDeiceLogInfo();
-    void onExportResult(int result, qint64 rows, const QString &writeError);
     // "Set": reads the device's log storage record, then shows the dialog.
     void onGetDevLogConfig();
     void onDeviceConfigSaved(long deviceId, int channel, int type, int result);
@@ -78,10 +82,20 @@ private:
     void buildForm();
     void onClearLogInfo();
     void pageQuery(int direction);
+    // Sends a search or a page request; a request still waiting is given
+    // up (its late answer is let go).
+    void sendQuery(int type, const QDateTime &begin, const QDateTime &end, int searchType);
+    void onQueryEnded(const CRequestEnd &end);
+    // The rows a page request took off the table, back on it.
+    void restoreKeptPage();
+    void dropKeptPage();
     // Enables the page buttons as last reported while the form still asks
     // what the last search asked; otherwise disables them.
     void applySameQueryRule(const QDateTime &begin, const QDateTime &end, int type, int device);
     static long itemDeviceId(const QComboBox *combo, int index);
+    // Settles the file of an export that ended: the failure to tell, or
+    // empty when the file is whole.
+    static QString exportEnded(const std::shared_ptr<DeviceLogExport::Job> &job, const CRequestEnd &end);
 
     QTableView *logInfoTableView = nullptr;
     QDateTimeEdit *_dateTimeEditBeginTime = nullptr;
@@ -111,4 +125,13 @@ private:
     QString logFilePathName;
     long m_lCurDeviceID = -1;
     bool m_bNeedUpdateCurDevID = true;
+    // The search or page request waiting (0: none); only its answer's rows
+    // are shown.
+    quint64 m_query = 0;
+    // What a page request took: the rows shown and the page states, given
+    // back when it ends without its page.
+    QList<QList<QStandardItem *>> m_keptRows;
+    bool m_keptPreviousState = false;
+    bool m_keptNextState = false;
+    bool m_keepingPage = false;
 };

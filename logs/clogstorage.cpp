@@ -60,6 +60,8 @@ void CLogStorage::initLogStorageSet(long deviceId, const Kestrin_LogStorage *sto
     _checkBoxFlash->setEnabled(recordFlag(record.bStorageMemory));
     _checkBoxFlash->setChecked(recordFlag(record.bStorageFlash));
     m_lDeviceID = deviceId;
+    ++m_filling;
+    m_btnSave->setEnabled(true);
 }
 
 void CLogStorage::onCheckBoxMemoryClicked()
@@ -76,8 +78,16 @@ void CLogStorage::onSave()
     logStorage->bStorageMemory = _checkBoxMemory->isChecked();
     // A flash box left checked while disabled still counts.
     logStorage->bStorageFlash = _checkBoxFlash->isChecked();
-    CGlobalLogic::Instance()->saveDeviceConfig(m_lDeviceID, kConfigChannel, DeviceConfig_LOG_STORAGE,
-                                               reinterpret_cast<char *>(logStorage.get()),
-                                               int(sizeof(Kestrin_LogStorage)));
-    accept();
+    // Save waits for its end; the dialog closes only when the device took it.
+    m_btnSave->setEnabled(false);
+    const long device = m_lDeviceID;
+    CGlobalLogic::Instance()->saveLogStorage(
+        device, *logStorage, this, [this, device, filling = m_filling](const CRequestEnd &end) {
+            if (filling == m_filling) {
+                m_btnSave->setEnabled(true);
+                if (end.taken())
+                    accept();
+            }
+            emit saveEnded(device, kConfigChannel, DeviceConfig_LOG_STORAGE, end.result);
+        });
 }

@@ -1,7 +1,8 @@
 // Where a device keeps its own log: in memory, and also in flash.  A boxed
 // dialog of the device log tab; "Save" sends the record (type 340) and
-// closes, "Cancel" closes without sending.  Flash can only be chosen while
-// Memory is.
+// closes once the device has taken it (a refused or unanswered save leaves
+// it open), "Cancel" closes without sending.  Flash can only be chosen
+// while Memory is.
 #pragma once
 
 #include "core/kestrinmetatypes.h"
@@ -31,6 +32,10 @@ public slots:
     void onSave();
     void onCheckBoxMemoryClicked();
 
+signals:
+    // A save ended: the device's result, -4 when it did not answer.
+    void saveEnded(long deviceId, int channel, int type, int result);
+
 private:
     QCheckBox *_checkBoxMemory = nullptr;
     QCheckBox *_checkBoxFlash = nullptr;
@@ -39,4 +44,6 @@ private:
     // The record a save sends; the library copies it when called.
     std::unique_ptr<Kestrin_LogStorage> logStorage;
     long m_lDeviceID = -1;
+    // Counts the fillings: a save's end closes only the filling it saved.
+    quint64 m_filling = 0;
 };

@@ -1,5 +1,6 @@
 #include "devicelogexport.h"
 
+#include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "devicelogtext.h"
 #include "logform.h"
@@ -8,6 +9,8 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
+
+#include <algorithm>
 
 namespace DeviceLogExport {
 
@@ -42,11 +45,11 @@ std::shared_ptr<Job> take(void *key)
 
 } // namespace
 
-std::shared_ptr<Job> makeJob()
+std::shared_ptr<Job> makeJob(long deviceId, CGlobalLogic *gateway)
 {
     auto job = std::make_shared<Job>();
-    job->relay = std::shared_ptr<CDeviceLogExportRelay>(new CDeviceLogExportRelay,
-                                                        [](CDeviceLogExportRelay *relay) { relay->deleteLater(); });
+    job->deviceId = deviceId;
+    job->gateway = gateway;
     return job;
 }
 
@@ -69,7 +72,7 @@ void releaseFile(const QString &path)
     }
     for (const std::shared_ptr<Job> &job : jobs)
         if (job->writer.path() == path)
-            job->writer.close();
+            job->writer.release();
 }
 
 void remove(void *key)
@@ -77,11 +80,17 @@ void remove(void *key)
     take(key);
 }
 
+void discard(const std::shared_ptr<Job> &job)
+{
+    job->over = true;
+    job->writer.discard();
+}
+
 int pending()
 {
     Registry &r = registry();
     QMutexLocker lock(&r.mutex);
-    return int(r.jobs.size());
+    return int(std::count_if(r.jobs.cbegin(), r.jobs.cend(), [](const std::shared_ptr<Job> &job) { return !job->over; }));
 }
 
 QStringList rowFields(const Kestrin_LogInfo &log)
@@ -98,15 +107,20 @@ void callback(Kestrin_LogInfo *log, int count, void *user)
         return;
     if (count >= 0) {
         const std::shared_ptr<Job> job = find(user);
-        if (job && log)
+        if (!job)
+            return;
+        if (log)
             job->writer.writeRow(rowFields(*log));
+        if (job->gateway)
+            job->gateway->logExportReported(job->deviceId, count);
         return;
     }
     const std::shared_ptr<Job> job = take(user);
     if (!job)
         return; // ended by an earlier report
-    const bool written = job->writer.close();
-    emit job->relay->ended(count, job->writer.rowsWritten(), written ? QString() : job->writer.errorString());
+    job->writer.close();
+    if (job->gateway)
+        job->gateway->logExportReported(job->deviceId, count);
 }
 
 } // namespace DeviceLogExport

@@ -2,29 +2,22 @@
 // own threads, for as long as it likes, with a user value that was handed to
 // it at the start; that value is a key into this registry, never a pointer,
 // so a report that comes after the page is gone finds nothing rather than
-// freed memory.  Each export owns its file; its first negative report ends
-// it: the file is closed, the export leaves the registry and the end goes to
-// the GUI thread through the export's relay.
+// freed memory.  Each export owns its file, written on the library's thread;
+// its first negative report ends it: the file is closed and the export
+// leaves the registry.  Every report is handed on to the gateway's door,
+// which tells the export's end on the GUI thread.
 #pragma once
 
 #include "clogcsvwriter.h"
 #include "core/kestrinmetatypes.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
-// Lives on the GUI thread; its signal reaches whoever connected, queued.
-class CDeviceLogExportRelay : public QObject
-{
-    Q_OBJECT
-signals:
-    // result: the library's end report (-100 no entry, -200 done);
-    // writeError: empty unless a row could not be written.
-    void ended(int result, qint64 rowsWritten, const QString &writeError);
-};
+class CGlobalLogic;
 
 namespace DeviceLogExport {
 
@@ -33,20 +26,27 @@ constexpr int kResultDone = -200;
 
 struct Job {
     CLogCsvWriter writer;
-    // Deleted on its own thread (deleteLater), whichever thread lets go last.
-    std::shared_ptr<CDeviceLogExportRelay> relay;
+    long deviceId = 0;
+    // Where its reports go (null: nowhere); set before the job is added.
+    CGlobalLogic *gateway = nullptr;
+    // Ended for the program (told); its late reports still reach the door.
+    std::atomic<bool> over{false};
 };
 
-// Makes a job with its relay; call on the GUI thread.
-std::shared_ptr<Job> makeJob();
+// Makes a job for the export of a device; call on the GUI thread.
+std::shared_ptr<Job> makeJob(long deviceId = 0, CGlobalLogic *gateway = nullptr);
 // Registers a started job; the key is the callback's user value.
 void *add(const std::shared_ptr<Job> &job);
-// Closes the file of every running export writing `path`: a new export of
-// the same name (started within the same second) takes the file over, and
-// the earlier one's later entries are dropped rather than written over it.
+// Gives up the file of every export writing `path`: a new export of the
+// same name (started within the same second) takes the file over, and the
+// earlier one's later entries are dropped rather than written over it.
 void releaseFile(const QString &path);
 // Removes a job whose start the library refused.
 void remove(void *key);
+// An export that failed or was not answered: its file is removed (unless a
+// newer export took it over) and no later entry is written.  It stays
+// registered until its end comes, so that end still reaches the door.
+void discard(const std::shared_ptr<Job> &job);
 // Jobs that have not ended yet.
 int pending();
 

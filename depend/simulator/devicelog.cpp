@@ -100,38 +100,55 @@ int DeviceLogService::query(const QByteArray &deviceName, int channel, int type,
         return Result::Offline;
     if (end < begin || searchType < SearchLogType_Search || searchType > SearchLogType_Next)
         return Result::InvalidParam;
-    Paging &paging = m_paging[device];
-    const bool sameQuery = paging.type == type && paging.begin == begin && paging.end == end;
-    if (searchType == SearchLogType_Search || !sameQuery)
-        paging = Paging{type, begin, end, 0};
-    else if (searchType == SearchLogType_Next)
-        ++paging.page;
-    else
-        paging.page = qMax(0, paging.page - 1);
-    const int page = paging.page;
+    // The page asked for, from the page last answered; the library moves
+    // there only once the device has answered it, so a request refused or
+    // never answered leaves the paging where it was.
+    const Paging last = m_paging.value(device);
+    const bool sameQuery = last.type == type && last.begin == begin && last.end == end;
+    Paging paging{type, begin, end, 0};
+    if (searchType != SearchLogType_Search && sameQuery)
+        paging.page = searchType == SearchLogType_Next ? last.page + 1 : qMax(0, last.page - 1);
     m_lib.faults().recordSent(device, "QueryDeviceLogInfo",
-                              QStringLiteral("type=%1;page=%2").arg(type).arg(page).toLatin1());
-    m_lib.bus().sendLater("QueryDeviceLogInfo", device, [this, device, channel, type, begin, end, page] {
-        auto guard = m_lib.lock();
-        const QList<tagKestrin_LogInfo> all = entries(device, channel, type, begin, end);
-        const int first = page * Kestrin_DeviceLogPageSize;
-        const int n = qBound(0, int(all.size()) - first, Kestrin_DeviceLogPageSize);
+                              QStringLiteral("type=%1;page=%2").arg(type).arg(paging.page).toLatin1());
+    m_lib.bus().run("QueryDeviceLogInfo", device, [this, device, channel, paging] {
         Messages messages;
-        for (int i = 0; i < n; ++i) {
-            const tagKestrin_LogInfo &e = all.at(first + i);
-            const char *kept = m_lib.bus().keepBuffer(QByteArray(reinterpret_cast<const char *>(&e), sizeof e));
-            messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, n,
-                                       intptr_t(kept)});
+        {
+            auto guard = m_lib.lock();
+            if (!m_lib.initialized())
+                return;
+            if (!m_lib.devices().isOnline(device)) {
+                // Refused in its answer: the result as the count, no entry.
+                messages.push_back(
+                    Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, Result::Offline});
+            } else {
+                m_paging.insert(device, paging);
+                messages = pageMessages(device, channel, paging);
+            }
         }
-        if (n == 0)
-            messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, 0});
-        const bool previous = page > 0;
-        const bool next = first + n < all.size();
-        messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState, device,
-                                   previous ? 1 : 0, next ? 1 : 0});
-        return messages;
+        m_lib.bus().deliver(messages);
     });
     return Result::Success;
+}
+
+Messages DeviceLogService::pageMessages(int device, int channel, const Paging &paging)
+{
+    const QList<tagKestrin_LogInfo> all = entries(device, channel, paging.type, paging.begin, paging.end);
+    const int first = paging.page * Kestrin_DeviceLogPageSize;
+    const int n = qBound(0, int(all.size()) - first, Kestrin_DeviceLogPageSize);
+    Messages messages;
+    for (int i = 0; i < n; ++i) {
+        const tagKestrin_LogInfo &e = all.at(first + i);
+        const char *kept = m_lib.bus().keepBuffer(QByteArray(reinterpret_cast<const char *>(&e), sizeof e));
+        messages.push_back(
+            Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, n, intptr_t(kept)});
+    }
+    if (n == 0)
+        messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, 0});
+    const bool previous = paging.page > 0;
+    const bool next = first + n < all.size();
+    messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog_GetBtnState, device,
+                               previous ? 1 : 0, next ? 1 : 0});
+    return messages;
 }
 
 int DeviceLogService::exportLog(const QByteArray &deviceName, int channel, int type, int64_t begin, int64_t end,
@@ -146,11 +163,20 @@ int DeviceLogService::exportLog(const QByteArray &deviceName, int channel, int t
         return Result::Offline;
     m_lib.bus().run("ExportDeviceLogInfo", device, [this, device, channel, type, begin, end, callback, user] {
         QList<tagKestrin_LogInfo> all;
+        bool online = true;
         {
             auto guard = m_lib.lock();
             if (!m_lib.initialized())
                 return;
-            all = entries(device, channel, type, begin, end);
+            online = m_lib.devices().isOnline(device);
+            if (online)
+                all = entries(device, channel, type, begin, end);
+        }
+        if (!online) {
+            // Refused in its answer: the result as the count, and no end.
+            tagKestrin_LogInfo none{};
+            callback(&none, Result::Offline, user);
+            return;
         }
         // One entry at a time, then the end, without the library lock: the
         // program writes its file from here.

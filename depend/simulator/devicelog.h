@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kestrinclient.h"
+#include "messagebus.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,10 +33,13 @@ private:
         int64_t end = 0;
         int page = 0;
     };
+    // The messages that answer one page: its entries (or one report of an
+    // empty page), then whether a previous and a next page exist.
+    Messages pageMessages(int device, int channel, const Paging &paging);
 
     Library &m_lib;
     QHash<int, int64_t> m_clearedAt; // device -> time of its last clearing
-    QHash<int, Paging> m_paging;
+    QHash<int, Paging> m_paging; // device -> the page last answered
 };
 
 } // namespace KestrinSim

@@ -6,10 +6,13 @@
 #include "simworld.h"
 
 #include "core/oplogrow.h"
+#include "logs/cloginfodevice.h"
+#include "logs/cloginfowidget.h"
 #include "core/testseam.h"
 #include "shell/fancymessagebox.h"
 
 #include <QAbstractItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -31,6 +34,27 @@ inline int storedRows(int subType)
     logs->BackupLogInfo(todayAt(0, 0, 0), todayAt(23, 59, 59), 0, subType, -1);
     QObject::disconnect(counter);
     return n;
+}
+
+// The simulated world, with boxes answered as asked, and a device that
+// keeps log storage settings at 10.0.0.40 (not added yet); false when it
+// could not be set up.
+inline bool setUpWithKeeper(ZorvikTest::SimWorld &world)
+{
+    qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+    return world.setUp()
+           && KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.0.40\ncapabilities = logstorage\n") == 1;
+}
+
+// The log page shown on its device tab, its exports going to `exportFolder`.
+inline std::unique_ptr<CLogInfoWidget> deviceLogPage(const QString &exportFolder)
+{
+    CMainIni::SetLogExportPath(exportFolder);
+    auto page = std::make_unique<CLogInfoWidget>();
+    page->resize(1100, 700);
+    page->show();
+    page->tabWidget()->setCurrentWidget(page->deviceTab());
+    return page;
 }
 
 inline QString cell(const QTableView *view, int row, int column)

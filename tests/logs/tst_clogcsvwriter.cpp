@@ -111,6 +111,31 @@ private slots:
         QVERIFY(!writer.open("/dev/full", "\"h\""));
         QVERIFY(!writer.errorString().isEmpty());
     }
+
+    // An export given up: its file goes and no row written after lands
+    // anywhere; a file a newer writer took over stays.
+    void discardRemovesTheFileAndRefusesLaterRows()
+    {
+        const QString path = m_dir->filePath("x.csv");
+        CLogCsvWriter given;
+        QVERIFY(given.open(path, "\"h\""));
+        QVERIFY(given.writeRow({"a"}));
+        given.discard();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!given.writeRow({"b"}));
+        QVERIFY(!QFile::exists(path));
+
+        CLogCsvWriter older;
+        QVERIFY(older.open(path, "\"h\""));
+        older.release();
+        CLogCsvWriter newer;
+        QVERIFY(newer.open(path, "\"h\""));
+        older.discard();
+        QVERIFY(!older.writeRow({"c"}));
+        QVERIFY(newer.writeRow({"d"}));
+        QVERIFY(newer.close());
+        QCOMPARE(read(path), QByteArray("\"h\"\r\n\"1\",\"d\"\r\n"));
+    }
 };
 
 ZORVIK_TEST(tst_CLogCsvWriter)

@@ -80,10 +80,7 @@ class tst_CLogInfoWidget : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
-        QVERIFY(m_world.setUp());
-        QVERIFY(KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.0.40\ncapabilities = logstorage\n")
-                == 1);
+        QVERIFY(setUpWithKeeper(m_world));
         m_ipc = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
         m_offline = ZorvikTest::SimWorld::addDevice(0, "10.0.0.30");
         m_nvr = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
@@ -151,6 +148,7 @@ private slots:
         settle();
         searchWithoutAnswer();
         inject(DeviceControlEvent_QueryDeviceLog, m_ipc, 0, 0);
+        inject(DeviceControlEvent_QueryDeviceLog_GetBtnState, m_ipc, 0, 0);
         settle();
         QCOMPARE(notices(), QStringList{"No logs"});
         QCOMPARE(table()->model()->rowCount(), 0);
@@ -236,9 +234,18 @@ private slots:
 
     void clearFailureNamesTheError()
     {
+        showDeviceTab();
+        selectDevice(m_nvr);
+        settle();
+        recordNotices();
+        KestrinSim_DropAnswers("ClearDevLog", 1);
+        TestSeam::queueQuestionAnswers({0});
+        QTest::mouseClick(button("Clear"), Qt::LeftButton);
+        settle();
         inject(DeviceControlEvent_ClearLog, m_nvr, 0, -3);
         settle();
-        QCOMPARE(notices(), QStringList{"Clear device log error,Offline"});
+        QCOMPARE(notices(), (QStringList{"question: [Prompt] Do you want to clear the device log?",
+                                         "Clear device log error,Offline"}));
     }
 
     void setButtonFollowsTheSelectedDevice()

@@ -111,10 +111,7 @@ class tst_DeviceLogExport : public QObject
 private slots:
     void initTestCase()
     {
-        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
-        QVERIFY(m_world.setUp());
-        QVERIFY(KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.0.40\ncapabilities = logstorage\n")
-                == 1);
+        QVERIFY(setUpWithKeeper(m_world));
         m_ipc = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
         m_keeper = ZorvikTest::SimWorld::addDevice(0, "10.0.0.40");
         QVERIFY(m_ipc > 0 && m_keeper > m_ipc);
@@ -127,11 +124,7 @@ private slots:
     }
     void init()
     {
-        CMainIni::SetLogExportPath(m_world.path() + "/export");
-        m_page = std::make_unique<CLogInfoWidget>();
-        m_page->resize(1100, 700);
-        m_page->show();
-        m_page->tabWidget()->setCurrentWidget(tab());
+        m_page = deviceLogPage(m_world.path() + "/export");
         settle();
         selectDevice(m_ipc);
         settle();
@@ -283,10 +276,11 @@ private slots:
         QVERIFY(box("Flash")->isChecked());
         QVERIFY(!box("Flash")->isEnabled());
 
-        // Saved unchanged: the same two bytes.
+        // Saved unchanged: the same two bytes; the dialog closes once the
+        // device has taken them.
         QTest::mouseClick(button(dialog, "Save"), Qt::LeftButton);
-        QVERIFY(!dialog->isVisible());
         settle();
+        QVERIFY(!dialog->isVisible());
         QCOMPARE(storage(m_keeper), QByteArray("\x00\x01", 2));
         QCOMPARE(notices(), QStringList{"Save Success !"});
     }
