@@ -21,12 +21,14 @@
 #include "core/cfuncwidgetmanager.h"
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
+#include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/testseam.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "devconfig/system/cconfigtabcontainer.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
@@ -39,12 +41,23 @@
 #include "devices/upgrade/cbatchupgradewidget.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
+#include "logs/cloginfodevice.h"
+#include "lpr/clprentryexitsetwidget.h"
+#include "playback/cdownloadbytimedialog.h"
+#include "playback/cplaybacklistbutton.h"
+#include "playback/cplaybackrecordlist.h"
+#include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybackwidget.h"
+#include "playback/playbackprompts.h"
+#include "logs/cloginfowidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/videownd/cmonitorwidget.h"
 #include "liveview/videownd/cptzctrlpanel.h"
 #include "liveview/videownd/cvideownd.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/cmyipaddredit.h"
+#include "ui_clprentryexitsetwidget.h"
+#include "ui_cothertoolfunctionconfig.h"
 #include "ui_cnetwificonfig.h"
 #include "ui_cvdmotiondetect.h"
 #include "shell/cstylemanager.h"
@@ -56,6 +69,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QButtonGroup>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QStackedLayout>
@@ -95,8 +109,39 @@ struct LeftOut {
     const char *why;
 };
 const LeftOut kLeftOut[] = {
-    {"StopTalk", "a talk's end: the program marks nobody talking at once, whatever the device answers; nothing "
-                 "waits for it or tells it (still sent around the wait; moves to the door next)"},
+    {"GetChannelName",
+     "asked by the device models on their own (a device connects, their status tick), no operator control: "
+     "devices.tst_DeviceModelRefresh keeps its answer (asked again, never twice at once), "
+     "core.tst_GatewayDevices refuses it and keeps it (its buffer freed either way)"},
+    {"GetDecoderStatus", "as GetChannelName: the device models' own request, covered by the same walks"},
+    {"GetOemDeviceStatusInfo",
+     "asked by the device models on their own and by the device manager's row refresh; still sent around the "
+     "wait (its result not looked at, no limit, the cloud column keeps what it showed): moves to the door next"},
+    {"StartPreview",
+     "a pane's stream: its answer shows in the pane (the picture, or the pane's connect state), without a "
+     "notice by design; still sent around the wait (an answer that never comes leaves the pane waiting with "
+     "no limit): moves to the door next"},
+    {"CaptureByWnd",
+     "the live and playback panes' snapshot: still sent around the wait (a refusal at once is not looked at, "
+     "an answer that never comes tells nothing): moves to the door next"},
+    {"SendPTZCtrl",
+     "the PTZ orders of alarm links and of the configuration window's rule pictures, sent without waiting "
+     "and their result not looked at (still around the wait): moves to the door next"},
+    {"StopTalk",
+     "a talk's end: the program marks nobody talking at once, whatever the device answers; nothing waits for "
+     "it or tells it (still around the wait): moves to the door next"},
+    {"GetDeviceEncodeConfigBitRateValue",
+     "the encoding page's bit-rate list, asked as the operator changes a stream's format; still sent around "
+     "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
+    {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
+                                                        "changed"},
+    {"PlaybackByFile",
+     "the playback panes' start: still sent around the wait (a stream whose answer never comes is not told, "
+     "no limit): moves to the door next"},
+    {"PlaybackByTime", "as PlaybackByFile, for a time range"},
+    {"ChangedRecordFormatFromH264ToAVI",
+     "the conversion of a finished download (or a backup) to AVI: still sent around the wait (its result "
+     "not looked at, a conversion that never ends is not told): moves to the door next"},
 };
 
 const char *leftOutWhy(const QString &entry)
@@ -181,11 +226,20 @@ void startTelling()
     TestSeam::recordNotices(true);
 }
 
+// Notices of other requests a press sets off (the reads of a device that
+// restarts), not what the press is told.
+QRegularExpression &otherRequests()
+{
+    static QRegularExpression other;
+    return other;
+}
+
 QStringList told()
 {
     QStringList out;
     for (const QString &n : TestSeam::recordedNotices())
-        if (!n.startsWith(QLatin1String("question: ")))
+        if (!n.startsWith(QLatin1String("question: "))
+            && (otherRequests().pattern().isEmpty() || !otherRequests().match(n).hasMatch()))
             out << n;
     return out + seenDialogs();
 }
@@ -269,6 +323,9 @@ class tst_DoorWalk : public QObject
     std::unique_ptr<DialogCloser> m_closer;
     std::unique_ptr<CModifyDeviceIP> m_dialog;
     std::unique_ptr<CBatchUpgradeWidget> m_batch;
+    std::unique_ptr<CLogInfoWidget> m_logs;
+    std::unique_ptr<CLPREntryExitSetWidget> m_plate;
+    std::unique_ptr<CPlaybackWidget> m_playback;
     QTemporaryDir m_files;
     QSet<QString> m_doorsWalked;
 
@@ -620,6 +677,219 @@ class tst_DoorWalk : public QObject
         return true;
     }
 
+    // The log page on its device tab, a device that keeps its log chosen;
+    // the tab's button `text` (a question it asks answered Yes).
+    bool deviceLogRoad(Road *road, const char *text, const QString &success)
+    {
+        if (KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.4.41\ncapabilities = logstorage\n") != 1
+            || ZorvikTest::SimWorld::addDevice(0, "10.0.4.41") <= 0)
+            return false;
+        CMainIni::SetLogExportPath(m_files.filePath(QStringLiteral("export")));
+        m_logs = std::make_unique<CLogInfoWidget>();
+        m_logs->resize(1100, 700);
+        m_logs->show();
+        m_logs->tabWidget()->setCurrentWidget(m_logs->deviceTab());
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QAbstractButton *button = buttonOf(m_logs->deviceTab(), text);
+        if (!button)
+            return false;
+        road->press = [button] {
+            TestSeam::queueQuestionAnswers({0});
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+        road->success = success;
+        road->back = [button](bool) { return button->isEnabled(); };
+        return true;
+    }
+    bool logSearchRoad(Road *road) { return deviceLogRoad(road, "Search", {}); }
+    bool logClearRoad(Road *road) { return deviceLogRoad(road, "Clear", QStringLiteral("Clear device log success")); }
+    bool logExportRoad(Road *road)
+    {
+        return deviceLogRoad(road, "Export", QStringLiteral("Device log info export success"));
+    }
+
+    // The plate camera's entry and exit page: shown (it reads its record
+    // by function), or its "Apply" once it has read.
+    bool plateRoad(Road *road, bool write)
+    {
+        const long camera = ZorvikTest::SimWorld::addDevice(0, "10.0.0.96");
+        if (camera <= 0)
+            return false;
+        m_plate = std::make_unique<CLPREntryExitSetWidget>();
+        CLPREntryExitSetWidget *page = m_plate.get();
+        page->initData(camera, 0);
+        QAbstractButton *apply = page->form()->toolButtonApply;
+        if (write) {
+            page->show();
+            if (!QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs))
+                return false;
+            road->press = [apply] {
+                QTest::mouseClick(apply, Qt::LeftButton);
+                return true;
+            };
+            road->success = QStringLiteral("Set Entry Exit Set Config Success");
+            road->back = [apply](bool) { return apply->isEnabled(); };
+        } else {
+            road->press = [page] {
+                page->hide();
+                page->show();
+                return true;
+            };
+            road->success = QStringLiteral("Get Entry Exit Set Config Success");
+            // A failed read leaves Apply as the last good read left it.
+            road->back = [apply](bool taken) { return !taken || apply->isEnabled(); };
+        }
+        // Every failure is told alike.
+        road->apart = false;
+        return true;
+    }
+    bool plateReadRoad(Road *road) { return plateRoad(road, false); }
+    bool plateWriteRoad(Road *road) { return plateRoad(road, true); }
+
+    // The playback page: the recorder's first channel ticked in its device
+    // panel, searched for a day with two records.
+    enum class PlaybackStep { Search, FileDownload, RangeDownload };
+    bool playbackRoad(Road *road, PlaybackStep step)
+    {
+        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const QDate day(2024, 3, 5);
+        const auto at = [day](int h, int m = 0, int s = 0) { return QDateTime(day, QTime(h, m, s)).toSecsSinceEpoch(); };
+        tagKestrin_RecordInfo records[2];
+        for (int i = 0; i < 2; ++i) {
+            std::memset(static_cast<void *>(&records[i]), 0, sizeof records[i]);
+            records[i].lDevID = recorder;
+            records[i].nSource = FileSource_Device;
+            records[i].nType = 3;
+            records[i].nFileSize = 7200;
+            records[i].stBeginTime = at(10 + 4 * i);
+            records[i].stEndTime = at(10 + 4 * i, 59, 59);
+            std::strcpy(records[i].sFileName, "/disk1/rec.h264");
+        }
+        QStandardItem *channel = nullptr;
+        if (recorder <= 0 || KestrinSim_SetDeviceRecords(recorder, 0, records, 2) <= 0
+            || !QTest::qWaitFor(
+                [&] {
+                    return (channel = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, recorder,
+                                                                                 0))
+                           != nullptr;
+                },
+                kWaitMs))
+            return false;
+        m_playback = std::make_unique<CPlaybackWidget>(nullptr, 256);
+        CPlaybackWidget *page = m_playback.get();
+        page->resize(1400, 900);
+        page->show();
+        channel->setCheckState(Qt::Checked);
+        CPlaybackSearchDevice *panel = page->deviceSearch();
+        panel->beginEdit()->setDateTime(QDateTime(day, QTime(0, 0)));
+        panel->endEdit()->setDateTime(QDateTime(day, QTime(23, 59, 59)));
+        QToolButton *search = panel->searchButton();
+        CPlaybackRecordList *list = page->listView();
+        const auto rows = [list] { return list->model()->rowCount(); };
+        if (step == PlaybackStep::Search) {
+            road->press = [search] {
+                QTest::mouseClick(search, Qt::LeftButton);
+                return true;
+            };
+            // Its records, one row each, then its end.
+            road->answers = {{"QueryDeviceRecord", 3}};
+            road->back = [search, rows](bool taken) { return search->isEnabled() && rows() == (taken ? 2 : 0); };
+            return true;
+        }
+        QTest::mouseClick(search, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
+            return false;
+        QStandardItem *first = list->model()->item(0, CPlaybackRecordList::Column_Device);
+        QButtonGroup *buttons = step == PlaybackStep::FileDownload ? list->fileButtons() : list->timeButtons();
+        auto *button = qobject_cast<CPlaybackListButton *>(buttons->button(first->data(MyDataRolePort).toInt()));
+        if (!button)
+            return false;
+        if (step == PlaybackStep::RangeDownload) {
+            PlaybackPrompts::setRangeAnswer([day](CDownloadByTimeDialog &dialog) {
+                dialog.beginEdit()->setDateTime(QDateTime(day, QTime(10, 0)));
+                dialog.endEdit()->setDateTime(QDateTime(day, QTime(10, 30)));
+                dialog.downloadButton()->click();
+                return dialog.result();
+            });
+            // A row downloaded already asks first: downloaded again.
+            PlaybackPrompts::setFinishedAnswer([](CDownloadByTimeFinishedDialog &dialog) {
+                dialog.show();
+                QTest::mouseClick(dialog.button(DownloadByTime_Finished_Dlg_Click_Type_Continue_Download),
+                                  Qt::LeftButton);
+                return dialog.result();
+            });
+        }
+        road->press = [button] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+        // Its progress reports, then its end.
+        road->answers = {{step == PlaybackStep::FileDownload ? "StartDownloadRecordFile" : "DownloadByTime", 1000}};
+        if (step == PlaybackStep::FileDownload) {
+            road->success = QStringLiteral("Download Finished");
+            road->back = [list](bool) { return !list->isDownloading(); };
+        } else {
+            // A range download ends quietly: the row shows it finished.
+            road->back = [list, first](bool taken) {
+                return !list->isDownloading()
+                       && first->data(MyDataRoleDownloadByTimeStatus).toInt()
+                              == (taken ? Download_By_Time_State_Finished : Download_By_Time_State_None);
+            };
+        }
+        return true;
+    }
+    bool recordSearchRoad(Road *road) { return playbackRoad(road, PlaybackStep::Search); }
+    bool fileDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::FileDownload); }
+    bool rangeDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::RangeDownload); }
+
+    // The configuration window's maintenance page: a firmware file chosen
+    // with "Browse", then the local "Upgrade".
+    bool upgradeRoad(Road *road)
+    {
+        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const QString path = m_files.filePath(QStringLiteral("fw.bin"));
+        QFile file(path);
+        if (recorder <= 0 || !file.open(QIODevice::WriteOnly) || file.write("firmware") != 8
+            || !openWindowPage(recorder, -1, CapabilityRules::Func_More))
+            return false;
+        file.close();
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        auto *page = qobject_cast<COtherToolFunctionConfig *>(window->pageOf(CapabilityRules::Func_More));
+        if (!page)
+            return false;
+        QAbstractButton *more =
+            window->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(CapabilityRules::Func_More);
+        road->press = [window, page, path] {
+            // The upgrade goes back to the panel: the operator opens the page again.
+            if (window->stack()->currentWidget() != page)
+                window->onFunctionSelected(CapabilityRules::Func_More);
+            if (!QTest::qWaitFor([page] { return !page->readPending() && page->isEnabled(); }, kWaitMs))
+                return false;
+            TestSeam::queueFileChoices({path});
+            QTest::mouseClick(page->form()->toolButtonBrowse, Qt::LeftButton);
+            QTest::mouseClick(page->form()->toolButtonLocalUpgrade, Qt::LeftButton);
+            return true;
+        };
+        road->answers = {{"StartDeviceUpgrade", 1000}};
+        road->success = QStringLiteral("Upgrade Success");
+        // The new firmware starts the device again: the window's reads of it
+        // meanwhile fail and say so.
+        otherRequests().setPattern(QStringLiteral(" Get Config "));
+        // The panel's functions usable again.
+        road->back = [more](bool) { return more && more->isEnabled(); };
+        // The new firmware starts the device again: it is bound again once back.
+        road->settle = [window, recorder] {
+            return QTest::qWaitFor(
+                [window, recorder] {
+                    return ZorvikTest::Maintenance::loggedIn(recorder) && window->boundDevice() == recorder;
+                },
+                kWaitMs);
+        };
+        return true;
+    }
+
     // ---------------------------------------------------------------------
     // The ends
     // ---------------------------------------------------------------------
@@ -767,12 +1037,15 @@ private slots:
 
     void init()
     {
+        // Modal questions answer Yes by themselves.
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
         QVERIFY(m_world.setUp());
         CStyleManager::loadStyles();
         const QByteArray devices = "[device]\nname = Dome\naddress = 10.0.4.40\ntype = IPC\n"
                                    "capabilities = ptz, talk\nlan = false\n";
         QCOMPARE(KestrinSim_AddDevices(devices.constData()), 1);
-        KestrinSimPace pace{0, 0, 100, 5, 0, 0};
+        // Downloads, reboots and upgrades take a moment.
+        KestrinSimPace pace{0, 200, 100, 5, 0, 0};
         KestrinSim_SetPace(&pace);
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
@@ -782,9 +1055,15 @@ private slots:
     void cleanup()
     {
         m_closer.reset();
+        otherRequests().setPattern({});
         m_live.reset();
         m_dialog.reset();
         m_batch.reset();
+        m_logs.reset();
+        m_plate.reset();
+        m_playback.reset();
+        PlaybackPrompts::setRangeAnswer({});
+        PlaybackPrompts::setFinishedAnswer({});
         KestrinSim_SetSearchWait(-1);
         KestrinSim_WaitIdle(kWaitMs);
         if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
@@ -801,6 +1080,7 @@ private slots:
         KestrinSim_WaitIdle(kWaitMs);
         CModelManager::Uninstance();
         m_world.tearDown();
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
     }
 
     void everyDoorTellsEveryEnd_data()
@@ -878,6 +1158,18 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"GetAutoGetAddress", "device manager, \"Modify IP\" dialog, automatic address",
      &tst_DoorWalk::automaticAddressRoad},
     {"StartDeviceBatchUpgrade", "batch upgrade page, one recorder ticked, \"Upgrade\"", &tst_DoorWalk::batchUpgradeRoad},
+    {"QueryDeviceLogInfo", "log page, device tab, \"Search\"", &tst_DoorWalk::logSearchRoad},
+    {"ClearDevLog", "log page, device tab, \"Clear\", answered Yes", &tst_DoorWalk::logClearRoad},
+    {"ExportDeviceLogInfo", "log page, device tab, \"Export\"", &tst_DoorWalk::logExportRoad},
+    {"GetDeviceConfigByFunction", "plate camera's entry and exit page shown", &tst_DoorWalk::plateReadRoad},
+    {"SetDeviceConfigByFunction", "plate camera's entry and exit page, \"Apply\"", &tst_DoorWalk::plateWriteRoad},
+    {"QueryDeviceRecord", "playback page, a recorder's channel ticked, \"Search\"", &tst_DoorWalk::recordSearchRoad},
+    {"StartDownloadRecordFile", "playback page, the record list's download of a found record",
+     &tst_DoorWalk::fileDownloadRoad},
+    {"DownloadByTime", "playback page, the record list's download by time of a found record, half an hour",
+     &tst_DoorWalk::rangeDownloadRoad},
+    {"StartDeviceUpgrade", "configuration window, \"More\" (maintenance), a firmware file, \"Upgrade\"",
+     &tst_DoorWalk::upgradeRoad},
     {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
      &tst_DoorWalk::captureRoad},
     {nullptr, nullptr, nullptr},
