@@ -200,10 +200,20 @@ public:
 
     // --- record search, playback and downloads ------------------------------------
     int queryLocalRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin, const QDateTime &end, int type);
-    int queryDeviceRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin, const QDateTime &end,
-                                   int type, int nSearchNum, int nStreamType);
+    // A device search of one channel.  Its rows come as recordSearched only
+    // while it is the search of that channel still waiting; its end is told
+    // to `told`: taken (the device answered, with records or none),
+    // refused at once, refused in its answer (the device's code, whose end
+    // row the record views tell) or not answered.  The batch marker
+    // (Kestrin_RecordSearchBatchMark) has no answer: it is told at once.
+    void queryDeviceRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin, const QDateTime &end,
+                                    int type, int nSearchNum, int nStreamType, QObject *context = nullptr,
+                                    CGatewayRequests::Told told = {});
     int queryLocalRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type);
-    int queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type);
+    // The records of what a window plays; the library answers during the
+    // call, so it is told before this returns.
+    void queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type,
+                                QObject *context = nullptr, CGatewayRequests::Told told = {});
     int startPlayback(int nWndNo, const QList<tagKestrin_RecordInfo> &files, const QDateTime &seek);
     int startPlayback(int nWndNo, const QList<tagKestrin_TimeRecordInfo> &ranges, const QDateTime &seek);
     int stopPlaybackByWnd(int nWndNo);
@@ -216,8 +226,18 @@ public:
     int getPlaybackStaus(int nVWndNo, int *nPlayType);
     int getPlayStatus(int nVWndNo, int *nPlayType);
     int getPlaySpeed(int nVWndNo);
-    int startDownloadRecordFile(tagKestrin_RecordInfo *file);
-    int downloadRecordByTime(tagKestrin_TimeRecordInfo *range);
+    // Downloads.  Progress comes as updateDownloadFilesPos or
+    // downloadByTimePosChanged, and an end report as updateDownloadFileState
+    // or downloadByTimeState, only while the download is still waiting; each
+    // report renews its time limit.  Its end is told to `told`: taken (it
+    // is whole), refused at once, refused in its answer
+    // (Kestrin_DownloadBusy, or ended before it was whole: cut off or
+    // stopped) or not answered.  Returns the request's number, 0 when it
+    // was refused at once (told before this returns).
+    quint64 startDownloadRecordFile(tagKestrin_RecordInfo *file, QObject *context = nullptr,
+                                    CGatewayRequests::Told told = {});
+    quint64 downloadRecordByTime(tagKestrin_TimeRecordInfo *range, QObject *context = nullptr,
+                                 CGatewayRequests::Told told = {});
     int stopDownloadRecordFile(int nPlayID);
     int stopDownLoadRecordByTime(int nPlayID);
     int setDownloadPath(const QString &path);
@@ -298,9 +318,14 @@ public:
     // gateway, which only the GUI thread makes and releases.
     static bool checkAppUpdate(tagKestrin_AppUpdateInfo *info);
 
-    // --- playback and downloads (called by the callback) ----------------------
-    void setDownloadPos(long id, int a, int b, const char *name1, const char *name2, long value);
-    void setDownloadByTimePos(long id, int a, int b, const char *name1, const char *name2, long value);
+    // --- record searches and downloads (called by the callback) ---------------
+    // Each copies what the library's pointers point to and hands the report
+    // to the GUI thread, where it reaches the listeners only when it belongs
+    // to the request still waiting.
+    void setDownloadPos(long deviceId, int channel, int downloadId, const char *recordName, const char *localName,
+                        long pos);
+    void setDownloadByTimePos(long deviceId, int channel, int downloadId, const char *localName,
+                              const char *recordName, long pos);
 
     // --- operation-log rows and device logs -----------------------------------
     void updatePlaybackState(long lDeviceID, int nChannel, int state, int source);
@@ -547,6 +572,32 @@ private:
     QHash<long, HeldLogPage> m_heldLogPages;
     void logPagePart(long deviceId, const Kestrin_LogInfo &log, int count);
     void logPageEnd(long deviceId, int previous, int next, int result);
+
+    // Record searches and downloads through the door (GUI thread).
+    void recordSearchAnswer(long deviceId, int channel, const Kestrin_RecordInfo &record, int result);
+    struct HeldRow {
+        Kestrin_RecordInfo record;
+        int result = 0;
+    };
+    // By device and channel: an answer that came while a search waited and
+    // an older search's late answer was owed.
+    QHash<QPair<long, int>, QList<HeldRow>> m_heldRows;
+    // A download waiting for its end; its end report names its record, not
+    // the id its call returned.
+    struct DownloadWait {
+        int kind = 0;
+        long device = 0;
+        int channel = 0;
+        QByteArray record;
+        int id = 0;
+        bool whole = false; // its last report said 1000
+    };
+    QList<DownloadWait> m_downloads; // oldest first
+    quint64 sendDownload(int kind, long device, int channel, const QByteArray &record,
+                         const std::function<int()> &call, QObject *context, CGatewayRequests::Told told);
+    bool downloadPart(int kind, long deviceId, int downloadId, long pos);
+    void downloadEnded(int kind, long deviceId, int channel, const QByteArray &record, int state,
+                       const std::function<void()> &emitEnd);
 
 public:
     // Request buffers are kept by CAnswerBuffers (core/answerbuffers.h) from

@@ -147,7 +147,9 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         std::memset(&record, 0, sizeof record);
         if (d1)
             std::memcpy(&record, reinterpret_cast<const void *>(d1), sizeof record);
-        emit recordSearched(p1, p2, record, p3);
+        // The search it belongs to is known on the GUI thread.
+        QMetaObject::invokeMethod(
+            this, [this, p1, p2, p3, record] { recordSearchAnswer(p1, p2, record, p3); }, Qt::QueuedConnection);
         break;
     }
     case DeviceControlEvent_GetStartRecordLogInfo:
@@ -252,17 +254,30 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
                              long(d3));
         break;
     case VideoWindowControlEvent_UpdateDownloadState: {
-        if (!d1) {
-            emit updateDownloadFileState(p1, p2, nullptr, p3);
-            break;
-        }
-        HeldBytes text(this, QByteArray(reinterpret_cast<const char *>(d1)));
-        emit updateDownloadFileState(p1, p2, text.data(), p3);
+        // The download it ends is known on the GUI thread.
+        const QByteArray name = d1 ? QByteArray(reinterpret_cast<const char *>(d1)) : QByteArray();
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p2, p3, name, named = d1 != 0] {
+                downloadEnded(CGatewayRequests::DownloadFile, p1, p2, name, p3, [&] {
+                    HeldBytes text(this, name);
+                    emit updateDownloadFileState(p1, p2, named ? text.data() : nullptr, p3);
+                });
+            },
+            Qt::QueuedConnection);
         break;
     }
-    case VideoWindowControlEvent_DownloadByTimeState:
-        emit downloadByTimeState(p1, p2, textAt(d1), p3);
+    case VideoWindowControlEvent_DownloadByTimeState: {
+        const QByteArray name = d1 ? QByteArray(reinterpret_cast<const char *>(d1)) : QByteArray();
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p2, p3, name] {
+                downloadEnded(CGatewayRequests::DownloadTime, p1, p2, name, p3,
+                              [&] { emit downloadByTimeState(p1, p2, LocalText::fromLocal8(name), p3); });
+            },
+            Qt::QueuedConnection);
         break;
+    }
     case VideoWindowControlEvent_PlaybackPaused:
         advancePlaybackLogState(int(d3));
         break;

@@ -3,33 +3,53 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "core/localtext.h"
 #include "core/oplogrow.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-void CGlobalLogic::setDownloadPos(long id, int a, int b, const char *name1, const char *name2, long value)
+namespace {
+// The library's names live in its buffers only for the callback: bounded
+// copies.
+QByteArray boundedName(const char *name)
 {
-    // The names live in the library's buffers only for this call; the
-    // listener reads them later on the GUI thread, so they travel in copies
-    // that stay until it has.
     constexpr int kNameBytes = 256;
-    const auto bounded = [](const char *name) {
-        QByteArray b(kNameBytes, '\0');
-        if (name)
-            std::strncpy(b.data(), name, kNameBytes - 1);
-        return QByteArray(b.constData());
-    };
-    HeldBytes first(this, bounded(name1));
-    HeldBytes second(this, bounded(name2));
-    emit updateDownloadFilesPos(id, a, b, first.data(), second.data(), value);
+    return name ? QByteArray(name, qsizetype(qstrnlen(name, kNameBytes - 1))) : QByteArray();
+}
+} // namespace
+
+void CGlobalLogic::setDownloadPos(long deviceId, int channel, int downloadId, const char *recordName,
+                                  const char *localName, long pos)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, deviceId, channel, downloadId, record = boundedName(recordName), local = boundedName(localName), pos] {
+            if (!downloadPart(CGatewayRequests::DownloadFile, deviceId, downloadId, pos))
+                return;
+            // A listener may read the names later still (a queued one).
+            HeldBytes first(this, record);
+            HeldBytes second(this, local);
+            emit updateDownloadFilesPos(deviceId, channel, downloadId, first.data(), second.data(), pos);
+        },
+        Qt::QueuedConnection);
 }
 
-void CGlobalLogic::setDownloadByTimePos(long id, int a, int b, const char *name1, const char *name2, long value)
+void CGlobalLogic::setDownloadByTimePos(long deviceId, int channel, int downloadId, const char *localName,
+                                        const char *recordName, long pos)
 {
-    emit downloadByTimePosChanged(id, a, b, LocalText::fromLocal8(name1), LocalText::fromLocal8(name2), value);
+    QMetaObject::invokeMethod(
+        this,
+        [this, deviceId, channel, downloadId, local = LocalText::fromLocal8(localName),
+         record = LocalText::fromLocal8(recordName), pos] {
+            if (downloadPart(CGatewayRequests::DownloadTime, deviceId, downloadId, pos))
+                emit downloadByTimePosChanged(deviceId, channel, downloadId, local, record, pos);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------
@@ -72,11 +92,59 @@ int CGlobalLogic::queryLocalRecordByChannel(long lDeviceID, int nChannel, const 
     return result;
 }
 
-int CGlobalLogic::queryDeviceRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin,
-                                             const QDateTime &end, int type, int nSearchNum, int nStreamType)
+void CGlobalLogic::queryDeviceRecordByChannel(long lDeviceID, int nChannel, const QDateTime &begin,
+                                              const QDateTime &end, int type, int nSearchNum, int nStreamType,
+                                              QObject *context, CGatewayRequests::Told told)
 {
-    return Kestrin_Client_QueryDeviceRecord(lDeviceID, nChannel, secondsOf(begin), secondsOf(end), type, nSearchNum,
-                                            nStreamType);
+    const auto call = [=] {
+        return Kestrin_Client_QueryDeviceRecord(lDeviceID, nChannel, secondsOf(begin), secondsOf(end), type,
+                                                nSearchNum, nStreamType);
+    };
+    if (lDeviceID == Kestrin_RecordSearchBatchMark) {
+        // The marker opening a batch of channel searches has no answer.
+        const int result = call();
+        if (told)
+            told(CRequestEnd{CRequestEnd::good(result) ? CRequestEnd::Taken : CRequestEnd::RefusedAtOnce, result});
+        return;
+    }
+    const QPair<long, int> at{lDeviceID, nChannel};
+    m_requests->send({CGatewayRequests::RecordQuery, lDeviceID, nChannel}, call, nullptr,
+                     [this, at, context = QPointer<QObject>(context), hasContext = context != nullptr,
+                      told](const CRequestEnd &end) {
+                         // An answer it kept as maybe an older search's, and no
+                         // other came: it was its own, rows and end.
+                         const QList<HeldRow> rows = m_heldRows.take(at);
+                         if (end.fate == CRequestEnd::Taken || end.fate == CRequestEnd::RefusedInAnswer)
+                             for (const HeldRow &row : rows)
+                                 if (row.result != 0)
+                                     emit recordSearched(at.first, at.second, row.record, row.result);
+                         if (told && (!hasContext || context))
+                             told(end);
+                     });
+}
+
+void CGlobalLogic::recordSearchAnswer(long deviceId, int channel, const Kestrin_RecordInfo &record, int result)
+{
+    const CGatewayRequests::Key key{CGatewayRequests::RecordQuery, deviceId, channel};
+    const QPair<long, int> at{deviceId, channel};
+    // Only the search of this channel still waiting takes a row: the rows
+    // of one given up or refused go nowhere.
+    if (m_requests->part(key)) {
+        if (result <= 0)
+            m_heldRows.remove(at); // what it kept was the older search's
+        if (result != 0)
+            emit recordSearched(deviceId, channel, record, result);
+    } else if (m_requests->waiting(key)) {
+        // An older search's late answer is owed: the search waiting cannot
+        // tell this answer from it, and keeps it until it knows.
+        m_heldRows[at].append(HeldRow{record, result});
+    }
+    if (result > 0)
+        return;
+    // The end: after the records (-2) or with none (-1) the device has
+    // answered; any other code, 0 too, is its refusal.
+    const bool answered = result == Kestrin_RecordSearchEnd || result == Kestrin_RecordSearchNone;
+    m_requests->answer(key, answered ? 1 : result);
 }
 
 int CGlobalLogic::queryLocalRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type)
@@ -96,9 +164,21 @@ int CGlobalLogic::queryLocalRecordByWnd(int nVWndNo, const QDateTime &begin, con
     return result;
 }
 
-int CGlobalLogic::queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type)
+void CGlobalLogic::queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type,
+                                          QObject *context, CGatewayRequests::Told told)
 {
-    return queryLocalRecordByWnd(nVWndNo, begin, end, type);
+    // Known by its window; no device has a negative id.
+    constexpr long kWindowSearch = -1;
+    const CGatewayRequests::Key key{CGatewayRequests::RecordQuery, kWindowSearch, nVWndNo};
+    m_requests->send(
+        key,
+        [&] {
+            const int result = queryLocalRecordByWnd(nVWndNo, begin, end, type);
+            if (result > 0)
+                m_requests->answer(key, result); // its rows came during the call
+            return result;
+        },
+        context, std::move(told));
 }
 
 // ---------------------------------------------------------------------------
@@ -155,20 +235,92 @@ void writeDownloadRow(int deviceId, int channel, int64_t begin, int64_t end)
 }
 } // namespace
 
-int CGlobalLogic::startDownloadRecordFile(tagKestrin_RecordInfo *file)
+quint64 CGlobalLogic::sendDownload(int kind, long device, int channel, const QByteArray &record,
+                                   const std::function<int()> &call, QObject *context, CGatewayRequests::Told told)
 {
-    const int result = Kestrin_Client_StartDownloadRecordFile(file, &CGlobalLogic::PlayEndCallBack, this);
-    if (result > 0 && file)
-        writeDownloadRow(file->lDevID, file->nChannelNo, file->stBeginTime, file->stEndTime);
-    return result;
+    // Its answers name the id the call returns: it is known by it once sent.
+    auto id = std::make_shared<int>(0);
+    const quint64 number = m_requests->send(
+        {kind, device, 0}, [&] { return *id = call(); }, nullptr,
+        [this, kind, device, id, context = QPointer<QObject>(context), hasContext = context != nullptr,
+         told](CRequestEnd end) {
+            const auto it = std::find_if(m_downloads.begin(), m_downloads.end(), [&](const DownloadWait &d) {
+                return d.kind == kind && d.device == device && d.id == *id;
+            });
+            if (it != m_downloads.end()) {
+                // Whole with its last report: only the end report is missing.
+                if (it->whole && end.fate == CRequestEnd::NotAnswered)
+                    end = CRequestEnd{CRequestEnd::Taken, 1};
+                m_downloads.erase(it);
+            }
+            if (told && (!hasContext || context))
+                told(end);
+        });
+    if (number == 0)
+        return 0;
+    m_requests->rekey(number, {kind, device, *id});
+    m_downloads.append(DownloadWait{kind, device, channel, record, *id, false});
+    return number;
 }
 
-int CGlobalLogic::downloadRecordByTime(tagKestrin_TimeRecordInfo *range)
+bool CGlobalLogic::downloadPart(int kind, long deviceId, int downloadId, long pos)
 {
-    const int result = Kestrin_Client_DownloadByTime(range, &CGlobalLogic::PlayEndCallBack, this);
-    if (result > 0 && range)
+    if (!m_requests->part({kind, deviceId, downloadId}))
+        return false;
+    constexpr long kWhole = 1000;
+    for (DownloadWait &d : m_downloads)
+        if (d.kind == kind && d.device == deviceId && d.id == downloadId)
+            d.whole = pos >= kWhole;
+    return true;
+}
+
+void CGlobalLogic::downloadEnded(int kind, long deviceId, int channel, const QByteArray &record, int state,
+                                 const std::function<void()> &emitEnd)
+{
+    // An end report names the record: the oldest download of it waiting.
+    const auto it = std::find_if(m_downloads.cbegin(), m_downloads.cend(), [&](const DownloadWait &d) {
+        return d.kind == kind && d.device == deviceId && d.channel == channel && d.record == record;
+    });
+    if (it == m_downloads.cend())
+        return; // of a download that has ended, or nobody's
+    const CGatewayRequests::Key key{kind, deviceId, it->id};
+    const bool whole = it->whole;
+    if (m_requests->part(key))
+        emitEnd();
+    // Ended after its last part it is whole; ended before, it was cut off,
+    // stopped or refused.
+    m_requests->answer(key, whole && state == Kestrin_DownloadEnded ? 1 : qMin(state, 0));
+}
+
+quint64 CGlobalLogic::startDownloadRecordFile(tagKestrin_RecordInfo *file, QObject *context,
+                                              CGatewayRequests::Told told)
+{
+    const long device = file ? file->lDevID : 0;
+    const int channel = file ? file->nChannelNo : 0;
+    const QByteArray record = file ? LocalText::readFieldBytes(file->sFileName, sizeof file->sFileName) : QByteArray();
+    const quint64 number = sendDownload(
+        CGatewayRequests::DownloadFile, device, channel, record,
+        [this, file] { return Kestrin_Client_StartDownloadRecordFile(file, &CGlobalLogic::PlayEndCallBack, this); },
+        context, std::move(told));
+    if (number != 0 && file)
+        writeDownloadRow(file->lDevID, file->nChannelNo, file->stBeginTime, file->stEndTime);
+    return number;
+}
+
+quint64 CGlobalLogic::downloadRecordByTime(tagKestrin_TimeRecordInfo *range, QObject *context,
+                                           CGatewayRequests::Told told)
+{
+    const long device = range ? range->lDevID : 0;
+    const int channel = range ? range->nChannelNo : 0;
+    const QByteArray record =
+        range ? LocalText::readFieldBytes(range->szFileName, sizeof range->szFileName) : QByteArray();
+    const quint64 number = sendDownload(
+        CGatewayRequests::DownloadTime, device, channel, record,
+        [this, range] { return Kestrin_Client_DownloadByTime(range, &CGlobalLogic::PlayEndCallBack, this); },
+        context, std::move(told));
+    if (number != 0 && range)
         writeDownloadRow(range->lDevID, range->nChannelNo, range->stBeginTime, range->stEndTime);
-    return result;
+    return number;
 }
 
 int CGlobalLogic::stopDownloadRecordFile(int nPlayID) { return Kestrin_Client_StopDownloadRecordFile(nPlayID); }

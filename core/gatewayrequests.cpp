@@ -109,6 +109,13 @@ void CGatewayRequests::fail(const Key &key, int result)
     arm();
 }
 
+void CGatewayRequests::rekey(quint64 number, const Key &key)
+{
+    const auto it = m_waiting.find(number);
+    if (it != m_waiting.end())
+        it->second.key = key;
+}
+
 bool CGatewayRequests::waiting(const Key &key) const
 {
     return waitingNumber(key) != 0;

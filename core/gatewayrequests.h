@@ -97,6 +97,9 @@ public:
     // Every request of `key` still waiting ends as not answered, told, as
     // when its device went away; its late answer is let go.
     void fail(const Key &key, int result);
+    // The request of `number` is known by `key` from now on: a request
+    // whose answers name what its call returned (a download's id).
+    void rekey(quint64 number, const Key &key);
 
     bool waiting(const Key &key) const;
     // The number of the oldest request of `key` still waiting; 0 when none.

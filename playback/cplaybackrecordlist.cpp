@@ -201,6 +201,9 @@ void CPlaybackRecordList::onRecordSearched(long deviceId, long channel, Kestrin_
     } else if (state == Kestrin_RecordSearchNone) {
         text = LocalText::readField(device.name) + tr("channel:") + QString::number(channel + 1)
                + (nrRecordType >= kVideoTypes ? tr("no record picture") : tr("no record file"));
+    } else {
+        // Any other refusal is told as the library names it.
+        text = CGlobalLogic::parseError(state);
     }
     if (device.vendorType == DeviceVendor_HK)
         text = tr("Function does not support");
@@ -511,14 +514,8 @@ void CPlaybackRecordList::onDoubleClickedRow(const QModelIndex &index)
     if (record.nType == kTypeMotion) {
         emit playAlarmRecord(record);
     } else if (record.nType >= kVideoTypes) {
-        if (m_bDownload)
-            return;
-        m_bOpenPic = true;
-        if (CGlobalLogic::Instance()->startDownloadRecordFile(&record) > 0) {
-            m_bDownload = true;
-            m_fileRunning = keyOf(item);
-            m_cancelPending = false;
-        }
+        if (!m_bDownload)
+            startFileDownload(item, true);
     } else {
         emit playRecords({record});
     }

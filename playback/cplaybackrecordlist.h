@@ -23,6 +23,7 @@
 #include <QModelIndex>
 #include <QString>
 
+struct CRequestEnd;
 class CItemOperationWidget;
 class CLoadingTableView;
 class QAbstractButton;
@@ -169,7 +170,7 @@ private:
     void setProgress(QStandardItem *item, int pos);
     int fileStateOf(const QStandardItem *item) const;
     int progressOf(const QStandardItem *item) const;
-    bool startFileDownload(QStandardItem *item);
+    bool startFileDownload(QStandardItem *item, bool picture = false);
     void startNextQueued();
     bool confirmCancel();
     void chooseRange(QStandardItem *item);
@@ -206,10 +207,31 @@ private:
     static QString rowKey(long device, int channel, const QString &file);
     QHash<QString, QStandardItem *> m_rowIndex;
 
+    // A download that runs: its record, what its reports named (the local
+    // file, the library's id) and whether the last one said it is whole;
+    // `serial` tells its request's end from an older one's.
+    struct Running {
+        RecordKey record;
+        QString local;
+        int id = 0;
+        bool whole = false;
+        quint64 serial = 0;
+    };
+    enum class Ended { Whole, Busy, Failed };
+    // False for an end that is not the running download's; a refusal at
+    // once is told here.
+    static bool endsRunning(quint64 serial, const CRequestEnd &end, const Running &running);
+    void fileRequestEnded(quint64 serial, const CRequestEnd &end);
+    void fileDownloadEnded(Ended how);
+    void rangeRequestEnded(quint64 serial, const CRequestEnd &end);
+    void rangeDownloadFailed(QStandardItem *item, const QString &cutFile, bool busy);
+    void removeCutFile(const QString &path) const;
+
     // The file or picture download that runs, and whether the operator
     // cancelled it before its first report gave its id.
-    RecordKey m_fileRunning;
+    Running m_file;
     bool m_cancelPending = false;
     // The range download that runs.
-    RecordKey m_rangeRunning;
+    Running m_range;
+    quint64 m_lastSerial = 0;
 };

@@ -11,7 +11,11 @@
 #include "shell/fancymessagebox.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardItemModel>
+#include <utility>
 
 namespace {
 const QString kIdleIcon = QStringLiteral("/icons/download.png");
@@ -60,18 +64,33 @@ bool CPlaybackRecordList::confirmCancel()
     return PlaybackPrompts::question(tr("Prompt"), tr("Sure to cancel download?"), tr("Yes"), tr("No")) == 0;
 }
 
-bool CPlaybackRecordList::startFileDownload(QStandardItem *item)
+bool CPlaybackRecordList::startFileDownload(QStandardItem *item, bool picture)
 {
     tagKestrin_RecordInfo record;
     GetRecordInfoFromRecordModel(item, &record);
-    m_bOpenPic = false;
-    if (CGlobalLogic::Instance()->startDownloadRecordFile(&record) <= 0)
-        return false;
-    setFileState(item, DownloadByFile_State_Downloading);
+    const quint64 serial = ++m_lastSerial;
+    if (CGlobalLogic::Instance()->startDownloadRecordFile(
+            &record, this, [this, serial](const CRequestEnd &end) { fileRequestEnded(serial, end); })
+        == 0)
+        return false; // refused at once, and told
+    m_bOpenPic = picture;
     m_bDownload = true;
-    m_fileRunning = keyOf(item);
+    m_file = Running{keyOf(item), {}, 0, false, serial};
     m_cancelPending = false;
+    if (!picture)
+        setFileState(item, DownloadByFile_State_Downloading);
     return true;
+}
+
+void CPlaybackRecordList::removeCutFile(const QString &path) const
+{
+    // What a download cut off left is no record: it goes, so that no file
+    // of the download folder looks whole that is not.  Only a file there.
+    if (path.isEmpty())
+        return;
+    const QFileInfo file(path);
+    if (QDir(file.absolutePath()) == QDir(downloadFolder()))
+        QFile::remove(file.absoluteFilePath());
 }
 
 void CPlaybackRecordList::onOpenFile(int id)
@@ -109,7 +128,7 @@ void CPlaybackRecordList::onOpenFile(int id)
     setFileState(item, DownloadByFile_State_None);
     if (m_downLoadList.removeOne(buttonId))
         return;
-    if (m_fileRunning.is(keyOf(item).device, keyOf(item).channel, keyOf(item).file)) {
+    if (m_file.record.is(keyOf(item).device, keyOf(item).channel, keyOf(item).file)) {
         // The library has given no id yet to stop it with: the flag stays
         // until its end report, and its first report stops it.
         m_cancelPending = true;
@@ -162,8 +181,12 @@ void CPlaybackRecordList::onUpdateDownloadFilesPos(long deviceId, int channel, i
 {
     const QString record = LocalText::fromLocal8(recordFile);
     // Only the download the list started reports here.
-    if (!m_fileRunning.is(deviceId, channel, record))
+    if (!m_file.record.is(deviceId, channel, record))
         return;
+    const QString local = LocalText::fromLocal8(localFile);
+    m_file.local = local;
+    m_file.id = downloadId;
+    m_file.whole = pos >= 1000;
     if (m_cancelPending) {
         // Cancelled before it could be named: now it can be stopped.
         m_cancelPending = false;
@@ -173,7 +196,6 @@ void CPlaybackRecordList::onUpdateDownloadFilesPos(long deviceId, int channel, i
     QStandardItem *item = nullptr;
     if (FindRecordStandardItem(deviceId, channel, record, &item) < 0)
         return;
-    const QString local = LocalText::fromLocal8(localFile);
     if (!(fileStateOf(item) == DownloadByFile_State_Finished && !m_bOpenPic))
         item->setData(local, MyDataRoleDownloadName);
     item->setData(downloadId, MyDataRoleDownloadPlayID);
@@ -196,13 +218,46 @@ void CPlaybackRecordList::onUpdateDownloadFileState(long deviceId, int channel, 
     const QString name = LocalText::fromLocal8(fileName);
     // Only the download the list started ends here; the row may be gone
     // with its page, the download and the queue are not.
-    if (!m_fileRunning.is(deviceId, channel, name))
+    if (!m_file.record.is(deviceId, channel, name))
         return;
-    m_fileRunning = {};
+    if (state == Kestrin_DownloadBusy)
+        fileDownloadEnded(Ended::Busy);
+    else
+        fileDownloadEnded(m_file.whole && state == Kestrin_DownloadEnded ? Ended::Whole : Ended::Failed);
+}
+
+bool CPlaybackRecordList::endsRunning(quint64 serial, const CRequestEnd &end, const Running &running)
+{
+    if (end.fate == CRequestEnd::RefusedAtOnce) {
+        // It never ran: the row stays idle, and the operator learns why.
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(end.result));
+        return false;
+    }
+    // Its reports have ended it already, or an older request ends.
+    return serial == running.serial;
+}
+
+void CPlaybackRecordList::fileRequestEnded(quint64 serial, const CRequestEnd &end)
+{
+    if (!endsRunning(serial, end, m_file))
+        return;
+    if (end.fate == CRequestEnd::NotAnswered && m_file.id > 0)
+        CGlobalLogic::Instance()->stopDownloadRecordFile(m_file.id);
+    if (end.taken() || m_file.whole)
+        fileDownloadEnded(Ended::Whole);
+    else
+        fileDownloadEnded(end.result == Kestrin_DownloadBusy ? Ended::Busy : Ended::Failed);
+}
+
+void CPlaybackRecordList::fileDownloadEnded(Ended how)
+{
+    const Running ended = std::exchange(m_file, Running{});
     m_cancelPending = false;
     QStandardItem *item = nullptr;
-    FindRecordStandardItem(deviceId, channel, name, &item);
-    if (state == Kestrin_DownloadBusy) {
+    FindRecordStandardItem(ended.record.device, ended.record.channel, ended.record.file, &item);
+    if (how != Ended::Whole)
+        removeCutFile(ended.local);
+    if (how == Ended::Busy) {
         // The channel gives one download at a time.
         if (item)
             setFileState(item, DownloadByFile_State_None);
@@ -210,19 +265,19 @@ void CPlaybackRecordList::onUpdateDownloadFileState(long deviceId, int channel, 
         FancyMessageBox::showMessage(tr("The current channel is being downloaded, please waiting!"));
         return;
     }
-    // Every other state ends the download, complete or not.
     if (m_bOpenPic) {
         m_bDownload = false;
         m_bOpenPic = false;
-        if (item) {
-            QByteArray path = LocalText::toLocal8(item->data(MyDataRoleDownloadName).toString());
+        if (how == Ended::Whole) {
+            QByteArray path = LocalText::toLocal8(ended.local);
             emit playPicture(path.data());
+        } else {
+            FancyMessageBox::showMessage(tr("Download Failed"));
         }
         return;
     }
-    const int finishedState = item ? fileStateOf(item) : DownloadByFile_State_None;
     startNextQueued();
-    if (finishedState == DownloadByFile_State_Finished) {
+    if (how == Ended::Whole) {
         if (!m_bDownload)
             FancyMessageBox::showMessage(tr("Download Finished"));
         return;

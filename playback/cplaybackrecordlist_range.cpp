@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QStandardItemModel>
 #include <cstring>
+#include <utility>
 
 namespace {
 const QString kH264 = QStringLiteral(".h264");
@@ -94,19 +95,27 @@ void CPlaybackRecordList::chooseRange(QStandardItem *item)
     LocalText::writeField(range.szFileName, item->data(MyDataRoleFileName).toString());
     m_lDownRecordTimeLong = long(range.stEndTime - range.stBeginTime);
     item->setData(int(Download_By_Time_State_Downloading), MyDataRoleDownloadByTimeStatus);
-    if (CGlobalLogic::Instance()->downloadRecordByTime(&range) > 0) {
-        m_bDownload = true;
-        m_rangeRunning = keyOf(item);
-    } else {
+    const quint64 serial = ++m_lastSerial;
+    if (CGlobalLogic::Instance()->downloadRecordByTime(
+            &range, this, [this, serial](const CRequestEnd &end) { rangeRequestEnded(serial, end); })
+        == 0) {
+        // Refused at once, and told.
         item->setData(int(Download_By_Time_State_None), MyDataRoleDownloadByTimeStatus);
+        return;
     }
+    m_bDownload = true;
+    m_range = Running{keyOf(item), {}, 0, false, serial};
 }
 
-void CPlaybackRecordList::onDownloadByTimePosChanged(long deviceId, int channel, int, QString downloadedName,
+void CPlaybackRecordList::onDownloadByTimePosChanged(long deviceId, int channel, int n, QString downloadedName,
                                                      QString recordFile, long pos)
 {
     if (pos <= 0)
         return;
+    if (m_range.record.is(deviceId, channel, recordFile)) {
+        m_range.local = downloadFolder() + QLatin1Char('/') + downloadedName;
+        m_range.id = n;
+    }
     QStandardItem *item = nullptr;
     if (FindRecordStandardItem(deviceId, channel, recordFile, &item) < 0)
         return;
@@ -130,7 +139,7 @@ void CPlaybackRecordList::onDownloadByTimePosChanged(long deviceId, int channel,
         item->setData(name, MyDataRoleDownloadByTimeFileName);
         item->setData(int(Download_By_Time_State_Finished), MyDataRoleDownloadByTimeStatus);
         m_bDownload = false;
-        m_rangeRunning = {};
+        m_range = Running{};
     }
     if (QAbstractButton *button = buttonOfItem(m_btnTimeDownloadGroup, item)) {
         button->setIcon(GetTimeDownloadBtnIcon(int(pos)));
@@ -142,21 +151,43 @@ void CPlaybackRecordList::onDownloadByTimeState(long deviceId, int channel, QStr
 {
     QStandardItem *item = nullptr;
     FindRecordStandardItem(deviceId, channel, recordFile, &item);
-    const bool ours = m_rangeRunning.is(deviceId, channel, recordFile);
-    if (ours) {
+    QString cutFile;
+    if (m_range.record.is(deviceId, channel, recordFile)) {
         // Whatever the row shows, the range download is over.
-        m_rangeRunning = {};
+        cutFile = std::exchange(m_range, Running{}).local;
         m_bDownload = false;
     }
     if (!item || item->data(MyDataRoleDownloadByTimeStatus).toInt() == Download_By_Time_State_Finished)
         return;
-    item->setData(int(Download_By_Time_State_None), MyDataRoleDownloadByTimeStatus);
+    // Every state reported before the whole range came ends it early.
+    rangeDownloadFailed(item, cutFile, state == Kestrin_DownloadBusy);
+}
+
+void CPlaybackRecordList::rangeRequestEnded(quint64 serial, const CRequestEnd &end)
+{
+    if (!endsRunning(serial, end, m_range))
+        return;
+    const Running ended = std::exchange(m_range, Running{});
     m_bDownload = false;
-    if (state == Kestrin_DownloadBusy) {
+    if (end.taken())
+        return;
+    if (end.fate == CRequestEnd::NotAnswered && ended.id > 0)
+        CGlobalLogic::Instance()->stopDownLoadRecordByTime(ended.id);
+    QStandardItem *item = nullptr;
+    FindRecordStandardItem(ended.record.device, ended.record.channel, ended.record.file, &item);
+    rangeDownloadFailed(item, ended.local, end.result == Kestrin_DownloadBusy);
+}
+
+void CPlaybackRecordList::rangeDownloadFailed(QStandardItem *item, const QString &cutFile, bool busy)
+{
+    removeCutFile(cutFile);
+    m_bDownload = false;
+    if (item) {
+        // The row is ready for another range: its button shows no progress.
+        item->setData(int(Download_By_Time_State_None), MyDataRoleDownloadByTimeStatus);
         setButtonLook(buttonOfItem(m_btnTimeDownloadGroup, item), QStringLiteral("/icons/TimeDownload.png"),
                       tr("Time Download"));
-        FancyMessageBox::showMessage(tr("The current channel is being downloaded, please waiting!"));
     }
-    // Any other state ends the download early; the button keeps its last
-    // progress picture.
+    FancyMessageBox::showMessage(busy ? tr("The current channel is being downloaded, please waiting!")
+                                      : tr("Download Failed"));
 }

@@ -102,6 +102,8 @@ void CPlaybackRecordTime::onRecordSearched(long lDevID, long lChannel, Kestrin_R
         else if (nRes == kNoRecord)
             text = LocalText::readField(device.name) + tr("channel:") + QString::number(lChannel + 1)
                    + tr("no record file");
+        else
+            text = CGlobalLogic::parseError(nRes); // any other refusal, as the library names it
         if (device.vendorType == DeviceVendor_HK)
             text = tr("Function does not support");
         FancyMessageBox::showMessage(text);

@@ -437,23 +437,8 @@ void CPlaybackWidget::onPlayPicture(char *filePath)
 void CPlaybackWidget::addSearchKey(long device, int channel)
 {
     m_searchList.append(searchKey(device, channel));
-    m_searchDeadlines.append(QDeadlineTimer(m_queryTimeoutMs));
     if (m_searchList.size() == 1)
         emit searchStateChanged(true);
-}
-
-void CPlaybackWidget::dropExpiredKeys()
-{
-    if (m_searchList.isEmpty())
-        return;
-    for (qsizetype i = m_searchList.size() - 1; i >= 0; --i) {
-        if (m_searchDeadlines[i].hasExpired()) {
-            m_searchList.removeAt(i);
-            m_searchDeadlines.removeAt(i);
-        }
-    }
-    if (m_searchList.isEmpty())
-        emit searchStateChanged(false);
 }
 
 int CPlaybackWidget::onQueryLocalRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end,
@@ -464,33 +449,58 @@ int CPlaybackWidget::onQueryLocalRecord(long lDevID, int nChannel, const QDateTi
     return CGlobalLogic::Instance()->queryLocalRecordByChannel(lDevID, nChannel, begin, end, type);
 }
 
-int CPlaybackWidget::onQueryDeviceRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end,
-                                         int type, int nSearchNum, int nStreamType)
+void CPlaybackWidget::onQueryDeviceRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end,
+                                          int type, int nSearchNum, int nStreamType)
 {
-    if (lDevID >= 0 && type != kFaceQueryType) {
-        dropExpiredKeys();
-        addSearchKey(lDevID, nChannel);
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (lDevID < 0) {
+        // The batch marker: no channel, nothing to wait for.
+        gateway->queryDeviceRecordByChannel(lDevID, nChannel, begin, end, type, nSearchNum, nStreamType);
+        return;
     }
-    return CGlobalLogic::Instance()->queryDeviceRecordByChannel(lDevID, nChannel, begin, end, type, nSearchNum,
-                                                                nStreamType);
+    const bool face = type == kFaceQueryType;
+    const QString key = searchKey(lDevID, nChannel);
+    if (!face) {
+        addSearchKey(lDevID, nChannel);
+        m_deviceSearches.append(key);
+    }
+    gateway->queryDeviceRecordByChannel(
+        lDevID, nChannel, begin, end, type, nSearchNum, nStreamType, this,
+        [this, key, face](const CRequestEnd &ended) { deviceQueryEnded(key, !face, face, ended); });
+}
+
+void CPlaybackWidget::deviceQueryEnded(const QString &key, bool tracked, bool face, const CRequestEnd &end)
+{
+    // The record views tell what the device answered with a code; a search
+    // the device did not answer, refused at once or answered with 0 is
+    // told here (the face view tells none).
+    const bool viewTells =
+        end.taken() || (end.fate == CRequestEnd::RefusedInAnswer && end.result < 0 && !face);
+    if (!viewTells)
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(end.result));
+    if (!tracked)
+        return;
+    m_deviceSearches.removeOne(key);
+    m_searchList.removeOne(key);
+    if (m_searchList.isEmpty())
+        emit searchStateChanged(false);
 }
 
 void CPlaybackWidget::onRecordSearched(long lDevID, long lChannel, Kestrin_RecordInfo, int nRes)
 {
     if (nRes > 0)
         return;
-    const qsizetype at = m_searchList.indexOf(searchKey(lDevID, int(lChannel)));
-    if (at >= 0) {
-        m_searchList.removeAt(at);
-        m_searchDeadlines.removeAt(at);
-    }
+    const QString key = searchKey(lDevID, int(lChannel));
+    // A device search ends with what the gateway tells of it.
+    if (m_deviceSearches.contains(key))
+        return;
+    m_searchList.removeOne(key);
     if (m_searchList.isEmpty())
         emit searchStateChanged(false);
 }
 
 void CPlaybackWidget::onIsSearching(bool &bSearching)
 {
-    dropExpiredKeys();
     bSearching = !m_searchList.isEmpty();
 }
 

@@ -16,10 +16,10 @@
 #include "shell/cdropwidget.h"
 
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 
+struct CRequestEnd;
 class CDisplayWidget;
 class CPlaybackRecordBase;
 class CPlaybackRecordFace;
@@ -41,10 +41,6 @@ public:
 
     static constexpr int kPanes = 16;
     static constexpr int kNormalSpeed = 1024;
-    // A channel query without a final answer for this long is given up, so
-    // one lost answer does not refuse every later search.
-    static constexpr int kQueryTimeoutMs = 60000;
-
     int GetActiveWndNo() const { return _nActiveWindowNo; }
     int GetBaseWndID() const { return _nBaseWindowNo; }
     void SetActiveWndNo(int n);
@@ -68,7 +64,6 @@ public:
     QList<QString> searchKeys() const { return m_searchList; }
     bool showsPicture() const { return m_bPlayPic; }
     int recordType() const { return m_nRecordType; }
-    void setQueryTimeoutForTest(int ms) { m_queryTimeoutMs = ms; }
 
 signals:
     void preSearchRecord();
@@ -102,8 +97,8 @@ public slots:
     void onPlaybackRecordsByTime(QList<tagKestrin_TimeRecordInfo> ranges);
     void onPlayPicture(char *filePath);
     int onQueryLocalRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end, int type);
-    int onQueryDeviceRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end, int type,
-                            int nSearchNum, int nStreamType);
+    void onQueryDeviceRecord(long lDevID, int nChannel, const QDateTime &begin, const QDateTime &end, int type,
+                             int nSearchNum, int nStreamType);
     void onRecordSearched(long lDevID, long lChannel, Kestrin_RecordInfo record, int nRes);
     void onIsSearching(bool &bSearching);
     void onRecordTypeSearch(int nRecordType);
@@ -124,7 +119,7 @@ private:
     void buildWidgets();
     void connectParts();
     void addSearchKey(long device, int channel);
-    void dropExpiredKeys();
+    void deviceQueryEnded(const QString &key, bool tracked, bool face, const CRequestEnd &end);
     void resetSpeeds();
     int activeIndex() const { return _nActiveWindowNo - _nBaseWindowNo; }
 
@@ -142,9 +137,10 @@ private:
     QList<QString> m_searchList;
     int m_nRecordType = 0;
 
-    // When each key of m_searchList was sent, in the same order.
-    QList<QDeadlineTimer> m_searchDeadlines;
-    int m_queryTimeoutMs = kQueryTimeoutMs;
+    // The keys of m_searchList whose device searches still wait: each ends
+    // with what the gateway tells of it (the shared time limit included),
+    // not with a row.
+    QList<QString> m_deviceSearches;
     CPlaybackSearchDevice *m_searchDevice = nullptr;
     CPlaybackSearchLocal *m_searchLocal = nullptr;
     CPlaybackToolBtnPanel *m_toolBar = nullptr;

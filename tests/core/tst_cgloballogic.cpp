@@ -253,8 +253,9 @@ private slots:
         QByteArray picture(8192, '\0');
         for (int i = 0; i < picture.size(); ++i)
             picture[i] = char(i * 7 + 1);
+        // A report names its record, which fits the record's name field.
         QTest::newRow("download state") << int(VideoWindowControlEvent_UpdateDownloadState)
-                                        << QByteArray("record_0001.h264").repeated(200);
+                                        << QByteArray("record_0001.h264").repeated(6);
         QTest::newRow("video picture") << int(VideoWindowControlEvent_ShowVideoPicture) << picture;
         QTest::newRow("plate picture") << int(VideoWindowControlEvent_ShowPlateVideoPicture)
                                        << QByteArray("plate-jpeg-").repeated(300);
@@ -278,6 +279,22 @@ private slots:
                 [&](long, int, int, QString, char *data, QString) { seen = data ? QByteArray(data) : "null"; });
         connect(g, &CGlobalLogic::updateDownloadFilesPos, &context,
                 [&](long, int, int, char *first, char *) { seen = first ? QByteArray(first) : "null"; });
+        // Download reports reach the listeners only for a download waiting:
+        // one of that record on device 1, channel 2, with the id 3.
+        quint64 download = 0;
+        const bool downloadReport = event == VideoWindowControlEvent_UpdateDownloadState
+                                    || event == VideoWindowControlEvent_GetDownloadFilePos;
+        if (downloadReport) {
+            tagKestrin_RecordInfo record;
+            std::memset(static_cast<void *>(&record), 0, sizeof record);
+            record.lDevID = 1;
+            record.nChannelNo = 2;
+            QVERIFY(bytes.size() < qsizetype(sizeof record.sFileName));
+            std::memcpy(record.sFileName, bytes.constData(), size_t(bytes.size()));
+            KestrinSim_ForceResult("StartDownloadRecordFile", 3, 1);
+            download = g->startDownloadRecordFile(&record);
+            QVERIFY(download != 0);
+        }
         {
             auto *buffer = new QByteArray(bytes);
             std::thread t([buffer, event] {
@@ -293,11 +310,16 @@ private slots:
         }
         QTRY_VERIFY(!seen.isEmpty());
         QCOMPARE(seen, bytes);
+        g->requests()->end(download);
     }
 
     void recordSearchWithoutRecordIsZeroed()
     {
         CGlobalLogic *g = CGlobalLogic::Instance();
+        // A search of device 5, channel 1 waits (the library sends nothing).
+        KestrinSim_ForceResult("QueryDeviceRecord", 1, 1);
+        g->queryDeviceRecordByChannel(5, 1, QDateTime::currentDateTime().addDays(-1), QDateTime::currentDateTime(),
+                                      0, 0, 0);
         QueuedSpy spy(g, &CGlobalLogic::recordSearched);
         deliverFromLibraryThread(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, 5, 1, -4);
         QTRY_COMPARE(spy.count(), 1);

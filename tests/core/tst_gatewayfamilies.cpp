@@ -115,8 +115,12 @@ private slots:
         const long nvr = addDevice("10.0.0.10", "secret");
         QueuedSpy found(g(), &CGlobalLogic::recordSearched);
         const QDateTime day(QDate::currentDate().addDays(-1), QTime(0, 0));
-        QVERIFY(g()->queryDeviceRecordByChannel(nvr, 0, day, day.addSecs(6 * 3600), 0, 64, 0) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty() && found.last()[3].toInt() < 0, 5000);
+        QList<CRequestEnd> ends;
+        g()->queryDeviceRecordByChannel(nvr, 0, day, day.addSecs(6 * 3600), 0, 64, 0, nullptr,
+                                        [&ends](const CRequestEnd &end) { ends << end; });
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, 5000);
+        QCOMPARE(int(ends.first().fate), int(CRequestEnd::Taken));
+        QVERIFY(!found.isEmpty() && found.last()[3].toInt() < 0);
         g()->removeDevice(nvr);
     }
 
@@ -206,7 +210,12 @@ private slots:
 
         // A refused download writes nothing.
         KestrinSim_ForceResult("DownloadByTime", -2, 1);
-        QCOMPARE(g()->downloadRecordByTime(&range), -2);
+        QList<CRequestEnd> ends;
+        QCOMPARE(g()->downloadRecordByTime(&range, nullptr, [&ends](const CRequestEnd &end) { ends << end; }),
+                 quint64(0));
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(int(ends.first().fate), int(CRequestEnd::RefusedAtOnce));
+        QCOMPARE(ends.first().result, -2);
         QCOMPARE(rowsOf(11, 1, 2).size(), rows.size());
         g()->removeDevice(nvr);
     }

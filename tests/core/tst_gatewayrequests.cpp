@@ -161,6 +161,26 @@ private slots:
         QTest::qWait(2 * kLimitMs);
         QVERIFY(own.ends.isEmpty());
     }
+
+    // A request known by what its call returned takes the answers that name
+    // it, and only those.
+    void rekeyedRequestTakesItsNewKeysAnswers()
+    {
+        CGatewayRequests door;
+        Asker asker;
+        const Key sent{CGatewayRequests::DownloadFile, 9, 0};
+        const Key named{CGatewayRequests::DownloadFile, 9, 42};
+        const quint64 number = door.send(sent, [] { return 42; }, nullptr, asker.told());
+        door.rekey(number, named);
+        QVERIFY(!door.part(sent));
+        QVERIFY(!door.answer(sent, 1));
+        QVERIFY(door.part(named));
+        QVERIFY(door.answer(named, -2));
+        QCOMPARE(asker.ends.size(), 1);
+        QCOMPARE(int(asker.ends.first().fate), int(CRequestEnd::RefusedInAnswer));
+        door.rekey(number, sent); // ended: nothing to rename
+        QCOMPARE(door.waitingCount(), 0);
+    }
 };
 
 ZORVIK_TEST(tst_GatewayRequests)

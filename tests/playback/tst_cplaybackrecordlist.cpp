@@ -161,7 +161,7 @@ private slots:
         QTest::newRow("video, nothing") << 3 << -1 << "NVRchannel:1no record file";
         QTest::newRow("disk asleep") << 3 << -3 << "Hard disk sleep and wake up, please try again later";
         QTest::newRow("not supported") << 3 << -25 << "Function does not support";
-        QTest::newRow("other") << 3 << -7 << "";
+        QTest::newRow("other: as the library names it") << 3 << -15 << "No power";
     }
     void searchNotices()
     {

@@ -275,7 +275,7 @@ private slots:
         QTest::newRow("disk asleep") << -3 << "Hard disk sleep and wake up, please try again later";
         QTest::newRow("not supported") << -25 << "Function does not support";
         QTest::newRow("nothing found") << -1 << "dev 10.3.0.1channel:3no record file";
-        QTest::newRow("another code") << -7 << QString();
+        QTest::newRow("another code") << -15 << "No power";
     }
     void searchFailures()
     {
@@ -284,6 +284,10 @@ private slots:
         connect(CGlobalLogic::Instance(), &CGlobalLogic::recordSearched, m_view.get(),
                 &CPlaybackRecordTime::onRecordSearched);
         FancyMessageBox::Instance()->setText("before");
+        // A search of channel 2 waits for its answer (the library sends none).
+        KestrinSim_ForceResult("QueryDeviceRecord", 1, 1);
+        const QDateTime now = QDateTime::currentDateTime();
+        CGlobalLogic::Instance()->queryDeviceRecordByChannel(m_w.recorder, 2, now.addDays(-1), now, 0, 0, 0);
         QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::recordSearched);
         QCOMPARE(KestrinSim_InjectMessage(Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, int(m_w.recorder), 2,
                                           result, nullptr, 0, 0, 0),

@@ -69,6 +69,7 @@ private slots:
         stopAll();
         m_page.reset();
         KestrinSim_SetAnswerDelay("QueryDeviceRecord", 0);
+        CAnswerWait::setTimeoutMs(0);
         TestSeam::clearQueues();
     }
 
@@ -171,7 +172,7 @@ private slots:
     void anUnansweredQueryIsGivenUp()
     {
         KestrinSim_DropAnswers("QueryDeviceRecord", 1);
-        m_page->setQueryTimeoutForTest(200);
+        CAnswerWait::setTimeoutMs(200);
         QSignalSpy state(m_page.get(), &CPlaybackWidget::searchStateChanged);
         const QDateTime now = QDateTime::currentDateTime();
         m_page->onQueryDeviceRecord(m_w.recorder, 4, now.addDays(-1), now, 0, 3, 0);
@@ -187,6 +188,7 @@ private slots:
             kWaitMs));
         QCOMPARE(state.last()[0].toBool(), false);
         QVERIFY(m_page->searchKeys().isEmpty());
+        QCOMPARE(World::notice(), QString("Timeout"));
     }
 
     void listPlaysGoToTheActivePaneAndMoveOn()

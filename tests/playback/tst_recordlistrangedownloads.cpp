@@ -222,8 +222,8 @@ private slots:
         QTest::addColumn<QString>("icon");
         QTest::newRow("busy") << -1 << "The current channel is being downloaded, please waiting!"
                               << "/icons/TimeDownload.png";
-        QTest::newRow("ended early") << -2 << QString() << "/icons/TimeDownload3.png";
-        QTest::newRow("other code") << -9 << QString() << "/icons/TimeDownload3.png";
+        QTest::newRow("ended early") << -2 << "Download Failed" << "/icons/TimeDownload.png";
+        QTest::newRow("other code") << -9 << "Download Failed" << "/icons/TimeDownload.png";
     }
     void endStates()
     {
