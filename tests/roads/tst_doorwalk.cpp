@@ -28,11 +28,11 @@
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/capabilityrules.h"
-#include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devconfig/system/cconfigpagebase.h"
 #include "devconfig/system/cconfigtabcontainer.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/system/cothertoolfunctionconfig.h"
 #include "devices/cdevicetree.h"
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
@@ -41,7 +41,12 @@
 #include "devices/upgrade/cbatchupgradewidget.h"
 #include "kestrinsim.h"
 #include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/videownd/cmonitorwidget.h"
+#include "liveview/videownd/cptzctrlpanel.h"
+#include "liveview/videownd/cvideownd.h"
 #include "logs/cloginfodevice.h"
+#include "logs/cloginfowidget.h"
 #include "lpr/clprentryexitsetwidget.h"
 #include "playback/cdownloadbytimedialog.h"
 #include "playback/cplaybacklistbutton.h"
@@ -49,38 +54,33 @@
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybackwidget.h"
 #include "playback/playbackprompts.h"
-#include "logs/cloginfowidget.h"
-#include "liveview/crealplaywidget.h"
-#include "liveview/videownd/cmonitorwidget.h"
-#include "liveview/videownd/cptzctrlpanel.h"
-#include "liveview/videownd/cvideownd.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/cmyipaddredit.h"
-#include "ui_clprentryexitsetwidget.h"
-#include "ui_cothertoolfunctionconfig.h"
-#include "ui_cnetwificonfig.h"
-#include "ui_cvdmotiondetect.h"
 #include "shell/cstylemanager.h"
+#include "ui_clprentryexitsetwidget.h"
+#include "ui_cnetwificonfig.h"
+#include "ui_cothertoolfunctionconfig.h"
+#include "ui_cvdmotiondetect.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
-#include <QDialog>
-#include <QTableView>
-#include <QTimer>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QDir>
-#include <QLineEdit>
-#include <QStackedLayout>
-#include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedLayout>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -298,6 +298,9 @@ class tst_DoorWalk : public QObject
         // gets (all kept when it is kept, all late when late); none: the
         // entry point's own, one answer.
         QList<QPair<QByteArray, int>> answers;
+        // The calls of the entry point one press makes (all refused when
+        // it is refused at once).
+        int calls = 1;
         // After a press the device took: back to where the next starts.
         std::function<bool()> settle = [] { return true; };
         // Whether the road tells a device's refusal apart from no answer
@@ -793,19 +796,24 @@ class tst_DoorWalk : public QObject
                 QTest::mouseClick(search, Qt::LeftButton);
                 return true;
             };
-            // Its records, one row each, then its end.
+            // The search's marker, then the channel's; its records, one row
+            // each, then its end.
+            road->calls = 2;
             road->answers = {{"QueryDeviceRecord", 3}};
             road->back = [search, rows](bool taken) { return search->isEnabled() && rows() == (taken ? 2 : 0); };
             return true;
         }
-        QTest::mouseClick(search, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
-            return false;
-        QStandardItem *first = list->model()->item(0, CPlaybackRecordList::Column_Device);
-        QButtonGroup *buttons = step == PlaybackStep::FileDownload ? list->fileButtons() : list->timeButtons();
-        auto *button = qobject_cast<CPlaybackListButton *>(buttons->button(first->data(MyDataRolePort).toInt()));
-        if (!button)
-            return false;
+        // Each press on a row found anew: a row downloaded already offers
+        // its file instead.
+        const bool fileDownload = step == PlaybackStep::FileDownload;
+        const auto found = [search, list, rows, fileDownload]() -> CPlaybackListButton * {
+            QTest::mouseClick(search, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
+                return nullptr;
+            QStandardItem *first = list->model()->item(0, CPlaybackRecordList::Column_Device);
+            QButtonGroup *buttons = fileDownload ? list->fileButtons() : list->timeButtons();
+            return qobject_cast<CPlaybackListButton *>(buttons->button(first->data(MyDataRolePort).toInt()));
+        };
         if (step == PlaybackStep::RangeDownload) {
             PlaybackPrompts::setRangeAnswer([day](CDownloadByTimeDialog &dialog) {
                 dialog.beginEdit()->setDateTime(QDateTime(day, QTime(10, 0)));
@@ -821,19 +829,23 @@ class tst_DoorWalk : public QObject
                 return dialog.result();
             });
         }
-        road->press = [button] {
+        road->press = [found] {
+            CPlaybackListButton *button = found();
+            if (!button)
+                return false;
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
         };
         // Its progress reports, then its end.
-        road->answers = {{step == PlaybackStep::FileDownload ? "StartDownloadRecordFile" : "DownloadByTime", 1000}};
-        if (step == PlaybackStep::FileDownload) {
+        road->answers = {{fileDownload ? "StartDownloadRecordFile" : "DownloadByTime", 1000}};
+        if (fileDownload) {
             road->success = QStringLiteral("Download Finished");
             road->back = [list](bool) { return !list->isDownloading(); };
         } else {
             // A range download ends quietly: the row shows it finished.
-            road->back = [list, first](bool taken) {
-                return !list->isDownloading()
+            road->back = [list](bool taken) {
+                QStandardItem *first = list->model()->item(0, CPlaybackRecordList::Column_Device);
+                return first && !list->isDownloading()
                        && first->data(MyDataRoleDownloadByTimeStatus).toInt()
                               == (taken ? Download_By_Time_State_Finished : Download_By_Time_State_None);
             };
@@ -897,8 +909,8 @@ class tst_DoorWalk : public QObject
     static void arm(Fate fate, const QByteArray &entry, const Road &road)
     {
         switch (fate) {
-        case RefusedNegative: KestrinSim_ForceResult(entry.constData(), -3, 1); break;
-        case RefusedZero: KestrinSim_ForceResult(entry.constData(), 0, 1); break;
+        case RefusedNegative: KestrinSim_ForceResult(entry.constData(), -3, road.calls); break;
+        case RefusedZero: KestrinSim_ForceResult(entry.constData(), 0, road.calls); break;
         case RefusedInAnswer: KestrinSim_RefuseAnswers(entry.constData(), kRefusal, 1); break;
         case Kept:
             for (const auto &[tag, count] : road.answers)
@@ -1086,8 +1098,12 @@ private slots:
     void everyDoorTellsEveryEnd_data()
     {
         QTest::addColumn<int>("door");
+        // Under a sanitizer every step is several times slower: a sample of
+        // the doors, the tally left to the plain build.
+        const int stride = ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 3 : 1;
         for (int i = 0; kDoors[i].entry; ++i)
-            QTest::addRow("%s: %s", kDoors[i].entry, kDoors[i].road) << i;
+            if (i % stride == 0)
+                QTest::addRow("%s: %s", kDoors[i].entry, kDoors[i].road) << i;
     }
     void everyDoorTellsEveryEnd()
     {
@@ -1117,7 +1133,7 @@ private slots:
         while (kDoors[doors].entry)
             ++doors;
         if (m_doorsWalked.size() < doors)
-            QSKIP("the tally needs every door walked in this run");
+            QSKIP("the tally needs every door walked in this run (a sample under a sanitizer, or one door asked for)");
         const QSet<QString> async = asyncEntryPoints();
         QVERIFY(!async.isEmpty());
         QSet<QString> set = calledEntryPoints() & async;
