@@ -14,6 +14,22 @@ namespace {
 int g_timeoutMs = CAnswerWait::kDefaultTimeoutMs;
 }
 
+RecordHeld recordHeld(const QByteArray &sent, const QByteArray &known, const QByteArray &held)
+{
+    if (held.size() < sent.size())
+        return RecordHeld::No;
+    const bool knew = known.size() == sent.size();
+    bool changed = false;
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        if (knew && sent.at(i) == known.at(i))
+            continue;
+        changed = true;
+        if (held.at(i) != sent.at(i))
+            return RecordHeld::No;
+    }
+    return changed ? RecordHeld::Yes : RecordHeld::CannotTell;
+}
+
 int CAnswerWait::timeoutMs()
 {
     return g_timeoutMs;
@@ -48,7 +64,9 @@ quint64 CAnswerWait::add(const Request &request, char *buffer)
     {
         QMutexLocker lock(&m_mutex);
         number = m_next++;
-        m_waiting.emplace(number, Waiting{request, buffer, m_clock.elapsed() + timeoutMs(), {}});
+        Request r = request;
+        r.serial = number;
+        m_waiting.emplace(number, Waiting{r, buffer, m_clock.elapsed() + timeoutMs(), {}, {}, {}, false, false});
     }
     if (QThread::currentThread() == thread())
         arm();
@@ -84,21 +102,129 @@ int CAnswerWait::read(const Request &request, const void *from, const std::funct
 
 int CAnswerWait::write(const Request &request, const std::function<int()> &call)
 {
+    return write(request, call, {}, {});
+}
+
+int CAnswerWait::write(const Request &request, const std::function<int()> &call, const QByteArray &sent,
+                       const QByteArray &known)
+{
     Request r = request;
     r.write = true;
     r.size = 0;
+    r.settles = 0;
     const quint64 number = add(r, nullptr);
+    if (!sent.isEmpty()) {
+        QMutexLocker lock(&m_mutex);
+        if (const auto it = m_waiting.find(number); it != m_waiting.end()) {
+            it->second.sent = sent;
+            it->second.known = known;
+        }
+    }
     const int result = call();
     if (result <= 0)
         remove(number);
     return result;
 }
 
+void CAnswerWait::setReadBack(const ReadBack &readBack)
+{
+    m_readBack = readBack;
+}
+
+bool CAnswerWait::readBack(const Request &write, const QByteArray &sent)
+{
+    if (!m_readBack.send || sent.isEmpty())
+        return false;
+    Request asked{write.device, write.channel, write.type, int(sent.size()), false, write.tag};
+    asked.settles = write.serial;
+    const ReadBack how = m_readBack;
+    return read(asked, sent.constData(), [&how, &write](char *buffer) { return how.send(write, buffer); }) > 0;
+}
+
+bool CAnswerWait::takeReadBack(const char *buffer, int result)
+{
+    if (!buffer)
+        return false;
+    // A read-back's buffer not answered yet (a signal named it early) is
+    // still the wait's: its own answer follows.
+    bool ours = false;
+    const bool taken = takeReadBackWhere(
+        [buffer, &ours](const Waiting &w) {
+            ours = ours || w.buffer == buffer;
+            return w.buffer == buffer && CAnswerBuffers::claimShared(w.buffer);
+        },
+        result);
+    return taken || ours;
+}
+
+bool CAnswerWait::takeReadBack(long device, int channel, int type, int result)
+{
+    return takeReadBackWhere(
+        [device, channel, type](const Waiting &w) {
+            return w.request.device == device && w.request.channel == channel && w.request.type == type
+                && CAnswerBuffers::claimShared(w.buffer);
+        },
+        result);
+}
+
+bool CAnswerWait::takeReadBackWhere(const std::function<bool(const Waiting &)> &answered, int result)
+{
+    QByteArray bytes;
+    quint64 write = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&answered](const auto &entry) {
+            return entry.second.request.settles != 0 && answered(entry.second);
+        });
+        if (it == m_waiting.end())
+            return false;
+        bytes = QByteArray(it->second.buffer, it->second.request.size);
+        write = it->second.request.settles;
+        m_waiting.erase(it);
+    }
+    settle(write, result > 0 ? &bytes : nullptr);
+    return true;
+}
+
+void CAnswerWait::settle(quint64 serial, const QByteArray *held)
+{
+    Request write;
+    QByteArray sent, known;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_waiting.find(serial);
+        if (it == m_waiting.end() || !it->second.settling)
+            return; // ended meanwhile (its limit): told already
+        write = it->second.request;
+        sent = it->second.sent;
+        known = it->second.known;
+    }
+    RecordHeld shows = RecordHeld::CannotTell;
+    if (held)
+        shows = m_readBack.compare ? m_readBack.compare(write, sent, known, *held) : recordHeld(sent, known, *held);
+    int result = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_waiting.find(serial);
+        if (it == m_waiting.end() || !it->second.settling)
+            return;
+        if (!held && !it->second.ownIn) {
+            // No read-back to go by: the write waits for what it still owes.
+            it->second.settling = false;
+            return;
+        }
+        result = it->second.pooled.settled(shows);
+        m_waiting.erase(it);
+    }
+    arm();
+    emit settled(write, result);
+}
+
 bool CAnswerWait::latestRead(char **buffer, Request *request) const
 {
     QMutexLocker lock(&m_mutex);
     for (auto it = m_waiting.crbegin(); it != m_waiting.crend(); ++it) {
-        if (it->second.request.write)
+        if (it->second.request.write || it->second.request.settles != 0)
             continue;
         if (buffer)
             *buffer = it->second.buffer;
@@ -117,8 +243,9 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
     Request asked;
     {
         QMutexLocker lock(&m_mutex);
-        auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
-                               [buffer](const auto &entry) { return entry.second.buffer == buffer; });
+        auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [buffer](const auto &entry) {
+            return entry.second.buffer == buffer && entry.second.request.settles == 0;
+        });
         if (it == m_waiting.end())
             return false;
         held = it->second.buffer;
@@ -140,31 +267,53 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
 bool CAnswerWait::takeWrite(int *result, Request *request, const std::function<bool(const Request &)> &which)
 {
     const auto accepts = [&which](const Request &r) { return r.write && (!which || which(r)); };
-    QMutexLocker lock(&m_mutex);
-    const qint64 now = m_clock.elapsed();
-    const auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                 [&accepts](const auto &entry) { return accepts(entry.second.request); });
-    if (it == m_waiting.end()) {
-        // The late answer of a write that ended, or nobody's.
-        m_late.take(now, accepts);
-        return false;
-    }
-    const Request &waiting = it->second.request;
-    const auto sameKey = [&waiting, &accepts](const Request &r) {
-        return accepts(r) && r.device == waiting.device && r.type == waiting.type && r.channel == waiting.channel;
-    };
-    if (m_late.take(now, sameKey)) {
+    Request settling;
+    QByteArray sent;
+    {
+        QMutexLocker lock(&m_mutex);
+        const qint64 now = m_clock.elapsed();
+        const auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                     [&accepts](const auto &entry) { return accepts(entry.second.request); });
+        if (it == m_waiting.end()) {
+            // The late answer of a write that ended, or nobody's.
+            m_late.take(now, accepts);
+            return false;
+        }
+        Waiting &w = it->second;
+        const Request &waiting = w.request;
+        const auto sameKey = [&waiting, &accepts](const Request &r) {
+            return accepts(r) && r.device == waiting.device && r.type == waiting.type
+                && r.channel == waiting.channel;
+        };
+        const bool owed = m_late.take(now, sameKey);
+        if (w.settling) {
+            // Its read-back tells; the answers are kept for a read-back
+            // that fails.
+            w.pooled.absorb(result ? *result : -1);
+            w.ownIn = w.ownIn || !owed;
+            return false;
+        }
+        if (!owed) {
+            if (result)
+                *result = w.pooled.told(*result);
+            if (request)
+                *request = waiting;
+            m_waiting.erase(it);
+            return true;
+        }
         // An ended write's answer is owed: this one may be it, or the
-        // waiting write's own; the write waits for the other one too.
-        it->second.pooled.absorb(result ? *result : -1);
-        return false;
+        // waiting write's own.  The device is asked what it holds; without
+        // a read-back the write waits for the other answer too.
+        w.pooled.absorb(result ? *result : -1);
+        if (w.sent.isEmpty() || !m_readBack.send)
+            return false;
+        w.settling = true;
+        settling = waiting;
+        sent = w.sent;
     }
-    if (result)
-        *result = it->second.pooled.told(*result);
-    if (request)
-        *request = waiting;
-    m_waiting.erase(it);
-    return true;
+    if (!readBack(settling, sent))
+        settle(settling.serial, nullptr);
+    return false;
 }
 
 bool CAnswerWait::dropWrite(const std::function<bool(const Request &)> &which)
@@ -188,7 +337,9 @@ void CAnswerWait::endWrites()
             ++it;
             continue;
         }
-        m_late.add(it->second.request, now, timeoutMs());
+        // One that took an answer owes none (see onTimer).
+        if (it->second.pooled.taken == 0)
+            m_late.add(it->second.request, now, timeoutMs());
         it = m_waiting.erase(it);
     }
 }
@@ -197,7 +348,7 @@ void CAnswerWait::forgetReads()
 {
     QMutexLocker lock(&m_mutex);
     for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        if (it->second.request.write) {
+        if (it->second.request.write || it->second.request.settles != 0) {
             ++it;
             continue;
         }
@@ -209,8 +360,9 @@ void CAnswerWait::forgetReads()
 bool CAnswerWait::readPending() const
 {
     QMutexLocker lock(&m_mutex);
-    return std::any_of(m_waiting.cbegin(), m_waiting.cend(),
-                       [](const auto &entry) { return !entry.second.request.write; });
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(), [](const auto &entry) {
+        return !entry.second.request.write && entry.second.request.settles == 0;
+    });
 }
 
 bool CAnswerWait::writePending() const
@@ -248,6 +400,7 @@ void CAnswerWait::arm()
 void CAnswerWait::onTimer()
 {
     std::vector<Request> ended;
+    std::vector<quint64> unsettled; // writes whose read-back never came
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
@@ -257,15 +410,23 @@ void CAnswerWait::onTimer()
                 continue;
             }
             // The library may still answer into it: freed with that answer.
-            // A write's late answer is let go when it comes.
+            // A write's late answer is let go when it comes.  A write that
+            // took an answer is not remembered as owing one: that answer
+            // may have been its own, and a newer write must never wait for
+            // one that will not come.
             CAnswerBuffers::drop(it->second.buffer);
-            if (it->second.request.write)
+            if (it->second.request.write && it->second.pooled.taken == 0)
                 m_late.add(it->second.request, now, timeoutMs());
-            ended.push_back(it->second.request);
+            if (it->second.request.settles != 0)
+                unsettled.push_back(it->second.request.settles);
+            else
+                ended.push_back(it->second.request);
             it = m_waiting.erase(it);
         }
     }
     arm();
+    for (quint64 write : unsettled)
+        settle(write, nullptr);
     for (const Request &r : ended) {
         qWarning("%s of type %d for device %ld channel %d not answered", r.write ? "write" : "read", r.type, r.device,
                  r.channel);

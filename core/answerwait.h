@@ -16,13 +16,20 @@
 // read's answer names its buffer.  A write's answer names only the device,
 // type and channel, so a write that ended unanswered is remembered
 // (CLateWrites) until its late answer has come: that answer is let go.  A
-// newer write sent while such an answer is still owed cannot tell the two
-// answers apart; it ends only with both in, and with success only when both
-// say so (otherwise the failure is told, never the other write's success).
+// newer write that takes an answer while such an answer is still owed
+// cannot tell the two apart.  Where the asker can read its record back
+// (setReadBack), the device is asked at once what it holds, and the write
+// ends with what that says: success when the device holds what it sent,
+// its failure when not.  Elsewhere it ends only with both answers in, and
+// with success only when both say so (otherwise the failure is told, never
+// the other write's success).  A write that has taken an answer is never
+// remembered as owing one: whatever still comes is let go or settled, and
+// a lost answer spoils no later write.
 //
 // Reads may be sent from any thread; everything else runs on the GUI thread.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
 #include <QMetaType>
@@ -77,20 +84,54 @@ private:
     QList<Kept> m_kept;
 };
 
+// What a read-back of a written record shows.
+enum class RecordHeld {
+    Yes,       // the device holds what the write changed
+    No,        // it does not
+    CannotTell // the write changed nothing the asker knew of, or no read-back came
+};
+
+// Whether `held` (what the device answered a read with) holds what a write
+// `sent`: every byte the write changed from `known` (what the asker knew
+// the device to hold when it wrote; empty or of another size when it knew
+// nothing, and then every byte sent counts).  Bytes the write left as known
+// are not compared: a device's clock and counters move by themselves.
+RecordHeld recordHeld(const QByteArray &sent, const QByteArray &known, const QByteArray &held);
+
 // The answers one write has taken while an older write's late answer was
-// still owed: what it tells once its own is in.
+// still owed: what it tells once its own is in, or once a read-back showed
+// what the device holds.
 struct CPooledAnswers {
+    static constexpr int kNoAnswer = -4; // the time-out result
     int taken = 0; // answers that may have been another write's
     bool failed = false;
     int firstFailure = 0;
+    int lastGood = 0;
     static bool good(int result) { return result > 0 || result == -100; }
     void absorb(int result)
     {
         ++taken;
-        if (!good(result) && !failed) {
+        if (good(result))
+            lastGood = result;
+        else if (!failed) {
             failed = true;
             firstFailure = result;
         }
+    }
+    // Settled by a read-back: success when the device holds what was
+    // written, whatever the answers said; else a failure among them (0 reads
+    // as -1), or, when every answer taken was a success that the device
+    // does not show, the time-out result (its own answer never came).  A
+    // read-back that cannot tell leaves it to the answers.
+    int settled(RecordHeld held) const
+    {
+        if (held == RecordHeld::Yes)
+            return lastGood != 0 ? lastGood : 1;
+        if (failed)
+            return firstFailure == 0 ? -1 : firstFailure;
+        if (held == RecordHeld::No)
+            return kNoAnswer;
+        return lastGood != 0 ? lastGood : 1;
     }
     // The result told with the last answer: a failure among them wins (0
     // reads as the library's "failed", -1).
@@ -117,6 +158,20 @@ public:
         int size = 0; // bytes of a read's buffer; 0 for a write
         bool write = false;
         quint64 tag = 0; // the asker's own number for it, handed back with it
+        // The wait's own number for it: set on every request it hands back.
+        quint64 serial = 0;
+        // A read-back: the number of the write whose outcome it settles.
+        quint64 settles = 0;
+    };
+    // How an asker reads a written record back: `send` asks the library
+    // for the record `write` wrote into `buffer` (which starts as a copy of
+    // what the write sent, of its size) and returns the library's result;
+    // `compare` tells what the answer `held` shows (recordHeld without it).
+    struct ReadBack {
+        std::function<int(const Request &write, char *buffer)> send;
+        std::function<RecordHeld(const Request &write, const QByteArray &sent, const QByteArray &known,
+                                 const QByteArray &held)>
+            compare;
     };
     // The result an expired request ends with, as the window's.
     static constexpr int kTimeoutResult = -4;
@@ -137,8 +192,26 @@ public:
     // A write: `call` sends it (the library copies the record during the
     // call).  Above 0 it waits for its answer.
     int write(const Request &request, const std::function<int()> &call);
+    // The same, keeping what it sends (`sent`) and what the asker knew the
+    // device to hold (`known`, may be empty) for a read-back.
+    int write(const Request &request, const std::function<int()> &call, const QByteArray &sent,
+              const QByteArray &known = {});
+    // Writes that cannot tell their answer from an older write's late one
+    // are settled by reading their record back (only writes that kept what
+    // they sent).  Their outcome is emitted as `settled`.
+    void setReadBack(const ReadBack &readBack);
+    // The answer to a read that names `buffer`, with the library's result:
+    // true when it was a read-back of this wait, taken here (the asker then
+    // has nothing to do with it).  An asker with a read-back hands every
+    // read answer here first.
+    bool takeReadBack(const char *buffer, int result);
+    // The same for answers that name their device, channel and type but
+    // not their buffer: the oldest read-back of them that has its answer.
+    bool takeReadBack(long device, int channel, int type, int result);
 
     // The newest read still waiting: its buffer and request; false when none.
+    // Read-backs are the wait's own: they are left out here, and by
+    // takeRead, forgetReads and readPending.
     bool latestRead(char **buffer, Request *request = nullptr) const;
     // The answer that names `buffer`: true when it is a read waiting here
     // whose buffer the library has answered; then *request is what was
@@ -165,12 +238,14 @@ public:
 
     bool readPending() const;
     bool writePending() const;
-    // Buffers of reads still waiting.
+    // Buffers of reads still waiting, read-backs included.
     QList<const char *> readsWaiting() const;
 
 signals:
     // No answer within the time limit; the request is over.
     void expired(const CAnswerWait::Request &request);
+    // A write settled by its read-back is over: `result` is what to tell.
+    void settled(const CAnswerWait::Request &write, int result);
 
 private:
     struct Waiting {
@@ -178,11 +253,22 @@ private:
         char *buffer = nullptr; // reads only
         qint64 deadline = 0;
         CPooledAnswers pooled; // writes only
+        QByteArray sent;       // writes that keep it: what they sent
+        QByteArray known;      // and what the device held as the asker knew
+        bool settling = false; // a read-back of it is on its way
+        bool ownIn = false;    // every answer it owed has come
     };
     quint64 add(const Request &request, char *buffer);
     void remove(quint64 number);
     void arm();
     void onTimer();
+    // Sends the read-back of a waiting write; false when none went out.
+    bool readBack(const Request &write, const QByteArray &sent);
+    // The oldest read-back that `answered` accepts ends with the library's
+    // result; false when none does.
+    bool takeReadBackWhere(const std::function<bool(const Waiting &)> &answered, int result);
+    // The read-back of write `serial` came (`held` its record) or failed.
+    void settle(quint64 serial, const QByteArray *held);
 
     mutable QMutex m_mutex;
     std::map<quint64, Waiting> m_waiting; // by request number, oldest first
@@ -190,6 +276,7 @@ private:
     QElapsedTimer m_clock;
     QTimer *m_timer = nullptr;
     CLateWrites<Request> m_late; // writes that ended unanswered
+    ReadBack m_readBack;
 };
 
 Q_DECLARE_METATYPE(CAnswerWait::Request)

@@ -560,28 +560,11 @@ private:
     // Hands the end of an answer to the door on the GUI thread (called on
     // the library's threads).
     void answerLater(int kind, long deviceId, int channel, int result);
-    // A device log page that came while an older search's late answer was
-    // still owed: held, per device, until the search waiting ends and so
-    // tells whose it was (cgloballogic_logrows.cpp).
-    struct HeldLogPage {
-        QList<QPair<Kestrin_LogInfo, int>> rows;
-        int previous = 0;
-        int next = 0;
-        bool ended = false;
-    };
-    QHash<long, HeldLogPage> m_heldLogPages;
     void logPagePart(long deviceId, const Kestrin_LogInfo &log, int count);
     void logPageEnd(long deviceId, int previous, int next, int result);
 
     // Record searches and downloads through the door (GUI thread).
     void recordSearchAnswer(long deviceId, int channel, const Kestrin_RecordInfo &record, int result);
-    struct HeldRow {
-        Kestrin_RecordInfo record;
-        int result = 0;
-    };
-    // By device and channel: an answer that came while a search waited and
-    // an older search's late answer was owed.
-    QHash<QPair<long, int>, QList<HeldRow>> m_heldRows;
     // A download waiting for its end; its end report names its record, not
     // the id its call returned.
     struct DownloadWait {

@@ -105,53 +105,21 @@ quint64 CGlobalLogic::queryDeviceLogInfo(long lDeviceID, const QString &deviceNa
     const qint64 to = end.toSecsSinceEpoch();
     return m_requests->send(
         logKey(CGatewayRequests::LogQuery, lDeviceID),
-        [=] { return Kestrin_Client_QueryDeviceLogInfo(deviceName, nChannel, type, from, to, nSearchType); }, nullptr,
-        [this, lDeviceID, context = QPointer<QObject>(context), told](const CRequestEnd &ended) {
-            // A page held while an older answer was owed was this search's
-            // own when it ends with it.
-            const HeldLogPage held = m_heldLogPages.take(lDeviceID);
-            if (ended.taken() && held.ended) {
-                for (const auto &[log, count] : held.rows)
-                    emit deviceLogInfoSearch(log, count);
-                emit emitLoginfoDeviceBtnState(lDeviceID, held.previous, held.next);
-            }
-            if (told && context)
-                told(ended);
-        });
+        [=] { return Kestrin_Client_QueryDeviceLogInfo(deviceName, nChannel, type, from, to, nSearchType); }, context,
+        told);
 }
 
 void CGlobalLogic::logPagePart(long deviceId, const Kestrin_LogInfo &log, int count)
 {
-    const CGatewayRequests::Key key = logKey(CGatewayRequests::LogQuery, deviceId);
-    if (m_requests->part(key)) {
-        m_heldLogPages.remove(deviceId); // what was held was a late answer's
-        emit deviceLogInfoSearch(log, count);
-        return;
-    }
-    if (!m_requests->waiting(key))
-        return; // nobody's
-    // A late answer is owed: this is its page or the waiting search's own.
-    HeldLogPage &held = m_heldLogPages[deviceId];
-    if (held.ended)
-        held = HeldLogPage{};
-    held.rows.append({log, count});
+    m_requests->part(logKey(CGatewayRequests::LogQuery, deviceId),
+                     [this, log, count] { emit deviceLogInfoSearch(log, count); });
 }
 
 void CGlobalLogic::logPageEnd(long deviceId, int previous, int next, int result)
 {
-    const CGatewayRequests::Key key = logKey(CGatewayRequests::LogQuery, deviceId);
-    if (CRequestEnd::good(result) && m_requests->part(key)) {
-        m_heldLogPages.remove(deviceId);
-        emit emitLoginfoDeviceBtnState(deviceId, previous, next);
-    } else if (m_requests->waiting(key)) {
-        HeldLogPage &held = m_heldLogPages[deviceId];
-        if (held.ended || !CRequestEnd::good(result))
-            held = HeldLogPage{};
-        held.previous = previous;
-        held.next = next;
-        held.ended = true;
-    }
-    m_requests->answer(key, result);
+    const auto states = [this, deviceId, previous, next] { emit emitLoginfoDeviceBtnState(deviceId, previous, next); };
+    m_requests->answer(logKey(CGatewayRequests::LogQuery, deviceId), result,
+                       CRequestEnd::good(result) ? CGatewayRequests::Deliver(states) : nullptr);
 }
 
 quint64 CGlobalLogic::exportDeviceLogInfo(long lDeviceID, const QString &deviceName, int nChannel, int type,

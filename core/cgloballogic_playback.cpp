@@ -107,44 +107,25 @@ void CGlobalLogic::queryDeviceRecordByChannel(long lDeviceID, int nChannel, cons
             told(CRequestEnd{CRequestEnd::good(result) ? CRequestEnd::Taken : CRequestEnd::RefusedAtOnce, result});
         return;
     }
-    const QPair<long, int> at{lDeviceID, nChannel};
-    m_requests->send({CGatewayRequests::RecordQuery, lDeviceID, nChannel}, call, nullptr,
-                     [this, at, context = QPointer<QObject>(context), hasContext = context != nullptr,
-                      told](const CRequestEnd &end) {
-                         // An answer it kept as maybe an older search's, and no
-                         // other came: it was its own, rows and end.
-                         const QList<HeldRow> rows = m_heldRows.take(at);
-                         if (end.fate == CRequestEnd::Taken || end.fate == CRequestEnd::RefusedInAnswer)
-                             for (const HeldRow &row : rows)
-                                 if (row.result != 0)
-                                     emit recordSearched(at.first, at.second, row.record, row.result);
-                         if (told && (!hasContext || context))
-                             told(end);
-                     });
+    m_requests->send({CGatewayRequests::RecordQuery, lDeviceID, nChannel}, call, context, told);
 }
 
 void CGlobalLogic::recordSearchAnswer(long deviceId, int channel, const Kestrin_RecordInfo &record, int result)
 {
     const CGatewayRequests::Key key{CGatewayRequests::RecordQuery, deviceId, channel};
-    const QPair<long, int> at{deviceId, channel};
     // Only the search of this channel still waiting takes a row: the rows
     // of one given up or refused go nowhere.
-    if (m_requests->part(key)) {
-        if (result <= 0)
-            m_heldRows.remove(at); // what it kept was the older search's
-        if (result != 0)
-            emit recordSearched(deviceId, channel, record, result);
-    } else if (m_requests->waiting(key)) {
-        // An older search's late answer is owed: the search waiting cannot
-        // tell this answer from it, and keeps it until it knows.
-        m_heldRows[at].append(HeldRow{record, result});
-    }
-    if (result > 0)
+    const auto show = [this, deviceId, channel, record, result] {
+        emit recordSearched(deviceId, channel, record, result);
+    };
+    if (result > 0) {
+        m_requests->part(key, show);
         return;
+    }
     // The end: after the records (-2) or with none (-1) the device has
     // answered; any other code, 0 too, is its refusal.
     const bool answered = result == Kestrin_RecordSearchEnd || result == Kestrin_RecordSearchNone;
-    m_requests->answer(key, answered ? 1 : result);
+    m_requests->answer(key, answered ? 1 : result, result != 0 ? CGatewayRequests::Deliver(show) : nullptr);
 }
 
 int CGlobalLogic::queryLocalRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type)

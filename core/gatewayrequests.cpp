@@ -46,22 +46,35 @@ std::map<quint64, CGatewayRequests::Waiting>::iterator CGatewayRequests::oldest(
     return std::find_if(m_waiting.begin(), m_waiting.end(), [&key](const auto &e) { return e.second.key == key; });
 }
 
-bool CGatewayRequests::part(const Key &key)
+bool CGatewayRequests::part(const Key &key, const Deliver &deliver)
 {
     const qint64 now = m_clock.elapsed();
     const auto same = [&key](const Key &k) { return k == key; };
-    // A late answer comes before a newer request's own: its parts go.
-    if (m_late.owed(now, same))
-        return false;
     const auto it = oldest(key);
     if (it == m_waiting.end())
         return false;
-    it->second.deadline = now + CAnswerWait::timeoutMs();
+    Waiting &w = it->second;
+    if (m_late.owed(now, same)) {
+        // The late answer comes before a newer request's own, if it comes.
+        if (w.heldEnded) {
+            w.held.clear();
+            w.heldEnded = false;
+        }
+        if (deliver)
+            w.held.append(deliver);
+        return false;
+    }
+    // Its own: what it held was the late answer's.
+    w.held.clear();
+    w.heldEnded = false;
+    w.deadline = now + CAnswerWait::timeoutMs();
     arm();
+    if (deliver)
+        deliver();
     return true;
 }
 
-bool CGatewayRequests::answer(const Key &key, int result)
+bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver)
 {
     const qint64 now = m_clock.elapsed();
     const auto same = [&key](const Key &k) { return k == key; };
@@ -70,19 +83,28 @@ bool CGatewayRequests::answer(const Key &key, int result)
         m_late.take(now, same);
         return false;
     }
+    Waiting &w = it->second;
     if (m_late.take(now, same)) {
         // The late answer of an ended request, or this one's own: it waits
         // for a second answer, and ends with this one if none comes.
-        it->second.pooled.absorb(result);
-        it->second.deadline = now + CAnswerWait::timeoutMs();
+        w.pooled.absorb(result);
+        if (w.heldEnded)
+            w.held.clear();
+        if (deliver)
+            w.held.append(deliver);
+        w.heldEnded = true;
+        w.deadline = now + CAnswerWait::timeoutMs();
         arm();
         return false;
     }
-    const int told = it->second.pooled.told(result);
-    Waiting w = std::move(it->second);
+    const int told = w.pooled.told(result);
+    Waiting ended = std::move(w);
     m_waiting.erase(it);
     arm();
-    tell(std::move(w), CRequestEnd{CRequestEnd::good(told) ? CRequestEnd::Taken : CRequestEnd::RefusedInAnswer, told});
+    if (deliver)
+        deliver();
+    tell(std::move(ended),
+         CRequestEnd{CRequestEnd::good(told) ? CRequestEnd::Taken : CRequestEnd::RefusedInAnswer, told});
     return true;
 }
 
@@ -163,9 +185,12 @@ void CGatewayRequests::onTimer()
     arm();
     for (Waiting &w : ended) {
         if (w.pooled.taken > 0) {
-            // It kept an answer that may have been its own: it ends with it
-            // and owes none.
+            // It kept an answer that may have been its own: no other came,
+            // so it was; it ends with it and owes none.
             const int told = w.pooled.told(w.pooled.failed ? w.pooled.firstFailure : 1);
+            if (w.heldEnded)
+                for (const Deliver &deliver : std::as_const(w.held))
+                    deliver();
             tell(std::move(w),
                  CRequestEnd{CRequestEnd::good(told) ? CRequestEnd::Taken : CRequestEnd::RefusedInAnswer, told});
             continue;

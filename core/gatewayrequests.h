@@ -84,13 +84,20 @@ public:
     // waits, 0 when it ended at once (told before this returns).
     quint64 send(const Key &key, const std::function<int()> &call, QObject *context, Told told);
 
+    // What a part or an end hands its asker (rows shown, a page's state).
+    using Deliver = std::function<void()>;
     // A part of an answer (a row, a progress report): true when it belongs
-    // to the request of `key` still waiting (its limit starts again); false
-    // when it is a late answer's or nobody's, to be let go.
-    bool part(const Key &key);
+    // to the request of `key` still waiting (its limit starts again, and
+    // `deliver` runs now); false when it is a late answer's or nobody's, to
+    // be let go.  While an older request's late answer is owed, a request
+    // waiting cannot tell that answer from its own: what it delivers is
+    // held with it, dropped once its own parts follow (it was the late
+    // one's) and delivered if the request ends with that answer.
+    bool part(const Key &key, const Deliver &deliver = {});
     // The end of an answer with the device's result: true when it ended
-    // the oldest request of `key` (told); false when it was let go.
-    bool answer(const Key &key, int result);
+    // the oldest request of `key` (`deliver` runs, then it is told); false
+    // when it was let go or held as above.
+    bool answer(const Key &key, int result, const Deliver &deliver = {});
     // The asker ends its own request (it stopped it, or gave up on it);
     // untold, and its late answer is let go.
     void end(quint64 number);
@@ -118,7 +125,9 @@ private:
         bool hasContext = false;
         Told told;
         CPooledAnswers pooled;
-        bool partsOwed = false; // parts of a late answer come before its own
+        // Deliveries of an answer that may be a late one's or its own.
+        QList<Deliver> held;
+        bool heldEnded = false;
     };
     void tell(Waiting w, const CRequestEnd &end);
     void arm();

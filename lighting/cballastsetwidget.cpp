@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstddef>
 #include <cstring>
 
 using namespace LightingRules;
@@ -32,6 +33,27 @@ std::atomic<int> g_startMs{CBallastSetWidget::kPollStartMs};
 void setColor(QLabel *label, const QColor &color)
 {
     LightingColors::setTextColor(label, color);
+}
+
+// What a read-back of the lighting record shows of a write: the controller
+// takes the channels a write names (all four for -1) and keeps words of its
+// own elsewhere, so only those channels are compared.
+RecordHeld ballastHeld(const QByteArray &sent, const QByteArray &known, const QByteArray &held)
+{
+    constexpr int kSize = int(sizeof(Kestrin_EBM_CfgAll));
+    if (sent.size() != kSize || held.size() != kSize)
+        return RecordHeld::No;
+    Kestrin_EBM_CfgAll written;
+    std::memcpy(&written, sent.constData(), sizeof written);
+    const auto channels = [&written](const QByteArray &record) {
+        QByteArray out;
+        for (int n = 0; n < kKestrinBallastChannels; ++n)
+            if (written.Channel == -1 || written.Channel == n)
+                out += record.mid(qsizetype(offsetof(Kestrin_EBM_CfgAll, vBallastCfg) + size_t(n) * sizeof(Kestrin_EBM_Cfg)),
+                                  qsizetype(sizeof(Kestrin_EBM_Cfg)));
+        return out;
+    };
+    return recordHeld(channels(sent), known.size() == kSize ? channels(known) : QByteArray(), channels(held));
 }
 } // namespace
 
@@ -134,6 +156,17 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
             return; // a newer read of the record waits still
         takeAnswer(r.device, r.type, r.size, CAnswerWait::kTimeoutResult, {});
     });
+    // A write that cannot tell its answer from an older write's late one is
+    // settled by reading the record back.
+    m_wait->setReadBack({[](const CAnswerWait::Request &write, char *buffer) {
+                             reinterpret_cast<Kestrin_EBM_CfgAll *>(buffer)->EBMMainPage = true;
+                             return CGlobalLogic::Instance()->getDeviceConfig(write.device, -1, write.type, buffer,
+                                                                              int(sizeof(Kestrin_EBM_CfgAll)), -1);
+                         },
+                         [](const CAnswerWait::Request &, const QByteArray &sent, const QByteArray &known,
+                            const QByteArray &held) { return ballastHeld(sent, known, held); }});
+    connect(m_wait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &write, int result) { savedAnswer(result, write.device); });
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CBallastSetWidget::onDeviceConfigSaved);
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CBallastSetWidget::onDeviceConfigUpdate);
@@ -234,11 +267,15 @@ void CBallastSetWidget::save()
     // The library copies the record during the call; the outcome comes as
     // onDeviceConfigSaved, or as a failure after the time limit.
     const long device = _lDeviceID;
-    const int result = m_wait->write(CAnswerWait::Request{device, -1, DeviceConfig_EBM_BALLAST, 0, true}, [&] {
-        return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_EBM_BALLAST,
-                                                          reinterpret_cast<char *>(m_ebmCfg.get()),
-                                                          int(sizeof(Kestrin_EBM_CfgAll)));
-    });
+    const QByteArray sent(reinterpret_cast<const char *>(m_ebmCfg.get()), int(sizeof(Kestrin_EBM_CfgAll)));
+    const int result = m_wait->write(
+        CAnswerWait::Request{device, -1, DeviceConfig_EBM_BALLAST, 0, true},
+        [&] {
+            return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_EBM_BALLAST,
+                                                              reinterpret_cast<char *>(m_ebmCfg.get()),
+                                                              int(sizeof(Kestrin_EBM_CfgAll)));
+        },
+        sent, m_asRead);
     if (result <= 0)
         savedAnswer(result, device);
 }
@@ -252,6 +289,8 @@ void CBallastSetWidget::setClockOffset(int seconds)
 
 void CBallastSetWidget::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
 {
+    if (m_wait->takeReadBack(data, result))
+        return; // a write's read-back: the wait settles it
     CAnswerWait::Request asked;
     QByteArray record;
     if (!m_wait->takeRead(data, &asked, &record))
@@ -287,6 +326,7 @@ void CBallastSetWidget::takeAnswer(long deviceId, int type, int size, int result
         }
         qCDebug(lcCore) << "onDeviceConfigUpdate";
         std::memcpy(m_ebmCfg.get(), record.constData(), sizeof(Kestrin_EBM_CfgAll));
+        m_asRead = record;
         m_readDevice = deviceId;
         setClockOffset(offsetSeconds(m_ebmCfg->MasterSysTime));
         if (m_refreshChan == -1) {

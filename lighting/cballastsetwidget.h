@@ -98,6 +98,8 @@ private:
     CAnswerWait *m_wait = nullptr;
     std::atomic<long> m_pollDevice{0};
     long m_readDevice = 0;
+    // The lighting record as the last good read brought it.
+    QByteArray m_asRead;
     // The buffer of the newest read of the lighting record: only its answer
     // is shown, so a channel's light control dialog never opens on the
     // answer to a read asked before its Set was pressed.

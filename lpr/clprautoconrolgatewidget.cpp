@@ -13,6 +13,7 @@ CLPRAutoConrolGateWidget::CLPRAutoConrolGateWidget(QWidget *parent)
 {
     ui->setupUi(this);
     m_exchange.onExpiredNotice(this, tr("Get Auto Control Gate Config Failed"), tr("Set Auto Control Gate Config Failed"));
+    m_exchange.onSettled(this, [this](long device, int channel, int result) { savedResult(device, channel, result); });
     setObjectName(QStringLiteral("CLPRAutoConrolGateWidget"));
     using W = CLPRAutoConrolGateWidget;
     connect(ui->toolButtonApply, &QToolButton::clicked, this, &W::onBtnApply);
@@ -80,6 +81,11 @@ void CLPRAutoConrolGateWidget::onUpdateSetAutoControlGateConfig(long lDeviceID, 
 {
     if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
+    savedResult(lDeviceID, nChannel, nResult);
+}
+
+void CLPRAutoConrolGateWidget::savedResult(long, int, int nResult)
+{
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Auto Control Gate Config Success")
                                              : tr("Set Auto Control Gate Config Failed"));
 }

@@ -33,6 +33,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Tells a save's outcome: its answer, or what reading its record back showed.
+    void savedResult(long lDeviceID, int nChannel, int nResult);
     std::unique_ptr<Ui::CLPRAutoConrolGateWidget> ui;
     tagKestrin_LprAutoContrlGate m_lprAutoControlGate{};
     LprFunctionExchange m_exchange;

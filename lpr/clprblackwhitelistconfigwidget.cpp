@@ -35,6 +35,7 @@ CLprBlackWhiteListConfigWidget::CLprBlackWhiteListConfigWidget(QWidget *parent)
 {
     ui->setupUi(this);
     m_exchange.onExpiredNotice(this, tr("Get Black White List Mode Config Failed"), tr("Set Black White List Mode Config Failed"));
+    m_exchange.onSettled(this, [this](long device, int channel, int result) { savedResult(device, channel, result); });
     setObjectName(QStringLiteral("CLprBlackWhiteListConfigWidget"));
     using W = CLprBlackWhiteListConfigWidget;
     connect(ui->toolButtonApply, &QToolButton::clicked, this, &W::onBtnApply);
@@ -273,6 +274,11 @@ void CLprBlackWhiteListConfigWidget::onUpdateSetLPRBlackWhiteListMode(long lDevi
 {
     if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
+    savedResult(lDeviceID, nChannel, nResult);
+}
+
+void CLprBlackWhiteListConfigWidget::savedResult(long, int, int nResult)
+{
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Black White List Mode Config Success")
                                              : tr("Set Black White List Mode Config Failed"));
 }

@@ -47,6 +47,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Tells a save's outcome: its answer, or what reading its record back showed.
+    void savedResult(long lDeviceID, int nChannel, int nResult);
     // The controls of one list, in mapper order 0-9.
     struct ListControls {
         QAbstractButton *option[10];

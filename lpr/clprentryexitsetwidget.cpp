@@ -15,6 +15,7 @@ CLPREntryExitSetWidget::CLPREntryExitSetWidget(QWidget *parent)
 {
     ui->setupUi(this);
     m_exchange.onExpiredNotice(this, tr("Get Entry Exit Set Config Failed"), tr("Set Entry Exit Set Config Failed"));
+    m_exchange.onSettled(this, [this](long device, int channel, int result) { savedResult(device, channel, result); });
     setObjectName(QStringLiteral("CLPREntryExitSetWidget"));
     using W = CLPREntryExitSetWidget;
     connect(ui->toolButtonApply, &QToolButton::clicked, this, &W::onBtnApply);
@@ -86,6 +87,11 @@ void CLPREntryExitSetWidget::onUpdateSetEntryExitSetConfig(long lDeviceID, int n
 {
     if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
+    savedResult(lDeviceID, nChannel, nResult);
+}
+
+void CLPREntryExitSetWidget::savedResult(long, int, int nResult)
+{
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Entry Exit Set Config Success")
                                              : tr("Set Entry Exit Set Config Failed"));
 }

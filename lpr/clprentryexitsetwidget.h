@@ -32,6 +32,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Tells a save's outcome: its answer, or what reading its record back showed.
+    void savedResult(long lDeviceID, int nChannel, int nResult);
     std::unique_ptr<Ui::CLPREntryExitSetWidget> ui;
     tagKestrin_LprEntryExitSet m_lprEntryExitSetConfig{};
     LprFunctionExchange m_exchange;

@@ -37,6 +37,7 @@ CLPRLedShowConfigWidget::CLPRLedShowConfigWidget(QWidget *parent)
 {
     ui->setupUi(this);
     m_exchange.onExpiredNotice(this, tr("Get Led Set Config Failed"), tr("Set Led Set Config Failed"));
+    m_exchange.onSettled(this, [this](long device, int channel, int result) { savedResult(device, channel, result); });
     setObjectName(QStringLiteral("CLPRLedShowConfigWidget"));
     setMaximumSize(720, 480);
     m_mapper = new QSignalMapper(this);
@@ -394,6 +395,11 @@ void CLPRLedShowConfigWidget::onUpdateSetLedSetConfig(long lDeviceID, int nChann
 {
     if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
+    savedResult(lDeviceID, nChannel, nResult);
+}
+
+void CLPRLedShowConfigWidget::savedResult(long, int, int nResult)
+{
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Led Set Config Failed"));
         return;

@@ -60,6 +60,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // Tells a save's outcome: its answer, or what reading its record back showed.
+    void savedResult(long lDeviceID, int nChannel, int nResult);
     void buildState(int state);
     void switchScreen(int screen);
     tagKestrin_LprLedShowSet *slotsOf(int screen, int state) const;

@@ -28,6 +28,7 @@ CLPRLedShowWidget::CLPRLedShowWidget(QWidget *parent)
 {
     ui->setupUi(this);
     m_exchange.onExpiredNotice(this, tr("Get Led Show Config Failed"), tr("Set Led Show Config Failed"));
+    m_exchange.onSettled(this, [this](long device, int channel, int result) { savedResult(device, channel, result); });
     setObjectName(QStringLiteral("CLPRLedShowWidget"));
     using W = CLPRLedShowWidget;
     ui->comboBoxShowType->clear();
@@ -128,5 +129,10 @@ void CLPRLedShowWidget::onUpdateSetLedShowConfig(long lDeviceID, int nChannel, i
 {
     if (!m_exchange.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
+    savedResult(lDeviceID, nChannel, nResult);
+}
+
+void CLPRLedShowWidget::savedResult(long, int, int nResult)
+{
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }

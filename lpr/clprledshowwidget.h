@@ -36,6 +36,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Tells a save's outcome: its answer, or what reading its record back showed.
+    void savedResult(long lDeviceID, int nChannel, int nResult);
     std::unique_ptr<Ui::CLPRLedShowWidget> ui;
     tagKestrin_LprLedShow m_lprLedShow{};
     LprFunctionExchange m_exchange;

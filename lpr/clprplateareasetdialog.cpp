@@ -104,6 +104,7 @@ CLPRPlateAreaSetDialog::CLPRPlateAreaSetDialog(QWidget *parent)
     m_exchange->onExpired(this, [](bool write) {
         FancyMessageBox::showMessage(write ? tr("Set Area Set Config Failed") : tr("Get Area Set Config Failed"));
     });
+    m_exchange->onSettled(this, [this](long device, int channel, int result) { savedResult(device, channel, result); });
     ui->setupUi(this);
     setWindowTitle(tr("Plate Area and Config"));
     setMaskRadius(kMaskRadiusPx);
@@ -355,6 +356,11 @@ void CLPRPlateAreaSetDialog::onUpdateSetLPRAreaSetConfig(long lDeviceID, int nCh
     // the camera and channel the write went to.
     if (!m_exchange->takeWriteAnswer(lDeviceID, nChannel, nType, &nResult))
         return;
+    savedResult(lDeviceID, nChannel, nResult);
+}
+
+void CLPRPlateAreaSetDialog::savedResult(long lDeviceID, int nChannel, int nResult)
+{
     if (nResult <= 0) {
         FancyMessageBox::showMessage(tr("Set Area Set Config Failed"));
         return;

@@ -75,6 +75,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Tells a save's outcome: its answer, or what reading its record back showed.
+    void savedResult(long lDeviceID, int nChannel, int nResult);
     void requestRead();
     void emitPlateSizes();
 

@@ -34,6 +34,19 @@ void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFa
     });
 }
 
+void LprFunctionExchange::onSettled(QObject *context, const std::function<void(long, int, int)> &handler)
+{
+    m_wait.setReadBack({[](const CAnswerWait::Request &write, char *buffer) {
+                            return CGlobalLogic::Instance()->getDeviceConfigByFunction(
+                                write.device, write.channel, write.type, buffer, 0, 0, nullptr);
+                        },
+                        {}});
+    QObject::connect(&m_wait, &CAnswerWait::settled, context,
+                     [handler](const CAnswerWait::Request &write, int result) {
+                         handler(write.device, write.channel, result);
+                     });
+}
+
 bool LprFunctionExchange::read()
 {
     // A read still out keeps its buffer until its answer; this one gets its own.
@@ -51,6 +64,9 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     // One read waits at a time (read() lets the older go); its answer names
     // what was asked, and its buffer must be the one answered: an answer of
     // another page's read of the same camera leaves this read waiting.
+    // A read-back of a write is the wait's own.
+    if (m_wait.takeReadBack(device, channel, type, result))
+        return Answer::NotOurs;
     char *buffer = nullptr;
     CAnswerWait::Request asked;
     if (!m_wait.latestRead(&buffer, &asked) || asked.device != device || asked.channel != channel
@@ -62,6 +78,7 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     if (result <= 0)
         return Answer::Failed;
     std::memcpy(m_record, answer.constData(), size_t(m_size));
+    m_asRead = answer.left(m_size);
     m_recordRead = true;
     m_recordDevice = asked.device;
     m_recordChannel = asked.channel;
@@ -76,11 +93,16 @@ bool LprFunctionExchange::holdsRecordOfTarget() const
 bool LprFunctionExchange::write()
 {
     const CAnswerWait::Request request{m_device, m_channel, m_type, 0, true};
-    // The library copies the record during the call.
-    return m_wait.write(request, [this] {
-               return CGlobalLogic::Instance()->setDeviceConfigByFunction(
-                   m_device, m_channel, m_type, static_cast<char *>(m_record), 0, 0, nullptr);
-           })
+    // The library copies the record during the call; so does the wait, for
+    // a read-back.
+    const QByteArray sent(static_cast<const char *>(m_record), m_size);
+    return m_wait.write(
+               request,
+               [this] {
+                   return CGlobalLogic::Instance()->setDeviceConfigByFunction(
+                       m_device, m_channel, m_type, static_cast<char *>(m_record), 0, 0, nullptr);
+               },
+               sent, holdsRecordOfTarget() ? m_asRead : QByteArray())
         > 0;
 }
 

@@ -6,10 +6,14 @@
 // writes only once its record stands for the camera and channel it shows.
 // A read or write with no answer within the configuration window's time
 // limit ends as a failure (CAnswerWait): the page's expiry handler runs.
+// A page that saves a record it can read again (onSettled) has a write
+// that cannot tell its answer from an older write's late one settled by
+// reading the record back: what the camera holds is what is told.
 #pragma once
 
 #include "core/answerwait.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -29,6 +33,11 @@ public:
     void onExpired(QObject *context, const std::function<void(bool write)> &handler);
     // The same with the page's failure notices (an empty one shows nothing).
     void onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed);
+    // What runs, on the GUI thread while `context` lives, when a write was
+    // settled by reading the record back (see above), with what to tell;
+    // the page tells it as it tells a write's answer.  Without it no write
+    // of this exchange is read back.
+    void onSettled(QObject *context, const std::function<void(long device, int channel, int result)> &handler);
     // Sends a read; false when the library refused it (no answer follows).
     bool read();
     enum class Answer { NotOurs, Failed, Loaded };
@@ -61,4 +70,6 @@ private:
     bool m_recordRead = false;
     long m_recordDevice = 0;
     int m_recordChannel = 0;
+    // The record as the last good read brought it.
+    QByteArray m_asRead;
 };

@@ -589,8 +589,10 @@ void CRecordSettings::applySet()
     qCDebug(lcSettings) << "CRecordSettings: time4   ==" << clock.elapsed();
 
     StopApplyThread();
-    emit enableAllWindows(true);
+    // The result is told before the page comes back: the operator never
+    // sees the page usable while its outcome is still untold.
     emit SaveSucess();
+    emit enableAllWindows(true);
 }
 
 void CRecordSettings::defaultSet()
@@ -610,8 +612,8 @@ void CRecordSettings::defaultSet()
     settings._bCover = true;
     Kestrin_Client_SetRecordSettings(&settings);
     StopApplyThread();
-    emit enableAllWindows(true);
     emit SaveSucess();
+    emit enableAllWindows(true);
 }
 
 void CRecordSettings::afterRestore()

@@ -7,6 +7,7 @@
 #include "kestrinclient.h"
 #include "shell/fancymessagebox.h"
 
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kTypeTcpIp = 2;
 constexpr int kRecordSize = 3024;
+constexpr int kResultTimeout = -4;
 static_assert(sizeof(tagKestrin_NetworkConfig) == kRecordSize);
 constexpr int kIpcType = 2; // DeviceType_IPC
 // Ports the device keeps for its own services.
@@ -74,6 +76,26 @@ void CNetTCPIPConfig::hideEvent(QHideEvent *event)
     m_shown = false;
     std::memset(static_cast<void *>(_OldConfig.get()), 0, sizeof(tagKestrin_NetworkConfig));
     CConfigPageBase::hideEvent(event);
+}
+
+void CNetTCPIPConfig::onNotifySavedResult(int nType, int nResult)
+{
+    // A save that gave the device a new address is answered, if at all, from
+    // the new one: the library's time-out is then the success it is.  Every
+    // other save's time-out is the failure the library says.
+    if (nType == kTypeTcpIp && nResult == kResultTimeout && movesTheAddress())
+        nResult = 1;
+    CConfigPageBase::onNotifySavedResult(nType, nResult);
+}
+
+bool CNetTCPIPConfig::movesTheAddress() const
+{
+    constexpr int kHostAt = int(offsetof(tagKestrin_NetworkConfig, stNetCommon.HostIP));
+    constexpr int kHostBytes = int(sizeof(Kestrin_IPAddress));
+    const QByteArray &sent = recordSent();
+    const QByteArray read = recordAsRead();
+    return sent.size() == kRecordSize && read.size() == kRecordSize
+        && std::memcmp(sent.constData() + kHostAt, read.constData() + kHostAt, kHostBytes) != 0;
 }
 
 void CNetTCPIPConfig::onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult)

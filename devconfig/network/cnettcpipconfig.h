@@ -33,6 +33,7 @@ public:
 public slots:
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
     void onSaveConfig() override;
+    void onNotifySavedResult(int nType, int nResult) override;
     void onEnableDHCP(int state);
     void onEnableADAP(int state);
     void onTCPPortChanged(const QString &text);
@@ -44,6 +45,8 @@ protected:
 
 private:
     void limitUi();
+    // Whether the save on its way gives the device another address.
+    bool movesTheAddress() const;
     bool CheckPortConflict(const tagKestrin_NetworkConfig &record);
     // Address, mask and gateway follow DHCP and address adaptation: either
     // one on leaves them to the device.

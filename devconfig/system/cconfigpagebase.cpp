@@ -28,9 +28,7 @@ namespace {
 constexpr int kMaxFlags = 128;
 constexpr int kTypeCapabilities = 0;
 constexpr int kTypeSafeQuestions = 75;
-constexpr int kTypeTcpIp = 2;
 constexpr int kTypeRecord = 37;
-constexpr int kResultTimeout = -4;
 constexpr int kResultBadValue = -40;
 const char *const kReadValueProperty = "zorvikReadValue";
 const char *const kLockedProperty = "zorvikLocked";
@@ -418,9 +416,6 @@ void CConfigPageBase::onNotifySavedResult(int nType, int nResult)
     if (nType != _type)
         return;
     setEnabled(true);
-    // The device answers a changed address only after it has moved to it.
-    if (_type == kTypeTcpIp && nResult == kResultTimeout)
-        nResult = 1;
     QString text = ConfigTypeTable::saveNoticeName(_type) + QLatin1Char(' ') + tr("Save Config") + QLatin1Char(' ')
         + CGlobalLogic::parseError(nResult);
     if (nResult == kResultBadValue && _type == kTypeRecord)

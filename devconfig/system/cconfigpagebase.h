@@ -284,6 +284,9 @@ protected:
     // an edit back to what the form showed at the read goes out as typed.
     // Runs before the untouched form is learnt again.
     virtual void saveTaken() {}
+    // What the page's save now on its way sent (empty when none is), until
+    // its result has been told.
+    const QByteArray &recordSent() const { return m_sent; }
 
     int _type = 0;
     char *_pConfig = nullptr;

@@ -662,18 +662,7 @@ void CDeviceConfigWidget::onGetDeviceConfig(int nType, char *pConfig, int nSize)
     Kestrin_DeviceInfo device;
     if (gateway->getDeviceInfo(_lDeviceID, &device) < 0)
         return;
-    auto *page = qobject_cast<CConfigPageBase *>(sender());
-    int subType = page ? page->requestSubType() : kNoSubType;
-    if (nType == kAlarmInput) {
-        subType = kNoSubType;
-        Kestrin_DeviceInfo again;
-        if (gateway->getDeviceInfo(_lDeviceID, &again) > 0) {
-            if (again.alarmInputNum != 0)
-                subType = kSubTypeAlarmInputs;
-            else if (again.digtalChanNum > 0 && _nChannel >= again.analogChanNum)
-                subType = kSubTypeDigitalChannel;
-        }
-    }
+    const int subType = readSubType(nType, qobject_cast<CConfigPageBase *>(sender()));
     Request r;
     r.save = false;
     r.type = nType;
@@ -697,6 +686,20 @@ void CDeviceConfigWidget::onGetDeviceConfig(int nType, char *pConfig, int nSize)
     }
 }
 
+int CDeviceConfigWidget::readSubType(int type, const CConfigPageBase *page) const
+{
+    if (type != kAlarmInput)
+        return page ? page->requestSubType() : kNoSubType;
+    Kestrin_DeviceInfo device;
+    if (CGlobalLogic::Instance()->getDeviceInfo(_lDeviceID, &device) > 0) {
+        if (device.alarmInputNum != 0)
+            return kSubTypeAlarmInputs;
+        if (device.digtalChanNum > 0 && _nChannel >= device.analogChanNum)
+            return kSubTypeDigitalChannel;
+    }
+    return kNoSubType;
+}
+
 void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize)
 {
     Request r;
@@ -705,6 +708,16 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
     r.device = _lDeviceID;
     r.channel = _nChannel;
     r.size = nSize;
+    // A page's own record, which it read: the device can be asked for it
+    // again should the answer be one an older save still owed.  Records
+    // that ask the device for something rather than set it are not.
+    const auto *page = qobject_cast<CConfigPageBase *>(sender());
+    if (page && pConfig && nSize > 0 && nType == page->configType() && nSize == page->configSize()
+        && page->m_learnUntouched && page->recordAsRead().size() == nSize) {
+        r.sent = QByteArray(pConfig, nSize);
+        r.known = page->recordAsRead();
+        r.subType = readSubType(nType, page);
+    }
     const quint64 serial = m_nextSerial + 1;
     track(std::move(r));
     // A device that went away unbound the window: nothing goes to device 0.
@@ -770,12 +783,18 @@ void CDeviceConfigWidget::onAnswerTimer()
     for (Request &r : ended) {
         const int result = r.failure != 0 ? r.failure : kResultTimeout;
         // A save the library took on may still be answered: that answer is
-        // let go, never taken as a newer save's.
-        if (r.save && r.failure == 0)
+        // let go, never taken as a newer save's.  One that took an answer
+        // owes none: that answer may have been its own, and a newer save
+        // must never wait for one that will not come.
+        if (r.save && r.failure == 0 && r.pooled.taken == 0)
             m_lateSaves.add(saveKey(r.device, r.channel, r.type), now, answerTimeoutMs());
         // A read the library took on may still be filled later.
         if (!r.save && r.failure == 0 && r.buffer)
             m_expired.push_back(std::move(r.buffer));
+        if (r.settles != 0) {
+            settleSave(r.settles, nullptr);
+            continue;
+        }
         if (r.byPage && !r.requester)
             continue;
         qWarning("configuration %s of type %d for device %ld channel %d %s (%d)", r.save ? "save" : "read", r.type,
@@ -838,6 +857,16 @@ void CDeviceConfigWidget::onDeviceConfigUpdate(long lDeviceID, int nChannel, int
     if (dropExpired(pConfig))
         return;
     const auto it = findRead(pConfig);
+    if (it != m_requests.end() && it->settles != 0) {
+        // A save's read-back: the library wrote the record into its buffer.
+        const quint64 save = it->settles;
+        const QByteArray held(it->buffer.get(), it->size);
+        m_requests.erase(it);
+        armAnswerTimer();
+        const bool good = nResult > 0 || (nType == kAlarmInput && nResult == -1);
+        settleSave(save, good ? &held : nullptr);
+        return;
+    }
     if (it == m_requests.end()) {
         // Nothing the window relayed: as the library hands it over, never
         // copied past what the type was last asked with.
@@ -953,10 +982,19 @@ void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int 
             dispatchSaved(lDeviceID, nChannel, nType, nResult);
         return;
     }
-    if (m_lateSaves.take(now, sameKey)) {
-        // An ended save's answer was owed: the waiting save cannot tell it
-        // from its own and waits for both.
+    const bool owed = m_lateSaves.take(now, sameKey);
+    if (it->settling) {
+        // Its read-back tells; the answers count should it fail.
         it->pooled.absorb(nResult);
+        it->ownIn = it->ownIn || !owed;
+        return;
+    }
+    if (owed) {
+        // An ended save's answer was owed: the waiting save cannot tell it
+        // from its own.  The device is asked what it holds; a save that
+        // cannot be read back waits for both answers.
+        it->pooled.absorb(nResult);
+        it->settling = !it->sent.isEmpty() && readBack(*it);
         return;
     }
     nResult = it->pooled.told(nResult);
@@ -965,6 +1003,58 @@ void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int 
     armAnswerTimer();
     const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, false});
     dispatchSaved(lDeviceID, nChannel, nType, nResult);
+}
+
+bool CDeviceConfigWidget::readBack(const Request &save)
+{
+    Request r;
+    r.serial = ++m_nextSerial;
+    r.byHand = false;
+    r.type = save.type;
+    r.device = save.device;
+    r.channel = save.channel;
+    r.size = int(save.sent.size());
+    r.settles = save.serial;
+    r.buffer = std::make_unique<char[]>(save.sent.size());
+    std::memcpy(r.buffer.get(), save.sent.constData(), size_t(save.sent.size()));
+    r.deadline = m_clock.elapsed() + answerTimeoutMs();
+    char *lent = r.buffer.get();
+    m_requests.push_back(std::move(r));
+    const int sent = CGlobalLogic::Instance()->getDeviceConfig(save.device, save.channel, save.type, lent,
+                                                               int(save.sent.size()), save.subType);
+    if (sent <= 0) {
+        // Refused at once: nothing will fill the buffer.
+        m_requests.erase(std::find_if(m_requests.begin(), m_requests.end(),
+                                      [lent](const Request &q) { return q.buffer.get() == lent; }));
+        return false;
+    }
+    armAnswerTimer();
+    return true;
+}
+
+void CDeviceConfigWidget::settleSave(quint64 serial, const QByteArray *held)
+{
+    const auto it = std::find_if(m_requests.begin(), m_requests.end(),
+                                 [serial](const Request &r) { return r.save && r.serial == serial; });
+    if (it == m_requests.end() || !it->settling)
+        return; // ended meanwhile (its limit): told already
+    if (!held && !it->ownIn) {
+        // No read-back to go by: the save waits for what it still owes.
+        it->settling = false;
+        return;
+    }
+    const RecordHeld shows = held ? recordHeld(it->sent, it->known, *held) : RecordHeld::CannotTell;
+    const int result = it->pooled.settled(shows);
+    Request r = std::move(*it);
+    m_requests.erase(it);
+    armAnswerTimer();
+    // Neither held nor refused in an answer: what the device holds now is
+    // not known, as after a save never answered.
+    const bool unknown = shows != RecordHeld::Yes && !r.pooled.failed;
+    if (r.byPage && !r.requester)
+        return;
+    const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, unknown});
+    dispatchSaved(r.device, r.channel, r.type, result);
 }
 
 void CDeviceConfigWidget::dispatchSaved(long lDeviceID, int nChannel, int nType, int nResult)

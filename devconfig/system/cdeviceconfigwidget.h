@@ -11,6 +11,14 @@
 // page may go, or save, while the library still fills its read.  A request
 // the gateway refuses, or that has no answer within answerTimeoutMs(), ends
 // on the failure road as a device's failed answer would.
+//
+// A save answer names only the device, channel and type.  A save that ended
+// unanswered is remembered until its late answer has come, which is let go.
+// A newer save of a page's own record that takes an answer while such an
+// answer is owed cannot tell the two apart: the window reads the record
+// back at once and tells what the device holds (CAnswerWait does the same
+// for the pages that talk to the gateway themselves).  A save that has
+// taken an answer is never remembered as owing one.
 #pragma once
 
 #include "core/answerwait.h"
@@ -58,6 +66,7 @@ class CDigitalChannelConfig;
 class CDigitalChannelStatusConfig;
 class CChannelModeConfig;
 class CAIBox;
+class CConfigPageBase;
 
 class CDeviceConfigWidget : public CDropWidget
 {
@@ -179,6 +188,12 @@ private:
         qint64 deadline = 0;
         int failure = 0; // the gateway's refusal, 0 while it is on its way
         CPooledAnswers pooled; // saves: answers taken while an older one's was owed
+        QByteArray sent;       // saves of a page's own record: what went out
+        QByteArray known;      // and the record as the page knew the device held it
+        int subType = -1;      // saves: the sub type a read of the record carries
+        bool settling = false; // saves: its read-back is on its way
+        bool ownIn = false;    // saves: every answer it owed has come
+        quint64 settles = 0;   // a read-back: the serial of the save it settles
     };
     class DeliveryScope;
 
@@ -194,6 +209,12 @@ private:
     std::list<Request>::iterator findSave(long device, int channel, int type);
     // Whether the answer's buffer is a timed-out read's; it is freed then.
     bool dropExpired(const char *buffer);
+    // The sub type a read of `type` for `page` carries to the bound device.
+    int readSubType(int type, const CConfigPageBase *page) const;
+    // Asks the device for the record a save wrote; false when refused.
+    bool readBack(const Request &save);
+    // The read-back of save `serial` came (`held` the record) or failed.
+    void settleSave(quint64 serial, const QByteArray *held);
     // The reply dispatch of a read answer, whoever ended it.
     void dispatchRead(long lDeviceID, int nChannel, int nType, char *record, int nSize, int nResult, int room);
     void dispatchSaved(long lDeviceID, int nChannel, int nType, int nResult);

@@ -1,9 +1,12 @@
 #include "testregistry.h"
 
+#include "core/answerbuffers.h"
 #include "core/answerwait.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cstring>
+#include <optional>
 
 namespace tst_answerwait_cpp {
 
@@ -42,6 +45,16 @@ class tst_AnswerWait : public QObject
         if (!wait.takeWrite(&told, nullptr, [type](const CAnswerWait::Request &r) { return r.type == type; }))
             return std::nullopt;
         return told;
+    }
+
+    // Reads back as the library would: `*lent` is the buffer it fills.
+    static void readBackInto(CAnswerWait &wait, char **lent)
+    {
+        wait.setReadBack({[lent](const CAnswerWait::Request &, char *buffer) {
+                              *lent = buffer;
+                              return 1;
+                          },
+                          {}});
     }
 
 private slots:
@@ -124,6 +137,89 @@ private slots:
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 50);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
+    }
+
+    // A write that took an answer an older write might have owed is never
+    // remembered as owing one itself: the write after it is told its own
+    // answer at once, however many limits later.
+    void aWriteThatTookAnAnswerOwesNone()
+    {
+        CAnswerWait wait;
+        send(wait);
+        expireOne(wait);
+        send(wait);
+        QCOMPARE(answer(wait, 1), std::nullopt); // its own, or the lost one's
+        expireOne(wait);
+        send(wait);
+        QCOMPARE(answer(wait, 1), std::optional<int>(1));
+        send(wait);
+        QCOMPARE(answer(wait, -15), std::optional<int>(-15));
+    }
+
+    // Where the asker reads its record back, a write that cannot tell its
+    // answer from a lost one's is told what the device holds, at once:
+    // success when it holds what the write changed, whatever the answer
+    // said; else the failure an answer gave, or the time-out result when
+    // none did.  A record the write did not change leaves it to the answer.
+    void readBackSettlesAWriteThatCannotTellItsAnswer_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<QByteArray>("held");
+        QTest::addColumn<int>("told");
+        QTest::newRow("held, answered success") << 1 << QByteArray("new") << QByteArray("new") << 1;
+        QTest::newRow("held, answered a failure") << -15 << QByteArray("new") << QByteArray("new") << 1;
+        QTest::newRow("not held, answered its refusal") << -15 << QByteArray("new") << QByteArray("old") << -15;
+        QTest::newRow("not held, answered success") << 1 << QByteArray("new") << QByteArray("old") << -4;
+        QTest::newRow("unchanged, answered success") << 1 << QByteArray("old") << QByteArray("old") << 1;
+        QTest::newRow("unchanged, answered 0") << 0 << QByteArray("old") << QByteArray("old") << -1;
+    }
+    void readBackSettlesAWriteThatCannotTellItsAnswer()
+    {
+        QFETCH(int, answered);
+        QFETCH(QByteArray, sent);
+        QFETCH(QByteArray, held);
+        QFETCH(int, told);
+        CAnswerWait wait;
+        char *lent = nullptr;
+        readBackInto(wait, &lent);
+        send(wait);
+        expireOne(wait);
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        QCOMPARE(wait.write(key(), [] { return 1; }, sent, QByteArray("old")), 1);
+        QCOMPARE(answer(wait, answered), std::nullopt);
+        QVERIFY(lent);
+        QVERIFY(settled.isEmpty());
+        // The device answers the read-back with what it holds.
+        std::memcpy(lent, held.constData(), size_t(held.size()));
+        CAnswerBuffers::answer(lent, [] {});
+        QVERIFY(wait.takeReadBack(lent, 1));
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(settled.at(0).at(1).toInt(), told);
+        QVERIFY(!wait.writePending());
+        // Nothing is owed after it.
+        send(wait);
+        QCOMPARE(answer(wait, 1), std::optional<int>(1));
+    }
+
+    // A read-back that fails leaves the write to its answers: it ends with
+    // its own once in, never waiting for the lost one.
+    void aFailedReadBackLeavesTheAnswers()
+    {
+        CAnswerWait wait;
+        char *lent = nullptr;
+        readBackInto(wait, &lent);
+        send(wait);
+        expireOne(wait);
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        QCOMPARE(wait.write(key(), [] { return 1; }, QByteArray("new")), 1);
+        QCOMPARE(answer(wait, 1), std::nullopt);
+        QCOMPARE(answer(wait, -15), std::nullopt); // the read-back will tell
+        QVERIFY(lent);
+        CAnswerBuffers::answer(lent, [] {});
+        QVERIFY(wait.takeReadBack(lent, -3));
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(settled.at(0).at(1).toInt(), -15);
     }
 
     void endedWritesLetTheirAnswersGo()

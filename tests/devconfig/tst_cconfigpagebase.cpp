@@ -703,7 +703,7 @@ private slots:
         QTest::newRow("encode read, whole device") << 41 << -1 << false << -3 << "Channel 1 Encode Get Config Offline";
         QTest::newRow("encode read, third channel") << 41 << 2 << false << -4 << "Channel 3 Encode Get Config Timeout";
         QTest::newRow("encode save") << 41 << 2 << true << 1 << "Encode Save Config Success";
-        QTest::newRow("tcp/ip timeout saved") << 2 << -1 << true << -4 << "TCP/IP Save Config Success";
+        QTest::newRow("tcp/ip timeout saved") << 2 << -1 << true << -4 << "TCP/IP Save Config Timeout";
         QTest::newRow("tcp/ip read timeout") << 2 << -1 << false << -4 << "TCP/IP Get Config Timeout";
         QTest::newRow("record time") << 37 << 0 << true << -40 << "this time  must be greater than 0 seconds";
         QTest::newRow("other bad value") << kSystem << -1 << true << -40 << "System Save Config Unknow Error";

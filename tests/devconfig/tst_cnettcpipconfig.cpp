@@ -77,6 +77,49 @@ private slots:
         QCOMPARE(bytesOf(stored()).mid(72, 4), QByteArray("\xC0\xA8\x01\x4D", 4));
     }
 
+    // A time-out is told as success only for a save that gave the device
+    // another address (its answer cannot come from the old one); for any
+    // other save it is the failure the library says, whether the device
+    // answered -4 or no answer came at all.
+    void aTimeOutIsSuccessOnlyWhenTheAddressMoved_data()
+    {
+        QTest::addColumn<bool>("moveAddress");
+        QTest::addColumn<bool>("dropAnswer");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("new address, answered -4 from it") << true << false << "TCP/IP Save Config Success";
+        QTest::newRow("new address, no answer") << true << true << "TCP/IP Save Config Success";
+        QTest::newRow("HTTP port 80 to 8081, answered -4") << false << false << "TCP/IP Save Config Timeout";
+        QTest::newRow("HTTP port 80 to 8081, no answer") << false << true << "TCP/IP Save Config Timeout";
+    }
+    void aTimeOutIsSuccessOnlyWhenTheAddressMoved()
+    {
+        QFETCH(bool, moveAddress);
+        QFETCH(bool, dropAnswer);
+        QFETCH(QString, told);
+        tagKestrin_NetworkConfig before = networkRecord();
+        before.stNetCommon.HttpPort = 80;
+        QVERIFY(openWith(before));
+        QCOMPARE(ui()->lineEditHttpPort->text(), QString("80"));
+        if (moveAddress)
+            setAddress(ui()->lineEditIP, "192.168.1.77");
+        else
+            ui()->lineEditHttpPort->setText("8081");
+        if (dropAnswer) {
+            // The device drops off and its answer never comes.
+            CDeviceConfigWidget::setAnswerTimeoutMs(300);
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        } else if (!moveAddress) {
+            KestrinSim_SetConfigResult(kTcpIp, 1, -4);
+        }
+        TestSeam::recordNotices(true);
+        const int result = PageHarness::save(page());
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_SetConfigResult(kTcpIp, 1, 1);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QCOMPARE(result, -4);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{told});
+    }
+
     // A record saved untouched comes back as it was, switches holding
     // other bytes than 0 and 1 included; a switch the operator changes is
     // written as 0 or 1.

@@ -74,6 +74,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -1433,35 +1434,73 @@ class tst_ConfigWalk : public QObject
               qPrintable(onSecond.join(QStringLiteral(" | "))));
     }
 
+    // Until the lighting view has nothing on its way and shows no loading
+    // picture.
+    static bool lightingQuiet(CBallastSetWidget *view)
+    {
+        return QTest::qWaitFor(
+            [view] {
+                KestrinSim_WaitIdle(100);
+                return view->requestsInFlight().isEmpty() && !view->_widgetFront->isVisible();
+            },
+            kWaitMs);
+    }
+
+    // The lighting page shown for the controller until it has read; what
+    // the controller held before goes to `factory` (to be put back).
+    static bool openLighting(CBallastConfigWidget &page, long device, QByteArray *factory, QStringList &faults)
+    {
+        *factory = QByteArray(int(sizeof(Kestrin_EBM_CfgAll)), '\0');
+        if (KestrinSim_ReadConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory->data(), int(factory->size()))
+            != 1) {
+            faults << QStringLiteral("the lighting record could not be read");
+            return false;
+        }
+        page.resize(1100, 720);
+        page.show();
+        page.onBindDeviceChannel(device, -1);
+        CBallastSetWidget *view = page.m_ballastSetWidget;
+        if (!QTest::qWaitFor([view] { return !view->ui.label_Version->text().isEmpty(); }, kWaitMs)
+            || !lightingQuiet(view)) {
+            faults << QStringLiteral("the lighting page did not read");
+            return false;
+        }
+        return true;
+    }
+
+    // Puts back the records of one kind (0 by type, 1 by function) a device
+    // holds differently from `start`: as held then, or its factory record.
+    static void putBack(long device, int kind, const Holdings &start)
+    {
+        const Holdings end = holdingsOf(device);
+        for (auto it = end.cbegin(); it != end.cend(); ++it) {
+            if (std::get<0>(it.key()) != kind || start.value(it.key()) == it.value())
+                continue;
+            // Held, then the factory record: back to what it held before.
+            const bool had = start.contains(it.key());
+            const QByteArray entry = had ? start.value(it.key()) : it.value();
+            const QByteArray was = had ? entry.left(entry.size() / 2) : entry.mid(entry.size() / 2);
+            if (kind == 1)
+                KestrinSim_SeedFunctionRecord(device, std::get<1>(it.key()), std::get<2>(it.key()), was.constData(),
+                                              int(was.size()));
+            else
+                KestrinSim_SeedConfigRecord(device, std::get<1>(it.key()), std::get<2>(it.key()), was.constData(),
+                                            int(was.size()));
+        }
+    }
+
     // A channel panel of the lighting page (gear B, then OFF) and the light
     // control dialog of the same channel (Save as shown, then with a value
     // changed).
     void lateLightingWrites(QStringList &faults)
     {
         const long device = m_devices.value(QStringLiteral("Lighting Controller"));
-        QByteArray factory(int(sizeof(Kestrin_EBM_CfgAll)), '\0');
-        if (KestrinSim_ReadConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.data(), int(factory.size()))
-            != 1) {
-            faults << QStringLiteral("the lighting record could not be read");
-            return;
-        }
+        QByteArray factory;
         CBallastConfigWidget page;
-        page.resize(1100, 720);
-        page.show();
-        page.onBindDeviceChannel(device, -1);
-        CBallastSetWidget *view = page.m_ballastSetWidget;
-        const auto quiet = [view] {
-            return QTest::qWaitFor(
-                [view] {
-                    KestrinSim_WaitIdle(100);
-                    return view->requestsInFlight().isEmpty() && !view->_widgetFront->isVisible();
-                },
-                kWaitMs);
-        };
-        if (!QTest::qWaitFor([view] { return !view->ui.label_Version->text().isEmpty(); }, kWaitMs) || !quiet()) {
-            faults << QStringLiteral("the lighting page did not read");
+        if (!openLighting(page, device, &factory, faults))
             return;
-        }
+        CBallastSetWidget *view = page.m_ballastSetWidget;
+        const auto quiet = [view] { return lightingQuiet(view); };
         CBallastChannelSetWidget *channel = view->m_channelSet[0];
         const auto written = [device](const QPair<QString, QByteArray> &before) {
             const auto now = lastWrite(device);
@@ -1721,17 +1760,322 @@ class tst_ConfigWalk : public QObject
                     province->setCurrentIndex((province->currentIndex() + 1) % province->count());
             });
         }
-        const Holdings end = holdingsOf(device);
-        for (auto it = end.cbegin(); it != end.cend(); ++it) {
-            if (std::get<0>(it.key()) != 1 || start.value(it.key()) == it.value())
-                continue;
-            // Held, then the factory record: back to what it held before.
-            const bool had = start.contains(it.key());
-            const QByteArray entry = had ? start.value(it.key()) : it.value();
-            const QByteArray was = had ? entry.left(entry.size() / 2) : entry.mid(entry.size() / 2);
-            KestrinSim_SeedFunctionRecord(device, std::get<1>(it.key()), std::get<2>(it.key()), was.constData(),
-                                          int(was.size()));
+        putBack(device, 1, start);
+    }
+
+    // One place where the operator saves a record: `ready` brings it to
+    // where a save can go out (a page the window locked after a save it
+    // could not tell is read again), `save(step)` edits it for save 0, 1 or
+    // 2 and saves, giving what went out (empty when nothing did), and
+    // `notHeld(sent)` says how what the device holds differs from it.
+    struct SavePlace {
+        const char *tag = "SetDeviceConfig"; // its answers' tag
+        QString refusal;                     // how a refusal is told
+        std::function<bool()> ready;
+        std::function<QByteArray(int)> save;
+        std::function<QString(const QByteArray &)> notHeld;
+    };
+
+    // The first save's answer never comes: it is told as failed at the
+    // limit.  The next two saves are told their own results well within
+    // theirs: taken (told success, held), or with `refuseSecond` the second
+    // refused by the device (told its refusal) and the third taken.
+    static void lostFirstAnswer(const SavePlace &p, bool refuseSecond, QStringList &faults)
+    {
+        constexpr int kFirstLimitMs = 1500; // the later saves keep the usual one
+        const auto restore = [&p] {
+            KestrinSim_DropAnswers(p.tag, 0);
+            KestrinSim_RefuseWritesAfter(p.tag, 0, 0);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            CDeviceConfigWidget::setAnswerTimeoutMs(0);
+            TestSeam::recordNotices(false);
+        };
+        const auto told = [] {
+            (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); },
+                                  CDeviceConfigWidget::answerTimeoutMs() + kWaitMs);
+            return TestSeam::recordedNotices();
+        };
+        CDeviceConfigWidget::setAnswerTimeoutMs(kFirstLimitMs);
+        if (!p.ready()) {
+            faults << QStringLiteral("not ready for the first save");
+            restore();
+            return;
         }
+        // The first save is taken (and held) but its answer is lost; with
+        // `refuseSecond` every save answered after it is refused.
+        KestrinSim_DropAnswers(p.tag, 1);
+        if (refuseSecond)
+            KestrinSim_RefuseWritesAfter(p.tag, 1, kRefusal);
+        TestSeam::recordNotices(true);
+        if (p.save(0).isEmpty()) {
+            faults << QStringLiteral("the first save sent nothing");
+            restore();
+            return;
+        }
+        const QStringList onFirst = told();
+        if (onFirst.isEmpty() || toldSuccess(onFirst))
+            faults << QStringLiteral("the first save, unanswered, was told: ") + onFirst.join(QStringLiteral(" | "));
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        for (int step = 1; step <= 2; ++step) {
+            const bool refused = refuseSecond && step == 1;
+            if (refuseSecond && step == 2)
+                KestrinSim_RefuseWritesAfter(p.tag, 0, 0);
+            const QString which = step == 1 ? QStringLiteral("the second save") : QStringLiteral("the third save");
+            if (!p.ready()) {
+                faults << which + QStringLiteral(": not ready");
+                break;
+            }
+            TestSeam::recordNotices(true);
+            QElapsedTimer clock;
+            clock.start();
+            const QByteArray sent = p.save(step);
+            if (sent.isEmpty()) {
+                faults << which + QStringLiteral(" sent nothing");
+                break;
+            }
+            const QStringList notices = told();
+            const qint64 ms = clock.elapsed();
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            const QString seen = notices.join(QStringLiteral(" | "));
+            if (refused) {
+                if (toldSuccess(notices) || !notices.join(QLatin1Char('\n')).contains(p.refusal))
+                    faults << which + QStringLiteral(", refused, not told its refusal (%1): %2").arg(p.refusal, seen);
+                continue;
+            }
+            if (!toldSuccess(notices))
+                faults << which + QStringLiteral(", taken, was told: ") + seen;
+            else if (ms >= CDeviceConfigWidget::answerTimeoutMs())
+                faults << which + QStringLiteral(" was told only at its limit (%1 ms)").arg(ms);
+            const QString held = p.notHeld(sent);
+            if (!held.isEmpty())
+                faults << which + QStringLiteral(": the device does not hold it: ") + held;
+        }
+        restore();
+    }
+
+    // The place `place` of lostAnswerSpoilsNoLaterSave, run.
+    void lostAnswerAt(int place, bool refuseSecond, QStringList &faults)
+    {
+        const long plate = m_devices.value(QStringLiteral("Gate Plate Camera"));
+        constexpr int kRoom = 1 << 16;
+        const auto lastFunctionRecord = [plate](int *channel, int *type) {
+            int write = 0, subType = 0, length = 0;
+            char text[256] = {};
+            QByteArray data(kRoom, '\0');
+            if (KestrinSim_LastFunctionRequest(plate, &write, channel, type, &subType, &length, text,
+                                               int(sizeof text), data.data(), kRoom)
+                    != 1
+                || write != 1)
+                return QByteArray();
+            return data;
+        };
+        // A plate page: shown until its read is told, then saved by `apply`
+        // once edited by `edit`.
+        const auto platePage = [&](QWidget *page, QAbstractButton *apply, const std::function<void(int)> &edit) {
+            TestSeam::recordNotices(true);
+            page->show();
+            if (!QTest::qWaitFor([apply] { return toldSuccess(TestSeam::recordedNotices()) && apply->isEnabled(); },
+                                 kWaitMs)) {
+                faults << QStringLiteral("did not read: ") + TestSeam::recordedNotices().join(QStringLiteral(" | "));
+                return;
+            }
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            auto channel = std::make_shared<int>(0), type = std::make_shared<int>(0);
+            SavePlace p;
+            p.tag = "SetDeviceConfigByFunction";
+            p.refusal = QStringLiteral("Failed");
+            // A dialog a taken save closed is shown again, and reads again.
+            p.ready = [page, apply] {
+                if (!page->isVisible())
+                    page->show();
+                KestrinSim_WaitIdle(kWaitMs);
+                QCoreApplication::processEvents();
+                return QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs);
+            };
+            p.save = [&, apply, channel, type](int step) {
+                edit(step);
+                int beforeChannel = 0, beforeType = 0;
+                const QByteArray before = lastFunctionRecord(&beforeChannel, &beforeType);
+                QTest::mouseClick(apply, Qt::LeftButton);
+                const QByteArray now = lastFunctionRecord(channel.get(), type.get());
+                return now == before && *type == beforeType ? QByteArray() : now;
+            };
+            p.notHeld = [plate, channel, type](const QByteArray &sent) {
+                QByteArray held(kRoom, '\0');
+                KestrinSim_ReadFunctionRecord(plate, *channel, *type, held.data(), kRoom);
+                return changedBetween(sent, held, {});
+            };
+            lostFirstAnswer(p, refuseSecond, faults);
+            page->hide();
+        };
+        const auto tick = [](QAbstractButton *box) {
+            return [box](int) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, 6)); };
+        };
+        // What the plate camera holds is put back after the page.
+        const Holdings plateStart = place < 6 ? holdingsOf(plate) : Holdings{};
+        switch (place) {
+        case 0: {
+            CLPREntryExitSetWidget page;
+            page.initData(plate, 0);
+            platePage(&page, page.form()->toolButtonApply, [&page](int step) {
+                page.form()->lineEditCameraName->setText(QStringLiteral("Name%1").arg(step + 1));
+            });
+            break;
+        }
+        case 1: {
+            CLPRAutoConrolGateWidget page;
+            page.initData(plate, 0);
+            platePage(&page, page.form()->toolButtonApply, tick(page.form()->checkBoxEntryEnable));
+            break;
+        }
+        case 2: {
+            CLPRLedShowConfigWidget page;
+            page.initData(plate, 0);
+            platePage(&page, page.form()->toolButtonApply, tick(page.form()->checkBoxAudio));
+            break;
+        }
+        case 3: {
+            CLPRLedShowWidget page;
+            page.initData(plate, 0);
+            platePage(&page, page.form()->toolButtonApply, [&page](int step) {
+                page.form()->lineEditInterval->setText(QString::number(7 + step));
+            });
+            break;
+        }
+        case 4: {
+            CLprBlackWhiteListConfigWidget page;
+            page.initData(plate, 0);
+            // The white list's work mode, a different one each save.
+            platePage(&page, page.form()->toolButtonApply, [&page](int step) {
+                QAbstractButton *mode[] = {page.form()->radioButtonAlwaysWorkWhite,
+                                           page.form()->radioButtonOfflineWorkWhite,
+                                           page.form()->radioButtonCloseWhite};
+                QTest::mouseClick(mode[step], Qt::LeftButton, {}, QPoint(6, 6));
+            });
+            break;
+        }
+        case 5: {
+            // The dialog saves with OK; it closes once a save is taken and
+            // is shown again for the next.
+            CLPRPlateAreaSetDialog dialog;
+            dialog.initData(plate, 0);
+            QComboBox *province = dialog.form()->comboBoxProvinceName;
+            platePage(&dialog, dialog.form()->toolButtonOK, [province](int) {
+                province->setCurrentIndex((province->currentIndex() + 1) % province->count());
+            });
+            break;
+        }
+        case 6:
+            lostLightingAnswer(refuseSecond, faults);
+            break;
+        default: {
+            // The configuration window's pages of the recorder offering
+            // every function.
+            const long device = m_devices.value(QStringLiteral("Walk Recorder"));
+            const int id = place == 7   ? CapabilityRules::Func_System
+                           : place == 8 ? CapabilityRules::Func_AlarmOutput
+                                        : CapabilityRules::Func_Record;
+            CDeviceConfigWidget *window = config();
+            CConfigPageBase *page = nullptr;
+            const auto show = [&] {
+                page = nullptr;
+                QWidget *top = press(window, kById, id);
+                if (!top)
+                    return false;
+                QTabWidget *tabs = tabsOf(top);
+                page = tabs ? pageOfTab(tabs->widget(0)) : qobject_cast<CConfigPageBase *>(top);
+                return page && QTest::qWaitFor([&] { return !page->readPending(); }, kWaitMs) && settle(window)
+                    && page->canSave();
+            };
+            // The Record page is a channel's, the other two the device's.
+            const int channel = id == CapabilityRules::Func_Record ? 0 : -1;
+            if ((window->boundDevice() != device || window->boundChannel() != channel)
+                && !bindInTree(device, channel)) {
+                faults << QStringLiteral("the recorder could not be bound");
+                return;
+            }
+            const Holdings start = holdingsOf(device);
+            SavePlace p;
+            p.refusal = CGlobalLogic::parseError(kRefusal);
+            // Each save is made on the page as read: a save the window could
+            // not tell leaves it locked until it is read again.
+            p.ready = show;
+            p.save = [&](int) {
+                QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+                QWidget *top = window->stack()->currentWidget();
+                if (!page || !apply || !apply->isEnabled())
+                    return QByteArray();
+                // A page of choices only (the alarm outputs' modes): the
+                // first one not chosen.
+                if (changeOneValue(top).isEmpty()) {
+                    const QList<QRadioButton *> choices = top->findChildren<QRadioButton *>();
+                    const auto other = std::find_if(choices.cbegin(), choices.cend(), [](QRadioButton *b) {
+                        return b->isVisible() && b->isEnabled() && !b->isChecked();
+                    });
+                    if (other == choices.cend())
+                        return QByteArray();
+                    QTest::mouseClick(*other, Qt::LeftButton, {}, QPoint(6, 6));
+                }
+                QTest::mouseClick(apply, Qt::LeftButton);
+                return page->savePending() ? QByteArray(page->configBuffer(), page->configSize()) : QByteArray();
+            };
+            p.notHeld = [&](const QByteArray &sent) {
+                QByteArray held(sent.size(), '\0');
+                const int read = KestrinSim_ReadConfigRecord(device, window->boundChannel(), page->configType(),
+                                                             held.data(), int(held.size()));
+                if (read != 1)
+                    return QStringLiteral("not readable (%1)").arg(read);
+                return changedBetween(sent, held, movesByItself(page->configType()));
+            };
+            lostFirstAnswer(p, refuseSecond, faults);
+            settle(window);
+            window->onReturnMainPanel();
+            putBack(device, 0, start);
+            return;
+        }
+        }
+        if (place < 6)
+            putBack(plate, 1, plateStart);
+    }
+
+    // The lighting page's first channel panel: gear B, then OFF, then gear C.
+    void lostLightingAnswer(bool refuseSecond, QStringList &faults)
+    {
+        const long device = m_devices.value(QStringLiteral("Lighting Controller"));
+        QByteArray factory;
+        CBallastConfigWidget page;
+        if (!openLighting(page, device, &factory, faults))
+            return;
+        CBallastSetWidget *view = page.m_ballastSetWidget;
+        const auto quiet = [view] { return lightingQuiet(view); };
+        CBallastChannelSetWidget *channel = view->m_channelSet[0];
+        SavePlace p;
+        p.refusal = QStringLiteral("nRet=%1").arg(kRefusal);
+        p.ready = quiet;
+        p.save = [&](int step) {
+            QAbstractButton *button = step == 0 ? channel->ui.btnB : step == 1 ? channel->ui.btnOpen : channel->ui.btnC;
+            if (!button->isEnabled())
+                return QByteArray();
+            const auto before = lastWrite(device);
+            QTest::mouseClick(button, Qt::LeftButton);
+            const auto now = lastWrite(device);
+            return now != before && now.first == QLatin1String("SetDeviceConfig") ? now.second : QByteArray();
+        };
+        // The controller takes the channel a write names.
+        p.notHeld = [device](const QByteArray &sent) {
+            QByteArray held(int(sizeof(Kestrin_EBM_CfgAll)), '\0');
+            KestrinSim_ReadConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, held.data(), int(held.size()));
+            const int at = int(offsetof(Kestrin_EBM_CfgAll, vBallastCfg));
+            const int size = int(sizeof(Kestrin_EBM_Cfg));
+            return changedBetween(sent.mid(at, size), held.mid(at, size), {});
+        };
+        lostFirstAnswer(p, refuseSecond, faults);
+        quiet();
+        KestrinSim_SeedConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.constData(), int(factory.size()));
+        page.hide();
     }
 
 private slots:
@@ -2839,6 +3183,36 @@ private slots:
         else
             latePageOwnWrites(faults);
         qInfo("late answers: %lld ms for this row", qint64(clock.elapsed()));
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
+    }
+
+    // A lost answer spoils no later save: at each place the operator saves
+    // a record (five plate pages and the plate area dialog, the lighting
+    // channel panel, and the System, Alarm output and Record pages of the
+    // configuration window), the first save's answer never comes and is
+    // told as failed; the saves after it are each told their own result at
+    // once, and the device holds what it was told it took.
+    void lostAnswerSpoilsNoLaterSave_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("refuseSecond");
+        const char *const places[] = {"plate entry/exit page", "plate gate page", "plate LED screen page",
+                                      "plate LED show page",   "plate list work mode page", "plate area dialog",
+                                      "lighting channel panel", "System page",          "Alarm output page",
+                                      "Record page"};
+        for (int place = 0; place < int(std::size(places)); ++place)
+            for (const bool refuse : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                    QLatin1String(places[place]),
+                    refuse ? QStringLiteral("second refused") : QStringLiteral("both taken"))))
+                    << place << refuse;
+    }
+    void lostAnswerSpoilsNoLaterSave()
+    {
+        QFETCH(int, place);
+        QFETCH(bool, refuseSecond);
+        QStringList faults;
+        lostAnswerAt(place, refuseSecond, faults);
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 

@@ -12,11 +12,13 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSemaphore>
+#include <QThread>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <atomic>
 
 namespace tst_crecordsettings_cpp {
 
@@ -341,6 +343,46 @@ private slots:
         QVERIFY(storedPlan(5)->_bEnabled);
         // The held-back refresh ran at the end.
         QCOMPARE(m_page->currentWindow(), -1);
+    }
+
+    // The page comes back usable only once the run's outcome is told,
+    // however the worker and the GUI thread interleave: the worker is held
+    // right after it reports the page usable, until the GUI has shown it so.
+    void theOutcomeIsToldBeforeThePageComesBack_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("Apply") << false;
+        QTest::newRow("Restore Default") << true;
+    }
+    void theOutcomeIsToldBeforeThePageComesBack()
+    {
+        QFETCH(bool, restore);
+        makePage();
+        selectWindow(2);
+        m_page->enableBox()->setChecked(true);
+        QSemaphore shown;
+        std::atomic<bool> left{false}; // the worker is past the hold
+        const QMetaObject::Connection hold = connect(
+            m_page.get(), &CRecordSettings::enableAllWindows, m_page.get(),
+            [&shown, &left](bool enable) {
+                if (enable && QThread::currentThread() != qApp->thread()) {
+                    shown.tryAcquire(1, kWaitMs);
+                    left.store(true, std::memory_order_release);
+                }
+            },
+            Qt::DirectConnection);
+        UserTest::takeNotices();
+        if (restore)
+            TestSeam::queueQuestionAnswers({0});
+        QTest::mouseClick(restore ? m_page->defaultButton() : m_page->applyButton(), Qt::LeftButton);
+        const bool usable = QTest::qWaitFor([this] { return m_page->isEnabled(); }, kWaitMs);
+        const QStringList whenUsable = UserTest::takeNotices();
+        shown.release();
+        QVERIFY(waitIdle());
+        QVERIFY(QTest::qWaitFor([&left] { return left.load(std::memory_order_acquire); }, kWaitMs));
+        disconnect(hold);
+        QVERIFY(usable);
+        QVERIFY2(whenUsable.contains(QStringLiteral("Success!")), qPrintable(whenUsable.join(QStringLiteral(" | "))));
     }
 
     void volumeBoxesWrapAfterNine()
