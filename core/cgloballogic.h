@@ -437,6 +437,9 @@ signals:
     void closePlayBackRsp(int window);
     void playbackTimePos(long id, long pos, long time);
     void playbackStoped(bool stopped, long deviceId = 0, int channel = 0, int value = 0);
+    // A playback the library ended by itself (its device's connection went)
+    // or its device refused: the window and the failure code.
+    void playbackFailed(int window, int result);
     void playbackStateChanged();
     void playbackSlowedSpeed(int speed);
     void playbackFastedSpeed(int speed);

@@ -4,6 +4,7 @@
 // writers (which only queue a row) and never touch a widget.
 #include "cgloballogic.h"
 #include "core/answerbuffers.h"
+#include "core/globaldata.h"
 
 #include "core/liverequests.h"
 #include "core/localtext.h"
@@ -103,8 +104,21 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
             Qt::QueuedConnection);
         break;
     case DeviceControlEvent_StopTalk:
-        if (p3 >= 0)
+        if (p3 >= 0) {
             onUpdateTalkStatus(p1, p2, 0);
+            break;
+        }
+        // A talk the library ended (its device's connection went): the
+        // talk mark goes and the operator is told, on the GUI thread.  A
+        // stop of a talk no longer marked is not told.
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p2, p3] {
+                const CGlobalData *data = CGlobalData::Instance();
+                if (data->GetTalkingDeviceID() == p1 && data->GetTalkingDeviceChn() == p2)
+                    onOpenTalkFail(p1, p2, p3);
+            },
+            Qt::QueuedConnection);
         break;
     case DeviceControlEvent_Reboot:
         emit notifyRebootResult(p1, p3);
@@ -283,6 +297,10 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         break;
     case VideoWindowControlEvent_ChangeBtnState:
         emit playbackStoped(p3 != 0, p1, p2, int(d2));
+        // d1: the result the report came with; a stop with a failure was
+        // not asked for.
+        if (p3 != 0 && int(d1) <= 0 && int(d1) != -100)
+            emit playbackFailed(int(d2), int(d1));
         emit emitChangedPausedStyle(p3 == 0);
         updatePlaybackState(p1, p2, p3, int(d3));
         advancePlaybackLogState(int(d3));

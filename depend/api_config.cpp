@@ -31,17 +31,19 @@ QByteArray functionText(const char *text)
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfig(long lDeviceID, int nChannel, int nConfigType,
                                                            char *pBuffer, int nSize, int nAlarmType)
 {
-    KESTRIN_ENTER("GetDeviceConfig")
-    auto g = lib().lock();
-    return lib().config().get(int(lDeviceID), nChannel, nConfigType, pBuffer, nSize, nAlarmType);
+    return asyncEntry("GetDeviceConfig", [&] {
+        auto g = lib().lock();
+        return lib().config().get(int(lDeviceID), nChannel, nConfigType, pBuffer, nSize, nAlarmType);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfig(long lDeviceID, int nChannel, int nConfigType,
                                                            const char *pConfig, int nSize)
 {
-    KESTRIN_ENTER("SetDeviceConfig")
-    auto g = lib().lock();
-    return lib().config().set(int(lDeviceID), nChannel, nConfigType, pConfig, nSize);
+    return asyncEntry("SetDeviceConfig", [&] {
+        auto g = lib().lock();
+        return lib().config().set(int(lDeviceID), nChannel, nConfigType, pConfig, nSize);
+    });
 }
 
 KESTRIN_API uint32_t KESTRIN_CALL Kestrin_BindBuffer(char *pBuf, int nSize)
@@ -77,30 +79,33 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceConfigByFunction(long lDevi
                                                                      char *pParam, int nSubType, int nParam1,
                                                                      char *pParam1)
 {
-    KESTRIN_ENTER("GetDeviceConfigByFunction")
-    auto g = lib().lock();
-    return lib().config().getByFunction(int(lDeviceID), nChannel, nType, pParam, nSubType, nParam1,
-                                        functionText(pParam1));
+    return asyncEntry("GetDeviceConfigByFunction", [&] {
+        auto g = lib().lock();
+        return lib().config().getByFunction(int(lDeviceID), nChannel, nType, pParam, nSubType, nParam1,
+                                            functionText(pParam1));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetDeviceConfigByFunction(long lDeviceID, int nChannel, int nType,
                                                                      char *pParam, int nSubType, int nParam1,
                                                                      char *pParam1)
 {
-    KESTRIN_ENTER("SetDeviceConfigByFunction")
-    auto g = lib().lock();
-    return lib().config().setByFunction(int(lDeviceID), nChannel, nType, pParam, nSubType, nParam1,
-                                        functionText(pParam1));
+    return asyncEntry("SetDeviceConfigByFunction", [&] {
+        auto g = lib().lock();
+        return lib().config().setByFunction(int(lDeviceID), nChannel, nType, pParam, nSubType, nParam1,
+                                            functionText(pParam1));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValue(long lDeviceID, int nChannel,
                                                                              char *pEncodeConfig, int nChannelNum,
                                                                              int nEncodeType, int *pQualifyValue)
 {
-    KESTRIN_ENTER("GetDeviceEncodeConfigBitRateValue")
-    auto g = lib().lock();
-    return lib().config().bitRates(int(lDeviceID), nChannel,
-                                   {pEncodeConfig, nChannelNum, nEncodeType, pQualifyValue, false});
+    return asyncEntry("GetDeviceEncodeConfigBitRateValue", [&] {
+        auto g = lib().lock();
+        return lib().config().bitRates(int(lDeviceID), nChannel,
+                                       {pEncodeConfig, nChannelNum, nEncodeType, pQualifyValue, false});
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
@@ -108,73 +113,81 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDeviceEncodeConfigBitRateValueByF
     int *pQualifyValue)
 {
     Q_UNUSED(pFormat)
-    KESTRIN_ENTER("GetDeviceEncodeConfigBitRateValueByFrameChanged")
-    auto g = lib().lock();
-    return lib().config().bitRates(int(lDeviceID), nChannel,
-                                   {pEncodeConfig, nChannelNum, nEncodeType, pQualifyValue, true});
+    return asyncEntry("GetDeviceEncodeConfigBitRateValueByFrameChanged", [&] {
+        auto g = lib().lock();
+        return lib().config().bitRates(int(lDeviceID), nChannel,
+                                       {pEncodeConfig, nChannelNum, nEncodeType, pQualifyValue, true});
+    });
 }
 
 // ---- maintenance
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_RebootDevice(long lDeviceID)
 {
-    KESTRIN_ENTER("RebootDevice")
-    auto g = lib().lock();
-    return lib().maintenance().reboot(int(lDeviceID));
+    return asyncEntry("RebootDevice", [&] {
+        auto g = lib().lock();
+        return lib().maintenance().reboot(int(lDeviceID));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SycDeviceTime(long lDeviceID)
 {
-    KESTRIN_ENTER("SycDeviceTime")
-    auto g = lib().lock();
-    return lib().maintenance().syncTime(int(lDeviceID));
+    return asyncEntry("SycDeviceTime", [&] {
+        auto g = lib().lock();
+        return lib().maintenance().syncTime(int(lDeviceID));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDeviceUpgrade(long lDeviceID, char *pData, int nSize, int nType)
 {
-    KESTRIN_ENTER("StartDeviceUpgrade")
-    auto g = lib().lock();
-    return lib().maintenance().upgrade(int(lDeviceID), pData, nSize, nType);
+    return asyncEntry("StartDeviceUpgrade", [&] {
+        auto g = lib().lock();
+        return lib().maintenance().upgrade(int(lDeviceID), pData, nSize, nType);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDeviceBatchUpgrade(char *szFileName, int nSize, long *pDeviceIDs,
                                                                    int nDeviceNum)
 {
-    KESTRIN_ENTER("StartDeviceBatchUpgrade")
-    if (!szFileName || nSize <= 0 || !pDeviceIDs || nDeviceNum <= 0)
-        return Result::InvalidParam;
-    QList<int> devices;
-    for (int i = 0; i < nDeviceNum; ++i)
-        devices << int(pDeviceIDs[i]);
-    auto g = lib().lock();
-    return lib().maintenance().batchUpgrade(QByteArray(szFileName, qstrnlen(szFileName, size_t(nSize))), devices);
+    return asyncEntry("StartDeviceBatchUpgrade", [&] {
+        if (!szFileName || nSize <= 0 || !pDeviceIDs || nDeviceNum <= 0)
+            return Result::InvalidParam;
+        QList<int> devices;
+        for (int i = 0; i < nDeviceNum; ++i)
+            devices << int(pDeviceIDs[i]);
+        auto g = lib().lock();
+        return lib().maintenance().batchUpgrade(QByteArray(szFileName, qstrnlen(szFileName, size_t(nSize))), devices);
+    });
 }
 
 // ---- device logs
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_ClearDevLog(const char *szDeviceName)
 {
-    KESTRIN_ENTER("ClearDevLog")
-    auto g = lib().lock();
-    return lib().deviceLog().clear(textArg(szDeviceName));
+    return asyncEntry("ClearDevLog", [&] {
+        auto g = lib().lock();
+        return lib().deviceLog().clear(textArg(szDeviceName));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_QueryDeviceLogInfo(QString strDeviceName, int nChannel, int nType,
                                                               int64_t tBegin, int64_t tEnd, int nSearchType)
 {
-    KESTRIN_ENTER("QueryDeviceLogInfo")
-    auto g = lib().lock();
-    return lib().deviceLog().query(LocalText::toLocal8(strDeviceName), nChannel, nType, tBegin, tEnd, nSearchType);
+    return asyncEntry("QueryDeviceLogInfo", [&] {
+        auto g = lib().lock();
+        return lib().deviceLog().query(LocalText::toLocal8(strDeviceName), nChannel, nType, tBegin, tEnd, nSearchType);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_ExportDeviceLogInfo(QString strDeviceName, int nChannel, int nType,
                                                                int64_t tBegin, int64_t tEnd,
                                                                fKestrinLogExportCallback cbExport, void *pUser)
 {
-    KESTRIN_ENTER("ExportDeviceLogInfo")
-    auto g = lib().lock();
-    return lib().deviceLog().exportLog(LocalText::toLocal8(strDeviceName), nChannel, nType, tBegin, tEnd, cbExport,
-                                       pUser);
+    return asyncEntry("ExportDeviceLogInfo", [&] {
+        auto g = lib().lock();
+        return lib().deviceLog().exportLog(LocalText::toLocal8(strDeviceName), nChannel, nType, tBegin, tEnd, cbExport,
+                                           pUser);
+    });
 }
 
 // ---- client-side alarm settings
@@ -273,25 +286,28 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_ModifyIPWithoutLogin(const char *szK
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SearchWifiDevices(long lDeviceID, int nChannel, char *pBuffer)
 {
-    KESTRIN_ENTER("SearchWifiDevices")
-    auto g = lib().lock();
-    return lib().devices().searchWifi(int(lDeviceID), nChannel, pBuffer);
+    return asyncEntry("SearchWifiDevices", [&] {
+        auto g = lib().lock();
+        return lib().devices().searchWifi(int(lDeviceID), nChannel, pBuffer);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetAutoGetAddress(long lDeviceID, char *pBuffer)
 {
-    KESTRIN_ENTER("GetAutoGetAddress")
-    auto g = lib().lock();
-    return lib().devices().autoAddress(int(lDeviceID), pBuffer);
+    return asyncEntry("GetAutoGetAddress", [&] {
+        auto g = lib().lock();
+        return lib().devices().autoAddress(int(lDeviceID), pBuffer);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_ModifyDeviceIP(long lDeviceID, tagKestrin_AddrConfig *pConfig)
 {
-    KESTRIN_ENTER("ModifyDeviceIP")
-    if (!pConfig)
-        return Result::InvalidParam;
-    auto g = lib().lock();
-    return lib().devices().modifyAddress(int(lDeviceID), *pConfig);
+    return asyncEntry("ModifyDeviceIP", [&] {
+        if (!pConfig)
+            return Result::InvalidParam;
+        auto g = lib().lock();
+        return lib().devices().modifyAddress(int(lDeviceID), *pConfig);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_TestIP(const char *szHost)

@@ -252,21 +252,24 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetLanDeviceInfo(QString strKey, Kes
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetOemDeviceStatusInfo(long lDeviceID)
 {
-    KESTRIN_ENTER("GetOemDeviceStatusInfo")
-    auto g = lib().lock();
-    return lib().devices().oemStatus(int(lDeviceID));
+    return asyncEntry("GetOemDeviceStatusInfo", [&] {
+        auto g = lib().lock();
+        return lib().devices().oemStatus(int(lDeviceID));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetChannelName(long lDeviceID, char *pBuffer)
 {
-    KESTRIN_ENTER("GetChannelName")
-    auto g = lib().lock();
-    return lib().devices().channelNames(int(lDeviceID), pBuffer);
+    return asyncEntry("GetChannelName", [&] {
+        auto g = lib().lock();
+        return lib().devices().channelNames(int(lDeviceID), pBuffer);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDecoderStatus(long lDeviceID, char *pBuffer)
 {
-    KESTRIN_ENTER("GetDecoderStatus")
-    auto g = lib().lock();
-    return lib().devices().decoderStatus(int(lDeviceID), pBuffer);
+    return asyncEntry("GetDecoderStatus", [&] {
+        auto g = lib().lock();
+        return lib().devices().decoderStatus(int(lDeviceID), pBuffer);
+    });
 }

@@ -35,16 +35,18 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetColorInfo(int nWndNo, tagKestrin_
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SendPTZCommand(int nWndNo, int nCommand, int nStep, int nParam)
 {
-    KESTRIN_ENTER("SendPTZCommand")
-    auto g = lib().lock();
-    return lib().live().ptzByWindow(nWndNo, nCommand, nStep, nParam);
+    return asyncEntry("SendPTZCommand", [&] {
+        auto g = lib().lock();
+        return lib().live().ptzByWindow(nWndNo, nCommand, nStep, nParam);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SendPTZCtrl(long lDeviceID, int nChannel, int nCommand, int nParam, int nStep)
 {
-    KESTRIN_ENTER("SendPTZCtrl")
-    auto g = lib().lock();
-    return lib().live().ptz(int(lDeviceID), nChannel, nCommand, nParam, nStep);
+    return asyncEntry("SendPTZCtrl", [&] {
+        auto g = lib().lock();
+        return lib().live().ptz(int(lDeviceID), nChannel, nCommand, nParam, nStep);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetFishEyeMode(long lDeviceID, int nChannel, int nMode)
@@ -56,17 +58,19 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_SetFishEyeMode(long lDeviceID, int n
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_CaptureByWnd(int nWndNo, int nFormat, const char *szPath)
 {
-    KESTRIN_ENTER("CaptureByWnd")
-    auto g = lib().lock();
-    return lib().live().captureByWindow(nWndNo, nFormat, textArg(szPath));
+    return asyncEntry("CaptureByWnd", [&] {
+        auto g = lib().lock();
+        return lib().live().captureByWindow(nWndNo, nFormat, textArg(szPath));
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_CaptureByChannel(long lDeviceID, int nChannel, int nFormat, const char *szPath,
                                                             int nKind)
 {
-    KESTRIN_ENTER("CaptureByChannel")
-    auto g = lib().lock();
-    return lib().live().captureByChannel(int(lDeviceID), nChannel, nFormat, textArg(szPath), nKind);
+    return asyncEntry("CaptureByChannel", [&] {
+        auto g = lib().lock();
+        return lib().live().captureByChannel(int(lDeviceID), nChannel, nFormat, textArg(szPath), nKind);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_OpenSound(int nWndNo)
@@ -92,16 +96,18 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_isSounding(int nWndNo)
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartTalk(long lDeviceID, int nChannel)
 {
-    KESTRIN_ENTER("StartTalk")
-    auto g = lib().lock();
-    return lib().live().startTalk(int(lDeviceID), nChannel);
+    return asyncEntry("StartTalk", [&] {
+        auto g = lib().lock();
+        return lib().live().startTalk(int(lDeviceID), nChannel);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopTalk(long lDeviceID, int nChannel)
 {
-    KESTRIN_ENTER("StopTalk")
-    auto g = lib().lock();
-    return lib().live().stopTalk(int(lDeviceID), nChannel);
+    return asyncEntry("StopTalk", [&] {
+        auto g = lib().lock();
+        return lib().live().stopTalk(int(lDeviceID), nChannel);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_OpenTalk(int nPort, bool bOpen)

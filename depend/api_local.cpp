@@ -80,9 +80,9 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveViewProject(int nID)
         return Result::InvalidParam;
     // The program logs the removal from the record this names.
     const char *kept = lib().bus().keepBuffer(QByteArray(reinterpret_cast<const char *>(&removed), sizeof removed));
-    lib().bus().send("RemoveViewProject", 0,
-                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetRemoveViewLogInfo, 0, 0, nID,
-                              intptr_t(kept)}});
+    lib().bus().notify("RemoveViewProject", 0,
+                       {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetRemoveViewLogInfo, 0, 0, nID,
+                                intptr_t(kept)}});
     return Result::Success;
 }
 

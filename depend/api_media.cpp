@@ -102,9 +102,10 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_QureyLocalRecordByWnd(int nWndNo, in
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_QueryDeviceRecord(long lDeviceID, int nChannel, int64_t tBegin, int64_t tEnd,
                                                              int nType, int nSearchNum, int nStreamType)
 {
-    KESTRIN_ENTER("QueryDeviceRecord")
-    auto g = lib().lock();
-    return lib().playback().queryDevice(int(lDeviceID), nChannel, tBegin, tEnd, nType, nSearchNum, nStreamType);
+    return asyncEntry("QueryDeviceRecord", [&] {
+        auto g = lib().lock();
+        return lib().playback().queryDevice(int(lDeviceID), nChannel, tBegin, tEnd, nType, nSearchNum, nStreamType);
+    });
 }
 
 // ---- playback
@@ -112,21 +113,23 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_QueryDeviceRecord(long lDeviceID, in
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_PlaybackByFile(int nWndNo, tagKestrin_RecordInfo *pRecords, int nCount,
                                                           int64_t tSeek, fKestrinPlayEndCallBack cbPos, void *pUser)
 {
-    KESTRIN_ENTER("PlaybackByFile")
-    if (nCount > kMaxRecords)
-        return Result::InvalidParam;
-    auto g = lib().lock();
-    return lib().playback().playFiles(nWndNo, pRecords, nCount, tSeek, cbPos, pUser);
+    return asyncEntry("PlaybackByFile", [&] {
+        if (nCount > kMaxRecords)
+            return Result::InvalidParam;
+        auto g = lib().lock();
+        return lib().playback().playFiles(nWndNo, pRecords, nCount, tSeek, cbPos, pUser);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_PlaybackByTime(int nWndNo, tagKestrin_TimeRecordInfo *pRanges, int nCount,
                                                           int64_t tSeek, fKestrinPlayEndCallBack cbPos, void *pUser)
 {
-    KESTRIN_ENTER("PlaybackByTime")
-    if (nCount > kMaxRecords)
-        return Result::InvalidParam;
-    auto g = lib().lock();
-    return lib().playback().playRanges(nWndNo, pRanges, nCount, tSeek, cbPos, pUser);
+    return asyncEntry("PlaybackByTime", [&] {
+        if (nCount > kMaxRecords)
+            return Result::InvalidParam;
+        auto g = lib().lock();
+        return lib().playback().playRanges(nWndNo, pRanges, nCount, tSeek, cbPos, pUser);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopPlayback(int nWndNo)
@@ -215,11 +218,12 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartDownloadRecordFile(tagKestrin_R
     // Progress travels as messages; the position callback belongs to playback.
     Q_UNUSED(cbPos)
     Q_UNUSED(pUser)
-    KESTRIN_ENTER("StartDownloadRecordFile")
-    if (!pRecord)
-        return Result::InvalidParam;
-    auto g = lib().lock();
-    return lib().playback().downloadFile(*pRecord);
+    return asyncEntry("StartDownloadRecordFile", [&] {
+        if (!pRecord)
+            return Result::InvalidParam;
+        auto g = lib().lock();
+        return lib().playback().downloadFile(*pRecord);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_DownloadByTime(tagKestrin_TimeRecordInfo *pRange,
@@ -227,11 +231,12 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_DownloadByTime(tagKestrin_TimeRecord
 {
     Q_UNUSED(cbPos)
     Q_UNUSED(pUser)
-    KESTRIN_ENTER("DownloadByTime")
-    if (!pRange)
-        return Result::InvalidParam;
-    auto g = lib().lock();
-    return lib().playback().downloadRange(*pRange);
+    return asyncEntry("DownloadByTime", [&] {
+        if (!pRange)
+            return Result::InvalidParam;
+        auto g = lib().lock();
+        return lib().playback().downloadRange(*pRange);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopDownloadRecordFile(int nDownloadID)
@@ -265,10 +270,11 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetDownloadPath(char *szPath, int nS
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_ChangedRecordFormatFromH264ToAVI(const char *szSource, const char *szTarget,
                                                                             int nSource)
 {
-    KESTRIN_ENTER("ChangedRecordFormatFromH264ToAVI")
-    auto g = lib().lock();
-    return lib().playback().convert(LocalText::fromLocal8(textArg(szSource)), LocalText::fromLocal8(textArg(szTarget)),
-                                    nSource);
+    return asyncEntry("ChangedRecordFormatFromH264ToAVI", [&] {
+        auto g = lib().lock();
+        return lib().playback().convert(LocalText::fromLocal8(textArg(szSource)),
+                                        LocalText::fromLocal8(textArg(szTarget)), nSource);
+    });
 }
 
 // ---- alarm recording

@@ -18,9 +18,10 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_StartPreview(long lDeviceID, int nWn
                                                         bool bBatch)
 {
     Q_UNUSED(bBatch)
-    KESTRIN_ENTER("StartPreview")
-    auto g = lib().lock();
-    return lib().preview().start(int(lDeviceID), nWndNo, nChannel, nStream);
+    return asyncEntry("StartPreview", [&] {
+        auto g = lib().lock();
+        return lib().preview().start(int(lDeviceID), nWndNo, nChannel, nStream);
+    });
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_StopPreview(long lDeviceID, int nChannel)

@@ -269,6 +269,10 @@ enum tagKestrin_VideoWindowControlEvent {
     VideoWindowControlEvent_ConverFinish = 26,
     VideoWindowControlEvent_ChangedPlayProportion = 27,
 };
+// A playback's play/stop report (event 15: p3 0 playing, else stopped)
+// carries in d1 the result it came with: 1 for a start or stop asked for, a
+// failure code for a playback the device refused or the library ended (its
+// device's connection went).
 
 enum tagKestrin_DeviceRemoteConfigEvent {
     DeviceRemoteConfig_GetConfig = 0,

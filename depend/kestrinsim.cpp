@@ -5,6 +5,7 @@
 
 #include "apicommon.h"
 #include "localtext.h"
+#include "simulator/asynccalls.h"
 #include "simulator/configdefaults.h"
 #include "simulator/channels/encodebitrates.h"
 #include "simulator/configtypes.h"
@@ -17,7 +18,6 @@
 #include "simulator/results.h"
 #include "simulator/secrets.h"
 #include "simulator/storewriter.h"
-#include "simulator/writerefusals.h"
 
 #include <QFile>
 #include <cstring>
@@ -127,7 +127,49 @@ KESTRIN_API int KestrinSim_RefuseWritesAfter(const char *szTag, int nAnswers, in
 {
     if (!szTag)
         return Result::InvalidParam;
-    KestrinSim::WriteRefusals::set(szTag, nAnswers, nCode);
+    lib().faults().refuseAnswers(szTag, nAnswers, nCode, nCode == 0 ? 0 : -1);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_RefuseAnswers(const char *szTag, int nCode, int nTimes)
+{
+    if (!szTag || !AsyncCalls::find(szTag) || AsyncCalls::taken(nCode))
+        return Result::InvalidParam;
+    lib().faults().refuseAnswers(szTag, 0, nCode, nTimes);
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_AsyncEntryPoints(char *szNames, int nSize)
+{
+    const QByteArray names = AsyncCalls::names();
+    if (szNames && nSize > 0) {
+        const int n = qMin(int(names.size()), nSize - 1);
+        std::memcpy(szNames, names.constData(), size_t(n));
+        szNames[n] = '\0';
+    }
+    return int(names.size());
+}
+
+KESTRIN_API int KestrinSim_GetEntryFates(const char *szFunction, KestrinSimEntryFates *pFates)
+{
+    AsyncCalls::Counts c;
+    if (!szFunction || !pFates || !AsyncCalls::counts(szFunction, &c))
+        return Result::InvalidParam;
+    using AsyncCalls::Fate;
+    *pFates = KestrinSimEntryFates{c.called,
+                                   c.fates[int(Fate::Answered)],
+                                   c.fates[int(Fate::RefusedNegative)],
+                                   c.fates[int(Fate::RefusedZero)],
+                                   c.fates[int(Fate::RefusedInAnswer)],
+                                   c.fates[int(Fate::Kept)],
+                                   c.fates[int(Fate::Late)],
+                                   0};
+    return Result::Success;
+}
+
+KESTRIN_API int KestrinSim_ClearEntryFates()
+{
+    AsyncCalls::clearCounts();
     return Result::Success;
 }
 
@@ -289,7 +331,7 @@ KESTRIN_API int KestrinSim_InjectMessage(int nType, int nEvent, int p1, int p2, 
         return Result::InvalidParam;
     const intptr_t d1 =
         data ? intptr_t(lib().bus().keepBuffer(QByteArray(static_cast<const char *>(data), dataSize))) : dataSize;
-    lib().bus().send("Inject", p1, {Message{nType, nEvent, p1, p2, p3, d1, d2, d3}});
+    lib().bus().notify("Inject", p1, {Message{nType, nEvent, p1, p2, p3, d1, d2, d3}});
     return Result::Success;
 }
 
@@ -599,7 +641,6 @@ KESTRIN_API int KestrinSim_Reset()
     // What the world made so far is on disk before it changes.
     StoreWriter::flushAll();
     KestrinSim::EncodeBitRates::clear();
-    KestrinSim::WriteRefusals::clear();
     lib().resetWorld();
     Secrets::useKeyring(Keyring::Kind::Default);
     {

@@ -5,11 +5,17 @@
 // resources/simulator/catalogue.txt): one [section] per device with
 // "key = value" lines.  A device is known by its address and port.
 //
-// Answer tags name what an answer belongs to, for delays and drops: the
-// function name without its "Kestrin_Client_" prefix ("StartPreview",
-// "GetChannelName", ...) for the answer of a call, "Connect" for every
-// device connect answer (after an add, a login, a reconnect or at user
-// login), "Disconnect" for connection losses and "Alarm" for alarms.
+// Answer tags name what an answer belongs to, for delays, drops and
+// refusals: the function name without its "Kestrin_Client_" prefix
+// ("StartPreview", "GetChannelName", ...) for the answer of a call of an
+// asynchronous entry point (KestrinSim_AsyncEntryPoints), "Connect" for
+// every device connect answer (after an add, a login, a reconnect or at user
+// login), "Disconnect" for connection losses (with what they end: a
+// playback, a talk), "Alarm" for alarms and "Tour" for the streams a tour
+// opens.  What a call done at once tells besides its result (a pause, a
+// stop, an edit) carries the call's name too.  The reports of one device's
+// upgrade in a batch carry "StartDeviceUpgrade"; the end of the run, and
+// the report of a device it could not reach, "StartDeviceBatchUpgrade".
 #pragma once
 
 #include "kestrinclient.h"
@@ -34,7 +40,8 @@ KESTRIN_API int KestrinSim_GetKeyFile(char *szPath, int nSize);
 KESTRIN_API int KestrinSim_LoadCatalogue(const char *szPath);
 // Adds devices given as catalogue text; returns the number added.
 KESTRIN_API int KestrinSim_AddDevices(const char *szCatalogueText);
-// Takes a simulated device away; logged-in devices lose their connection.
+// Takes a simulated device away; logged-in devices lose their connection
+// (see KestrinSim_CutConnection).
 KESTRIN_API int KestrinSim_RemoveDevice(const char *szAddress, int nPort);
 KESTRIN_API int KestrinSim_ClearDevices();
 
@@ -53,8 +60,60 @@ KESTRIN_API int KestrinSim_DropAnswers(const char *szTag, int nCount);
 // and stores nothing, as a device that turned them down would; nCode 0
 // clears.  A write's result is made when its answer is sent, so the writes
 // refused are those answered after the ones let through, whenever they were
-// sent.  Cleared by KestrinSim_Reset.
+// sent.  Works for any tag as KestrinSim_RefuseAnswers does.  Cleared by
+// KestrinSim_Reset.
 KESTRIN_API int KestrinSim_RefuseWritesAfter(const char *szTag, int nAnswers, int nCode);
+// The next nTimes answers with this tag (an asynchronous entry point's name;
+// nTimes -1: every one until cleared, 0 clears) carry nCode, a failure (0
+// or below, not -100), as their result, as from a device that turned the
+// request down: it does nothing and stores nothing.  The code goes where the
+// answer keeps its result (p3 of a device event, the result word of a
+// configuration answer, a download's end state, the stop report's d1 of a
+// playback); answers without one fail as they can (a capture names no
+// picture, a bit-rate answer carries no list and the code in d3).  A
+// refused record search ends with the code in place of its end mark, a
+// device log page with one report carrying the code and no entry, a log
+// export with the code as its count and then its end (-200), an upgrade
+// with one failed report carrying the code, a batch upgrade with its end
+// report so.  A call's refusal is taken when the device acts on it and
+// holds for all its answers.  Shares the tag's setting with
+// KestrinSim_RefuseWritesAfter (the later call wins).  -1 for a tag that is
+// no asynchronous entry point or a code that is a success.  Cleared by
+// KestrinSim_Reset.
+KESTRIN_API int KestrinSim_RefuseAnswers(const char *szTag, int nCode, int nTimes);
+
+// The library's asynchronous entry points: the functions whose outcome
+// comes after the call returned, through the message callback or a
+// per-purpose callback.  Names without the prefix, one a line.  Copies at
+// most nSize - 1 bytes and a terminating zero; returns the whole length.
+KESTRIN_API int KestrinSim_AsyncEntryPoints(char *szNames, int nSize);
+
+// Which end the calls of an asynchronous entry point met since the counts
+// were last cleared.  Every call counts in `called` and in at most one
+// other field: refused at once by its immediate result (below 0, or 0, a
+// forced result too), or by its final answer (the end of a search, a
+// download or an upgrade; the call's one answer else): answered with a
+// success, refused in its answer, kept (the answer dropped by
+// KestrinSim_DropAnswers) or late (delayed by KestrinSim_SetAnswerDelay and
+// sent, whatever it carried).  A call still waiting for its answer, or one
+// whose answer was ended otherwise (a download stopped), counts only as
+// called.  Counted for the whole run: KestrinSim_Reset keeps them (a walk
+// that resets the world between its steps keeps its tally);
+// KestrinSim_ClearEntryFates clears them.  -1 for a name that is no
+// asynchronous entry point.
+struct KestrinSimEntryFates {
+    int32_t called;
+    int32_t answered;
+    int32_t refusedNegative;
+    int32_t refusedZero;
+    int32_t refusedInAnswer;
+    int32_t kept;
+    int32_t late;
+    int32_t reserved;
+};
+KESTRIN_API int KestrinSim_GetEntryFates(const char *szFunction, KestrinSimEntryFates *pFates);
+KESTRIN_API int KestrinSim_ClearEntryFates();
+
 // Time a device takes to answer anything, 20 ms by default.
 KESTRIN_API int KestrinSim_SetLatency(int nMs);
 // Rounds of the slow hash of the local users' passwords made from now on
@@ -83,6 +142,12 @@ KESTRIN_API int KestrinSim_SetSearchWait(int nMs);
 
 // Cuts or restores the network path to a simulated device.  Devices logged in
 // to it lose their connection; after a restore they log in again by themselves.
+// A lost connection ends what it carried, as a real device's does (so does
+// any other drop: a logout, a reboot, a changed address): each playback from
+// the device stops with its stop report (class 3 event 15, p3 1) carrying
+// the result -3 in d1, then its close (event 9); a talk to it ends with its
+// stop (class 1 event 6) carrying -3 in p3.  Live streams close as before
+// and come back with the device.
 KESTRIN_API int KestrinSim_CutConnection(const char *szAddress, int nPort);
 KESTRIN_API int KestrinSim_RestoreConnection(const char *szAddress, int nPort);
 

@@ -197,6 +197,7 @@ void CPlaybackWidget::connectParts()
     connect(this, &CPlaybackWidget::emitChangeWindowMode, display, &CDisplayWidget::changeWindowMode);
 
     connect(gateway, &CGlobalLogic::playbackStoped, this, &CPlaybackWidget::onStoped);
+    connect(gateway, &CGlobalLogic::playbackFailed, this, &CPlaybackWidget::onPlaybackFailed);
     connect(gateway, &CGlobalLogic::emitChangedStopedStyle, bar, &CPlaybackToolBtnPanel::emitChangedStopedStyle);
     connect(gateway, &CGlobalLogic::emitChangedPausedStyle, bar, &CPlaybackToolBtnPanel::emitChangedPausedStyle);
     connect(gateway, &CGlobalLogic::playbackSlowedSpeed, bar, &CPlaybackToolBtnPanel::onSlowedSpeed);
@@ -576,6 +577,18 @@ void CPlaybackWidget::onStoped(bool stopped, long deviceId, int channel, int win
     // The report names the pane that opened; by now the active pane may have
     // moved on.
     _displayWidget->onOpenVideo(window, long(channel) << kChannelShift | deviceId);
+}
+
+// A playback of one of the page's panes that ended without being asked to
+// (its device's connection went) or was refused: the stop report has closed
+// the pane like any stop; the operator hears why.
+void CPlaybackWidget::onPlaybackFailed(int window, int result)
+{
+    if (window < _nBaseWindowNo || window >= _nBaseWindowNo + kPanes)
+        return;
+    if (window == _nActiveWindowNo)
+        _playProgress->setValue(0);
+    FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
 }
 
 // ---------------------------------------------------------------------------

@@ -106,6 +106,7 @@ public slots:
     void onPlayTimeChanged(long window, long position, long time);
     void onSeek(int timet);
     void onStoped(bool stopped, long deviceId, int channel, int window);
+    void onPlaybackFailed(int window, int result);
     void onToggleSearchPannelSource(int index);
     void onToggleRecordPannel(bool visible);
     void onToggleRecordPanelType(int type);

@@ -15,7 +15,6 @@
 #include "channels/netsearch.h"
 #include "storage/storagerecords.h"
 #include "storage/aiboxstatus.h"
-#include "writerefusals.h"
 #include "records/lprlists.h"
 #include "records/platedetect.h"
 
@@ -316,62 +315,56 @@ int ConfigService::get(int device, int channel, int type, char *buffer, int size
                                   .arg(alarmType)
                                   .arg(size)
                                   .toLatin1());
-    m_lib.bus().run("GetDeviceConfig", device, [this, device, channel, type, buffer, size, alarmType] {
+    m_lib.bus().runAnswer(device, [this, device, channel, type, buffer, size, alarmType](std::optional<int> refusal) {
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, device, channel, type,
                        intptr_t(buffer), size, Result::Success};
-        {
-            auto guard = m_lib.lock();
-            const SimDevice *sim = m_lib.devices().simFor(device);
-            if (!m_lib.initialized())
-                return;
-            const int forced = resultFor(type, false);
-            if (!sim) {
-                answer.d3 = Result::Offline;
-            } else if (forced <= 0) {
-                answer.d3 = forced; // the buffer keeps what it held
-            } else if (type == kJsonByName) {
-                auto *request = reinterpret_cast<DeviceJsonConfigRequest *>(buffer);
-                const QByteArray name = LocalText::readFieldBytes(request->szName, sizeof request->szName);
-                const QByteArray reply = jsonReply(device, *sim, name);
-                const auto forced = m_jsonForced.constFind(name);
-                if (forced != m_jsonForced.constEnd() && forced->raw && request->pOutBuf && request->nOutLen > 0) {
-                    // A device that sends what it likes, as far as it fits,
-                    // without a terminator when it fills the buffer.
-                    const int n = int(qMin<qsizetype>(forced->text.size(), request->nOutLen));
-                    std::memcpy(request->pOutBuf, forced->text.constData(), size_t(n));
-                    if (n < request->nOutLen)
-                        request->pOutBuf[n] = '\0';
-                } else if (!request->pOutBuf || request->nOutLen <= reply.size()) {
-                    answer.d3 = Result::InvalidParam;
-                } else {
-                    std::memcpy(request->pOutBuf, reply.constData(), size_t(reply.size()));
-                    request->pOutBuf[reply.size()] = '\0';
-                }
-            } else if (type == DeviceConfig_ImportAndExportDeviceConfig || type == DeviceConfig_IPC_LOG_EXPORT
-                       || type == DeviceConfig_ExportDeviceConfig) {
-                answer.d3 = MaintenanceRecords::answerRead(type, *sim, channel, m_importedConfig.value(device), buffer);
-            } else if (type == DeviceConfig_DigitalChannel_SearchDevice) {
-                int answered = size;
-                const int found = NetSearch::answer(m_lib, *sim, alarmType, buffer, size, &answered);
-                answer.d2 = answered;
-                answer.d3 = found > 0 ? forced : found;
+        auto guard = m_lib.lock();
+        const SimDevice *sim = m_lib.devices().simFor(device);
+        if (!m_lib.initialized())
+            return Messages{};
+        const int forced = refusal.value_or(resultFor(type, false));
+        if (!sim) {
+            answer.d3 = Result::Offline;
+        } else if (forced <= 0) {
+            answer.d3 = forced; // the buffer keeps what it held
+        } else if (type == kJsonByName) {
+            auto *request = reinterpret_cast<DeviceJsonConfigRequest *>(buffer);
+            const QByteArray name = LocalText::readFieldBytes(request->szName, sizeof request->szName);
+            const QByteArray reply = jsonReply(device, *sim, name);
+            const auto forced = m_jsonForced.constFind(name);
+            if (forced != m_jsonForced.constEnd() && forced->raw && request->pOutBuf && request->nOutLen > 0) {
+                // A device that sends what it likes, as far as it fits,
+                // without a terminator when it fills the buffer.
+                const int n = int(qMin<qsizetype>(forced->text.size(), request->nOutLen));
+                std::memcpy(request->pOutBuf, forced->text.constData(), size_t(n));
+                if (n < request->nOutLen)
+                    request->pOutBuf[n] = '\0';
+            } else if (!request->pOutBuf || request->nOutLen <= reply.size()) {
+                answer.d3 = Result::InvalidParam;
             } else {
-                // The whole record, exactly the type's size, before the answer.
-                const QByteArray record = current(keyOf(device, channel, type), size, sim);
-                std::memcpy(buffer, record.constData(), size_t(size));
-                answer.d3 = forced;
+                std::memcpy(request->pOutBuf, reply.constData(), size_t(reply.size()));
+                request->pOutBuf[reply.size()] = '\0';
             }
-            // The encoding record comes with the rates its streams qualify for.
-            if (type == DeviceConfig_EncodeConfig && answer.d3 > 0) {
-                Messages all{answer};
-                for (const Message &m : qualifiedRates(device, channel, buffer))
-                    all.push_back(m);
-                guard.unlock();
-                m_lib.bus().deliver(all);
-                return;
-            }
+        } else if (type == DeviceConfig_ImportAndExportDeviceConfig || type == DeviceConfig_IPC_LOG_EXPORT
+                   || type == DeviceConfig_ExportDeviceConfig) {
+            answer.d3 = MaintenanceRecords::answerRead(type, *sim, channel, m_importedConfig.value(device), buffer);
+        } else if (type == DeviceConfig_DigitalChannel_SearchDevice) {
+            int answered = size;
+            const int found = NetSearch::answer(m_lib, *sim, alarmType, buffer, size, &answered);
+            answer.d2 = answered;
+            answer.d3 = found > 0 ? forced : found;
+        } else {
+            // The whole record, exactly the type's size, before the answer.
+            const QByteArray record = current(keyOf(device, channel, type), size, sim);
+            std::memcpy(buffer, record.constData(), size_t(size));
+            answer.d3 = forced;
         }
-        m_lib.bus().deliver({answer});
+        // The encoding record comes with the rates its streams qualify for.
+        Messages all{answer};
+        if (type == DeviceConfig_EncodeConfig && answer.d3 > 0)
+            for (const Message &m : qualifiedRates(device, channel, buffer))
+                all.push_back(m);
+        return all;
     });
     return Result::Success;
 }
@@ -396,13 +389,12 @@ int ConfigService::set(int device, int channel, int type, const char *record, in
             jsonText = QByteArray(request->pInData, qstrnlen(request->pInData, size_t(request->nInLen)));
     }
     m_lib.faults().recordSent(device, "SetDeviceConfig", copy);
-    m_lib.bus().sendLater("SetDeviceConfig", device, [this, device, channel, type, record, size, copy, jsonName, jsonText,
-                                                      voice, voiceRead] {
+    m_lib.bus().answerLater(device, [this, device, channel, type, record, size, copy, jsonName, jsonText, voice,
+                                     voiceRead](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         int result = Result::Success;
         const SimDevice *sim = m_lib.devices().simFor(device);
-        const int refusal = WriteRefusals::take("SetDeviceConfig");
-        const int forced = refusal != 0 ? refusal : resultFor(type, true);
+        const int forced = refusal.value_or(resultFor(type, true));
         if (!sim)
             result = Result::Offline;
         else if (forced <= 0 && forced != kSaveTakesEffectAfterReboot)
@@ -639,13 +631,15 @@ int ConfigService::getByFunction(int device, int channel, int type, char *param,
     const bool list = type == DeviceConfigByFunction_LPRBlackWhiteList;
     const QByteArray condition = list && param ? QByteArray(param, int(sizeof(tagKestrin_LprBlackWhiteList))) : QByteArray();
     const QString path = LocalText::fromLocal8(text);
-    m_lib.bus().sendLater("GetDeviceConfigByFunction", device,
-                          [this, device, channel, type, param, subType, list, condition, path] {
+    m_lib.bus().answerLater(device, [this, device, channel, type, param, subType, list, condition,
+                                     path](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         const SimDevice *sim = m_lib.devices().simFor(device);
         int result = Result::Success;
         if (!sim)
             result = Result::Offline;
+        else if (refusal)
+            result = *refusal; // the record stays as it was
         else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
             result = Result::NotSupported;
         else if (list)
@@ -668,15 +662,14 @@ int ConfigService::setByFunction(int device, int channel, int type, const char *
     const QByteArray copy = functionSized(type, param);
     m_lastFunction.insert(device, {true, channel, type, subType, length, param != nullptr, copy, text});
     m_lib.faults().recordSent(device, "SetDeviceConfigByFunction", copy);
-    m_lib.bus().sendLater("SetDeviceConfigByFunction", device, [this, device, channel, type, copy] {
+    m_lib.bus().answerLater(device, [this, device, channel, type, copy](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         const SimDevice *sim = m_lib.devices().simFor(device);
         int result = Result::Success;
-        const int refusal = WriteRefusals::take("SetDeviceConfigByFunction");
         if (!sim)
             result = Result::Offline;
-        else if (refusal != 0)
-            result = refusal; // nothing is stored
+        else if (refusal)
+            result = *refusal; // nothing is stored
         else if (!sim->has(type == DeviceConfigByFunction_ScreenDiv ? QStringLiteral("decoder") : QStringLiteral("lpr")))
             result = Result::NotSupported;
         else if (copy.isEmpty())
@@ -714,11 +707,12 @@ int ConfigService::bitRates(int device, int channel, const BitRateRequest &reque
                                   .toLatin1());
     const EncodeBitRates::Answer answer = EncodeBitRates::next(
         device, encodeType, EncodeBitRates::fromRecord(request.record, request.channelNum, encodeType));
-    m_lib.bus().sendLater(function, device, [this, device, channel, encodeType, answer] {
+    m_lib.bus().answerLater(device, [this, device, channel, encodeType, answer](std::optional<int> refusal) {
         auto guard = m_lib.lock();
-        if (!m_lib.devices().simFor(device))
+        const bool online = m_lib.devices().simFor(device) != nullptr;
+        if (!online || refusal)
             return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigEncodeBitRateValue, device, channel,
-                             encodeType, 0, 0, Result::Offline}};
+                             encodeType, 0, 0, online ? *refusal : Result::Offline}};
         const char *list = m_lib.bus().keepBuffer(intList(answer.values.data(), EncodeBitRates::kListLength));
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfigEncodeBitRateValue, device, channel,
                          encodeType, intptr_t(list), 0, answer.selected}};

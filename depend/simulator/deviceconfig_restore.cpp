@@ -53,26 +53,24 @@ int ConfigService::restoreRead(int device, int channel, char *record)
     const RestoreRequest request = readRequest(record);
     m_lib.faults().recordSent(device, "GetDeviceConfig", "type=351;name=" + request.name);
     constexpr int type = DeviceConfig_GET_RESTORE_PWD_INFO;
-    m_lib.bus().run("GetDeviceConfig", device, [this, device, channel, record, request] {
+    m_lib.bus().runAnswer(device, [this, device, channel, record, request](std::optional<int> refusal) {
         Message answer{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetConfig, device, channel, type,
                        intptr_t(record), int(sizeof(tagKestrin_RestorePwdInfo)), Result::Success};
-        {
-            auto guard = m_lib.lock();
-            if (!m_lib.initialized())
-                return;
-            SimDevice *sim = m_lib.catalogue().byAddress(request.address, request.port);
-            const int forced = resultFor(type, false);
-            const auto bound = m_bound.constFind(request.buffer);
-            if (!sim || sim->cut)
-                answer.d3 = Result::Unreachable;
-            else if (forced <= 0)
-                answer.d3 = forced;
-            else if (bound == m_bound.constEnd() || bound->size < request.length || request.length < 1)
-                answer.d3 = Result::InvalidParam; // nothing to write into
-            else
-                answer.d3 = m_restore.read(*sim, request.name, bound->data, request.length);
-        }
-        m_lib.bus().deliver({answer});
+        auto guard = m_lib.lock();
+        if (!m_lib.initialized())
+            return Messages{};
+        SimDevice *sim = m_lib.catalogue().byAddress(request.address, request.port);
+        const int forced = refusal.value_or(resultFor(type, false));
+        const auto bound = m_bound.constFind(request.buffer);
+        if (!sim || sim->cut)
+            answer.d3 = Result::Unreachable;
+        else if (forced <= 0)
+            answer.d3 = forced;
+        else if (bound == m_bound.constEnd() || bound->size < request.length || request.length < 1)
+            answer.d3 = Result::InvalidParam; // nothing to write into
+        else
+            answer.d3 = m_restore.read(*sim, request.name, bound->data, request.length);
+        return Messages{answer};
     });
     return Result::Success;
 }
@@ -87,10 +85,10 @@ int ConfigService::restoreWrite(int device, int channel, const char *record)
     const QByteArray text(bound->data, qsizetype(qstrnlen(bound->data, size_t(request.length))));
     m_lib.faults().recordSent(device, "SetDeviceConfig", "type=352;name=" + request.name + ";text=" + text);
     constexpr int type = DeviceConfig_SET_RESTORE_PWD_INFO;
-    m_lib.bus().sendLater("SetDeviceConfig", device, [this, device, channel, request, text] {
+    m_lib.bus().answerLater(device, [this, device, channel, request, text](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         SimDevice *sim = m_lib.catalogue().byAddress(request.address, request.port);
-        const int forced = resultFor(type, true);
+        const int forced = refusal.value_or(resultFor(type, true));
         int result;
         if (!sim || sim->cut)
             result = Result::Unreachable;

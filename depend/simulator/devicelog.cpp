@@ -110,22 +110,16 @@ int DeviceLogService::query(const QByteArray &deviceName, int channel, int type,
         paging.page = searchType == SearchLogType_Next ? last.page + 1 : qMax(0, last.page - 1);
     m_lib.faults().recordSent(device, "QueryDeviceLogInfo",
                               QStringLiteral("type=%1;page=%2").arg(type).arg(paging.page).toLatin1());
-    m_lib.bus().run("QueryDeviceLogInfo", device, [this, device, channel, paging] {
-        Messages messages;
-        {
-            auto guard = m_lib.lock();
-            if (!m_lib.initialized())
-                return;
-            if (!m_lib.devices().isOnline(device)) {
-                // Refused in its answer: the result as the count, no entry.
-                messages.push_back(
-                    Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, Result::Offline});
-            } else {
-                m_paging.insert(device, paging);
-                messages = pageMessages(device, channel, paging);
-            }
-        }
-        m_lib.bus().deliver(messages);
+    m_lib.bus().answerLater(device, [this, device, channel, paging](std::optional<int> refusal) {
+        auto guard = m_lib.lock();
+        // Turned down, or the device gone meanwhile: one report with the
+        // code and no entry; the pages stay where they were.
+        if (refusal)
+            return Messages{{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, *refusal}};
+        if (!m_lib.devices().isOnline(device))
+            return Messages{{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, Result::Offline}};
+        m_paging.insert(device, paging);
+        return pageMessages(device, channel, paging);
     });
     return Result::Success;
 }
@@ -161,31 +155,39 @@ int DeviceLogService::exportLog(const QByteArray &deviceName, int channel, int t
         return Result::DeviceNotExist;
     if (!m_lib.devices().isOnline(device))
         return Result::Offline;
-    m_lib.bus().run("ExportDeviceLogInfo", device, [this, device, channel, type, begin, end, callback, user] {
+    m_lib.bus().runAnswer(device, [this, device, channel, type, begin, end, callback,
+                                   user](std::optional<int> refusal) {
         QList<tagKestrin_LogInfo> all;
         bool online = true;
         {
             auto guard = m_lib.lock();
             if (!m_lib.initialized())
-                return;
+                return Messages{};
             online = m_lib.devices().isOnline(device);
-            if (online)
+            if (online && !refusal)
                 all = entries(device, channel, type, begin, end);
         }
-        if (!online) {
-            // Refused in its answer: the result as the count, and no end.
+        if (!online && !refusal) {
+            // Refused in its answer by a device gone meanwhile: the result
+            // as the count, and no end.
             tagKestrin_LogInfo none{};
             callback(&none, Result::Offline, user);
-            return;
+            m_lib.bus().settle(Result::Offline);
+            return Messages{};
         }
         // One entry at a time, then the end, without the library lock: the
-        // program writes its file from here.
+        // program writes its file from here.  Turned down: the code in
+        // place of the entries, then the end.
+        tagKestrin_LogInfo none{};
+        if (refusal)
+            callback(&none, *refusal, user);
         for (int i = 0; i < all.size(); ++i)
             callback(&all[i], i, user);
-        tagKestrin_LogInfo none{};
-        if (all.isEmpty())
+        if (all.isEmpty() && !refusal)
             callback(&none, kExportEmpty, user);
         callback(&none, kExportEnd, user);
+        m_lib.bus().settle(refusal.value_or(Result::Success));
+        return Messages{};
     });
     return Result::Success;
 }
@@ -198,10 +200,12 @@ int DeviceLogService::clear(const QByteArray &deviceName)
     if (!m_lib.devices().isOnline(device))
         return Result::Offline;
     m_lib.faults().recordSent(device, "ClearDevLog", {});
-    m_lib.bus().sendLater("ClearDevLog", device, [this, device] {
+    m_lib.bus().answerLater(device, [this, device](std::optional<int> refusal) {
         auto guard = m_lib.lock();
-        if (!m_lib.devices().isOnline(device))
-            return Messages{{Msg_DeviceControl, DeviceControlEvent_ClearLog, device, 0, Result::Offline}};
+        const bool online = m_lib.devices().isOnline(device);
+        if (!online || refusal)
+            return Messages{
+                {Msg_DeviceControl, DeviceControlEvent_ClearLog, device, 0, online ? *refusal : Result::Offline}};
         m_clearedAt.insert(device, QDateTime::currentSecsSinceEpoch());
         m_paging.remove(device);
         return Messages{{Msg_DeviceControl, DeviceControlEvent_ClearLog, device, 0, Result::Success}};

@@ -11,6 +11,7 @@
 #include "livecontrols.h"
 #include "localtext.h"
 #include "network/netside.h"
+#include "playback.h"
 #include "preview.h"
 #include "results.h"
 
@@ -175,7 +176,7 @@ int DeviceService::add(const NewDevice &nd, const char *function)
     const int id = store.addDevice(d);
     if (id <= 0)
         return id;
-    m_lib.bus().send(function, id, {deviceEvent(DeviceControlEvent_AddDevice, id)});
+    m_lib.bus().notify(function, id, {deviceEvent(DeviceControlEvent_AddDevice, id)});
     requestConnect(id);
     return id;
 }
@@ -223,7 +224,7 @@ int DeviceService::edit(int id, const Kestrin_DeviceInfo &changed)
         Messages lost = dropLink(id);
         messages.insert(messages.end(), lost.begin(), lost.end());
     }
-    m_lib.bus().send("EditDevice", id, std::move(messages));
+    m_lib.bus().notify("EditDevice", id, std::move(messages));
     if (reconnect && link.wantOnline)
         requestConnect(id);
     return Result::Success;
@@ -237,7 +238,7 @@ int DeviceService::remove(int id)
     messages.push_back(deviceEvent(DeviceControlEvent_RemoveDevice, id));
     m_links.remove(id);
     m_lib.store().removeDevice(id);
-    m_lib.bus().send("RemoveDevice", id, std::move(messages));
+    m_lib.bus().notify("RemoveDevice", id, std::move(messages));
     return Result::Success;
 }
 
@@ -248,14 +249,14 @@ int DeviceService::loginOrLogout(int id, bool login)
     Link &link = m_links[id];
     if (login) {
         if (link.online)
-            m_lib.bus().send("Connect", id, {deviceEvent(DeviceControlEvent_Connect, id, Result::Success)});
+            m_lib.bus().notify("Connect", id, {deviceEvent(DeviceControlEvent_Connect, id, Result::Success)});
         else
             requestConnect(id);
         return Result::Success;
     }
     link.wantOnline = false;
     ++link.attempt; // a login still on its way must not bring the device back
-    m_lib.bus().send("DeviceLoginOrLogout", id, dropLink(id));
+    m_lib.bus().notify("DeviceLoginOrLogout", id, dropLink(id));
     return Result::Success;
 }
 
@@ -422,7 +423,7 @@ void DeviceService::requestConnect(int id, int extraDelayMs)
     const quint64 attempt = ++link.attempt;
     m_lib.faults().recordSent(id, "Login",
                               "user=" + bytes(d->username) + ";password=" + bytes(d->password));
-    m_lib.bus().sendLater("Connect", id, [this, id, attempt] {
+    m_lib.bus().notifyLater("Connect", id, [this, id, attempt] {
         auto guard = m_lib.lock();
         return completeConnect(id, attempt);
     }, extraDelayMs);
@@ -489,6 +490,11 @@ Messages DeviceService::dropLink(int id)
     link.online = false;
     link.handle = 0;
     Messages messages = m_lib.preview().deviceLost(id);
+    // What the connection carried ends with it: playbacks from the device
+    // and a talk to it.
+    m_lib.playback().deviceLost(id);
+    const Messages talk = m_lib.live().deviceLost(id);
+    messages.insert(messages.end(), talk.begin(), talk.end());
     messages.push_back(deviceEvent(DeviceControlEvent_Disconnent, id));
     return messages;
 }
@@ -498,7 +504,7 @@ void DeviceService::simDeviceCut(int simKey)
     for (auto it = m_links.begin(); it != m_links.end(); ++it) {
         if (it->online && it->simKey == simKey) {
             const int id = it.key();
-            m_lib.bus().send("Disconnect", id, dropLink(id));
+            m_lib.bus().notify("Disconnect", id, dropLink(id));
         }
     }
 }
@@ -542,7 +548,7 @@ int DeviceService::raiseAlarm(int id, int channel, int alarmType, int state, int
     if (!isOnline(id))
         return Result::Offline;
     const int64_t when = time > 0 ? time : QDateTime::currentSecsSinceEpoch();
-    m_lib.bus().send("Alarm", id, {Message{Msg_Alarm, alarmType, id, channel, int(when), state}});
+    m_lib.bus().notify("Alarm", id, {Message{Msg_Alarm, alarmType, id, channel, int(when), state}});
     return Result::Success;
 }
 
@@ -570,8 +576,8 @@ void DeviceService::demoAlarmStep(int id, int handle, int step)
     const int channels = qMax(1, s->channelCount());
     const int source = motion ? round % channels : round % s->alarmIn;
     const int type = motion ? AlarmType_Motion : AlarmType_Sensor;
-    m_lib.bus().send("Alarm", id,
-                     {Message{Msg_Alarm, type, id, source, int(QDateTime::currentSecsSinceEpoch()), state}});
+    m_lib.bus().notify("Alarm", id,
+                       {Message{Msg_Alarm, type, id, source, int(QDateTime::currentSecsSinceEpoch()), state}});
     scheduleDemoAlarm(id, handle, (step + 1) % (4 * 4096), s->demoAlarmMs / 2);
 }
 
@@ -587,12 +593,12 @@ int DeviceService::channelNames(int id, char *buffer)
     if (!isOnline(id))
         return Result::Offline;
     m_lib.faults().recordSent(id, "GetChannelName", {});
-    m_lib.bus().sendLater("GetChannelName", id, [this, id, buffer] {
+    m_lib.bus().answerLater(id, [this, id, buffer](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         const SimDevice *s = simFor(id);
-        if (!s)
+        if (!s || refusal)
             return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetChannelNameByDevice, id, 0,
-                             Result::Offline, intptr_t(buffer)}};
+                             s ? *refusal : Result::Offline, intptr_t(buffer)}};
         // The caller's buffer is written just before the answer names it.
         // Names saved with the overlay record are the device's names.
         const QByteArray overlay = m_lib.config().saved(id, -1, DeviceConfig_OutputModeConfig);
@@ -615,12 +621,12 @@ int DeviceService::decoderStatus(int id, char *buffer)
     if (!isOnline(id))
         return Result::Offline;
     m_lib.faults().recordSent(id, "GetDecoderStatus", {});
-    m_lib.bus().sendLater("GetDecoderStatus", id, [this, id, buffer] {
+    m_lib.bus().answerLater(id, [this, id, buffer](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         const SimDevice *s = simFor(id);
-        if (!s)
+        if (!s || refusal)
             return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id, 0,
-                             Result::Offline, intptr_t(buffer)}};
+                             s ? *refusal : Result::Offline, intptr_t(buffer)}};
         ChannelStatus::fromCatalogue(*s, *reinterpret_cast<tagKestrin_NetDecorderChnStatusAll *>(buffer),
                                      kStatusConnected, kStatusUnconnected);
         return Messages{{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetDecoderStatusByDevice, id, 0, Result::Success,
@@ -680,11 +686,14 @@ int DeviceService::oemStatus(int id)
     if (!isOnline(id))
         return Result::Offline;
     // Refreshed now, on the caller's thread, so the summary is complete by
-    // the time the answer tells the caller to read it.
-    fillStatus(id);
+    // the time the answer tells the caller to read it; a device that turns
+    // the request down leaves it as it was.
+    const std::optional<int> refusal = m_lib.bus().refusal();
+    if (!refusal)
+        fillStatus(id);
     m_lib.faults().recordSent(id, "GetOemDeviceStatusInfo", {});
-    m_lib.bus().send("GetOemDeviceStatusInfo", id,
-                     {Message{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetOemDeviceStatusInfo, id, 0, Result::Success}});
+    m_lib.bus().answer(id, {Message{Msg_DeviceRemoteConfig, DeviceRemoteConfig_GetOemDeviceStatusInfo, id, 0,
+                                    refusal.value_or(Result::Success)}});
     return Result::Success;
 }
 
@@ -804,8 +813,7 @@ bool isIPv4(const QString &text)
 void DeviceService::restartLink(int id, int downMs)
 {
     Link &link = m_links[id];
-    m_lib.live().deviceGone(id);
-    m_lib.bus().send("Disconnect", id, dropLink(id));
+    m_lib.bus().notify("Disconnect", id, dropLink(id));
     link.wantOnline = true;
     requestConnect(id, downMs);
 }
@@ -832,14 +840,18 @@ int DeviceService::modifyAddress(int id, const tagKestrin_AddrConfig &config)
     m_lib.faults().recordSent(id, "ModifyDeviceIP", LocalText::toLocal8(address) + ':' + QByteArray::number(port));
 
     int result = Result::Success;
-    if (LocalText::readField(config.UserName) != sim->user || LocalText::readField(config.Password) != sim->password)
+    if (const std::optional<int> refusal = m_lib.bus().refusal())
+        result = *refusal;
+    else if (LocalText::readField(config.UserName) != sim->user
+             || LocalText::readField(config.Password) != sim->password)
         result = Result::InvalidPassword;
     else if (SimDevice *other = m_lib.catalogue().byAddress(address, port); other && other != sim)
         result = Result::DeviceAddressExists;
-    m_lib.bus().send("ModifyDeviceIP", id,
-                     {Message{Msg_DeviceControl, DeviceControlEvent_UpdateModifyDeviceIPResult, id, 0, result}});
-    if (result != Result::Success)
+    const Message told{Msg_DeviceControl, DeviceControlEvent_UpdateModifyDeviceIPResult, id, 0, result};
+    if (result != Result::Success) {
+        m_lib.bus().answer(id, {told});
         return Result::Success;
+    }
 
     // The device answers at the new address for the rest of the run; the
     // stored record follows it, and the link comes back there.
@@ -857,7 +869,7 @@ int DeviceService::modifyAddress(int id, const tagKestrin_AddrConfig &config)
         m_lib.store().reindex(id);
         m_lib.store().save();
     }
-    m_lib.bus().send("ModifyDeviceIP", id, {deviceEvent(DeviceControlEvent_ModifyDevice, id)});
+    m_lib.bus().answer(id, {told, deviceEvent(DeviceControlEvent_ModifyDevice, id)});
     restartLink(id, kAddressRestartMs);
     return Result::Success;
 }
@@ -871,11 +883,12 @@ int DeviceService::autoAddress(int id, char *buffer)
     if (!isOnline(id))
         return Result::Offline;
     m_lib.faults().recordSent(id, "GetAutoGetAddress", {});
-    m_lib.bus().sendLater("GetAutoGetAddress", id, [this, id, buffer] {
+    m_lib.bus().answerLater(id, [this, id, buffer](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         const SimDevice *sim = simFor(id);
-        if (!sim)
-            return Messages{{Msg_DeviceControl, DeviceControlEvent_GetAutoGetAddressInfo, id, 0, Result::Offline}};
+        if (!sim || refusal)
+            return Messages{{Msg_DeviceControl, DeviceControlEvent_GetAutoGetAddressInfo, id, 0,
+                             sim ? *refusal : Result::Offline}};
         // What a DHCP server of the device's network would hand out: same
         // network, a host number of its own.
         Kestrin_LanDeviceInfo r = lanRecord(*sim, SearchDeviceType_IPV4);
@@ -945,12 +958,14 @@ int DeviceService::searchWifi(int id, int channel, char *buffer)
     if (!exists(id))
         return Result::DeviceNotExist;
     m_lib.faults().recordSent(id, "SearchWifiDevices", {});
-    m_lib.bus().sendLater("SearchWifiDevices", id, [this, id, channel, buffer] {
+    m_lib.bus().answerLater(id, [this, id, channel, buffer](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         const SimDevice *sim = simFor(id);
         int result = Result::Success;
         if (!sim)
             result = Result::Offline;
+        else if (refusal)
+            result = *refusal;
         else if (!sim->has(QStringLiteral("wifi")))
             result = Result::NotSupported;
         else

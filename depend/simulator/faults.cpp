@@ -64,6 +64,31 @@ bool FaultTable::takeDrop(const QByteArray &tag)
     return true;
 }
 
+void FaultTable::refuseAnswers(const QByteArray &tag, int before, int code, int times)
+{
+    QMutexLocker lock(&m_mutex);
+    if (times == 0)
+        m_refusals.remove(tag);
+    else
+        m_refusals.insert(tag, Refusal{qMax(before, 0), code, times});
+}
+
+std::optional<int> FaultTable::takeRefusal(const QByteArray &tag)
+{
+    QMutexLocker lock(&m_mutex);
+    auto it = m_refusals.find(tag);
+    if (it == m_refusals.end())
+        return std::nullopt;
+    if (it->before > 0) {
+        --it->before;
+        return std::nullopt;
+    }
+    const int code = it->code;
+    if (it->times > 0 && --it->times == 0)
+        m_refusals.erase(it);
+    return code;
+}
+
 void FaultTable::recordSent(long deviceId, const QByteArray &function, const QByteArray &payload)
 {
     QMutexLocker lock(&m_mutex);
@@ -87,6 +112,7 @@ void FaultTable::clear()
     m_forced.clear();
     m_delays.clear();
     m_drops.clear();
+    m_refusals.clear();
     m_sent.clear();
     m_windowCalls.clear();
 }

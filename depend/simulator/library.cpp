@@ -260,7 +260,7 @@ int Library::userLogin(const QByteArray &name, const QByteArray &password, int a
                  .arg(keyNotKept));
     if (!passwordsLost.isEmpty())
         tell(passwordsLost);
-    m_bus.send("UserLogin", 0, std::move(messages));
+    m_bus.notify("UserLogin", 0, std::move(messages));
     return Result::Success;
 }
 

@@ -180,6 +180,19 @@ private:
 // -1 while the library is not initialised.
 std::optional<int> apiEnter(const char *function, bool needsInit = true);
 
+// Common entry of an exported function whose outcome comes later (the list
+// in asynccalls.cpp): the call is counted, made current for the answers it
+// sends, and its immediate result (a forced one too) tells whether it was
+// refused at once.
+template <typename Body>
+int asyncEntry(const char *function, Body &&body)
+{
+    CallScope scope(function);
+    if (const std::optional<int> early = apiEnter(function))
+        return scope.returned(*early);
+    return scope.returned(body());
+}
+
 } // namespace KestrinSim
 
 #define KESTRIN_ENTER(name)                                                  \

@@ -60,7 +60,7 @@ int LiveControls::openSound(int wnd)
     m_soundWnd = wnd;
     const Messages opened = soundMessages(wnd, true);
     messages.insert(messages.end(), opened.begin(), opened.end());
-    m_lib.bus().send("OpenSound", w->device, std::move(messages));
+    m_lib.bus().notify("OpenSound", w->device, std::move(messages));
     return Result::Success;
 }
 
@@ -69,7 +69,7 @@ int LiveControls::closeSound(int wnd)
     if (m_soundWnd < 0 || m_soundWnd != wnd)
         return Result::InvalidParam;
     const auto w = m_lib.preview().windowState(wnd);
-    m_lib.bus().send("CloseSound", w ? w->device : 0, soundMessages(wnd, false));
+    m_lib.bus().notify("CloseSound", w ? w->device : 0, soundMessages(wnd, false));
     m_soundWnd = -1;
     return Result::Success;
 }
@@ -90,9 +90,9 @@ int LiveControls::setColor(int wnd, const tagKestrin_ColorInfo &color)
     if (color.nBrightness < 0 || color.nContrast < 0 || color.nSatuation < 0 || color.nHue < 0)
         return Result::InvalidParam;
     m_colors.insert(wnd, color);
-    m_lib.bus().send("SetColorInfo", w->device,
-                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetVideoColor, w->device, w->channel,
-                              Result::Success}});
+    m_lib.bus().notify("SetColorInfo", w->device,
+                       {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetVideoColor, w->device, w->channel,
+                                Result::Success}});
     return Result::Success;
 }
 
@@ -170,10 +170,10 @@ int LiveControls::ptz(int device, int channel, int command, int param, int step)
                                   .arg(channel).arg(command).arg(step).arg(param).toLatin1());
     // The device takes the command and answers; one without a PTZ head
     // answers that it cannot.
-    const int result = sim->has(QStringLiteral("ptz")) ? Result::Success : Result::NotSupported;
-    m_lib.bus().send("SendPTZCommand", device,
-                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetPtzControlResult, device, channel,
-                              command, result}});
+    const int result = m_lib.bus().refusal().value_or(sim->has(QStringLiteral("ptz")) ? Result::Success
+                                                                                        : Result::NotSupported);
+    m_lib.bus().answer(device, {Message{Msg_VideoWindowControl, VideoWindowControlEvent_GetPtzControlResult, device,
+                                        channel, command, result}});
     return Result::Success;
 }
 
@@ -230,8 +230,12 @@ int LiveControls::capture(int device, int channel, int wnd, int stream, int form
     const int seed = device * 131 + channel;
     m_lib.faults().recordSent(device, wnd >= 0 ? "CaptureByWnd" : "CaptureByChannel",
                               QStringLiteral("channel=%1;format=%2").arg(channel).arg(format).toLatin1());
-    m_lib.bus().run(wnd >= 0 ? "CaptureByWnd" : "CaptureByChannel", device,
-                    [this, device, channel, wnd, kind, format, folder, file, base, label, size, seed, extra] {
+    m_lib.bus().runAnswer(device, [this, device, channel, wnd, kind, format, folder, file, base, label, size, seed,
+                                   extra](std::optional<int> refusal) {
+        const Message failed{Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, device, channel, wnd, 0, 0,
+                             wnd >= 0 ? 0 : kind};
+        if (refusal)
+            return Messages{failed}; // turned down: no picture
         // Rendered and written here, off the caller's thread and without
         // the library lock: a picture takes a moment.
         QString target = file;
@@ -241,11 +245,10 @@ int LiveControls::capture(int device, int channel, int wnd, int stream, int form
             QFileInfo(target).dir().mkpath(QStringLiteral("."));
         const QImage picture =
             MediaFiles::renderPicture(label, seed, size, extra, QDateTime::currentMSecsSinceEpoch());
-        intptr_t text = 0;
+        Message written = failed;
         if (!target.isEmpty() && MediaFiles::writePicture(target, picture, format))
-            text = intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(target)));
-        m_lib.bus().deliver({Message{Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, device, channel, wnd,
-                                     text, 0, wnd >= 0 ? 0 : kind}});
+            written.d1 = intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(target)));
+        return Messages{written};
     });
     return Result::Success;
 }
@@ -260,21 +263,24 @@ int LiveControls::startTalk(int device, int channel)
     const SimDevice *sim = m_lib.devices().simFor(device);
     if (!sim)
         return Result::Offline;
+    m_lib.faults().recordSent(device, "StartTalk", QStringLiteral("channel=%1").arg(channel).toLatin1());
+    const std::optional<int> refusal = m_lib.bus().refusal();
     Messages messages;
-    if (m_talk && (m_talk->device != device || m_talk->channel != channel)) {
+    if (!refusal && m_talk && (m_talk->device != device || m_talk->channel != channel)) {
         // One talk at a time: the earlier one ends first.
         messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_StopTalk, m_talk->device, m_talk->channel,
                                    Result::Success});
         m_talk.reset();
     }
-    m_lib.faults().recordSent(device, "StartTalk", QStringLiteral("channel=%1").arg(channel).toLatin1());
     int result = Result::Success;
-    if (sim->has(QStringLiteral("talk")))
+    if (refusal)
+        result = *refusal;
+    else if (sim->has(QStringLiteral("talk")))
         m_talk = Talk{device, channel};
     else
         result = Result::Timeout; // the device never opens its audio channel
     messages.push_back(Message{Msg_DeviceControl, DeviceControlEvent_StartTalk, device, channel, result});
-    m_lib.bus().send("StartTalk", device, std::move(messages));
+    m_lib.bus().answer(device, std::move(messages));
     return Result::Success;
 }
 
@@ -282,9 +288,11 @@ int LiveControls::stopTalk(int device, int channel)
 {
     if (!m_talk || m_talk->device != device || m_talk->channel != channel)
         return Result::InvalidParam;
-    m_talk.reset();
-    m_lib.bus().send("StopTalk", device,
-                     {Message{Msg_DeviceControl, DeviceControlEvent_StopTalk, device, channel, Result::Success}});
+    const std::optional<int> refusal = m_lib.bus().refusal();
+    if (!refusal)
+        m_talk.reset();
+    m_lib.bus().answer(device, {Message{Msg_DeviceControl, DeviceControlEvent_StopTalk, device, channel,
+                                        refusal.value_or(Result::Success)}});
     return Result::Success;
 }
 
@@ -335,10 +343,15 @@ void LiveControls::windowStopped(int wnd)
     m_colors.remove(wnd);
 }
 
-void LiveControls::deviceGone(int device)
+Messages LiveControls::deviceLost(int device)
 {
-    if (m_talk && m_talk->device == device)
-        m_talk.reset();
+    if (!m_talk || m_talk->device != device)
+        return {};
+    // The talk goes with the connection, as a stop the device could not
+    // answer.
+    const Message ended{Msg_DeviceControl, DeviceControlEvent_StopTalk, device, m_talk->channel, Result::Offline};
+    m_talk.reset();
+    return {ended};
 }
 
 void LiveControls::shutdown()

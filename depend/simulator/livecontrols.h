@@ -49,7 +49,8 @@ public:
     int closeAudioRecord();
 
     void windowStopped(int wnd);
-    void deviceGone(int device);
+    // A device's connection went: its talk ends; the stop report to send.
+    Messages deviceLost(int device);
     void stopAudioThread() { m_audio.close(); }
     const TalkSink &talkSink() const { return m_talkSink; }
     void shutdown();

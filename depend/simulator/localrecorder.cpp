@@ -128,9 +128,9 @@ int LocalRecorder::setPlan(const RecordPlanUnit &unit)
         Messages messages = start(wnd);
         if (messages.empty())
             return Result::InvalidParam;
-        m_lib.bus().send("SetRecordPlan", w->device, std::move(messages));
+        m_lib.bus().notify("SetRecordPlan", w->device, std::move(messages));
     } else if (!should && m_active.contains(wnd)) {
-        m_lib.bus().send("SetRecordPlan", w ? w->device : 0, stop(wnd));
+        m_lib.bus().notify("SetRecordPlan", w ? w->device : 0, stop(wnd));
     }
     return Result::Success;
 }
@@ -145,7 +145,7 @@ int LocalRecorder::stopAll()
     const QList<int> windows = m_active.keys();
     for (int wnd : windows) {
         const int device = m_active.value(wnd)->entry.device;
-        m_lib.bus().send("StopAllRecord", device, stop(wnd));
+        m_lib.bus().notify("StopAllRecord", device, stop(wnd));
     }
     return Result::Success;
 }
@@ -162,7 +162,7 @@ void LocalRecorder::windowStopped(int wnd)
     if (!m_active.contains(wnd))
         return;
     const int device = m_active.value(wnd)->entry.device;
-    m_lib.bus().send("StopPreviewByWnd", device, stop(wnd));
+    m_lib.bus().notify("StopPreviewByWnd", device, stop(wnd));
 }
 
 Messages LocalRecorder::start(int wnd)

@@ -18,6 +18,10 @@ constexpr int kCloudVersionBytes = 144;
 constexpr int kSendSteps[] = {0, 25, 50, 75, 100};
 constexpr int kUpgradeSteps[] = {20, 40, 60, 80, 99};
 const QByteArray kHardwareTag = QByteArrayLiteral("hardware=");
+// The reports of one device's upgrade, in a batch too, are delayed and
+// dropped by this tag; a batch's end of run (and its report of a device it
+// could not reach) by the batch's own.
+constexpr const char *kDeviceReports = "StartDeviceUpgrade";
 
 Message upgradeReport(int device, int kind, int progress, int state, int result)
 {
@@ -35,9 +39,11 @@ int MaintenanceService::reboot(int device)
     if (!m_lib.devices().isOnline(device))
         return Result::Offline;
     m_lib.faults().recordSent(device, "RebootDevice", {});
-    m_lib.bus().send("RebootDevice", device,
-                     {Message{Msg_DeviceControl, DeviceControlEvent_Reboot, device, 0, Result::Success}});
-    m_lib.devices().restartLink(device, m_lib.pace().bootMs);
+    const std::optional<int> refusal = m_lib.bus().refusal();
+    m_lib.bus().answer(device, {Message{Msg_DeviceControl, DeviceControlEvent_Reboot, device, 0,
+                                        refusal.value_or(Result::Success)}});
+    if (!refusal)
+        m_lib.devices().restartLink(device, m_lib.pace().bootMs);
     return Result::Success;
 }
 
@@ -48,8 +54,8 @@ int MaintenanceService::syncTime(int device)
     if (!m_lib.devices().isOnline(device))
         return Result::Offline;
     m_lib.faults().recordSent(device, "SycDeviceTime", QByteArray::number(QDateTime::currentSecsSinceEpoch()));
-    m_lib.bus().send("SycDeviceTime", device,
-                     {Message{Msg_DeviceControl, DeviceControlEvent_SynSystemTime, device, 0, Result::Success}});
+    m_lib.bus().answer(device, {Message{Msg_DeviceControl, DeviceControlEvent_SynSystemTime, device, 0,
+                                        m_lib.bus().refusal().value_or(Result::Success)}});
     return Result::Success;
 }
 
@@ -93,8 +99,8 @@ int MaintenanceService::runUpgrade(int device, int reportKind, int firmwareCheck
     int at = startMs;
     for (const auto &[progress, state] : steps) {
         // Copied by name: not every compiler captures structured bindings.
-        m_lib.bus().sendLater("StartDeviceUpgrade", device, [this, device, reportKind, progress = progress,
-                                                             state = state, failed] {
+        m_lib.bus().answerLater(device, [this, device, reportKind, progress = progress, state = state,
+                                         failed](std::optional<int>) {
             auto guard = m_lib.lock();
             if (*failed)
                 return Messages{};
@@ -104,10 +110,10 @@ int MaintenanceService::runUpgrade(int device, int reportKind, int firmwareCheck
                                               UpgradeResult_NotConnected)};
             }
             return Messages{upgradeReport(device, reportKind, progress, state, UpgradeResult_Success)};
-        }, at);
+        }, at, kDeviceReports);
         at += step;
     }
-    m_lib.bus().sendLater("StartDeviceUpgrade", device, [this, device, reportKind, firmwareCheck, failed] {
+    m_lib.bus().answerLater(device, [this, device, reportKind, firmwareCheck, failed](std::optional<int>) {
         auto guard = m_lib.lock();
         if (*failed)
             return Messages{};
@@ -118,7 +124,7 @@ int MaintenanceService::runUpgrade(int device, int reportKind, int firmwareCheck
         // The new firmware starts: the device reboots after reporting.
         m_lib.devices().restartLink(device, m_lib.pace().bootMs);
         return Messages{upgradeReport(device, reportKind, 100, UpgradeState_Succeeded, UpgradeResult_Success)};
-    }, at);
+    }, at, kDeviceReports);
     return at + step - startMs;
 }
 
@@ -143,6 +149,11 @@ int MaintenanceService::upgrade(int device, const char *data, int size, int kind
     } else {
         return Result::InvalidParam;
     }
+    // A device that turns the upgrade down reports it failed at once.
+    if (const std::optional<int> refusal = m_lib.bus().refusal()) {
+        m_lib.bus().answer(device, {upgradeReport(device, kind, 0, UpgradeState_Failed, *refusal)});
+        return Result::Success;
+    }
     runUpgrade(device, kind, check, kind == UpgradeType_OnlineUpgrade, 0);
     return Result::Success;
 }
@@ -151,23 +162,27 @@ int MaintenanceService::batchUpgrade(const QByteArray &file, const QList<int> &d
 {
     if (file.isEmpty() || devices.isEmpty())
         return Result::InvalidParam;
+    // Turned down: the run ends at once, no device upgraded.
+    if (const std::optional<int> refusal = m_lib.bus().refusal()) {
+        m_lib.bus().answer(0, {upgradeReport(-1, UpgradeType_BatchUpgrade, 0, UpgradeState_Failed, *refusal)});
+        return Result::Success;
+    }
     // One device after the other, as a recorder's bandwidth allows.
     int at = 0;
     for (int device : devices) {
         const SimDevice *sim = m_lib.devices().simFor(device);
         if (!sim) {
             const int result = m_lib.devices().exists(device) ? UpgradeResult_NotConnected : UpgradeResult_NotExisting;
-            m_lib.bus().send("StartDeviceBatchUpgrade", device,
-                             {upgradeReport(device, UpgradeType_BatchUpgrade, 0, UpgradeState_Failed, result)}, at);
+            m_lib.bus().answer(
+                device, {upgradeReport(device, UpgradeType_BatchUpgrade, 0, UpgradeState_Failed, result)}, at);
             continue;
         }
         m_lib.faults().recordSent(device, "StartDeviceBatchUpgrade", file);
         at += runUpgrade(device, UpgradeType_BatchUpgrade, checkFirmware(file, *sim), false, at);
     }
     // The end of the whole run: device -1.
-    m_lib.bus().send("StartDeviceBatchUpgrade", 0,
-                     {upgradeReport(-1, UpgradeType_BatchUpgrade, 100, UpgradeState_Succeeded, UpgradeResult_Success)},
-                     at);
+    m_lib.bus().answer(
+        0, {upgradeReport(-1, UpgradeType_BatchUpgrade, 100, UpgradeState_Succeeded, UpgradeResult_Success)}, at);
     return Result::Success;
 }
 

@@ -176,8 +176,8 @@ int PlaybackService::queryDevice(int device, int channel, int64_t begin, int64_t
         return Result::Success;
     const auto finish = [&](int code) {
         // The page waits for each channel's end, even of a refused query.
-        m_lib.bus().send("QueryDeviceRecord", device,
-                         {Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, device, channel, code}});
+        m_lib.bus().answer(device, {Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, device, channel,
+                                            m_lib.bus().refusal().value_or(code)}});
     };
     if (!m_lib.devices().exists(device)) {
         finish(Kestrin_RecordSearchNone);
@@ -195,16 +195,18 @@ int PlaybackService::queryDevice(int device, int channel, int64_t begin, int64_t
                                   .arg(searchNum)
                                   .toLatin1());
     if (type == kFaceSearchType) {
-        m_lib.bus().sendLater("QueryDeviceRecord", device, [this, device, channel, begin, end] {
+        m_lib.bus().answerLater(device, [this, device, channel, begin, end](std::optional<int> refusal) {
             auto guard = m_lib.lock();
-            return facePage(device, channel, begin, end);
+            return refusal ? refusedSearch(device, channel, *refusal) : facePage(device, channel, begin, end);
         });
         return Result::Success;
     }
     // The search number only tags the queries of one batch; every record of
     // the span is answered.
-    m_lib.bus().sendLater("QueryDeviceRecord", device, [this, device, channel, begin, end, type] {
+    m_lib.bus().answerLater(device, [this, device, channel, begin, end, type](std::optional<int> refusal) {
         auto guard = m_lib.lock();
+        if (refusal)
+            return refusedSearch(device, channel, *refusal);
         const QList<tagKestrin_RecordInfo> found = deviceRecords(device, channel, begin, end, type);
         Messages messages;
         for (const tagKestrin_RecordInfo &r : found) {
@@ -221,6 +223,13 @@ int PlaybackService::queryDevice(int device, int channel, int64_t begin, int64_t
         return messages;
     });
     return Result::Success;
+}
+
+// A search the device turned down ends at once with the code in place of
+// the end mark, no record found.
+Messages PlaybackService::refusedSearch(int device, int channel, int code)
+{
+    return {Message{Msg_DeviceControl, DeviceControlEvent_QueryDeviceRecord, device, channel, code}};
 }
 
 // A face search answers one page: the first pictures of the span, each
@@ -329,7 +338,14 @@ int PlaybackService::startSession(Session s, int64_t seek)
     }
     std::sort(s.spans.begin(), s.spans.end(), [](const Span &a, const Span &b) { return a.begin < b.begin; });
     if (m_sessions.contains(s.wnd))
-        m_lib.bus().send("StopPlayback", kWindowKeys + s.wnd, closeMessages(m_sessions.value(s.wnd)));
+        m_lib.bus().notify("StopPlayback", kWindowKeys + s.wnd, closeMessages(m_sessions.value(s.wnd)));
+    m_sessions.remove(s.wnd);
+    if (const std::optional<int> refusal = m_lib.bus().refusal()) {
+        // Turned down: the pane hears at once that it plays nothing.
+        m_lib.preview().hidePicture(s.wnd);
+        m_lib.bus().answer(kWindowKeys + s.wnd, closeMessages(s, *refusal));
+        return Result::Success;
+    }
     s.id = m_nextSession++;
     s.positionMs = seek > 0 ? qBound(s.beginMs(), seek * 1000, s.endMs()) : s.beginMs();
     s.clock = std::make_shared<std::atomic<qint64>>(s.positionMs);
@@ -349,10 +365,11 @@ int PlaybackService::startSession(Session s, int64_t seek)
 
     const int wnd = s.wnd;
     const quint64 id = s.id;
-    m_lib.bus().send("Playback", kWindowKeys + wnd,
-                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_OpenPlayBackVideo, s.device, s.channel, wnd},
-                      Message{Msg_VideoWindowControl, VideoWindowControlEvent_ChangeBtnState, s.device, s.channel, 0, 0,
-                              wnd, s.source}});
+    m_lib.bus().answer(kWindowKeys + wnd,
+                       {Message{Msg_VideoWindowControl, VideoWindowControlEvent_OpenPlayBackVideo, s.device, s.channel,
+                                wnd},
+                        Message{Msg_VideoWindowControl, VideoWindowControlEvent_ChangeBtnState, s.device, s.channel, 0,
+                                Result::Success, wnd, s.source}});
     m_sessions.insert(wnd, std::move(s));
     scheduleTick(wnd, id);
     return Result::Success;
@@ -409,10 +426,10 @@ void PlaybackService::tick(int wnd, quint64 id)
         callback(wnd, position, time, 0, user);
 }
 
-Messages PlaybackService::closeMessages(const Session &s) const
+Messages PlaybackService::closeMessages(const Session &s, int result) const
 {
-    return {Message{Msg_VideoWindowControl, VideoWindowControlEvent_ChangeBtnState, s.device, s.channel, 1, 0, s.wnd,
-                    s.source},
+    return {Message{Msg_VideoWindowControl, VideoWindowControlEvent_ChangeBtnState, s.device, s.channel, 1, result,
+                    s.wnd, s.source},
             Message{Msg_VideoWindowControl, VideoWindowControlEvent_ClosePlayBackVideo, s.device, s.channel, s.wnd}};
 }
 
@@ -421,10 +438,25 @@ int PlaybackService::stop(int wnd)
     const auto it = m_sessions.constFind(wnd);
     if (it == m_sessions.constEnd())
         return Result::InvalidParam;
-    m_lib.bus().send("StopPlayback", kWindowKeys + wnd, closeMessages(*it));
+    m_lib.bus().notify("StopPlayback", kWindowKeys + wnd, closeMessages(*it));
     m_lib.preview().hidePicture(wnd);
     m_sessions.erase(it);
     return Result::Success;
+}
+
+void PlaybackService::deviceLost(int device)
+{
+    QList<int> windows;
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it)
+        if (it->source == FileSource_Device && it->device == device)
+            windows << it.key();
+    // A playback from the device ends with its connection, as a stop with
+    // the reason.
+    for (int wnd : windows) {
+        m_lib.bus().notify("Disconnect", kWindowKeys + wnd, closeMessages(m_sessions.value(wnd), Result::Offline));
+        m_lib.preview().hidePicture(wnd);
+        m_sessions.remove(wnd);
+    }
 }
 
 int PlaybackService::stopAll()
@@ -443,9 +475,9 @@ int PlaybackService::pause(int wnd)
     Session &s = *it;
     const bool pausing = s.state == PlayState_Playing;
     s.state = pausing ? PlayState_Paused : PlayState_Playing;
-    m_lib.bus().send("PasuePlayback", kWindowKeys + wnd,
-                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_PlaybackPaused, s.device, s.channel,
-                              pausing ? 1 : 0, 0, wnd, s.source}});
+    m_lib.bus().notify("PasuePlayback", kWindowKeys + wnd,
+                       {Message{Msg_VideoWindowControl, VideoWindowControlEvent_PlaybackPaused, s.device, s.channel,
+                                pausing ? 1 : 0, 0, wnd, s.source}});
     if (!pausing)
         scheduleTick(wnd, s.id);
     return Result::Success;
@@ -462,9 +494,9 @@ int PlaybackService::changeSpeed(int wnd, bool faster)
     else if (!faster && at != std::begin(kSpeeds))
         --at;
     it->speed = *at;
-    m_lib.bus().send(faster ? "FastPlayback" : "SlowPlayback", kWindowKeys + wnd,
-                     {Message{Msg_VideoWindowControl, VideoWindowControlEvent_SetChanegdPlayBackSpeed, it->device,
-                              it->channel, it->speed, 0, wnd}});
+    m_lib.bus().notify(faster ? "FastPlayback" : "SlowPlayback", kWindowKeys + wnd,
+                       {Message{Msg_VideoWindowControl, VideoWindowControlEvent_SetChanegdPlayBackSpeed, it->device,
+                                it->channel, it->speed, 0, wnd}});
     return Result::Success;
 }
 
@@ -571,11 +603,15 @@ int PlaybackService::startDownload(Download d)
     if (!m_lib.devices().isOnline(d.device))
         return Result::Offline;
     d.id = m_nextDownload++;
+    if (const std::optional<int> refusal = m_lib.bus().refusal()) {
+        // Turned down: no file, the end state is the code.
+        m_lib.bus().answer(kDownloadKeys + d.id, {downloadState(d, *refusal)});
+        return d.id;
+    }
     for (const Download &other : std::as_const(m_downloads)) {
         if (other.device == d.device && other.channel == d.channel) {
             // A channel gives one download at a time.
-            m_lib.bus().send(d.byTime ? "DownloadByTime" : "StartDownloadRecordFile", kDownloadKeys + d.id,
-                             {downloadState(d, Kestrin_DownloadBusy)});
+            m_lib.bus().answer(kDownloadKeys + d.id, {downloadState(d, Kestrin_DownloadBusy)});
             return d.id;
         }
     }
@@ -597,6 +633,7 @@ int PlaybackService::startDownload(Download d)
             return Result::InvalidParam;
     }
     d.token = m_nextToken++;
+    d.call = currentCall();
     m_lib.faults().recordSent(d.device, d.byTime ? "DownloadByTime" : "StartDownloadRecordFile", d.recordName);
     const int id = d.id;
     const quint64 token = d.token;
@@ -619,10 +656,8 @@ void PlaybackService::downloadStep(int id, quint64 token)
         // other does, without its 1000.
         if (d.writer)
             d.writer->abort();
-        const Messages failed{downloadState(d, Kestrin_DownloadEnded)};
+        m_lib.bus().answer(d.call, kDownloadKeys + id, {downloadState(d, Kestrin_DownloadEnded)});
         m_downloads.erase(it);
-        guard.unlock();
-        m_lib.bus().deliver(failed);
         return;
     }
     if (d.writer) {
@@ -636,18 +671,19 @@ void PlaybackService::downloadStep(int id, quint64 token)
                                  1);
     }
     d.permille = next;
-    Messages messages{downloadProgress(d)};
     if (next >= 1000) {
+        // The last progress and the end are the download's answer.
         if (d.writer)
             d.writer->finish(d.end);
-        messages.push_back(downloadState(d, Kestrin_DownloadEnded));
+        m_lib.bus().answer(d.call, kDownloadKeys + id, {downloadProgress(d), downloadState(d, Kestrin_DownloadEnded)});
         m_downloads.erase(it);
-    } else {
-        m_lib.bus().tick(kDownloadKeys + id, qMax(1, m_lib.pace().downloadMs / kDownloadSteps),
-                         [this, id, token] { downloadStep(id, token); });
+        return;
     }
+    m_lib.bus().tick(kDownloadKeys + id, qMax(1, m_lib.pace().downloadMs / kDownloadSteps),
+                     [this, id, token] { downloadStep(id, token); });
+    const Messages progress{downloadProgress(d)};
     guard.unlock();
-    m_lib.bus().deliver(messages);
+    m_lib.bus().deliver(progress);
 }
 
 int PlaybackService::stopDownload(int id)
@@ -657,7 +693,7 @@ int PlaybackService::stopDownload(int id)
         return Result::InvalidParam;
     if (it->writer)
         it->writer->abort();
-    m_lib.bus().send("StopDownloadRecordFile", kDownloadKeys + id, {downloadState(*it, Kestrin_DownloadEnded)});
+    m_lib.bus().notify("StopDownloadRecordFile", kDownloadKeys + id, {downloadState(*it, Kestrin_DownloadEnded)});
     m_downloads.erase(it);
     return Result::Success;
 }
@@ -674,13 +710,15 @@ int PlaybackService::convert(const QString &source, const QString &target, int n
         return Result::InvalidParam;
     constexpr int kDownloadedSource = 1;
     const bool nameSource = nSource == kDownloadedSource;
-    m_lib.bus().run("ChangedRecordFormatFromH264ToAVI", 0, [this, path, target, nameSource] {
+    m_lib.bus().runAnswer(0, [this, path, target, nameSource](std::optional<int> refusal) {
+        if (refusal)
+            return Messages{{Msg_VideoWindowControl, VideoWindowControlEvent_ConverFinish, 0, 0, *refusal}};
         // The program deletes a downloaded source once it hears of it: only
         // name it when the target is complete, and never a file of the user's.
         const bool ok = MediaFiles::convertToAvi(path, target);
         const intptr_t text = ok && nameSource ? intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(path))) : 0;
-        m_lib.bus().deliver({Message{Msg_VideoWindowControl, VideoWindowControlEvent_ConverFinish, 0, 0,
-                                     ok ? Result::Success : Result::InvalidParam, text}});
+        return Messages{{Msg_VideoWindowControl, VideoWindowControlEvent_ConverFinish, 0, 0,
+                         ok ? Result::Success : Result::InvalidParam, text}};
     });
     return Result::Success;
 }

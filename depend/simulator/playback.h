@@ -46,6 +46,8 @@ public:
     int status(int wnd, int *playType) const;
     int speed(int wnd) const;
     bool owns(int wnd) const { return m_sessions.contains(wnd); }
+    // A device's connection went: its playbacks end.
+    void deviceLost(int device);
 
     // ---- downloads
     int downloadFile(const tagKestrin_RecordInfo &record);
@@ -95,13 +97,16 @@ private:
         bool picture = false;
         QString label;
         std::shared_ptr<MediaFiles::RecordingWriter> writer; // none for a picture
+        CallRef call; // the call its end answers
     };
 
+    Messages refusedSearch(int device, int channel, int code);
     Messages facePage(int device, int channel, int64_t begin, int64_t end);
     int startSession(Session session, int64_t seek);
     void scheduleTick(int wnd, quint64 id);
     void tick(int wnd, quint64 id);
-    Messages closeMessages(const Session &s) const;
+    // A stop report; `result` tells why (1: asked for).
+    Messages closeMessages(const Session &s, int result = 1) const;
     int startDownload(Download d);
     void downloadStep(int id, quint64 token);
     Message downloadProgress(const Download &d) const;

@@ -59,7 +59,7 @@ int PreviewService::createWindow(int wnd, void *handle, int type)
     return Result::Success;
 }
 
-int PreviewService::start(int device, int wnd, int channel, int stream)
+int PreviewService::start(int device, int wnd, int channel, int stream, Opener opener)
 {
     m_lib.faults().logWindowCall(wnd, QStringLiteral("start device=%1;channel=%2;stream=%3")
                                           .arg(device).arg(channel).arg(stream).toLatin1());
@@ -78,7 +78,7 @@ int PreviewService::start(int device, int wnd, int channel, int stream)
         const Message closed{Msg_ChannelControl, ChannelControlEvent_DisConnect, w.device, w.channel};
         const int oldDevice = w.device;
         stopWindow(wnd, w);
-        m_lib.bus().send("StopPreviewByWnd", oldDevice, {closed});
+        m_lib.bus().notify("StopPreviewByWnd", oldDevice, {closed});
     }
     w.state = State::Connecting;
     w.device = device;
@@ -87,14 +87,21 @@ int PreviewService::start(int device, int wnd, int channel, int stream)
     const quint64 session = ++w.session;
     m_lib.faults().recordSent(device, "StartPreview",
                               QStringLiteral("channel=%1;stream=%2;window=%3").arg(channel).arg(stream).arg(wnd).toLatin1());
-    m_lib.bus().sendLater("StartPreview", device, [this, wnd, session] {
+    if (opener == Opener::Tour) {
+        m_lib.bus().notifyLater("Tour", device, [this, wnd, session] {
+            auto guard = m_lib.lock();
+            return completeStart(wnd, session, std::nullopt);
+        });
+        return Result::Success;
+    }
+    m_lib.bus().answerLater(device, [this, wnd, session](std::optional<int> refusal) {
         auto guard = m_lib.lock();
-        return completeStart(wnd, session);
+        return completeStart(wnd, session, refusal);
     });
     return Result::Success;
 }
 
-Messages PreviewService::completeStart(int wnd, quint64 session)
+Messages PreviewService::completeStart(int wnd, quint64 session, std::optional<int> refusal)
 {
     if (!m_lib.initialized())
         return {};
@@ -103,20 +110,24 @@ Messages PreviewService::completeStart(int wnd, quint64 session)
         return {};
     Window &w = *it;
     const SimDevice *sim = m_lib.devices().simFor(w.device);
-    int failure = 0;
+    std::optional<int> failure;
     if (!sim)
         failure = Result::Offline;
+    else if (refusal)
+        failure = refusal;
     else if (w.channel >= sim->channelCount() || !sim->channelConnected(w.channel))
         failure = Result::InvalidParam;
     if (failure) {
         w.state = State::Idle;
-        return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream, 0, 0, failure}};
+        return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream, 0, 0,
+                        *failure}};
     }
     w.state = State::Playing;
     showPicture(livePane(wnd));
     // A window whose record plan says so records as soon as it plays.
     Messages recording = m_lib.recorder().windowStarted(wnd);
-    Messages out{Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream},
+    Messages out{Message{Msg_ChannelControl, ChannelControlEvent_Connect, w.device, w.channel, w.stream, 0, 0,
+                         Result::Success},
                  Message{Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo, w.device, w.channel, wnd}};
     out.insert(out.end(), recording.begin(), recording.end());
     return out;
@@ -223,7 +234,7 @@ int PreviewService::stopByWindow(int wnd, int source)
     // The pane hears that it is closed even when the stream had already gone
     // with its device, so it can clear its title and state.
     messages.push_back(Message{Msg_VideoWindowControl, VideoWindowControlEvent_CloseVideo, w.device, w.channel, wnd});
-    m_lib.bus().send("StopPreviewByWnd", w.device, std::move(messages));
+    m_lib.bus().notify("StopPreviewByWnd", w.device, std::move(messages));
     return Result::Success;
 }
 

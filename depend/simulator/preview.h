@@ -24,7 +24,10 @@ public:
     ~PreviewService();
 
     int createWindow(int wnd, void *handle, int type);
-    int start(int device, int wnd, int channel, int stream);
+    // A stream a call asked for answers that call; one a tour opens is the
+    // tour's own.
+    enum class Opener { Call, Tour };
+    int start(int device, int wnd, int channel, int stream, Opener opener = Opener::Call);
     int stopByWindow(int wnd, int source);
     int stopChannel(int device, int channel);
     int windowChannel(int wnd, long *device, int *channel) const;
@@ -77,7 +80,7 @@ private:
         int registrations = 0;
     };
 
-    Messages completeStart(int wnd, quint64 session);
+    Messages completeStart(int wnd, quint64 session, std::optional<int> refusal);
     void stopWindow(int wnd, Window &w);
     PaneRenderer *renderer();
 

@@ -61,7 +61,7 @@ void TourRunner::step(quint64 session, int index)
             if (i < count && v.bValid) {
                 if (!state->playing || state->device != v.lDevID || state->channel != v.nChannel
                     || state->stream != v.nStream)
-                    m_lib.preview().start(v.lDevID, wnd, v.nChannel, v.nStream);
+                    m_lib.preview().start(v.lDevID, wnd, v.nChannel, v.nStream, PreviewService::Opener::Tour);
             } else if (state->playing) {
                 m_lib.preview().stopByWindow(wnd, 0);
             }

@@ -6,10 +6,13 @@
 #include "kestrinsim.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -27,6 +30,20 @@ inline constexpr int kPort = 34567;
 // bound, the waits end with the answer. Generous, as a capture or a connect
 // takes seconds under the thread sanitizer on a busy machine.
 inline constexpr int kWaitMs = 30000;
+
+// A file of a device channel that began two hours ago and lasts `seconds`.
+inline tagKestrin_RecordInfo deviceFile(int device, int channel, const char *name, int seconds)
+{
+    const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
+    tagKestrin_RecordInfo record{};
+    record.lDevID = device;
+    record.nChannelNo = channel;
+    record.nSource = FileSource_Device;
+    record.stBeginTime = begin;
+    record.stEndTime = begin + seconds;
+    std::strncpy(record.sFileName, name, sizeof record.sFileName - 1);
+    return record;
+}
 
 struct Received {
     int type = 0;
@@ -100,6 +117,19 @@ public:
         if (Kestrin_Client_Init(nullptr, &MessageLog::callback, &log, 0) != 1)
             return false;
         return !loginAdmin || Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr) == 1;
+    }
+    // start(), transfers, reboots and upgrades paced to take a moment, and
+    // the test recorder added and logged in: its id, 0 when any of it failed.
+    int startWithNvr()
+    {
+        if (!start())
+            return 0;
+        KestrinSimPace pace{1, 200, 150, 5, 0};
+        KestrinSim_SetPace(&pace);
+        const int device = addNvr();
+        if (device <= 0 || !QTest::qWaitFor([&] { return connectAnswer(device).has_value(); }, kWaitMs))
+            return 0;
+        return device;
     }
     // Ends the library but keeps the data folder, as a program restart would.
     void restartLibrary()

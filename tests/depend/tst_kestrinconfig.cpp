@@ -82,12 +82,8 @@ private:
 
 void tst_KestrinConfig::init()
 {
-    QVERIFY(m_fx.start());
-    KestrinSimPace pace{1, 200, 150, 5, 0};
-    KestrinSim_SetPace(&pace);
-    m_device = m_fx.addNvr();
+    m_device = m_fx.startWithNvr();
     QVERIFY(m_device > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
     m_fx.log.clear();
 }
 

@@ -74,6 +74,8 @@ private slots:
     void downloadKeepsRecordSuffix();
     void pictureSearchAnswersPictures();
     void playbackReportsPositionsToTheEnd();
+    void aDropEndsPlaybackAndTalk_data();
+    void aDropEndsPlaybackAndTalk();
     void viewsAndTours();
     void recordingHeaderNumbersAreChecked_data();
     void recordingHeaderNumbersAreChecked();
@@ -83,15 +85,17 @@ private:
     // A file of the recorder's channel, two hours ago.
     tagKestrin_RecordInfo deviceFile(const char *name, int seconds) const
     {
-        const qint64 begin = QDateTime::currentSecsSinceEpoch() - 7200;
-        tagKestrin_RecordInfo record{};
-        record.lDevID = m_device;
-        record.nChannelNo = kChannel;
-        record.nSource = FileSource_Device;
-        record.stBeginTime = begin;
-        record.stEndTime = begin + seconds;
-        std::strncpy(record.sFileName, name, sizeof record.sFileName - 1);
-        return record;
+        return KestrinTest::deviceFile(m_device, kChannel, name, seconds);
+    }
+    // Ten minutes of a device's channel, two hours ago.
+    static tagKestrin_TimeRecordInfo tenMinutes(int device)
+    {
+        tagKestrin_TimeRecordInfo range{};
+        range.lDevID = device;
+        range.nChannelNo = kChannel;
+        range.stBeginTime = QDateTime::currentSecsSinceEpoch() - 7200;
+        range.stEndTime = range.stBeginTime + 600;
+        return range;
     }
     QString folder(const char *name) const { return m_fx.dataFolder() + QLatin1Char('/') + QLatin1String(name); }
     // The last search report so far is a channel's end.
@@ -110,12 +114,8 @@ private:
 
 void tst_KestrinMedia::init()
 {
-    QVERIFY(m_fx.start());
-    KestrinSimPace pace{1, 200, 150, 5, 0};
-    KestrinSim_SetPace(&pace);
-    m_device = m_fx.addNvr();
+    m_device = m_fx.startWithNvr();
     QVERIFY(m_device > 0);
-    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(m_device).has_value(), kWaitMs);
     m_pane = std::make_unique<QWidget>();
     m_playbackPane = std::make_unique<QWidget>();
     m_secondPane = std::make_unique<QWidget>();
@@ -432,11 +432,7 @@ void tst_KestrinMedia::pictureSearchAnswersPictures()
 void tst_KestrinMedia::playbackReportsPositionsToTheEnd()
 {
     PositionProbe probe;
-    tagKestrin_TimeRecordInfo range{};
-    range.lDevID = m_device;
-    range.nChannelNo = kChannel;
-    range.stBeginTime = QDateTime::currentSecsSinceEpoch() - 7200;
-    range.stEndTime = range.stBeginTime + 600;
+    tagKestrin_TimeRecordInfo range = tenMinutes(m_device);
     KestrinSimPace pace{300, 0, 0, 0, 0}; // ten minutes in about two seconds
     KestrinSim_SetPace(&pace);
     QCOMPARE(Kestrin_Client_PlaybackByTime(kPlaybackWindow, &range, 1, 0, &positionCallback, &probe), 1);
@@ -458,6 +454,67 @@ void tst_KestrinMedia::playbackReportsPositionsToTheEnd()
     QCOMPARE(Kestrin_Client_StopPlayback(kPlaybackWindow), 1);
     QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ClosePlayBackVideo), kWaitMs);
     QCOMPARE(Kestrin_Client_GetPlaybackStatus(kPlaybackWindow, &type), int(PlayState_None));
+}
+
+void tst_KestrinMedia::aDropEndsPlaybackAndTalk_data()
+{
+    QTest::addColumn<QByteArray>("drop");
+    QTest::newRow("connection cut") << QByteArray("cut");
+    QTest::newRow("device taken away") << QByteArray("removed");
+    QTest::newRow("logged out") << QByteArray("logout");
+}
+
+// What a device's connection carried ends with it, told as a real library
+// tells it: the playback's stop report with the reason (-3) in d1 and its
+// close, the talk's stop with -3; the position reports stop.  A playback
+// stopped as asked carries 1.
+void tst_KestrinMedia::aDropEndsPlaybackAndTalk()
+{
+    QFETCH(QByteArray, drop);
+    constexpr const char *kAddress = "10.0.0.71";
+    QCOMPARE(KestrinSim_AddDevices("[device]\nname = Talking NVR\naddress = 10.0.0.71\ntype = NVS\ndigital = 4\n"
+                                   "disks = 1\ncapabilities = talk\n"),
+             1);
+    const int device = m_fx.addNvr("", kAddress);
+    QVERIFY(device > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.connectAnswer(device).has_value(), kWaitMs);
+    PositionProbe probe;
+    tagKestrin_TimeRecordInfo range = tenMinutes(device);
+    QCOMPARE(Kestrin_Client_PlaybackByTime(kPlaybackWindow, &range, 1, 0, &positionCallback, &probe), 1);
+    QCOMPARE(Kestrin_Client_StartTalk(device, 0), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_StartTalk, device), kWaitMs);
+    QCOMPARE(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_StartTalk, device)->p3, 1);
+    const auto playing = m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeBtnState, device);
+    QVERIFY(playing);
+    QCOMPARE(playing->p3, 0);
+    QCOMPARE(int(playing->d1), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!probe.all().isEmpty(), kWaitMs);
+
+    if (drop == "cut")
+        QCOMPARE(KestrinSim_CutConnection(kAddress, kPort), 1);
+    else if (drop == "removed")
+        QCOMPARE(KestrinSim_RemoveDevice(kAddress, kPort), 1);
+    else
+        QCOMPARE(Kestrin_Client_DeviceLoginOrLogout(device, false), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ClosePlayBackVideo, device),
+                             kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_StopTalk, device), kWaitMs);
+
+    const QList<Received> reports = m_fx.log.matching(Msg_VideoWindowControl, VideoWindowControlEvent_ChangeBtnState,
+                                                      device);
+    QCOMPARE(reports.size(), 2);
+    QCOMPARE(reports.last().p3, 1);
+    QCOMPARE(int(reports.last().d1), -3);
+    QCOMPARE(int(reports.last().d2), kPlaybackWindow);
+    QCOMPARE(m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ClosePlayBackVideo, device)->p3,
+             kPlaybackWindow);
+    QCOMPARE(m_fx.log.first(Msg_DeviceControl, DeviceControlEvent_StopTalk, device)->p3, -3);
+    int type = 0;
+    QCOMPARE(Kestrin_Client_GetPlaybackStatus(kPlaybackWindow, &type), int(PlayState_None));
+    QCOMPARE(Kestrin_Client_StopTalk(device, 0), -1); // nothing left to stop
+    const int positions = int(probe.all().size());
+    QTest::qWait(500);
+    QCOMPARE(int(probe.all().size()), positions);
 }
 
 void tst_KestrinMedia::viewsAndTours()

@@ -141,6 +141,26 @@ private slots:
         QCOMPARE(notices(), QStringList{QStringLiteral("Open Talk Failed")});
     }
 
+    // The dome drops while the operator talks to it: the talk ends with the
+    // connection, its mark goes and the operator is told.
+    void aDropEndsTheTalkAndIsTold()
+    {
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        CGlobalData *data = CGlobalData::Instance();
+        emit p->deviceTreeWidget()->talk(m_dome, 0);
+        QVERIFY(settled());
+        QCOMPARE(data->GetTalkingDeviceID(), int(m_dome));
+        QVERIFY(data->GetDevice(m_dome)->bTalking);
+        QVERIFY(notices().isEmpty());
+
+        QCOMPARE(KestrinSim_CutConnection(kDome, ZorvikTest::SimWorld::kPort), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{QStringLiteral("Open Talk Failed")}, kWaitMs);
+        QCOMPARE(data->GetTalkingDeviceID(), -1);
+        QCOMPARE(data->GetTalkingDeviceChn(), -1);
+        QVERIFY(!data->GetDevice(m_dome)->bTalking);
+    }
+
     // The device panel's reboot and manual alarm output refused at once
     // with 0 (the library's "failed"): told, as any other refusal.
     void deviceCommandRefusedWithZero_data()

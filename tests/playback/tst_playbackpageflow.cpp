@@ -11,6 +11,7 @@
 #include "playback/cplaybackrecordtime.h"
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybacksearchlocal.h"
+#include "playback/cplaybacktoolbtnpanel.h"
 #include "playback/cplaybackwidget.h"
 #include "playback/ctabwidget.h"
 #include "shell/chomewidget.h"
@@ -19,6 +20,7 @@
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QTableView>
 #include <QToolButton>
@@ -151,6 +153,42 @@ private slots:
 
         CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
         World::uncheckAll();
+    }
+
+    // The recorder drops while a pane plays it back: the pane stops as after
+    // a stop (no pane waits for a stream that cannot come, the play button
+    // back to its "Play" look) and the operator is told why.
+    void aDropEndsThePlaybackAndIsTold()
+    {
+        CPlaybackWidget page(nullptr, kBaseWindow);
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
+        CPlaybackRecordList *list = page.listView();
+        list->onDoubleClickedRow(list->model()->index(0, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
+        QAbstractButton *play = page.toolBar()->controlButton(CPlaybackToolBtnPanel::Btn_Play);
+        QVERIFY(play->isChecked()); // the "Pause" look while it plays
+        World::clearNotice();
+
+        QCOMPARE(KestrinSim_CutConnection(kRecorder, ZorvikTest::SimWorld::kPort), 1);
+        const auto restore = qScopeGuard([this] {
+            KestrinSim_RestoreConnection(kRecorder, ZorvikTest::SimWorld::kPort);
+            (void)QTest::qWaitFor(
+                [this] {
+                    Kestrin_DeviceInfo info{};
+                    return CGlobalLogic::Instance()->getDeviceInfo(m_w.recorder, &info) > 0 && info.loginHandle > 0;
+                },
+                kWaitMs);
+            KestrinSim_WaitIdle(kWaitMs);
+            QCoreApplication::processEvents();
+            World::uncheckAll();
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(World::notice(), QString("Offline"), kWaitMs);
+        QVERIFY(!page.displayWidget()->IsChannelPlaying(m_w.recorder, 0));
+        QVERIFY(!play->isChecked());
+        int type = 0;
+        QCOMPARE(CGlobalLogic::Instance()->getPlaybackStaus(kBaseWindow, &type), int(PlayState_None));
     }
 
     // A local search while downloads run is refused: the list keeps the
