@@ -110,7 +110,8 @@ int DeviceLogService::query(const QByteArray &deviceName, int channel, int type,
         paging.page = searchType == SearchLogType_Next ? last.page + 1 : qMax(0, last.page - 1);
     m_lib.faults().recordSent(device, "QueryDeviceLogInfo",
                               QStringLiteral("type=%1;page=%2").arg(type).arg(paging.page).toLatin1());
-    m_lib.bus().answerLater(device, [this, device, channel, paging](std::optional<int> refusal) {
+    // A page whose answer is lost does not move the paging either.
+    m_lib.bus().runAnswer(device, [this, device, channel, paging](std::optional<int> refusal) {
         auto guard = m_lib.lock();
         // Turned down, or the device gone meanwhile: one report with the
         // code and no entry; the pages stay where they were.
