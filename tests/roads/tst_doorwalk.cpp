@@ -24,6 +24,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/testseam.h"
+#include "devconfig/alarm/calarmoutputconfig.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
@@ -73,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedLayout>
@@ -303,6 +305,9 @@ class tst_DoorWalk : public QObject
         int calls = 1;
         // After a press the device took: back to where the next starts.
         std::function<bool()> settle = [] { return true; };
+        // Before the second press of a late answer: the device can take it
+        // (the first press may have set it off already).
+        std::function<bool()> ready = [] { return true; };
         // Whether the road tells a device's refusal apart from no answer
         // (some tell every failure alike).
         bool apart = true;
@@ -387,9 +392,12 @@ class tst_DoorWalk : public QObject
         road->success = QStringLiteral("Reboot device success");
         // A reboot not taken leaves the device online in the tree.
         road->back = [device](bool taken) { return taken || deviceOnline(device); };
+        // A reboot restarts the device whenever its answer comes.
         road->settle = [device] {
-            return QTest::qWaitFor([device] { return deviceOnline(device); }, kWaitMs);
+            return QTest::qWaitFor(
+                [device] { return ZorvikTest::Maintenance::loggedIn(device) && deviceOnline(device); }, kWaitMs);
         };
+        road->ready = road->settle;
         return true;
     }
 
@@ -452,30 +460,16 @@ class tst_DoorWalk : public QObject
         return true;
     }
 
-    // The configuration window bound to `device` (and `channel`, -1 for
-    // the device as a whole), on its function panel.
-    static CDeviceConfigWidget *openConfig(long device, int channel = -1)
+    // A page of the configuration window shown again, as choosing it again
+    // does: it reads its record anew.
+    static CConfigPageBase *showAgain(CConfigPageBase *page)
     {
-        if (device <= 0)
-            return nullptr;
-        auto *window =
-            qobject_cast<CDeviceConfigWidget *>(CFuncWidgetManager::Instance()->getFuncWidget(Widget_DeviceConfig));
-        window->resize(1280, 800);
-        window->show();
-        emit window->bindDeviceChannel(device, channel);
-        return window->boundDevice() == device ? window : nullptr;
-    }
-
-    // The function button `id` of `group` pressed on the window's panel (the
-    // page shown before is left with its Cancel); the page it shows.
-    static QWidget *openFunction(CDeviceConfigWidget *window, int group, int id)
-    {
-        window->onReturnMainPanel();
-        QAbstractButton *button = window->configPanel()->group(group)->buttons()->button(id);
-        if (!button || !QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }, 3000))
-            return nullptr;
-        QTest::mouseClick(button, Qt::LeftButton);
-        return window->stack()->currentWidget();
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        if (page->isVisible())
+            page->hide();
+        window->showConfigPage(page);
+        page->show();
+        return page;
     }
 
     static QAbstractButton *buttonOf(QWidget *top, const char *text)
@@ -492,44 +486,50 @@ class tst_DoorWalk : public QObject
         return page && !page->readPending() && !page->overlay()->isVisible() && (!taken || page->canSave());
     }
 
+    // The configuration window's "Alarm Output" page of the recorder.
+    static CAlarmOutputConfig *alarmOutputPage()
+    {
+        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        return qobject_cast<CAlarmOutputConfig *>(openWindowPage(recorder, -1, CapabilityRules::Func_AlarmOutput));
+    }
+
     bool configReadRoad(Road *road)
     {
-        CDeviceConfigWidget *window = openConfig(ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret"));
-        if (!window)
+        CAlarmOutputConfig *page = alarmOutputPage();
+        if (!page)
             return false;
-        auto page = std::make_shared<QPointer<CConfigPageBase>>();
-        road->press = [window, page] {
-            *page = qobject_cast<CConfigPageBase *>(
-                openFunction(window, CapabilityRules::GroupAlarm, CapabilityRules::Func_AlarmOutput));
-            return !page->isNull();
-        };
-        road->back = [page](bool taken) { return readEnded(*page, taken); };
+        road->press = [page] { return showAgain(page) != nullptr; };
+        road->back = [page](bool taken) { return readEnded(page, taken); };
         return true;
     }
 
     bool configSaveRoad(Road *road)
     {
-        CDeviceConfigWidget *window = openConfig(ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret"));
-        if (!window)
+        CAlarmOutputConfig *page = alarmOutputPage();
+        if (!page)
             return false;
-        auto page = std::make_shared<QPointer<CConfigPageBase>>();
-        road->press = [window, page] {
-            *page = qobject_cast<CConfigPageBase *>(
-                openFunction(window, CapabilityRules::GroupAlarm, CapabilityRules::Func_AlarmOutput));
-            if (page->isNull() || !QTest::qWaitFor([page] { return readEnded(*page, true); }, kWaitMs))
+        auto presses = std::make_shared<int>(0);
+        road->press = [page, presses] {
+            showAgain(page);
+            if (!QTest::qWaitFor([page] { return readEnded(page, true); }, kWaitMs))
                 return false;
-            QAbstractButton *apply = buttonOf(*page, "Apply");
+            // Each save asks for modes of the two outputs no save before it
+            // asked for: what the device holds tells the saves apart.
+            const int n = ++*presses;
+            QTest::mouseClick(page->modeButton(0, n % 3), Qt::LeftButton);
+            QTest::mouseClick(page->modeButton(1, n / 3 % 3), Qt::LeftButton);
+            QAbstractButton *apply = buttonOf(page, "Apply");
             if (!apply || !apply->isEnabled())
                 return false;
             QTest::mouseClick(apply, Qt::LeftButton);
-            return (*page)->savePending();
+            return page->savePending();
         };
         road->success = QStringLiteral("Save Config Success");
         // A save not taken leaves the page with Cancel to leave it; one
         // taken, with Apply again.
         road->back = [page](bool taken) {
-            QAbstractButton *button = *page ? buttonOf(*page, taken ? "Apply" : "Cancel") : nullptr;
-            return button && !(*page)->savePending() && button->isEnabled();
+            QAbstractButton *button = buttonOf(page, taken ? "Apply" : "Cancel");
+            return button && !page->savePending() && button->isEnabled();
         };
         return true;
     }
@@ -596,6 +596,8 @@ class tst_DoorWalk : public QObject
         };
         // The device's picture opens the motion grid over it.
         road->success = QStringLiteral("dialog: Area Selection Setting");
+        // No picture, whatever the reason, is told alike.
+        road->apart = false;
         road->back = [region](bool) { return region->isEnabled(); };
         return true;
     }
@@ -676,6 +678,8 @@ class tst_DoorWalk : public QObject
         road->limitMs = 100;
         road->boundMs = 20 * road->limitMs;
         road->success = QStringLiteral("Upgrade Success");
+        // Every failure of a run is told alike.
+        road->apart = false;
         road->back = [upgrade](bool) { return upgrade->isEnabled(); };
         return true;
     }
@@ -728,7 +732,11 @@ class tst_DoorWalk : public QObject
             page->show();
             if (!QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs))
                 return false;
-            road->press = [apply] {
+            auto presses = std::make_shared<int>(0);
+            road->press = [page, apply, presses] {
+                // A name no save before it sent: what the camera holds tells
+                // the saves apart.
+                page->form()->lineEditCameraName->setText(QStringLiteral("Gate%1").arg(++*presses));
                 QTest::mouseClick(apply, Qt::LeftButton);
                 return true;
             };
@@ -836,8 +844,9 @@ class tst_DoorWalk : public QObject
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
         };
-        // Its progress reports, then its end.
+        // Its progress reports, then its end; every failure told alike.
         road->answers = {{fileDownload ? "StartDownloadRecordFile" : "DownloadByTime", 1000}};
+        road->apart = false;
         if (fileDownload) {
             road->success = QStringLiteral("Download Finished");
             road->back = [list](bool) { return !list->isDownloading(); };
@@ -911,7 +920,7 @@ class tst_DoorWalk : public QObject
         switch (fate) {
         case RefusedNegative: KestrinSim_ForceResult(entry.constData(), -3, road.calls); break;
         case RefusedZero: KestrinSim_ForceResult(entry.constData(), 0, road.calls); break;
-        case RefusedInAnswer: KestrinSim_RefuseAnswers(entry.constData(), kRefusal, 1); break;
+        case RefusedInAnswer: KestrinSim_RefuseAnswers(entry.constData(), kRefusal, road.calls); break;
         case Kept:
             for (const auto &[tag, count] : road.answers)
                 KestrinSim_DropAnswers(tag.constData(), count);
@@ -934,26 +943,64 @@ class tst_DoorWalk : public QObject
             KestrinSim_SetAnswerDelay(tag.constData(), ms);
     }
 
-    // One press with its end armed: the failure to report, empty when the
-    // operator saw what they should.
+    // One press with its end armed, and what the operator sees of it: the
+    // failure to report, empty when they saw what they should.
     static QString pressOnce(const Road &road, bool taken, const QString &what)
     {
         startTelling();
         if (!road.press())
             return what + QStringLiteral(": the control is not there");
+        return seenEnd(road, taken, what);
+    }
+
+    // Told within the limit (success for a press taken, something for one
+    // not taken) and the controls back.
+    static QString seenEnd(const Road &road, bool taken, const QString &what)
+    {
         if (taken) {
             if (!road.success.isEmpty()
                 && !QTest::qWaitFor([&road] { return toldSuccess(road); }, road.toldWithinMs()))
                 return what + QStringLiteral(": not told \"%1\" (told: %2)")
                                   .arg(road.success, told().join(QStringLiteral(" | ")));
-        } else {
-            if (!QTest::qWaitFor([] { return !told().isEmpty(); }, road.toldWithinMs()))
-                return what + QStringLiteral(": nothing told within %1 ms").arg(road.toldWithinMs());
+        } else if (!QTest::qWaitFor([] { return !told().isEmpty(); }, road.toldWithinMs())) {
+            return what + QStringLiteral(": nothing told within %1 ms").arg(road.toldWithinMs());
         }
         if (!QTest::qWaitFor([&road, taken] { return road.back(taken); }, road.toldWithinMs()))
             return what + QStringLiteral(": the controls did not come back (told: %1)")
                               .arg(told().join(QStringLiteral(" | ")));
         return {};
+    }
+
+    // The second press of a late answer, while that answer is on its way:
+    // the device refuses the next answer.  A device answers in order, so
+    // where the refusal is made as the answer is sent the late answer takes
+    // it and the second press is answered; where it is made as the request
+    // comes in, the second press is refused.  Either way the library's own
+    // count says which the second press met, and that is what it is told.
+    static QString pressAgain(const QByteArray &entry, const Road &road, const QStringList &notAnswered,
+                              const QString &what)
+    {
+        if (!road.ready())
+            return what + QStringLiteral(": the device did not come back for it");
+        KestrinSim_RefuseAnswers(entry.constData(), kRefusal, road.calls);
+        KestrinSimEntryFates before{}, after{};
+        KestrinSim_GetEntryFates(entry.constData(), &before);
+        startTelling();
+        if (!road.press())
+            return what + QStringLiteral(": the control is not there");
+        const bool idle = KestrinSim_WaitIdle(kWaitMs) == 1;
+        KestrinSim_GetEntryFates(entry.constData(), &after);
+        KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
+        const bool refused = after.refusedInAnswer > before.refusedInAnswer;
+        if (!idle || (!refused && after.answered == before.answered))
+            return what + QStringLiteral(": the library never answered it");
+        const QString own = what + (refused ? QStringLiteral(" (refused)") : QStringLiteral(" (answered)"));
+        QString fault = seenEnd(road, !refused, own);
+        if (fault.isEmpty())
+            fault = toldOnce(road, !refused, own);
+        if (fault.isEmpty() && refused)
+            fault = toldApart(road, notAnswered, own);
+        return fault;
     }
 
     // After a press: every answer in, nothing more told than `expected`
@@ -986,20 +1033,11 @@ class tst_DoorWalk : public QObject
         const bool taken = fate == Answered;
         QString fault = pressOnce(road, taken, what);
         if (fate == Late) {
-            // The second press goes while the first's late answer is on its
-            // way; the device refuses it in its answer.
             delayAnswers(road, 0);
             if (fault.isEmpty())
                 fault = toldNothingMoreYet(what);
-            if (fault.isEmpty()) {
-                KestrinSim_RefuseAnswers(entry.constData(), kRefusal, 1);
-                const QString again = what + QStringLiteral(", the second press");
-                fault = pressOnce(road, false, again);
-                if (fault.isEmpty())
-                    fault = toldOnce(road, false, again);
-                if (fault.isEmpty())
-                    fault = toldApart(road, *notAnswered, again);
-            }
+            if (fault.isEmpty())
+                fault = pressAgain(entry, road, *notAnswered, what + QStringLiteral(", the second press"));
         } else if (fault.isEmpty()) {
             fault = toldOnce(road, taken, what);
             if (fault.isEmpty() && fate == RefusedInAnswer)
