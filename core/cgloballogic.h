@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <array>
@@ -276,8 +277,19 @@ public:
     // closed (to reopen after the boot) and is it marked offline.  Every end
     // is told here, and handed to `told` too.
     void rebootDevice(long lDeviceID, QObject *context = nullptr, CGatewayRequests::Told told = {});
-    int startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType);
-    int startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum);
+    // Upgrades a device's firmware.  Its progress reports come as
+    // updateDeviceUpgradeProgress while it waits; its last report (success or
+    // failure) ends it.  The caller tells the end.  Returns the request's
+    // number while it waits, 0 when it ended at once (told).
+    quint64 startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType, QObject *context = nullptr,
+                               CGatewayRequests::Told told = {});
+    // Upgrades the devices one after the other.  The reports of each device
+    // of the run come as updateDeviceBatchUpgradeProgress while it waits; the
+    // run ends once every device has reported its last state (with the first
+    // failure among them, if any), or with the library's end of the run.  The
+    // caller tells the end.  Returns as startDeviceUpgrade.
+    quint64 startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum,
+                                    QObject *context = nullptr, CGatewayRequests::Told told = {});
 
     // --- view projects and tours ----------------------------------------------------
     int getTourGroupCount();
@@ -584,6 +596,22 @@ private:
     bool downloadPart(int kind, long deviceId, int downloadId, long pos);
     void downloadEnded(int kind, long deviceId, int channel, const QByteArray &record, int state,
                        const std::function<void()> &emitEnd);
+    // Upgrade reports, on the GUI thread.
+    void upgradeReported(long deviceId, long a, int kind, int progress, int state, int result);
+    static CGatewayRequests::Key batchRunKey(quint64 serial);
+    // The batch upgrade runs waiting, oldest first: the devices still
+    // without their last state, and the run's result so far (the first
+    // failure among those that have one).
+    struct BatchRun {
+        quint64 serial = 0;
+        QSet<long> open;
+        int result = 1;
+    };
+    QList<BatchRun> m_batchRuns;
+    quint64 m_batchSerial = 0;
+    // Ends of runs the library still reports after they ended by their
+    // devices' last states.
+    int m_batchEndsOwed = 0;
 
 public:
     // Request buffers are kept by CAnswerBuffers (core/answerbuffers.h) from

@@ -496,12 +496,16 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         }
         break;
     }
-    case DeviceRemoteConfig_Upgrade:
-        if (p2 == UpgradeType_BatchUpgrade)
-            emit updateDeviceBatchUpgradeProgress(p1, long(int(d3)), p2, p3, int(d1), int(d2));
-        else
-            emit updateDeviceUpgradeProgress(p1, long(int(d3)), p2, p3, int(d1), int(d2));
+    case DeviceRemoteConfig_Upgrade: {
+        // Each report belongs to the upgrade still waiting, or is let go.
+        const long a = long(int(d3));
+        const int state = int(d1);
+        const int result = int(d2);
+        QMetaObject::invokeMethod(
+            this, [this, p1, a, p2, p3, state, result] { upgradeReported(p1, a, p2, p3, state, result); },
+            Qt::QueuedConnection);
         break;
+    }
     default:
         break;
     }

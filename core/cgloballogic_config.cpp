@@ -8,6 +8,7 @@
 #include "shell/fancymessagebox.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -225,12 +226,112 @@ void CGlobalLogic::synDeviceTime(long lDeviceID, QObject *context, CGatewayReque
                      });
 }
 
-int CGlobalLogic::startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType)
+// ---------------------------------------------------------------------------
+// Firmware upgrades
+// ---------------------------------------------------------------------------
+namespace {
+bool lastState(int state)
 {
-    return Kestrin_Client_StartDeviceUpgrade(lDeviceID, filename, nSize, nType);
+    return state == UpgradeState_Failed || state == UpgradeState_Succeeded;
 }
 
-int CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum)
+// What a device's last upgrade report says, as a result: its state decides,
+// the result word says why it failed (never a success word for a failure).
+int upgradeEnd(int state, int result)
 {
-    return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum);
+    if (state == UpgradeState_Succeeded)
+        return UpgradeResult_Success;
+    return CRequestEnd::good(result) ? UpgradeResult_Unknown : result;
+}
+} // namespace
+
+quint64 CGlobalLogic::startDeviceUpgrade(long lDeviceID, char *filename, int nSize, int nType, QObject *context,
+                                         CGatewayRequests::Told told)
+{
+    return m_requests->send(
+        {CGatewayRequests::Upgrade, lDeviceID, 0},
+        [=] { return Kestrin_Client_StartDeviceUpgrade(lDeviceID, filename, nSize, nType); }, context,
+        std::move(told));
+}
+
+quint64 CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum,
+                                              QObject *context, CGatewayRequests::Told told)
+{
+    // The run is known before the call: its first reports may be queued
+    // before the call returns.
+    BatchRun run;
+    run.serial = ++m_batchSerial;
+    for (int i = 0; lDeviceIDs && i < nDeviceNum; ++i)
+        run.open.insert(lDeviceIDs[i]);
+    m_batchRuns.append(run);
+    const quint64 serial = run.serial;
+    return m_requests->send(
+        batchRunKey(serial),
+        [=] { return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum); }, nullptr,
+        [this, serial, context = QPointer<QObject>(context), hasContext = context != nullptr,
+         told = std::move(told)](const CRequestEnd &end) {
+            m_batchRuns.removeIf([serial](const BatchRun &r) { return r.serial == serial; });
+            // Unanswered, the run's end may still be reported: it belongs
+            // to no newer run.
+            if (end.fate == CRequestEnd::NotAnswered)
+                ++m_batchEndsOwed;
+            if (told && (!hasContext || context))
+                told(end);
+        });
+}
+
+CGatewayRequests::Key CGlobalLogic::batchRunKey(quint64 serial)
+{
+    // A run's reports are told apart from another run's here, by the
+    // devices they name: each run has a key of its own, so that a run that
+    // went unanswered keeps no later run from its reports.
+    return {CGatewayRequests::BatchUpgrade, 0, int(serial)};
+}
+
+void CGlobalLogic::upgradeReported(long deviceId, long a, int kind, int progress, int state, int result)
+{
+    if (kind != UpgradeType_BatchUpgrade) {
+        const CGatewayRequests::Key key{CGatewayRequests::Upgrade, deviceId, 0};
+        if (lastState(state))
+            m_requests->answer(key, upgradeEnd(state, result));
+        else if (m_requests->part(key))
+            emit updateDeviceUpgradeProgress(deviceId, a, kind, progress, state, result);
+        return;
+    }
+    if (deviceId == -1) {
+        // The library's end of a run: of one that ended before it came, or
+        // of the oldest waiting.
+        if (m_batchEndsOwed > 0)
+            --m_batchEndsOwed;
+        else if (!m_batchRuns.isEmpty())
+            m_requests->answer(batchRunKey(m_batchRuns.first().serial), upgradeEnd(state, result));
+        return;
+    }
+    // The oldest run still waiting for this device's last state.
+    auto run = std::find_if(m_batchRuns.begin(), m_batchRuns.end(),
+                            [deviceId](const BatchRun &r) { return r.open.contains(deviceId); });
+    if (run == m_batchRuns.end())
+        return;
+    const quint64 serial = run->serial;
+    const CGatewayRequests::Key key = batchRunKey(serial);
+    if (!m_requests->part(key))
+        return;
+    emit updateDeviceBatchUpgradeProgress(deviceId, a, kind, progress, state, result);
+    if (!lastState(state))
+        return;
+    // Found again: the listeners ran in between.
+    run = std::find_if(m_batchRuns.begin(), m_batchRuns.end(),
+                       [serial](const BatchRun &r) { return r.serial == serial; });
+    if (run == m_batchRuns.end())
+        return;
+    run->open.remove(deviceId);
+    const int end = upgradeEnd(state, result);
+    if (!CRequestEnd::good(end) && CRequestEnd::good(run->result))
+        run->result = end;
+    if (!run->open.isEmpty())
+        return;
+    // Every device has its last state: the run is over, and the library's
+    // end of it, still to come, belongs to no newer run.
+    ++m_batchEndsOwed;
+    m_requests->answer(key, run->result);
 }

@@ -159,11 +159,13 @@ void CDeviceTree::editDeviceName(QStandardItem *item)
         return;
     }
     LocalText::writeField(record.name, newName);
-    if (gateway->editDevice(m_lDeviceID, &record) >= 0) {
+    // Only a positive result stored the name; 0 is the library's "failed".
+    const int result = gateway->editDevice(m_lDeviceID, &record);
+    if (result > 0) {
         item->setToolTip(newName);
         FancyMessageBox::showMessage(tr("Device Name Eidt Success !"));
     } else {
         restoreName(item, oldName);
-        FancyMessageBox::showMessage(tr("Device Name Is Exist !"));
+        FancyMessageBox::showMessage(result < 0 ? tr("Device Name Is Exist !") : CGlobalLogic::parseError(result));
     }
 }

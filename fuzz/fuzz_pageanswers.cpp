@@ -74,6 +74,16 @@ void settle()
     }
 }
 
+// Waits, bounded, until the lighting page has taken the answer to its newest
+// read of the record: the page shows an answer a short pause after it came,
+// which settle() does not wait for.
+void lightingShown(World &w)
+{
+    CBallastSetWidget *page = w.lightingPage->m_ballastSetWidget;
+    if (!QTest::qWaitFor([page] { return !page->_widgetFront->isVisibleTo(page); }, kWaitMs))
+        Fuzz::fail("the lighting page did not take the answer to its read");
+}
+
 template<typename Record>
 Record recordOf(const uint8_t *data, size_t size)
 {
@@ -94,6 +104,7 @@ void lightingRecord(World &w, uint8_t choice, const uint8_t *data, size_t size)
     }
     w.lightingPage->onBindDeviceChannel(w.lighting.controller, 0);
     settle();
+    lightingShown(w);
     KestrinSim_AdvanceDeviceClocks(60);
     settle();
 
@@ -106,6 +117,7 @@ void lightingRecord(World &w, uint8_t choice, const uint8_t *data, size_t size)
     }
     QTest::mouseClick(gear, Qt::LeftButton);
     settle();
+    lightingShown(w);
     Fuzz::setOutcome("clicked");
 }
 

@@ -65,20 +65,24 @@ CLoadingWidget::CLoadingWidget(QWidget *parent) : QWidget(parent)
     connect(this, &CLoadingWidget::hideUpgrading, m_labelAnimation, &QWidget::show);
 }
 
+void CLoadingWidget::upgradeEnded(long deviceId, bool succeeded, const QString &reason)
+{
+    Kestrin_DeviceInfo info;
+    const QString ip =
+        CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) > 0 ? LocalText::readField(info.IP) : QString();
+    QString text = tr("Device:") + ip + QLatin1Char(' ') + (succeeded ? tr("Upgrade Success") : tr("Upgrade Failed"));
+    if (!reason.isEmpty())
+        text += QLatin1Char(',') + reason;
+    FancyMessageBox::showMessage(text);
+    onHideUpgrading();
+}
+
 void CLoadingWidget::UpdateDeviceUpgradeProgress(long deviceId, long, int, int progress, int state, int)
 {
-    const auto deviceIp = [deviceId] {
-        Kestrin_DeviceInfo info;
-        if (CGlobalLogic::Instance()->getDeviceInfo(deviceId, &info) <= 0)
-            return QString();
-        return LocalText::readField(info.IP);
-    };
     switch (state) {
     case kUpgradeFailed:
     case kUpgradeSucceeded:
-        FancyMessageBox::showMessage(tr("Device:") + deviceIp() + QLatin1Char(' ')
-                                     + (state == kUpgradeFailed ? tr("Upgrade Failed") : tr("Upgrade Success")));
-        onHideUpgrading();
+        upgradeEnded(deviceId, state == kUpgradeSucceeded);
         break;
     case kUpgradeDownloading:
     case kUpgradeSendingData:

@@ -17,6 +17,9 @@ public:
 
     // The six values of the gateway's upgrade-progress signal, unchanged.
     void UpdateDeviceUpgradeProgress(long deviceId, long, int, int progress, int state, int);
+    // The end of a device's upgrade: told (with why it failed, when given),
+    // and the upgrade display gives way.
+    void upgradeEnded(long deviceId, bool succeeded, const QString &reason = QString());
 
     QWidget *overlay() const { return _widgetFront; }
     QLabel *upgradeStatusLabel() const { return m_labelUpgradeStatus; }

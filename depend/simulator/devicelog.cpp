@@ -110,15 +110,18 @@ int DeviceLogService::query(const QByteArray &deviceName, int channel, int type,
         paging.page = searchType == SearchLogType_Next ? last.page + 1 : qMax(0, last.page - 1);
     m_lib.faults().recordSent(device, "QueryDeviceLogInfo",
                               QStringLiteral("type=%1;page=%2").arg(type).arg(paging.page).toLatin1());
-    // A page whose answer is lost does not move the paging either.
+    // A request lost on its way never reaches the device: a dropped answer
+    // moves nothing.
     m_lib.bus().runAnswer(device, [this, device, channel, paging](std::optional<int> refusal) {
         auto guard = m_lib.lock();
+        if (!m_lib.initialized())
+            return Messages{};
         // Turned down, or the device gone meanwhile: one report with the
-        // code and no entry; the pages stay where they were.
+        // code and no entry.
+        if (!refusal && !m_lib.devices().isOnline(device))
+            refusal = Result::Offline;
         if (refusal)
             return Messages{{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, *refusal}};
-        if (!m_lib.devices().isOnline(device))
-            return Messages{{Msg_DeviceControl, DeviceControlEvent_QueryDeviceLog, device, channel, Result::Offline}};
         m_paging.insert(device, paging);
         return pageMessages(device, channel, paging);
     });
@@ -159,35 +162,31 @@ int DeviceLogService::exportLog(const QByteArray &deviceName, int channel, int t
     m_lib.bus().runAnswer(device, [this, device, channel, type, begin, end, callback,
                                    user](std::optional<int> refusal) {
         QList<tagKestrin_LogInfo> all;
-        bool online = true;
         {
             auto guard = m_lib.lock();
             if (!m_lib.initialized())
                 return Messages{};
-            online = m_lib.devices().isOnline(device);
-            if (online && !refusal)
+            if (!refusal && !m_lib.devices().isOnline(device))
+                refusal = Result::Offline;
+            if (!refusal)
                 all = entries(device, channel, type, begin, end);
         }
-        if (!online && !refusal) {
-            // Refused in its answer by a device gone meanwhile: the result
-            // as the count, and no end.
+        // Turned down: the code in place of the entries, and nothing after.
+        if (refusal) {
             tagKestrin_LogInfo none{};
-            callback(&none, Result::Offline, user);
-            m_lib.bus().settle(Result::Offline);
+            callback(&none, *refusal, user);
+            m_lib.bus().settle(*refusal);
             return Messages{};
         }
         // One entry at a time, then the end, without the library lock: the
-        // program writes its file from here.  Turned down: the code in
-        // place of the entries, then the end.
-        tagKestrin_LogInfo none{};
-        if (refusal)
-            callback(&none, *refusal, user);
+        // program writes its file from here.
         for (int i = 0; i < all.size(); ++i)
             callback(&all[i], i, user);
-        if (all.isEmpty() && !refusal)
+        tagKestrin_LogInfo none{};
+        if (all.isEmpty())
             callback(&none, kExportEmpty, user);
         callback(&none, kExportEnd, user);
-        m_lib.bus().settle(refusal.value_or(Result::Success));
+        m_lib.bus().settle(Result::Success);
         return Messages{};
     });
     return Result::Success;

@@ -126,16 +126,21 @@ CapabilityRules::Facts CDeviceConfigPanel::factsOf(bool ipc, int channel, bool o
     return f;
 }
 
+void CDeviceConfigPanel::enableGroupsForBinding(const Kestrin_DeviceInfo &device)
+{
+    setGroupsEnabled(m_lCurDeviceID > 0 && CapabilityRules::configuredVendor(device.vendorType));
+}
+
 void CDeviceConfigPanel::onBindDeviceChannel(long lDeviceID, int nChannel)
 {
-    setGroupsEnabled(lDeviceID > 0);
     m_lCurDeviceID = lDeviceID;
-    if (lDeviceID <= 0)
+    if (lDeviceID <= 0) {
+        setGroupsEnabled(false);
         return;
+    }
     Kestrin_DeviceInfo device;
     CGlobalLogic::Instance()->getDeviceInfo(lDeviceID, &device);
-    if (!CapabilityRules::configuredVendor(device.vendorType))
-        setGroupsEnabled(false);
+    enableGroupsForBinding(device);
     // The new channel and device type, with the counts and the record of what
     // was bound before: the answer asked for below replaces them.
     apply(CapabilityRules::afterBinding(factsOf(device.devcType == DeviceType_IPC, nChannel, false)));
@@ -167,4 +172,25 @@ void CDeviceConfigPanel::onUpdateDeviceUpgradeProgress(long lDeviceID, long a, i
     UpdateDeviceUpgradeProgress(lDeviceID, a, b, c, d, e);
     if (lDeviceID == m_lCurDeviceID)
         setGroupsEnabled(false);
+}
+
+void CDeviceConfigPanel::onUpgradeEnded(long lDeviceID, const CRequestEnd &end)
+{
+    switch (end.fate) {
+    case CRequestEnd::Taken:
+        upgradeEnded(lDeviceID, true);
+        break;
+    case CRequestEnd::RefusedInAnswer:
+        upgradeEnded(lDeviceID, false, CGlobalLogic::getUpgradeError(end.result));
+        break;
+    case CRequestEnd::RefusedAtOnce:
+    case CRequestEnd::NotAnswered:
+        upgradeEnded(lDeviceID, false, CGlobalLogic::parseError(end.result));
+        break;
+    }
+    if (lDeviceID != m_lCurDeviceID)
+        return;
+    Kestrin_DeviceInfo device;
+    CGlobalLogic::Instance()->getDeviceInfo(lDeviceID, &device);
+    enableGroupsForBinding(device);
 }

@@ -8,6 +8,7 @@
 
 #include "capabilityrules.h"
 #include "cconfigpagebase.h"
+#include "core/gatewayrequests.h"
 
 #include <QIcon>
 
@@ -32,6 +33,9 @@ public slots:
     void onBindDeviceChannel(long lDeviceID, int nChannel);
     void onUpdateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult) override;
     void onUpdateDeviceUpgradeProgress(long lDeviceID, long a, int b, int c, int d, int e);
+    // The end of a device's upgrade: told, and the groups its reports took
+    // come back.
+    void onUpgradeEnded(long lDeviceID, const CRequestEnd &end);
     void updateButtonPanel();
 
 signals:
@@ -39,6 +43,9 @@ signals:
 
 private:
     void setGroupsEnabled(bool enabled);
+    // The groups as the binding allows them: usable for a bound device of a
+    // vendor the window configures.
+    void enableGroupsForBinding(const Kestrin_DeviceInfo &device);
     void apply(const std::vector<CapabilityRules::ButtonState> &states);
     // The facts of the binding held in the common record; `ipc` and the
     // channel may be given ahead of it.

@@ -648,7 +648,14 @@ void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nCh
 
 void CDeviceConfigWidget::onStartUpgrade(char *pFile, int nSize, int nType)
 {
-    CGlobalLogic::Instance()->startDeviceUpgrade(_lDeviceID, pFile, nSize, nType);
+    const long device = _lDeviceID;
+    const quint64 waiting = CGlobalLogic::Instance()->startDeviceUpgrade(
+        device, pFile, nSize, nType, _configPannel,
+        [panel = _configPannel, device](const CRequestEnd &end) { panel->onUpgradeEnded(device, end); });
+    // The panel shows the progress of an upgrade that started; a refused
+    // one (told) leaves the operator on the page he started it from.
+    if (waiting != 0)
+        onReturnMainPanel();
 }
 
 // ---------------------------------------------------------------------------

@@ -444,8 +444,8 @@ void COtherToolFunctionConfig::onBtnLocalUpgradeUpgrade()
         FancyMessageBox::showMessage(tr("The upgrade filepath is too long!"));
         return;
     }
+    // The window goes back to its panel once the upgrade has started.
     emit startUpgrade(file.data(), int(file.size()), UpgradeType_LocalUpgrade);
-    emit returnToMainPanel();
 }
 
 void COtherToolFunctionConfig::onBtnOnlineUpgradeUpgrade()
@@ -454,7 +454,6 @@ void COtherToolFunctionConfig::onBtnOnlineUpgradeUpgrade()
     std::memcpy(m_cloudUpgradeVersion, &_config->stUpgradeConfig.stCloudUpgradeList.versions[0],
                 sizeof *m_cloudUpgradeVersion);
     emit startUpgrade(reinterpret_cast<char *>(m_cloudUpgradeVersion), kCloudVersionSize, UpgradeType_OnlineUpgrade);
-    emit returnToMainPanel();
 }
 
 // ---------------------------------------------------------------------------
@@ -687,10 +686,14 @@ void COtherToolFunctionConfig::onUpdateDeviceImportConfigResult(long lDeviceID, 
     const QString text =
         tr("Save Config") + CGlobalLogic::parseError(kResultAfterReboot) + QLatin1Char(',') + tr("Whether to restart immediately?");
     if (CMessageBox::question(QApplication::activeWindow(), tr("Prompt"), text, tr("Yes"), tr("No"), QString(), 0, -1)
-        == 0) {
-        CGlobalLogic::Instance()->rebootDevice(lDeviceID);
-        emit returnToMainPanel();
-    }
+        != 0)
+        return;
+    // The gateway tells the reboot's end; the page gives way to the panel
+    // only once the device has taken it.
+    CGlobalLogic::Instance()->rebootDevice(lDeviceID, this, [this](const CRequestEnd &end) {
+        if (end.taken())
+            emit returnToMainPanel();
+    });
 }
 
 // ---------------------------------------------------------------------------

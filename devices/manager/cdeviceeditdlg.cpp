@@ -595,6 +595,11 @@ bool CDeviceEditDlg::saveEdit(int loginType, long group, const QString &address,
         FancyMessageBox::showMessage(tr("Device is exist!"));
         return false;
     }
+    // 0 is the library's "failed": nothing was stored, the dialog stays.
+    if (result == 0) {
+        FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+        return false;
+    }
     return true;
 }
 

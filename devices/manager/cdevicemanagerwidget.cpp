@@ -898,7 +898,8 @@ void CDeviceManagerWidget::onCloseEditDeviceName(QWidget *editor, QAbstractItemD
         return;
     LocalText::writeField(info.name, bytes);
     const int result = gateway->editDevice(id, &info);
-    if (result >= 0)
+    // Only a positive result stored the name; 0 is the library's "failed".
+    if (result > 0)
         return;
     // -1 is how the library refuses a name another device has.
     const int code = result == -1 ? -12 : result;

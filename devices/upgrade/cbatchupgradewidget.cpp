@@ -2,8 +2,8 @@
 #include "ui_cbatchupgradewidget.h"
 #include "core/debuglog.h"
 
-#include "core/answerwait.h"
 #include "core/cgloballogic.h"
+#include "core/gatewayrequests.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/testseam.h"
@@ -38,13 +38,10 @@ long rowDeviceId(const QStandardItem *first)
     return long(first->data(NIDRole).toLongLong());
 }
 
-// The run as a request of the wait.
-constexpr int kRunRequest = 1;
-
 } // namespace
 
 CBatchUpgradeWidget::CBatchUpgradeWidget(QWidget *parent)
-    : CDropWidget(parent), ui(std::make_unique<Ui::CBatchUpgradeWidget>()), m_wait(new CAnswerWait(this))
+    : CDropWidget(parent), ui(std::make_unique<Ui::CBatchUpgradeWidget>())
 {
     ui->setupUi(this);
     limitUi();
@@ -89,13 +86,9 @@ CBatchUpgradeWidget::CBatchUpgradeWidget(QWidget *parent)
     connect(ui->checkBoxSelectAllIPC, &QCheckBox::stateChanged, this, &CBatchUpgradeWidget::onSelectAllIPCChanged);
     connect(ui->checkBoxSelectAllDVR, &QCheckBox::stateChanged, this, &CBatchUpgradeWidget::onSelectAllDVRChanged);
     connect(ui->checkBoxSelectAllNVR, &QCheckBox::stateChanged, this, &CBatchUpgradeWidget::onSelectAllNVRChanged);
-    // Emitted on the library's threads: queued to this page's thread.
+    // The reports of the run waiting, on the GUI thread.
     connect(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress, this,
-            &CBatchUpgradeWidget::onUpdateDeviceBatchUpgradeProgress, Qt::QueuedConnection);
-    connect(m_wait, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &request) {
-        if (m_running && request.tag == m_run)
-            onRunLimit();
-    });
+            &CBatchUpgradeWidget::onUpdateDeviceBatchUpgradeProgress);
 }
 
 CBatchUpgradeWidget::~CBatchUpgradeWidget() = default;
@@ -294,59 +287,43 @@ void CBatchUpgradeWidget::onBtnUpgrade()
 
     // The library reads the path by its length in bytes of the local text.
     QByteArray file = LocalText::toLocal8(path);
-    CAnswerWait::Request run;
-    run.device = -1;
-    run.type = kRunRequest;
-    run.tag = ++m_run;
-    const int result = m_wait->write(run, [&file, this, count] {
-        return CGlobalLogic::Instance()->startDeviceBatchUpgrade(file.data(), int(file.size()), m_lDeviceID.get(),
-                                                                 count);
-    });
-    if (result <= 0) {
-        // Refused: no report will come, so the run ends here.
-        const QString reason = CGlobalLogic::getUpgradeError(result);
-        FancyMessageBox::showMessage(reason);
-        failRows(m_listUpgradeDevices, reason);
-        ui->toolButtonUpgrade->setEnabled(true);
-        return;
-    }
     m_running = true;
     m_awaitingFinal = QSet<long>(m_listUpgradeDevices.cbegin(), m_listUpgradeDevices.cend());
-    // The wait holds the run one time limit at a time, up to its bound.
-    m_limitsLeft = kLimitsPerDevice * count - 1;
     ui->toolButtonUpgrade->setEnabled(false);
+    CGlobalLogic::Instance()->startDeviceBatchUpgrade(file.data(), int(file.size()), m_lDeviceID.get(), count, this,
+                                                      [this](const CRequestEnd &end) { runEnded(end); });
 }
 
-void CBatchUpgradeWidget::onRunLimit()
+void CBatchUpgradeWidget::runEnded(const CRequestEnd &end)
 {
-    if (m_limitsLeft > 0) {
-        --m_limitsLeft;
-        CAnswerWait::Request run;
-        run.device = -1;
-        run.type = kRunRequest;
-        run.tag = m_run;
-        m_wait->write(run, [] { return 1; }); // nothing more is sent: the run waits on
-        return;
-    }
-    // Neither every device's final state nor the end of the run came in
-    // time: what is still open is told failed, as a no answer is.
     QList<long> unfinished;
     for (long id : std::as_const(m_listUpgradeDevices))
         if (m_awaitingFinal.contains(id))
             unfinished.append(id);
-    failRows(unfinished, CGlobalLogic::parseError(CAnswerWait::kTimeoutResult));
-    FancyMessageBox::showMessage(stateText(UpgradeState_Failed));
-    endRun(false);
-}
-
-void CBatchUpgradeWidget::endRun(bool reported)
-{
     m_running = false;
     m_awaitingFinal.clear();
-    m_wait->dropWrite([this](const CAnswerWait::Request &r) { return r.type == kRunRequest && r.tag == m_run; });
-    if (!reported)
-        ++m_endReportsOwed;
     ui->toolButtonUpgrade->setEnabled(true);
+    switch (end.fate) {
+    case CRequestEnd::Taken:
+        return; // every device told its own result
+    case CRequestEnd::RefusedAtOnce: {
+        // No report will come: every row of the run fails, with the
+        // library's reason (a result of the call, not of an upgrade).
+        const QString reason = CGlobalLogic::parseError(end.result);
+        FancyMessageBox::showMessage(reason);
+        failRows(m_listUpgradeDevices, reason);
+        return;
+    }
+    case CRequestEnd::RefusedInAnswer:
+    case CRequestEnd::NotAnswered:
+        // The devices that told nothing failed, as a no answer does.
+        if (unfinished.isEmpty())
+            return;
+        failRows(unfinished, end.fate == CRequestEnd::NotAnswered ? CGlobalLogic::parseError(end.result)
+                                                                  : CGlobalLogic::getUpgradeError(end.result));
+        FancyMessageBox::showMessage(stateText(UpgradeState_Failed));
+        return;
+    }
 }
 
 void CBatchUpgradeWidget::failRows(const QList<long> &devices, const QString &reason)
@@ -366,29 +343,15 @@ void CBatchUpgradeWidget::failRows(const QList<long> &devices, const QString &re
     }
 }
 
-void CBatchUpgradeWidget::onUpdateDeviceBatchUpgradeProgress(long deviceId, long a, int kind, int progress, int state,
+void CBatchUpgradeWidget::onUpdateDeviceBatchUpgradeProgress(long deviceId, long, int, int progress, int state,
                                                              int result)
 {
-    if (deviceId == -1) {
-        qCDebug(lcDevices) << "batch upgrade ended" << deviceId << a << kind << progress << state << result;
-        // The report of a run that ended before it came belongs to no newer run.
-        if (m_endReportsOwed > 0)
-            --m_endReportsOwed;
-        else if (m_running)
-            endRun(true);
-        return;
-    }
     // Only the devices of the running run, until their final state.
     if (!m_running || !m_awaitingFinal.contains(deviceId))
         return;
-    const bool final = state == UpgradeState_Failed || state == UpgradeState_Succeeded;
-    if (final)
+    if (state == UpgradeState_Failed || state == UpgradeState_Succeeded)
         m_awaitingFinal.remove(deviceId);
     showReport(deviceId, progress, state, result);
-    // Every device has its final state: the run is over, whether or not
-    // the library's end-of-run report comes.
-    if (final && m_awaitingFinal.isEmpty())
-        endRun(false);
 }
 
 void CBatchUpgradeWidget::showReport(long deviceId, int progress, int state, int result)

@@ -3,13 +3,12 @@
 // upgrade states with a progress bar and a result text.  The rows are the
 // shared batch-upgrade model of CModelManager.
 //
-// A run waits through the program's one wait.  It ends when every device
-// of it has reported its final state (success or failure) or when the
-// library reports the end of the whole run, whichever comes first; a run
-// that does neither within its bound (kLimitsPerDevice time limits for
-// each of its devices) is told, and the devices still without a final
-// state are marked failed.  Reports that come after their run ended are
-// let go.
+// A run is one request of the gateway's door: it ends when every device of
+// it has reported its final state (success or failure) or when the library
+// reports the end of the whole run, whichever comes first; a run refused at
+// once, or without a word for a whole time limit, is told, and the devices
+// still without a final state are marked failed.  Upgrade comes back on
+// every end.  Reports that come after their run ended are let go.
 #pragma once
 
 #include "shell/cdropwidget.h"
@@ -21,7 +20,7 @@
 namespace Ui {
 class CBatchUpgradeWidget;
 }
-class CAnswerWait;
+struct CRequestEnd;
 
 class CBatchUpgradeWidget : public CDropWidget
 {
@@ -32,9 +31,6 @@ public:
     static constexpr int kMaxRunDevices = 1024;
     // Longest firmware path the page accepts, in characters.
     static constexpr int kMaxPathChars = 256;
-    // Time limits a run may take for each of its devices, one after the
-    // other as the library upgrades them (five minutes each by default).
-    static constexpr int kLimitsPerDevice = 20;
 
     explicit CBatchUpgradeWidget(QWidget *parent = nullptr);
     ~CBatchUpgradeWidget() override;
@@ -70,10 +66,8 @@ private:
     void uncheckOthers(int state, const QList<class QCheckBox *> &others);
     // Marks the rows of the given devices failed with the given reason.
     void failRows(const QList<long> &devices, const QString &reason);
-    // The run ends: Upgrade comes back.  `reported` is false when the
-    // library's end-of-run report is still to come.
-    void endRun(bool reported);
-    void onRunLimit();
+    // The run ended: Upgrade comes back, and what no device told is told.
+    void runEnded(const CRequestEnd &end);
     // A device's report on its row (and a notice for a final state).
     void showReport(long deviceId, int progress, int state, int result);
 
@@ -82,10 +76,6 @@ private:
     QList<long> m_listUpgradeDevices;
     std::unique_ptr<long[]> m_lDeviceID;
     qsizetype m_deviceIdCapacity = 0; // ids m_lDeviceID holds
-    CAnswerWait *m_wait = nullptr;
     bool m_running = false;
-    quint64 m_run = 0;           // the number of the last started run
-    int m_limitsLeft = 0;        // time limits the running run may still take
-    QSet<long> m_awaitingFinal;  // devices of the running run without a final state
-    int m_endReportsOwed = 0;    // end-of-run reports of runs that ended before theirs came
+    QSet<long> m_awaitingFinal; // devices of the running run without a final state
 };

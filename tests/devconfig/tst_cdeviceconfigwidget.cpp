@@ -1,3 +1,4 @@
+#include "gatewayanswers.h"
 #include "pageharness.h"
 #include "testregistry.h"
 
@@ -12,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -275,15 +277,25 @@ private slots:
 
     void rebootAfterSave_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("reboots");
-        QTest::newRow("yes") << 0 << 1;
-        QTest::newRow("no") << 1 << 0;
+        using ZorvikTest::RebootFate;
+        QTest::addColumn<int>("answer"); // to the restart question
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<int>("code");
+        QTest::newRow("no") << 1 << int(RebootFate::Answered) << 1;
+        QTest::newRow("yes") << 0 << int(RebootFate::Answered) << 1;
+        QTest::newRow("yes, kept") << 0 << int(RebootFate::Kept) << 0;
+        QTest::newRow("yes, refused in its answer") << 0 << int(RebootFate::RefusedInAnswer) << -15;
+        QTest::newRow("yes, refused at once") << 0 << int(RebootFate::RefusedAtOnce) << -3;
+        QTest::newRow("yes, refused at once with 0") << 0 << int(RebootFate::RefusedAtOnce) << 0;
     }
+    // A save the device takes until a reboot asks to restart it; the reboot
+    // is told however it ends, and only one the device took takes it
+    // offline.  The page is usable again whatever the reboot's end.
     void rebootAfterSave()
     {
         QFETCH(int, answer);
-        QFETCH(int, reboots);
+        QFETCH(int, fate);
+        QFETCH(int, code);
         m_h.bind(-1);
         auto *page = qobject_cast<CConfigPageBase *>(PageHarness::window()->pageOf(CapabilityRules::Func_System));
         QVERIFY(page);
@@ -291,24 +303,28 @@ private slots:
         KestrinSim_SetConfigResult(39, 1, -100);
         TestSeam::queueQuestionAnswers({answer});
         TestSeam::recordNotices(true);
-        // A reboot takes the device offline at once, on this thread; the
-        // library's own report of the lost connection comes on its thread.
-        int offline = 0;
+        CAnswerWait::setTimeoutMs(300);
         const long device = m_h.device();
-        const QMetaObject::Connection counting = connect(
-            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
-            [&](long d, int s) {
-                if (d == device && s == 0 && QThread::currentThread() == qApp->thread())
-                    ++offline;
-            },
-            Qt::DirectConnection);
+        const auto restore = qScopeGuard([] {
+            CAnswerWait::setTimeoutMs(0);
+            KestrinSim_ForceResult("RebootDevice", 0, 0);
+        });
+        ZorvikTest::arrangeReboot(device, ZorvikTest::RebootFate(fate), code);
+        const ZorvikTest::GatewayOfflines offline(device);
         QCOMPARE(PageHarness::save(page), -100);
-        disconnect(counting);
-        QCOMPARE(TestSeam::recordedNotices(),
-                 QStringList({"System Save Config Success,Take effect affter reboot device",
-                              "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
-                              "Whether to restart immediately?"}));
-        QCOMPARE(offline, reboots);
+        QStringList told{"System Save Config Success,Take effect affter reboot device",
+                         "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
+                         "Whether to restart immediately?"};
+        if (answer == 0)
+            told << ZorvikTest::rebootNotice(ZorvikTest::RebootFate(fate), code);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), told, PageHarness::kWaitMs);
+        QCOMPARE(KestrinSim_WaitIdle(PageHarness::kWaitMs), 1);
+        QTest::qWait(50);
+        QCOMPARE(TestSeam::recordedNotices(), told);
+        const bool rebooted = answer == 0 && ZorvikTest::RebootFate(fate) == ZorvikTest::RebootFate::Answered;
+        QCOMPARE(offline.count(), rebooted ? 1 : 0);
+        if (!rebooted)
+            QVERIFY(page->isEnabled());
     }
 
     void alarmInputSubType_data()

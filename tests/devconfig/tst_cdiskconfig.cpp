@@ -1,3 +1,4 @@
+#include "gatewayanswers.h"
 #include "maintenancepages.h"
 #include "queuedspy.h"
 #include "testregistry.h"
@@ -12,6 +13,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <cstring>
@@ -274,12 +277,35 @@ private slots:
         QCOMPARE(PageHarness::lastSent(m_h.device()), QString("SetDeviceConfig")); // not read again
     }
 
+    void partitionNeedsAReboot_data()
+    {
+        using ZorvikTest::RebootFate;
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<int>("code");
+        QTest::newRow("reboot answered") << int(RebootFate::Answered) << 1;
+        QTest::newRow("reboot kept") << int(RebootFate::Kept) << 0;
+        QTest::newRow("reboot refused in its answer") << int(RebootFate::RefusedInAnswer) << -15;
+        QTest::newRow("reboot refused at once") << int(RebootFate::RefusedAtOnce) << -15;
+        QTest::newRow("reboot refused at once with 0") << int(RebootFate::RefusedAtOnce) << 0;
+    }
     // Partitioning through the dialog; the device's -100 reboots it once,
-    // without a further question.
+    // without a further question.  The reboot is told however it ends; only
+    // one the device took takes it offline, and the page stays usable
+    // otherwise.
     void partitionNeedsAReboot()
     {
+        QFETCH(int, fate);
+        QFETCH(int, code);
+        const auto rebootFate = ZorvikTest::RebootFate(fate);
+        const bool rebooted = rebootFate == ZorvikTest::RebootFate::Answered;
+        CAnswerWait::setTimeoutMs(300);
+        const auto restore = qScopeGuard([] {
+            CAnswerWait::setTimeoutMs(0);
+            KestrinSim_ForceResult("RebootDevice", 0, 0);
+        });
         QVERIFY(open(*disks()));
         KestrinSim_SetConfigResult(kType, 1, -100);
+        ZorvikTest::arrangeReboot(m_h.device(), rebootFate, code);
         clickRow(page(), "1-1"); // 4096 MB, all of it the picture part
         bool shown = false;
         QTimer::singleShot(0, [&] {
@@ -290,15 +316,23 @@ private slots:
             dialog->recordField()->setText("3072");
             QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
         });
-        QueuedSpy offline(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        const ZorvikTest::GatewayOfflines offline(m_h.device());
         QTest::mouseClick(page()->partitionButton(), Qt::LeftButton);
         QVERIFY(shown);
         QCOMPARE(sentControl(m_h.device()), (QList<int>{2, 1, 0, 0, 3072, 1024, 0, 0}));
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("Partition success,Need to reboot!"),
                                  PageHarness::kWaitMs);
-        // The gateway's reboot reports the device offline at once; the
-        // window asks no second time.
-        QVERIFY(offline.contains(QList<QVariant>{QVariant::fromValue(m_h.device()), 0}));
+        const QString told = ZorvikTest::rebootNotice(rebootFate, code);
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(told), PageHarness::kWaitMs);
+        QCOMPARE(KestrinSim_WaitIdle(PageHarness::kWaitMs), 1);
+        QTest::qWait(50);
+        QCOMPARE(TestSeam::recordedNotices().count(told), 1);
+        QCOMPARE(offline.count(), rebooted ? 1 : 0);
+        if (!rebooted) {
+            QVERIFY(page()->isEnabled());
+            QVERIFY(page()->partitionButton()->isEnabled());
+        }
+        // The window asks no second time.
         for (const QString &n : TestSeam::recordedNotices())
             QVERIFY2(!n.contains("Whether to restart immediately?"), qPrintable(n));
         // The device divided the disk as asked.

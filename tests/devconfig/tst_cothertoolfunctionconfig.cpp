@@ -1,7 +1,9 @@
+#include "gatewayanswers.h"
 #include "maintenancepages.h"
 #include "testregistry.h"
 
 #include "core/answerbuffers.h"
+#include "core/answerwait.h"
 #include "core/localtext.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devices/cdevicetree.h"
@@ -27,7 +29,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +39,7 @@
 #include <QToolButton>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -165,6 +170,30 @@ public:
 
 private:
     int m_fd = -1;
+};
+
+// Runs `before` as `widget` is shown, ahead of the widget's own handling
+// (the panel asks the device again once shown).
+class BeforeShow : public QObject
+{
+public:
+    BeforeShow(QWidget *widget, std::function<void()> before) : m_widget(widget), m_before(std::move(before))
+    {
+        widget->installEventFilter(this);
+    }
+    ~BeforeShow() override { m_widget->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_before)
+            std::exchange(m_before, {})();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_before;
 };
 
 } // namespace
@@ -440,7 +469,6 @@ private slots:
     {
         QVERIFY(open(m_h.device()));
         QSignalSpy upgrade(page(), &COtherToolFunctionConfig::startUpgrade);
-        QSignalSpy back(page(), &CConfigPageBase::returnToMainPanel);
         QTest::mouseClick(ui()->toolButtonLocalUpgrade, Qt::LeftButton);
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"Please select a upgrade file!"});
         QCOMPARE(upgrade.count(), 0);
@@ -456,13 +484,15 @@ private slots:
         // the device again.
         QString function;
         QByteArray sent;
-        connect(page(), &COtherToolFunctionConfig::startUpgrade, this,
-                [&] { function = PageHarness::lastSent(m_h.device(), &sent); });
+        BeforeShow reading(PageHarness::window()->configPanel(),
+                           [&] { function = PageHarness::lastSent(m_h.device(), &sent); });
         QTest::mouseClick(ui()->toolButtonLocalUpgrade, Qt::LeftButton);
         QCOMPARE(upgrade.count(), 1);
         QCOMPARE(upgrade.at(0).at(1).toInt(), int(LocalText::toLocal8(firmware).size()));
         QCOMPARE(upgrade.at(0).at(2).toInt(), 0);
-        QCOMPARE(back.count(), 1);
+        // The panel shows the progress.
+        QCOMPARE(PageHarness::window()->stack()->currentWidget(),
+                 static_cast<QWidget *>(PageHarness::window()->configPanel()));
         QCOMPARE(function, QString("StartDeviceUpgrade"));
         QCOMPARE(sent, LocalText::toLocal8(firmware));
         const auto states = [&] {
@@ -472,9 +502,95 @@ private slots:
                     s << p.at(4).toInt();
             return s;
         };
-        QVERIFY(QTest::qWaitFor([&] { return states().contains(UpgradeState_Succeeded); }, kWaitMs));
-        QCOMPARE(states(), QList<int>({UpgradeState_Started, UpgradeState_SendingData, UpgradeState_Upgrading,
-                                       UpgradeState_Succeeded}));
+        QVERIFY(waitForNotice("Device:10.0.0.10 Upgrade Success"));
+        QCOMPARE(states(), QList<int>({UpgradeState_Started, UpgradeState_SendingData, UpgradeState_Upgrading}));
+    }
+
+    void upgradeEnds_data()
+    {
+        QTest::addColumn<QString>("fate");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("started"); // the page gave way to the panel
+        QTest::newRow("answered") << "answered" << "Device:10.0.0.10 Upgrade Success" << true;
+        QTest::newRow("refused at once") << "-3" << "Device:10.0.0.10 Upgrade Failed,Offline" << false;
+        QTest::newRow("refused at once with 0") << "0" << "Device:10.0.0.10 Upgrade Failed,Unknow Error" << false;
+        QTest::newRow("refused in answer")
+            << "refused" << "Device:10.0.0.10 Upgrade Failed,Invalid hardware" << true;
+        QTest::newRow("kept") << "kept" << "Device:10.0.0.10 Upgrade Failed,Timeout" << true;
+        QTest::newRow("late") << "late" << "Device:10.0.0.10 Upgrade Failed,Timeout" << true;
+    }
+    // Every end of an upgrade started from the page is told within the time
+    // limit; the page gives way to the panel only for an upgrade that
+    // started, and the panel's groups, which its reports took, come back.
+    // What comes of it after its end changes nothing.
+    void upgradeEnds()
+    {
+        QFETCH(QString, fate);
+        QFETCH(QString, notice);
+        QFETCH(bool, started);
+        constexpr int kLimitMs = 300;
+        CAnswerWait::setTimeoutMs(kLimitMs);
+        KestrinSimPace pace{0, 0, 0, 5, 0};
+        QCOMPARE(KestrinSim_SetPace(&pace), 1);
+        const auto restore = qScopeGuard([] {
+            CAnswerWait::setTimeoutMs(0);
+            KestrinSim_ForceResult("StartDeviceUpgrade", 0, 0);
+            KestrinSim_DropAnswers("StartDeviceUpgrade", 0);
+            KestrinSim_SetAnswerDelay("StartDeviceUpgrade", 0);
+        });
+        QVERIFY(open(m_h.device()));
+        const QString firmware = dir() + "/fw.bin";
+        // A firmware the device refuses (it does not reboot) where its
+        // reports are to come, refused or late.
+        const bool refusedFirmware = fate == "refused" || fate == "late";
+        QVERIFY(writeFile(firmware, refusedFirmware ? "hardware=NOT-THIS-BOARD image" : "firmware image"));
+        TestSeam::queueFileChoices({firmware});
+        QTest::mouseClick(ui()->toolButtonBrowse, Qt::LeftButton);
+        if (fate == "-3" || fate == "0")
+            KestrinSim_ForceResult("StartDeviceUpgrade", fate.toInt(), 1);
+        else if (fate == "kept")
+            KestrinSim_ForceResult("StartDeviceUpgrade", 1, 1); // taken, never reported
+        else if (fate == "late")
+            KestrinSim_SetAnswerDelay("StartDeviceUpgrade", 3 * kLimitMs);
+        CDeviceConfigPanel *panel = PageHarness::window()->configPanel();
+        // The groups' own state (the panel itself is disabled while its
+        // read of the device is on its way).
+        const auto groupsEnabled = [panel] {
+            for (int g : {CapabilityRules::GroupGeneral, CapabilityRules::GroupAlarm, CapabilityRules::GroupStorage,
+                          CapabilityRules::GroupSystemTools})
+                if (!panel->group(g)->isEnabledTo(panel))
+                    return false;
+            return true;
+        };
+        TestSeam::recordNotices(true);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(ui()->toolButtonLocalUpgrade, Qt::LeftButton);
+        QWidget *shown = PageHarness::window()->stack()->currentWidget();
+        QCOMPARE(shown, started ? static_cast<QWidget *>(panel) : static_cast<QWidget *>(page()));
+        // What the upgrade told (a device rebooting into its new firmware
+        // fails the panel's reads of it besides).
+        const auto told = [] {
+            QStringList upgrade;
+            for (const QString &n : TestSeam::recordedNotices())
+                if (n.contains("Upgrade"))
+                    upgrade << n;
+            return upgrade;
+        };
+        QVERIFY(waitForNotice(notice));
+        QVERIFY2(clock.elapsed() < 4 * kLimitMs, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(told(), QStringList{notice});
+        QVERIFY(!panel->upgradeProgressBar()->isVisible());
+        // A device that took its new firmware reboots: the window lets it go
+        // until it is back.
+        if (fate != "answered")
+            QVERIFY(groupsEnabled());
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+        QTest::qWait(50);
+        QCOMPARE(told(), QStringList{notice});
+        QVERIFY(!panel->upgradeProgressBar()->isVisible());
+        if (fate != "answered")
+            QVERIFY(groupsEnabled());
     }
 
     void cloudUpgradeSendsTheOfferedVersion()
@@ -488,8 +604,7 @@ private slots:
         QueuedSpy progress(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceUpgradeProgress);
         QString function;
         QByteArray sent;
-        connect(page(), &COtherToolFunctionConfig::startUpgrade, this,
-                [&] { function = PageHarness::lastSent(cam, &sent); });
+        BeforeShow reading(PageHarness::window()->configPanel(), [&] { function = PageHarness::lastSent(cam, &sent); });
         QTest::mouseClick(ui()->toolButtonOnlineUpgrade, Qt::LeftButton);
         QCOMPARE(function, QString("StartDeviceUpgrade"));
         QCOMPARE(sent.size(), 144);
@@ -501,7 +616,7 @@ private slots:
                     return true;
             return false;
         };
-        QVERIFY(QTest::qWaitFor([&] { return saw(UpgradeState_Succeeded); }, kWaitMs));
+        QVERIFY(waitForNotice("Device:10.0.0.73 Upgrade Success"));
         QVERIFY(saw(UpgradeState_Downloading));
     }
 
@@ -629,15 +744,26 @@ private slots:
 
     void importByPathThenRestart_data()
     {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("rebooted");
-        QTest::newRow("yes") << 0 << true;
-        QTest::newRow("no") << 1 << false;
+        using ZorvikTest::RebootFate;
+        QTest::addColumn<int>("answer"); // to the restart question
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<int>("code");
+        QTest::newRow("yes") << 0 << int(RebootFate::Answered) << 1;
+        QTest::newRow("no") << 1 << int(RebootFate::Answered) << 1;
+        QTest::newRow("yes, kept") << 0 << int(RebootFate::Kept) << 0;
+        QTest::newRow("yes, refused in its answer") << 0 << int(RebootFate::RefusedInAnswer) << -15;
+        QTest::newRow("yes, refused at once") << 0 << int(RebootFate::RefusedAtOnce) << -15;
+        QTest::newRow("yes, refused at once with 0") << 0 << int(RebootFate::RefusedAtOnce) << 0;
     }
+    // An import the device takes until a reboot, then the restart asked for:
+    // the reboot is told however it ends; only one the device took takes it
+    // offline and the page back to the panel.
     void importByPathThenRestart()
     {
         QFETCH(int, answer);
-        QFETCH(bool, rebooted);
+        QFETCH(int, fate);
+        QFETCH(int, code);
+        const bool rebooted = answer == 0 && ZorvikTest::RebootFate(fate) == ZorvikTest::RebootFate::Answered;
         const long dev = addSimDevice(kFileMover, "10.0.0.72");
         QVERIFY(dev > 0);
         QVERIFY(open(dev));
@@ -646,16 +772,14 @@ private slots:
         QFile::setPermissions(file, QFile::ReadOwner);
         KestrinSim_SetConfigResult(354, 1, -100);
         TestSeam::queueQuestionAnswers({answer});
+        CAnswerWait::setTimeoutMs(300);
+        const auto restore = qScopeGuard([] {
+            CAnswerWait::setTimeoutMs(0);
+            KestrinSim_ForceResult("RebootDevice", 0, 0);
+        });
+        ZorvikTest::arrangeReboot(dev, ZorvikTest::RebootFate(fate), code);
         QSignalSpy back(page(), &CConfigPageBase::returnToMainPanel);
-        // A reboot takes the device offline at once, on this thread.
-        int offline = 0;
-        const QMetaObject::Connection counting = connect(
-            CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus, this,
-            [&](long d, int s) {
-                if (d == dev && s == 0 && QThread::currentThread() == qApp->thread())
-                    ++offline;
-            },
-            Qt::DirectConnection);
+        const ZorvikTest::GatewayOfflines offline(dev);
         OpenWatch watch(file);
         QVERIFY(watch.isValid());
         TestSeam::queueFileChoices({file});
@@ -670,13 +794,16 @@ private slots:
         std::memcpy(&length, record.constData(), 4);
         QCOMPARE(length, 70000u);
         QCOMPARE(QByteArray(record.constData() + 68), LocalText::toLocal8(file));
-        QVERIFY(QTest::qWaitFor([] { return TestSeam::recordedNotices().size() >= 2; }, kWaitMs));
-        QCOMPARE(TestSeam::recordedNotices(),
-                 QStringList({"Import Config Success!",
-                              "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
-                              "Whether to restart immediately?"}));
-        disconnect(counting);
-        QCOMPARE(offline, rebooted ? 1 : 0);
+        QStringList told{"Import Config Success!",
+                         "question: [Prompt] Save ConfigSuccess,Take effect affter reboot device,"
+                         "Whether to restart immediately?"};
+        if (answer == 0)
+            told << ZorvikTest::rebootNotice(ZorvikTest::RebootFate(fate), code);
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), told, kWaitMs);
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+        QTest::qWait(50);
+        QCOMPARE(TestSeam::recordedNotices(), told);
+        QCOMPARE(offline.count(), rebooted ? 1 : 0);
         QCOMPARE(back.count(), rebooted ? 1 : 0);
     }
 

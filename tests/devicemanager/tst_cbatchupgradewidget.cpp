@@ -9,6 +9,7 @@
 #include "playback/citemprocessbardelegate.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
@@ -204,7 +205,6 @@ private slots:
         KestrinSim_DropAnswers("StartDeviceUpgrade", 1000);
         KestrinSim_DropAnswers("StartDeviceBatchUpgrade", 1);
         QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
-        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
         KestrinSim_InjectMessage(Msg_DeviceRemoteConfig, DeviceRemoteConfig_Upgrade, int(id), UpgradeType_BatchUpgrade,
                                  37, nullptr, UpgradeState_Downloading, UpgradeResult_Success, 0);
         QVERIFY(QTest::qWaitFor([id] { return cell(id, UpgradeColumn_Progress)->text() == "Downloading"; }, kWaitMs));
@@ -215,7 +215,7 @@ private slots:
                                  50, nullptr, 9, UpgradeResult_Success, 0);
         KestrinSim_InjectMessage(Msg_DeviceRemoteConfig, DeviceRemoteConfig_Upgrade, 9999, UpgradeType_BatchUpgrade,
                                  50, nullptr, UpgradeState_Failed, UpgradeResult_Success, 0);
-        QVERIFY(QTest::qWaitFor([&reports] { return reports.size() == 3; }, kWaitMs));
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
         QCoreApplication::processEvents();
         QCOMPARE(cell(id, UpgradeColumn_Progress)->data(Qt::UserRole).toInt(), 370);
         QVERIFY(!lastNotice().contains("Upgrade Failed"));
@@ -234,8 +234,8 @@ private slots:
         QTest::newRow("every report late") << "late" << "Upgrade Failed" << "Timeout" << QStringList{"Upgrade Failed"};
     }
     // Upgrade comes back once every device of the run has its final state,
-    // with or without the end-of-run report; a run with neither within its
-    // bound is told and its open rows fail.  Reports that come after the
+    // with or without the end-of-run report; a run with neither within a
+    // time limit is told and its open rows fail.  Reports that come after the
     // run ended change nothing, and the next run is followed as the first.
     void runEnds()
     {
@@ -248,9 +248,10 @@ private slots:
         page.show();
         choose(&page, firmware("fw.bin", "firmware"));
         tick(id);
-        // A bound of 20 limits for the one device: two seconds.  The device
-        // is back from its reboot at once, for the next run.
-        CAnswerWait::setTimeoutMs(100);
+        // A short limit.  The device is back from its reboot at once, for
+        // the next run.
+        constexpr int kLimitMs = 200;
+        CAnswerWait::setTimeoutMs(kLimitMs);
         KestrinSimPace pace{0, 0, 1, 5, 0};
         KestrinSim_SetPace(&pace);
         if (lost == "end" || lost == "all")
@@ -261,18 +262,19 @@ private slots:
             KestrinSim_SetAnswerDelay("StartDeviceUpgrade", 4000);
             KestrinSim_SetAnswerDelay("StartDeviceBatchUpgrade", 4000);
         }
-        QueuedSpy reports(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceBatchUpgradeProgress);
         TestSeam::recordNotices(true);
+        QElapsedTimer clock;
+        clock.start();
         QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
         QVERIFY(!upgradeButton(&page)->isEnabled());
         QVERIFY(waitRunEnd(&page));
+        // A run without a word ends after one limit, whatever its size.
+        QVERIFY2(clock.elapsed() < 10 * kLimitMs, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), state);
         QCOMPARE(cell(id, UpgradeColumn_Result)->text(), result);
         QCOMPARE(TestSeam::recordedNotices(), notices);
         // Whatever still comes of this run (its end-of-run report included).
-        if (lost == "late")
-            QVERIFY(QTest::qWaitFor([&reports] { return reports.size() >= 13; }, kWaitMs));
-        KestrinSim_WaitIdle(kWaitMs);
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
         QTest::qWait(50);
         QCoreApplication::processEvents();
         QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), state);
@@ -292,21 +294,33 @@ private slots:
         QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString());
     }
 
-    // A start the library refuses sends no report: the page ends the run.
+    void refusedStart_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("invalid") << -1 << "Invalid Param";
+        QTest::newRow("offline") << -3 << "Offline";
+        QTest::newRow("zero") << 0 << "Unknow Error";
+    }
+    // A start the library refuses sends no report: the page ends the run,
+    // with the library's reason.
     void refusedStart()
     {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
         const long id = DeviceModelFixture::addDevice(0, kRecorder);
         CBatchUpgradeWidget page;
         page.show();
         choose(&page, firmware("fw.bin", "firmware"));
         tick(id);
-        KestrinSim_ForceResult("StartDeviceBatchUpgrade", -1, 1);
+        KestrinSim_ForceResult("StartDeviceBatchUpgrade", code, 1);
+        TestSeam::recordNotices(true);
         QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
         QVERIFY(upgradeButton(&page)->isEnabled());
-        QCOMPARE(lastNotice(), QString("Device is not connected"));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{reason});
         QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), QString("Upgrade Failed"));
         QCOMPARE(cell(id, UpgradeColumn_Progress)->data(Qt::UserRole).toInt(), CItemProcessbarDelegate::kFailed);
-        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString("Device is not connected"));
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), reason);
     }
 
     // "Select All" works on the shown group; hidden ticks stay and are upgraded.

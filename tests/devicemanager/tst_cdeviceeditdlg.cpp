@@ -37,6 +37,20 @@ class tst_CDeviceEditDlg : public QObject
     static QAbstractButton *button(CDeviceEditDlg &dlg, const char *text) { return buttonWithText(&dlg, text); }
     static QAbstractButton *saveAndContinue(CDeviceEditDlg &dlg) { return button(dlg, "Save And Continue"); }
 
+    // A camera named "cam" opened in the dialog, "renamed" typed as its
+    // name; its id (0 or below when it could not be added).
+    static long editCamera(CDeviceEditDlg &dlg)
+    {
+        const long id = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, kCamera, kPort, {}, "admin", "",
+                                                            "cam", 0, 0, 0, 0);
+        if (id <= 0)
+            return id;
+        dlg.setDeviceID(id);
+        dlg.show();
+        edit(&dlg, "DeviceName")->setText("renamed");
+        return id;
+    }
+
 private slots:
     void init() { QVERIFY(m_world.start()); }
     void cleanup()
@@ -290,15 +304,39 @@ private slots:
             QCOMPARE(LocalText::readField(after.cloudSn), savedCloudSn);
     }
 
+    void editRefused_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("address taken") << -13 << "Device is exist!";
+        QTest::newRow("zero") << 0 << "Unknow Error";
+        QTest::newRow("device limit") << -100 << "";
+    }
+    // OK on an edit the library refuses (0 being its "failed"): the dialog
+    // stays open with what was typed, the device keeps its record.
+    void editRefused()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, notice);
+        CDeviceEditDlg dlg;
+        const long id = editCamera(dlg);
+        QVERIFY(id > 0);
+        KestrinSim_ForceResult("EditDevice", code, 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
+        KestrinSim_ForceResult("EditDevice", 0, 0);
+        QCOMPARE(TestSeam::recordedNotices(), notice.isEmpty() ? QStringList() : QStringList{notice});
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(edit(&dlg, "DeviceName")->text(), QString("renamed"));
+        QCOMPARE(LocalText::readField(stored(id).name), QString("cam"));
+    }
+
     void unreadableDeviceIsNotOverwritten()
     {
-        auto *g = CGlobalLogic::Instance();
-        const long id = g->addDevice(0, DeviceLoginType_Addr, kCamera, kPort, {}, "admin", "", "cam", 0, 0, 0, 0);
-        QVERIFY(id > 0);
         CDeviceEditDlg dlg;
-        dlg.setDeviceID(id);
-        dlg.show();
-        edit(&dlg, "DeviceName")->setText("renamed");
+        const long id = editCamera(dlg);
+        QVERIFY(id > 0);
         KestrinSim_ForceResult("GetDeviceInfo", -2, -1);
         QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
         KestrinSim_ForceResult("GetDeviceInfo", 0, 0);

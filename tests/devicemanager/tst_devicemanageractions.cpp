@@ -25,6 +25,9 @@ using namespace ManagerFixture;
 using DeviceModelFixture::model;
 using Row = CDeviceManagerWidget::RowWidget;
 
+// A rename the library is left to answer as it will.
+constexpr int kAsIs = 1000;
+
 class tst_DeviceManagerActions : public QObject
 {
     Q_OBJECT
@@ -256,23 +259,26 @@ private slots:
     void renaming_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("forced");
+        QTest::addColumn<int>("forced"); // the library's result, or kAsIs
         QTest::addColumn<QString>("notice");
         QTest::addColumn<bool>("stored");
         const QString other = QStringLiteral("dev %1").arg(kCamera);
-        QTest::newRow("trailing apostrophe") << "Gate'" << 0 << "Device name can't contains ?\\/*\"<>|'" << false;
-        QTest::newRow("vertical bar") << "Ga|te" << 0 << "Device name can't contains ?\\/*\"<>|'" << false;
-        QTest::newRow("empty") << "" << 0 << "Device name can't be Empty" << false;
-        QTest::newRow("64 bytes") << QString(64, 'g') << 0 << "Device name Maximum character limit is 64" << false;
-        QTest::newRow("32 wide characters") << QString(32, QChar(0x4E2D)) << 0
+        QTest::newRow("trailing apostrophe") << "Gate'" << kAsIs << "Device name can't contains ?\\/*\"<>|'" << false;
+        QTest::newRow("vertical bar") << "Ga|te" << kAsIs << "Device name can't contains ?\\/*\"<>|'" << false;
+        QTest::newRow("empty") << "" << kAsIs << "Device name can't be Empty" << false;
+        QTest::newRow("64 bytes") << QString(64, 'g') << kAsIs << "Device name Maximum character limit is 64" << false;
+        QTest::newRow("32 wide characters") << QString(32, QChar(0x4E2D)) << kAsIs
                                             << "Device name Maximum character limit is 64" << false;
-        QTest::newRow("63 bytes") << QString(63, 'g') << 0 << "" << true;
-        QTest::newRow("another device's name") << other << 0 << "Device Name Is Exist" << false;
+        QTest::newRow("63 bytes") << QString(63, 'g') << kAsIs << "" << true;
+        QTest::newRow("another device's name") << other << kAsIs << "Device Name Is Exist" << false;
         QTest::newRow("refused -1") << "Gate" << -1 << "Device Name Is Exist" << false;
         QTest::newRow("refused -2") << "Gate" << -2 << "Device Not Exist" << false;
         QTest::newRow("refused -4") << "Gate" << -4 << "Timeout" << false;
         QTest::newRow("refused -12") << "Gate" << -12 << "Device Name Is Exist" << false;
-        QTest::newRow("new name") << "Gate" << 0 << "" << true;
+        // 0 is the library's "failed": nothing stored, the table keeps the
+        // old name.
+        QTest::newRow("refused 0") << "Gate" << 0 << "Unknow Error" << false;
+        QTest::newRow("new name") << "Gate" << kAsIs << "" << true;
     }
     void renaming()
     {
@@ -284,7 +290,7 @@ private slots:
         DeviceModelFixture::addDevice(0, kCamera);
         const QString old = storedName(id);
         CDeviceManagerWidget page;
-        if (forced)
+        if (forced != kAsIs)
             KestrinSim_ForceResult("EditDevice", forced, 1);
         TestSeam::recordNotices(true);
         rename(page, id, name);

@@ -220,12 +220,24 @@ private slots:
         QCOMPARE(withoutName(after), withoutName(before));
     }
 
+    void deviceNameRefusedByLibrary_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("name taken") << -1 << "Device Name Is Exist !";
+        QTest::newRow("zero") << 0 << "Unknow Error";
+    }
+    // Refused (0 being the library's "failed"): told, and the tree shows the
+    // name the library keeps.
     void deviceNameRefusedByLibrary()
     {
-        KestrinSim_ForceResult("EditDevice", -1, 1);
+        QFETCH(int, code);
+        QFETCH(QString, shown);
+        KestrinSim_ForceResult("EditDevice", code, 1);
         rename(deviceItem(), "Edit Device Name", "Front Door");
-        QCOMPARE(notice(), QString("Device Name Is Exist !"));
+        QCOMPARE(notice(), shown);
         QCOMPARE(deviceItem()->text(), QString(kDeviceName));
+        QCOMPARE(LocalText::readField(readRecord(m_recorder).name), QString(kDeviceName));
     }
 
     void unreadableDeviceSendsNothing()

@@ -181,7 +181,7 @@ class tst_DeviceRequests : public QObject
         // No report of the run at all: neither the device's nor its end.
         road->kept = {{"StartDeviceUpgrade", 1000}, {"StartDeviceBatchUpgrade", 1}};
         road->keptNotice = QStringLiteral("Upgrade Failed");
-        road->refusedNotice = CGlobalLogic::getUpgradeError(0);
+        road->refusedNotice = CGlobalLogic::parseError(0);
         QAbstractButton *upgrade = buttonWithText(page.get(), "Upgrade");
         road->press = [upgrade] { QTest::mouseClick(upgrade, Qt::LeftButton); };
         road->controlsBack = [upgrade] { return upgrade->isEnabled(); };
@@ -234,8 +234,6 @@ private slots:
         KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
 
-        // A short limit: the batch upgrade's bound for its one device is
-        // twenty of them.
         CAnswerWait::setTimeoutMs(200);
         if (kept) {
             for (const auto &[tag, count] : std::as_const(road.kept))
