@@ -95,7 +95,12 @@ namespace {
 // slack for a busy machine, well before the program's own limit
 // (CAnswerWait::kDefaultTimeoutMs): a request that does not use the shared
 // limit shows as one told too late.
-constexpr int kLimitMs = 300;
+int limitMs()
+{
+    // Every step is several times slower under a sanitizer.
+    static const int ms = ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 900 : 300;
+    return ms;
+}
 constexpr int kSlackMs = 4000;
 constexpr int kWaitMs = 15000;
 // A device's refusal in its answer.
@@ -313,8 +318,8 @@ class tst_DoorWalk : public QObject
         bool apart = true;
         // The shared limit on this road, and how long a request may wait
         // unanswered on it (a few limits for requests answered in parts).
-        int limitMs = kLimitMs;
-        int boundMs = kLimitMs;
+        int limitMs = tst_doorwalk_cpp::limitMs();
+        int boundMs = tst_doorwalk_cpp::limitMs();
         int lateMs() const { return boundMs + limitMs; }
         int toldWithinMs() const { return boundMs + kSlackMs; }
     };
@@ -675,7 +680,7 @@ class tst_DoorWalk : public QObject
         // Its devices' reports and the end of the run.
         road->answers = {{"StartDeviceUpgrade", 1000}, {"StartDeviceBatchUpgrade", 1}};
         // A run may take twenty limits for each of its devices.
-        road->limitMs = 100;
+        road->limitMs = limitMs() / 3;
         road->boundMs = 20 * road->limitMs;
         road->success = QStringLiteral("Upgrade Success");
         // Every failure of a run is told alike.
@@ -883,31 +888,33 @@ class tst_DoorWalk : public QObject
         QAbstractButton *more =
             window->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(CapabilityRules::Func_More);
         road->press = [window, page, path] {
-            // The upgrade goes back to the panel: the operator opens the page again.
-            if (window->stack()->currentWidget() != page)
+            // An upgrade started goes back to the panel: the operator opens
+            // the page again from there, and again while a device starting
+            // anew cannot answer its read.
+            QAbstractButton *upgrade = page->form()->toolButtonLocalUpgrade;
+            const auto opened = [window, page, upgrade] {
+                window->onReturnMainPanel();
                 window->onFunctionSelected(CapabilityRules::Func_More);
-            if (!QTest::qWaitFor([page] { return !page->readPending() && page->isEnabled(); }, kWaitMs))
+                return QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) && page->canSave()
+                       && upgrade->isVisible() && upgrade->isEnabled();
+            };
+            if (!QTest::qWaitFor(opened, kWaitMs))
                 return false;
             TestSeam::queueFileChoices({path});
             QTest::mouseClick(page->form()->toolButtonBrowse, Qt::LeftButton);
-            QTest::mouseClick(page->form()->toolButtonLocalUpgrade, Qt::LeftButton);
+            QTest::mouseClick(upgrade, Qt::LeftButton);
             return true;
         };
         road->answers = {{"StartDeviceUpgrade", 1000}};
         road->success = QStringLiteral("Upgrade Success");
-        // The new firmware starts the device again: the window's reads of it
-        // meanwhile fail and say so.
+        // The new firmware starts the device again (whether its reports
+        // come or not): the window's reads of it meanwhile fail and say so.
         otherRequests().setPattern(QStringLiteral(" Get Config "));
         // The panel's functions usable again.
         road->back = [more](bool) { return more && more->isEnabled(); };
-        // The new firmware starts the device again: it is bound again once back.
-        road->settle = [window, recorder] {
-            return QTest::qWaitFor(
-                [window, recorder] {
-                    return ZorvikTest::Maintenance::loggedIn(recorder) && window->boundDevice() == recorder;
-                },
-                kWaitMs);
-        };
+        // A device upgrading takes no second upgrade: the next press waits
+        // for the late one's reports and the restart they end in.
+        road->ready = [] { return KestrinSim_WaitIdle(kWaitMs) == 1; };
         return true;
     }
 
@@ -993,7 +1000,14 @@ class tst_DoorWalk : public QObject
         KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
         const bool refused = after.refusedInAnswer > before.refusedInAnswer;
         if (!idle || (!refused && after.answered == before.answered))
-            return what + QStringLiteral(": the library never answered it");
+            return what + QStringLiteral(": the library never answered it (calls %1, refused at once %2, kept %3, "
+                                         "late %4; told: %5)")
+                              .arg(after.called - before.called)
+                              .arg(after.refusedNegative + after.refusedZero - before.refusedNegative
+                                   - before.refusedZero)
+                              .arg(after.kept - before.kept)
+                              .arg(after.late - before.late)
+                              .arg(told().join(QStringLiteral(" | ")));
         const QString own = what + (refused ? QStringLiteral(" (refused)") : QStringLiteral(" (answered)"));
         QString fault = seenEnd(road, !refused, own);
         if (fault.isEmpty())
@@ -1045,8 +1059,6 @@ class tst_DoorWalk : public QObject
         }
         if (fate == Kept)
             *notAnswered = told();
-        if (qEnvironmentVariableIsSet("ZORVIK_DOORWALK_TELL"))
-            qInfo("%s, %s: %s", entry.constData(), qPrintable(what), qPrintable(told().join(QStringLiteral(" | "))));
         if (!fault.isEmpty())
             faults << fault;
         disarm(entry, road);
@@ -1099,7 +1111,7 @@ private slots:
         KestrinSim_SetPace(&pace);
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
-        CAnswerWait::setTimeoutMs(kLimitMs);
+        CAnswerWait::setTimeoutMs(limitMs());
     }
 
     void cleanup()
