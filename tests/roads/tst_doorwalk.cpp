@@ -10,6 +10,7 @@
 // reached with which end.  The last step holds the walk to every entry point
 // the program's sources call: each must have met every end, unless the
 // walk's own list of those left out names it with why.
+#include "livepage.h"
 #include "sanitized.h"
 #include "simworld.h"
 #include "testregistry.h"
@@ -348,20 +349,7 @@ class tst_DoorWalk : public QObject
 
     // The live page with `address` playing in its first pane; the device's
     // id, or 0.
-    long openLive(const char *address)
-    {
-        const long device = ZorvikTest::SimWorld::addDevice(0, address);
-        if (device <= 0)
-            return 0;
-        m_live = std::make_unique<CRealPlayWidget>(nullptr, 0);
-        m_live->resize(1280, 800);
-        m_live->show();
-        if (!QTest::qWaitForWindowExposed(m_live.get()))
-            return 0;
-        if (CGlobalLogic::Instance()->startRealPlay(device, 0, 0, 0) <= 0)
-            return 0;
-        return device;
-    }
+    long openLive(const char *address) { return LivePage::playFirstPane(m_live, address); }
 
     // The entry `text` of the device panel's context menu on `device`,
     // triggered as a click on it does.
@@ -437,18 +425,8 @@ class tst_DoorWalk : public QObject
 
     bool ptzRoad(Road *road)
     {
-        if (openLive("10.0.4.40") <= 0)
-            return false;
-        CMonitorWidget *pane = nullptr;
-        for (CMonitorWidget *w : m_live->displayWidget()->findChildren<CMonitorWidget *>())
-            if (w->GetWinIndex() == 0)
-                pane = w;
-        auto *ptzButton = pane ? pane->findChild<QToolButton *>(QStringLiteral("PTZ_Btn")) : nullptr;
-        if (!ptzButton || !QTest::qWaitFor([ptzButton] { return ptzButton->isVisible(); }, kWaitMs))
-            return false;
-        QTest::mouseClick(ptzButton, Qt::LeftButton);
-        CPtzCtrlPanel *panel = m_live->displayWidget()->videoWindow()->ptzPanel();
-        if (!QTest::qWaitFor([panel] { return panel->isVisible(); }, kWaitMs))
+        CPtzCtrlPanel *panel = openLive("10.0.4.40") > 0 ? LivePage::openPtzPanel(m_live.get(), kWaitMs) : nullptr;
+        if (!panel)
             return false;
         QToolButton *add = nullptr;
         for (QToolButton *b : panel->findChildren<QToolButton *>())
@@ -489,6 +467,19 @@ class tst_DoorWalk : public QObject
     static bool readEnded(CConfigPageBase *page, bool taken)
     {
         return page && !page->readPending() && !page->overlay()->isVisible() && (!taken || page->canSave());
+    }
+
+    // The configuration window on the page of `functionId`, bound to the
+    // device as a whole or a channel once its capability record is in.
+    static QWidget *openWindowPage(long device, int channel, int functionId)
+    {
+        if (device <= 0 || !ZorvikTest::Maintenance::bindAndAnswer(device, channel))
+            return nullptr;
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        window->resize(1280, 800);
+        window->show();
+        window->onFunctionSelected(functionId);
+        return window->stack()->currentWidget();
     }
 
     // The configuration window's "Alarm Output" page of the recorder.
@@ -537,19 +528,6 @@ class tst_DoorWalk : public QObject
             return button && !page->savePending() && button->isEnabled();
         };
         return true;
-    }
-
-    // The configuration window on the page of `functionId`, bound to the
-    // device as a whole or a channel once its capability record is in.
-    static QWidget *openWindowPage(long device, int channel, int functionId)
-    {
-        if (device <= 0 || !ZorvikTest::Maintenance::bindAndAnswer(device, channel))
-            return nullptr;
-        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
-        window->resize(1280, 800);
-        window->show();
-        window->onFunctionSelected(functionId);
-        return window->stack()->currentWidget();
     }
 
     bool wifiRoad(Road *road)
