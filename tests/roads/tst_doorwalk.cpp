@@ -31,7 +31,6 @@
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cconfigpagebase.h"
-#include "devconfig/system/cconfigtabcontainer.h"
 #include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "devconfig/system/cothertoolfunctionconfig.h"
@@ -72,7 +71,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -610,11 +608,12 @@ class tst_DoorWalk : public QObject
             // A change taken closes the dialog: the operator opens it again.
             dlg->show();
             if (modify) {
-                dlg->findChild<CMyIpAddrEdit *>(QStringLiteral("lineEditIPAddress"))
-                    ->setText(QStringLiteral("10.0.0.%1").arg((*next)++));
-                dlg->findChild<CMyIpAddrEdit *>(QStringLiteral("lineEditNetMask"))->setText(QStringLiteral("255.255.255.0"));
-                dlg->findChild<CMyIpAddrEdit *>(QStringLiteral("lineEditDefaultGateWay"))
-                    ->setText(QStringLiteral("10.0.0.1"));
+                const auto field = [dlg](const char *name) {
+                    return dlg->findChild<CMyIpAddrEdit *>(QLatin1String(name));
+                };
+                field("lineEditIPAddress")->setText(QStringLiteral("10.0.0.%1").arg((*next)++));
+                field("lineEditNetMask")->setText(QStringLiteral("255.255.255.0"));
+                field("lineEditDefaultGateWay")->setText(QStringLiteral("10.0.0.1"));
             }
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
@@ -749,7 +748,9 @@ class tst_DoorWalk : public QObject
     {
         const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
         const QDate day(2024, 3, 5);
-        const auto at = [day](int h, int m = 0, int s = 0) { return QDateTime(day, QTime(h, m, s)).toSecsSinceEpoch(); };
+        const auto at = [day](int h, int m = 0, int s = 0) {
+            return QDateTime(day, QTime(h, m, s)).toSecsSinceEpoch();
+        };
         tagKestrin_RecordInfo records[2];
         for (int i = 0; i < 2; ++i) {
             std::memset(static_cast<void *>(&records[i]), 0, sizeof records[i]);
@@ -863,8 +864,10 @@ class tst_DoorWalk : public QObject
         auto *page = qobject_cast<COtherToolFunctionConfig *>(window->pageOf(CapabilityRules::Func_More));
         if (!page)
             return false;
-        QAbstractButton *more =
-            window->configPanel()->group(CapabilityRules::GroupSystemTools)->buttons()->button(CapabilityRules::Func_More);
+        QAbstractButton *more = window->configPanel()
+                                    ->group(CapabilityRules::GroupSystemTools)
+                                    ->buttons()
+                                    ->button(CapabilityRules::Func_More);
         road->press = [window, page, path] {
             // An upgrade started goes back to the panel: the operator opens
             // the page again from there, and again while a device starting
@@ -995,8 +998,9 @@ class tst_DoorWalk : public QObject
         return fault;
     }
 
-    // After a press: every answer in, nothing more told than `expected`
-    // allows, never success for a press not taken.
+    // After a press, every answer in: a press taken told its success once
+    // (or nothing, where success tells nothing), one not taken told once,
+    // never success.
     static QString toldOnce(const Road &road, bool taken, const QString &what)
     {
         KestrinSim_WaitIdle(kWaitMs);
@@ -1201,7 +1205,8 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"ModifyDeviceIP", "device manager, \"Modify IP\" dialog, \"Modify\"", &tst_DoorWalk::modifyAddressRoad},
     {"GetAutoGetAddress", "device manager, \"Modify IP\" dialog, automatic address",
      &tst_DoorWalk::automaticAddressRoad},
-    {"StartDeviceBatchUpgrade", "batch upgrade page, one recorder ticked, \"Upgrade\"", &tst_DoorWalk::batchUpgradeRoad},
+    {"StartDeviceBatchUpgrade", "batch upgrade page, one recorder ticked, \"Upgrade\"",
+     &tst_DoorWalk::batchUpgradeRoad},
     {"QueryDeviceLogInfo", "log page, device tab, \"Search\"", &tst_DoorWalk::logSearchRoad},
     {"ClearDevLog", "log page, device tab, \"Clear\", answered Yes", &tst_DoorWalk::logClearRoad},
     {"ExportDeviceLogInfo", "log page, device tab, \"Export\"", &tst_DoorWalk::logExportRoad},
