@@ -319,7 +319,9 @@ class tst_DoorWalk : public QObject
         // unanswered on it (a few limits for requests answered in parts).
         int limitMs = tst_doorwalk_cpp::limitMs();
         int boundMs = tst_doorwalk_cpp::limitMs();
-        int lateMs() const { return boundMs + limitMs; }
+        // A late answer comes half a limit after its request ended: while
+        // the press after it, made at once, still waits for its own.
+        int lateMs() const { return boundMs + limitMs / 2; }
         int toldWithinMs() const { return boundMs + kSlackMs; }
     };
     using Opener = bool (tst_DoorWalk::*)(Road *);
