@@ -66,6 +66,16 @@ CDecCofingPanel::CDecCofingPanel(QWidget *parent)
     scene->setSceneRect(0, 0, kWallWidth, kWallHeight);
     ui->view->setScene(scene);
     ui->view->setDragMode(QGraphicsView::ScrollHandDrag);
+    // Scroll bars only while the wall holds something to scroll to: an
+    // empty wall shows none.
+    const auto fitScrollBars = [this] {
+        const Qt::ScrollBarPolicy policy =
+            scene && !scene->items().isEmpty() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+        ui->view->setHorizontalScrollBarPolicy(policy);
+        ui->view->setVerticalScrollBarPolicy(policy);
+    };
+    fitScrollBars();
+    connect(scene, &QGraphicsScene::changed, this, fitScrollBars);
 
     m_filePath = CMainIni::userDir(currentUserName()) + QLatin1String("/DecoderXml.xml");
     m_xmlDecoder = std::make_unique<CXmlDecoderPreProgramManager>();

@@ -5,6 +5,7 @@
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "core/testseam.h"
+#include "shell/ownedwindow.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -112,6 +113,10 @@ int CCaptureDialog::exec()
         setResult(QDialog::Accepted);
         return QDialog::Accepted;
     }
+    // The dialog belongs to no window; while a grid is at full screen it
+    // stands over the full-screen window, where the operator sees the
+    // picture, and gives the keyboard back to it.
+    OwnedWindow::keepAboveOwner(this, OwnedWindow::fullScreenWindow());
     return CBoxDialog::exec();
 }
 
@@ -149,8 +154,15 @@ void CCaptureDialog::showEvent(QShowEvent *event)
             move(s->availableGeometry().center() - rect().center());
     }
     if (event->type() == QEvent::Show && !_image.isNull() && _bLoadedImg) {
-        const int width = ui->Picture->width();
-        const int height = int(double(_image.height()) / double(_image.width()) * width);
+        int width = ui->Picture->width();
+        int height = int(double(_image.height()) / double(_image.width()) * width);
+        // Never taller than the room its frame has: a picture taller than the
+        // width allows keeps its proportions at that height, whole.
+        const int room = ui->groupBoxPic->layout() ? ui->groupBoxPic->layout()->contentsRect().height() : 0;
+        if (room > 0 && height > room) {
+            width = int(double(_image.width()) / double(_image.height()) * room);
+            height = room;
+        }
         // Fixed from here on: later pictures keep this width.
         ui->Picture->setFixedSize(width, height);
         ui->Picture->setPixmap(

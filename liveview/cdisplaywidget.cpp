@@ -4,12 +4,15 @@
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
+#include "liveview/videownd/ccolorcontrolwidget.h"
+#include "liveview/videownd/cptzctrlpanel.h"
 #include "liveview/videownd/cvideoframe.h"
 #include "liveview/videownd/cvideownd.h"
 #include "liveview/videownd/cvideowidget.h"
 #include "shell/cmessagebox.h"
 #include "shell/fancymessagebox.h"
 #include "shell/maintabbar.h"
+#include "shell/ownedwindow.h"
 
 #include <QAction>
 #include <QCursor>
@@ -239,7 +242,10 @@ void CDisplayWidget::askForRecordDisk(void *hWnd)
     CGlobalLogic::Instance()->getRecordSetting(&settings);
     if (!settings._disks.isEmpty())
         return;
-    const int answer = CMessageBox::question(this, tr("Prompt"), tr("No disk has been set yet, go to set?"),
+    // At full screen the question stands over the grid, where the operator
+    // sees it.
+    QWidget *over = m_bMaxWindow ? static_cast<QWidget *>(m_videoWindow) : this;
+    const int answer = CMessageBox::question(over, tr("Prompt"), tr("No disk has been set yet, go to set?"),
                                              tr("Yes"), tr("No"), QString(), 0, -1, false);
     if (answer == 0) {
         if (m_bMaxWindow)
@@ -601,6 +607,12 @@ void CDisplayWidget::onShowFullScreen(bool bMaximumed)
         const QWidget *owner = m_parentWidget ? m_parentWidget : this;
         const QScreen *screen = owner->screen();
         QWidget *host = fullScreenHost();
+        const QRect inPage(mapToGlobal(QPoint(0, 0)), size());
+        // The grid looks as it does in the page: the window takes the style
+        // the page and its parents give the grid.
+        host->setStyleSheet(inheritedStyleSheet());
+        host->setPalette(palette());
+        host->setFont(font());
         // The grid moves whole into a window of its own.  It is never made a
         // window itself: that would destroy the native windows of its panes,
         // which the library draws into, and leave their handles dead.
@@ -617,17 +629,76 @@ void CDisplayWidget::onShowFullScreen(bool bMaximumed)
         host->showMaximized();
         m_videoWindow->show();
         host->raise();
-        // Active, so that Escape reaches it.
-        host->activateWindow();
-        m_videoWindow->setFocus(Qt::OtherFocusReason);
+        OwnedWindow::setFullScreenWindow(host);
+        // Panels the operator had open come along, above the window.
+        carryPanels(inPage, host->geometry());
+        takeKeyboard();
         showFullScreenNotice();
     } else if (m_videoWindow->parentWidget() != this) {
+        const QRect atFullScreen(m_videoWindow->mapToGlobal(QPoint(0, 0)), m_videoWindow->size());
         layout()->addWidget(m_videoWindow);
         m_videoWindow->show();
-        if (m_fullScreenHost)
+        if (m_fullScreenHost) {
+            if (OwnedWindow::fullScreenWindow() == m_fullScreenHost.get())
+                OwnedWindow::setFullScreenWindow(nullptr);
             m_fullScreenHost->hide();
+        }
+        // A panel opened at full screen goes back with its pane.
+        carryPanels(atFullScreen, QRect(mapToGlobal(QPoint(0, 0)), size()));
     }
     emit fullScreenChanged(bMaximumed, getWindowMode());
+}
+
+QString CDisplayWidget::inheritedStyleSheet() const
+{
+    // Outermost first, so a nearer sheet wins as it does in the page.
+    QStringList sheets;
+    for (const QWidget *w = this; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (!w->styleSheet().isEmpty())
+            sheets.prepend(w->styleSheet());
+    return sheets.join(QLatin1Char('\n'));
+}
+
+QList<QWidget *> CDisplayWidget::shownPanels() const
+{
+    QList<QWidget *> out;
+    for (QWidget *panel : {static_cast<QWidget *>(m_videoWindow->colorPanel()),
+                           static_cast<QWidget *>(m_videoWindow->ptzPanel())})
+        if (panel && panel->isVisible())
+            out << panel;
+    return out;
+}
+
+void CDisplayWidget::carryPanels(const QRect &from, const QRect &to)
+{
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    for (QWidget *panel : shownPanels()) {
+        // The same place over the grid, in the grid's new size, and whole
+        // on the screen.
+        const QPoint centre = panel->frameGeometry().center() - from.topLeft();
+        QPoint at = to.topLeft()
+                    + QPoint(int(qint64(centre.x()) * to.width() / from.width()),
+                             int(qint64(centre.y()) * to.height() / from.height()))
+                    - QPoint(panel->width() / 2, panel->height() / 2);
+        if (const QScreen *screen = m_videoWindow->screen()) {
+            const QRect area = screen->geometry();
+            at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - panel->width())));
+            at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() + 1 - panel->height())));
+        }
+        panel->move(at);
+        // Tied to the window the grid lies in now.
+        OwnedWindow::keepAboveOwner(panel);
+    }
+}
+
+void CDisplayWidget::takeKeyboard()
+{
+    if (!m_bMaxWindow || !m_fullScreenHost)
+        return;
+    // Active, so that Escape reaches it.
+    m_fullScreenHost->activateWindow();
+    m_videoWindow->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *CDisplayWidget::fullScreenHost()
@@ -657,6 +728,15 @@ bool CDisplayWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == m_videoWindow || watched == m_fullScreenHost.get()) && event->type() == QEvent::KeyPress
         && m_bMaxWindow && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        // Escape leads out one step at a time: first the pane's panels,
+        // then full screen.
+        const QList<QWidget *> panels = shownPanels();
+        if (!panels.isEmpty()) {
+            for (QWidget *panel : panels)
+                panel->hide();
+            takeKeyboard();
+            return true;
+        }
         onShowFullScreen(false);
         emit setWndModeNum();
         return true;

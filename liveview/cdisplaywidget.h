@@ -9,8 +9,13 @@
 // What the grid does by itself: it switches the number of panes shown (the
 // window mode) and the library's rendering with it; it runs the pane buttons
 // (stop, record with the "no disk" prompt, snapshot, sound), the right-click
-// menu (codes below), digital zoom, full screen on the owner's screen (left
-// by Escape), and keeps colour and sound with the active pane.  A live grid
+// menu (codes below), digital zoom, full screen on the owner's screen, and
+// keeps colour and sound with the active pane.
+//
+// Full screen moves the grid into a window of its own that takes the style
+// the page gives the grid; the windows the panes open meanwhile stand over
+// it (OwnedWindow), and its panels go along with it both ways.  Escape
+// closes the grid's open panels first, then leaves full screen.  A live grid
 // also draws, from the library's draw callback, the motion-region rectangle
 // that setDevRegion gives and, while "GUI/ShowBitRate" is on, the frame and
 // bit rate of each picture.
@@ -31,9 +36,11 @@
 #include "kestrinclient.h"
 #include "liveview/videownd/videowndtypes.h"
 
+#include <QList>
 #include <QMutex>
 #include <QPen>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
 #include <array>
 #include <atomic>
@@ -182,6 +189,15 @@ protected:
 private:
     QWidget *fullScreenHost();
     void showFullScreenNotice();
+    // The style sheets of this widget and its parents up to its window.
+    QString inheritedStyleSheet() const;
+    // The grid's colour and PTZ panels shown now.
+    QList<QWidget *> shownPanels() const;
+    // Moves the shown panels from their place over the grid at `from` to
+    // the same place over `to`, tied to the grid's window now.
+    void carryPanels(const QRect &from, const QRect &to);
+    // At full screen: the full-screen window gets the keyboard.
+    void takeKeyboard();
     // Registers panes m_nCreatedWindowNum .. count - 1; withRecordState also
     // shows the record state of panes the library already plays.
     void registerPanes(int count, bool withRecordState);

@@ -5,6 +5,7 @@
 #include "core/testseam.h"
 #include "shell/cstylemanager.h"
 #include "shell/framelesswidget.h"
+#include "shell/ownedwindow.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -222,7 +223,11 @@ int CMessageBox::showOldMessageBox(QWidget *parent, Icon icon, const QString &ti
         return TestSeam::takeQuestionAnswer();
     }
 
-    CMessageBox box(icon, title, text, NoButton, parent, center);
+    // Asked over a window that a full-screen grid covers (or over none), the
+    // box stands over the full-screen window, where the operator sees it.
+    QWidget *uncovered = OwnedWindow::uncoveredWindow(parent);
+    QWidget *over = uncovered && (!parent || uncovered != parent->window()) ? uncovered : parent;
+    CMessageBox box(icon, title, text, NoButton, over, center);
     box.addButton(button0Text.isEmpty() ? QDialogButtonBox::tr("OK") : button0Text, ActionRole);
     if (!button1Text.isEmpty())
         box.addButton(button1Text, ActionRole);
@@ -235,6 +240,10 @@ int CMessageBox::showOldMessageBox(QWidget *parent, Icon icon, const QString &ti
     // exec() reads 0, the first button, when its loop is ended from outside
     // or returns at once because the program is ending.
     const int result = box.exec();
+    // The full-screen window has the keyboard again (Escape leaves it),
+    // also where no window manager hands it back.
+    if (over && over->window() == OwnedWindow::fullScreenWindow() && over->window()->windowHandle())
+        over->window()->windowHandle()->requestActivate();
     return box.m_answered ? result : kDismissed;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/ctitlebar.h"
 #include "shell/ownedwindow.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,4 +143,13 @@ void CColorControlWidget::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     PanelPlacement::centre(this);
+}
+
+void CColorControlWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !event->modifiers()) {
+        hide();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }

@@ -53,6 +53,8 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Escape closes the panel, as it does a dialog.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // The four sliders on the device scale, one of them replaced.

@@ -5,6 +5,7 @@
 #include "core/ini/cmainini.h"
 #include "shell/cstylemanager.h"
 #include "shell/fancymessagebox.h"
+#include "shell/ownedwindow.h"
 
 #include <QIcon>
 #include <QRegularExpressionValidator>
@@ -50,6 +51,9 @@ CPointTourDialog::CPointTourDialog(QWidget *parent)
     connect(ui->m_btnAdd, &QToolButton::clicked, this, &CPointTourDialog::onAddPreset);
     connect(ui->m_btnRemove, &QToolButton::clicked, this, &CPointTourDialog::onRemovePreset);
     connect(ui->m_btnClear, &QToolButton::clicked, this, &CPointTourDialog::onClearPreset);
+    // Above the PTZ panel that opens it (at full screen too), which gets the
+    // keyboard back when it closes.
+    OwnedWindow::keepAboveOwner(this);
 }
 
 CPointTourDialog::~CPointTourDialog() = default;

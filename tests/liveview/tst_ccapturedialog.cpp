@@ -238,6 +238,8 @@ private slots:
     void pictureFitsTheLabelWidth()
     {
         auto *picture = child<QLabel>("Picture");
+        // Room for a label 600 wide and the pictures' heights under it.
+        m_dialog->setFixedSize(1000, 640);
         picture->setFixedWidth(600);
         QCOMPARE(m_dialog->setImage(-1, 0, 0, writePicture("wide.bmp", QSize(1920, 1080), "BMP")), 0);
         m_dialog->show();
@@ -254,6 +256,26 @@ private slots:
         QCOMPARE(m_dialog->setImage(-1, 0, 0, writePicture("square.png", QSize(1280, 1024), "PNG")), 0);
         m_dialog->show();
         QCOMPARE(picture->size(), QSize(600, 480));
+    }
+
+    // A picture taller than the width allows in the frame keeps its
+    // proportions at the frame's height, whole inside the frame (a 4:3
+    // snapshot of a pane in the dialog's own size).
+    void tallPictureStaysInsideItsFrame()
+    {
+        auto *picture = child<QLabel>("Picture");
+        auto *frame = child<QGroupBox>("groupBoxPic");
+        QCOMPARE(m_dialog->setImage(-1, 0, 0, writePicture("pane.bmp", QSize(704, 576), "BMP")), 0);
+        m_dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+        QVERIFY2(frame->rect().contains(picture->geometry()),
+                 qPrintable(QStringLiteral("the picture %1x%2 runs out of its %3x%4 frame")
+                                .arg(picture->width())
+                                .arg(picture->height())
+                                .arg(frame->width())
+                                .arg(frame->height())));
+        QVERIFY(qAbs(picture->width() * 576 - picture->height() * 704) <= 704);
+        QCOMPARE(picture->pixmap().size(), picture->size());
     }
 
     void placedOnceThenLeftWhereItIs()

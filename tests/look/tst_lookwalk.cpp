@@ -48,15 +48,19 @@
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/cvtoolbtnpanel.h"
+#include "liveview/videownd/ccolorcontrolwidget.h"
 #include "liveview/videownd/cmonitorwidget.h"
+#include "liveview/videownd/cptzctrlpanel.h"
 #include "liveview/videownd/cvideoframe.h"
 #include "liveview/videownd/cvideownd.h"
 #include "liveview/videownd/cvideowidget.h"
 #include "liveview/videownd/qsubwidget.h"
 #include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybacktoolbtnpanel.h"
 #include "playback/cplaybackwidget.h"
 #include "shell/chomewidget.h"
 #include "tests/playback/recordlistfixture.h"
+#include "tests/shell/xstacking.h"
 #include "shell/czorvikmainwidget.h"
 
 #include <QAbstractButton>
@@ -83,6 +87,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QPointer>
+#include <QProcess>
 #include <QRegion>
 #include <QRegularExpression>
 #include <QScreen>
@@ -96,6 +101,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -107,6 +113,15 @@ namespace {
 
 // Whether the walk judges the column titles of the tables it meets.
 bool s_judgeColumnTitles = false;
+// The full-screen window of a pane grid while the walk is at full screen:
+// every window opened meanwhile must stand over it and have the keyboard.
+QPointer<QWidget> s_fullScreen;
+
+// The grid is at full screen still (a snapshot button leaves it first).
+bool fullScreenShown()
+{
+    return s_fullScreen && s_fullScreen->isVisible();
+}
 
 // A limit for waits on the program's answers, generous for a sanitizer
 // build on a busy machine: only a fault uses it up.
@@ -255,7 +270,9 @@ class tst_LookWalk : public QObject
         const QRect screen = window->screen()->geometry();
         QRegion out = QRegion(QRect(screen.topLeft() - origin, screen.size()) & window->rect());
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (top == window || !top->isVisible())
+            // A window opened while a grid is at full screen must stand over
+            // the full-screen window, which stays on top of all else.
+            if (top == window || !top->isVisible() || top == s_fullScreen)
                 continue;
             const Qt::WindowType type = top->windowType();
             const bool above = type == Qt::ToolTip || type == Qt::Popup || type == Qt::Tool
@@ -353,6 +370,58 @@ class tst_LookWalk : public QObject
                        .arg(qRound(share * 100)).arg(over.join(QStringLiteral(", "))));
     }
 
+    // Whether `window` belongs to `owner` (a child window of it, or tied to
+    // it by the window system), however many windows lie between.
+    static bool belongsTo(QWidget *window, QWidget *owner)
+    {
+        for (QWidget *w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w == owner)
+                return true;
+        for (const QWindow *w = window->windowHandle(); w && owner->windowHandle(); w = w->transientParent())
+            if (w == owner->windowHandle())
+                return true;
+        return false;
+    }
+
+    // A window opened at full screen as the operator must see it: on top of
+    // the full-screen window in the X server's stacking (the window the
+    // server finds at points of it is this one or one of its own), drawn
+    // there, and with the keyboard unless it never takes it.
+    static void judgeOverFullScreen(QWidget *window, const QImage &screen, const QString &name, Faults &faults)
+    {
+        if (!window->parentWidget())
+            judgeOnTop(window, screen, name, faults);
+        // Above it in the X server's stacking order (a window manager
+        // carries out a raise when it gets to it).
+        int at = -1;
+        int fullAt = -1;
+        const auto onTop = [&] {
+            const QList<QList<quint64>> stack = XStacking::rootWindowsTopFirst();
+            at = XStacking::stackPosition(stack, window->winId());
+            fullAt = XStacking::stackPosition(stack, s_fullScreen->winId());
+            return at >= 0 && at < fullAt;
+        };
+        if (!QTest::qWaitFor(onTop, 5000))
+            faults.add(name, window,
+                       QStringLiteral("under the full-screen window (%1 from the top of the screen's windows, the "
+                                      "full-screen window %2)")
+                           .arg(at).arg(fullAt));
+        // A window under a modal one of its own (the PTZ panel under its
+        // tour dialog) leaves the keyboard to that one.
+        QWidget *modal = QApplication::activeModalWidget();
+        if (window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)
+            || (modal && modal != window && belongsTo(modal, window)))
+            return;
+        if (!QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }, 5000)) {
+            const QWindow *focus = QGuiApplication::focusWindow();
+            faults.add(name, window,
+                       QStringLiteral("without the keyboard (it is with %1)")
+                           .arg(focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char(' ')
+                                            + focus->title()
+                                      : QStringLiteral("nobody")));
+        }
+    }
+
     // Judges one page of the window; the faults found are added.
     static void judge(QWidget *window, QWidget *page, const QString &name, const QString &theme, Faults &faults)
     {
@@ -361,12 +430,18 @@ class tst_LookWalk : public QObject
         QString file = name;
         file.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_'));
         screen.save(shotFolder(theme) + QLatin1Char('/') + file + QStringLiteral(".png"));
+        // Over a full-screen grid: the whole screen too, as the operator sees it.
+        if (fullScreenShown() && window == page && window != s_fullScreen)
+            window->screen()->grabWindow(0).save(shotFolder(theme) + QLatin1Char('/') + file
+                                                 + QStringLiteral(" screen.png"));
 
         // A window that belongs to another (a dialog, a panel, a question
         // box) is on top where nothing of the program is meant to lie over
         // it: the screen shows what it draws.
         if (window == page && window->isWindow() && window->parentWidget())
             judgeOnTop(window, screen, name, faults);
+        if (window == page && window->isWindow() && fullScreenShown() && window != s_fullScreen)
+            judgeOverFullScreen(window, screen, name, faults);
         // A window of its own lies on its screen, whatever it holds.
         if (window == page && window->isWindow() && !window->screen()->geometry().contains(window->geometry()))
             faults.add(name, window,
@@ -806,8 +881,40 @@ class tst_LookWalk : public QObject
                 opened << shown;
                 judge(w, w, shown, theme, faults);
             }
+            // A window that belongs to another (a dialog of a panel, the box
+            // over its layer) goes before it.
+            const auto depth = [](QWidget *w) {
+                int n = 0;
+                for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->window()->parentWidget())
+                    ++n;
+                return n;
+            };
+            std::stable_sort(fresh.begin(), fresh.end(),
+                             [&depth](const QPointer<QWidget> &a, const QPointer<QWidget> &b) {
+                                 return depth(a.data()) < depth(b.data());
+                             });
             for (auto it = fresh.crbegin(); it != fresh.crend(); ++it) {
                 QWidget *w = it->data();
+                if (!w || !w->isVisible())
+                    continue;
+                // At full screen Escape leads out, one window at a time: the
+                // key as the operator presses it, to the window the X server
+                // gives the keyboard.
+                if (fullScreenShown() && w != s_fullScreen && w->windowType() != Qt::ToolTip
+                    && !qobject_cast<FancyMessageBox *>(w)) {
+                    const QPointer<QWidget> shown = w;
+                    // The operator presses it once the window shows it has
+                    // the keyboard (a window closed just before hands it on).
+                    (void)QTest::qWaitFor(
+                        [] { return QGuiApplication::focusWindow() && QGuiApplication::focusWindow()->isVisible(); },
+                        2000);
+                    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+                    if (!QTest::qWaitFor([&shown] { return !shown || !shown->isVisible(); }, 5000) && shown)
+                        faults.add(name + QStringLiteral(" - ") + titleOf(w), w,
+                                   QStringLiteral("Escape leaves it open at full screen"));
+                    if (!shown)
+                        continue;
+                }
                 if (!w || !w->isVisible())
                     continue;
                 // Escape first, as an operator leaves a window (full screen too).
@@ -1854,16 +1961,232 @@ private slots:
         return points.size() < 20 ? 0.0 : shownShare(screen, drawnNow, points);
     }
 
-    // Monitor with a channel playing goes full screen and back, as the
+    // The themes of the full-screen walk: every shipped one, bare and under
+    // a window manager (which stacks and activates the full-screen window
+    // and what opens over it); the sanitizer build walks the default one.
+    static void addFullScreenThemeRows()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"default", "blue", "light"})
+            if (!ZorvikTest::underAddressSanitizer() || qstrcmp(theme, "default") == 0)
+                QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+
+    static QString fullScreenShots(const QString &theme)
+    {
+        return (underWindowManager() ? QStringLiteral("full-screen-openbox/") : QStringLiteral("full-screen/")) + theme;
+    }
+
+    // Every shown pane's title strip as the screen shows it at full screen:
+    // its title and its buttons read against the strip (contrast 3:1 and
+    // more), as they do in the page.
+    static void judgeTitleStrips(CDisplayWidget *grid, const QString &name, Faults &faults)
+    {
+        CVideoWnd *wnd = grid->videoWindow();
+        const QImage screen = wnd->screen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+        int strips = 0;
+        for (int i = 0; i < wnd->GetWndCount(0); ++i) {
+            CVideoWidget *pane = wnd->GetVideoWidget(wnd->GetHWND(i));
+            QWidget *strip = pane ? pane->titleWidget() : nullptr;
+            if (!strip || !strip->isVisible())
+                continue;
+            ++strips;
+            const QRect stripAt(strip->mapToGlobal(QPoint(0, 0)) - screen.rect().topLeft(), strip->size());
+            const QRgb back = cornerBackground(screen, stripAt.adjusted(0, 0, -1, -1));
+            // The title, and each button, on the strip.
+            QList<QWidget *> parts;
+            if (!pane->titleLabel()->text().isEmpty())
+                parts << pane->titleLabel();
+            for (QToolButton *b : strip->findChildren<QToolButton *>())
+                if (b->isVisible())
+                    parts << b;
+            for (QWidget *part : std::as_const(parts)) {
+                const QRect at = QRect(part->mapToGlobal(QPoint(0, 0)), part->size()) & stripAt;
+                if (at.width() < 4 || at.height() < 4)
+                    continue;
+                const Text seen = textIn(screen, at, back);
+                if (seen.contrast < kMinContrast)
+                    faults.add(name, part,
+                               QStringLiteral("reads at %1:1 on its title strip (%2) at full screen")
+                                   .arg(seen.contrast, 0, 'f', 2).arg(QColor(back).name()));
+            }
+        }
+        if (strips == 0)
+            faults.add(name, grid, QStringLiteral("no title strip shown at full screen"));
+    }
+
+    // The pane menu's entries for the pane at `at` of the grid, and an entry
+    // run from it.
+    static QStringList paneMenuEntries(QWidget *frame)
+    {
+        QStringList entries;
+        MainTabBar::setMenuRunner([&entries](QMenu *menu, const QPoint &) -> QAction * {
+            const std::function<void(QMenu *)> collect = [&](QMenu *m) {
+                for (QAction *a : m->actions()) {
+                    if (a->menu())
+                        collect(a->menu());
+                    else if (!a->text().isEmpty())
+                        entries << a->text();
+                }
+            };
+            collect(menu);
+            return nullptr;
+        });
+        QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(20, 20));
+        MainTabBar::setMenuRunner({});
+        return entries;
+    }
+
+    static void runPaneMenuEntry(QWidget *frame, const QString &entry)
+    {
+        MainTabBar::setMenuRunner([entry](QMenu *menu, const QPoint &) -> QAction * {
+            const std::function<QAction *(QMenu *)> find = [&](QMenu *m) -> QAction * {
+                for (QAction *a : m->actions()) {
+                    if (a->menu()) {
+                        if (QAction *inner = find(a->menu()))
+                            return inner;
+                    } else if (a->text() == entry) {
+                        return a;
+                    }
+                }
+                return nullptr;
+            };
+            QAction *action = find(menu);
+            if (action) {
+                if (action->isCheckable())
+                    action->toggle();
+                // The menu reports the entry as a triggered menu does.
+                emit menu->triggered(action);
+            }
+            return action;
+        });
+        QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(20, 20));
+        MainTabBar::setMenuRunner({});
+    }
+
+    // At full screen: every window the first pane's buttons and its menu
+    // open (and the PTZ panel's tour dialog), judged over the full-screen
+    // window and left with Escape; afterwards the full-screen window has the
+    // keyboard again.  A button that leaves full screen first (the
+    // snapshot) is judged over the page and full screen entered again.
+    void walkFullScreenWindows(CDisplayWidget *grid, const std::function<void()> &enter, const QString &name,
+                               const QString &theme, Faults &faults, QStringList &opened)
+    {
+        CVideoWnd *wnd = grid->videoWindow();
+        CVideoWidget *pane = wnd->GetVideoWidget(wnd->GetHWND(0));
+        QVERIFY(pane);
+        const auto keyboardBack = [&](const QString &after) {
+            QWidget *full = wnd->window();
+            if (grid->isFullScreen()
+                && !QTest::qWaitFor([full] { return QGuiApplication::focusWindow() == full->windowHandle(); }, 5000))
+                faults.add(name + QStringLiteral(" after ") + after, full,
+                           QStringLiteral("the full-screen window does not have the keyboard back"));
+        };
+        // The strip's buttons; the snapshot, which leaves full screen, and
+        // the close button, which ends the video, last.
+        QList<QToolButton *> buttons;
+        for (QToolButton *b : pane->titleWidget()->findChildren<QToolButton *>())
+            if (b->isVisible())
+                buttons << b;
+        std::stable_sort(buttons.begin(), buttons.end(), [](QToolButton *a, QToolButton *b) {
+            const auto rank = [](QToolButton *x) {
+                return x->objectName() == QLatin1String("Close_Btn")      ? 2
+                       : x->objectName() == QLatin1String("Snapshot_Btn") ? 1
+                                                                           : 0;
+            };
+            return rank(a) < rank(b);
+        });
+        for (QToolButton *button : std::as_const(buttons)) {
+            if (button->objectName() == QLatin1String("Close_Btn"))
+                continue; // ends the video and opens nothing; the menu's Close Video below
+            if (!grid->isFullScreen())
+                enter();
+            const QString what = name + QStringLiteral(" - ") + button->toolTip();
+            s_fullScreen = grid->isFullScreen() ? wnd->window() : nullptr;
+            // What the click asks of the library (a snapshot) is answered
+            // while the walk looks for the windows it opens; the PTZ panel's
+            // tour dialog opens from the panel the click opened.
+            CPtzCtrlPanel *ptz = wnd->ptzPanel();
+            actForWindows(
+                [button, ptz] {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    KestrinSim_WaitIdle(kWaitMs);
+                    if (ptz && ptz->isVisible())
+                        for (QToolButton *b : ptz->findChildren<QToolButton *>())
+                            if (b->toolTip() == QLatin1String("Set Tour") && b->isVisible())
+                                QTest::mouseClick(b, Qt::LeftButton);
+                },
+                what, theme, faults, opened);
+            keyboardBack(button->toolTip());
+        }
+        // The menu's entries; those that close videos open nothing and end
+        // what the walk looks at (the grid's own tests run them).
+        if (!grid->isFullScreen())
+            enter();
+        const QStringList entries = paneMenuEntries(pane->GetWndFrame());
+        QVERIFY2(!entries.isEmpty(), "the pane menu is empty");
+        for (const QString &entry : entries) {
+            if (entry.startsWith(QLatin1String("Close")))
+                continue;
+            if (!grid->isFullScreen())
+                enter();
+            s_fullScreen = wnd->window();
+            const QString what = name + QStringLiteral(" - menu ") + entry;
+            actForWindows(
+                [pane, entry] {
+                    runPaneMenuEntry(pane->GetWndFrame(), entry);
+                    KestrinSim_WaitIdle(kWaitMs);
+                },
+                what, theme, faults, opened);
+            keyboardBack(QStringLiteral("menu ") + entry);
+        }
+        s_fullScreen = nullptr;
+    }
+
+    // At full screen (`enter` goes there again): the title strips, the
+    // windows of the first pane, then Escape leaves full screen.
+    void judgeAtFullScreen(CDisplayWidget *grid, const std::function<void()> &enter, const QString &name,
+                           const QString &theme, Faults &faults)
+    {
+        QStringList opened;
+        judgeTitleStrips(grid, name, faults);
+        walkFullScreenWindows(grid, enter, name, fullScreenShots(theme), faults, opened);
+        qInfo("%s: %s: windows opened: %s", qPrintable(theme), qPrintable(name),
+              qPrintable(opened.join(QStringLiteral("; "))));
+        if (!grid->isFullScreen())
+            enter();
+        leaveFullScreenByEscape(grid, name, faults);
+    }
+
+    // Escape as the operator presses it, to the window with the keyboard,
+    // leaves full screen: a fault when the full-screen window does not have
+    // it (the grid is then taken out of full screen directly).
+    static void leaveFullScreenByEscape(CDisplayWidget *grid, const QString &name, Faults &faults)
+    {
+        QWidget *full = grid->videoWindow()->window();
+        if (QTest::qWaitFor([full] { return QGuiApplication::focusWindow() == full->windowHandle(); }, 5000))
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        if (!QTest::qWaitFor([grid] { return !grid->isFullScreen(); }, 5000)) {
+            faults.add(name, full, QStringLiteral("Escape does not leave full screen (the keyboard is elsewhere)"));
+            QTest::keyClick(grid->videoWindow(), Qt::Key_Escape);
+        }
+    }
+
+    // Monitor with channels playing goes full screen and back, as the
     // operator does it from the tool strip: the picture keeps moving at full
-    // screen and after it, and the notice that tells how to leave stands
-    // readable above the full-screen window while it shows.  Bare and under
-    // a window manager, which stacks and activates the full-screen window.
+    // screen and after it, the notice that tells how to leave stands
+    // readable above the full-screen window while it shows, the title strips
+    // read as in the page, and every window the first pane's buttons and its
+    // menu open stands above the full-screen window with the keyboard.  In
+    // every theme, bare and under a window manager, which stacks and
+    // activates the full-screen window.
+    void fullScreenMonitor_data() { addFullScreenThemeRows(); }
     void fullScreenMonitor()
     {
         if (!onDisplay())
             QSKIP("needs a real display: CTest runs it under xvfb-run");
-        CZorvikMainWidget *window = windowIn(QStringLiteral("default"));
+        QFETCH(QString, theme);
+        CZorvikMainWidget *window = windowIn(theme);
         QVERIFY(window);
         const long hall = deviceAt("10.4.0.2");
         QVERIFY(hall > 0);
@@ -1874,6 +2197,7 @@ private slots:
         CRealPlayWidget::setMemoryProbe([] { return kWorkingSetMB; });
         CDisplayWidget *grid = monitor->displayWidget();
         auto stop = qScopeGuard([monitor, hall, grid] {
+            s_fullScreen = nullptr;
             if (grid->isFullScreen())
                 grid->onShowFullScreen(false);
             monitor->onStopDevice(hall);
@@ -1881,8 +2205,8 @@ private slots:
         });
         QVERIFY(playInPanes(monitor, hall, 16));
         drawn(window);
-        const QString shots = shotFolder(underWindowManager() ? QStringLiteral("full-screen-openbox")
-                                                              : QStringLiteral("full-screen"));
+        const QString shotTheme = fullScreenShots(theme);
+        const QString shots = shotFolder(shotTheme);
         QVERIFY2(pictureMoves(grid, 0), "the picture stands still before full screen");
 
         emit monitor->emitMaximizeWindow(true);
@@ -1910,14 +2234,71 @@ private slots:
         QVERIFY2(pictureMoves(grid, 0), "the picture stands still at full screen");
         QVERIFY2(pictureMoves(grid, 15), "the last pane's picture stands still at full screen");
         full->screen()->grabWindow(0).save(shots + QStringLiteral("/full-screen.png"));
-
-        QTest::keyClick(grid->videoWindow(), Qt::Key_Escape);
-        QVERIFY(!grid->isFullScreen());
+        Faults faults;
+        const auto enter = [monitor, grid] {
+            emit monitor->emitMaximizeWindow(true);
+            (void)QTest::qWaitForWindowExposed(grid->videoWindow()->window(), kWaitMs);
+            drawn(grid->videoWindow()->window());
+        };
+        judgeAtFullScreen(grid, enter, QStringLiteral("Monitor at full screen"), theme, faults);
         QCOMPARE(grid->videoWindow()->window(), window);
         QVERIFY(QTest::qWaitFor([full] { return !full->isVisible(); }, kWaitMs));
         drawn(window);
         QVERIFY2(pictureMoves(grid, 0), "the picture stands still after full screen");
         window->screen()->grabWindow(0).save(shots + QStringLiteral("/after.png"));
+        report(faults);
+    }
+
+    // Playback at full screen from its tool bar's "Full Screen": the title
+    // strips read as in the page, and every window the first pane's buttons
+    // and its menu open stands above the full-screen window with the
+    // keyboard; Escape gives the split chosen before back.
+    void fullScreenPlayback_data() { addFullScreenThemeRows(); }
+    void fullScreenPlayback()
+    {
+        if (!onDisplay())
+            QSKIP("needs a real display: CTest runs it under xvfb-run");
+        QFETCH(QString, theme);
+        CZorvikMainWidget *window = windowIn(theme);
+        QVERIFY(window);
+        const long hall = deviceAt("10.4.0.2");
+        QVERIFY(hall > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, hall, 3),
+                                 kWaitMs);
+        auto *playback = qobject_cast<CPlaybackWidget *>(openTile(window, QStringLiteral("Playback")));
+        QVERIFY(playback);
+        CDisplayWidget *grid = playback->displayWidget();
+        QComboBox *split = playback->toolBar()->windowModeCombo();
+        auto stop = qScopeGuard([grid] {
+            s_fullScreen = nullptr;
+            if (grid->isFullScreen())
+                grid->onShowFullScreen(false);
+            for (int w = CDisplayWidget::kPlaybackBase; w < CDisplayWidget::kPlaybackBase + 16; ++w)
+                CGlobalLogic::Instance()->stopPlaybackByWnd(w);
+        });
+        const qint64 begin = QDateTime::currentDateTime().addSecs(-3600).toSecsSinceEpoch();
+        const tagKestrin_RecordInfo records[] = {
+            RecordListFixture::record(hall, 0, begin, 3000, 3, 0, "/disk1/a.h264")};
+        QVERIFY(KestrinSim_SetDeviceRecords(hall, 0, records, 1) > 0);
+        playback->SetActiveWndNo(CDisplayWidget::kPlaybackBase);
+        emit playback->listView()->playRecords({records[0]});
+        CVideoWnd *wnd = grid->videoWindow();
+        QVERIFY(QTest::qWaitFor([wnd] { return wnd->GetVideoWidget(wnd->GetHWND(0))->titleWidget()->isVisible(); },
+                                kWaitMs));
+        const QString chosen = split->currentText();
+        const auto enter = [split] {
+            split->setCurrentIndex(split->findText(QStringLiteral("Full Screen")));
+        };
+        enter();
+        QVERIFY(grid->isFullScreen());
+        QWidget *full = wnd->window();
+        QVERIFY(QTest::qWaitForWindowExposed(full, kWaitMs));
+        drawn(full);
+        Faults faults;
+        full->screen()->grabWindow(0).save(shotFolder(fullScreenShots(theme)) + QStringLiteral("/playback.png"));
+        judgeAtFullScreen(grid, enter, QStringLiteral("Playback at full screen"), theme, faults);
+        QCOMPARE(split->currentText(), chosen);
+        report(faults);
     }
 
     // Each control of a page's tool strip as the screen shows it: inside the

@@ -449,6 +449,8 @@ QScrollBar::handle:horizontal { background: #Border; border-radius: {{4}}px; min
 QScrollBar::handle:hover { background: #DimTextColor; }
 QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+/* The square between two scroll bars is theirs, not a patch of its own. */
+QAbstractScrollArea::corner { background: transparent; border: none; }
 
 /* ---- separator lines ------------------------------------------------------ */
 QFrame[frameShape="4"], QFrame[frameShape="5"] { border: none; background-color: #Border; }
