@@ -6,6 +6,7 @@
 // refusing at once (also with 0).  Every request ends told within the limit,
 // a talk that did not start leaves nobody marked as talking, and an answer
 // that comes after its request ended tells nothing more.
+#include "livepage.h"
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -57,28 +58,11 @@ class tst_LiveRequests : public QObject
     // opened from that pane's title strip; the camera's id.
     long openCamera(const char *address)
     {
-        const long device = ZorvikTest::SimWorld::addDevice(0, address);
+        const long device = LivePage::playFirstPane(m_page, address);
         if (device <= 0)
             return -1;
-        m_page = std::make_unique<CRealPlayWidget>(nullptr, 0);
-        m_page->resize(1280, 800);
-        m_page->show();
-        if (!QTest::qWaitForWindowExposed(m_page.get()))
-            return -1;
-        if (CGlobalLogic::Instance()->startRealPlay(device, 0, 0, 0) <= 0)
-            return -1;
-        CMonitorWidget *pane = nullptr;
-        for (CMonitorWidget *w : m_page->displayWidget()->findChildren<CMonitorWidget *>())
-            if (w->GetWinIndex() == 0)
-                pane = w;
-        auto *ptzButton = pane ? pane->findChild<QToolButton *>(QStringLiteral("PTZ_Btn")) : nullptr;
-        if (!ptzButton || !QTest::qWaitFor([ptzButton] { return ptzButton->isVisible(); }, kWaitMs))
-            return -1;
-        QTest::mouseClick(ptzButton, Qt::LeftButton);
-        m_panel = m_page->displayWidget()->videoWindow()->ptzPanel();
-        if (!QTest::qWaitFor([this] { return m_panel->isVisible(); }, kWaitMs))
-            return -1;
-        return device;
+        m_panel = LivePage::openPtzPanel(m_page.get(), kWaitMs);
+        return m_panel ? device : -1;
     }
 
     QToolButton *panelButton(const char *role) const

@@ -1,0 +1,1232 @@
+// Every asynchronous request the program sends, pressed from the operator's
+// control with every end a device can give it: answered, refused at once
+// (with -3 and with 0), refused in its answer, kept (never answered) and
+// answered after the time limit and then pressed again.  Each end is told
+// within the shortened limit, a refusal or a missing answer is never told
+// as success, the controls a request took come back, and a press after a
+// late answer is told its own result, never the late one's.
+//
+// The simulated library counts which of its asynchronous entry points a run
+// reached with which end.  The last step holds the walk to every entry point
+// the program's sources call: each must have met every end, unless the
+// walk's own list of those left out names it with why.
+#include "livepage.h"
+#include "sanitized.h"
+#include "simworld.h"
+#include "testregistry.h"
+#include "tests/devconfig/maintenancepages.h"
+#include "tests/devconfig/netsidepages.h"
+
+#include "core/answerwait.h"
+#include "core/cappversioninfo.h"
+#include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
+#include "core/globaldata.h"
+#include "core/ini/cmainini.h"
+#include "core/localtext.h"
+#include "core/testseam.h"
+#include "devconfig/alarm/calarmoutputconfig.h"
+#include "devconfig/alarm/cvdmotiondetect.h"
+#include "devconfig/alarm/cvideodetectconfig.h"
+#include "devconfig/network/cnetwificonfig.h"
+#include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cconfigpagebase.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
+#include "devconfig/system/cdeviceconfigwidget.h"
+#include "devconfig/system/cothertoolfunctionconfig.h"
+#include "devices/cdevicetree.h"
+#include "devices/cdevicetreewidget.h"
+#include "devices/cmodelmanager.h"
+#include "devices/devicemodelroles.h"
+#include "devices/manager/cmodifydeviceip.h"
+#include "devices/upgrade/cbatchupgradewidget.h"
+#include "kestrinsim.h"
+#include "liveview/cdisplaywidget.h"
+#include "liveview/crealplaywidget.h"
+#include "liveview/videownd/cmonitorwidget.h"
+#include "liveview/videownd/cptzctrlpanel.h"
+#include "liveview/videownd/cvideownd.h"
+#include "logs/cloginfodevice.h"
+#include "logs/cloginfowidget.h"
+#include "lpr/clprentryexitsetwidget.h"
+#include "playback/cdownloadbytimedialog.h"
+#include "playback/cplaybacklistbutton.h"
+#include "playback/cplaybackrecordlist.h"
+#include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybackwidget.h"
+#include "playback/playbackprompts.h"
+#include "shell/cbuttonpanel.h"
+#include "shell/cmyipaddredit.h"
+#include "shell/cstylemanager.h"
+#include "ui_clprentryexitsetwidget.h"
+#include "ui_cnetwificonfig.h"
+#include "ui_cothertoolfunctionconfig.h"
+#include "ui_cvdmotiondetect.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStackedLayout>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace tst_doorwalk_cpp {
+
+namespace {
+
+// The shared limit, shortened; every end must be told within it and some
+// slack for a busy machine, well before the program's own limit
+// (CAnswerWait::kDefaultTimeoutMs): a request that does not use the shared
+// limit shows as one told too late.
+int limitMs()
+{
+    // Every step is several times slower under a sanitizer.
+    static const int ms = ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 900 : 300;
+    return ms;
+}
+constexpr int kSlackMs = 4000;
+constexpr int kWaitMs = 15000;
+// A device's refusal in its answer.
+constexpr int kRefusal = -25;
+
+enum Fate { Answered, RefusedNegative, RefusedZero, RefusedInAnswer, Kept, Late, FateCount };
+const char *const kFateNames[FateCount] = {"answered",           "refused at once (-3)", "refused at once (0)",
+                                           "refused in its answer", "kept",               "late, then again"};
+
+// The entry points the walk does not press with every end, each with why.
+struct LeftOut {
+    const char *entry;
+    const char *why;
+};
+const LeftOut kLeftOut[] = {
+    {"GetChannelName",
+     "asked by the device models on their own (a device connects, their status tick), no operator control: "
+     "devices.tst_DeviceModelRefresh keeps its answer (asked again, never twice at once), "
+     "core.tst_GatewayDevices refuses it and keeps it (its buffer freed either way)"},
+    {"GetDecoderStatus", "as GetChannelName: the device models' own request, covered by the same walks"},
+    {"GetOemDeviceStatusInfo",
+     "asked by the device models on their own and by the device manager's row refresh; still sent around the "
+     "wait (its result not looked at, no limit, the cloud column keeps what it showed): moves to the door next"},
+    {"StartPreview",
+     "a pane's stream: its answer shows in the pane (the picture, or the pane's connect state), without a "
+     "notice by design; still sent around the wait (an answer that never comes leaves the pane waiting with "
+     "no limit): moves to the door next"},
+    {"CaptureByWnd",
+     "the live and playback panes' snapshot: still sent around the wait (a refusal at once is not looked at, "
+     "an answer that never comes tells nothing): moves to the door next"},
+    {"SendPTZCtrl",
+     "the PTZ orders of alarm links and of the configuration window's rule pictures, sent without waiting "
+     "and their result not looked at (still around the wait): moves to the door next"},
+    {"StopTalk",
+     "a talk's end: the program marks nobody talking at once, whatever the device answers; nothing waits for "
+     "it or tells it (still around the wait): moves to the door next"},
+    {"GetDeviceEncodeConfigBitRateValue",
+     "the encoding page's bit-rate list, asked as the operator changes a stream's format; still sent around "
+     "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
+    {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
+                                                        "changed"},
+    {"PlaybackByFile",
+     "the playback panes' start: still sent around the wait (a stream whose answer never comes is not told, "
+     "no limit): moves to the door next"},
+    {"PlaybackByTime", "as PlaybackByFile, for a time range"},
+    {"ChangedRecordFormatFromH264ToAVI",
+     "the conversion of a finished download (or a backup) to AVI: still sent around the wait (its result "
+     "not looked at, a conversion that never ends is not told): moves to the door next"},
+};
+
+const char *leftOutWhy(const QString &entry)
+{
+    for (const LeftOut &l : kLeftOut)
+        if (entry == QLatin1String(l.entry))
+            return l.why;
+    return nullptr;
+}
+
+// The program's folders: every folder of the repository but the library,
+// the tests, the benchmarks and the fuzzers (and build folders).
+QStringList programFolders()
+{
+    const QDir repo(QStringLiteral(QT_TESTCASE_SOURCEDIR "/.."));
+    static const QStringList notProgram = {QStringLiteral("depend"), QStringLiteral("tests"), QStringLiteral("bench"),
+                                           QStringLiteral("fuzz")};
+    QStringList out;
+    for (const QString &name : repo.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (!notProgram.contains(name) && !name.startsWith(QLatin1String("build")))
+            out << repo.filePath(name);
+    return out;
+}
+
+// The library's entry points the program's sources call.
+QSet<QString> calledEntryPoints()
+{
+    static const QRegularExpression call(QStringLiteral("\\bKestrin_C[Ll]ient_(\\w+)\\s*\\("));
+    QSet<QString> called;
+    for (const QString &folder : programFolders()) {
+        QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto m = call.globalMatch(text); m.hasNext();)
+                called.insert(m.next().captured(1));
+        }
+    }
+    return called;
+}
+
+QSet<QString> asyncEntryPoints()
+{
+    const int size = KestrinSim_AsyncEntryPoints(nullptr, 0);
+    QByteArray names(size + 1, '\0');
+    KestrinSim_AsyncEntryPoints(names.data(), int(names.size()));
+    QSet<QString> out;
+    for (const QByteArray &name : names.left(size).split('\n'))
+        if (!name.trimmed().isEmpty())
+            out.insert(QString::fromLatin1(name.trimmed()));
+    return out;
+}
+
+int fateCount(const KestrinSimEntryFates &f, Fate fate)
+{
+    switch (fate) {
+    case Answered: return f.answered;
+    case RefusedNegative: return f.refusedNegative;
+    case RefusedZero: return f.refusedZero;
+    case RefusedInAnswer: return f.refusedInAnswer;
+    case Kept: return f.kept;
+    case Late: return f.late;
+    default: return 0;
+    }
+}
+
+// What the operator was told since recording started: notices, modal boxes
+// and the dialogs a press opened (noted as they open), without the
+// questions the press itself answered Yes.
+QStringList &seenDialogs()
+{
+    static QStringList seen;
+    return seen;
+}
+
+void startTelling()
+{
+    seenDialogs().clear();
+    TestSeam::recordNotices(true);
+}
+
+// Notices of other requests a press sets off (the reads of a device that
+// restarts), not what the press is told.
+QRegularExpression &otherRequests()
+{
+    static QRegularExpression other;
+    return other;
+}
+
+QStringList told()
+{
+    QStringList out;
+    for (const QString &n : TestSeam::recordedNotices())
+        if (!n.startsWith(QLatin1String("question: "))
+            && (otherRequests().pattern().isEmpty() || !otherRequests().match(n).hasMatch()))
+            out << n;
+    return out + seenDialogs();
+}
+
+// Closes every dialog a press opens, noting its title as what it told.
+class DialogCloser : public QObject
+{
+public:
+    DialogCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seenDialogs() << QStringLiteral("dialog: ") + dialog->windowTitle();
+            dialog->reject();
+        });
+        m_timer.start(5);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+bool saysSuccess(const QStringList &notices)
+{
+    return std::any_of(notices.cbegin(), notices.cend(),
+                       [](const QString &n) { return n.contains(QLatin1String("succe"), Qt::CaseInsensitive); });
+}
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+class tst_DoorWalk : public QObject
+{
+    Q_OBJECT
+
+    // One request on its road: how the operator presses it, and how the
+    // operator sees that it ended.
+    struct Road {
+        // The operator's press; false when its control is not there.
+        std::function<bool()> press;
+        // The controls the request took are back and the page shows what
+        // the device holds, for a request taken or not.
+        std::function<bool(bool taken)> back = [](bool) { return true; };
+        // What an answered press tells; empty: nothing.
+        QString success;
+        // Its answers' tags, each with how many answers of it one press
+        // gets (all kept when it is kept, all late when late); none: the
+        // entry point's own, one answer.
+        QList<QPair<QByteArray, int>> answers;
+        // The calls of the entry point one press makes (all refused when
+        // it is refused at once).
+        int calls = 1;
+        // After a press the device took: back to where the next starts.
+        std::function<bool()> settle = [] { return true; };
+        // Before the second press of a late answer: the device can take it
+        // (the first press may have set it off already).
+        std::function<bool()> ready = [] { return true; };
+        // Whether the road tells a device's refusal apart from no answer
+        // (some tell every failure alike).
+        bool apart = true;
+        // The shared limit on this road, and how long a request may wait
+        // unanswered on it (a few limits for requests answered in parts).
+        int limitMs = tst_doorwalk_cpp::limitMs();
+        int boundMs = tst_doorwalk_cpp::limitMs();
+        // A late answer comes half a limit after its request ended: while
+        // the press after it, made at once, still waits for its own.
+        int lateMs() const { return boundMs + limitMs / 2; }
+        int toldWithinMs() const { return boundMs + kSlackMs; }
+    };
+    using Opener = bool (tst_DoorWalk::*)(Road *);
+    struct Door {
+        const char *entry;
+        const char *road;
+        Opener open;
+    };
+    static const Door kDoors[];
+
+    ZorvikTest::SimWorld m_world;
+    std::unique_ptr<CRealPlayWidget> m_live;
+    std::unique_ptr<DialogCloser> m_closer;
+    std::unique_ptr<CModifyDeviceIP> m_dialog;
+    std::unique_ptr<CBatchUpgradeWidget> m_batch;
+    std::unique_ptr<CLogInfoWidget> m_logs;
+    std::unique_ptr<CLPREntryExitSetWidget> m_plate;
+    std::unique_ptr<CPlaybackWidget> m_playback;
+    QTemporaryDir m_files;
+    QSet<QString> m_doorsWalked;
+
+    // ---------------------------------------------------------------------
+    // Fixtures
+    // ---------------------------------------------------------------------
+
+    // The live page with `address` playing in its first pane; the device's
+    // id, or 0.
+    long openLive(const char *address) { return LivePage::playFirstPane(m_live, address); }
+
+    // The entry `text` of the device panel's context menu on `device`,
+    // triggered as a click on it does.
+    std::function<bool()> menuPress(long device, const QString &text)
+    {
+        return [this, device, text] {
+            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+            if (!item)
+                return false;
+            CDeviceTree *tree = m_live->deviceTreeWidget()->deviceTree();
+            const std::unique_ptr<QMenu> menu(tree->createContextMenu(item->index()));
+            QAction *action = menuAction(menu.get(), text);
+            if (!action)
+                return false;
+            action->trigger();
+            return true;
+        };
+    }
+
+    static bool deviceOnline(long device)
+    {
+        const QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+        return item && item->data(CommandRole).toInt() == 1;
+    }
+
+    bool rebootRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        CRealPlayWidget::setQuestionRunner([](const QString &) { return true; });
+        road->press = menuPress(device, QStringLiteral("Reboot Device"));
+        road->success = QStringLiteral("Reboot device success");
+        // A reboot not taken leaves the device online in the tree.
+        road->back = [device](bool taken) { return taken || deviceOnline(device); };
+        // A reboot restarts the device whenever its answer comes.
+        road->settle = [device] {
+            return QTest::qWaitFor(
+                [device] { return ZorvikTest::Maintenance::loggedIn(device) && deviceOnline(device); }, kWaitMs);
+        };
+        road->ready = road->settle;
+        return true;
+    }
+
+    bool clockRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        road->press = menuPress(device, QStringLiteral("Sync The System Time"));
+        return true;
+    }
+
+    bool talkRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        road->press = menuPress(device, QStringLiteral("Talk"));
+        // A talk that did not start is told so, whatever the reason.
+        road->apart = false;
+        // Marked as talking only while the talk runs.
+        road->back = [device](bool taken) {
+            return CGlobalData::Instance()->GetTalkingDeviceID() == (taken ? int(device) : -1);
+        };
+        // The talk taken ends with the same entry.
+        road->settle = [this, device] {
+            return menuPress(device, QStringLiteral("Talk"))()
+                   && CGlobalData::Instance()->GetTalkingDeviceID() == -1;
+        };
+        return true;
+    }
+
+    bool ptzRoad(Road *road)
+    {
+        CPtzCtrlPanel *panel = openLive("10.0.4.40") > 0 ? LivePage::openPtzPanel(m_live.get(), kWaitMs) : nullptr;
+        if (!panel)
+            return false;
+        QToolButton *add = nullptr;
+        for (QToolButton *b : panel->findChildren<QToolButton *>())
+            if (b->property("role").toString() == QLatin1String("PresetAdd"))
+                add = b;
+        road->press = [add] {
+            if (!add)
+                return false;
+            QTest::mouseClick(add, Qt::LeftButton);
+            return true;
+        };
+        road->success = QStringLiteral("Add Point Success");
+        road->back = [add](bool) { return add->isEnabled(); };
+        return true;
+    }
+
+    // A page of the configuration window shown again, as choosing it again
+    // does: it reads its record anew.
+    static CConfigPageBase *showAgain(CConfigPageBase *page)
+    {
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        if (page->isVisible())
+            page->hide();
+        window->showConfigPage(page);
+        page->show();
+        return page;
+    }
+
+    static QAbstractButton *buttonOf(QWidget *top, const char *text)
+    {
+        for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String(text))
+                return b;
+        return nullptr;
+    }
+
+    // A page read ended: it waits no more and shows no loading picture.
+    static bool readEnded(CConfigPageBase *page, bool taken)
+    {
+        return page && !page->readPending() && !page->overlay()->isVisible() && (!taken || page->canSave());
+    }
+
+    // The configuration window on the page of `functionId`, bound to the
+    // device as a whole or a channel once its capability record is in.
+    static QWidget *openWindowPage(long device, int channel, int functionId)
+    {
+        if (device <= 0 || !ZorvikTest::Maintenance::bindAndAnswer(device, channel))
+            return nullptr;
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        window->resize(1280, 800);
+        window->show();
+        window->onFunctionSelected(functionId);
+        return window->stack()->currentWidget();
+    }
+
+    // The configuration window's "Alarm Output" page of the recorder.
+    static CAlarmOutputConfig *alarmOutputPage()
+    {
+        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        return qobject_cast<CAlarmOutputConfig *>(openWindowPage(recorder, -1, CapabilityRules::Func_AlarmOutput));
+    }
+
+    bool configReadRoad(Road *road)
+    {
+        CAlarmOutputConfig *page = alarmOutputPage();
+        if (!page)
+            return false;
+        road->press = [page] { return showAgain(page) != nullptr; };
+        road->back = [page](bool taken) { return readEnded(page, taken); };
+        return true;
+    }
+
+    bool configSaveRoad(Road *road)
+    {
+        CAlarmOutputConfig *page = alarmOutputPage();
+        if (!page)
+            return false;
+        auto presses = std::make_shared<int>(0);
+        road->press = [page, presses] {
+            showAgain(page);
+            if (!QTest::qWaitFor([page] { return readEnded(page, true); }, kWaitMs))
+                return false;
+            // Each save asks for modes of the two outputs no save before it
+            // asked for: what the device holds tells the saves apart.
+            const int n = ++*presses;
+            QTest::mouseClick(page->modeButton(0, n % 3), Qt::LeftButton);
+            QTest::mouseClick(page->modeButton(1, n / 3 % 3), Qt::LeftButton);
+            QAbstractButton *apply = buttonOf(page, "Apply");
+            if (!apply || !apply->isEnabled())
+                return false;
+            QTest::mouseClick(apply, Qt::LeftButton);
+            return page->savePending();
+        };
+        road->success = QStringLiteral("Save Config Success");
+        // A save not taken leaves the page with Cancel to leave it; one
+        // taken, with Apply again.
+        road->back = [page](bool taken) {
+            QAbstractButton *button = buttonOf(page, taken ? "Apply" : "Cancel");
+            return button && !page->savePending() && button->isEnabled();
+        };
+        return true;
+    }
+
+    bool wifiRoad(Road *road)
+    {
+        const long camera = ZorvikTest::Maintenance::addSimDevice(
+            QStringLiteral("[device]\nname = Wifi Cam\naddress = 10.0.4.65\ntype = IPC\ncapabilities = wifi\n"
+                           "accessPoints = Home, WPA2PSK, AES, 3; Office, SHARED, WEP, 5\n"),
+            QStringLiteral("10.0.4.65"));
+        QByteArray capabilities(SystemFunctionByte::Size, '\0');
+        capabilities[ZorvikTest::NetSide::kWifiByte] = 1;
+        if (camera <= 0
+            || KestrinSim_SeedConfigRecord(camera, -1, DeviceConfig_SystemFunction, capabilities.constData(),
+                                           int(capabilities.size()))
+                   != 1
+            || !openWindowPage(camera, -1, CapabilityRules::Func_Network)
+            || !ZorvikTest::Network::selectTab("Wifi"))
+            return false;
+        auto *page = ZorvikTest::Network::tab<CNetWifiConfig>("Wifi");
+        QToolButton *search = page->form()->toolButtonSearch;
+        road->press = [search] {
+            QTest::mouseClick(search, Qt::LeftButton);
+            return true;
+        };
+        // The list the device found, or an empty one, usable again.
+        road->back = [page](bool taken) {
+            return page->form()->tableViewAPList->isEnabled() && page->accessPoints()->rowCount() == (taken ? 2 : 0);
+        };
+        return true;
+    }
+
+    bool captureRoad(Road *road)
+    {
+        const long recorder = ZorvikTest::Maintenance::addSimDevice(
+            QStringLiteral("[device]\nname = Motion Recorder\naddress = 10.0.4.87\ntype = NVS\nanalog = 4\n"),
+            QStringLiteral("10.0.4.87"));
+        auto *container = qobject_cast<CVideoDetectConfig *>(
+            openWindowPage(recorder, 1, CapabilityRules::Func_VideoDetect));
+        CVDMotionDetect *page = container ? container->motionDetectPage() : nullptr;
+        if (!page || !QTest::qWaitFor([page] { return page->canSave(); }, kWaitMs))
+            return false;
+        QCheckBox *enable = page->form()->checkBoxEnable;
+        if (!enable->isChecked())
+            QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
+        QToolButton *region = page->form()->toolButtonRegionSetting;
+        m_closer = std::make_unique<DialogCloser>();
+        road->press = [region] {
+            QTest::mouseClick(region, Qt::LeftButton);
+            return true;
+        };
+        // The device's picture opens the motion grid over it.
+        road->success = QStringLiteral("dialog: Area Selection Setting");
+        // No picture, whatever the reason, is told alike.
+        road->apart = false;
+        road->back = [region](bool) { return region->isEnabled(); };
+        return true;
+    }
+
+    // The device manager's "Modify IP" dialog on a camera the LAN search
+    // found; its "Modify" (with a new address each time) or its automatic
+    // address.
+    bool addressRoad(Road *road, bool modify)
+    {
+        KestrinSim_SetSearchWait(20);
+        CGlobalLogic::Instance()->searchDevices(1000, true, SearchDeviceType_IPV4);
+        const long id = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        Kestrin_DeviceInfo info;
+        if (id <= 0 || CGlobalLogic::Instance()->getDeviceInfo(id, &info) <= 0)
+            return false;
+        m_dialog = std::make_unique<CModifyDeviceIP>();
+        CModifyDeviceIP *dlg = m_dialog.get();
+        if (dlg->setWnd(LocalText::readField(info.cloudSn), LocalText::readField(info.mac)) < 1)
+            return false;
+        dlg->show();
+        auto *button = dlg->findChild<QToolButton *>(modify ? QStringLiteral("toolButtonModify")
+                                                            : QStringLiteral("toolButtonAutoGetAddress"));
+        if (!button)
+            return false;
+        auto next = std::make_shared<int>(40);
+        road->press = [dlg, button, modify, next] {
+            // A change taken closes the dialog: the operator opens it again.
+            dlg->show();
+            if (modify) {
+                const auto field = [dlg](const char *name) {
+                    return dlg->findChild<CMyIpAddrEdit *>(QLatin1String(name));
+                };
+                field("lineEditIPAddress")->setText(QStringLiteral("10.0.0.%1").arg((*next)++));
+                field("lineEditNetMask")->setText(QStringLiteral("255.255.255.0"));
+                field("lineEditDefaultGateWay")->setText(QStringLiteral("10.0.0.1"));
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+        road->success = modify ? QStringLiteral("Modify device's IP success!") : QStringLiteral("Get ip success!");
+        road->back = [dlg, button, modify](bool taken) {
+            return modify && taken ? !dlg->isVisible() : dlg->isVisible() && button->isEnabled();
+        };
+        return true;
+    }
+    bool modifyAddressRoad(Road *road) { return addressRoad(road, true); }
+    bool automaticAddressRoad(Road *road) { return addressRoad(road, false); }
+
+    // The batch upgrade page with a firmware file chosen and one recorder
+    // ticked; its "Upgrade".
+    bool batchUpgradeRoad(Road *road)
+    {
+        const long id = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const QString path = m_files.filePath(QStringLiteral("fw.bin"));
+        QFile file(path);
+        if (id <= 0 || !file.open(QIODevice::WriteOnly) || file.write("firmware") != 8)
+            return false;
+        file.close();
+        m_batch = std::make_unique<CBatchUpgradeWidget>();
+        m_batch->show();
+        TestSeam::queueFileChoices({path});
+        QAbstractButton *browse = buttonOf(m_batch.get(), "Browse");
+        QAbstractButton *upgrade = buttonOf(m_batch.get(), "Upgrade");
+        if (!browse || !upgrade)
+            return false;
+        QTest::mouseClick(browse, Qt::LeftButton);
+        QStandardItemModel *rows = CModelManager::Instance()->getModel(ModelType_BatchUpgrade);
+        const QStandardItem *first = CModelManager::Instance()->findDeviceItem(ModelType_BatchUpgrade, id);
+        if (!first)
+            return false;
+        rows->item(first->row(), 0)->setCheckState(Qt::Checked);
+        road->press = [upgrade] {
+            QTest::mouseClick(upgrade, Qt::LeftButton);
+            return true;
+        };
+        // Its devices' reports and the end of the run.
+        road->answers = {{"StartDeviceUpgrade", 1000}, {"StartDeviceBatchUpgrade", 1}};
+        // A run may take twenty limits for each of its devices.
+        road->limitMs = limitMs() / 3;
+        road->boundMs = 20 * road->limitMs;
+        road->success = QStringLiteral("Upgrade Success");
+        // Every failure of a run is told alike.
+        road->apart = false;
+        road->back = [upgrade](bool) { return upgrade->isEnabled(); };
+        return true;
+    }
+
+    // The log page on its device tab, a device that keeps its log chosen;
+    // the tab's button `text` (a question it asks answered Yes).
+    bool deviceLogRoad(Road *road, const char *text, const QString &success)
+    {
+        if (KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.4.41\ncapabilities = logstorage\n") != 1
+            || ZorvikTest::SimWorld::addDevice(0, "10.0.4.41") <= 0)
+            return false;
+        CMainIni::SetLogExportPath(m_files.filePath(QStringLiteral("export")));
+        m_logs = std::make_unique<CLogInfoWidget>();
+        m_logs->resize(1100, 700);
+        m_logs->show();
+        m_logs->tabWidget()->setCurrentWidget(m_logs->deviceTab());
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QAbstractButton *button = buttonOf(m_logs->deviceTab(), text);
+        if (!button)
+            return false;
+        road->press = [button] {
+            TestSeam::queueQuestionAnswers({0});
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+        road->success = success;
+        road->back = [button](bool) { return button->isEnabled(); };
+        return true;
+    }
+    bool logSearchRoad(Road *road) { return deviceLogRoad(road, "Search", {}); }
+    bool logClearRoad(Road *road) { return deviceLogRoad(road, "Clear", QStringLiteral("Clear device log success")); }
+    bool logExportRoad(Road *road)
+    {
+        return deviceLogRoad(road, "Export", QStringLiteral("Device log info export success"));
+    }
+
+    // The plate camera's entry and exit page: shown (it reads its record
+    // by function), or its "Apply" once it has read.
+    bool plateRoad(Road *road, bool write)
+    {
+        const long camera = ZorvikTest::SimWorld::addDevice(0, "10.0.0.96");
+        if (camera <= 0)
+            return false;
+        m_plate = std::make_unique<CLPREntryExitSetWidget>();
+        CLPREntryExitSetWidget *page = m_plate.get();
+        page->initData(camera, 0);
+        QAbstractButton *apply = page->form()->toolButtonApply;
+        if (write) {
+            page->show();
+            if (!QTest::qWaitFor([apply] { return apply->isEnabled(); }, kWaitMs))
+                return false;
+            auto presses = std::make_shared<int>(0);
+            road->press = [page, apply, presses] {
+                // A name no save before it sent: what the camera holds tells
+                // the saves apart.
+                page->form()->lineEditCameraName->setText(QStringLiteral("Gate%1").arg(++*presses));
+                QTest::mouseClick(apply, Qt::LeftButton);
+                return true;
+            };
+            road->success = QStringLiteral("Set Entry Exit Set Config Success");
+            road->back = [apply](bool) { return apply->isEnabled(); };
+        } else {
+            road->press = [page] {
+                page->hide();
+                page->show();
+                return true;
+            };
+            road->success = QStringLiteral("Get Entry Exit Set Config Success");
+            // A failed read leaves Apply as the last good read left it.
+            road->back = [apply](bool taken) { return !taken || apply->isEnabled(); };
+        }
+        // Every failure is told alike.
+        road->apart = false;
+        return true;
+    }
+    bool plateReadRoad(Road *road) { return plateRoad(road, false); }
+    bool plateWriteRoad(Road *road) { return plateRoad(road, true); }
+
+    // The playback page: the recorder's first channel ticked in its device
+    // panel, searched for a day with two records.
+    enum class PlaybackStep { Search, FileDownload, RangeDownload };
+    bool playbackRoad(Road *road, PlaybackStep step)
+    {
+        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const QDate day(2024, 3, 5);
+        const auto at = [day](int h, int m = 0, int s = 0) {
+            return QDateTime(day, QTime(h, m, s)).toSecsSinceEpoch();
+        };
+        tagKestrin_RecordInfo records[2];
+        for (int i = 0; i < 2; ++i) {
+            std::memset(static_cast<void *>(&records[i]), 0, sizeof records[i]);
+            records[i].lDevID = recorder;
+            records[i].nSource = FileSource_Device;
+            records[i].nType = 3;
+            records[i].nFileSize = 7200;
+            records[i].stBeginTime = at(10 + 4 * i);
+            records[i].stEndTime = at(10 + 4 * i, 59, 59);
+            std::strcpy(records[i].sFileName, "/disk1/rec.h264");
+        }
+        QStandardItem *channel = nullptr;
+        if (recorder <= 0 || KestrinSim_SetDeviceRecords(recorder, 0, records, 2) <= 0
+            || !QTest::qWaitFor(
+                [&] {
+                    return (channel = CModelManager::Instance()->findChannelItem(ModelType_DeviceTreeSelect, recorder,
+                                                                                 0))
+                           != nullptr;
+                },
+                kWaitMs))
+            return false;
+        m_playback = std::make_unique<CPlaybackWidget>(nullptr, 256);
+        CPlaybackWidget *page = m_playback.get();
+        page->resize(1400, 900);
+        page->show();
+        channel->setCheckState(Qt::Checked);
+        CPlaybackSearchDevice *panel = page->deviceSearch();
+        panel->beginEdit()->setDateTime(QDateTime(day, QTime(0, 0)));
+        panel->endEdit()->setDateTime(QDateTime(day, QTime(23, 59, 59)));
+        QToolButton *search = panel->searchButton();
+        CPlaybackRecordList *list = page->listView();
+        const auto rows = [list] { return list->model()->rowCount(); };
+        if (step == PlaybackStep::Search) {
+            road->press = [search] {
+                QTest::mouseClick(search, Qt::LeftButton);
+                return true;
+            };
+            // The search's marker, then the channel's; its records, one row
+            // each, then its end.
+            road->calls = 2;
+            road->answers = {{"QueryDeviceRecord", 3}};
+            road->back = [search, rows](bool taken) { return search->isEnabled() && rows() == (taken ? 2 : 0); };
+            return true;
+        }
+        // Each press on a row found anew: a row downloaded already offers
+        // its file instead.
+        const bool fileDownload = step == PlaybackStep::FileDownload;
+        const auto found = [search, list, rows, fileDownload]() -> CPlaybackListButton * {
+            QTest::mouseClick(search, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
+                return nullptr;
+            QStandardItem *first = list->model()->item(0, CPlaybackRecordList::Column_Device);
+            QButtonGroup *buttons = fileDownload ? list->fileButtons() : list->timeButtons();
+            return qobject_cast<CPlaybackListButton *>(buttons->button(first->data(MyDataRolePort).toInt()));
+        };
+        if (step == PlaybackStep::RangeDownload) {
+            PlaybackPrompts::setRangeAnswer([day](CDownloadByTimeDialog &dialog) {
+                dialog.beginEdit()->setDateTime(QDateTime(day, QTime(10, 0)));
+                dialog.endEdit()->setDateTime(QDateTime(day, QTime(10, 30)));
+                dialog.downloadButton()->click();
+                return dialog.result();
+            });
+            // A row downloaded already asks first: downloaded again.
+            PlaybackPrompts::setFinishedAnswer([](CDownloadByTimeFinishedDialog &dialog) {
+                dialog.show();
+                QTest::mouseClick(dialog.button(DownloadByTime_Finished_Dlg_Click_Type_Continue_Download),
+                                  Qt::LeftButton);
+                return dialog.result();
+            });
+        }
+        road->press = [found] {
+            CPlaybackListButton *button = found();
+            if (!button)
+                return false;
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        };
+        // Its progress reports, then its end; every failure told alike.
+        road->answers = {{fileDownload ? "StartDownloadRecordFile" : "DownloadByTime", 1000}};
+        road->apart = false;
+        if (fileDownload) {
+            road->success = QStringLiteral("Download Finished");
+            road->back = [list](bool) { return !list->isDownloading(); };
+        } else {
+            // A range download ends quietly: the row shows it finished.
+            road->back = [list](bool taken) {
+                QStandardItem *first = list->model()->item(0, CPlaybackRecordList::Column_Device);
+                return first && !list->isDownloading()
+                       && first->data(MyDataRoleDownloadByTimeStatus).toInt()
+                              == (taken ? Download_By_Time_State_Finished : Download_By_Time_State_None);
+            };
+        }
+        return true;
+    }
+    bool recordSearchRoad(Road *road) { return playbackRoad(road, PlaybackStep::Search); }
+    bool fileDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::FileDownload); }
+    bool rangeDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::RangeDownload); }
+
+    // The configuration window's maintenance page: a firmware file chosen
+    // with "Browse", then the local "Upgrade".
+    bool upgradeRoad(Road *road)
+    {
+        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const QString path = m_files.filePath(QStringLiteral("fw.bin"));
+        QFile file(path);
+        if (recorder <= 0 || !file.open(QIODevice::WriteOnly) || file.write("firmware") != 8
+            || !openWindowPage(recorder, -1, CapabilityRules::Func_More))
+            return false;
+        file.close();
+        CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
+        auto *page = qobject_cast<COtherToolFunctionConfig *>(window->pageOf(CapabilityRules::Func_More));
+        if (!page)
+            return false;
+        QAbstractButton *more = window->configPanel()
+                                    ->group(CapabilityRules::GroupSystemTools)
+                                    ->buttons()
+                                    ->button(CapabilityRules::Func_More);
+        road->press = [window, page, path] {
+            // An upgrade started goes back to the panel: the operator opens
+            // the page again from there, and again while a device starting
+            // anew cannot answer its read.
+            QAbstractButton *upgrade = page->form()->toolButtonLocalUpgrade;
+            const auto opened = [window, page, upgrade] {
+                window->onReturnMainPanel();
+                window->onFunctionSelected(CapabilityRules::Func_More);
+                return QTest::qWaitFor([page] { return !page->readPending(); }, kWaitMs) && page->canSave()
+                       && upgrade->isVisible() && upgrade->isEnabled();
+            };
+            if (!QTest::qWaitFor(opened, kWaitMs))
+                return false;
+            TestSeam::queueFileChoices({path});
+            QTest::mouseClick(page->form()->toolButtonBrowse, Qt::LeftButton);
+            QTest::mouseClick(upgrade, Qt::LeftButton);
+            return true;
+        };
+        road->answers = {{"StartDeviceUpgrade", 1000}};
+        road->success = QStringLiteral("Upgrade Success");
+        // The new firmware starts the device again (whether its reports
+        // come or not): the window's reads of it meanwhile fail and say so.
+        otherRequests().setPattern(QStringLiteral(" Get Config "));
+        // The panel's functions usable again.
+        road->back = [more](bool) { return more && more->isEnabled(); };
+        // A device upgrading takes no second upgrade: the next press waits
+        // for the late one's reports and the restart they end in.
+        road->ready = [] { return KestrinSim_WaitIdle(kWaitMs) == 1; };
+        return true;
+    }
+
+    // ---------------------------------------------------------------------
+    // The ends
+    // ---------------------------------------------------------------------
+
+    static void arm(Fate fate, const QByteArray &entry, const Road &road)
+    {
+        switch (fate) {
+        case RefusedNegative: KestrinSim_ForceResult(entry.constData(), -3, road.calls); break;
+        case RefusedZero: KestrinSim_ForceResult(entry.constData(), 0, road.calls); break;
+        case RefusedInAnswer: KestrinSim_RefuseAnswers(entry.constData(), kRefusal, road.calls); break;
+        case Kept:
+            for (const auto &[tag, count] : road.answers)
+                KestrinSim_DropAnswers(tag.constData(), count);
+            break;
+        case Late: delayAnswers(road, road.lateMs()); break;
+        default: break;
+        }
+    }
+    static void disarm(const QByteArray &entry, const Road &road)
+    {
+        KestrinSim_ForceResult(entry.constData(), 0, 0);
+        KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
+        for (const auto &[tag, count] : road.answers)
+            KestrinSim_DropAnswers(tag.constData(), 0);
+        delayAnswers(road, 0);
+    }
+    static void delayAnswers(const Road &road, int ms)
+    {
+        for (const auto &[tag, count] : road.answers)
+            KestrinSim_SetAnswerDelay(tag.constData(), ms);
+    }
+
+    // One press with its end armed, and what the operator sees of it: the
+    // failure to report, empty when they saw what they should.
+    static QString pressOnce(const Road &road, bool taken, const QString &what)
+    {
+        startTelling();
+        if (!road.press())
+            return what + QStringLiteral(": the control is not there");
+        return seenEnd(road, taken, what);
+    }
+
+    // Told within the limit (success for a press taken, something for one
+    // not taken) and the controls back.
+    static QString seenEnd(const Road &road, bool taken, const QString &what)
+    {
+        if (taken) {
+            if (!road.success.isEmpty()
+                && !QTest::qWaitFor([&road] { return toldSuccess(road); }, road.toldWithinMs()))
+                return what + QStringLiteral(": not told \"%1\" (told: %2)")
+                                  .arg(road.success, told().join(QStringLiteral(" | ")));
+        } else if (!QTest::qWaitFor([] { return !told().isEmpty(); }, road.toldWithinMs())) {
+            return what + QStringLiteral(": nothing told within %1 ms").arg(road.toldWithinMs());
+        }
+        if (!QTest::qWaitFor([&road, taken] { return road.back(taken); }, road.toldWithinMs()))
+            return what + QStringLiteral(": the controls did not come back (told: %1)")
+                              .arg(told().join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    // The second press of a late answer, while that answer is on its way:
+    // the device refuses the next answer.  A device answers in order, so
+    // where the refusal is made as the answer is sent the late answer takes
+    // it and the second press is answered; where it is made as the request
+    // comes in, the second press is refused.  Either way the library's own
+    // count says which the second press met, and that is what it is told.
+    static QString pressAgain(const QByteArray &entry, const Road &road, const QStringList &notAnswered,
+                              const QString &what)
+    {
+        if (!road.ready())
+            return what + QStringLiteral(": the device did not come back for it");
+        KestrinSim_RefuseAnswers(entry.constData(), kRefusal, road.calls);
+        KestrinSimEntryFates before{}, after{};
+        KestrinSim_GetEntryFates(entry.constData(), &before);
+        startTelling();
+        if (!road.press())
+            return what + QStringLiteral(": the control is not there");
+        const bool idle = KestrinSim_WaitIdle(kWaitMs) == 1;
+        KestrinSim_GetEntryFates(entry.constData(), &after);
+        KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
+        const bool refused = after.refusedInAnswer > before.refusedInAnswer;
+        if (!idle || (!refused && after.answered == before.answered))
+            return what + QStringLiteral(": the library never answered it (calls %1, refused at once %2, kept %3, "
+                                         "late %4; told: %5)")
+                              .arg(after.called - before.called)
+                              .arg(after.refusedNegative + after.refusedZero - before.refusedNegative
+                                   - before.refusedZero)
+                              .arg(after.kept - before.kept)
+                              .arg(after.late - before.late)
+                              .arg(told().join(QStringLiteral(" | ")));
+        const QString own = what + (refused ? QStringLiteral(" (refused)") : QStringLiteral(" (answered)"));
+        QString fault = seenEnd(road, !refused, own);
+        if (fault.isEmpty())
+            fault = toldOnce(road, !refused, own);
+        if (fault.isEmpty() && refused)
+            fault = toldApart(road, notAnswered, own);
+        return fault;
+    }
+
+    // After a press, every answer in: a press taken told its success once
+    // (or nothing, where success tells nothing), one not taken told once,
+    // never success.
+    static QString toldOnce(const Road &road, bool taken, const QString &what)
+    {
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(50);
+        const QStringList all = told();
+        if (taken) {
+            if (all.size() != (road.success.isEmpty() ? 0 : 1) || (!road.success.isEmpty() && !toldSuccess(road)))
+                return what + QStringLiteral(": told %1").arg(all.join(QStringLiteral(" | ")));
+            return {};
+        }
+        if (saysSuccess(all) || (!road.success.isEmpty() && toldSuccess(road)))
+            return what + QStringLiteral(": told success: %1").arg(all.join(QStringLiteral(" | ")));
+        if (all.size() != 1)
+            return what + QStringLiteral(": told %1 times: %2").arg(all.size()).arg(all.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    // Presses the road with `fate`; the failures met.  `notAnswered` is
+    // what the road told a press kept unanswered (learnt with that end):
+    // a device's own refusal is told apart from it.
+    QStringList walk(const QByteArray &entry, const Road &road, Fate fate, QStringList *notAnswered)
+    {
+        const QString what = QLatin1String(kFateNames[fate]);
+        QStringList faults;
+        arm(fate, entry, road);
+        const bool taken = fate == Answered;
+        QString fault = pressOnce(road, taken, what);
+        if (fate == Late) {
+            delayAnswers(road, 0);
+            if (fault.isEmpty())
+                fault = toldNothingMoreYet(what);
+            if (fault.isEmpty())
+                fault = pressAgain(entry, road, *notAnswered, what + QStringLiteral(", the second press"));
+        } else if (fault.isEmpty()) {
+            fault = toldOnce(road, taken, what);
+            if (fault.isEmpty() && fate == RefusedInAnswer)
+                fault = toldApart(road, *notAnswered, what);
+        }
+        if (fate == Kept)
+            *notAnswered = told();
+        if (!fault.isEmpty())
+            faults << fault;
+        disarm(entry, road);
+        KestrinSim_WaitIdle(kWaitMs);
+        if (taken && !road.settle())
+            faults << what + QStringLiteral(": could not start again after it");
+        TestSeam::recordNotices(false);
+        return faults;
+    }
+
+    static QString toldApart(const Road &road, const QStringList &notAnswered, const QString &what)
+    {
+        if (road.apart && !notAnswered.isEmpty() && told() == notAnswered)
+            return what + QStringLiteral(": told as not answered: %1").arg(notAnswered.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+    static bool toldSuccess(const Road &road)
+    {
+        const QStringList all = told();
+        return std::any_of(all.cbegin(), all.cend(), [&road](const QString &n) { return n.contains(road.success); });
+    }
+
+    static QString toldNothingMoreYet(const QString &what)
+    {
+        const QStringList all = told();
+        if (saysSuccess(all))
+            return what + QStringLiteral(": told success: %1").arg(all.join(QStringLiteral(" | ")));
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        KestrinSim_ClearEntryFates();
+    }
+
+    void init()
+    {
+        // Modal questions answer Yes by themselves.
+        qputenv("ZORVIK_TEST_AUTOANSWER", "1");
+        QVERIFY(m_world.setUp());
+        CStyleManager::loadStyles();
+        const QByteArray devices = "[device]\nname = Dome\naddress = 10.0.4.40\ntype = IPC\n"
+                                   "capabilities = ptz, talk\nlan = false\n";
+        QCOMPARE(KestrinSim_AddDevices(devices.constData()), 1);
+        // Downloads, reboots and upgrades take a moment.
+        KestrinSimPace pace{0, 200, 100, 5, 0, 0};
+        KestrinSim_SetPace(&pace);
+        CModelManager::Instance();
+        CGlobalLogic::Instance()->updateDeviceList();
+        CAnswerWait::setTimeoutMs(limitMs());
+    }
+
+    void cleanup()
+    {
+        m_closer.reset();
+        otherRequests().setPattern({});
+        m_live.reset();
+        m_dialog.reset();
+        m_batch.reset();
+        m_logs.reset();
+        m_plate.reset();
+        m_playback.reset();
+        PlaybackPrompts::setRangeAnswer({});
+        PlaybackPrompts::setFinishedAnswer({});
+        KestrinSim_SetSearchWait(-1);
+        KestrinSim_WaitIdle(kWaitMs);
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
+        CRealPlayWidget::setQuestionRunner({});
+        CAnswerWait::setTimeoutMs(0);
+        TestSeam::recordNotices(false);
+        TestSeam::clearQueues();
+        CGlobalData::Instance()->SetTalkingDeviceID(-1);
+        CGlobalData::Instance()->SetTalkingDeviceChn(-1);
+        CGlobalData::Instance()->RemoveRealPlayingDevice(0);
+        KestrinSim_WaitIdle(kWaitMs);
+        CModelManager::Uninstance();
+        m_world.tearDown();
+        qunsetenv("ZORVIK_TEST_AUTOANSWER");
+    }
+
+    void everyDoorTellsEveryEnd_data()
+    {
+        QTest::addColumn<int>("door");
+        // Under a sanitizer every step is several times slower: a sample of
+        // the doors, the tally left to the plain build.
+        const int stride = ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 3 : 1;
+        for (int i = 0; kDoors[i].entry; ++i)
+            if (i % stride == 0)
+                QTest::addRow("%s: %s", kDoors[i].entry, kDoors[i].road) << i;
+    }
+    void everyDoorTellsEveryEnd()
+    {
+        QFETCH(int, door);
+        const Door &d = kDoors[door];
+        m_doorsWalked.insert(QString::fromLatin1(QTest::currentDataTag()));
+        Road road;
+        QVERIFY2((this->*d.open)(&road), "the road to the control could not be opened");
+        const QByteArray entry(d.entry);
+        if (road.answers.isEmpty())
+            road.answers = {{entry, 1}};
+        CAnswerWait::setTimeoutMs(road.limitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QStringList faults, notAnswered;
+        // Kept before the refusals in an answer: they are told apart from it.
+        for (Fate fate : {Answered, Kept, RefusedNegative, RefusedZero, RefusedInAnswer, Late})
+            faults << walk(entry, road, fate, &notAnswered);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Every asynchronous entry point the program calls met every end in
+    // this run, unless it is left out with why.
+    void everyEntryPointMetEveryEnd()
+    {
+        int doors = 0;
+        while (kDoors[doors].entry)
+            ++doors;
+        if (m_doorsWalked.size() < doors)
+            QSKIP("the tally needs every door walked in this run (a sample under a sanitizer, or one door asked for)");
+        const QSet<QString> async = asyncEntryPoints();
+        QVERIFY(!async.isEmpty());
+        QSet<QString> set = calledEntryPoints() & async;
+        QVERIFY(!set.isEmpty());
+        QStringList missing, stale;
+        for (const LeftOut &l : kLeftOut)
+            if (!set.contains(QLatin1String(l.entry)))
+                stale << QLatin1String(l.entry);
+        QStringList sorted(set.cbegin(), set.cend());
+        sorted.sort();
+        for (const QString &entry : std::as_const(sorted)) {
+            if (leftOutWhy(entry))
+                continue;
+            KestrinSimEntryFates fates{};
+            QCOMPARE(KestrinSim_GetEntryFates(entry.toLatin1().constData(), &fates), 1);
+            for (int f = 0; f < FateCount; ++f)
+                if (fateCount(fates, Fate(f)) == 0)
+                    missing << QStringLiteral("%1: %2").arg(entry, QLatin1String(kFateNames[f]));
+        }
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("left out, but no asynchronous entry point the "
+                                                            "program calls: ")
+                                             + stale.join(QStringLiteral(", "))));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("never met in this run:\n") + missing.join(QLatin1Char('\n'))));
+    }
+};
+
+// The doors: each entry point with the road the operator takes to it.
+const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
+    {"RebootDevice", "live page, device panel menu \"Reboot Device\", answered Yes", &tst_DoorWalk::rebootRoad},
+    {"SycDeviceTime", "live page, device panel menu \"Sync The System Time\"", &tst_DoorWalk::clockRoad},
+    {"StartTalk", "live page, device panel menu \"Talk\"", &tst_DoorWalk::talkRoad},
+    {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
+    {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
+    {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
+    {"SearchWifiDevices", "configuration window, \"Network\", tab \"Wifi\", \"Search\"", &tst_DoorWalk::wifiRoad},
+    {"ModifyDeviceIP", "device manager, \"Modify IP\" dialog, \"Modify\"", &tst_DoorWalk::modifyAddressRoad},
+    {"GetAutoGetAddress", "device manager, \"Modify IP\" dialog, automatic address",
+     &tst_DoorWalk::automaticAddressRoad},
+    {"StartDeviceBatchUpgrade", "batch upgrade page, one recorder ticked, \"Upgrade\"",
+     &tst_DoorWalk::batchUpgradeRoad},
+    {"QueryDeviceLogInfo", "log page, device tab, \"Search\"", &tst_DoorWalk::logSearchRoad},
+    {"ClearDevLog", "log page, device tab, \"Clear\", answered Yes", &tst_DoorWalk::logClearRoad},
+    {"ExportDeviceLogInfo", "log page, device tab, \"Export\"", &tst_DoorWalk::logExportRoad},
+    {"GetDeviceConfigByFunction", "plate camera's entry and exit page shown", &tst_DoorWalk::plateReadRoad},
+    {"SetDeviceConfigByFunction", "plate camera's entry and exit page, \"Apply\"", &tst_DoorWalk::plateWriteRoad},
+    {"QueryDeviceRecord", "playback page, a recorder's channel ticked, \"Search\"", &tst_DoorWalk::recordSearchRoad},
+    {"StartDownloadRecordFile", "playback page, the record list's download of a found record",
+     &tst_DoorWalk::fileDownloadRoad},
+    {"DownloadByTime", "playback page, the record list's download by time of a found record, half an hour",
+     &tst_DoorWalk::rangeDownloadRoad},
+    {"StartDeviceUpgrade", "configuration window, \"More\" (maintenance), a firmware file, \"Upgrade\"",
+     &tst_DoorWalk::upgradeRoad},
+    {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
+     &tst_DoorWalk::captureRoad},
+    {nullptr, nullptr, nullptr},
+};
+
+ZORVIK_TEST(tst_DoorWalk)
+
+} // namespace tst_doorwalk_cpp
+#include "tst_doorwalk.moc"
