@@ -4,6 +4,7 @@
 // the full-screen window and has the keyboard, Escape leads out one step at
 // a time, and a panel goes back with its pane when full screen ends.
 #include "queuedspy.h"
+#include "sanitized.h"
 #include "shippedskin.h"
 #include "simworld.h"
 #include "xtest.h"
@@ -240,6 +241,10 @@ class tst_FullScreenWindows : public QObject
 private slots:
     void initTestCase()
     {
+        // The window stack is read by X tools in child processes, which a
+        // process under the thread sanitizer cannot start once it has threads.
+        if (ZorvikTest::underThreadSanitizer())
+            QSKIP("reads the window stack through X tools in child processes");
         for (const char *tool : {"xwininfo", "xprop", "xdotool", "openbox"})
             QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is needed: run scripts/install-deps.sh").arg(QLatin1String(tool))));
