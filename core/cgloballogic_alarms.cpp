@@ -163,12 +163,12 @@ void CGlobalLogic::deviceAlarmOut(long lDeviceID, int nState, QObject *context, 
             return Kestrin_Client_SetDeviceConfig(lDeviceID, -1, kAlarmOutputType, _manualAlarmOut.constData(),
                                                   int(sizeof(tagKestrin_AlarmOutputConfig)));
         },
-        nullptr, [this, context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+        nullptr, [this, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
             if (end.fate == CRequestEnd::RefusedAtOnce)
                 FancyMessageBox::showMessage(parseError(end.result));
             else
                 onDevAlarmOutResult(end.result);
-            if (told && context)
+            if (told)
                 told(end);
         });
 }

@@ -156,14 +156,14 @@ void CGlobalLogic::rebootDevice(long lDeviceID, QObject *context, CGatewayReques
 {
     m_requests->send(
         {CGatewayRequests::Reboot, lDeviceID, 0}, [lDeviceID] { return Kestrin_Client_RebootDevice(lDeviceID); },
-        nullptr, [this, lDeviceID, context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+        nullptr, [this, lDeviceID, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
             if (end.fate == CRequestEnd::RefusedAtOnce)
                 FancyMessageBox::showMessage(parseError(end.result));
             else
                 onNotifyRebootResult(lDeviceID, end.result);
             if (end.taken())
                 rebootAccepted(lDeviceID);
-            if (told && context)
+            if (told)
                 told(end);
         });
 }
@@ -192,9 +192,9 @@ void CGlobalLogic::clearDevLog(long lDeviceID, const QString &deviceName, QObjec
     const QByteArray name = LocalText::toLocal8(deviceName);
     m_requests->send({CGatewayRequests::ClearLog, lDeviceID, 0},
                      [name] { return Kestrin_Client_ClearDevLog(name.constData()); }, nullptr,
-                     [this, lDeviceID, context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+                     [this, lDeviceID, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
                          onNotifyClearLogResult(lDeviceID, end.result);
-                         if (told && context)
+                         if (told)
                              told(end);
                      });
 }
@@ -217,11 +217,11 @@ void CGlobalLogic::synDeviceTime(long lDeviceID, QObject *context, CGatewayReque
 {
     m_requests->send({CGatewayRequests::ClockSync, lDeviceID, 0},
                      [lDeviceID] { return Kestrin_Client_SycDeviceTime(lDeviceID); }, nullptr,
-                     [context = QPointer<QObject>(context), told](const CRequestEnd &end) {
+                     [told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
                          // A clock set shows nothing; only a failure is told.
                          if (!end.taken())
                              FancyMessageBox::showMessage(parseError(end.result));
-                         if (told && context)
+                         if (told)
                              told(end);
                      });
 }
@@ -268,14 +268,13 @@ quint64 CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *l
     return m_requests->send(
         batchRunKey(serial),
         [=] { return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum); }, nullptr,
-        [this, serial, context = QPointer<QObject>(context), hasContext = context != nullptr,
-         told = std::move(told)](const CRequestEnd &end) {
+        [this, serial, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
             m_batchRuns.removeIf([serial](const BatchRun &r) { return r.serial == serial; });
             // Unanswered, the run's end may still be reported: it belongs
             // to no newer run.
             if (end.fate == CRequestEnd::NotAnswered)
                 ++m_batchEndsOwed;
-            if (told && (!hasContext || context))
+            if (told)
                 told(end);
         });
 }

@@ -238,8 +238,7 @@ quint64 CGlobalLogic::sendDownload(int kind, long device, int channel, const QBy
     auto id = std::make_shared<int>(0);
     const quint64 number = m_requests->send(
         {kind, device, 0}, [&] { return *id = call(); }, nullptr,
-        [this, kind, device, id, context = QPointer<QObject>(context), hasContext = context != nullptr,
-         told](CRequestEnd end) {
+        [this, kind, device, id, told = CGatewayRequests::whileAlive(context, told)](CRequestEnd end) {
             const auto it = std::find_if(m_downloads.begin(), m_downloads.end(), [&](const DownloadWait &d) {
                 return d.kind == kind && d.device == device && d.id == *id;
             });
@@ -251,7 +250,7 @@ quint64 CGlobalLogic::sendDownload(int kind, long device, int channel, const QBy
                     m_downloadEndsOwed.add(*it, downloadClockMs(), CAnswerWait::timeoutMs());
                 m_downloads.erase(it);
             }
-            if (told && (!hasContext || context))
+            if (told)
                 told(end);
         });
     if (number == 0)

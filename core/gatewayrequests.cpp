@@ -16,6 +16,16 @@ CGatewayRequests::CGatewayRequests(QObject *parent) : QObject(parent)
 
 CGatewayRequests::~CGatewayRequests() = default;
 
+CGatewayRequests::Told CGatewayRequests::whileAlive(QObject *context, Told told)
+{
+    if (!told || !context)
+        return told;
+    return [context = QPointer<QObject>(context), told = std::move(told)](const CRequestEnd &end) {
+        if (context)
+            told(end);
+    };
+}
+
 quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call, QObject *context, Told told)
 {
     // Waiting before the call: the answer may be queued before it returns.
@@ -23,9 +33,7 @@ quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call,
     Waiting w;
     w.key = key;
     w.deadline = m_clock.elapsed() + CAnswerWait::timeoutMs();
-    w.context = context;
-    w.hasContext = context != nullptr;
-    w.told = std::move(told);
+    w.told = whileAlive(context, std::move(told));
     m_waiting.emplace(number, std::move(w));
     const int result = call();
     const auto it = m_waiting.find(number);
@@ -155,7 +163,7 @@ quint64 CGatewayRequests::waitingNumber(const Key &key) const
 
 void CGatewayRequests::tell(Waiting w, const CRequestEnd &end)
 {
-    if (w.told && (!w.hasContext || w.context))
+    if (w.told)
         w.told(end);
     emit ended(w.key, end);
 }

@@ -76,6 +76,11 @@ public:
     };
     using Told = std::function<void(const CRequestEnd &)>;
 
+    // `told` called only while `context` lives (null: always); empty
+    // stays empty.  For the gateway's own tellers, which tell every end
+    // themselves and hand it on to the asker.
+    static Told whileAlive(QObject *context, Told told);
+
     explicit CGatewayRequests(QObject *parent = nullptr);
     ~CGatewayRequests() override;
 
@@ -122,9 +127,7 @@ private:
     struct Waiting {
         Key key;
         qint64 deadline = 0;
-        QPointer<QObject> context;
-        bool hasContext = false;
-        Told told;
+        Told told; // guarded by the asker's context
         CPooledAnswers pooled;
         // Deliveries of an answer that may be a late one's or its own.
         QList<Deliver> held;
