@@ -285,9 +285,10 @@ public:
                                CGatewayRequests::Told told = {});
     // Upgrades the devices one after the other.  The reports of each device
     // of the run come as updateDeviceBatchUpgradeProgress while it waits; the
-    // run ends once every device has reported its last state (with the first
-    // failure among them, if any), or with the library's end of the run.  The
-    // caller tells the end.  Returns as startDeviceUpgrade.
+    // run ends with the library's end of the run (or, that end missing, once
+    // every device has reported its last state), with the first failure among
+    // its devices, if any.  The caller tells the end.  Returns as
+    // startDeviceUpgrade.
     quint64 startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum,
                                     QObject *context = nullptr, CGatewayRequests::Told told = {});
 
@@ -604,20 +605,19 @@ private:
                        const std::function<void()> &emitEnd);
     // Upgrade reports, on the GUI thread.
     void upgradeReported(long deviceId, long a, int kind, int progress, int state, int result);
-    static CGatewayRequests::Key batchRunKey(quint64 serial);
+    // Every batch run's key: a report names no run.
+    static constexpr CGatewayRequests::Key kBatchRunKey{CGatewayRequests::BatchUpgrade, 0, 0};
     // The batch upgrade runs waiting, oldest first: the devices still
     // without their last state, and the run's result so far (the first
     // failure among those that have one).
     struct BatchRun {
         quint64 serial = 0;
         QSet<long> open;
+        bool reported = false; // a device's last state came
         int result = 1;
     };
     QList<BatchRun> m_batchRuns;
     quint64 m_batchSerial = 0;
-    // Ends of runs the library still reports after they ended by their
-    // devices' last states.
-    int m_batchEndsOwed = 0;
 
 public:
     // Request buffers are kept by CAnswerBuffers (core/answerbuffers.h) from

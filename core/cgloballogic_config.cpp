@@ -266,25 +266,26 @@ quint64 CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *l
     m_batchRuns.append(run);
     const quint64 serial = run.serial;
     return m_requests->send(
-        batchRunKey(serial),
-        [=] { return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum); }, nullptr,
-        [this, serial, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
-            m_batchRuns.removeIf([serial](const BatchRun &r) { return r.serial == serial; });
-            // Unanswered, the run's end may still be reported: it belongs
-            // to no newer run.
-            if (end.fate == CRequestEnd::NotAnswered)
-                ++m_batchEndsOwed;
+        kBatchRunKey, [=] { return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum); },
+        nullptr,
+        [this, serial, told = CGatewayRequests::whileAlive(context, std::move(told))](CRequestEnd end) {
+            const auto it = std::find_if(m_batchRuns.cbegin(), m_batchRuns.cend(),
+                                         [serial](const BatchRun &r) { return r.serial == serial; });
+            if (it != m_batchRuns.cend()) {
+                // Ended by the library's end of the run, or every device's
+                // last state in and only that end missing: the first
+                // failure among the devices is the run's.
+                const bool whole = it->reported && it->open.isEmpty();
+                if ((end.taken() || (whole && end.fate == CRequestEnd::NotAnswered))
+                    && !CRequestEnd::good(it->result))
+                    end = CRequestEnd{CRequestEnd::RefusedInAnswer, it->result};
+                else if (whole && end.fate == CRequestEnd::NotAnswered)
+                    end = CRequestEnd{CRequestEnd::Taken, it->result};
+                m_batchRuns.erase(it);
+            }
             if (told)
                 told(end);
         });
-}
-
-CGatewayRequests::Key CGlobalLogic::batchRunKey(quint64 serial)
-{
-    // A run's reports are told apart from another run's here, by the
-    // devices they name: each run has a key of its own, so that a run that
-    // went unanswered keeps no later run from its reports.
-    return {CGatewayRequests::BatchUpgrade, 0, int(serial)};
 }
 
 void CGlobalLogic::upgradeReported(long deviceId, long a, int kind, int progress, int state, int result)
@@ -297,40 +298,29 @@ void CGlobalLogic::upgradeReported(long deviceId, long a, int kind, int progress
             emit updateDeviceUpgradeProgress(deviceId, a, kind, progress, state, result);
         return;
     }
+    // A report names no run: it is the oldest waiting run's, or the late
+    // one's of a run that ended unanswered (the door tells them apart).
     if (deviceId == -1) {
-        // The library's end of a run: of one that ended before it came, or
-        // of the oldest waiting.
-        if (m_batchEndsOwed > 0)
-            --m_batchEndsOwed;
-        else if (!m_batchRuns.isEmpty())
-            m_requests->answer(batchRunKey(m_batchRuns.first().serial), upgradeEnd(state, result));
+        // The library's end of a run, after its devices' last states.
+        m_requests->answer(kBatchRunKey, upgradeEnd(state, result));
         return;
     }
-    // The oldest run still waiting for this device's last state.
-    auto run = std::find_if(m_batchRuns.begin(), m_batchRuns.end(),
-                            [deviceId](const BatchRun &r) { return r.open.contains(deviceId); });
-    if (run == m_batchRuns.end())
+    if (m_batchRuns.isEmpty() || !m_batchRuns.first().open.contains(deviceId))
         return;
-    const quint64 serial = run->serial;
-    const CGatewayRequests::Key key = batchRunKey(serial);
-    if (!m_requests->part(key))
-        return;
-    emit updateDeviceBatchUpgradeProgress(deviceId, a, kind, progress, state, result);
-    if (!lastState(state))
-        return;
-    // Found again: the listeners ran in between.
-    run = std::find_if(m_batchRuns.begin(), m_batchRuns.end(),
-                       [serial](const BatchRun &r) { return r.serial == serial; });
-    if (run == m_batchRuns.end())
-        return;
-    run->open.remove(deviceId);
-    const int end = upgradeEnd(state, result);
-    if (!CRequestEnd::good(end) && CRequestEnd::good(run->result))
-        run->result = end;
-    if (!run->open.isEmpty())
-        return;
-    // Every device has its last state: the run is over, and the library's
-    // end of it, still to come, belongs to no newer run.
-    ++m_batchEndsOwed;
-    m_requests->answer(key, run->result);
+    const quint64 serial = m_batchRuns.first().serial;
+    m_requests->part(kBatchRunKey, [this, serial, deviceId, a, kind, progress, state, result] {
+        emit updateDeviceBatchUpgradeProgress(deviceId, a, kind, progress, state, result);
+        if (!lastState(state))
+            return;
+        // Found again: the listeners ran in between.
+        const auto run = std::find_if(m_batchRuns.begin(), m_batchRuns.end(),
+                                      [serial](const BatchRun &r) { return r.serial == serial; });
+        if (run == m_batchRuns.end())
+            return;
+        run->open.remove(deviceId);
+        run->reported = true;
+        const int end = upgradeEnd(state, result);
+        if (!CRequestEnd::good(end) && CRequestEnd::good(run->result))
+            run->result = end;
+    });
 }

@@ -76,6 +76,7 @@ private slots:
         CAnswerWait::setTimeoutMs(0);
         for (const char *tag : {"StartDeviceBatchUpgrade", "StartDeviceUpgrade"}) {
             KestrinSim_ForceResult(tag, 0, 0);
+            KestrinSim_RefuseAnswers(tag, 0, 0);
             KestrinSim_DropAnswers(tag, 0);
             KestrinSim_SetAnswerDelay(tag, 0);
         }
@@ -292,6 +293,45 @@ private slots:
         QVERIFY(waitRunEnd(&page));
         QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), QString("Upgrade Success"));
         QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString());
+    }
+
+    // A run whose reports are all lost is told "Timeout"; what it owed is let
+    // go once at most, never held against the runs after it: the next run,
+    // refused in its answer, is told its own refusal, and the one after that
+    // its own success.
+    void lostRunSpoilsNoLaterRun()
+    {
+        const long id = DeviceModelFixture::addDevice(0, kRecorder);
+        CBatchUpgradeWidget page;
+        page.show();
+        choose(&page, firmware("fw.bin", "firmware"));
+        tick(id);
+        CAnswerWait::setTimeoutMs(200);
+        KestrinSimPace pace{0, 0, 1, 5, 0};
+        KestrinSim_SetPace(&pace);
+        KestrinSim_DropAnswers("StartDeviceBatchUpgrade", 1);
+        KestrinSim_DropAnswers("StartDeviceUpgrade", 1000);
+        QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
+        QVERIFY(waitRunEnd(&page));
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString("Timeout"));
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+        KestrinSim_DropAnswers("StartDeviceBatchUpgrade", 0);
+        KestrinSim_DropAnswers("StartDeviceUpgrade", 0);
+
+        KestrinSim_RefuseAnswers("StartDeviceBatchUpgrade", -11807, 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
+        QVERIFY(waitRunEnd(&page));
+        QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), QString("Upgrade Failed"));
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString("Invalid hardware"));
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Upgrade Failed"});
+
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(upgradeButton(&page), Qt::LeftButton);
+        QVERIFY(waitRunEnd(&page));
+        QCOMPARE(cell(id, UpgradeColumn_Progress)->text(), QString("Upgrade Success"));
+        QCOMPARE(cell(id, UpgradeColumn_Result)->text(), QString());
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QString("Device:%1 Upgrade Success").arg(kRecorder)});
     }
 
     void refusedStart_data()

@@ -166,8 +166,6 @@ const KnownFault kKnownFaults[] = {
                           "is told the late one's refusal"},
     {"GetDeviceConfigByFunction", "as SearchWifiDevices (the plate page's read exchange)"},
     {"CaptureByChannel", "as SearchWifiDevices (the configuration window's capture wait)"},
-    {"StartDeviceBatchUpgrade", "a run told as not answered has its late device report told as the next "
-                                "(refused) run's success"},
 };
 
 const char *knownFault(const char *entry)
