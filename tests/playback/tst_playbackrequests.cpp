@@ -157,6 +157,7 @@ private slots:
         m_page.reset();
         PlaybackPrompts::setRangeAnswer({});
         KestrinSim_SetAnswerDelay("QueryDeviceRecord", 0);
+        KestrinSim_DropAnswers("StopDownloadRecordFile", 0);
         KestrinSim_FailDownloadsAt(-1);
         KestrinSim_RestoreConnection(kRecorder, ZorvikTest::SimWorld::kPort);
         KestrinSim_WaitIdle(kWaitMs);
@@ -326,6 +327,51 @@ private slots:
         if (!byTime)
             QCOMPARE(World::notice(), QString("Download Finished"));
         QCOMPARE(iconOf(byTime ? timeButton(0) : fileButton(0)), QString("/icons/flag.png"));
+    }
+
+    // A download stopped after its limit whose end report comes while the
+    // record is downloaded again: that report is the stopped one's, and the
+    // new download goes on to end with its own result.
+    void stoppedDownloadsReportEndsNoNewerDownload_data()
+    {
+        QTest::addColumn<bool>("byTime");
+        QTest::newRow("file") << false;
+        QTest::newRow("range") << true;
+    }
+    void stoppedDownloadsReportEndsNoNewerDownload()
+    {
+        QFETCH(bool, byTime);
+        searchDayA();
+        if (QTest::currentTestFailed())
+            return;
+        const auto button = [&] { return byTime ? timeButton(0) : fileButton(0); };
+        const QString idleIcon = byTime ? "/icons/TimeDownload.png" : "/icons/download.png";
+        // Its reports stop coming; the report of the stop the list sends is
+        // held back, to come when the next download runs.
+        setDownloadMs(100 * kLimitMs);
+        KestrinSim_DropAnswers("StopDownloadRecordFile", 1);
+        chooseRange(QTime(10, 0), QTime(10, 30));
+        QTest::mouseClick(button(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(World::notice(), QString("Download Failed"), kWaitMs);
+        QVERIFY(!list()->isDownloading());
+
+        setDownloadMs(1500);
+        World::clearNotice();
+        QTest::mouseClick(button(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return list()->isDownloading() && iconOf(button()) != idleIcon; }, kWaitMs));
+        const QByteArray record("/disk1/a10.h264");
+        QCOMPARE(KestrinSim_InjectMessage(Msg_VideoWindowControl,
+                                          byTime ? VideoWindowControlEvent_DownloadByTimeState
+                                                 : VideoWindowControlEvent_UpdateDownloadState,
+                                          int(m_w.recorder), 0, Kestrin_DownloadEnded, record.constData(),
+                                          int(record.size()) + 1, 0, 0),
+                 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!list()->isDownloading(), kWaitMs);
+        QCOMPARE(World::notice(), byTime ? QString() : QString("Download Finished"));
+        QCOMPARE(iconOf(button()), QString("/icons/flag.png"));
+        const QString name = deviceName() + "_1_20240305100000-"
+                             + (byTime ? QString("103000.h265x") : QString("105959.h264"));
+        QCOMPARE(filesOnDisk(), QStringList{name});
     }
 };
 
