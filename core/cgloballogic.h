@@ -246,7 +246,12 @@ public:
     // nSource 1: the source is a file the program made for the conversion
     // (a download) and is removed once the library reports it converted; any
     // other kind is a file the user chose and is never removed.
-    int ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource);
+    // The conversion's end (its answer names no file: conversions end in the
+    // order they were asked) is handed to `told`; a failed one leaves its
+    // source where it is.  Its success is also emitConverSuccess.
+    void ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource,
+                                    QObject *context = nullptr, CGatewayRequests::Told told = {});
+    static constexpr CGatewayRequests::Key kConvertKey{CGatewayRequests::Convert, 0, 0};
     static constexpr int kRecordSearchBuffer = 1024;
 
     // --- device configuration and maintenance -------------------------------------

@@ -375,10 +375,22 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         break;
     }
     case VideoWindowControlEvent_ConverFinish: {
+        // The end of the oldest conversion waiting, or of one that ended
+        // unanswered (let go).
         const QString text = textAt(d1);
-        if (!text.isEmpty())
-            emit emitRemoveConverFile(text);
-        emit emitConverSuccess();
+        const int result = p3;
+        QMetaObject::invokeMethod(
+            this,
+            [this, text, result] {
+                m_requests->answer(kConvertKey, result, [this, text, result] {
+                    if (!CRequestEnd::good(result))
+                        return;
+                    if (!text.isEmpty())
+                        emit emitRemoveConverFile(text);
+                    emit emitConverSuccess();
+                });
+            },
+            Qt::QueuedConnection);
         break;
     }
     case VideoWindowControlEvent_ChangedPlayProportion:

@@ -347,11 +347,27 @@ QString CGlobalLogic::getDownloadPath()
     return LocalText::readField(buffer);
 }
 
-int CGlobalLogic::ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource)
+void CGlobalLogic::ChangedRecordFormH264ToAVI(const QString &source, const QString &destination, int nSource,
+                                              QObject *context, CGatewayRequests::Told told)
 {
     constexpr int kProgramMadeSource = 1;
-    if (nSource == kProgramMadeSource)
-        m_convertSourcesToRemove << QDir::cleanPath(QFileInfo(source).absoluteFilePath());
-    return Kestrin_Client_ChangedRecordFormatFromH264ToAVI(LocalText::toLocal8(source).constData(),
-                                                           LocalText::toLocal8(destination).constData(), nSource);
+    const QString made = nSource == kProgramMadeSource ? QDir::cleanPath(QFileInfo(source).absoluteFilePath())
+                                                       : QString();
+    if (!made.isEmpty())
+        m_convertSourcesToRemove << made;
+    const QByteArray from = LocalText::toLocal8(source);
+    const QByteArray to = LocalText::toLocal8(destination);
+    m_requests->send(
+        kConvertKey,
+        [from, to, nSource] {
+            return Kestrin_Client_ChangedRecordFormatFromH264ToAVI(from.constData(), to.constData(), nSource);
+        },
+        nullptr,
+        [this, made, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
+            // Not converted (or not known to be): its source stays.
+            if (!end.taken() && !made.isEmpty())
+                m_convertSourcesToRemove.removeOne(made);
+            if (told)
+                told(end);
+        });
 }

@@ -67,6 +67,7 @@ public:
         BatchUpgrade,
         AlarmOut,
         LogStorage,
+        Convert,
     };
     struct Key {
         int kind = 0;

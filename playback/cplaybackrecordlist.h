@@ -226,6 +226,11 @@ private:
     void rangeRequestEnded(quint64 serial, const CRequestEnd &end);
     void rangeDownloadFailed(QStandardItem *item, const QString &cutFile, bool busy);
     void removeCutFile(const QString &path) const;
+    // Has a finished download converted to AVI: the row's `role` shows
+    // `aviShown` while it converts, and `sourceShown` again (told why) when
+    // the conversion fails.
+    void convertToAvi(QStandardItem *item, int role, const QString &source, const QString &avi,
+                      const QString &sourceShown, const QString &aviShown);
 
     // The file or picture download that runs, and whether the operator
     // cancelled it before its first report gave its id.

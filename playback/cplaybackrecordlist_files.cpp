@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPersistentModelIndex>
 #include <QStandardItemModel>
 #include <utility>
 
@@ -91,6 +92,22 @@ void CPlaybackRecordList::removeCutFile(const QString &path) const
     const QFileInfo file(path);
     if (QDir(file.absolutePath()) == QDir(downloadFolder()))
         QFile::remove(file.absoluteFilePath());
+}
+
+void CPlaybackRecordList::convertToAvi(QStandardItem *item, int role, const QString &source, const QString &avi,
+                                       const QString &sourceShown, const QString &aviShown)
+{
+    item->setData(aviShown, role);
+    const QPersistentModelIndex row(item->index());
+    CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(
+        source, avi, 1, this, [this, row, role, sourceShown, aviShown](const CRequestEnd &end) {
+            if (end.taken())
+                return;
+            // The file the row opens is the download as it came.
+            if (row.isValid() && row.data(role).toString() == aviShown)
+                model()->setData(row, sourceShown, role);
+            FancyMessageBox::showMessage(CGlobalLogic::parseError(end.result));
+        });
 }
 
 void CPlaybackRecordList::onOpenFile(int id)
@@ -207,8 +224,7 @@ void CPlaybackRecordList::onUpdateDownloadFilesPos(long deviceId, int channel, i
     // Complete; the flag stays until the end report.
     if (CMainIni::GetPlaybackDownloadFormat() != 0 && local.endsWith(kAviSource)) {
         const QString avi = local.chopped(kAviSource.size()) + QStringLiteral(".avi");
-        CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(local, avi, 1);
-        item->setData(avi, MyDataRoleDownloadName);
+        convertToAvi(item, MyDataRoleDownloadName, local, avi, local, avi);
     }
     setFileState(item, DownloadByFile_State_Finished);
 }

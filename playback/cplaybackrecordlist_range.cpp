@@ -133,10 +133,10 @@ void CPlaybackRecordList::onDownloadByTimePosChanged(long deviceId, int channel,
         }
         if (CMainIni::GetPlaybackDownloadFormat() != 0 && name.endsWith(kH265x)) {
             const QString avi = name.chopped(kH265x.size()) + QStringLiteral(".avi");
-            CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(folder + name, folder + avi, 1);
-            name = avi;
+            convertToAvi(item, MyDataRoleDownloadByTimeFileName, folder + name, folder + avi, name, avi);
+        } else {
+            item->setData(name, MyDataRoleDownloadByTimeFileName);
         }
-        item->setData(name, MyDataRoleDownloadByTimeFileName);
         item->setData(int(Download_By_Time_State_Finished), MyDataRoleDownloadByTimeStatus);
         m_bDownload = false;
         m_range = Running{};

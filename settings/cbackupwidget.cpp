@@ -443,7 +443,13 @@ void CBackupWidget::onbtnConvertClicked()
         return;
     }
     qCDebug(lcSettings) << "CBackupWidget: convert" << QFileInfo(source).fileName() << "to" << QFileInfo(target).fileName();
-    CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(source, target, kUserFileKind);
+    // Its success shows as every conversion's does; a failure is told here.
+    CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(source, target, kUserFileKind, this,
+                                                         [](const CRequestEnd &end) {
+                                                             if (!end.taken())
+                                                                 FancyMessageBox::showMessage(
+                                                                     CGlobalLogic::parseError(end.result));
+                                                         });
 }
 
 void CBackupWidget::onShowConverFinish()

@@ -35,6 +35,9 @@ constexpr int kFacePage = 6;          // pictures a face search answers at once
 const QSize kFaceSize(176, 144);
 constexpr int64_t kWindowKeys = int64_t(1) << 32;
 constexpr int64_t kDownloadKeys = int64_t(2) << 32;
+// The library converts one file after the other: its conversions end in the
+// order they were asked, a slow one before any asked after it.
+constexpr int64_t kConvertKey = int64_t(5) << 32;
 
 quint32 mix(int a, int b, int64_t c)
 {
@@ -710,7 +713,7 @@ int PlaybackService::convert(const QString &source, const QString &target, int n
         return Result::InvalidParam;
     constexpr int kDownloadedSource = 1;
     const bool nameSource = nSource == kDownloadedSource;
-    m_lib.bus().runAnswer(0, [this, path, target, nameSource](std::optional<int> refusal) {
+    m_lib.bus().runAnswer(kConvertKey, [this, path, target, nameSource](std::optional<int> refusal) {
         if (refusal)
             return Messages{{Msg_VideoWindowControl, VideoWindowControlEvent_ConverFinish, 0, 0, *refusal}};
         // The program deletes a downloaded source once it hears of it: only

@@ -1,6 +1,9 @@
 #include "testregistry.h"
 #include "recordlistfixture.h"
 
+#include "core/answerwait.h"
+#include "core/testseam.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -41,7 +44,15 @@ private slots:
         QVERIFY(m_s.start());
         m_questions = 0;
     }
-    void cleanup() { m_s.stop(); }
+    void cleanup()
+    {
+        KestrinSim_ForceResult("ChangedRecordFormatFromH264ToAVI", 0, 0);
+        KestrinSim_RefuseAnswers("ChangedRecordFormatFromH264ToAVI", 0, 0);
+        KestrinSim_DropAnswers("ChangedRecordFormatFromH264ToAVI", 0);
+        CAnswerWait::setTimeoutMs(0);
+        TestSeam::recordNotices(false);
+        m_s.stop();
+    }
 
     void secondDownloadWaitsForTheFirst()
     {
@@ -152,14 +163,50 @@ private slots:
         QVERIFY(!m_s.list->isDownloading());
     }
 
+    // A finished download converted to AVI: the row opens the AVI file; a
+    // conversion that fails, whatever its end, is told, and the row opens
+    // the download as it came.
+    void finishedH265xBecomesAvi_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("converted") << "" << 0 << "";
+        QTest::newRow("refused at once -3") << "at once" << -3 << "Offline";
+        QTest::newRow("refused at once 0") << "at once" << 0 << "Unknow Error";
+        QTest::newRow("refused in its answer") << "in answer" << -25 << "Function is not supported";
+        QTest::newRow("never answered") << "kept" << 0 << "Timeout";
+    }
     void finishedH265xBecomesAvi()
     {
+        QFETCH(QString, fault);
+        QFETCH(int, code);
+        QFETCH(QString, notice);
+        const char *convert = "ChangedRecordFormatFromH264ToAVI";
+        CAnswerWait::setTimeoutMs(300);
+        if (fault == "at once")
+            KestrinSim_ForceResult(convert, code, 1);
+        else if (fault == "in answer")
+            KestrinSim_RefuseAnswers(convert, code, 1);
+        else if (fault == "kept")
+            KestrinSim_DropAnswers(convert, 1);
         CMainIni::SetPlaybackDownloadFormat(1);
         m_s.feed({record(m_s.nvr(), 0, m_t0, 59, 3, 120, "/disk1/rec.h265x")});
+        TestSeam::recordNotices(true);
         click(0);
         QTRY_COMPARE_WITH_TIMEOUT(m_s.fileState(0), int(DownloadByFile_State_Finished), kWaitMs);
-        QVERIFY2(localFile(0).endsWith(".avi"), qPrintable(localFile(0)));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(localFile(0)), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_s.list->isDownloading(), kWaitMs);
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+        if (fault.isEmpty()) {
+            QVERIFY2(localFile(0).endsWith(".avi"), qPrintable(localFile(0)));
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(localFile(0)), kWaitMs);
+            QCOMPARE(TestSeam::recordedNotices(), QStringList{"Download Finished"});
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(notice), kWaitMs);
+            QVERIFY2(localFile(0).endsWith(".h265x"), qPrintable(localFile(0)));
+            QVERIFY(QFileInfo::exists(localFile(0)));
+            QCOMPARE(TestSeam::recordedNotices().size(), 2); // and "Download Finished"
+        }
         click(0);
         QCOMPARE(m_s.shownFiles(), QStringList{localFile(0)});
     }

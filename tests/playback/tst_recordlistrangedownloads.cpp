@@ -1,5 +1,6 @@
 #include "testregistry.h"
 #include "recordlistfixture.h"
+#include "simrecording.h"
 
 #include "playback/cdownloadbytimedialog.h"
 
@@ -151,11 +152,9 @@ private slots:
         const QString folder = m_s.folder() + QStringLiteral("/clips.h264.d");
         QVERIFY(QDir().mkpath(folder));
         QCOMPARE(CGlobalLogic::Instance()->setDownloadPath(folder), 1);
-        if (exists) {
-            QFile file(folder + "/" + downloaded);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("data");
-        }
+        // A recording the library can convert.
+        if (exists)
+            QVERIFY(ZorvikTest::writeSimRecording(folder + "/" + downloaded));
         CMainIni::SetPlaybackDownloadFormat(format);
         feedHour();
         startHalfHour();

@@ -12,6 +12,7 @@
 // walk's own list of those left out names it with why.
 #include "livepage.h"
 #include "sanitized.h"
+#include "simrecording.h"
 #include "simworld.h"
 #include "testregistry.h"
 #include "tests/devconfig/maintenancepages.h"
@@ -55,6 +56,7 @@
 #include "playback/cplaybacksearchdevice.h"
 #include "playback/cplaybackwidget.h"
 #include "playback/playbackprompts.h"
+#include "settings/cbackupwidget.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/cmyipaddredit.h"
 #include "shell/cstylemanager.h"
@@ -145,9 +147,6 @@ const LeftOut kLeftOut[] = {
      "the playback panes' start: still sent around the wait (a stream whose answer never comes is not told, "
      "no limit): moves to the door next"},
     {"PlaybackByTime", "as PlaybackByFile, for a time range"},
-    {"ChangedRecordFormatFromH264ToAVI",
-     "the conversion of a finished download (or a backup) to AVI: still sent around the wait (its result "
-     "not looked at, a conversion that never ends is not told): moves to the door next"},
 };
 
 // Doors that still tell a wrong end, each with what is wrong: the walk
@@ -366,6 +365,7 @@ class tst_DoorWalk : public QObject
     std::unique_ptr<CLogInfoWidget> m_logs;
     std::unique_ptr<CLPREntryExitSetWidget> m_plate;
     std::unique_ptr<CPlaybackWidget> m_playback;
+    std::unique_ptr<CBackupWidget> m_backup;
     QTemporaryDir m_files;
     QSet<QString> m_doorsWalked;
 
@@ -927,6 +927,37 @@ class tst_DoorWalk : public QObject
         return true;
     }
 
+    // The backup page with a record file and a folder for its AVI chosen;
+    // its "H26x to avi Convert".
+    bool convertRoad(Road *road)
+    {
+        const QString source = m_files.filePath(QStringLiteral("rec.h264"));
+        const QString folder = m_files.filePath(QStringLiteral("avi"));
+        if (!QDir().mkpath(folder) || !ZorvikTest::writeSimRecording(source))
+            return false;
+        m_backup = std::make_unique<CBackupWidget>();
+        m_backup->show();
+        QList<QAbstractButton *> browse;
+        for (QAbstractButton *b : m_backup->findChildren<QAbstractButton *>())
+            if (b->text() == QLatin1String("Browse"))
+                browse << b;
+        QAbstractButton *convert = buttonOf(m_backup.get(), "H26x to avi Convert");
+        if (browse.size() < 4 || !convert)
+            return false;
+        // The third chooses the record file, the fourth the AVI folder.
+        TestSeam::queueFileChoices({source});
+        QTest::mouseClick(browse[2], Qt::LeftButton);
+        TestSeam::queueFileChoices({folder});
+        QTest::mouseClick(browse[3], Qt::LeftButton);
+        road->press = [convert] {
+            QTest::mouseClick(convert, Qt::LeftButton);
+            return true;
+        };
+        road->success = QStringLiteral("Convert finish");
+        road->back = [convert](bool) { return convert->isEnabled(); };
+        return true;
+    }
+
     // ---------------------------------------------------------------------
     // The ends
     // ---------------------------------------------------------------------
@@ -1134,6 +1165,7 @@ private slots:
         m_logs.reset();
         m_plate.reset();
         m_playback.reset();
+        m_backup.reset();
         PlaybackPrompts::setRangeAnswer({});
         PlaybackPrompts::setFinishedAnswer({});
         KestrinSim_SetSearchWait(-1);
@@ -1251,6 +1283,8 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
      &tst_DoorWalk::upgradeRoad},
     {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
      &tst_DoorWalk::captureRoad},
+    {"ChangedRecordFormatFromH264ToAVI", "backup page, a record file and a folder chosen, \"H26x to avi Convert\"",
+     &tst_DoorWalk::convertRoad},
     {nullptr, nullptr, nullptr},
 };
 

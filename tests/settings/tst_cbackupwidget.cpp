@@ -1,4 +1,5 @@
 #include "testregistry.h"
+#include "simrecording.h"
 #include "simworld.h"
 
 #include "core/cappversioninfo.h"
@@ -63,15 +64,7 @@ class tst_CBackupWidget : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // A record file as the library writes them: a header, then frames.
-    static void writeRecord(const QString &path)
-    {
-        QByteArray header("KSIMSTREAM1 {\"device\":1,\"channel\":0,\"begin\":1700000000,\"end\":1700000010,"
-                          "\"label\":\"t\"}");
-        header = header.leftJustified(255, ' ') + '\n';
-        QByteArray frame(512, '\x41');
-        frame[0] = 0, frame[1] = 0, frame[2] = 0, frame[3] = 1;
-        writeFile(path, header + frame.repeated(20));
-    }
+    static void writeRecord(const QString &path) { QVERIFY(ZorvikTest::writeSimRecording(path)); }
     static int rowsIn(const QString &database)
     {
         int n = -1;
@@ -354,9 +347,14 @@ private slots:
         QVERIFY(KestrinSim_InjectMessage(Msg_VideoWindowControl, VideoWindowControlEvent_ConverFinish, 0, 0, 1,
                                          named.constData(), int(named.size() + 1), 0, 0)
                 >= 0);
-        QVERIFY(CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(downloaded, m_out->path() + "/download.avi", 1)
-                > 0);
+        // That report in before the conversion is asked: it is nobody's.
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+        QCoreApplication::processEvents();
+        auto told = std::make_shared<CRequestEnd>();
+        CGlobalLogic::Instance()->ChangedRecordFormH264ToAVI(downloaded, m_out->path() + "/download.avi", 1, nullptr,
+                                                             [told](const CRequestEnd &end) { *told = end; });
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(downloaded), kWaitMs);
+        QVERIFY(told->taken());
         QVERIFY(QFile::exists(users));
     }
 
