@@ -70,6 +70,10 @@ bool CGatewayRequests::part(const Key &key, const Deliver &deliver)
         }
         if (deliver)
             w.held.append(deliver);
+        // Something is still coming, its own or the late one's: a long
+        // answer in parts is not given up on while its parts come.
+        w.deadline = now + CAnswerWait::timeoutMs();
+        arm();
         return false;
     }
     // Its own: what it held was the late answer's.

@@ -98,8 +98,9 @@ public:
     // `deliver` runs now); false when it is a late answer's or nobody's, to
     // be let go.  While an older request's late answer is owed, a request
     // waiting cannot tell that answer from its own: what it delivers is
-    // held with it, dropped once its own parts follow (it was the late
-    // one's) and delivered if the request ends with that answer.
+    // held with it (and its limit starts again), dropped once its own parts
+    // follow (it was the late one's) and delivered if the request ends with
+    // that answer.
     bool part(const Key &key, const Deliver &deliver = {});
     // The end of an answer with the device's result: true when it ended
     // the oldest request of `key` (`deliver` runs, then it is told); false

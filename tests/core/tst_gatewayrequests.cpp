@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(int(current.ends.first().fate), int(CRequestEnd::Taken));
     }
 
+    // While an older request's late answer is owed, a request cannot tell
+    // the parts it sees from that answer's: each keeps it waiting, so an
+    // answer of its own that comes in parts over several limits ends it
+    // with what came, never as not answered.
+    void partsKeepARequestWaitingWhileALateAnswerIsOwed()
+    {
+        CGatewayRequests door;
+        Asker lost, current;
+        sendTaken(door, lost);
+        waitEnded(door, 1);
+        sendTaken(door, current);
+        int delivered = 0;
+        for (int i = 0; i < 6; ++i) {
+            QTest::qWait(kLimitMs / 3);
+            QVERIFY(!door.part(kKey, [&delivered] { ++delivered; }));
+        }
+        QVERIFY(current.ends.isEmpty());
+        QVERIFY(!door.answer(kKey, 1));
+        QTRY_COMPARE_WITH_TIMEOUT(current.ends.size(), 1, 5000);
+        QCOMPARE(int(current.ends.first().fate), int(CRequestEnd::Taken));
+        QCOMPARE(delivered, 6);
+    }
+
     // Keys keep answers apart; an asker that is gone is not told; one that
     // ends its own request hears nothing more of it.
     void keysContextsAndOwnEnds()
