@@ -338,9 +338,20 @@ int CGlobalLogic::startTalk(long deviceId, int channel)
     return CLiveRequests::of(this)->startTalk(deviceId, channel);
 }
 
-int CGlobalLogic::stopTalk(long deviceId, int channel)
+// The talk mark is the caller's: a talk's end clears it whatever the device
+// answers.  Only the answer of the stop is waited for here.
+void CGlobalLogic::stopTalk(long deviceId, int channel, QObject *context, CGatewayRequests::Told told)
 {
-    return CLiveRequests::of(this)->stopTalk(deviceId, channel);
+    CLiveRequests::of(this)->endTalkStart();
+    const bool tell = !told;
+    m_requests->send({CGatewayRequests::TalkStop, deviceId, channel},
+                     [deviceId, channel] { return Kestrin_Client_StopTalk(deviceId, channel); }, nullptr,
+                     [tell, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
+                         if (tell && !end.taken())
+                             FancyMessageBox::showMessage(parseError(end.result));
+                         if (told)
+                             told(end);
+                     });
 }
 
 int CGlobalLogic::openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond,
@@ -364,9 +375,40 @@ int CGlobalLogic::inputAudioData(int port, char *data, int size)
     return Kestrin_CLient_InputAudioData(port, data, size);
 }
 
-int CGlobalLogic::captureByWnd(int window, int format, const QString &path)
+// Keyed by the pane, as its answer names it.  A device that answers
+// without a picture is told so whoever asked; the picture itself is shown
+// only for the snapshot still waiting (answerSnapshot).
+void CGlobalLogic::captureByWnd(int window, int format, const QString &path, QObject *context,
+                                CGatewayRequests::Told told)
 {
-    return Kestrin_Client_CaptureByWnd(window, format, LocalText::toLocal8(path).constData());
+    long deviceId = 0;
+    int channel = 0;
+    Kestrin_Client_GetWndChannelInfo(window, &deviceId, &channel);
+    const QByteArray local = LocalText::toLocal8(path);
+    const bool tell = !told;
+    m_requests->send({CGatewayRequests::Snapshot, deviceId, window},
+                     [window, format, local] {
+                         return Kestrin_Client_CaptureByWnd(window, format, local.constData());
+                     },
+                     nullptr,
+                     [tell, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
+                         if (end.fate == CRequestEnd::RefusedInAnswer || (tell && !end.taken()))
+                             FancyMessageBox::showMessage(tr("Capture Failed!"));
+                         if (told)
+                             told(end);
+                     });
+}
+
+void CGlobalLogic::answerSnapshot(long deviceId, int channel, int window, const QString &path)
+{
+    if (path.isEmpty()) {
+        m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, -1);
+        return;
+    }
+    // Held by the door while it cannot tell a late answer from its own.
+    m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, 1, [this, deviceId, channel, window, path] {
+        emit capturePicture(deviceId, channel, window, path);
+    });
 }
 
 int CGlobalLogic::captureByChannel(long deviceId, int channel, int format, int kind)
@@ -407,9 +449,26 @@ int CGlobalLogic::ptzControl(int window, int command, int step, int param)
     return CLiveRequests::of(this)->sendPtz(window, command, step, param);
 }
 
-int CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step)
+// The camera answers an order as it answers a pane's command: an answer
+// the live view's wait does not take is an order's (answerPtz).
+void CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step, QObject *context,
+                                   CGatewayRequests::Told told)
 {
-    return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step);
+    const bool tell = !told;
+    m_requests->send({CGatewayRequests::PtzOrder, deviceId, channel},
+                     [=] { return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step); }, nullptr,
+                     [tell, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
+                         if (tell && !end.taken())
+                             FancyMessageBox::showMessage(parseError(end.result));
+                         if (told)
+                             told(end);
+                     });
+}
+
+void CGlobalLogic::answerPtz(long deviceId, int channel, int command, int result)
+{
+    if (!CLiveRequests::of(this)->ptzAnswered(deviceId, channel, command, result))
+        m_requests->answer({CGatewayRequests::PtzOrder, deviceId, channel}, result);
 }
 
 int CGlobalLogic::setFishEyeMode(int window, int mode)

@@ -67,6 +67,9 @@ public:
         BatchUpgrade,
         AlarmOut,
         LogStorage,
+        Snapshot,  // channel: the pane
+        TalkStop,
+        PtzOrder,
     };
     struct Key {
         int kind = 0;
