@@ -43,6 +43,21 @@ bool channelAvailable(long deviceId, int channel)
 {
     return CModelManager::Instance()->getDecoderStatusByIDAndChannelNo(deviceId, channel) != 0;
 }
+
+// The end of a live request handed to its caller: a caller without its own
+// teller has the operator told a failure with `text`; `refusalTold` tells
+// the device's own refusal whoever asked.
+CGatewayRequests::Told failuresTold(QObject *context, CGatewayRequests::Told told,
+                                    std::function<QString(int result)> text, bool refusalTold = false)
+{
+    return [tell = !told, told = CGatewayRequests::whileAlive(context, std::move(told)), text = std::move(text),
+            refusalTold](const CRequestEnd &end) {
+        if ((tell && !end.taken()) || (refusalTold && end.fate == CRequestEnd::RefusedInAnswer))
+            FancyMessageBox::showMessage(text(end.result));
+        if (told)
+            told(end);
+    };
+}
 } // namespace
 
 // ===========================================================================
@@ -339,19 +354,15 @@ int CGlobalLogic::startTalk(long deviceId, int channel)
 }
 
 // The talk mark is the caller's: a talk's end clears it whatever the device
-// answers.  Only the answer of the stop is waited for here.
+// answers.  Only the answer of the stop is waited for here.  A talk whose
+// start is still unanswered is given up: the operator has moved on.
 void CGlobalLogic::stopTalk(long deviceId, int channel, QObject *context, CGatewayRequests::Told told)
 {
-    CLiveRequests::of(this)->endTalkStart();
-    const bool tell = !told;
+    if (CLiveRequests::of(this)->endTalkStart() && !told)
+        told = CLiveRequests::givenUp(deviceId, channel);
     m_requests->send({CGatewayRequests::TalkStop, deviceId, channel},
                      [deviceId, channel] { return Kestrin_Client_StopTalk(deviceId, channel); }, nullptr,
-                     [tell, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
-                         if (tell && !end.taken())
-                             FancyMessageBox::showMessage(parseError(end.result));
-                         if (told)
-                             told(end);
-                     });
+                     failuresTold(context, std::move(told), &CGlobalLogic::parseError));
 }
 
 int CGlobalLogic::openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond,
@@ -385,18 +396,9 @@ void CGlobalLogic::captureByWnd(int window, int format, const QString &path, QOb
     int channel = 0;
     Kestrin_Client_GetWndChannelInfo(window, &deviceId, &channel);
     const QByteArray local = LocalText::toLocal8(path);
-    const bool tell = !told;
     m_requests->send({CGatewayRequests::Snapshot, deviceId, window},
-                     [window, format, local] {
-                         return Kestrin_Client_CaptureByWnd(window, format, local.constData());
-                     },
-                     nullptr,
-                     [tell, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
-                         if (end.fate == CRequestEnd::RefusedInAnswer || (tell && !end.taken()))
-                             FancyMessageBox::showMessage(tr("Capture Failed!"));
-                         if (told)
-                             told(end);
-                     });
+                     [window, format, local] { return Kestrin_Client_CaptureByWnd(window, format, local.constData()); },
+                     nullptr, failuresTold(context, std::move(told), [](int) { return tr("Capture Failed!"); }, true));
 }
 
 void CGlobalLogic::answerSnapshot(long deviceId, int channel, int window, const QString &path)
@@ -454,15 +456,9 @@ int CGlobalLogic::ptzControl(int window, int command, int step, int param)
 void CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step, QObject *context,
                                    CGatewayRequests::Told told)
 {
-    const bool tell = !told;
     m_requests->send({CGatewayRequests::PtzOrder, deviceId, channel},
                      [=] { return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step); }, nullptr,
-                     [tell, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
-                         if (tell && !end.taken())
-                             FancyMessageBox::showMessage(parseError(end.result));
-                         if (told)
-                             told(end);
-                     });
+                     failuresTold(context, std::move(told), &CGlobalLogic::parseError));
 }
 
 void CGlobalLogic::answerPtz(long deviceId, int channel, int command, int result)

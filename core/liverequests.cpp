@@ -53,9 +53,19 @@ int CLiveRequests::startTalk(long deviceId, int channel)
                          [=] { return Kestrin_Client_StartTalk(deviceId, channel); });
 }
 
-void CLiveRequests::endTalkStart()
+bool CLiveRequests::endTalkStart()
 {
+    const bool pending = m_talk->writePending();
     m_talk->endWrites();
+    return pending;
+}
+
+std::function<void(const CRequestEnd &)> CLiveRequests::givenUp(long deviceId, int channel)
+{
+    return [deviceId, channel](const CRequestEnd &end) {
+        if (!end.taken())
+            qWarning("talk with device %ld channel %d not given up: %d", deviceId, channel, end.result);
+    };
 }
 
 void CLiveRequests::talkStartAnswered(long deviceId, int channel, int result)
@@ -74,10 +84,7 @@ void CLiveRequests::talkNotAnswered(long deviceId, int channel)
 {
     // The library gives the start up; its late answer is let go.  The
     // operator is told the start failed: the stop's own end is only logged.
-    m_gateway->stopTalk(deviceId, channel, nullptr, [deviceId, channel](const CRequestEnd &end) {
-        if (!end.taken())
-            qWarning("talk with device %ld channel %d not given up: %d", deviceId, channel, end.result);
-    });
+    m_gateway->stopTalk(deviceId, channel, nullptr, givenUp(deviceId, channel));
     CGlobalData *data = CGlobalData::Instance();
     if (data->GetTalkingDeviceID() == deviceId && data->GetTalkingDeviceChn() == channel) {
         if (DEVICE_INFO *device = data->GetDevice(deviceId))

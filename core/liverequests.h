@@ -14,9 +14,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class CAnswerWait;
 class CGlobalLogic;
+struct CRequestEnd;
 
 class CLiveRequests : public QObject
 {
@@ -28,8 +30,11 @@ public:
     // The library's immediate result; above 0 the request waits.
     int sendPtz(int window, int command, int step, int param);
     int startTalk(long deviceId, int channel);
-    // A talk stopped: a start still waiting ends, untold.
-    void endTalkStart();
+    // A talk stopped: a start still waiting ends, untold; true when one did.
+    bool endTalkStart();
+    // The teller of a talk given up before it began (its start unanswered):
+    // nobody waits for its stop, whose failure is only logged.
+    static std::function<void(const CRequestEnd &)> givenUp(long deviceId, int channel);
 
     // The device's answers (GUI thread).  A PTZ answer no command here
     // waits for is false: it may be an order's (CGlobalLogic::ptzAlarmControl).

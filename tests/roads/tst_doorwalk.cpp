@@ -450,8 +450,9 @@ class tst_DoorWalk : public QObject
         return true;
     }
 
-    // The talk entry pressed twice: a talk started, then ended.  Nobody is
-    // marked as talking after it, whatever the device answers the stop.
+    // The talk entry pressed twice: a talk started, then, once the device
+    // took the start, ended.  Nobody is marked as talking after it,
+    // whatever the device answers the stop.
     bool talkStopRoad(Road *road)
     {
         const long device = openLive("10.0.4.40");
@@ -459,8 +460,10 @@ class tst_DoorWalk : public QObject
             return false;
         road->press = [this, device] {
             const auto talking = [] { return CGlobalData::Instance()->GetTalkingDeviceID(); };
-            return menuPress(device, QStringLiteral("Talk"))() && talking() == int(device)
-                   && menuPress(device, QStringLiteral("Talk"))() && talking() == -1;
+            if (!menuPress(device, QStringLiteral("Talk"))() || KestrinSim_WaitIdle(kWaitMs) != 1)
+                return false;
+            QCoreApplication::processEvents();
+            return talking() == int(device) && menuPress(device, QStringLiteral("Talk"))() && talking() == -1;
         };
         road->back = [](bool) { return CGlobalData::Instance()->GetTalkingDeviceID() == -1; };
         return true;
