@@ -1,6 +1,6 @@
-// Answers to the live page's PTZ commands and talk starts that come after
-// their request ended, or after the operator moved on: each belongs to its
-// own request only, never to a newer one.
+// Answers to the live page's PTZ commands and talk starts and stops that
+// come after their request ended, or after the operator moved on: each
+// belongs to its own request only, never to a newer one.
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -159,6 +159,27 @@ private slots:
         QCOMPARE(data->GetTalkingDeviceID(), -1);
         QCOMPARE(data->GetTalkingDeviceChn(), -1);
         QVERIFY(!data->GetDevice(m_dome)->bTalking);
+    }
+
+    // The dome answers a talk's end with 0 (the library's "failed"): the
+    // operator is told, and nobody is marked as talking all the same.
+    void aStopAnsweredWithZeroIsToldAndEndsTheMark()
+    {
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        CGlobalData *data = CGlobalData::Instance();
+        emit p->deviceTreeWidget()->talk(m_dome, 0);
+        QVERIFY(settled());
+        QCOMPARE(data->GetTalkingDeviceID(), int(m_dome));
+        KestrinSim_RefuseAnswers("StopTalk", 0, 1);
+        const auto guard = qScopeGuard([] { KestrinSim_RefuseAnswers("StopTalk", 0, 0); });
+        emit p->deviceTreeWidget()->talk(m_dome, 0);
+        QCOMPARE(data->GetTalkingDeviceID(), -1);
+        QVERIFY(!data->GetDevice(m_dome)->bTalking);
+        QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{CGlobalLogic::parseError(0)}, kWaitMs);
+        QVERIFY(settled());
+        QCOMPARE(notices(), QStringList{CGlobalLogic::parseError(0)});
+        QCOMPARE(data->GetTalkingDeviceID(), -1);
     }
 
     // The device panel's reboot and manual alarm output refused at once
