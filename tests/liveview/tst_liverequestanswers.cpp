@@ -65,6 +65,20 @@ class tst_LiveRequestAnswers : public QObject
         return m_page.get();
     }
 
+    // The page with the operator talking to the dome, its start taken and
+    // nothing told; null otherwise.
+    CRealPlayWidget *talkingToTheDome()
+    {
+        CRealPlayWidget *p = page();
+        if (!p)
+            return nullptr;
+        emit p->deviceTreeWidget()->talk(m_dome, 0);
+        CGlobalData *data = CGlobalData::Instance();
+        const bool talking = settled() && data->GetTalkingDeviceID() == int(m_dome)
+                             && data->GetDevice(m_dome)->bTalking && notices().isEmpty();
+        return talking ? p : nullptr;
+    }
+
 private slots:
     void init()
     {
@@ -145,14 +159,8 @@ private slots:
     // connection, its mark goes and the operator is told.
     void aDropEndsTheTalkAndIsTold()
     {
-        CRealPlayWidget *p = page();
-        QVERIFY(p);
+        QVERIFY(talkingToTheDome());
         CGlobalData *data = CGlobalData::Instance();
-        emit p->deviceTreeWidget()->talk(m_dome, 0);
-        QVERIFY(settled());
-        QCOMPARE(data->GetTalkingDeviceID(), int(m_dome));
-        QVERIFY(data->GetDevice(m_dome)->bTalking);
-        QVERIFY(notices().isEmpty());
 
         QCOMPARE(KestrinSim_CutConnection(kDome, ZorvikTest::SimWorld::kPort), 1);
         QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{QStringLiteral("Open Talk Failed")}, kWaitMs);
@@ -165,12 +173,9 @@ private slots:
     // operator is told, and nobody is marked as talking all the same.
     void aStopAnsweredWithZeroIsToldAndEndsTheMark()
     {
-        CRealPlayWidget *p = page();
+        CRealPlayWidget *p = talkingToTheDome();
         QVERIFY(p);
         CGlobalData *data = CGlobalData::Instance();
-        emit p->deviceTreeWidget()->talk(m_dome, 0);
-        QVERIFY(settled());
-        QCOMPARE(data->GetTalkingDeviceID(), int(m_dome));
         KestrinSim_RefuseAnswers("StopTalk", 0, 1);
         const auto guard = qScopeGuard([] { KestrinSim_RefuseAnswers("StopTalk", 0, 0); });
         emit p->deviceTreeWidget()->talk(m_dome, 0);
