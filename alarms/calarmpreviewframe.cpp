@@ -189,10 +189,15 @@ void CAlarmPreviewFrame::onDeviceAlarm(Kestrin_LogInfo a)
     if (isAlarmEnd(a))
         return;
 
+    // Nobody watches a link's PTZ order: its failure is logged, not shown.
+    const auto logged = [device = long(a.lDevID), channel = int(a.nChannel)](const CRequestEnd &end) {
+        if (!end.taken())
+            qWarning("alarm link PTZ order to device %ld channel %d failed: %d", device, channel, end.result);
+    };
     if (u._nPTZType == 1)
-        gateway->ptzAlarmControl(a.lDevID, a.nChannel, kPtzGotoPreset, u._nPTZParam, kPtzStep);
+        gateway->ptzAlarmControl(a.lDevID, a.nChannel, kPtzGotoPreset, u._nPTZParam, kPtzStep, nullptr, logged);
     else if (u._nPTZType == 2)
-        gateway->ptzAlarmControl(a.lDevID, a.nChannel, kPtzCruiseStart, u._nPTZParam, kPtzStep);
+        gateway->ptzAlarmControl(a.lDevID, a.nChannel, kPtzCruiseStart, u._nPTZParam, kPtzStep, nullptr, logged);
 
     if (!u._bShowVideo)
         return;

@@ -25,9 +25,14 @@ public:
         return LocalText::readField(info.name);
     }
     QString capturePath() override { return CGlobalLogic::Instance()->getCapturePath(); }
-    int captureByWnd(int window, int format, const QString &path) override
+    void captureByWnd(int window, int format, const QString &path) override
     {
-        return CGlobalLogic::Instance()->captureByWnd(window, format, path);
+        // Nobody watches a timed snapshot: one refused at once or never
+        // answered is logged, not shown.
+        CGlobalLogic::Instance()->captureByWnd(window, format, path, nullptr, [window](const CRequestEnd &end) {
+            if (!end.taken())
+                qWarning() << "CAutoCapture: no snapshot of window" << window << "result" << end.result;
+        });
     }
 };
 } // namespace

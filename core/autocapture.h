@@ -23,7 +23,7 @@ public:
         virtual QList<REAL_PLAY_INFO> playingWindows() = 0;
         virtual QString deviceName(long deviceId) = 0; // empty when unknown
         virtual QString capturePath() = 0;
-        virtual int captureByWnd(int window, int format, const QString &path) = 0;
+        virtual void captureByWnd(int window, int format, const QString &path) = 0;
     };
 
     static CAutoCapture *Instance();

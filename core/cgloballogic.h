@@ -156,13 +156,21 @@ public:
     int displayRegion(int window, QPoint start, QPoint end, int width, int height, bool enable);
     int getVideoSize(int window, int *width, int *height);
     int startTalk(long deviceId, int channel);
-    int stopTalk(long deviceId, int channel);
+    // A talk's end, the device's answer waited for (CGatewayRequests).
+    // Without `told` a failure is told to the operator; a caller that gives
+    // one is handed every end and tells it itself.
+    void stopTalk(long deviceId, int channel, QObject *context = nullptr, CGatewayRequests::Told told = {});
     int openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond, int length,
                         int reserved, void *user, int vendor);
     int closeAudioRecord(int vendor);
     int openTalk(int port, bool open);
     int inputAudioData(int port, char *data, int size);
-    int captureByWnd(int window, int format, const QString &path);
+    // A pane's snapshot: the picture is shown (capturePicture) once the
+    // device answers with it, its failure told "Capture Failed!" (without
+    // `told`; a caller that gives one tells a failure at once or unanswered
+    // itself).
+    void captureByWnd(int window, int format, const QString &path, QObject *context = nullptr,
+                      CGatewayRequests::Told told = {});
     int captureByChannel(long deviceId, int channel, int format, int kind);
     bool isRecording(int window);
     int openSoundByWnd(int window);
@@ -170,7 +178,12 @@ public:
     int setVideoColorByWnd(int window, tagKestrin_ColorInfo *color);
     int getVideoColorByWnd(int window, tagKestrin_ColorInfo *color);
     int ptzControl(int window, int command, int step, int param);
-    int ptzAlarmControl(long deviceId, int channel, int command, int param, int step);
+    // A PTZ order to a channel without a pane (alarm links, the
+    // configuration window), the camera's answer waited for.  Without
+    // `told` a failure is told to the operator; a caller that gives one
+    // tells it itself.
+    void ptzAlarmControl(long deviceId, int channel, int command, int param, int step, QObject *context = nullptr,
+                         CGatewayRequests::Told told = {});
     int setFishEyeMode(int window, int mode);
     int RegisterAllCallback(int type, fKestrinDrawCallback callback, void *user, int index);
     int setAiFaceInfo(int window, Kestrin_AIFaceInfo_CV_Face *face, unsigned char *picture, int a, int b);
@@ -581,6 +594,9 @@ private:
     // Hands the end of an answer to the door on the GUI thread (called on
     // the library's threads).
     void answerLater(int kind, long deviceId, int channel, int result);
+    // A pane's snapshot and a PTZ answer, handed to their waits (GUI thread).
+    void answerSnapshot(long deviceId, int channel, int window, const QString &path);
+    void answerPtz(long deviceId, int channel, int command, int result);
     void logPagePart(long deviceId, const Kestrin_LogInfo &log, int count);
     void logPageEnd(long deviceId, int previous, int next, int result);
 

@@ -104,16 +104,18 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
             Qt::QueuedConnection);
         break;
     case DeviceControlEvent_StopTalk:
-        if (p3 >= 0) {
+        // 0 is a failure too: only a talk that ended is logged.
+        if (p3 > 0 || p3 == -100)
             onUpdateTalkStatus(p1, p2, 0);
-            break;
-        }
-        // A talk the library ended (its device's connection went): the
-        // talk mark goes and the operator is told, on the GUI thread.  A
-        // stop of a talk no longer marked is not told.
+        // The answer of a stop still waiting, on the GUI thread.  Else a
+        // failure is a talk the library ended (its device's connection
+        // went): the talk mark goes and the operator is told.  A stop of a
+        // talk no longer marked is not told.
         QMetaObject::invokeMethod(
             this,
             [this, p1, p2, p3] {
+                if (m_requests->answer({CGatewayRequests::TalkStop, p1, p2}, p3) || CRequestEnd::good(p3))
+                    return;
                 const CGlobalData *data = CGlobalData::Instance();
                 if (data->GetTalkingDeviceID() == p1 && data->GetTalkingDeviceChn() == p2)
                     onOpenTalkFail(p1, p2, p3);
@@ -229,16 +231,13 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         emit showFishEyeEnable(p3, p1, p2);
         break;
     case VideoWindowControlEvent_Caputure: {
-        // A capture for a pane is told here; one a configuration page or
-        // the plate panel asked for goes to its asker with no path, which
-        // tells it once and stops waiting.
-        if (!d1 && p3 >= 0) {
-            FancyMessageBox::showMessageQueued(tr("Capture Failed!"));
-            break;
-        }
+        // A capture for a pane goes to its wait, which tells it; one a
+        // configuration page or the plate panel asked for goes to its asker
+        // with no path, which tells it once and stops waiting.
         const QString path = d1 ? textAt(d1) : QString();
         if (p3 >= 0)
-            emit capturePicture(p1, p2, p3, path);
+            QMetaObject::invokeMethod(
+                this, [this, p1, p2, p3, path] { answerSnapshot(p1, p2, p3, path); }, Qt::QueuedConnection);
         else if (int(d3) == 0)
             emit capturePictureByDeviceConfig(p1, p2, p3, path);
         else
@@ -330,8 +329,7 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         updatePtzControlResult(p1, p2, p3, result);
         // Told once the command's wait hands it over (GUI thread).
         QMetaObject::invokeMethod(
-            this, [this, p1, p2, p3, result] { CLiveRequests::of(this)->ptzAnswered(p1, p2, p3, result); },
-            Qt::QueuedConnection);
+            this, [this, p1, p2, p3, result] { answerPtz(p1, p2, p3, result); }, Qt::QueuedConnection);
         break;
     }
     case VideoWindowControlEvent_GetSoundState:

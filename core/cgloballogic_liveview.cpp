@@ -43,6 +43,21 @@ bool channelAvailable(long deviceId, int channel)
 {
     return CModelManager::Instance()->getDecoderStatusByIDAndChannelNo(deviceId, channel) != 0;
 }
+
+// The end of a live request handed to its caller: a caller without its own
+// teller has the operator told a failure with `text`; `refusalTold` tells
+// the device's own refusal whoever asked.
+CGatewayRequests::Told failuresTold(QObject *context, CGatewayRequests::Told told,
+                                    std::function<QString(int result)> text, bool refusalTold = false)
+{
+    return [tell = !told, told = CGatewayRequests::whileAlive(context, std::move(told)), text = std::move(text),
+            refusalTold](const CRequestEnd &end) {
+        if ((tell && !end.taken()) || (refusalTold && end.fate == CRequestEnd::RefusedInAnswer))
+            FancyMessageBox::showMessage(text(end.result));
+        if (told)
+            told(end);
+    };
+}
 } // namespace
 
 // ===========================================================================
@@ -338,9 +353,16 @@ int CGlobalLogic::startTalk(long deviceId, int channel)
     return CLiveRequests::of(this)->startTalk(deviceId, channel);
 }
 
-int CGlobalLogic::stopTalk(long deviceId, int channel)
+// The talk mark is the caller's: a talk's end clears it whatever the device
+// answers.  Only the answer of the stop is waited for here.  A talk whose
+// start is still unanswered is given up: the operator has moved on.
+void CGlobalLogic::stopTalk(long deviceId, int channel, QObject *context, CGatewayRequests::Told told)
 {
-    return CLiveRequests::of(this)->stopTalk(deviceId, channel);
+    if (CLiveRequests::of(this)->endTalkStart() && !told)
+        told = CLiveRequests::givenUp(deviceId, channel);
+    m_requests->send({CGatewayRequests::TalkStop, deviceId, channel},
+                     [deviceId, channel] { return Kestrin_Client_StopTalk(deviceId, channel); }, nullptr,
+                     failuresTold(context, std::move(told), &CGlobalLogic::parseError));
 }
 
 int CGlobalLogic::openAudioRecord(fKestrinAudioDataCallback callback, int bitsPerSample, int samplesPerSecond,
@@ -364,9 +386,31 @@ int CGlobalLogic::inputAudioData(int port, char *data, int size)
     return Kestrin_CLient_InputAudioData(port, data, size);
 }
 
-int CGlobalLogic::captureByWnd(int window, int format, const QString &path)
+// Keyed by the pane, as its answer names it.  A device that answers
+// without a picture is told so whoever asked; the picture itself is shown
+// only for the snapshot still waiting (answerSnapshot).
+void CGlobalLogic::captureByWnd(int window, int format, const QString &path, QObject *context,
+                                CGatewayRequests::Told told)
 {
-    return Kestrin_Client_CaptureByWnd(window, format, LocalText::toLocal8(path).constData());
+    long deviceId = 0;
+    int channel = 0;
+    Kestrin_Client_GetWndChannelInfo(window, &deviceId, &channel);
+    const QByteArray local = LocalText::toLocal8(path);
+    m_requests->send({CGatewayRequests::Snapshot, deviceId, window},
+                     [window, format, local] { return Kestrin_Client_CaptureByWnd(window, format, local.constData()); },
+                     nullptr, failuresTold(context, std::move(told), [](int) { return tr("Capture Failed!"); }, true));
+}
+
+void CGlobalLogic::answerSnapshot(long deviceId, int channel, int window, const QString &path)
+{
+    if (path.isEmpty()) {
+        m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, -1);
+        return;
+    }
+    // Held by the door while it cannot tell a late answer from its own.
+    m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, 1, [this, deviceId, channel, window, path] {
+        emit capturePicture(deviceId, channel, window, path);
+    });
 }
 
 int CGlobalLogic::captureByChannel(long deviceId, int channel, int format, int kind)
@@ -407,9 +451,20 @@ int CGlobalLogic::ptzControl(int window, int command, int step, int param)
     return CLiveRequests::of(this)->sendPtz(window, command, step, param);
 }
 
-int CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step)
+// The camera answers an order as it answers a pane's command: an answer
+// the live view's wait does not take is an order's (answerPtz).
+void CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step, QObject *context,
+                                   CGatewayRequests::Told told)
 {
-    return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step);
+    m_requests->send({CGatewayRequests::PtzOrder, deviceId, channel},
+                     [=] { return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step); }, nullptr,
+                     failuresTold(context, std::move(told), &CGlobalLogic::parseError));
+}
+
+void CGlobalLogic::answerPtz(long deviceId, int channel, int command, int result)
+{
+    if (!CLiveRequests::of(this)->ptzAnswered(deviceId, channel, command, result))
+        m_requests->answer({CGatewayRequests::PtzOrder, deviceId, channel}, result);
 }
 
 int CGlobalLogic::setFishEyeMode(int window, int mode)

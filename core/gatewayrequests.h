@@ -1,6 +1,7 @@
 // The gateway's one door for requests whose answer comes later (reboots,
-// clock syncs, log queries and exports, record searches, downloads,
-// upgrades, manual alarm outputs).  The gateway sends each of them through
+// clock syncs, log queries and exports, record searches, downloads and
+// their conversion, upgrades, manual alarm outputs, snapshots, the end of
+// a talk, the PTZ orders of alarm links and rule pictures).  The gateway sends each of them through
 // here, and its caller is handed exactly one end, on the GUI thread:
 //
 //   taken               the device answered with success (above 0, or -100)
@@ -68,6 +69,9 @@ public:
         AlarmOut,
         LogStorage,
         Convert,
+        Snapshot, // channel: the pane
+        TalkStop,
+        PtzOrder,
     };
     struct Key {
         int kind = 0;

@@ -34,16 +34,17 @@ int CLiveRequests::sendPtz(int window, int command, int step, int param)
                         [=] { return Kestrin_Client_SendPTZCommand(window, command, step, param); });
 }
 
-void CLiveRequests::ptzAnswered(long deviceId, int channel, int command, int result)
+bool CLiveRequests::ptzAnswered(long deviceId, int channel, int command, int result)
 {
-    // Only the answer of a command still waiting; the answers of commands
-    // sent elsewhere (alarm links, the configuration window) are not told.
+    // Only the answer of a command still waiting; the answers of orders
+    // sent elsewhere (alarm links, the configuration window) are theirs.
     int told = result;
     if (!m_ptz->takeWrite(&told, nullptr, [=](const CAnswerWait::Request &r) {
             return r.device == deviceId && r.channel == channel && r.type == command;
         }))
-        return;
+        return false;
     m_gateway->onUpdatePtzCtrResult(command, told);
+    return true;
 }
 
 int CLiveRequests::startTalk(long deviceId, int channel)
@@ -52,10 +53,19 @@ int CLiveRequests::startTalk(long deviceId, int channel)
                          [=] { return Kestrin_Client_StartTalk(deviceId, channel); });
 }
 
-int CLiveRequests::stopTalk(long deviceId, int channel)
+bool CLiveRequests::endTalkStart()
 {
+    const bool pending = m_talk->writePending();
     m_talk->endWrites();
-    return Kestrin_Client_StopTalk(deviceId, channel);
+    return pending;
+}
+
+std::function<void(const CRequestEnd &)> CLiveRequests::givenUp(long deviceId, int channel)
+{
+    return [deviceId, channel](const CRequestEnd &end) {
+        if (!end.taken())
+            qWarning("talk with device %ld channel %d not given up: %d", deviceId, channel, end.result);
+    };
 }
 
 void CLiveRequests::talkStartAnswered(long deviceId, int channel, int result)
@@ -72,8 +82,9 @@ void CLiveRequests::talkStartAnswered(long deviceId, int channel, int result)
 
 void CLiveRequests::talkNotAnswered(long deviceId, int channel)
 {
-    // The library gives the start up; its late answer is let go.
-    Kestrin_Client_StopTalk(deviceId, channel);
+    // The library gives the start up; its late answer is let go.  The
+    // operator is told the start failed: the stop's own end is only logged.
+    m_gateway->stopTalk(deviceId, channel, nullptr, givenUp(deviceId, channel));
     CGlobalData *data = CGlobalData::Instance();
     if (data->GetTalkingDeviceID() == deviceId && data->GetTalkingDeviceChn() == channel) {
         if (DEVICE_INFO *device = data->GetDevice(deviceId))

@@ -8,14 +8,17 @@
 // its request ended is let go.  A request not answered within the shared
 // limit is told as failed; a talk start so ended is given up in the library
 // and its device no longer marked as talking.  A talk stop ends the wait of
-// a start not answered yet (one talk at a time), untold.
+// a start not answered yet (one talk at a time), untold; the stop itself
+// waits at the gateway's door (CGlobalLogic::stopTalk).
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class CAnswerWait;
 class CGlobalLogic;
+struct CRequestEnd;
 
 class CLiveRequests : public QObject
 {
@@ -27,10 +30,15 @@ public:
     // The library's immediate result; above 0 the request waits.
     int sendPtz(int window, int command, int step, int param);
     int startTalk(long deviceId, int channel);
-    int stopTalk(long deviceId, int channel);
+    // A talk stopped: a start still waiting ends, untold; true when one did.
+    bool endTalkStart();
+    // The teller of a talk given up before it began (its start unanswered):
+    // nobody waits for its stop, whose failure is only logged.
+    static std::function<void(const CRequestEnd &)> givenUp(long deviceId, int channel);
 
-    // The device's answers (GUI thread).
-    void ptzAnswered(long deviceId, int channel, int command, int result);
+    // The device's answers (GUI thread).  A PTZ answer no command here
+    // waits for is false: it may be an order's (CGlobalLogic::ptzAlarmControl).
+    bool ptzAnswered(long deviceId, int channel, int command, int result);
     void talkStartAnswered(long deviceId, int channel, int result);
 
 private:

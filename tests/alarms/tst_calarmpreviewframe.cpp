@@ -4,7 +4,9 @@
 #include "queuedspy.h"
 
 #include "alarms/calarmpreviewframe.h"
+#include "core/answerwait.h"
 #include "core/cfuncwidgetmanager.h"
+#include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "liveview/videownd/cvideownd.h"
 #include "core/testseam.h"
@@ -12,6 +14,7 @@
 #include "shell/czorvikmainwidget.h"
 
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -269,6 +272,51 @@ private slots:
         QByteArray function;
         QCOMPARE(lastSent(m_nvr, &function), QByteArray("channel=0;command=28;step=5;param=3"));
         QCOMPARE(function, QByteArray("SendPTZCommand"));
+    }
+
+    // Nobody watches an alarm link's PTZ order: refused at once, refused
+    // by the camera or never answered within the limit, it ends logged and
+    // shows no notice.
+    void ptzLinkageFailureIsLoggedNotShown_data()
+    {
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<int>("result");
+        QTest::newRow("refused at once") << 0 << -3;
+        QTest::newRow("refused at once with 0") << 0 << 0;
+        QTest::newRow("refused in its answer") << 1 << -25;
+        QTest::newRow("never answered") << 2 << -4;
+    }
+    void ptzLinkageFailureIsLoggedNotShown()
+    {
+        QFETCH(int, fate);
+        QFETCH(int, result);
+        CAnswerWait::setTimeoutMs(200);
+        linkVideo(m_nvr, AlarmType_Motion, 20, false, 1, 3);
+        if (fate == 0)
+            KestrinSim_ForceResult("SendPTZCtrl", result, 1);
+        else if (fate == 1)
+            KestrinSim_RefuseAnswers("SendPTZCtrl", result, 1);
+        else
+            KestrinSim_DropAnswers("SendPTZCtrl", 1);
+        TestSeam::recordNotices(true);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^alarm link PTZ order to device %1 channel 0 failed: %2$")
+                                                    .arg(m_nvr)
+                                                    .arg(result)));
+        if (fate == 2)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not answered$")));
+        m_frame->onDeviceAlarm(alarm(m_nvr, 0, AlarmType_Motion, 0));
+        CGatewayRequests *door = CGlobalLogic::Instance()->requests();
+        const bool ended = QTest::qWaitFor([door] { return door->waitingCount() == 0; }, 5000);
+        settle();
+        const QStringList notices = TestSeam::recordedNotices();
+        TestSeam::recordNotices(false);
+        KestrinSim_ForceResult("SendPTZCtrl", 0, 0);
+        KestrinSim_RefuseAnswers("SendPTZCtrl", 0, 0);
+        KestrinSim_DropAnswers("SendPTZCtrl", 0);
+        CAnswerWait::setTimeoutMs(0);
+        QVERIFY(ended);
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(QLatin1String(" | "))));
     }
 
     void sameChannelRestartsItsCount()

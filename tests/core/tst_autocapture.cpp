@@ -39,14 +39,12 @@ public:
     }
     QString deviceName(long deviceId) override { return names.value(deviceId); }
     QString capturePath() override { return folder; }
-    int captureByWnd(int window, int format, const QString &path) override
+    void captureByWnd(int window, int format, const QString &path) override
     {
         captures.append({window, format, path});
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return -1;
-        f.write("BM");
-        return 1;
+        if (f.open(QIODevice::WriteOnly))
+            f.write("BM");
     }
 };
 

@@ -233,6 +233,10 @@ private slots:
         QueuedSpy config(g, &CGlobalLogic::capturePictureByDeviceConfig);
         QueuedSpy plate(g, &CGlobalLogic::capturePictureByPlateFunction);
         const QByteArray path = LocalText::toLocal8(QString::fromUtf8("/tmp/抓拍.jpg"));
+        // Two snapshots of pane 5 waiting: the first answered without a
+        // picture, the second with one.
+        for (int i = 0; i < 2; ++i)
+            g->requests()->send({CGatewayRequests::Snapshot, 1, 5}, [] { return 1; }, nullptr, {});
         deliverFromLibraryThread(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5);
         deliverData(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, 5, path);
         deliverData(Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, 1, 0, -1, path, 0, 0);

@@ -1,6 +1,6 @@
-// Answers to the live page's PTZ commands and talk starts that come after
-// their request ended, or after the operator moved on: each belongs to its
-// own request only, never to a newer one.
+// Answers to the live page's PTZ commands and talk starts and stops that
+// come after their request ended, or after the operator moved on: each
+// belongs to its own request only, never to a newer one.
 #include "simworld.h"
 #include "testregistry.h"
 
@@ -63,6 +63,20 @@ class tst_LiveRequestAnswers : public QObject
         if (!QTest::qWaitForWindowExposed(m_page.get()))
             return nullptr;
         return m_page.get();
+    }
+
+    // The page with the operator talking to the dome, its start taken and
+    // nothing told; null otherwise.
+    CRealPlayWidget *talkingToTheDome()
+    {
+        CRealPlayWidget *p = page();
+        if (!p)
+            return nullptr;
+        emit p->deviceTreeWidget()->talk(m_dome, 0);
+        CGlobalData *data = CGlobalData::Instance();
+        const bool talking = settled() && data->GetTalkingDeviceID() == int(m_dome)
+                             && data->GetDevice(m_dome)->bTalking && notices().isEmpty();
+        return talking ? p : nullptr;
     }
 
 private slots:
@@ -145,20 +159,32 @@ private slots:
     // connection, its mark goes and the operator is told.
     void aDropEndsTheTalkAndIsTold()
     {
-        CRealPlayWidget *p = page();
-        QVERIFY(p);
+        QVERIFY(talkingToTheDome());
         CGlobalData *data = CGlobalData::Instance();
-        emit p->deviceTreeWidget()->talk(m_dome, 0);
-        QVERIFY(settled());
-        QCOMPARE(data->GetTalkingDeviceID(), int(m_dome));
-        QVERIFY(data->GetDevice(m_dome)->bTalking);
-        QVERIFY(notices().isEmpty());
 
         QCOMPARE(KestrinSim_CutConnection(kDome, ZorvikTest::SimWorld::kPort), 1);
         QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{QStringLiteral("Open Talk Failed")}, kWaitMs);
         QCOMPARE(data->GetTalkingDeviceID(), -1);
         QCOMPARE(data->GetTalkingDeviceChn(), -1);
         QVERIFY(!data->GetDevice(m_dome)->bTalking);
+    }
+
+    // The dome answers a talk's end with 0 (the library's "failed"): the
+    // operator is told, and nobody is marked as talking all the same.
+    void aStopAnsweredWithZeroIsToldAndEndsTheMark()
+    {
+        CRealPlayWidget *p = talkingToTheDome();
+        QVERIFY(p);
+        CGlobalData *data = CGlobalData::Instance();
+        KestrinSim_RefuseAnswers("StopTalk", 0, 1);
+        const auto guard = qScopeGuard([] { KestrinSim_RefuseAnswers("StopTalk", 0, 0); });
+        emit p->deviceTreeWidget()->talk(m_dome, 0);
+        QCOMPARE(data->GetTalkingDeviceID(), -1);
+        QVERIFY(!data->GetDevice(m_dome)->bTalking);
+        QTRY_COMPARE_WITH_TIMEOUT(notices(), QStringList{CGlobalLogic::parseError(0)}, kWaitMs);
+        QVERIFY(settled());
+        QCOMPARE(notices(), QStringList{CGlobalLogic::parseError(0)});
+        QCOMPARE(data->GetTalkingDeviceID(), -1);
     }
 
     // The device panel's reboot and manual alarm output refused at once

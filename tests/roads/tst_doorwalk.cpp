@@ -29,6 +29,8 @@
 #include "devconfig/alarm/calarmoutputconfig.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
+#include "devconfig/analysis/cregulationdomecamera.h"
+#include "devconfig/analysis/cvideoanalyseconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -75,6 +77,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -129,15 +132,6 @@ const LeftOut kLeftOut[] = {
      "a pane's stream: its answer shows in the pane (the picture, or the pane's connect state), without a "
      "notice by design; still sent around the wait (an answer that never comes leaves the pane waiting with "
      "no limit): moves to the door next"},
-    {"CaptureByWnd",
-     "the live and playback panes' snapshot: still sent around the wait (a refusal at once is not looked at, "
-     "an answer that never comes tells nothing): moves to the door next"},
-    {"SendPTZCtrl",
-     "the PTZ orders of alarm links and of the configuration window's rule pictures, sent without waiting "
-     "and their result not looked at (still around the wait): moves to the door next"},
-    {"StopTalk",
-     "a talk's end: the program marks nobody talking at once, whatever the device answers; nothing waits for "
-     "it or tells it (still around the wait): moves to the door next"},
     {"GetDeviceEncodeConfigBitRateValue",
      "the encoding page's bit-rate list, asked as the operator changes a stream's format; still sent around "
      "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
@@ -268,11 +262,16 @@ QRegularExpression &otherRequests()
 QStringList told()
 {
     QStringList out;
+    const auto other = [](const QString &n) {
+        return !otherRequests().pattern().isEmpty() && otherRequests().match(n).hasMatch();
+    };
     for (const QString &n : TestSeam::recordedNotices())
-        if (!n.startsWith(QLatin1String("question: "))
-            && (otherRequests().pattern().isEmpty() || !otherRequests().match(n).hasMatch()))
+        if (!n.startsWith(QLatin1String("question: ")) && !other(n))
             out << n;
-    return out + seenDialogs();
+    for (const QString &d : std::as_const(seenDialogs()))
+        if (!other(d))
+            out << d;
+    return out;
 }
 
 // Closes every dialog a press opens, noting its title as what it told.
@@ -446,6 +445,96 @@ class tst_DoorWalk : public QObject
             return menuPress(device, QStringLiteral("Talk"))()
                    && CGlobalData::Instance()->GetTalkingDeviceID() == -1;
         };
+        return true;
+    }
+
+    // The talk entry pressed twice: a talk started, then, once the device
+    // took the start, ended.  Nobody is marked as talking after it,
+    // whatever the device answers the stop.
+    bool talkStopRoad(Road *road)
+    {
+        const long device = openLive("10.0.4.40");
+        if (device <= 0)
+            return false;
+        road->press = [this, device] {
+            const auto talking = [] { return CGlobalData::Instance()->GetTalkingDeviceID(); };
+            if (!menuPress(device, QStringLiteral("Talk"))() || KestrinSim_WaitIdle(kWaitMs) != 1)
+                return false;
+            QCoreApplication::processEvents();
+            return talking() == int(device) && menuPress(device, QStringLiteral("Talk"))() && talking() == -1;
+        };
+        road->back = [](bool) { return CGlobalData::Instance()->GetTalkingDeviceID() == -1; };
+        return true;
+    }
+
+    // The first pane's snapshot button: the picture the device takes opens
+    // the snapshot dialog.
+    bool snapshotRoad(Road *road)
+    {
+        if (openLive("10.0.4.40") <= 0 || !CFuncWidgetManager::Instance())
+            return false;
+        CMonitorWidget *pane = nullptr;
+        for (CMonitorWidget *w : m_live->displayWidget()->findChildren<CMonitorWidget *>())
+            if (w->GetWinIndex() == 0)
+                pane = w;
+        auto *snap = pane ? pane->findChild<QToolButton *>(QStringLiteral("Snapshot_Btn")) : nullptr;
+        if (!snap || !QTest::qWaitFor([snap] { return snap->isVisible() && Kestrin_Client_IsWindowPlaying(0); },
+                                      kWaitMs))
+            return false;
+        road->press = [snap] {
+            QTest::mouseClick(snap, Qt::LeftButton);
+            return true;
+        };
+        road->success = QStringLiteral("capture: [Capture Infomation]");
+        // No picture, whatever the reason, is told alike.
+        road->apart = false;
+        road->back = [snap](bool) { return snap->isEnabled(); };
+        return true;
+    }
+
+    // The configuration window's "Video Analysis" of a recorder's channel
+    // tracking with a dome camera: the dome rule's "Regional Block" turns
+    // the dome to its watch preset, then has its picture taken for the
+    // mask dialog.
+    bool ptzOrderRoad(Road *road)
+    {
+        const long recorder = ZorvikTest::Maintenance::addSimDevice(
+            QStringLiteral("[device]\nname = Dome NVR\naddress = 10.0.4.48\ntype = NVS\ndigital = 4\n"
+                           "capabilities = ptz\ncapabilityBytes = 29, 183\n"),
+            QStringLiteral("10.0.4.48"));
+        constexpr int kAnalysis = 76;
+        tagKestrin_VideoAnalyseConfig record{};
+        if (recorder <= 0
+            || KestrinSim_ReadConfigRecord(recorder, 1, kAnalysis, reinterpret_cast<char *>(&record), sizeof record)
+                   != 1)
+            return false;
+        record.stAnalyseConfig.bEnable = true;
+        record.stAnalyseConfig.moduleType = Kestrin_MODULE_TYPE_BCT;
+        if (KestrinSim_SeedConfigRecord(recorder, 1, kAnalysis, reinterpret_cast<const char *>(&record),
+                                        sizeof record)
+            != 1)
+            return false;
+        auto *page = qobject_cast<CVideoAnalyseConfig *>(
+            openWindowPage(recorder, 1, CapabilityRules::Func_VideoAnalyse));
+        if (!page || !QTest::qWaitFor([page] { return page->canSave(); }, kWaitMs))
+            return false;
+        // The dome rule's dialog as its "Setting" fills it, left open.
+        CRegulationDomeCamera *dome = page->domeCameraDialog();
+        QTimer::singleShot(0, dome, [dome] { dome->reject(); });
+        QTest::mouseClick(page->form()->toolButtonRegulationSetting, Qt::LeftButton);
+        dome->setModal(false);
+        dome->show();
+        auto *block = dome->findChild<QPushButton *>(QStringLiteral("pushButton"));
+        if (!block || !QTest::qWaitFor([block] { return block->isVisible(); }, kWaitMs))
+            return false;
+        m_closer = std::make_unique<DialogCloser>();
+        road->press = [block] {
+            QTest::mouseClick(block, Qt::LeftButton);
+            return true;
+        };
+        // The mask dialog and the picture for it are the capture's, not the
+        // order's.
+        otherRequests().setPattern(QStringLiteral("^(dialog: CDomeCameraPresetPoint|Capture Failed!)$"));
         return true;
     }
 
@@ -1260,6 +1349,10 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"RebootDevice", "live page, device panel menu \"Reboot Device\", answered Yes", &tst_DoorWalk::rebootRoad},
     {"SycDeviceTime", "live page, device panel menu \"Sync The System Time\"", &tst_DoorWalk::clockRoad},
     {"StartTalk", "live page, device panel menu \"Talk\"", &tst_DoorWalk::talkRoad},
+    {"StopTalk", "live page, device panel menu \"Talk\" pressed twice", &tst_DoorWalk::talkStopRoad},
+    {"CaptureByWnd", "live page, the first pane's snapshot button", &tst_DoorWalk::snapshotRoad},
+    {"SendPTZCtrl", "configuration window, \"Video Analysis\" of a dome rule, \"Regional Block\"",
+     &tst_DoorWalk::ptzOrderRoad},
     {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
     {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
     {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
