@@ -48,23 +48,68 @@ bool channelAvailable(long deviceId, int channel)
 // ===========================================================================
 // Streams
 // ===========================================================================
-int CGlobalLogic::startRealPlay(long deviceId, int channel, int window, int stream)
+quint64 CGlobalLogic::startRealPlay(long deviceId, int channel, int window, int stream, QObject *context,
+                                    CGatewayRequests::Told told)
 {
     CGlobalData *data = CGlobalData::Instance();
     data->RemoveRealPlayingDevice(window);
     data->InsertRealPlayingDevice(deviceId, channel, window, stream, false, false);
-    return Kestrin_Client_StartPreview(deviceId, window, channel, stream, false);
+    return sendPreview(deviceId, channel, window, stream, false, context, std::move(told));
+}
+
+// A pane's stream, answered by its device and channel.  The pane waits for
+// its start alone: a newer start or a stop of the pane ends it untold.  A
+// start not taken closes the pane (its picture and title go, as for any
+// closed stream); one not answered is closed as a stream its device lost,
+// so that the reconnect opens it again.  Nothing is told: the pane shows it.
+quint64 CGlobalLogic::sendPreview(long deviceId, int channel, int window, int stream, bool batch, QObject *context,
+                                  CGatewayRequests::Told told)
+{
+    endPaneStart(window);
+    auto number = std::make_shared<quint64>(0);
+    const CGatewayRequests::Key key{CGatewayRequests::Preview, deviceId, channel};
+    *number = m_requests->send(
+        key, [=] { return Kestrin_Client_StartPreview(deviceId, window, channel, stream, batch); }, nullptr,
+        [=, this, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
+            // 0: refused at once, during the send.
+            REAL_PLAY_INFO held;
+            const bool own = (*number == 0 || m_paneStarts.value(window) == *number)
+                             && CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(window, held)
+                             && held.lDeviceID == deviceId && held.nChannel == channel;
+            if (*number != 0 && m_paneStarts.value(window) == *number)
+                m_paneStarts.remove(window);
+            if (own && end.fate == CRequestEnd::NotAnswered)
+                onCloseVideoByDeviceDisConnect(deviceId, channel, window, stream);
+            else if (own && !end.taken())
+                stopRealPlayByWnd(window, 0);
+            if (told)
+                told(end);
+        });
+    if (*number != 0)
+        m_paneStarts.insert(window, *number);
+    return *number;
+}
+
+void CGlobalLogic::endPaneStart(int window)
+{
+    if (const quint64 number = m_paneStarts.take(window))
+        m_requests->end(number);
 }
 
 int CGlobalLogic::stopRealPlayByWnd(int window, int source)
 {
+    endPaneStart(window);
     CGlobalData::Instance()->RemoveRealPlayingDevice(window);
     return Kestrin_Client_StopPreviewByWnd(window, source);
 }
 
 int CGlobalLogic::stopRealPlay(long deviceId, int channel)
 {
-    CGlobalData::Instance()->RemoveRealPlayingDevice(deviceId, channel);
+    CGlobalData *data = CGlobalData::Instance();
+    REAL_PLAY_INFO playing;
+    if (data->GetRealPlayingDeviceInfo(deviceId, channel, playing))
+        endPaneStart(playing.nWndNo);
+    data->RemoveRealPlayingDevice(deviceId, channel);
     return Kestrin_Client_StopPreview(deviceId, channel);
 }
 
@@ -91,7 +136,7 @@ int CGlobalLogic::playDevice(long deviceId, int firstWindow, int windowBase, int
         const int window = firstWindow + opened;
         data->RemoveRealPlayingDevice(window);
         data->InsertRealPlayingDevice(deviceId, k, window, stream, false, false);
-        Kestrin_Client_StartPreview(deviceId, window, k, stream, true);
+        sendPreview(deviceId, k, window, stream, true, nullptr, {});
         if (++opened >= maxCount)
             break;
         // Opening many channels at once must not freeze the window.
@@ -107,10 +152,8 @@ int CGlobalLogic::stopDevice(long deviceId)
     if (read <= 0)
         return read;
     CGlobalData *data = CGlobalData::Instance();
-    for (int i = 0; i < channelCount(info); ++i) {
-        data->RemoveRealPlayingDevice(deviceId, i);
-        Kestrin_Client_StopPreview(deviceId, i);
-    }
+    for (int i = 0; i < channelCount(info); ++i)
+        stopRealPlay(deviceId, i);
     return read;
 }
 

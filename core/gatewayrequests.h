@@ -1,6 +1,6 @@
 // The gateway's one door for requests whose answer comes later (reboots,
 // clock syncs, log queries and exports, record searches, downloads,
-// upgrades, manual alarm outputs).  The gateway sends each of them through
+// upgrades, manual alarm outputs, a pane's stream).  The gateway sends each of them through
 // here, and its caller is handed exactly one end, on the GUI thread:
 //
 //   taken               the device answered with success (above 0, or -100)
@@ -67,6 +67,8 @@ public:
         BatchUpgrade,
         AlarmOut,
         LogStorage,
+        Preview,
+        Playback,
     };
     struct Key {
         int kind = 0;

@@ -359,7 +359,9 @@ private slots:
         QCOMPARE(fits.size(), 107);
         TestSeam::queueFileChoices({fits});
         m_page->onOpenFile();
-        QVERIFY(World::notice().isEmpty());
+        // Handed to the library, which cannot open a file that is not there:
+        // its refusal is told.
+        QCOMPARE(World::notice(), QString("Invalid Param"));
     }
 
     void panelTypeSwitching()
