@@ -123,10 +123,6 @@ const LeftOut kLeftOut[] = {
     {"GetOemDeviceStatusInfo",
      "asked by the device models on their own and by the device manager's row refresh; still sent around the "
      "wait (its result not looked at, no limit, the cloud column keeps what it showed): moves to the door next"},
-    {"StartPreview",
-     "a pane's stream: its answer shows in the pane (the picture, or the pane's connect state), without a "
-     "notice by design; still sent around the wait (an answer that never comes leaves the pane waiting with "
-     "no limit): moves to the door next"},
     {"CaptureByWnd",
      "the live and playback panes' snapshot: still sent around the wait (a refusal at once is not looked at, "
      "an answer that never comes tells nothing): moves to the door next"},
@@ -343,6 +339,10 @@ class tst_DoorWalk : public QObject
         // Whether the road tells a device's refusal apart from no answer
         // (some tell every failure alike).
         bool apart = true;
+        // Where the end shows in a pane, not in a notice: what the pane
+        // shows once the request ended, empty while it waits; read in
+        // place of the notices and dialogs.
+        std::function<QStringList()> shows;
         // The shared limit on this road, and how long a request may wait
         // unanswered on it (a few limits for requests answered in parts).
         int limitMs = tst_doorwalk_cpp::limitMs();
@@ -468,6 +468,68 @@ class tst_DoorWalk : public QObject
         };
         road->success = QStringLiteral("Add Point Success");
         road->back = [add](bool) { return add->isEnabled(); };
+        return true;
+    }
+
+    // The live page with the camera in its device tree and no pane
+    // playing; a double click on the camera opens it in the active pane (a
+    // second one closes its stream).  The pane shows the end: the picture
+    // with its title, or closed as a refused stream is.
+    bool previewRoad(Road *road)
+    {
+        const long device = ZorvikTest::SimWorld::addDevice(0, "10.0.4.40");
+        if (device <= 0)
+            return false;
+        m_live = std::make_unique<CRealPlayWidget>(nullptr, 0);
+        m_live->resize(1280, 800);
+        m_live->show();
+        if (!QTest::qWaitForWindowExposed(m_live.get()))
+            return false;
+        CRealPlayWidget *page = m_live.get();
+        CDeviceTree *tree = page->deviceTreeWidget()->deviceTree();
+        const auto doubleClick = [tree, device] {
+            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+            if (!item)
+                return false;
+            tree->onDoubleClicked(item->index());
+            return true;
+        };
+        auto pane = std::make_shared<int>(-1);
+        road->press = [page, pane, doubleClick] {
+            *pane = page->GetActiveWndNo();
+            return doubleClick();
+        };
+        const CGatewayRequests::Key key{CGatewayRequests::Preview, device, 0};
+        road->shows = [page, pane, key]() -> QStringList {
+            if (*pane < 0 || CGlobalLogic::Instance()->requests()->waiting(key))
+                return {};
+            return {page->displayWidget()->GetVideoParam(*pane) != 0 ? QStringLiteral("pane: playing")
+                                                                      : QStringLiteral("pane: closed")};
+        };
+        road->success = QStringLiteral("pane: playing");
+        // Every failure shows alike: the pane closed.
+        road->apart = false;
+        // A pane not taken is free again: not marked playing, and it takes
+        // the next stream.
+        road->back = [page, pane](bool taken) {
+            REAL_PLAY_INFO info;
+            const bool marked = CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(*pane, info);
+            return taken ? page->displayWidget()->GetVideoParam(*pane) != 0 && marked
+                         : page->displayWidget()->GetVideoParam(*pane) == 0 && !marked;
+        };
+        // The stream taken is closed with a second double click.
+        road->settle = [page, pane, doubleClick, device] {
+            return QTest::qWaitFor(
+                       [device] {
+                           QStandardItem *item =
+                               CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+                           return item && item->data(MyDataRolePlayStatus).toInt() != 0;
+                       },
+                       kWaitMs)
+                   && doubleClick()
+                   && QTest::qWaitFor([page, pane] { return page->displayWidget()->GetVideoParam(*pane) == 0; },
+                                      kWaitMs);
+        };
         return true;
     }
 
@@ -961,6 +1023,10 @@ class tst_DoorWalk : public QObject
             KestrinSim_SetAnswerDelay(tag.constData(), ms);
     }
 
+    // What the operator was told of the road's request: its pane, or the
+    // notices and dialogs.
+    static QStringList toldBy(const Road &road) { return road.shows ? road.shows() : told(); }
+
     // One press with its end armed, and what the operator sees of it: the
     // failure to report, empty when they saw what they should.
     static QString pressOnce(const Road &road, bool taken, const QString &what)
@@ -979,13 +1045,13 @@ class tst_DoorWalk : public QObject
             if (!road.success.isEmpty()
                 && !QTest::qWaitFor([&road] { return toldSuccess(road); }, road.toldWithinMs()))
                 return what + QStringLiteral(": not told \"%1\" (told: %2)")
-                                  .arg(road.success, told().join(QStringLiteral(" | ")));
-        } else if (!QTest::qWaitFor([] { return !told().isEmpty(); }, road.toldWithinMs())) {
+                                  .arg(road.success, toldBy(road).join(QStringLiteral(" | ")));
+        } else if (!QTest::qWaitFor([&road] { return !toldBy(road).isEmpty(); }, road.toldWithinMs())) {
             return what + QStringLiteral(": nothing told within %1 ms").arg(road.toldWithinMs());
         }
         if (!QTest::qWaitFor([&road, taken] { return road.back(taken); }, road.toldWithinMs()))
             return what + QStringLiteral(": the controls did not come back (told: %1)")
-                              .arg(told().join(QStringLiteral(" | ")));
+                              .arg(toldBy(road).join(QStringLiteral(" | ")));
         return {};
     }
 
@@ -1035,7 +1101,9 @@ class tst_DoorWalk : public QObject
     {
         KestrinSim_WaitIdle(kWaitMs);
         QTest::qWait(50);
-        const QStringList all = told();
+        const QStringList all = toldBy(road);
+        if (road.shows && !told().isEmpty())
+            return what + QStringLiteral(": a notice besides the pane: %1").arg(told().join(QStringLiteral(" | ")));
         if (taken) {
             if (all.size() != (road.success.isEmpty() ? 0 : 1) || (!road.success.isEmpty() && !toldSuccess(road)))
                 return what + QStringLiteral(": told %1").arg(all.join(QStringLiteral(" | ")));
@@ -1070,7 +1138,7 @@ class tst_DoorWalk : public QObject
                 fault = toldApart(road, *notAnswered, what);
         }
         if (fate == Kept)
-            *notAnswered = told();
+            *notAnswered = toldBy(road);
         if (!fault.isEmpty())
             faults << fault;
         disarm(entry, road);
@@ -1083,14 +1151,14 @@ class tst_DoorWalk : public QObject
 
     static QString toldApart(const Road &road, const QStringList &notAnswered, const QString &what)
     {
-        if (road.apart && !notAnswered.isEmpty() && told() == notAnswered)
+        if (road.apart && !notAnswered.isEmpty() && toldBy(road) == notAnswered)
             return what + QStringLiteral(": told as not answered: %1").arg(notAnswered.join(QStringLiteral(" | ")));
         return {};
     }
 
     static bool toldSuccess(const Road &road)
     {
-        const QStringList all = told();
+        const QStringList all = toldBy(road);
         return std::any_of(all.cbegin(), all.cend(), [&road](const QString &n) { return n.contains(road.success); });
     }
 
@@ -1230,6 +1298,7 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"RebootDevice", "live page, device panel menu \"Reboot Device\", answered Yes", &tst_DoorWalk::rebootRoad},
     {"SycDeviceTime", "live page, device panel menu \"Sync The System Time\"", &tst_DoorWalk::clockRoad},
     {"StartTalk", "live page, device panel menu \"Talk\"", &tst_DoorWalk::talkRoad},
+    {"StartPreview", "live page, the camera double-clicked in the device tree", &tst_DoorWalk::previewRoad},
     {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
     {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
     {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
