@@ -57,6 +57,7 @@
 #include "playback/playbackprompts.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/cmyipaddredit.h"
+#include "shell/cloadingtableview.h"
 #include "shell/cstylemanager.h"
 #include "ui_clprentryexitsetwidget.h"
 #include "ui_cnetwificonfig.h"
@@ -137,10 +138,8 @@ const LeftOut kLeftOut[] = {
      "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
     {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
                                                         "changed"},
-    {"PlaybackByFile",
-     "the playback panes' start: still sent around the wait (a stream whose answer never comes is not told, "
-     "no limit): moves to the door next"},
-    {"PlaybackByTime", "as PlaybackByFile, for a time range"},
+    {"PlaybackByTime", "the face search's play of a time range: through the same door as PlaybackByFile "
+                       "(the playback pane's start), not pressed yet"},
     {"ChangedRecordFormatFromH264ToAVI",
      "the conversion of a finished download (or a backup) to AVI: still sent around the wait (its result "
      "not looked at, a conversion that never ends is not told): moves to the door next"},
@@ -835,7 +834,7 @@ class tst_DoorWalk : public QObject
 
     // The playback page: the recorder's first channel ticked in its device
     // panel, searched for a day with two records.
-    enum class PlaybackStep { Search, FileDownload, RangeDownload };
+    enum class PlaybackStep { Search, FileDownload, RangeDownload, Play };
     bool playbackRoad(Road *road, PlaybackStep step)
     {
         const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
@@ -885,6 +884,38 @@ class tst_DoorWalk : public QObject
             road->calls = 2;
             road->answers = {{"QueryDeviceRecord", 3}};
             road->back = [search, rows](bool taken) { return search->isEnabled() && rows() == (taken ? 2 : 0); };
+            return true;
+        }
+        if (step == PlaybackStep::Play) {
+            QTest::mouseClick(search, Qt::LeftButton);
+            if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
+                return false;
+            CDisplayWidget *display = page->displayWidget();
+            auto pane = std::make_shared<int>(-1);
+            road->press = [page, list, pane] {
+                // The row double-clicked plays in the active pane.
+                *pane = page->GetActiveWndNo();
+                QTableView *table = list->table();
+                const QModelIndex first = table->model()->index(0, CPlaybackRecordList::Column_Device);
+                table->scrollTo(first);
+                const QPoint at = table->visualRect(first).center();
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+                return true;
+            };
+            // The pane plays the record, or is free again and the library
+            // plays nothing in it.
+            road->back = [display, recorder, pane](bool taken) {
+                int type = 0;
+                const bool libraryPlays =
+                    CGlobalLogic::Instance()->getPlaybackStaus(*pane, &type) == PlayState_Playing;
+                return display->IsChannelPlaying(recorder, 0) == taken && libraryPlays == taken;
+            };
+            // The pane's stop.
+            road->settle = [page, display, recorder, pane] {
+                page->onStopPlayBackVideo(*pane);
+                return QTest::qWaitFor([&] { return !display->IsChannelPlaying(recorder, 0); }, kWaitMs);
+            };
             return true;
         }
         // Each press on a row found anew: a row downloaded already offers
@@ -940,6 +971,7 @@ class tst_DoorWalk : public QObject
     bool recordSearchRoad(Road *road) { return playbackRoad(road, PlaybackStep::Search); }
     bool fileDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::FileDownload); }
     bool rangeDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::RangeDownload); }
+    bool playFileRoad(Road *road) { return playbackRoad(road, PlaybackStep::Play); }
 
     // The configuration window's maintenance page: a firmware file chosen
     // with "Browse", then the local "Upgrade".
@@ -1318,6 +1350,7 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
      &tst_DoorWalk::fileDownloadRoad},
     {"DownloadByTime", "playback page, the record list's download by time of a found record, half an hour",
      &tst_DoorWalk::rangeDownloadRoad},
+    {"PlaybackByFile", "playback page, a found record double-clicked in the record list", &tst_DoorWalk::playFileRoad},
     {"StartDeviceUpgrade", "configuration window, \"More\" (maintenance), a firmware file, \"Upgrade\"",
      &tst_DoorWalk::upgradeRoad},
     {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
