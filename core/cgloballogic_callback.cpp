@@ -260,7 +260,9 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         QMetaObject::invokeMethod(
             this,
             [this, p1, p2, window = p3] {
-                m_requests->part(playbackKey(window), [&] { emit openPlaybackRsp(window, packWindowAnswer(p1, p2)); });
+                // Held (and run later) while a late answer may be owed.
+                m_requests->part(playbackKey(window),
+                                 [this, p1, p2, window] { emit openPlaybackRsp(window, packWindowAnswer(p1, p2)); });
             },
             Qt::QueuedConnection);
         break;
@@ -316,7 +318,9 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
             QMetaObject::invokeMethod(
                 this,
                 [this, p1, p2, window, result, stopped] {
-                    const auto report = [&] { emit playbackStoped(stopped, p1, p2, window); };
+                    const auto report = [this, p1, p2, window, stopped] {
+                        emit playbackStoped(stopped, p1, p2, window);
+                    };
                     if (m_requests->waiting(playbackKey(window))) {
                         m_requests->answer(playbackKey(window), result, report);
                     } else if (!m_requests->answer(playbackKey(window), result) && stopped) {
