@@ -51,8 +51,10 @@
 #include "lpr/clprentryexitsetwidget.h"
 #include "playback/cdownloadbytimedialog.h"
 #include "playback/cplaybacklistbutton.h"
+#include "playback/cplaybackrecordface.h"
 #include "playback/cplaybackrecordlist.h"
 #include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybacktoolbtnpanel.h"
 #include "playback/cplaybackwidget.h"
 #include "playback/playbackprompts.h"
 #include "shell/cbuttonpanel.h"
@@ -138,8 +140,6 @@ const LeftOut kLeftOut[] = {
      "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
     {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
                                                         "changed"},
-    {"PlaybackByTime", "the face search's play of a time range: through the same door as PlaybackByFile "
-                       "(the playback pane's start), not pressed yet"},
     {"ChangedRecordFormatFromH264ToAVI",
      "the conversion of a finished download (or a backup) to AVI: still sent around the wait (its result "
      "not looked at, a conversion that never ends is not told): moves to the door next"},
@@ -834,7 +834,7 @@ class tst_DoorWalk : public QObject
 
     // The playback page: the recorder's first channel ticked in its device
     // panel, searched for a day with two records.
-    enum class PlaybackStep { Search, FileDownload, RangeDownload, Play };
+    enum class PlaybackStep { Search, FileDownload, RangeDownload, Play, PlayRange };
     bool playbackRoad(Road *road, PlaybackStep step)
     {
         const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
@@ -886,23 +886,49 @@ class tst_DoorWalk : public QObject
             road->back = [search, rows](bool taken) { return search->isEnabled() && rows() == (taken ? 2 : 0); };
             return true;
         }
-        if (step == PlaybackStep::Play) {
-            QTest::mouseClick(search, Qt::LeftButton);
-            if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
-                return false;
+        if (step == PlaybackStep::Play || step == PlaybackStep::PlayRange) {
             CDisplayWidget *display = page->displayWidget();
             auto pane = std::make_shared<int>(-1);
-            road->press = [page, list, pane] {
-                // The row double-clicked plays in the active pane.
-                *pane = page->GetActiveWndNo();
-                QTableView *table = list->table();
-                const QModelIndex first = table->model()->index(0, CPlaybackRecordList::Column_Device);
-                table->scrollTo(first);
-                const QPoint at = table->visualRect(first).center();
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
-                return true;
-            };
+            if (step == PlaybackStep::Play) {
+                QTest::mouseClick(search, Qt::LeftButton);
+                if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
+                    return false;
+                road->press = [page, list, pane] {
+                    // The row double-clicked plays in the active pane.
+                    *pane = page->GetActiveWndNo();
+                    QTableView *table = list->table();
+                    const QModelIndex first = table->model()->index(0, CPlaybackRecordList::Column_Device);
+                    table->scrollTo(first);
+                    const QPoint at = table->visualRect(first).center();
+                    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+                    return true;
+                };
+            } else {
+                // The channel's face pictures, searched in the face panel;
+                // a picture double-clicked plays from its time to the
+                // searched end.
+                for (tagKestrin_RecordInfo &r : records) {
+                    r.nType = CPlaybackSearchDevice::kFaceCode;
+                    r.stEndTime = r.stBeginTime;
+                    std::strcpy(r.sFileName, "/disk1/face.jpg");
+                }
+                CPlaybackRecordFace *faces = page->faceView();
+                if (KestrinSim_SetDeviceRecords(recorder, 0, records, 2) <= 0)
+                    return false;
+                // No control offers the face panel (the record panel's
+                // choice holds the file list and the time axis): the tool
+                // bar's own signal switches to it.
+                emit page->toolBar()->emitChangeRecordPanelType(2);
+                QTest::mouseClick(search, Qt::LeftButton);
+                if (!QTest::qWaitFor([faces] { return faces->shownButtons().size() == 2; }, kWaitMs))
+                    return false;
+                road->press = [page, faces, pane] {
+                    *pane = page->GetActiveWndNo();
+                    QTest::mouseDClick(faces->shownButtons().at(0), Qt::LeftButton);
+                    return true;
+                };
+            }
             // The pane plays the record, or is free again and the library
             // plays nothing in it.
             road->back = [display, recorder, pane](bool taken) {
@@ -972,6 +998,7 @@ class tst_DoorWalk : public QObject
     bool fileDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::FileDownload); }
     bool rangeDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::RangeDownload); }
     bool playFileRoad(Road *road) { return playbackRoad(road, PlaybackStep::Play); }
+    bool playRangeRoad(Road *road) { return playbackRoad(road, PlaybackStep::PlayRange); }
 
     // The configuration window's maintenance page: a firmware file chosen
     // with "Browse", then the local "Upgrade".
@@ -1351,6 +1378,8 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"DownloadByTime", "playback page, the record list's download by time of a found record, half an hour",
      &tst_DoorWalk::rangeDownloadRoad},
     {"PlaybackByFile", "playback page, a found record double-clicked in the record list", &tst_DoorWalk::playFileRoad},
+    {"PlaybackByTime", "playback page, face panel (no control offers it), a face picture found double-clicked",
+     &tst_DoorWalk::playRangeRoad},
     {"StartDeviceUpgrade", "configuration window, \"More\" (maintenance), a firmware file, \"Upgrade\"",
      &tst_DoorWalk::upgradeRoad},
     {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
