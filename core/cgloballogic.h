@@ -583,10 +583,11 @@ private:
     bool m_autoModDeviceIP = false;
     CGatewayRequests *m_requests = nullptr;
     // The start each pane (a library window, live or playback) waits for:
-    // window -> request number.  A newer start or a stop of the pane ends
-    // it untold.
+    // window -> request number.
     QHash<int, quint64> m_paneStarts;
     void endPaneStart(int window);
+    quint64 sendPaneStart(int window, const CGatewayRequests::Key &key, const std::function<int()> &call,
+                          CGatewayRequests::Told ended, CGatewayRequests::Told told);
     quint64 sendPreview(long deviceId, int channel, int window, int stream, bool batch, QObject *context,
                         CGatewayRequests::Told told);
     quint64 sendPlayback(int window, const std::function<int()> &call, QObject *context, CGatewayRequests::Told told);

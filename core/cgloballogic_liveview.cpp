@@ -57,34 +57,47 @@ quint64 CGlobalLogic::startRealPlay(long deviceId, int channel, int window, int 
     return sendPreview(deviceId, channel, window, stream, false, context, std::move(told));
 }
 
-// A pane's stream, answered by its device and channel.  The pane waits for
-// its start alone: a newer start or a stop of the pane ends it untold.  A
-// start not taken closes the pane (its picture and title go, as for any
-// closed stream); one not answered is closed as a stream its device lost,
-// so that the reconnect opens it again.  Nothing is told: the pane shows it.
+// A pane's stream, answered by its device and channel.  A start not taken
+// leaves the pane not marked playing; one refused in its answer closes the
+// pane (its picture and title go, as for any closed stream); one not
+// answered is closed as a stream its device lost, so that the reconnect
+// opens it again.  Nothing is told: the pane shows it.
 quint64 CGlobalLogic::sendPreview(long deviceId, int channel, int window, int stream, bool batch, QObject *context,
                                   CGatewayRequests::Told told)
 {
-    endPaneStart(window);
-    auto number = std::make_shared<quint64>(0);
-    const CGatewayRequests::Key key{CGatewayRequests::Preview, deviceId, channel};
-    *number = m_requests->send(
-        key, [=] { return Kestrin_Client_StartPreview(deviceId, window, channel, stream, batch); }, nullptr,
-        [=, this, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
-            // 0: refused at once, during the send.
+    return sendPaneStart(
+        window, {CGatewayRequests::Preview, deviceId, channel},
+        [=] { return Kestrin_Client_StartPreview(deviceId, window, channel, stream, batch); },
+        [=, this](const CRequestEnd &end) {
             REAL_PLAY_INFO held;
-            const bool own = (*number == 0 || m_paneStarts.value(window) == *number)
-                             && CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(window, held)
-                             && held.lDeviceID == deviceId && held.nChannel == channel;
-            if (*number != 0 && m_paneStarts.value(window) == *number)
-                m_paneStarts.remove(window);
-            if (own && end.fate == CRequestEnd::NotAnswered)
+            if (end.taken() || !CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(window, held)
+                || held.lDeviceID != deviceId || held.nChannel != channel)
+                return;
+            if (end.fate == CRequestEnd::NotAnswered)
                 onCloseVideoByDeviceDisConnect(deviceId, channel, window, stream);
-            else if (own && !end.taken())
+            else if (end.fate == CRequestEnd::RefusedAtOnce)
+                CGlobalData::Instance()->RemoveRealPlayingDevice(window); // the library started nothing
+            else
                 stopRealPlayByWnd(window, 0);
-            if (told)
-                told(end);
-        });
+        },
+        CGatewayRequests::whileAlive(context, std::move(told)));
+}
+
+// A pane (a library window, live or playback) waits for its own start
+// alone: a newer start or a stop of the pane ends the one it waited for,
+// untold.  `ended` is the gateway's own part of an end, before `told`.
+quint64 CGlobalLogic::sendPaneStart(int window, const CGatewayRequests::Key &key, const std::function<int()> &call,
+                                    CGatewayRequests::Told ended, CGatewayRequests::Told told)
+{
+    endPaneStart(window);
+    auto number = std::make_shared<quint64>(0); // 0 while sending: refused at once
+    *number = m_requests->send(key, call, nullptr, [=, this](const CRequestEnd &end) {
+        if (*number != 0 && m_paneStarts.value(window) == *number)
+            m_paneStarts.remove(window);
+        ended(end);
+        if (told)
+            told(end);
+    });
     if (*number != 0)
         m_paneStarts.insert(window, *number);
     return *number;

@@ -214,28 +214,20 @@ CGatewayRequests::Key CGlobalLogic::playbackKey(int window)
 }
 
 // A playback's start, answered by its pane's play report (the pane playing,
-// or the start refused).  The pane waits for its own start alone.
+// or the start refused).
 quint64 CGlobalLogic::sendPlayback(int window, const std::function<int()> &call, QObject *context,
                                    CGatewayRequests::Told told)
 {
-    endPaneStart(window);
-    auto number = std::make_shared<quint64>(0);
-    *number = m_requests->send(
-        playbackKey(window), call, nullptr,
-        [=, this, told = CGatewayRequests::whileAlive(context, std::move(told))](const CRequestEnd &end) {
-            if (*number != 0 && m_paneStarts.value(window) == *number)
-                m_paneStarts.remove(window);
+    return sendPaneStart(
+        window, playbackKey(window), call,
+        [this, window](const CRequestEnd &end) {
             // Not answered: the library may be playing it unseen.
             if (end.fate == CRequestEnd::NotAnswered)
                 stopPlaybackByWnd(window);
             if (!end.taken())
                 emit playbackFailed(window, end.result);
-            if (told)
-                told(end);
-        });
-    if (*number != 0)
-        m_paneStarts.insert(window, *number);
-    return *number;
+        },
+        CGatewayRequests::whileAlive(context, std::move(told)));
 }
 
 int CGlobalLogic::stopPlaybackByWnd(int nWndNo)
