@@ -136,9 +136,9 @@ public:
 
     // --- live view, sound, talk and local recording ------------------------------
     // A pane's stream through the door: the request's number while it
-    // waits, 0 when refused at once.  A start not taken closes the pane (a
-    // start not answered is left to the reconnect, as a stream its device
-    // lost); `told` hears its end.
+    // waits, 0 when refused at once.  A start not taken leaves its pane not
+    // marked playing (and closed); one not answered is left to the
+    // reconnect, as a stream its device lost.  `told` hears its end.
     quint64 startRealPlay(long deviceId, int channel, int window, int stream, QObject *context = nullptr,
                           CGatewayRequests::Told told = {});
     // source 0: the operator closed it; 1: its device went away
