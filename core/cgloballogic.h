@@ -135,7 +135,12 @@ public:
     static constexpr int kGroupRecords = 128;
 
     // --- live view, sound, talk and local recording ------------------------------
-    int startRealPlay(long deviceId, int channel, int window, int stream);
+    // A pane's stream through the door: the request's number while it
+    // waits, 0 when refused at once.  A start not taken leaves its pane not
+    // marked playing (and closed); one not answered is left to the
+    // reconnect, as a stream its device lost.  `told` hears its end.
+    quint64 startRealPlay(long deviceId, int channel, int window, int stream, QObject *context = nullptr,
+                          CGatewayRequests::Told told = {});
     // source 0: the operator closed it; 1: its device went away
     int stopRealPlayByWnd(int window, int source);
     int stopRealPlay(long deviceId, int channel);
@@ -228,8 +233,13 @@ public:
     // call, so it is told before this returns.
     void queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, const QDateTime &end, int type,
                                 QObject *context = nullptr, CGatewayRequests::Told told = {});
-    int startPlayback(int nWndNo, const QList<tagKestrin_RecordInfo> &files, const QDateTime &seek);
-    int startPlayback(int nWndNo, const QList<tagKestrin_TimeRecordInfo> &ranges, const QDateTime &seek);
+    // A playback pane's start through the door: the request's number while
+    // it waits, 0 when refused at once.  Every end but taken is told as
+    // playbackFailed; a start not answered is stopped, which frees the pane.
+    quint64 startPlayback(int nWndNo, const QList<tagKestrin_RecordInfo> &files, const QDateTime &seek,
+                          QObject *context = nullptr, CGatewayRequests::Told told = {});
+    quint64 startPlayback(int nWndNo, const QList<tagKestrin_TimeRecordInfo> &ranges, const QDateTime &seek,
+                          QObject *context = nullptr, CGatewayRequests::Told told = {});
     int stopPlaybackByWnd(int nWndNo);
     int pausePlaybackByWnd(int nWndNo);
     int fastPlaybackByWnd(int nWndNo);
@@ -591,6 +601,16 @@ private:
     QByteArray _loginPassword;
     bool m_autoModDeviceIP = false;
     CGatewayRequests *m_requests = nullptr;
+    // The start each pane (a library window, live or playback) waits for:
+    // window -> request number.
+    QHash<int, quint64> m_paneStarts;
+    void endPaneStart(int window);
+    quint64 sendPaneStart(int window, const CGatewayRequests::Key &key, const std::function<int()> &call,
+                          CGatewayRequests::Told ended, CGatewayRequests::Told told);
+    quint64 sendPreview(long deviceId, int channel, int window, int stream, bool batch, QObject *context,
+                        CGatewayRequests::Told told);
+    quint64 sendPlayback(int window, const std::function<int()> &call, QObject *context, CGatewayRequests::Told told);
+    static CGatewayRequests::Key playbackKey(int window);
     // Hands the end of an answer to the door on the GUI thread (called on
     // the library's threads).
     void answerLater(int kind, long deviceId, int channel, int result);

@@ -195,6 +195,7 @@ void CGlobalLogic::dispatchChannelControl(int event, int p1, int p2, int p3, int
     switch (event) {
     case ChannelControlEvent_Connect:
         emit updateRealPlayStatus(p1, p2, int(d3) < 0 ? -1 : p3);
+        answerLater(CGatewayRequests::Preview, p1, p2, int(d3));
         break;
     case ChannelControlEvent_DisConnect:
         emit updateRealPlayStatus(p1, p2, 2);
@@ -254,7 +255,15 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         emit resolutionChanged(p1, p2, p3);
         break;
     case VideoWindowControlEvent_OpenPlayBackVideo:
-        emit openPlaybackRsp(p3, packWindowAnswer(p1, p2));
+        // Shown only for the start its pane waits for.
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p2, window = p3] {
+                // Held (and run later) while a late answer may be owed.
+                m_requests->part(playbackKey(window),
+                                 [this, p1, p2, window] { emit openPlaybackRsp(window, packWindowAnswer(p1, p2)); });
+            },
+            Qt::QueuedConnection);
         break;
     case VideoWindowControlEvent_ClosePlayBackVideo:
         emit closePlayBackRsp(p3);
@@ -294,16 +303,37 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
     case VideoWindowControlEvent_PlaybackPaused:
         advancePlaybackLogState(int(d3));
         break;
-    case VideoWindowControlEvent_ChangeBtnState:
-        emit playbackStoped(p3 != 0, p1, p2, int(d2));
-        // d1: the result the report came with; a stop with a failure was
-        // not asked for.
-        if (p3 != 0 && int(d1) <= 0 && int(d1) != -100)
-            emit playbackFailed(int(d2), int(d1));
+    case VideoWindowControlEvent_ChangeBtnState: {
+        // d1: the result the report came with.  A pane playing, or one
+        // refused, answers the start its pane waits for (a late answer is
+        // let go); a stop with a failure that answers no start was not
+        // asked for (its device's connection went) and is told.
+        const int window = int(d2);
+        const int result = int(d1);
+        const bool stopped = p3 != 0;
+        if (stopped && CRequestEnd::good(result)) {
+            emit playbackStoped(true, p1, p2, window);
+        } else {
+            QMetaObject::invokeMethod(
+                this,
+                [this, p1, p2, window, result, stopped] {
+                    const auto report = [this, p1, p2, window, stopped] {
+                        emit playbackStoped(stopped, p1, p2, window);
+                    };
+                    if (m_requests->waiting(playbackKey(window))) {
+                        m_requests->answer(playbackKey(window), result, report);
+                    } else if (!m_requests->answer(playbackKey(window), result) && stopped) {
+                        report();
+                        emit playbackFailed(window, result);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         emit emitChangedPausedStyle(p3 == 0);
         updatePlaybackState(p1, p2, p3, int(d3));
         advancePlaybackLogState(int(d3));
         break;
+    }
     case VideoWindowControlEvent_SetChanegdPlayBackSpeed:
         emit playbackFastedSpeed(p3);
         emit playbackSlowedSpeed(p3);

@@ -63,23 +63,81 @@ CGatewayRequests::Told failuresTold(QObject *context, CGatewayRequests::Told tol
 // ===========================================================================
 // Streams
 // ===========================================================================
-int CGlobalLogic::startRealPlay(long deviceId, int channel, int window, int stream)
+quint64 CGlobalLogic::startRealPlay(long deviceId, int channel, int window, int stream, QObject *context,
+                                    CGatewayRequests::Told told)
 {
     CGlobalData *data = CGlobalData::Instance();
     data->RemoveRealPlayingDevice(window);
     data->InsertRealPlayingDevice(deviceId, channel, window, stream, false, false);
-    return Kestrin_Client_StartPreview(deviceId, window, channel, stream, false);
+    return sendPreview(deviceId, channel, window, stream, false, context, std::move(told));
+}
+
+// A pane's stream, answered by its device and channel.  A start not taken
+// leaves the pane not marked playing; one refused in its answer closes the
+// pane (its picture and title go, as for any closed stream); one not
+// answered is closed as a stream its device lost, so that the reconnect
+// opens it again.  Nothing is told: the pane shows it.
+quint64 CGlobalLogic::sendPreview(long deviceId, int channel, int window, int stream, bool batch, QObject *context,
+                                  CGatewayRequests::Told told)
+{
+    return sendPaneStart(
+        window, {CGatewayRequests::Preview, deviceId, channel},
+        [=] { return Kestrin_Client_StartPreview(deviceId, window, channel, stream, batch); },
+        [=, this](const CRequestEnd &end) {
+            REAL_PLAY_INFO held;
+            if (end.taken() || !CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(window, held)
+                || held.lDeviceID != deviceId || held.nChannel != channel)
+                return;
+            if (end.fate == CRequestEnd::NotAnswered)
+                onCloseVideoByDeviceDisConnect(deviceId, channel, window, stream);
+            else if (end.fate == CRequestEnd::RefusedAtOnce)
+                CGlobalData::Instance()->RemoveRealPlayingDevice(window); // the library started nothing
+            else
+                stopRealPlayByWnd(window, 0);
+        },
+        CGatewayRequests::whileAlive(context, std::move(told)));
+}
+
+// A pane (a library window, live or playback) waits for its own start
+// alone: a newer start or a stop of the pane ends the one it waited for,
+// untold.  `ended` is the gateway's own part of an end, before `told`.
+quint64 CGlobalLogic::sendPaneStart(int window, const CGatewayRequests::Key &key, const std::function<int()> &call,
+                                    CGatewayRequests::Told ended, CGatewayRequests::Told told)
+{
+    endPaneStart(window);
+    auto number = std::make_shared<quint64>(0); // 0 while sending: refused at once
+    *number = m_requests->send(key, call, nullptr, [=, this](const CRequestEnd &end) {
+        if (*number != 0 && m_paneStarts.value(window) == *number)
+            m_paneStarts.remove(window);
+        ended(end);
+        if (told)
+            told(end);
+    });
+    if (*number != 0)
+        m_paneStarts.insert(window, *number);
+    return *number;
+}
+
+void CGlobalLogic::endPaneStart(int window)
+{
+    if (const quint64 number = m_paneStarts.take(window))
+        m_requests->end(number);
 }
 
 int CGlobalLogic::stopRealPlayByWnd(int window, int source)
 {
+    endPaneStart(window);
     CGlobalData::Instance()->RemoveRealPlayingDevice(window);
     return Kestrin_Client_StopPreviewByWnd(window, source);
 }
 
 int CGlobalLogic::stopRealPlay(long deviceId, int channel)
 {
-    CGlobalData::Instance()->RemoveRealPlayingDevice(deviceId, channel);
+    CGlobalData *data = CGlobalData::Instance();
+    REAL_PLAY_INFO playing;
+    if (data->GetRealPlayingDeviceInfo(deviceId, channel, playing))
+        endPaneStart(playing.nWndNo);
+    data->RemoveRealPlayingDevice(deviceId, channel);
     return Kestrin_Client_StopPreview(deviceId, channel);
 }
 
@@ -106,7 +164,7 @@ int CGlobalLogic::playDevice(long deviceId, int firstWindow, int windowBase, int
         const int window = firstWindow + opened;
         data->RemoveRealPlayingDevice(window);
         data->InsertRealPlayingDevice(deviceId, k, window, stream, false, false);
-        Kestrin_Client_StartPreview(deviceId, window, k, stream, true);
+        sendPreview(deviceId, k, window, stream, true, nullptr, {});
         if (++opened >= maxCount)
             break;
         // Opening many channels at once must not freeze the window.
@@ -122,10 +180,8 @@ int CGlobalLogic::stopDevice(long deviceId)
     if (read <= 0)
         return read;
     CGlobalData *data = CGlobalData::Instance();
-    for (int i = 0; i < channelCount(info); ++i) {
-        data->RemoveRealPlayingDevice(deviceId, i);
-        Kestrin_Client_StopPreview(deviceId, i);
-    }
+    for (int i = 0; i < channelCount(info); ++i)
+        stopRealPlay(deviceId, i);
     return read;
 }
 

@@ -180,21 +180,61 @@ void CGlobalLogic::queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, c
 // ---------------------------------------------------------------------------
 // Playback
 // ---------------------------------------------------------------------------
-int CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_RecordInfo> &files, const QDateTime &seek)
+quint64 CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_RecordInfo> &files, const QDateTime &seek,
+                                    QObject *context, CGatewayRequests::Told told)
 {
     std::vector<tagKestrin_RecordInfo> array(files.begin(), files.end());
-    return Kestrin_Client_PlaybackByFile(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
-                                         &CGlobalLogic::PlayEndCallBack, this);
+    return sendPlayback(
+        nWndNo,
+        [&] {
+            return Kestrin_Client_PlaybackByFile(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
+                                                 &CGlobalLogic::PlayEndCallBack, this);
+        },
+        context, std::move(told));
 }
 
-int CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_TimeRecordInfo> &ranges, const QDateTime &seek)
+quint64 CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_TimeRecordInfo> &ranges,
+                                    const QDateTime &seek, QObject *context, CGatewayRequests::Told told)
 {
     std::vector<tagKestrin_TimeRecordInfo> array(ranges.begin(), ranges.end());
-    return Kestrin_Client_PlaybackByTime(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
-                                         &CGlobalLogic::PlayEndCallBack, this);
+    return sendPlayback(
+        nWndNo,
+        [&] {
+            return Kestrin_Client_PlaybackByTime(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
+                                                 &CGlobalLogic::PlayEndCallBack, this);
+        },
+        context, std::move(told));
 }
 
-int CGlobalLogic::stopPlaybackByWnd(int nWndNo) { return Kestrin_Client_StopPlayback(nWndNo); }
+CGatewayRequests::Key CGlobalLogic::playbackKey(int window)
+{
+    // Known by its pane, whose play report answers it; no device has a
+    // negative id.
+    return {CGatewayRequests::Playback, -1, window};
+}
+
+// A playback's start, answered by its pane's play report (the pane playing,
+// or the start refused).
+quint64 CGlobalLogic::sendPlayback(int window, const std::function<int()> &call, QObject *context,
+                                   CGatewayRequests::Told told)
+{
+    return sendPaneStart(
+        window, playbackKey(window), call,
+        [this, window](const CRequestEnd &end) {
+            // Not answered: the library may be playing it unseen.
+            if (end.fate == CRequestEnd::NotAnswered)
+                stopPlaybackByWnd(window);
+            if (!end.taken())
+                emit playbackFailed(window, end.result);
+        },
+        CGatewayRequests::whileAlive(context, std::move(told)));
+}
+
+int CGlobalLogic::stopPlaybackByWnd(int nWndNo)
+{
+    endPaneStart(nWndNo);
+    return Kestrin_Client_StopPlayback(nWndNo);
+}
 
 int CGlobalLogic::pausePlaybackByWnd(int nWndNo)
 {

@@ -1,9 +1,9 @@
 // The gateway's one door for requests whose answer comes later (reboots,
 // clock syncs, log queries and exports, record searches, downloads and
-// their conversion, upgrades, manual alarm outputs, snapshots, the end of
-// a talk, the PTZ orders of alarm links and rule pictures).  The gateway
-// sends each of them through here, and its caller is handed exactly one
-// end, on the GUI thread:
+// their conversion, upgrades, manual alarm outputs, a pane's stream,
+// snapshots, the end of a talk, the PTZ orders of alarm links and rule
+// pictures).  The gateway sends each of them through here, and its caller
+// is handed exactly one end, on the GUI thread:
 //
 //   taken               the device answered with success (above 0, or -100)
 //   refused at once     the library's own result was 0 or below: no answer
@@ -73,6 +73,8 @@ public:
         Snapshot, // channel: the pane
         TalkStop,
         PtzOrder,
+        Preview,
+        Playback,
     };
     struct Key {
         int kind = 0;

@@ -396,7 +396,7 @@ void CPlaybackWidget::onPlaybackRecordsByFile(QList<Kestrin_RecordInfo> records)
         return;
     }
     const int index = activeIndex();
-    if (gateway->startPlayback(_nActiveWindowNo, records, QDateTime()) <= 0)
+    if (gateway->startPlayback(_nActiveWindowNo, records, QDateTime()) == 0)
         return;
     setPlayBtnEnabled(true, true);
     _displayWidget->ActiveNext(true);
@@ -408,7 +408,7 @@ void CPlaybackWidget::onPlaybackAlarmRecord(Kestrin_RecordInfo record)
     const QList<Kestrin_RecordInfo> one{record};
     if (CGlobalLogic::Instance()->startPlayback(_nActiveWindowNo, one,
                                                 QDateTime::fromSecsSinceEpoch(record.stBeginTime))
-        <= 0)
+        == 0)
         return;
     setPlayBtnEnabled(true, true);
     recTimeView->onPlayRecordsDirect(activeIndex(), one);

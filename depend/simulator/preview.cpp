@@ -84,30 +84,39 @@ int PreviewService::start(int device, int wnd, int channel, int stream, Opener o
     w.device = device;
     w.channel = channel;
     w.stream = stream;
-    const quint64 session = ++w.session;
+    const Start started{wnd, device, channel, stream, ++w.session};
     m_lib.faults().recordSent(device, "StartPreview",
                               QStringLiteral("channel=%1;stream=%2;window=%3").arg(channel).arg(stream).arg(wnd).toLatin1());
     if (opener == Opener::Tour) {
-        m_lib.bus().notifyLater("Tour", device, [this, wnd, session] {
+        m_lib.bus().notifyLater("Tour", device, [this, started] {
             auto guard = m_lib.lock();
-            return completeStart(wnd, session, std::nullopt);
+            return completeStart(started, std::nullopt);
         });
         return Result::Success;
     }
-    m_lib.bus().answerLater(device, [this, wnd, session](std::optional<int> refusal) {
+    m_lib.bus().answerLater(device, [this, started](std::optional<int> refusal) {
         auto guard = m_lib.lock();
-        return completeStart(wnd, session, refusal);
+        return completeStart(started, refusal);
     });
     return Result::Success;
 }
 
-Messages PreviewService::completeStart(int wnd, quint64 session, std::optional<int> refusal)
+Messages PreviewService::completeStart(const Start &start, std::optional<int> refusal)
 {
     if (!m_lib.initialized())
         return {};
+    const int wnd = start.wnd;
     const auto it = m_windows.find(wnd);
-    if (it == m_windows.end() || it->session != session || it->state != State::Connecting)
+    if (it == m_windows.end())
         return {};
+    if (it->session != start.session || it->state != State::Connecting) {
+        // Stopped before it connected: its start ends failed (a device
+        // whose connection went has told its panes already).
+        if (!m_lib.devices().isOnline(start.device))
+            return {};
+        return {Message{Msg_ChannelControl, ChannelControlEvent_Connect, start.device, start.channel, start.stream, 0,
+                        0, refusal.value_or(Result::Timeout)}};
+    }
     Window &w = *it;
     const SimDevice *sim = m_lib.devices().simFor(w.device);
     std::optional<int> failure;

@@ -80,7 +80,14 @@ private:
         int registrations = 0;
     };
 
-    Messages completeStart(int wnd, quint64 session, std::optional<int> refusal);
+    struct Start {
+        int wnd = -1;
+        int device = 0;
+        int channel = 0;
+        int stream = StreamType_Main;
+        quint64 session = 0;
+    };
+    Messages completeStart(const Start &start, std::optional<int> refusal);
     void stopWindow(int wnd, Window &w);
     PaneRenderer *renderer();
 

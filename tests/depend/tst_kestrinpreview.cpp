@@ -62,6 +62,7 @@ private slots:
     void windowCallLog();
     void paneShowsMovingPattern();
     void stopRightAfterStartLeavesNoPicture();
+    void startStoppedBeforeItConnectsEndsFailed();
     void refusedPreview_data();
     void refusedPreview();
     void channelWithoutCameraFailsLater();
@@ -225,6 +226,23 @@ void tst_KestrinPreview::stopRightAfterStartLeavesNoPicture()
     KestrinSimFrameStats stats{};
     QCOMPARE(KestrinSim_GetFrameStats(kWindow, &stats), 1);
     QCOMPARE(stats.panesPlaying, 0);
+    QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
+}
+
+// A start whose stream is stopped before it connected still ends: its
+// answer says it failed, and no picture comes.
+void tst_KestrinPreview::startStoppedBeforeItConnectsEndsFailed()
+{
+    KestrinSim_SetAnswerDelay("StartPreview", 100);
+    QCOMPARE(Kestrin_Client_StartPreview(m_device, kWindow, kChannel, StreamType_Main, false), 1);
+    QCOMPARE(Kestrin_Client_StopPreviewByWnd(kWindow, 0), 1);
+    QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
+    KestrinSim_SetAnswerDelay("StartPreview", 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_Connect, m_device), kWaitMs);
+    const auto connected = m_fx.log.first(Msg_ChannelControl, ChannelControlEvent_Connect, m_device);
+    QCOMPARE(connected->p2, kChannel);
+    QVERIFY(connected->d3 < 0);
+    QVERIFY(!m_fx.log.first(Msg_VideoWindowControl, VideoWindowControlEvent_ShowVideo));
     QVERIFY(!Kestrin_Client_IsWindowPlaying(kWindow));
 }
 

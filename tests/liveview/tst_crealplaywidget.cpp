@@ -449,6 +449,37 @@ private slots:
         QCOMPARE(p->GetActiveWndNo(), 1);
     }
 
+    // A stream whose answer never comes: within the shared limit its pane
+    // waits no more (closed, not marked playing, the library's window
+    // free), and when its device connects again the pane opens by itself.
+    void unansweredStreamIsReopenedWhenItsDeviceReturns()
+    {
+        // Analog channels: known to have a source as soon as it connects.
+        const long device = addRecorder(4);
+        QVERIFY(device > 0);
+        CRealPlayWidget *p = page();
+        QVERIFY(p);
+        CAnswerWait::setTimeoutMs(300);
+        KestrinSim_DropAnswers("StartPreview", 1);
+        emit p->deviceTreeWidget()->realPlay(device, 0, 0, 0);
+        REAL_PLAY_INFO info;
+        QTRY_VERIFY_WITH_TIMEOUT(!CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(0, info), 300 + 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!windowInfo(0).playing, kWaitMs);
+        QCOMPARE(p->displayWidget()->GetVideoParam(0), 0L);
+        QVERIFY(FancyMessageBox::Instance()->text().isEmpty());
+
+        QueuedSpy lost(CGlobalLogic::Instance(), &CGlobalLogic::deviceDisconected);
+        QCOMPARE(KestrinSim_CutConnection("10.0.1.4", ZorvikTest::SimWorld::kPort), 1);
+        QVERIFY(lost.wait(kWaitMs));
+        QueuedSpy back(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        QCOMPARE(KestrinSim_RestoreConnection("10.0.1.4", ZorvikTest::SimWorld::kPort), 1);
+        QVERIFY(back.wait(kWaitMs));
+        QTRY_VERIFY_WITH_TIMEOUT(p->displayWidget()->GetVideoParam(0) != 0, kWaitMs);
+        QVERIFY(windowInfo(0).playing);
+        QVERIFY(CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(0, info));
+        QCOMPARE(info.lDeviceID, device);
+    }
+
     void memoryGuardRefuses()
     {
         const long device = m_world.addDevice(0, kNvr, "secret");

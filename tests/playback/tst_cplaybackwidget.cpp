@@ -217,6 +217,24 @@ private slots:
         QVERIFY(m_page->timeView()->rowRecords(1).isEmpty());
     }
 
+    // A start whose answer never comes: told within the limit, the library
+    // plays nothing in its pane, and the pane takes the next start.
+    void unansweredStartIsToldAndFreesItsPane()
+    {
+        CAnswerWait::setTimeoutMs(300);
+        KestrinSim_DropAnswers("PlaybackByFile", 1);
+        emit m_page->listView()->playRecords({recorderRecord(0)});
+        QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(World::notice(), QString("Timeout"), 300 + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(playStatus(kBaseWindow), int(PlayState_None), kWaitMs);
+        QVERIFY(!m_page->displayWidget()->IsChannelPlaying(m_w.recorder, 0));
+
+        m_page->onActiveWnd(0);
+        emit m_page->listView()->playRecords({recorderRecord(0)});
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
+        QCOMPARE(playStatus(kBaseWindow), int(PlayState_Playing));
+    }
+
     void aChannelPlayingElsewhereRefusesDeviceLists()
     {
         emit m_page->listView()->playRecords({recorderRecord(0)});
@@ -359,7 +377,9 @@ private slots:
         QCOMPARE(fits.size(), 107);
         TestSeam::queueFileChoices({fits});
         m_page->onOpenFile();
-        QVERIFY(World::notice().isEmpty());
+        // Handed to the library, which cannot open a file that is not there:
+        // its refusal is told.
+        QCOMPARE(World::notice(), QString("Invalid Param"));
     }
 
     void panelTypeSwitching()

@@ -54,13 +54,16 @@
 #include "lpr/clprentryexitsetwidget.h"
 #include "playback/cdownloadbytimedialog.h"
 #include "playback/cplaybacklistbutton.h"
+#include "playback/cplaybackrecordface.h"
 #include "playback/cplaybackrecordlist.h"
 #include "playback/cplaybacksearchdevice.h"
+#include "playback/cplaybacktoolbtnpanel.h"
 #include "playback/cplaybackwidget.h"
 #include "playback/playbackprompts.h"
 #include "settings/cbackupwidget.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/cmyipaddredit.h"
+#include "shell/cloadingtableview.h"
 #include "shell/cstylemanager.h"
 #include "ui_clprentryexitsetwidget.h"
 #include "ui_cnetwificonfig.h"
@@ -128,19 +131,11 @@ const LeftOut kLeftOut[] = {
     {"GetOemDeviceStatusInfo",
      "asked by the device models on their own and by the device manager's row refresh; still sent around the "
      "wait (its result not looked at, no limit, the cloud column keeps what it showed): moves to the door next"},
-    {"StartPreview",
-     "a pane's stream: its answer shows in the pane (the picture, or the pane's connect state), without a "
-     "notice by design; still sent around the wait (an answer that never comes leaves the pane waiting with "
-     "no limit): moves to the door next"},
     {"GetDeviceEncodeConfigBitRateValue",
      "the encoding page's bit-rate list, asked as the operator changes a stream's format; still sent around "
      "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
     {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
                                                         "changed"},
-    {"PlaybackByFile",
-     "the playback panes' start: still sent around the wait (a stream whose answer never comes is not told, "
-     "no limit): moves to the door next"},
-    {"PlaybackByTime", "as PlaybackByFile, for a time range"},
 };
 
 // Doors that still tell a wrong end, each with what is wrong: the walk
@@ -339,6 +334,10 @@ class tst_DoorWalk : public QObject
         // Whether the road tells a device's refusal apart from no answer
         // (some tell every failure alike).
         bool apart = true;
+        // Where the end shows in a pane, not in a notice: what the pane
+        // shows once the request ended, empty while it waits; read in
+        // place of the notices and dialogs.
+        std::function<QStringList()> shows;
         // The shared limit on this road, and how long a request may wait
         // unanswered on it (a few limits for requests answered in parts).
         int limitMs = tst_doorwalk_cpp::limitMs();
@@ -555,6 +554,68 @@ class tst_DoorWalk : public QObject
         };
         road->success = QStringLiteral("Add Point Success");
         road->back = [add](bool) { return add->isEnabled(); };
+        return true;
+    }
+
+    // The live page with the camera in its device tree and no pane
+    // playing; a double click on the camera opens it in the active pane (a
+    // second one closes its stream).  The pane shows the end: the picture
+    // with its title, or closed as a refused stream is.
+    bool previewRoad(Road *road)
+    {
+        const long device = ZorvikTest::SimWorld::addDevice(0, "10.0.4.40");
+        if (device <= 0)
+            return false;
+        m_live = std::make_unique<CRealPlayWidget>(nullptr, 0);
+        m_live->resize(1280, 800);
+        m_live->show();
+        if (!QTest::qWaitForWindowExposed(m_live.get()))
+            return false;
+        CRealPlayWidget *page = m_live.get();
+        CDeviceTree *tree = page->deviceTreeWidget()->deviceTree();
+        const auto doubleClick = [tree, device] {
+            QStandardItem *item = CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+            if (!item)
+                return false;
+            tree->onDoubleClicked(item->index());
+            return true;
+        };
+        auto pane = std::make_shared<int>(-1);
+        road->press = [page, pane, doubleClick] {
+            *pane = page->GetActiveWndNo();
+            return doubleClick();
+        };
+        const CGatewayRequests::Key key{CGatewayRequests::Preview, device, 0};
+        road->shows = [page, pane, key]() -> QStringList {
+            if (*pane < 0 || CGlobalLogic::Instance()->requests()->waiting(key))
+                return {};
+            return {page->displayWidget()->GetVideoParam(*pane) != 0 ? QStringLiteral("pane: playing")
+                                                                      : QStringLiteral("pane: closed")};
+        };
+        road->success = QStringLiteral("pane: playing");
+        // Every failure shows alike: the pane closed.
+        road->apart = false;
+        // A pane not taken is free again: not marked playing, and it takes
+        // the next stream.
+        road->back = [page, pane](bool taken) {
+            REAL_PLAY_INFO info;
+            const bool marked = CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(*pane, info);
+            return taken ? page->displayWidget()->GetVideoParam(*pane) != 0 && marked
+                         : page->displayWidget()->GetVideoParam(*pane) == 0 && !marked;
+        };
+        // The stream taken is closed with a second double click.
+        road->settle = [page, pane, doubleClick, device] {
+            return QTest::qWaitFor(
+                       [device] {
+                           QStandardItem *item =
+                               CModelManager::Instance()->findDeviceItem(ModelType_DeviceTreeNormal, device);
+                           return item && item->data(MyDataRolePlayStatus).toInt() != 0;
+                       },
+                       kWaitMs)
+                   && doubleClick()
+                   && QTest::qWaitFor([page, pane] { return page->displayWidget()->GetVideoParam(*pane) == 0; },
+                                      kWaitMs);
+        };
         return true;
     }
 
@@ -860,7 +921,7 @@ class tst_DoorWalk : public QObject
 
     // The playback page: the recorder's first channel ticked in its device
     // panel, searched for a day with two records.
-    enum class PlaybackStep { Search, FileDownload, RangeDownload };
+    enum class PlaybackStep { Search, FileDownload, RangeDownload, Play, PlayRange };
     bool playbackRoad(Road *road, PlaybackStep step)
     {
         const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
@@ -910,6 +971,64 @@ class tst_DoorWalk : public QObject
             road->calls = 2;
             road->answers = {{"QueryDeviceRecord", 3}};
             road->back = [search, rows](bool taken) { return search->isEnabled() && rows() == (taken ? 2 : 0); };
+            return true;
+        }
+        if (step == PlaybackStep::Play || step == PlaybackStep::PlayRange) {
+            CDisplayWidget *display = page->displayWidget();
+            auto pane = std::make_shared<int>(-1);
+            if (step == PlaybackStep::Play) {
+                QTest::mouseClick(search, Qt::LeftButton);
+                if (!QTest::qWaitFor([&] { return rows() == 2 && search->isEnabled(); }, kWaitMs))
+                    return false;
+                road->press = [page, list, pane] {
+                    // The row double-clicked plays in the active pane.
+                    *pane = page->GetActiveWndNo();
+                    QTableView *table = list->table();
+                    const QModelIndex first = table->model()->index(0, CPlaybackRecordList::Column_Device);
+                    table->scrollTo(first);
+                    const QPoint at = table->visualRect(first).center();
+                    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+                    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+                    return true;
+                };
+            } else {
+                // The channel's face pictures, searched in the face panel;
+                // a picture double-clicked plays from its time to the
+                // searched end.
+                for (tagKestrin_RecordInfo &r : records) {
+                    r.nType = CPlaybackSearchDevice::kFaceCode;
+                    r.stEndTime = r.stBeginTime;
+                    std::strcpy(r.sFileName, "/disk1/face.jpg");
+                }
+                CPlaybackRecordFace *faces = page->faceView();
+                if (KestrinSim_SetDeviceRecords(recorder, 0, records, 2) <= 0)
+                    return false;
+                // No control offers the face panel (the record panel's
+                // choice holds the file list and the time axis): the tool
+                // bar's own signal switches to it.
+                emit page->toolBar()->emitChangeRecordPanelType(2);
+                QTest::mouseClick(search, Qt::LeftButton);
+                if (!QTest::qWaitFor([faces] { return faces->shownButtons().size() == 2; }, kWaitMs))
+                    return false;
+                road->press = [page, faces, pane] {
+                    *pane = page->GetActiveWndNo();
+                    QTest::mouseDClick(faces->shownButtons().at(0), Qt::LeftButton);
+                    return true;
+                };
+            }
+            // The pane plays the record, or is free again and the library
+            // plays nothing in it.
+            road->back = [display, recorder, pane](bool taken) {
+                int type = 0;
+                const bool libraryPlays =
+                    CGlobalLogic::Instance()->getPlaybackStaus(*pane, &type) == PlayState_Playing;
+                return display->IsChannelPlaying(recorder, 0) == taken && libraryPlays == taken;
+            };
+            // The pane's stop.
+            road->settle = [page, display, recorder, pane] {
+                page->onStopPlayBackVideo(*pane);
+                return QTest::qWaitFor([&] { return !display->IsChannelPlaying(recorder, 0); }, kWaitMs);
+            };
             return true;
         }
         // Each press on a row found anew: a row downloaded already offers
@@ -965,6 +1084,8 @@ class tst_DoorWalk : public QObject
     bool recordSearchRoad(Road *road) { return playbackRoad(road, PlaybackStep::Search); }
     bool fileDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::FileDownload); }
     bool rangeDownloadRoad(Road *road) { return playbackRoad(road, PlaybackStep::RangeDownload); }
+    bool playFileRoad(Road *road) { return playbackRoad(road, PlaybackStep::Play); }
+    bool playRangeRoad(Road *road) { return playbackRoad(road, PlaybackStep::PlayRange); }
 
     // The configuration window's maintenance page: a firmware file chosen
     // with "Browse", then the local "Upgrade".
@@ -1079,6 +1200,10 @@ class tst_DoorWalk : public QObject
             KestrinSim_SetAnswerDelay(tag.constData(), ms);
     }
 
+    // What the operator was told of the road's request: its pane, or the
+    // notices and dialogs.
+    static QStringList toldBy(const Road &road) { return road.shows ? road.shows() : told(); }
+
     // One press with its end armed, and what the operator sees of it: the
     // failure to report, empty when they saw what they should.
     static QString pressOnce(const Road &road, bool taken, const QString &what)
@@ -1097,13 +1222,13 @@ class tst_DoorWalk : public QObject
             if (!road.success.isEmpty()
                 && !QTest::qWaitFor([&road] { return toldSuccess(road); }, road.toldWithinMs()))
                 return what + QStringLiteral(": not told \"%1\" (told: %2)")
-                                  .arg(road.success, told().join(QStringLiteral(" | ")));
-        } else if (!QTest::qWaitFor([] { return !told().isEmpty(); }, road.toldWithinMs())) {
+                                  .arg(road.success, toldBy(road).join(QStringLiteral(" | ")));
+        } else if (!QTest::qWaitFor([&road] { return !toldBy(road).isEmpty(); }, road.toldWithinMs())) {
             return what + QStringLiteral(": nothing told within %1 ms").arg(road.toldWithinMs());
         }
         if (!QTest::qWaitFor([&road, taken] { return road.back(taken); }, road.toldWithinMs()))
             return what + QStringLiteral(": the controls did not come back (told: %1)")
-                              .arg(told().join(QStringLiteral(" | ")));
+                              .arg(toldBy(road).join(QStringLiteral(" | ")));
         return {};
     }
 
@@ -1153,7 +1278,9 @@ class tst_DoorWalk : public QObject
     {
         KestrinSim_WaitIdle(kWaitMs);
         QTest::qWait(50);
-        const QStringList all = told();
+        const QStringList all = toldBy(road);
+        if (road.shows && !told().isEmpty())
+            return what + QStringLiteral(": a notice besides the pane: %1").arg(told().join(QStringLiteral(" | ")));
         if (taken) {
             if (all.size() != (road.success.isEmpty() ? 0 : 1) || (!road.success.isEmpty() && !toldSuccess(road)))
                 return what + QStringLiteral(": told %1").arg(all.join(QStringLiteral(" | ")));
@@ -1188,7 +1315,7 @@ class tst_DoorWalk : public QObject
                 fault = toldApart(road, *notAnswered, what);
         }
         if (fate == Kept)
-            *notAnswered = told();
+            *notAnswered = toldBy(road);
         if (!fault.isEmpty())
             faults << fault;
         disarm(entry, road);
@@ -1201,14 +1328,14 @@ class tst_DoorWalk : public QObject
 
     static QString toldApart(const Road &road, const QStringList &notAnswered, const QString &what)
     {
-        if (road.apart && !notAnswered.isEmpty() && told() == notAnswered)
+        if (road.apart && !notAnswered.isEmpty() && toldBy(road) == notAnswered)
             return what + QStringLiteral(": told as not answered: %1").arg(notAnswered.join(QStringLiteral(" | ")));
         return {};
     }
 
     static bool toldSuccess(const Road &road)
     {
-        const QStringList all = told();
+        const QStringList all = toldBy(road);
         return std::any_of(all.cbegin(), all.cend(), [&road](const QString &n) { return n.contains(road.success); });
     }
 
@@ -1353,6 +1480,7 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"CaptureByWnd", "live page, the first pane's snapshot button", &tst_DoorWalk::snapshotRoad},
     {"SendPTZCtrl", "configuration window, \"Video Analysis\" of a dome rule, \"Regional Block\"",
      &tst_DoorWalk::ptzOrderRoad},
+    {"StartPreview", "live page, the camera double-clicked in the device tree", &tst_DoorWalk::previewRoad},
     {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
     {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
     {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
@@ -1372,6 +1500,9 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
      &tst_DoorWalk::fileDownloadRoad},
     {"DownloadByTime", "playback page, the record list's download by time of a found record, half an hour",
      &tst_DoorWalk::rangeDownloadRoad},
+    {"PlaybackByFile", "playback page, a found record double-clicked in the record list", &tst_DoorWalk::playFileRoad},
+    {"PlaybackByTime", "playback page, face panel (no control offers it), a face picture found double-clicked",
+     &tst_DoorWalk::playRangeRoad},
     {"StartDeviceUpgrade", "configuration window, \"More\" (maintenance), a firmware file, \"Upgrade\"",
      &tst_DoorWalk::upgradeRoad},
     {"CaptureByChannel", "configuration window, \"Video Detect\" of channel 2, motion region \"Setting\"",
