@@ -38,6 +38,15 @@ class tst_AnswerWait : public QObject
         QCOMPARE(expired.size(), 1);
         QVERIFY(!wait.writePending());
     }
+    // Lets the one write waiting end with the answer it kept: `told`.
+    static void keptEnds(CAnswerWait &wait, int told)
+    {
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        QVERIFY(settled.wait(5000));
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(settled.at(0).at(1).toInt(), told);
+        QVERIFY(!wait.writePending());
+    }
     // What the asker is told of an answer: nothing (nullopt) or the result.
     static std::optional<int> answer(CAnswerWait &wait, int result, int type = 7)
     {
@@ -71,19 +80,19 @@ private slots:
         QCOMPARE(answer(wait, 1), std::nullopt); // nobody's
     }
 
-    // First write ends unanswered; a second is sent; the two answers come in
-    // either order.  Whatever the order, the second is never told success
-    // unless both answers say so.
+    // First write ends unanswered; a second is sent; the late answer comes
+    // first (a device answers in order), then the second's own, which is
+    // what it is told: never the late one's result.
     void lateAnswerBelongsToNoNewerWrite_data()
     {
-        QTest::addColumn<int>("first");  // the answer that comes first
-        QTest::addColumn<int>("second"); // then this one
+        QTest::addColumn<int>("first");  // the late answer
+        QTest::addColumn<int>("second"); // then the newer write's own
         QTest::addColumn<int>("told");   // what the newer write is told
         QTest::newRow("both succeed") << 1 << 1 << 1;
         QTest::newRow("late success, own refusal") << 1 << -4 << -4;
-        QTest::newRow("own refusal first, late success") << -4 << 1 << -4;
-        QTest::newRow("late 0, own success") << 0 << 1 << -1;
-        QTest::newRow("own success, late 0") << 1 << 0 << -1;
+        QTest::newRow("late refusal, own success") << -25 << 1 << 1;
+        QTest::newRow("late 0, own success") << 0 << 1 << 1;
+        QTest::newRow("late success, own 0") << 1 << 0 << 0;
         QTest::newRow("after reboot") << 1 << -100 << -100;
     }
     void lateAnswerBelongsToNoNewerWrite()
@@ -124,8 +133,8 @@ private slots:
     }
 
     // A late answer that never comes holds no write for ever: the newer
-    // write ends as failed (never success), and writes after the keeping
-    // time are told their own answers again.
+    // write ends at its limit with the answer it kept, and writes after the
+    // keeping time are told their own answers again.
     void lostLateAnswerIsForgotten()
     {
         CAnswerWait wait;
@@ -133,10 +142,97 @@ private slots:
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::nullopt);
-        expireOne(wait); // told as failed by its expiry
+        keptEnds(wait, 1);
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 50);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
+    }
+
+    // The late answer never comes: the one answer a newer write kept was
+    // its own, and it ends with it at its limit, as that result (never as
+    // not answered).
+    void keptAnswerEndsAWriteThatGetsNoOther_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("told");
+        QTest::newRow("refusal") << -25 << -25;
+        QTest::newRow("0") << 0 << -1;
+        QTest::newRow("success") << 1 << 1;
+    }
+    void keptAnswerEndsAWriteThatGetsNoOther()
+    {
+        QFETCH(int, kept);
+        QFETCH(int, told);
+        CAnswerWait wait;
+        send(wait);
+        expireOne(wait);
+        send(wait);
+        QCOMPARE(answer(wait, kept), std::nullopt);
+        QSignalSpy expired(&wait, &CAnswerWait::expired);
+        keptEnds(wait, told);
+        QCOMPARE(expired.size(), 0);
+    }
+
+    // Reads whose answers name only their key: a read that ended unanswered
+    // (or was forgotten for a newer one) owes an answer, and a newer read
+    // keeps the first answer of its key while that is owed.  Each row: the
+    // late answer (0: it names the late buffer; else a failure by key, or
+    // none: 1), then the newer read's own (1: its buffer answered; else a
+    // failure by key, or none: 0), and what the newer read ends with.
+    void lateReadAnswerIsNoNewerReadsOwn_data()
+    {
+        QTest::addColumn<bool>("forgotten"); // the first read forgotten, not expired
+        QTest::addColumn<int>("late");
+        QTest::addColumn<int>("own");
+        QTest::addColumn<QString>("ends");
+        QTest::newRow("late refusal, own record") << false << -25 << 1 << "record";
+        QTest::newRow("late refusal, own refusal") << false << -25 << -3 << "answer -3";
+        QTest::newRow("late record, own refusal") << false << 0 << -3 << "answer -3";
+        QTest::newRow("late lost, own refusal kept") << false << 1 << -3 << "settled -3";
+        QTest::newRow("forgotten, late refusal, own record") << true << -25 << 1 << "record";
+        QTest::newRow("late refusal, own lost") << false << -25 << 0 << "settled -25";
+    }
+    void lateReadAnswerIsNoNewerReadsOwn()
+    {
+        QFETCH(bool, forgotten);
+        QFETCH(int, late);
+        QFETCH(int, own);
+        QFETCH(QString, ends);
+        CAnswerWait wait;
+        QSignalSpy expired(&wait, &CAnswerWait::expired);
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        const CAnswerWait::Request asked{3, 1, 22, 8, false};
+        char *first = nullptr, *second = nullptr;
+        QCOMPARE(wait.read(asked, nullptr, [&first](char *b) { first = b; return 1; }), 1);
+        if (forgotten) {
+            wait.forgetReads();
+        } else {
+            QVERIFY(expired.wait(5000));
+            expired.clear();
+        }
+        QCOMPARE(wait.read(asked, nullptr, [&second](char *b) { second = b; return 1; }), 1);
+        if (late == 0) {
+            CAnswerBuffers::answer(first, [&] { QVERIFY(!wait.takeRead(first)); });
+        } else if (late < 0) {
+            QVERIFY(!wait.ownReadAnswer(3, 1, 22, late));
+        }
+        QVERIFY(wait.readPending());
+        QString ended;
+        if (own == 1) {
+            QVERIFY(wait.ownReadAnswer(3, 1, 22, 1));
+            CAnswerBuffers::answer(second, [&] {
+                if (wait.takeRead(second))
+                    ended = QStringLiteral("record");
+            });
+        } else if (own < 0) {
+            if (wait.ownReadAnswer(3, 1, 22, own))
+                ended = QStringLiteral("answer %1").arg(own);
+        }
+        if (ended.isEmpty() && settled.wait(5000))
+            ended = QStringLiteral("settled %1").arg(settled.at(0).at(1).toInt());
+        QCOMPARE(ended, ends);
+        QCOMPARE(expired.size(), 0);
+        QVERIFY(!wait.readPending());
     }
 
     // A write that took an answer an older write might have owed is never
@@ -149,7 +245,7 @@ private slots:
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::nullopt); // its own, or the lost one's
-        expireOne(wait);
+        keptEnds(wait, 1);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
         send(wait);
