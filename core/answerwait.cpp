@@ -293,7 +293,7 @@ bool CAnswerWait::ownReadAnswer(long device, int channel, int type, int result, 
         }
         if (request)
             *request = it->second.request;
-        if (CPooledAnswers::good(result))
+        if (result > 0)
             return true; // its buffer is taken with takeRead
         CAnswerBuffers::drop(it->second.buffer);
         m_waiting.erase(it);
@@ -470,7 +470,7 @@ void CAnswerWait::onTimer()
             if (w.request.settles != 0)
                 unsettled.push_back(w.request.settles);
             else if (w.pooled.taken > 0 && (w.request.write || w.pooled.failed))
-                keptEnds.emplace_back(w.request, w.pooled.settled(RecordHeld::CannotTell));
+                keptEnds.emplace_back(w.request, w.pooled.kept());
             else
                 ended.push_back(w.request);
             it = m_waiting.erase(it);

@@ -143,6 +143,9 @@ struct CPooledAnswers {
             return kNoAnswer;
         return lastGood != 0 ? lastGood : 1;
     }
+    // What a request that kept these answers and got no other ends with,
+    // as they came: a failure among them wins.
+    int kept() const { return failed ? firstFailure : (lastGood != 0 ? lastGood : 1); }
     // The result told with the last answer: a failure among them wins (0
     // reads as the library's "failed", -1).
     int told(int last) const
@@ -222,9 +225,9 @@ public:
     // An answer to a read that names its device, channel and type but not
     // its buffer (a failure, or every answer of some askers), with the
     // library's result: true when it is the own answer of the oldest read
-    // of that key waiting here (*request what was asked).  A failure ends
-    // that read (its buffer goes once answered); a success leaves it to
-    // takeRead, which hands its buffer.  False when it is the late answer
+    // of that key waiting here (*request what was asked).  A failure (0 or
+    // below) ends that read (its buffer goes once answered); a success
+    // leaves it to takeRead, which hands its buffer.  False when it is the late answer
     // of a read that ended (let go), when it may be one (the read keeps it
     // and waits for a second answer), and when no read of that key waits:
     // the caller tells nothing.

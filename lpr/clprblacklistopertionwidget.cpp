@@ -72,6 +72,10 @@ CLPRBlackListOpertionWidget::CLPRBlackListOpertionWidget(QWidget *parent)
         FancyMessageBox::showMessage(
             CLPRBlackWhiteListImportOrExportWidget::answerNotice(r.type, CAnswerWait::kTimeoutResult));
     });
+    // A seek that ended with the failure it kept is told that failure.
+    connect(m_seek, &CAnswerWait::settled, this, [](const CAnswerWait::Request &r, int result) {
+        FancyMessageBox::showMessage(CLPRBlackWhiteListImportOrExportWidget::answerNotice(r.type, std::min(result, 0)));
+    });
 
     // Runs the mode switch: the page opens in plate mode on the white list.
     ui->comboBoxBlackWhiteList->setCurrentIndex(0);
@@ -157,9 +161,16 @@ QList<CLPRBlackListOpertionWidget::Row> CLPRBlackListOpertionWidget::rowsOf(cons
 void CLPRBlackListOpertionWidget::onUpdateSeekAnswer(long lDeviceID, int nSubType, int, int nResult)
 {
     // List answers of other requests (imports, exports, other pages' seeks)
-    // name another sub-type or device.
-    char *buffer = nullptr;
+    // name another sub-type or device.  An answer names no buffer: while an
+    // older seek's answer is owed, the seek waits for its own.
     CAnswerWait::Request asked;
+    if (!m_seek->ownReadAnswer(lDeviceID, _nChannelNo, nSubType, nResult, &asked))
+        return;
+    if (nResult <= 0) {
+        FancyMessageBox::showMessage(CLPRBlackWhiteListImportOrExportWidget::answerNotice(asked.type, nResult));
+        return;
+    }
+    char *buffer = nullptr;
     if (!m_seek->latestRead(&buffer, &asked) || lDeviceID != asked.device || nSubType != asked.type)
         return;
     QByteArray answer;

@@ -23,15 +23,26 @@ void LprFunctionExchange::onExpired(QObject *context, const std::function<void(b
 {
     QObject::connect(&m_wait, &CAnswerWait::expired, context,
                      [handler](const CAnswerWait::Request &r) { handler(r.write); });
+    // A read ends so only with a failure.
+    QObject::connect(&m_wait, &CAnswerWait::settled, context, [handler](const CAnswerWait::Request &r, int) {
+        if (!r.write)
+            handler(false);
+    });
 }
 
-void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed)
+void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed,
+                                          const QString &setDone)
 {
-    onExpired(context, [getFailed, setFailed](bool write) {
-        const QString &notice = write ? setFailed : getFailed;
+    const auto show = [](const QString &notice) {
         if (!notice.isEmpty())
             FancyMessageBox::showMessage(notice);
-    });
+    };
+    onExpired(context, [getFailed, setFailed, show](bool write) { show(write ? setFailed : getFailed); });
+    QObject::connect(&m_wait, &CAnswerWait::settled, context,
+                     [this, setFailed, setDone, show](const CAnswerWait::Request &r, int result) {
+                         if (r.write && !m_writesSettledByPage)
+                             show(result > 0 ? setDone : setFailed);
+                     });
 }
 
 void LprFunctionExchange::onSettled(QObject *context, const std::function<void(long, int, int)> &handler)
@@ -41,9 +52,11 @@ void LprFunctionExchange::onSettled(QObject *context, const std::function<void(l
                                 write.device, write.channel, write.type, buffer, 0, 0, nullptr);
                         },
                         {}});
+    m_writesSettledByPage = true;
     QObject::connect(&m_wait, &CAnswerWait::settled, context,
                      [handler](const CAnswerWait::Request &write, int result) {
-                         handler(write.device, write.channel, result);
+                         if (write.write)
+                             handler(write.device, write.channel, result);
                      });
 }
 
@@ -67,6 +80,12 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     // A read-back of a write is the wait's own.
     if (m_wait.takeReadBack(device, channel, type, result))
         return Answer::NotOurs;
+    // The answer names no buffer: while an older read's answer is owed, the
+    // read keeps it and waits for its own.
+    if (!m_wait.ownReadAnswer(device, channel, type, result))
+        return Answer::NotOurs;
+    if (result <= 0)
+        return Answer::Failed;
     char *buffer = nullptr;
     CAnswerWait::Request asked;
     if (!m_wait.latestRead(&buffer, &asked) || asked.device != device || asked.channel != channel
@@ -75,8 +94,6 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     QByteArray answer;
     if (!m_wait.takeRead(buffer, &asked, &answer))
         return Answer::NotOurs;
-    if (result <= 0)
-        return Answer::Failed;
     std::memcpy(m_record, answer.constData(), size_t(m_size));
     m_asRead = answer.left(m_size);
     m_recordRead = true;

@@ -207,6 +207,10 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
         _typeRule = 0;
         FancyMessageBox::showMessage(tr("Capture Failed!"));
     });
+    // A capture that ended with the answer it kept gets the picture of it.
+    connect(m_captureWait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
+        pictureTaken(r.device, r.channel, result > 0 ? m_keptPicture : QString());
+    });
 
     createPages();
     createButtons();
@@ -580,9 +584,12 @@ void CDeviceConfigWidget::onUpdateQualifiedRate(long, int, int nStreamType, char
     emit updateQualifiedRate(nStreamType, pQualifiedRate);
 }
 
-void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer)
+void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer, int *result)
 {
-    CGlobalLogic::Instance()->searchWifiDevices(_lDeviceID, _nChannel, pBuffer);
+    // The page tells a search refused at once.
+    const int sent = CGlobalLogic::Instance()->searchWifiDevices(_lDeviceID, _nChannel, pBuffer);
+    if (result)
+        *result = sent;
 }
 
 void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSize)
@@ -630,11 +637,20 @@ void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nCh
     int taken = path.isEmpty() ? -1 : 1;
     if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
-        }))
+        })) {
+        // Kept by a capture still waiting (it may be its own), or let go.
+        m_keptPicture = m_captureWait->writePending() ? path : QString();
         return;
+    }
+    pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
+}
+
+void CDeviceConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)
+{
+    m_keptPicture.clear();
     const int rule = _typeRule;
     _typeRule = 0;
-    if (path.isEmpty() || taken <= 0) {
+    if (path.isEmpty()) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;
     }

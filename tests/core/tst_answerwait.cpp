@@ -156,7 +156,7 @@ private slots:
         QTest::addColumn<int>("kept");
         QTest::addColumn<int>("told");
         QTest::newRow("refusal") << -25 << -25;
-        QTest::newRow("0") << 0 << -1;
+        QTest::newRow("0") << 0 << 0;
         QTest::newRow("success") << 1 << 1;
     }
     void keptAnswerEndsAWriteThatGetsNoOther()

@@ -158,14 +158,6 @@ struct KnownFault {
     const char *what;
 };
 const KnownFault kKnownFaults[] = {
-    {"SendPTZCommand", "after a kept command, the next one's refusal is held for a second answer and told as "
-                       "not answered when the limit runs out (CAnswerWait ends it by its limit)"},
-    {"ModifyDeviceIP", "as SendPTZCommand: a refusal after a kept request is told \"Timeout\""},
-    {"GetAutoGetAddress", "as SendPTZCommand: a refusal after a kept request is told \"Get ip failed!\""},
-    {"SearchWifiDevices", "the answer is matched by device, channel and type only: the press after a late answer "
-                          "is told the late one's refusal"},
-    {"GetDeviceConfigByFunction", "as SearchWifiDevices (the plate page's read exchange)"},
-    {"CaptureByChannel", "as SearchWifiDevices (the configuration window's capture wait)"},
     {"StartDeviceBatchUpgrade", "a run told as not answered has its late device report told as the next "
                                 "(refused) run's success"},
 };
@@ -649,6 +641,12 @@ class tst_DoorWalk : public QObject
             return true;
         };
         road->success = modify ? QStringLiteral("Modify device's IP success!") : QStringLiteral("Get ip success!");
+        // A change the device takes brings its network up again at the new
+        // address: the next press waits for it.
+        if (modify)
+            road->ready = [id] {
+                return QTest::qWaitFor([id] { return ZorvikTest::Maintenance::loggedIn(id); }, kWaitMs);
+            };
         road->back = [dlg, button, modify](bool taken) {
             return modify && taken ? !dlg->isVisible() : dlg->isVisible() && button->isEnabled();
         };
