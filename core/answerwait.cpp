@@ -272,25 +272,19 @@ bool CAnswerWait::ownReadAnswer(long device, int channel, int type, int result, 
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
-        const auto sameKey = [device, channel, type](const OwedRead &o) {
-            return o.request.device == device && o.request.channel == channel && o.request.type == type;
+        // An ended read's answer came: its buffer says so (the library
+        // answers into it, whatever the result).
+        const auto lateOne = [device, channel, type](const OwedRead &o) {
+            return o.request.device == device && o.request.channel == channel && o.request.type == type
+                && CAnswerBuffers::hasAnswer(o.buffer);
         };
         const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const auto &entry) {
             const Request &r = entry.second.request;
             return !r.write && r.settles == 0 && r.device == device && r.channel == channel && r.type == type;
         });
-        if (it == m_waiting.end()) {
-            // The late answer of a read that ended, or nobody's.
-            m_lateReads.take(now, sameKey);
+        // The late answer of a read that ended is let go.
+        if (m_lateReads.take(now, lateOne) || it == m_waiting.end())
             return false;
-        }
-        if (m_lateReads.take(now, sameKey)) {
-            // An ended read's answer is owed: this one may be it, or the
-            // waiting read's own.  A device answers in order: the next is
-            // its own; with none, it ends with this one (onTimer).
-            it->second.pooled.absorb(result);
-            return false;
-        }
         if (request)
             *request = it->second.request;
         if (result > 0)
@@ -449,7 +443,7 @@ void CAnswerWait::onTimer()
 {
     std::vector<Request> ended;
     std::vector<quint64> unsettled;                 // writes whose read-back never came
-    std::vector<std::pair<Request, int>> keptEnds; // requests ending with an answer they kept
+    std::vector<std::pair<Request, int>> keptEnds; // requests ending with a failure they kept
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
@@ -460,17 +454,18 @@ void CAnswerWait::onTimer()
             }
             // The library may still answer into it: freed with that answer.
             // Its late answer is let go when it comes.  A request that kept
-            // an answer and got no other is not remembered as owing one:
-            // that answer was its own (the older one's was lost), and it
-            // ends with it.  A read ends so only with a failure: a success
-            // it kept brought no record of its own.
+            // an answer and got no other is not remembered as owing one.
+            // A failure it kept ends it as that failure (it was its own, or
+            // the older one's, never a success); a success it kept may have
+            // been the older one's while its own was lost: no answer is
+            // never told as success, so it ends as not answered.
             const Waiting &w = it->second;
             CAnswerBuffers::drop(w.buffer);
             owe(w, now);
             if (w.request.settles != 0)
                 unsettled.push_back(w.request.settles);
-            else if (w.pooled.taken > 0 && (w.request.write || w.pooled.failed))
-                keptEnds.emplace_back(w.request, w.pooled.kept());
+            else if (w.pooled.taken > 0 && w.pooled.failed)
+                keptEnds.emplace_back(w.request, w.pooled.firstFailure);
             else
                 ended.push_back(w.request);
             it = m_waiting.erase(it);

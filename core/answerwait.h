@@ -22,19 +22,20 @@
 // ends with what that says: success when the device holds what it sent,
 // its failure when not.  Elsewhere it keeps that answer and waits for a
 // second: a device answers in order, so the second is its own and is told
-// as it came.  If none comes within its limit, the answer it kept was its
-// own (the older one's was lost): it ends with it, emitted as `settled`
-// (a failure among several kept wins), never as not answered.  A write
-// that has taken an answer is never remembered as owing one: whatever
-// still comes is let go or settled, and a lost answer spoils no later
-// write.
+// as it came.  If none comes within its limit, a failure it kept ends it
+// as that failure, emitted as `settled` (never told as not answered); a
+// success it kept may have been the older one's, so it then ends as not
+// answered, never as a success it may not have had.  A write that has
+// taken an answer is never remembered as owing one: whatever still comes
+// is let go or settled, and a lost answer spoils no later write.
 //
-// Reads whose failures (or all answers) name only the device, channel and
-// type are matched the same way (ownReadAnswer): a read that ended
-// unanswered, or was forgotten for a newer one, is remembered until its
-// late answer comes (its buffer answered, or an answer of its key), and a
-// newer read that meets an answer of its key while one is owed keeps it and
-// waits for a second; with none, a kept failure ends it as `settled`.
+// Reads whose failures (or all answers) reach the asker naming only the
+// device, channel and type are matched through ownReadAnswer: a read that
+// ended unanswered, or was forgotten for a newer one, is remembered until
+// its late answer comes.  The library answers into a read's buffer
+// whatever the result, so an answer of its key that comes while the ended
+// read's buffer holds its answer is that late answer, let go; any other is
+// the waiting read's own.
 //
 // Reads may be sent from any thread; everything else runs on the GUI thread.
 #pragma once
@@ -143,9 +144,6 @@ struct CPooledAnswers {
             return kNoAnswer;
         return lastGood != 0 ? lastGood : 1;
     }
-    // What a request that kept these answers and got no other ends with,
-    // as they came: a failure among them wins.
-    int kept() const { return failed ? firstFailure : (lastGood != 0 ? lastGood : 1); }
     // The result told with the last answer: a failure among them wins (0
     // reads as the library's "failed", -1).
     int told(int last) const
@@ -222,15 +220,14 @@ public:
     // not their buffer: the oldest read-back of them that has its answer.
     bool takeReadBack(long device, int channel, int type, int result);
 
-    // An answer to a read that names its device, channel and type but not
-    // its buffer (a failure, or every answer of some askers), with the
-    // library's result: true when it is the own answer of the oldest read
-    // of that key waiting here (*request what was asked).  A failure (0 or
-    // below) ends that read (its buffer goes once answered); a success
-    // leaves it to takeRead, which hands its buffer.  False when it is the late answer
-    // of a read that ended (let go), when it may be one (the read keeps it
-    // and waits for a second answer), and when no read of that key waits:
-    // the caller tells nothing.
+    // An answer to a read that reaches the asker naming its device, channel
+    // and type but not its buffer (a failure, or every answer of some
+    // askers), with the library's result: true when it is the own answer of
+    // the oldest read of that key waiting here (*request what was asked).
+    // A failure (0 or below) ends that read (its buffer goes once answered);
+    // a success leaves it to takeRead, which hands its buffer.  False when
+    // it is the late answer of a read that ended (let go) and when no read
+    // of that key waits: the caller tells nothing.
     bool ownReadAnswer(long device, int channel, int type, int result, Request *request = nullptr);
     // The newest read still waiting: its buffer and request; false when none.
     // Read-backs are the wait's own: they are left out here, and by
@@ -268,9 +265,9 @@ signals:
     // No answer within the time limit; the request is over.
     void expired(const CAnswerWait::Request &request);
     // A request is over with a result other than its own answer: a write
-    // settled by its read-back, or a request that kept an answer (perhaps
-    // an older one's) and got no other within its limit.  `result` is what
-    // to tell, as the asker tells an answer.
+    // settled by its read-back, or a request that kept a failure (its own
+    // or an older one's) and got no other answer within its limit.
+    // `result` is what to tell, as the asker tells an answer.
     void settled(const CAnswerWait::Request &request, int result);
 
 private:

@@ -72,10 +72,6 @@ CLPRBlackListOpertionWidget::CLPRBlackListOpertionWidget(QWidget *parent)
         FancyMessageBox::showMessage(
             CLPRBlackWhiteListImportOrExportWidget::answerNotice(r.type, CAnswerWait::kTimeoutResult));
     });
-    // A seek that ended with the failure it kept is told that failure.
-    connect(m_seek, &CAnswerWait::settled, this, [](const CAnswerWait::Request &r, int result) {
-        FancyMessageBox::showMessage(CLPRBlackWhiteListImportOrExportWidget::answerNotice(r.type, std::min(result, 0)));
-    });
 
     // Runs the mode switch: the page opens in plate mode on the white list.
     ui->comboBoxBlackWhiteList->setCurrentIndex(0);
@@ -161,8 +157,8 @@ QList<CLPRBlackListOpertionWidget::Row> CLPRBlackListOpertionWidget::rowsOf(cons
 void CLPRBlackListOpertionWidget::onUpdateSeekAnswer(long lDeviceID, int nSubType, int, int nResult)
 {
     // List answers of other requests (imports, exports, other pages' seeks)
-    // name another sub-type or device.  An answer names no buffer: while an
-    // older seek's answer is owed, the seek waits for its own.
+    // name another sub-type or device.  An answer names no buffer: one of an
+    // older seek that ended is let go.
     CAnswerWait::Request asked;
     if (!m_seek->ownReadAnswer(lDeviceID, _nChannelNo, nSubType, nResult, &asked))
         return;

@@ -41,14 +41,13 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     ui->setupUi(this);
     m_light.onExpiredNotice(this, tr("Get Light Control Config Failed"), tr("Set Light Control Config Failed"));
     m_trigger.onExpiredNotice(this, tr("Get Recognize Mode Config Failed"), tr("Set Recognize Mode Config Failed"));
-    m_gateWrite.onExpiredNotice(this, {}, tr("Open Gate Config Failed"), tr("Open Gate Config Success"));
-    m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"), tr("Set Led Show Config Success"));
+    m_gateWrite.onExpiredNotice(this, {}, tr("Open Gate Config Failed"));
+    m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"));
     m_captureWait = new CAnswerWait(this);
     connect(m_captureWait, &CAnswerWait::expired, this, [] { FancyMessageBox::showMessage(tr("Capture Failed!")); });
-    // A capture that ended with the answer it kept gets the picture of it.
-    connect(m_captureWait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
-        pictureTaken(r.device, r.channel, result > 0 ? m_keptPicture : QString());
-    });
+    // A capture that ended with the failure it kept failed.
+    connect(m_captureWait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r) { pictureTaken(r.device, r.channel, {}); });
     setObjectName(QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
     // The style sheet gives the panel the ground of the boxed dialogs.
     setAttribute(Qt::WA_StyledBackground);
@@ -339,17 +338,13 @@ void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long lDeviceID, i
     int taken = path.isEmpty() ? -1 : 1;
     if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
-        })) {
-        // Kept by a capture still waiting (it may be its own), or let go.
-        m_keptPicture = m_captureWait->writePending() ? path : QString();
+        }))
         return;
-    }
     pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
 }
 
 void CLPRRealPlayConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)
 {
-    m_keptPicture.clear();
     if (path.isEmpty()) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;

@@ -23,26 +23,19 @@ void LprFunctionExchange::onExpired(QObject *context, const std::function<void(b
 {
     QObject::connect(&m_wait, &CAnswerWait::expired, context,
                      [handler](const CAnswerWait::Request &r) { handler(r.write); });
-    // A read ends so only with a failure.
-    QObject::connect(&m_wait, &CAnswerWait::settled, context, [handler](const CAnswerWait::Request &r, int) {
-        if (!r.write)
-            handler(false);
-    });
 }
 
-void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed,
-                                          const QString &setDone)
+void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed)
 {
     const auto show = [](const QString &notice) {
         if (!notice.isEmpty())
             FancyMessageBox::showMessage(notice);
     };
     onExpired(context, [getFailed, setFailed, show](bool write) { show(write ? setFailed : getFailed); });
-    QObject::connect(&m_wait, &CAnswerWait::settled, context,
-                     [this, setFailed, setDone, show](const CAnswerWait::Request &r, int result) {
-                         if (r.write && !m_writesSettledByPage)
-                             show(result > 0 ? setDone : setFailed);
-                     });
+    QObject::connect(&m_wait, &CAnswerWait::settled, context, [this, setFailed, show](const CAnswerWait::Request &r) {
+        if (r.write && !m_writesSettledByPage)
+            show(setFailed);
+    });
 }
 
 void LprFunctionExchange::onSettled(QObject *context, const std::function<void(long, int, int)> &handler)
@@ -80,8 +73,8 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     // A read-back of a write is the wait's own.
     if (m_wait.takeReadBack(device, channel, type, result))
         return Answer::NotOurs;
-    // The answer names no buffer: while an older read's answer is owed, the
-    // read keeps it and waits for its own.
+    // The answer names no buffer: one of an older read that ended is let
+    // go.
     if (!m_wait.ownReadAnswer(device, channel, type, result))
         return Answer::NotOurs;
     if (result <= 0)

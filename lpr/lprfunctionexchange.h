@@ -29,18 +29,15 @@ public:
     long device() const { return m_device; }
     int channel() const { return m_channel; }
     // What runs, on the GUI thread while `context` lives, when a read (false)
-    // or write (true) of this exchange had no answer in time, and when a
-    // read ended with a failure it kept (an answer of its key that came
-    // while an older read's was owed, and no other after it).
+    // or write (true) of this exchange had no answer in time.
     void onExpired(QObject *context, const std::function<void(bool write)> &handler);
-    // The same with the page's failure notices (an empty one shows nothing).
-    // A write that ended with an answer it kept is told it with these
-    // (`setDone` for a success; empty: nothing), unless onSettled tells it.
-    void onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed,
-                         const QString &setDone = {});
+    // The same with the page's failure notices (an empty one shows nothing);
+    // also told for a write that ended with a failure it kept, unless
+    // onSettled tells it.
+    void onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed);
     // What runs, on the GUI thread while `context` lives, when a write was
-    // settled by reading the record back (see above), or ended with an
-    // answer it kept, with what to tell; the page tells it as it tells a
+    // settled by reading the record back (see above), or ended with a
+    // failure it kept, with what to tell; the page tells it as it tells a
     // write's answer.  Without it no write of this exchange is read back.
     void onSettled(QObject *context, const std::function<void(long device, int channel, int result)> &handler);
     // Sends a read; false when the library refused it (no answer follows).

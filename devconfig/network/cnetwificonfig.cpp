@@ -96,10 +96,6 @@ CNetWifiConfig::CNetWifiConfig(QWidget *parent)
 
     m_search = new CAnswerWait(this);
     connect(m_search, &CAnswerWait::expired, this, [this] { searchFailed(CAnswerWait::kTimeoutResult); });
-    // A search that ended with the failure it kept is told that failure.
-    connect(m_search, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &, int result) {
-        searchFailed(result);
-    });
 }
 
 CNetWifiConfig::~CNetWifiConfig()
@@ -230,8 +226,8 @@ void CNetWifiConfig::onNotifyUpdateResult(int nType, int nResult)
         CConfigPageBase::onNotifyUpdateResult(nType, nResult);
         return;
     }
-    // The device could not search.  The failure names no buffer: while an
-    // older search's answer is owed, the search waits for its own.
+    // The device could not search.  The failure names no buffer: one of an
+    // older search that ended is let go.
     if (m_search->ownReadAnswer(_commonInfo.lDeviceID, _commonInfo.nChannelNo, kTypeSearch, nResult))
         searchFailed(nResult);
 }

@@ -207,10 +207,9 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
         _typeRule = 0;
         FancyMessageBox::showMessage(tr("Capture Failed!"));
     });
-    // A capture that ended with the answer it kept gets the picture of it.
-    connect(m_captureWait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
-        pictureTaken(r.device, r.channel, result > 0 ? m_keptPicture : QString());
-    });
+    // A capture that ended with the failure it kept failed.
+    connect(m_captureWait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r) { pictureTaken(r.device, r.channel, {}); });
 
     createPages();
     createButtons();
@@ -637,17 +636,13 @@ void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nCh
     int taken = path.isEmpty() ? -1 : 1;
     if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
             return r.device == lDeviceID && r.channel == nChannel;
-        })) {
-        // Kept by a capture still waiting (it may be its own), or let go.
-        m_keptPicture = m_captureWait->writePending() ? path : QString();
+        }))
         return;
-    }
     pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
 }
 
 void CDeviceConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)
 {
-    m_keptPicture.clear();
     const int rule = _typeRule;
     _typeRule = 0;
     if (path.isEmpty()) {

@@ -271,7 +271,6 @@ private:
     QTimer *m_answerTimer = nullptr;
     // The capture asked for, until its picture comes.
     CAnswerWait *m_captureWait = nullptr;
-    QString m_keptPicture; // the picture of an answer a capture kept
     // A capture's picture (empty: none), handed to the page that asked.
     void pictureTaken(long lDeviceID, int nChannel, const QString &path);
     QElapsedTimer m_clock;

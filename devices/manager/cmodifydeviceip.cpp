@@ -276,8 +276,9 @@ void CModifyDeviceIP::autoAddressAnswered(int result)
     case 0: FancyMessageBox::showMessage(tr("Please modify ip by hand!")); break;
     case -1: FancyMessageBox::showMessage(tr("Get ip failed!")); break;
     default:
-        // Another refusal of the device is told as the library names it.
-        if (result < 0 && result != -100)
+        // Another refusal of the device is told as the library names it
+        // (the library's own time-out result stays silent).
+        if (result < 0 && result != CAnswerWait::kTimeoutResult && result != -100)
             FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
         break;
     }

@@ -38,15 +38,6 @@ class tst_AnswerWait : public QObject
         QCOMPARE(expired.size(), 1);
         QVERIFY(!wait.writePending());
     }
-    // Lets the one write waiting end with the answer it kept: `told`.
-    static void keptEnds(CAnswerWait &wait, int told)
-    {
-        QSignalSpy settled(&wait, &CAnswerWait::settled);
-        QVERIFY(settled.wait(5000));
-        QCOMPARE(settled.size(), 1);
-        QCOMPARE(settled.at(0).at(1).toInt(), told);
-        QVERIFY(!wait.writePending());
-    }
     // What the asker is told of an answer: nothing (nullopt) or the result.
     static std::optional<int> answer(CAnswerWait &wait, int result, int type = 7)
     {
@@ -133,8 +124,8 @@ private slots:
     }
 
     // A late answer that never comes holds no write for ever: the newer
-    // write ends at its limit with the answer it kept, and writes after the
-    // keeping time are told their own answers again.
+    // write ends as failed (never success), and writes after the keeping
+    // time are told their own answers again.
     void lostLateAnswerIsForgotten()
     {
         CAnswerWait wait;
@@ -142,43 +133,50 @@ private slots:
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::nullopt);
-        keptEnds(wait, 1);
+        expireOne(wait); // told as failed by its expiry
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 50);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
     }
 
-    // The late answer never comes: the one answer a newer write kept was
-    // its own, and it ends with it at its limit, as that result (never as
-    // not answered).
+    // The late answer never comes: a failure a newer write kept ends it at
+    // its limit as that failure (never as not answered); a success it kept
+    // may have been the lost one's, and ends it as not answered.
     void keptAnswerEndsAWriteThatGetsNoOther_data()
     {
         QTest::addColumn<int>("kept");
-        QTest::addColumn<int>("told");
-        QTest::newRow("refusal") << -25 << -25;
-        QTest::newRow("0") << 0 << 0;
-        QTest::newRow("success") << 1 << 1;
+        QTest::addColumn<bool>("settles"); // else it expires
+        QTest::newRow("refusal") << -25 << true;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("success") << 1 << false;
     }
     void keptAnswerEndsAWriteThatGetsNoOther()
     {
         QFETCH(int, kept);
-        QFETCH(int, told);
+        QFETCH(bool, settles);
         CAnswerWait wait;
         send(wait);
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, kept), std::nullopt);
         QSignalSpy expired(&wait, &CAnswerWait::expired);
-        keptEnds(wait, told);
-        QCOMPARE(expired.size(), 0);
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        QTRY_VERIFY_WITH_TIMEOUT(!wait.writePending(), 5000);
+        QTest::qWait(20);
+        QCOMPARE(settled.size(), settles ? 1 : 0);
+        QCOMPARE(expired.size(), settles ? 0 : 1);
+        if (settles)
+            QCOMPARE(settled.at(0).at(1).toInt(), kept);
     }
 
-    // Reads whose answers name only their key: a read that ended unanswered
-    // (or was forgotten for a newer one) owes an answer, and a newer read
-    // keeps the first answer of its key while that is owed.  Each row: the
-    // late answer (0: it names the late buffer; else a failure by key, or
-    // none: 1), then the newer read's own (1: its buffer answered; else a
-    // failure by key, or none: 0), and what the newer read ends with.
+    // Reads whose answers reach the asker naming only their key: a read that
+    // ended unanswered (or was forgotten for a newer one) owes an answer,
+    // which the library writes into that read's buffer; an answer of the
+    // key that came so is the late one's, any other the newer read's own.
+    // Each row: the late answer (0: the late buffer's answer taken by its
+    // buffer; below 0: a failure by key; 1: none), then the newer read's
+    // own (1: its record; below 0: a failure by key; 0: none), and how the
+    // newer read ends.
     void lateReadAnswerIsNoNewerReadsOwn_data()
     {
         QTest::addColumn<bool>("forgotten"); // the first read forgotten, not expired
@@ -188,9 +186,9 @@ private slots:
         QTest::newRow("late refusal, own record") << false << -25 << 1 << "record";
         QTest::newRow("late refusal, own refusal") << false << -25 << -3 << "answer -3";
         QTest::newRow("late record, own refusal") << false << 0 << -3 << "answer -3";
-        QTest::newRow("late lost, own refusal kept") << false << 1 << -3 << "settled -3";
+        QTest::newRow("late lost, own refusal") << false << 1 << -3 << "answer -3";
         QTest::newRow("forgotten, late refusal, own record") << true << -25 << 1 << "record";
-        QTest::newRow("late refusal, own lost") << false << -25 << 0 << "settled -25";
+        QTest::newRow("late refusal, own lost") << false << -25 << 0 << "expired";
     }
     void lateReadAnswerIsNoNewerReadsOwn()
     {
@@ -200,7 +198,6 @@ private slots:
         QFETCH(QString, ends);
         CAnswerWait wait;
         QSignalSpy expired(&wait, &CAnswerWait::expired);
-        QSignalSpy settled(&wait, &CAnswerWait::settled);
         const CAnswerWait::Request asked{3, 1, 22, 8, false};
         char *first = nullptr, *second = nullptr;
         QCOMPARE(wait.read(asked, nullptr, [&first](char *b) { first = b; return 1; }), 1);
@@ -211,27 +208,27 @@ private slots:
             expired.clear();
         }
         QCOMPARE(wait.read(asked, nullptr, [&second](char *b) { second = b; return 1; }), 1);
-        if (late == 0) {
+        // The library answers into the buffer it was lent, whatever the result.
+        if (late == 0)
             CAnswerBuffers::answer(first, [&] { QVERIFY(!wait.takeRead(first)); });
-        } else if (late < 0) {
-            QVERIFY(!wait.ownReadAnswer(3, 1, 22, late));
-        }
+        else if (late < 0)
+            CAnswerBuffers::answer(first, [&] { QVERIFY(!wait.ownReadAnswer(3, 1, 22, late)); });
         QVERIFY(wait.readPending());
         QString ended;
         if (own == 1) {
-            QVERIFY(wait.ownReadAnswer(3, 1, 22, 1));
             CAnswerBuffers::answer(second, [&] {
-                if (wait.takeRead(second))
+                if (wait.ownReadAnswer(3, 1, 22, 1) && wait.takeRead(second))
                     ended = QStringLiteral("record");
             });
         } else if (own < 0) {
-            if (wait.ownReadAnswer(3, 1, 22, own))
-                ended = QStringLiteral("answer %1").arg(own);
+            CAnswerBuffers::answer(second, [&] {
+                if (wait.ownReadAnswer(3, 1, 22, own))
+                    ended = QStringLiteral("answer %1").arg(own);
+            });
         }
-        if (ended.isEmpty() && settled.wait(5000))
-            ended = QStringLiteral("settled %1").arg(settled.at(0).at(1).toInt());
+        if (ended.isEmpty() && expired.wait(5000))
+            ended = QStringLiteral("expired");
         QCOMPARE(ended, ends);
-        QCOMPARE(expired.size(), 0);
         QVERIFY(!wait.readPending());
     }
 
@@ -245,7 +242,7 @@ private slots:
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::nullopt); // its own, or the lost one's
-        keptEnds(wait, 1);
+        expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
         send(wait);
