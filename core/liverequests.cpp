@@ -23,7 +23,7 @@ CLiveRequests::CLiveRequests(CGlobalLogic *gateway) : QObject(gateway), m_gatewa
     });
     connect(m_talk, &CAnswerWait::expired, this,
             [this](const CAnswerWait::Request &r) { talkNotAnswered(r.device, r.channel); });
-    // A request that ended with an answer it kept is told that answer.
+    // A request that ended with the failure it kept is told that failure.
     connect(m_ptz, &CAnswerWait::settled, this,
             [this](const CAnswerWait::Request &r, int result) { m_gateway->onUpdatePtzCtrResult(r.type, result); });
     connect(m_talk, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {

@@ -141,7 +141,7 @@ CDecoderDisplayBox::CDecoderDisplayBox(QWidget *parent)
         if (r.write)
             splitDone(false);
     });
-    // A split that ended with an answer it kept is told that answer.
+    // A split that ended with the failure it kept is told that failure.
     connect(m_wait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
         if (r.write)
             splitDone(accepted(result));

@@ -166,10 +166,7 @@ CBallastSetWidget::CBallastSetWidget(QWidget *parent)
                          [](const CAnswerWait::Request &, const QByteArray &sent, const QByteArray &known,
                             const QByteArray &held) { return ballastHeld(sent, known, held); }});
     connect(m_wait, &CAnswerWait::settled, this,
-            [this](const CAnswerWait::Request &write, int result) {
-                if (write.write)
-                    savedAnswer(result, write.device);
-            });
+            [this](const CAnswerWait::Request &write, int result) { savedAnswer(result, write.device); });
     CGlobalLogic *gateway = CGlobalLogic::Instance();
     connect(gateway, &CGlobalLogic::deviceConfigSaved, this, &CBallastSetWidget::onDeviceConfigSaved);
     connect(gateway, &CGlobalLogic::deviceConfigUpdated, this, &CBallastSetWidget::onDeviceConfigUpdate);

@@ -78,7 +78,7 @@ CRealPlayWidget::CRealPlayWidget(QWidget *parent, int baseWndNo)
     m_saveWait = new CAnswerWait(this);
     connect(m_saveWait, &CAnswerWait::expired, this,
             [this](const CAnswerWait::Request &r) { onSaveExpired(r.device, r.type); });
-    // A save that ended with an answer it kept is told that answer.
+    // A save that ended with the failure it kept is told that failure.
     connect(m_saveWait, &CAnswerWait::settled, this,
             [this](const CAnswerWait::Request &r, int result) { saveAnswered(r.device, r.channel, r.type, result); });
     m_readWait = new CAnswerWait(this);

@@ -55,7 +55,7 @@ CLPRBlackWhiteListImportOrExportWidget::CLPRBlackWhiteListImportOrExportWidget(Q
     connect(m_wait, &CAnswerWait::expired, this, [](const CAnswerWait::Request &r) {
         FancyMessageBox::showMessage(answerNotice(r.type, CAnswerWait::kTimeoutResult));
     });
-    // One that ended with an answer it kept is told that answer.
+    // One that ended with the failure it kept is told that failure.
     connect(m_wait, &CAnswerWait::settled, this, [](const CAnswerWait::Request &r, int result) {
         const QString notice = answerNotice(r.type, result);
         if (!notice.isEmpty())

@@ -83,7 +83,7 @@ CSetSoundPlayType::CSetSoundPlayType(QWidget *parent) : CBoxDialog(parent), ui(n
         showSendResult(CAnswerWait::kTimeoutResult);
         UpdateItemAll();
     });
-    // One that ended with an answer it kept is told that answer.
+    // One that ended with the failure it kept is told that failure.
     connect(m_sendWait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &, int result) {
         showSendResult(result);
         UpdateItemAll();

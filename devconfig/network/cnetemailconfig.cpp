@@ -40,7 +40,7 @@ CNetEmailConfig::CNetEmailConfig(QWidget *parent) : CConfigPageBase(parent), ui(
     connect(ui->pushButtonTest, &QAbstractButton::clicked, this, &CNetEmailConfig::onbtnTest);
     m_test = new CAnswerWait(this);
     connect(m_test, &CAnswerWait::expired, this, &CNetEmailConfig::testFailed);
-    // A test that ended with an answer it kept is told that answer.
+    // A test that ended with the failure it kept is told that failure.
     connect(m_test, &CAnswerWait::settled, this, &CNetEmailConfig::testAnswered);
     connect(ui->comboBoxSSL, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CNetEmailConfig::onSSLCurrentChanged);

@@ -34,7 +34,7 @@ CNetFTPConfig::CNetFTPConfig(QWidget *parent) : CConfigPageBase(parent), ui(new 
     ui->labelStatus->clear();
     m_test = new CAnswerWait(this);
     connect(m_test, &CAnswerWait::expired, this, &CNetFTPConfig::testFailed);
-    // A test that ended with an answer it kept is told that answer.
+    // A test that ended with the failure it kept is told that failure.
     connect(m_test, &CAnswerWait::settled, this, &CNetFTPConfig::testAnswered);
 }
 

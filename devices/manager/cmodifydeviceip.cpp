@@ -174,7 +174,7 @@ CModifyDeviceIP::CModifyDeviceIP(QWidget *parent)
             FancyMessageBox::showMessage(CGlobalLogic::parseError(CAnswerWait::kTimeoutResult));
         }
     });
-    // One that ended with an answer it kept is told that answer.
+    // One that ended with the failure it kept is told that failure.
     connect(m_wait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &request, int result) {
         if (request.type == Request_AutoAddress)
             autoAddressAnswered(result);

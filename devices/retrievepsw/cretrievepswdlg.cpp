@@ -61,7 +61,7 @@ CRetrievePswDlg::CRetrievePswDlg(QWidget *parent)
             readEnded(command, false, CAnswerWait::kTimeoutResult);
         wipe(command);
     });
-    // A write that ended with an answer it kept is told that answer.
+    // A write that ended with the failure it kept is told that failure.
     connect(m_wait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &request, int result) {
         if (!request.write)
             return;
