@@ -188,3 +188,13 @@ int CAnswerBuffers::count()
     std::lock_guard lock(t.mutex);
     return int(t.kept.size());
 }
+
+bool CAnswerBuffers::hasAnswer(const char *buffer)
+{
+    if (!buffer)
+        return false;
+    Table &t = table();
+    std::lock_guard lock(t.mutex);
+    const auto it = t.kept.constFind(const_cast<char *>(buffer));
+    return it != t.kept.cend() && it->arrived;
+}

@@ -59,6 +59,10 @@ public:
     static void forgetFreed();
     // Buffers kept now (not yet answered, or answered and not yet claimed).
     static int count();
+    // Whether the library has answered into `buffer`, still kept (its owner
+    // may have dropped it): an answer naming what the buffer was asked for
+    // is that buffer's.
+    static bool hasAnswer(const char *buffer);
 
 private:
     static void arrived(const void *buffer);

@@ -246,8 +246,11 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
         auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [buffer](const auto &entry) {
             return entry.second.buffer == buffer && entry.second.request.settles == 0;
         });
-        if (it == m_waiting.end())
+        if (it == m_waiting.end()) {
+            // The late answer of a read that ended: it is owed no more.
+            m_lateReads.take(m_clock.elapsed(), [buffer](const OwedRead &o) { return o.buffer == buffer; });
             return false;
+        }
         held = it->second.buffer;
         asked = it->second.request;
         // Not answered yet (a signal named it early): its own answer follows.
@@ -261,6 +264,35 @@ bool CAnswerWait::takeRead(const char *buffer, Request *request, QByteArray *byt
         *bytes = QByteArray(held, asked.size);
     if (request)
         *request = asked;
+    return true;
+}
+
+bool CAnswerWait::ownReadAnswer(long device, int channel, int type, int result, Request *request)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const qint64 now = m_clock.elapsed();
+        // An ended read's answer came: its buffer says so (the library
+        // answers into it, whatever the result).
+        const auto lateOne = [device, channel, type](const OwedRead &o) {
+            return o.request.device == device && o.request.channel == channel && o.request.type == type
+                && CAnswerBuffers::hasAnswer(o.buffer);
+        };
+        const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const auto &entry) {
+            const Request &r = entry.second.request;
+            return !r.write && r.settles == 0 && r.device == device && r.channel == channel && r.type == type;
+        });
+        // The late answer of a read that ended is let go.
+        if (m_lateReads.take(now, lateOne) || it == m_waiting.end())
+            return false;
+        if (request)
+            *request = it->second.request;
+        if (result > 0)
+            return true; // its buffer is taken with takeRead
+        CAnswerBuffers::drop(it->second.buffer);
+        m_waiting.erase(it);
+    }
+    arm();
     return true;
 }
 
@@ -294,8 +326,8 @@ bool CAnswerWait::takeWrite(int *result, Request *request, const std::function<b
             return false;
         }
         if (!owed) {
-            if (result)
-                *result = w.pooled.told(*result);
+            // Its own answer, told as it came: any answer it kept before
+            // was an older write's (a device answers in order).
             if (request)
                 *request = waiting;
             m_waiting.erase(it);
@@ -337,9 +369,7 @@ void CAnswerWait::endWrites()
             ++it;
             continue;
         }
-        // One that took an answer owes none (see onTimer).
-        if (it->second.pooled.taken == 0)
-            m_late.add(it->second.request, now, timeoutMs());
+        owe(it->second, now);
         it = m_waiting.erase(it);
     }
 }
@@ -352,9 +382,21 @@ void CAnswerWait::forgetReads()
             ++it;
             continue;
         }
+        owe(it->second, m_clock.elapsed());
         CAnswerBuffers::drop(it->second.buffer);
         it = m_waiting.erase(it);
     }
+}
+
+void CAnswerWait::owe(const Waiting &w, qint64 now)
+{
+    // One that took an answer owes none (see onTimer).
+    if (w.pooled.taken != 0)
+        return;
+    if (w.request.write)
+        m_late.add(w.request, now, timeoutMs());
+    else if (w.request.settles == 0)
+        m_lateReads.add(OwedRead{w.request, w.buffer}, now, timeoutMs());
 }
 
 bool CAnswerWait::readPending() const
@@ -400,7 +442,8 @@ void CAnswerWait::arm()
 void CAnswerWait::onTimer()
 {
     std::vector<Request> ended;
-    std::vector<quint64> unsettled; // writes whose read-back never came
+    std::vector<quint64> unsettled;                 // writes whose read-back never came
+    std::vector<std::pair<Request, int>> keptEnds; // requests ending with a failure they kept
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
@@ -410,23 +453,29 @@ void CAnswerWait::onTimer()
                 continue;
             }
             // The library may still answer into it: freed with that answer.
-            // A write's late answer is let go when it comes.  A write that
-            // took an answer is not remembered as owing one: that answer
-            // may have been its own, and a newer write must never wait for
-            // one that will not come.
-            CAnswerBuffers::drop(it->second.buffer);
-            if (it->second.request.write && it->second.pooled.taken == 0)
-                m_late.add(it->second.request, now, timeoutMs());
-            if (it->second.request.settles != 0)
-                unsettled.push_back(it->second.request.settles);
+            // Its late answer is let go when it comes.  A request that kept
+            // an answer and got no other is not remembered as owing one.
+            // A failure it kept ends it as that failure (it was its own, or
+            // the older one's, never a success); a success it kept may have
+            // been the older one's while its own was lost: no answer is
+            // never told as success, so it ends as not answered.
+            const Waiting &w = it->second;
+            CAnswerBuffers::drop(w.buffer);
+            owe(w, now);
+            if (w.request.settles != 0)
+                unsettled.push_back(w.request.settles);
+            else if (w.pooled.taken > 0 && w.pooled.failed)
+                keptEnds.emplace_back(w.request, w.pooled.firstFailure);
             else
-                ended.push_back(it->second.request);
+                ended.push_back(w.request);
             it = m_waiting.erase(it);
         }
     }
     arm();
     for (quint64 write : unsettled)
         settle(write, nullptr);
+    for (const auto &[request, result] : keptEnds)
+        emit settled(request, result);
     for (const Request &r : ended) {
         qWarning("%s of type %d for device %ld channel %d not answered", r.write ? "write" : "read", r.type, r.device,
                  r.channel);

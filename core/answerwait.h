@@ -20,11 +20,22 @@
 // cannot tell the two apart.  Where the asker can read its record back
 // (setReadBack), the device is asked at once what it holds, and the write
 // ends with what that says: success when the device holds what it sent,
-// its failure when not.  Elsewhere it ends only with both answers in, and
-// with success only when both say so (otherwise the failure is told, never
-// the other write's success).  A write that has taken an answer is never
-// remembered as owing one: whatever still comes is let go or settled, and
-// a lost answer spoils no later write.
+// its failure when not.  Elsewhere it keeps that answer and waits for a
+// second: a device answers in order, so the second is its own and is told
+// as it came.  If none comes within its limit, a failure it kept ends it
+// as that failure, emitted as `settled` (never told as not answered); a
+// success it kept may have been the older one's, so it then ends as not
+// answered, never as a success it may not have had.  A write that has
+// taken an answer is never remembered as owing one: whatever still comes
+// is let go or settled, and a lost answer spoils no later write.
+//
+// Reads whose failures (or all answers) reach the asker naming only the
+// device, channel and type are matched through ownReadAnswer: a read that
+// ended unanswered, or was forgotten for a newer one, is remembered until
+// its late answer comes.  The library answers into a read's buffer
+// whatever the result, so an answer of its key that comes while the ended
+// read's buffer holds its answer is that late answer, let go; any other is
+// the waiting read's own.
 //
 // Reads may be sent from any thread; everything else runs on the GUI thread.
 #pragma once
@@ -209,6 +220,15 @@ public:
     // not their buffer: the oldest read-back of them that has its answer.
     bool takeReadBack(long device, int channel, int type, int result);
 
+    // An answer to a read that reaches the asker naming its device, channel
+    // and type but not its buffer (a failure, or every answer of some
+    // askers), with the library's result: true when it is the own answer of
+    // the oldest read of that key waiting here (*request what was asked).
+    // A failure (0 or below) ends that read (its buffer goes once answered);
+    // a success leaves it to takeRead, which hands its buffer.  False when
+    // it is the late answer of a read that ended (let go) and when no read
+    // of that key waits: the caller tells nothing.
+    bool ownReadAnswer(long device, int channel, int type, int result, Request *request = nullptr);
     // The newest read still waiting: its buffer and request; false when none.
     // Read-backs are the wait's own: they are left out here, and by
     // takeRead, forgetReads and readPending.
@@ -244,8 +264,11 @@ public:
 signals:
     // No answer within the time limit; the request is over.
     void expired(const CAnswerWait::Request &request);
-    // A write settled by its read-back is over: `result` is what to tell.
-    void settled(const CAnswerWait::Request &write, int result);
+    // A request is over with a result other than its own answer: a write
+    // settled by its read-back, or a request that kept a failure (its own
+    // or an older one's) and got no other answer within its limit.
+    // `result` is what to tell, as the asker tells an answer.
+    void settled(const CAnswerWait::Request &request, int result);
 
 private:
     struct Waiting {
@@ -276,6 +299,13 @@ private:
     QElapsedTimer m_clock;
     QTimer *m_timer = nullptr;
     CLateWrites<Request> m_late; // writes that ended unanswered
+    struct OwedRead {
+        Request request;
+        const char *buffer = nullptr; // compared only, never read
+    };
+    CLateWrites<OwedRead> m_lateReads; // reads that ended unanswered
+    // Remembers a read that ended before its answer; called locked.
+    void owe(const Waiting &w, qint64 now);
     ReadBack m_readBack;
 };
 

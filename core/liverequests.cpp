@@ -23,6 +23,13 @@ CLiveRequests::CLiveRequests(CGlobalLogic *gateway) : QObject(gateway), m_gatewa
     });
     connect(m_talk, &CAnswerWait::expired, this,
             [this](const CAnswerWait::Request &r) { talkNotAnswered(r.device, r.channel); });
+    // A request that ended with the failure it kept is told that failure.
+    connect(m_ptz, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r, int result) { m_gateway->onUpdatePtzCtrResult(r.type, result); });
+    connect(m_talk, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
+        if (!CPooledAnswers::good(result))
+            m_gateway->onOpenTalkFail(r.device, r.channel, result);
+    });
 }
 
 int CLiveRequests::sendPtz(int window, int command, int step, int param)
@@ -75,7 +82,7 @@ void CLiveRequests::talkStartAnswered(long deviceId, int channel, int result)
             return r.device == deviceId && r.channel == channel;
         }))
         return; // a start that ended already, or nobody's
-    if (told > 0 || told == -100)
+    if (CPooledAnswers::good(told))
         return;
     m_gateway->onOpenTalkFail(deviceId, channel, told);
 }

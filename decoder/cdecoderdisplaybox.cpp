@@ -141,6 +141,11 @@ CDecoderDisplayBox::CDecoderDisplayBox(QWidget *parent)
         if (r.write)
             splitDone(false);
     });
+    // A split that ended with the failure it kept is told that failure.
+    connect(m_wait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
+        if (r.write)
+            splitDone(accepted(result));
+    });
     connect(CSplitAnswers::instance(), &CSplitAnswers::answered, this, &CDecoderDisplayBox::onSplitAnswer);
 }
 

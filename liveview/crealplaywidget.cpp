@@ -78,6 +78,9 @@ CRealPlayWidget::CRealPlayWidget(QWidget *parent, int baseWndNo)
     m_saveWait = new CAnswerWait(this);
     connect(m_saveWait, &CAnswerWait::expired, this,
             [this](const CAnswerWait::Request &r) { onSaveExpired(r.device, r.type); });
+    // A save that ended with the failure it kept is told that failure.
+    connect(m_saveWait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r, int result) { saveAnswered(r.device, r.channel, r.type, result); });
     m_readWait = new CAnswerWait(this);
     connect(m_readWait, &CAnswerWait::expired, this,
             [this](const CAnswerWait::Request &r) { readAnswered(r, nullptr); });
@@ -462,7 +465,12 @@ void CRealPlayWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int nCon
             return r.device == lDeviceID && r.channel == nChannel && r.type == nConfigType;
         }))
         return;
-    if (reset) {
+    saveAnswered(lDeviceID, nChannel, nConfigType, nResult);
+}
+
+void CRealPlayWidget::saveAnswered(long lDeviceID, int nChannel, int nConfigType, int nResult)
+{
+    if (nConfigType == kResetConfigType && nChannel == kResetConfigChannel) {
         onResetConfigAnswer(lDeviceID, nResult);
         return;
     }

@@ -225,6 +225,8 @@ private:
     // page's.
     CAnswerWait *m_saveWait = nullptr;
     void onSaveExpired(long lDeviceID, int nConfigType);
+    // A save's answer (of the volume or a restore of defaults), told.
+    void saveAnswered(long lDeviceID, int nChannel, int nConfigType, int nResult);
     // The region and volume reads, each waiting for its answer within the
     // shared limit.
     CAnswerWait *m_readWait = nullptr;

@@ -157,9 +157,16 @@ QList<CLPRBlackListOpertionWidget::Row> CLPRBlackListOpertionWidget::rowsOf(cons
 void CLPRBlackListOpertionWidget::onUpdateSeekAnswer(long lDeviceID, int nSubType, int, int nResult)
 {
     // List answers of other requests (imports, exports, other pages' seeks)
-    // name another sub-type or device.
-    char *buffer = nullptr;
+    // name another sub-type or device.  An answer names no buffer: one of an
+    // older seek that ended is let go.
     CAnswerWait::Request asked;
+    if (!m_seek->ownReadAnswer(lDeviceID, _nChannelNo, nSubType, nResult, &asked))
+        return;
+    if (nResult <= 0) {
+        FancyMessageBox::showMessage(CLPRBlackWhiteListImportOrExportWidget::answerNotice(asked.type, nResult));
+        return;
+    }
+    char *buffer = nullptr;
     if (!m_seek->latestRead(&buffer, &asked) || lDeviceID != asked.device || nSubType != asked.type)
         return;
     QByteArray answer;

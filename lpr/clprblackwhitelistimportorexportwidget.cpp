@@ -55,6 +55,12 @@ CLPRBlackWhiteListImportOrExportWidget::CLPRBlackWhiteListImportOrExportWidget(Q
     connect(m_wait, &CAnswerWait::expired, this, [](const CAnswerWait::Request &r) {
         FancyMessageBox::showMessage(answerNotice(r.type, CAnswerWait::kTimeoutResult));
     });
+    // One that ended with the failure it kept is told that failure.
+    connect(m_wait, &CAnswerWait::settled, this, [](const CAnswerWait::Request &r, int result) {
+        const QString notice = answerNotice(r.type, result);
+        if (!notice.isEmpty())
+            FancyMessageBox::showMessage(notice);
+    });
     // The style sheet dresses the pages' buttons by this name.
     for (QToolButton *b : findChildren<QToolButton *>())
         b->setObjectName(QStringLiteral("CommonToolButton"));

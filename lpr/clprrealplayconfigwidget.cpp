@@ -45,6 +45,9 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"));
     m_captureWait = new CAnswerWait(this);
     connect(m_captureWait, &CAnswerWait::expired, this, [] { FancyMessageBox::showMessage(tr("Capture Failed!")); });
+    // A capture that ended with the failure it kept failed.
+    connect(m_captureWait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r) { pictureTaken(r.device, r.channel, {}); });
     setObjectName(QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
     // The style sheet gives the panel the ground of the boxed dialogs.
     setAttribute(Qt::WA_StyledBackground);
@@ -337,7 +340,12 @@ void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long lDeviceID, i
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
-    if (path.isEmpty() || taken <= 0) {
+    pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
+}
+
+void CLPRRealPlayConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)
+{
+    if (path.isEmpty()) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;
     }

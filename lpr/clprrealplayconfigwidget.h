@@ -90,4 +90,6 @@ private:
     LprFunctionExchange m_ledWrite;
     // The snapshot "Set Area" asked for, until its picture comes.
     CAnswerWait *m_captureWait = nullptr;
+    // A capture's picture (empty: none), shown in the area dialog.
+    void pictureTaken(long lDeviceID, int nChannel, const QString &path);
 };

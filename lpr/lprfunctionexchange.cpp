@@ -27,10 +27,14 @@ void LprFunctionExchange::onExpired(QObject *context, const std::function<void(b
 
 void LprFunctionExchange::onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed)
 {
-    onExpired(context, [getFailed, setFailed](bool write) {
-        const QString &notice = write ? setFailed : getFailed;
+    const auto show = [](const QString &notice) {
         if (!notice.isEmpty())
             FancyMessageBox::showMessage(notice);
+    };
+    onExpired(context, [getFailed, setFailed, show](bool write) { show(write ? setFailed : getFailed); });
+    QObject::connect(&m_wait, &CAnswerWait::settled, context, [this, setFailed, show](const CAnswerWait::Request &r) {
+        if (r.write && !m_writesSettledByPage)
+            show(setFailed);
     });
 }
 
@@ -41,9 +45,11 @@ void LprFunctionExchange::onSettled(QObject *context, const std::function<void(l
                                 write.device, write.channel, write.type, buffer, 0, 0, nullptr);
                         },
                         {}});
+    m_writesSettledByPage = true;
     QObject::connect(&m_wait, &CAnswerWait::settled, context,
                      [handler](const CAnswerWait::Request &write, int result) {
-                         handler(write.device, write.channel, result);
+                         if (write.write)
+                             handler(write.device, write.channel, result);
                      });
 }
 
@@ -67,6 +73,12 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     // A read-back of a write is the wait's own.
     if (m_wait.takeReadBack(device, channel, type, result))
         return Answer::NotOurs;
+    // The answer names no buffer: one of an older read that ended is let
+    // go.
+    if (!m_wait.ownReadAnswer(device, channel, type, result))
+        return Answer::NotOurs;
+    if (result <= 0)
+        return Answer::Failed;
     char *buffer = nullptr;
     CAnswerWait::Request asked;
     if (!m_wait.latestRead(&buffer, &asked) || asked.device != device || asked.channel != channel
@@ -75,8 +87,6 @@ LprFunctionExchange::Answer LprFunctionExchange::takeReadAnswer(long device, int
     QByteArray answer;
     if (!m_wait.takeRead(buffer, &asked, &answer))
         return Answer::NotOurs;
-    if (result <= 0)
-        return Answer::Failed;
     std::memcpy(m_record, answer.constData(), size_t(m_size));
     m_asRead = answer.left(m_size);
     m_recordRead = true;

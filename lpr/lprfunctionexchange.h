@@ -31,12 +31,14 @@ public:
     // What runs, on the GUI thread while `context` lives, when a read (false)
     // or write (true) of this exchange had no answer in time.
     void onExpired(QObject *context, const std::function<void(bool write)> &handler);
-    // The same with the page's failure notices (an empty one shows nothing).
+    // The same with the page's failure notices (an empty one shows nothing);
+    // also told for a write that ended with a failure it kept, unless
+    // onSettled tells it.
     void onExpiredNotice(QObject *context, const QString &getFailed, const QString &setFailed);
     // What runs, on the GUI thread while `context` lives, when a write was
-    // settled by reading the record back (see above), with what to tell;
-    // the page tells it as it tells a write's answer.  Without it no write
-    // of this exchange is read back.
+    // settled by reading the record back (see above), or ended with a
+    // failure it kept, with what to tell; the page tells it as it tells a
+    // write's answer.  Without it no write of this exchange is read back.
     void onSettled(QObject *context, const std::function<void(long device, int channel, int result)> &handler);
     // Sends a read; false when the library refused it (no answer follows).
     bool read();
@@ -67,6 +69,7 @@ private:
     long m_device = 0;
     int m_channel = 0;
     CAnswerWait m_wait;
+    bool m_writesSettledByPage = false; // onSettled given
     bool m_recordRead = false;
     long m_recordDevice = 0;
     int m_recordChannel = 0;

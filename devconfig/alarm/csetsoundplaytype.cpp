@@ -83,6 +83,11 @@ CSetSoundPlayType::CSetSoundPlayType(QWidget *parent) : CBoxDialog(parent), ui(n
         showSendResult(CAnswerWait::kTimeoutResult);
         UpdateItemAll();
     });
+    // One that ended with the failure it kept is told that failure.
+    connect(m_sendWait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &, int result) {
+        showSendResult(result);
+        UpdateItemAll();
+    });
     m_threadTestRecord->SetThreadProcess(&CSetSoundPlayType::testRecordThread, this);
     for (QPushButton *b : {ui->btnStart, ui->btnStop, ui->btnTest, ui->btnSend, ui->btnCancel})
         b->setObjectName(QStringLiteral("CommonToolButton"));

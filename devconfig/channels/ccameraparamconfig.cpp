@@ -106,6 +106,8 @@ CCameraParamConfig::CCameraParamConfig(QWidget *parent) : CConfigPageBase(parent
     m_debugWait = new CAnswerWait(this);
     connect(m_debugWait, &CAnswerWait::expired, this,
             [this] { debugFailed(CAnswerWait::kTimeoutResult); });
+    connect(m_debugWait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r, int result) { debugAnswered(r.type, result); });
     connect(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved, this, &CCameraParamConfig::onDebugSaved);
     connectButtons(ui->toolButtonOK, ui->toolButtonApply, ui->toolButtonCancel);
     connect(ui->horizontalSliderDNCThreshold, &QSlider::valueChanged, this,
@@ -588,10 +590,15 @@ void CCameraParamConfig::onDebugSaved(long lDeviceID, int, int nType, int nResul
             return r.device == lDeviceID && r.type == nType;
         }))
         return;
-    if (nResult <= 0)
-        debugFailed(nResult);
+    debugAnswered(nType, nResult);
+}
+
+void CCameraParamConfig::debugAnswered(int type, int result)
+{
+    if (result <= 0)
+        debugFailed(result);
     else
-        FancyMessageBox::showMessage(nType == kTypeDebugText ? tr("Send Success") : tr("Save Success"));
+        FancyMessageBox::showMessage(type == kTypeDebugText ? tr("Send Success") : tr("Save Success"));
 }
 
 void CCameraParamConfig::debugFailed(int result)

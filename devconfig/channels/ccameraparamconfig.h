@@ -57,6 +57,8 @@ private:
     // waits for its result.
     void sendDebug(int type, char *bytes, int size);
     void debugFailed(int result);
+    // A debug text's result, told.
+    void debugAnswered(int type, int result);
     void fillLists();
     // Writes the controls into the record of the bound channel and sends it;
     // false when the input is wrong or the channel has no entry.

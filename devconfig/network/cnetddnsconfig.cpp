@@ -99,6 +99,11 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget *parent) : CConfigPageBase(parent), ui(ne
         if (r.write)
             endApply(CAnswerWait::kTimeoutResult, false);
     });
+    // An apply that ended with the failure it kept is told that failure.
+    connect(m_requests, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &r, int result) {
+        if (r.write)
+            endApply(fromWaitResult(result), true);
+    });
 }
 
 CNetDDNSConfig::~CNetDDNSConfig()

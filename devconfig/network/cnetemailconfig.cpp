@@ -40,6 +40,8 @@ CNetEmailConfig::CNetEmailConfig(QWidget *parent) : CConfigPageBase(parent), ui(
     connect(ui->pushButtonTest, &QAbstractButton::clicked, this, &CNetEmailConfig::onbtnTest);
     m_test = new CAnswerWait(this);
     connect(m_test, &CAnswerWait::expired, this, &CNetEmailConfig::testFailed);
+    // A test that ended with the failure it kept is told that failure.
+    connect(m_test, &CAnswerWait::settled, this, &CNetEmailConfig::testAnswered);
     connect(ui->comboBoxSSL, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CNetEmailConfig::onSSLCurrentChanged);
     ui->label_5->setText(tr("Sender"));
@@ -198,6 +200,11 @@ void CNetEmailConfig::onUpdateNetEmailTestResult(long lDeviceID, int nChannel, i
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
+    testAnswered(asked, result);
+}
+
+void CNetEmailConfig::testAnswered(const CAnswerWait::Request &asked, int result)
+{
     ui->pushButtonTest->setEnabled(true);
     // The page shows another device or channel by now.
     if (asked.device != _lDeviceID || asked.channel != _nChannel)

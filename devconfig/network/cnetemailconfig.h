@@ -4,9 +4,8 @@
 // (type 6) before they are saved.
 #pragma once
 
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
-
-class CAnswerWait;
 
 #include <QString>
 
@@ -40,6 +39,8 @@ private:
     bool storeForm();
     // A test refused or never answered: the button is usable again.
     void testFailed();
+    // A test's answer (1 a pass), told.
+    void testAnswered(const CAnswerWait::Request &asked, int result);
     void enableFields(bool enable);
 
     Ui::CNetEmailConfig *ui = nullptr;

@@ -34,6 +34,8 @@ CNetFTPConfig::CNetFTPConfig(QWidget *parent) : CConfigPageBase(parent), ui(new 
     ui->labelStatus->clear();
     m_test = new CAnswerWait(this);
     connect(m_test, &CAnswerWait::expired, this, &CNetFTPConfig::testFailed);
+    // A test that ended with the failure it kept is told that failure.
+    connect(m_test, &CAnswerWait::settled, this, &CNetFTPConfig::testAnswered);
 }
 
 CNetFTPConfig::~CNetFTPConfig()
@@ -169,6 +171,11 @@ void CNetFTPConfig::onUpdateNetFtpTestResult(long lDeviceID, int nChannel, int n
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
+    testAnswered(asked, result);
+}
+
+void CNetFTPConfig::testAnswered(const CAnswerWait::Request &asked, int result)
+{
     ui->btnTest->setEnabled(true);
     // The page shows another device or channel by now.
     if (asked.device != _lDeviceID || asked.channel != _nChannel)

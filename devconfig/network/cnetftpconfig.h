@@ -4,9 +4,8 @@
 // which has the device try the settings shown before they are saved.
 #pragma once
 
+#include "core/answerwait.h"
 #include "devconfig/system/cconfigpagebase.h"
-
-class CAnswerWait;
 
 struct tagKestrin_FtpServerConfig;
 namespace Ui {
@@ -38,6 +37,8 @@ private:
     bool storeForm();
     // A test refused or never answered: the button is usable again.
     void testFailed();
+    // A test's answer (1 a pass), told.
+    void testAnswered(const CAnswerWait::Request &asked, int result);
 
     Ui::CNetFTPConfig *ui = nullptr;
     tagKestrin_FtpServerConfig *_config = nullptr;

@@ -209,12 +209,15 @@ void CNetWifiConfig::onbtnSearch()
     m_search->forgetReads();
     const CAnswerWait::Request request{_commonInfo.lDeviceID, _commonInfo.nChannelNo, kTypeSearch,
                                        int(sizeof(tagKestrin_NetWifiDeviceAll)), false};
-    // The window makes the call for the bound device; a call it could not
-    // make has no answer and ends at the time limit.
-    m_search->read(request, nullptr, [this](char *buffer) {
-        emit emitSearchWifiDevices(buffer);
-        return 1;
+    // The window makes the call for the bound device; one refused at once
+    // has no answer and is told now.
+    const int sent = m_search->read(request, nullptr, [this](char *buffer) {
+        int result = 0;
+        emit emitSearchWifiDevices(buffer, &result);
+        return result;
     });
+    if (sent <= 0)
+        searchFailed(sent);
 }
 
 void CNetWifiConfig::onNotifyUpdateResult(int nType, int nResult)
@@ -223,12 +226,10 @@ void CNetWifiConfig::onNotifyUpdateResult(int nType, int nResult)
         CConfigPageBase::onNotifyUpdateResult(nType, nResult);
         return;
     }
-    // The device could not search: the buffer it answered goes with the
-    // search.
-    if (m_search->readPending()) {
-        m_search->forgetReads();
+    // The device could not search.  The failure names no buffer: one of an
+    // older search that ended is let go.
+    if (m_search->ownReadAnswer(_commonInfo.lDeviceID, _commonInfo.nChannelNo, kTypeSearch, nResult))
         searchFailed(nResult);
-    }
 }
 
 void CNetWifiConfig::searchFailed(int result)

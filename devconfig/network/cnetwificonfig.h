@@ -43,7 +43,9 @@ public slots:
     void onClickedRow(const QModelIndex &index);
 
 signals:
-    void emitSearchWifiDevices(char *pBuffer);
+    // The window makes the library's search into `pBuffer`; *result is
+    // what the library returned (0 when nobody made the call).
+    void emitSearchWifiDevices(char *pBuffer, int *result);
 
 protected:
     void saveTaken() override;

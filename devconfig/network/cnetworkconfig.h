@@ -59,7 +59,7 @@ signals:
     void updateNetEmailTestResult(long lDeviceID, int nChannel, int nResult);
     void updateNetFtpTestResult(long lDeviceID, int nChannel, int nResult);
     void updateDDNSStatus(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult);
-    void emitSearchWifiDevices(char *pBuffer);
+    void emitSearchWifiDevices(char *pBuffer, int *result = nullptr);
     void getSeviceWifiDevices(char *pConfig);
     void emitclearPhoneInfoNum(int nType, char *pConfig, int nSize);
     void updateNetPMSClearPhoneInfoNum(int nResult);

@@ -207,6 +207,9 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
         _typeRule = 0;
         FancyMessageBox::showMessage(tr("Capture Failed!"));
     });
+    // A capture that ended with the failure it kept failed.
+    connect(m_captureWait, &CAnswerWait::settled, this,
+            [this](const CAnswerWait::Request &r) { pictureTaken(r.device, r.channel, {}); });
 
     createPages();
     createButtons();
@@ -580,9 +583,12 @@ void CDeviceConfigWidget::onUpdateQualifiedRate(long, int, int nStreamType, char
     emit updateQualifiedRate(nStreamType, pQualifiedRate);
 }
 
-void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer)
+void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer, int *result)
 {
-    CGlobalLogic::Instance()->searchWifiDevices(_lDeviceID, _nChannel, pBuffer);
+    // The page tells a search refused at once.
+    const int sent = CGlobalLogic::Instance()->searchWifiDevices(_lDeviceID, _nChannel, pBuffer);
+    if (result)
+        *result = sent;
 }
 
 void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSize)
@@ -632,9 +638,14 @@ void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nCh
             return r.device == lDeviceID && r.channel == nChannel;
         }))
         return;
+    pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
+}
+
+void CDeviceConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)
+{
     const int rule = _typeRule;
     _typeRule = 0;
-    if (path.isEmpty() || taken <= 0) {
+    if (path.isEmpty()) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;
     }

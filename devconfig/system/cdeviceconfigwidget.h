@@ -161,7 +161,7 @@ public slots:
                                             int *pValue);
     void onDeviceConfigGetEncodeBitRateValue(long lDeviceID, int nChannel, int nType, char *pData, int nLength);
     void onUpdateQualifiedRate(long lDeviceID, int nChannelID, int nStreamType, char *pQualifiedRate);
-    void onSearchWifiDevices(char *pBuffer);
+    void onSearchWifiDevices(char *pBuffer, int *result);
     void onClearPboneInfoNum(int nType, char *pConfig, int nSize);
     void onCatchPicture();
     void onCatchRulePicture(int nRule);
@@ -271,6 +271,8 @@ private:
     QTimer *m_answerTimer = nullptr;
     // The capture asked for, until its picture comes.
     CAnswerWait *m_captureWait = nullptr;
+    // A capture's picture (empty: none), handed to the page that asked.
+    void pictureTaken(long lDeviceID, int nChannel, const QString &path);
     QElapsedTimer m_clock;
     quint64 m_nextSerial = 0;
     Delivery m_delivery;

@@ -174,6 +174,13 @@ CModifyDeviceIP::CModifyDeviceIP(QWidget *parent)
             FancyMessageBox::showMessage(CGlobalLogic::parseError(CAnswerWait::kTimeoutResult));
         }
     });
+    // One that ended with the failure it kept is told that failure.
+    connect(m_wait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &request, int result) {
+        if (request.type == Request_AutoAddress)
+            autoAddressAnswered(result);
+        else
+            modifyAnswered(request.device, result);
+    });
 }
 
 CModifyDeviceIP::~CModifyDeviceIP() = default;
@@ -252,6 +259,11 @@ void CModifyDeviceIP::onUpdateGetAutoGetAddressInfo(long deviceId, int result)
             return r.type == Request_AutoAddress && r.device == deviceId;
         }))
         return;
+    autoAddressAnswered(result);
+}
+
+void CModifyDeviceIP::autoAddressAnswered(int result)
+{
     *m_autoAnswer = *m_addrInfoForAuto;
     toolButtonAutoGetAddress->setEnabled(true);
     switch (result) {
@@ -263,7 +275,12 @@ void CModifyDeviceIP::onUpdateGetAutoGetAddressInfo(long deviceId, int result)
         break;
     case 0: FancyMessageBox::showMessage(tr("Please modify ip by hand!")); break;
     case -1: FancyMessageBox::showMessage(tr("Get ip failed!")); break;
-    default: break;
+    default:
+        // Another refusal of the device is told as the library names it
+        // (the library's own time-out result stays silent).
+        if (result < 0 && result != CAnswerWait::kTimeoutResult && result != -100)
+            FancyMessageBox::showMessage(CGlobalLogic::parseError(result));
+        break;
     }
 }
 
@@ -353,6 +370,11 @@ void CModifyDeviceIP::onUpdateModifyDeviceIPResult(long deviceId, int result)
             return r.type == Request_Modify && r.device == deviceId;
         }))
         return;
+    modifyAnswered(deviceId, result);
+}
+
+void CModifyDeviceIP::modifyAnswered(long deviceId, int result)
+{
     CGlobalLogic::Instance()->modifDeviceIPInfo(deviceId);
     if (tellModifyResult(result))
         accept();

@@ -61,6 +61,9 @@ private:
     QString deviceKey() const;
     // The notice of a change's failure (0 or below); true for a success.
     bool tellModifyResult(int result);
+    // An answer of this dialog's request, told.
+    void autoAddressAnswered(int result);
+    void modifyAnswered(long deviceId, int result);
     // The device id of the dialog's device; 0 or below after the notice.
     long lookUpDevice();
 

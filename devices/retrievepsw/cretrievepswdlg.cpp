@@ -61,6 +61,14 @@ CRetrievePswDlg::CRetrievePswDlg(QWidget *parent)
             readEnded(command, false, CAnswerWait::kTimeoutResult);
         wipe(command);
     });
+    // A write that ended with the failure it kept is told that failure.
+    connect(m_wait, &CAnswerWait::settled, this, [this](const CAnswerWait::Request &request, int result) {
+        if (!request.write)
+            return;
+        Command command = closeCommand(request.tag);
+        writeEnded(command, true, result);
+        wipe(command);
+    });
     connect(ui->btnSafeQsConfirm, &QAbstractButton::clicked, this, &CRetrievePswDlg::onClickSafeQsConfirmBtn);
     connect(ui->btnSafeQsCancel, &QAbstractButton::clicked, this, &CRetrievePswDlg::onClieckSafeQsCancelBtn);
     connect(ui->btnSafeQsForget, &QAbstractButton::clicked, this, &CRetrievePswDlg::onClickSafeQsForgetBtn);

@@ -71,19 +71,19 @@ private slots:
         QCOMPARE(answer(wait, 1), std::nullopt); // nobody's
     }
 
-    // First write ends unanswered; a second is sent; the two answers come in
-    // either order.  Whatever the order, the second is never told success
-    // unless both answers say so.
+    // First write ends unanswered; a second is sent; the late answer comes
+    // first (a device answers in order), then the second's own, which is
+    // what it is told: never the late one's result.
     void lateAnswerBelongsToNoNewerWrite_data()
     {
-        QTest::addColumn<int>("first");  // the answer that comes first
-        QTest::addColumn<int>("second"); // then this one
+        QTest::addColumn<int>("first");  // the late answer
+        QTest::addColumn<int>("second"); // then the newer write's own
         QTest::addColumn<int>("told");   // what the newer write is told
         QTest::newRow("both succeed") << 1 << 1 << 1;
         QTest::newRow("late success, own refusal") << 1 << -4 << -4;
-        QTest::newRow("own refusal first, late success") << -4 << 1 << -4;
-        QTest::newRow("late 0, own success") << 0 << 1 << -1;
-        QTest::newRow("own success, late 0") << 1 << 0 << -1;
+        QTest::newRow("late refusal, own success") << -25 << 1 << 1;
+        QTest::newRow("late 0, own success") << 0 << 1 << 1;
+        QTest::newRow("late success, own 0") << 1 << 0 << 0;
         QTest::newRow("after reboot") << 1 << -100 << -100;
     }
     void lateAnswerBelongsToNoNewerWrite()
@@ -137,6 +137,99 @@ private slots:
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 50);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
+    }
+
+    // The late answer never comes: a failure a newer write kept ends it at
+    // its limit as that failure (never as not answered); a success it kept
+    // may have been the lost one's, and ends it as not answered.
+    void keptAnswerEndsAWriteThatGetsNoOther_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("settles"); // else it expires
+        QTest::newRow("refusal") << -25 << true;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("success") << 1 << false;
+    }
+    void keptAnswerEndsAWriteThatGetsNoOther()
+    {
+        QFETCH(int, kept);
+        QFETCH(bool, settles);
+        CAnswerWait wait;
+        send(wait);
+        expireOne(wait);
+        send(wait);
+        QCOMPARE(answer(wait, kept), std::nullopt);
+        QSignalSpy expired(&wait, &CAnswerWait::expired);
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        QTRY_VERIFY_WITH_TIMEOUT(!wait.writePending(), 5000);
+        QTest::qWait(20);
+        QCOMPARE(settled.size(), settles ? 1 : 0);
+        QCOMPARE(expired.size(), settles ? 0 : 1);
+        if (settles)
+            QCOMPARE(settled.at(0).at(1).toInt(), kept);
+    }
+
+    // Reads whose answers reach the asker naming only their key: a read that
+    // ended unanswered (or was forgotten for a newer one) owes an answer,
+    // which the library writes into that read's buffer; an answer of the
+    // key that came so is the late one's, any other the newer read's own.
+    // Each row: the late answer (0: the late buffer's answer taken by its
+    // buffer; below 0: a failure by key; 1: none), then the newer read's
+    // own (1: its record; below 0: a failure by key; 0: none), and how the
+    // newer read ends.
+    void lateReadAnswerIsNoNewerReadsOwn_data()
+    {
+        QTest::addColumn<bool>("forgotten"); // the first read forgotten, not expired
+        QTest::addColumn<int>("late");
+        QTest::addColumn<int>("own");
+        QTest::addColumn<QString>("ends");
+        QTest::newRow("late refusal, own record") << false << -25 << 1 << "record";
+        QTest::newRow("late refusal, own refusal") << false << -25 << -3 << "answer -3";
+        QTest::newRow("late record, own refusal") << false << 0 << -3 << "answer -3";
+        QTest::newRow("late lost, own refusal") << false << 1 << -3 << "answer -3";
+        QTest::newRow("forgotten, late refusal, own record") << true << -25 << 1 << "record";
+        QTest::newRow("late refusal, own lost") << false << -25 << 0 << "expired";
+    }
+    void lateReadAnswerIsNoNewerReadsOwn()
+    {
+        QFETCH(bool, forgotten);
+        QFETCH(int, late);
+        QFETCH(int, own);
+        QFETCH(QString, ends);
+        CAnswerWait wait;
+        QSignalSpy expired(&wait, &CAnswerWait::expired);
+        const CAnswerWait::Request asked{3, 1, 22, 8, false};
+        char *first = nullptr, *second = nullptr;
+        QCOMPARE(wait.read(asked, nullptr, [&first](char *b) { first = b; return 1; }), 1);
+        if (forgotten) {
+            wait.forgetReads();
+        } else {
+            QVERIFY(expired.wait(5000));
+            expired.clear();
+        }
+        QCOMPARE(wait.read(asked, nullptr, [&second](char *b) { second = b; return 1; }), 1);
+        // The library answers into the buffer it was lent, whatever the result.
+        if (late == 0)
+            CAnswerBuffers::answer(first, [&] { QVERIFY(!wait.takeRead(first)); });
+        else if (late < 0)
+            CAnswerBuffers::answer(first, [&] { QVERIFY(!wait.ownReadAnswer(3, 1, 22, late)); });
+        QVERIFY(wait.readPending());
+        QString ended;
+        if (own == 1) {
+            CAnswerBuffers::answer(second, [&] {
+                if (wait.ownReadAnswer(3, 1, 22, 1) && wait.takeRead(second))
+                    ended = QStringLiteral("record");
+            });
+        } else if (own < 0) {
+            CAnswerBuffers::answer(second, [&] {
+                if (wait.ownReadAnswer(3, 1, 22, own))
+                    ended = QStringLiteral("answer %1").arg(own);
+            });
+        }
+        if (ended.isEmpty() && expired.wait(5000))
+            ended = QStringLiteral("expired");
+        QCOMPARE(ended, ends);
+        QVERIFY(!wait.readPending());
     }
 
     // A write that took an answer an older write might have owed is never

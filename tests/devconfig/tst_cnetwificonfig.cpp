@@ -204,6 +204,27 @@ private slots:
         }
     }
 
+    // A search the library refuses at once is told at once, not at the
+    // time limit: the table is usable again and a later search lists.
+    void searchRefusedAtOnceIsToldAtOnce_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("-3") << -3;
+        QTest::newRow("0") << 0;
+    }
+    void searchRefusedAtOnceIsToldAtOnce()
+    {
+        QFETCH(int, code);
+        QVERIFY(openWifi(cellar()));
+        KestrinSim_ForceResult("SearchWifiDevices", code, 1);
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(ui()->toolButtonSearch, Qt::LeftButton);
+        QVERIFY(ui()->tableViewAPList->isEnabled());
+        QVERIFY2(lastNotice().contains(QLatin1String("Get Config")), qPrintable(lastNotice()));
+        QVERIFY(search());
+        QCOMPARE(table()->rowCount(), 3);
+    }
+
     // An untouched Apply sends the record back byte for byte: switches
     // holding other bytes than 0 and 1, a key type outside the list, and
     // an address block the gateway rule would refuse.

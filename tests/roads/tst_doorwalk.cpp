@@ -138,32 +138,6 @@ const LeftOut kLeftOut[] = {
                                                         "changed"},
 };
 
-// Doors that still tell a wrong end, each with what is wrong: the walk
-// expects them to fail until they are mended (a door that passes then
-// fails the walk, so the list cannot outlive its fault).
-struct KnownFault {
-    const char *entry;
-    const char *what;
-};
-const KnownFault kKnownFaults[] = {
-    {"SendPTZCommand", "after a kept command, the next one's refusal is held for a second answer and told as "
-                       "not answered when the limit runs out (CAnswerWait ends it by its limit)"},
-    {"ModifyDeviceIP", "as SendPTZCommand: a refusal after a kept request is told \"Timeout\""},
-    {"GetAutoGetAddress", "as SendPTZCommand: a refusal after a kept request is told \"Get ip failed!\""},
-    {"SearchWifiDevices", "the answer is matched by device, channel and type only: the press after a late answer "
-                          "is told the late one's refusal"},
-    {"GetDeviceConfigByFunction", "as SearchWifiDevices (the plate page's read exchange)"},
-    {"CaptureByChannel", "as SearchWifiDevices (the configuration window's capture wait)"},
-};
-
-const char *knownFault(const char *entry)
-{
-    for (const KnownFault &k : kKnownFaults)
-        if (qstrcmp(entry, k.entry) == 0)
-            return k.what;
-    return nullptr;
-}
-
 const char *leftOutWhy(const QString &entry)
 {
     for (const LeftOut &l : kLeftOut)
@@ -797,6 +771,12 @@ class tst_DoorWalk : public QObject
             return true;
         };
         road->success = modify ? QStringLiteral("Modify device's IP success!") : QStringLiteral("Get ip success!");
+        // A change the device takes brings its network up again at the new
+        // address: the next press waits for it.
+        if (modify)
+            road->ready = [id] {
+                return QTest::qWaitFor([id] { return ZorvikTest::Maintenance::loggedIn(id); }, kWaitMs);
+            };
         road->back = [dlg, button, modify](bool taken) {
             return modify && taken ? !dlg->isVisible() : dlg->isVisible() && button->isEnabled();
         };
@@ -1430,8 +1410,6 @@ private slots:
         // Kept before the refusals in an answer: they are told apart from it.
         for (Fate fate : {Answered, Kept, RefusedNegative, RefusedZero, RefusedInAnswer, Late})
             faults << walk(entry, road, fate, &notAnswered);
-        if (const char *what = knownFault(d.entry))
-            QEXPECT_FAIL("", what, Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
