@@ -258,10 +258,19 @@ public:
                                   char *pParam1);
     int setDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType, int nParam1,
                                   char *pParam1);
-    int getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum, int nEncodeType,
-                           int *pQualifyValue);
-    int getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
-                                         char *strFormat, int nEncodeType, int *pQualifyValue);
+    // The bit rates a stream may take with the record's format (or its
+    // frame rate changed from `strFormat`).  The list comes as
+    // deviceConfigGetEncodeBitRateValue, only with the answer of the request
+    // still waiting; the caller is told every end.
+    void getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum, int nEncodeType,
+                            int *pQualifyValue, QObject *context = nullptr, CGatewayRequests::Told told = {});
+    void getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
+                                          char *strFormat, int nEncodeType, int *pQualifyValue,
+                                          QObject *context = nullptr, CGatewayRequests::Told told = {});
+    static CGatewayRequests::Key bitRatesKey(long deviceId, int channel, int stream)
+    {
+        return {CGatewayRequests::BitRates, deviceId, channel * 2 + stream};
+    }
     int setDevScreenDiv(long lDeviceID, int nWndCount, char *record, int nChannel);
     // Window count of a decoder screen split for a requested count.
     static int screenDivision(int windowCount);

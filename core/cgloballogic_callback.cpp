@@ -427,9 +427,24 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
     case DeviceRemoteConfig_GetQualifiedRate:
         emit getQualifiedRate(p1, p2, int(d3), reinterpret_cast<char *>(d1));
         break;
-    case DeviceRemoteConfig_GetConfigEncodeBitRateValue:
-        emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, reinterpret_cast<char *>(d1), int(d3));
+    case DeviceRemoteConfig_GetConfigEncodeBitRateValue: {
+        // d1: the list (none when refused, d3 then the result), the
+        // library's only during this call; d3 with a list: the rate chosen.
+        constexpr int kBitRateListBytes = 6 * int(sizeof(int));
+        const QByteArray list = d1 ? QByteArray(reinterpret_cast<const char *>(d1), kBitRateListBytes) : QByteArray();
+        const int result = d1 ? 1 : int(d3);
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p2, p3, d3, list, result] {
+                m_requests->answer(bitRatesKey(p1, p2, p3), result, [this, p1, p2, p3, d3, list] {
+                    if (!list.isEmpty())
+                        emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, const_cast<char *>(list.constData()),
+                                                               int(d3));
+                });
+            },
+            Qt::QueuedConnection);
         break;
+    }
     case DeviceRemoteConfig_GetChannelNameByDevice:
     case DeviceRemoteConfig_GetDecoderStatusByDevice: {
         // The answer hands the buffer to the listener, who claims and frees

@@ -67,6 +67,7 @@ public:
         BatchUpgrade,
         AlarmOut,
         LogStorage,
+        BitRates, // channel: the window's channel * 2 + the stream
     };
     struct Key {
         int kind = 0;

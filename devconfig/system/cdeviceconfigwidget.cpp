@@ -15,6 +15,7 @@
 #include "devconfig/channels/cdigitalchannelconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/channels/cencodeconfig.h"
+#include "devconfig/channels/cencodemediaconfig.h"
 #include "devconfig/channels/coutputmodeconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/network/cnetworkconfig.h"
@@ -560,14 +561,18 @@ void CDeviceConfigWidget::onUpdateDeviceDisconnectStatus(long lDeviceID, int nSt
 // ---------------------------------------------------------------------------
 void CDeviceConfigWidget::ongetCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue)
 {
-    CGlobalLogic::Instance()->getCodeStreamValue(_lDeviceID, _nChannel, pEncode, nChannelNum, nEncodeType, pValue);
+    CEncodeMediaConfig *page = _encodeConfig->mediaPage();
+    CGlobalLogic::Instance()->getCodeStreamValue(_lDeviceID, _nChannel, pEncode, nChannelNum, nEncodeType, pValue,
+                                                 page, [page](const CRequestEnd &end) { page->bitRatesEnded(end); });
 }
 
 void CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat,
                                                              int nEncodeType, int *pValue)
 {
-    CGlobalLogic::Instance()->getCodeStreamValueByFrameChanged(_lDeviceID, _nChannel, pEncode, nChannelNum, pFormat,
-                                                               nEncodeType, pValue);
+    CEncodeMediaConfig *page = _encodeConfig->mediaPage();
+    CGlobalLogic::Instance()->getCodeStreamValueByFrameChanged(
+        _lDeviceID, _nChannel, pEncode, nChannelNum, pFormat, nEncodeType, pValue, page,
+        [page](const CRequestEnd &end) { page->bitRatesEnded(end); });
 }
 
 void CDeviceConfigWidget::onDeviceConfigGetEncodeBitRateValue(long, int, int nType, char *pData, int nLength)

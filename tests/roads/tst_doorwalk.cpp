@@ -28,6 +28,8 @@
 #include "devconfig/alarm/calarmoutputconfig.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
 #include "devconfig/alarm/cvideodetectconfig.h"
+#include "devconfig/channels/cencodeconfig.h"
+#include "devconfig/channels/cencodemediaconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -58,6 +60,7 @@
 #include "shell/cbuttonpanel.h"
 #include "shell/cmyipaddredit.h"
 #include "shell/cstylemanager.h"
+#include "ui_cencodemediaconfig.h"
 #include "ui_clprentryexitsetwidget.h"
 #include "ui_cnetwificonfig.h"
 #include "ui_cothertoolfunctionconfig.h"
@@ -67,6 +70,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
@@ -136,11 +140,6 @@ const LeftOut kLeftOut[] = {
     {"StopTalk",
      "a talk's end: the program marks nobody talking at once, whatever the device answers; nothing waits for "
      "it or tells it (still around the wait): moves to the door next"},
-    {"GetDeviceEncodeConfigBitRateValue",
-     "the encoding page's bit-rate list, asked as the operator changes a stream's format; still sent around "
-     "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
-    {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
-                                                        "changed"},
     {"PlaybackByFile",
      "the playback panes' start: still sent around the wait (a stream whose answer never comes is not told, "
      "no limit): moves to the door next"},
@@ -557,6 +556,39 @@ class tst_DoorWalk : public QObject
         };
         return true;
     }
+
+    // The encoding page of a camera's channel: the main stream's resolution
+    // or its frame rate changed back and forth, each change asking for the
+    // bit rates the stream may take.
+    bool bitRateRoad(Road *road, bool byFrame)
+    {
+        const long camera = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        auto *container = qobject_cast<CEncodeConfig *>(openWindowPage(camera, 0, CapabilityRules::Func_Encode));
+        CEncodeMediaConfig *page = container ? container->mediaPage() : nullptr;
+        if (!page || !QTest::qWaitFor([page] { return readEnded(page, true); }, kWaitMs))
+            return false;
+        QComboBox *rates = page->form()->comboBoxBitRateMain;
+        QComboBox *combo = byFrame ? page->form()->comboBoxFPSMain : page->form()->comboBoxResolutionMain;
+        if (!QTest::qWaitFor([rates] { return rates->count() > 0; }, kWaitMs) || combo->count() < 2)
+            return false;
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        // The lists shown since the last press.
+        auto lists = std::make_shared<int>(0);
+        connect(container, &CEncodeConfig::updateEncodeBitRateValue, page, [lists] { ++*lists; });
+        road->press = [combo, lists] {
+            *lists = 0;
+            combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
+            return true;
+        };
+        // A list not come leaves the one shown; one come is shown.
+        road->back = [page, rates, lists](bool taken) {
+            return page->isEnabled() && rates->count() > 0 && (*lists > 0) == taken;
+        };
+        return true;
+    }
+    bool bitRateByFormatRoad(Road *road) { return bitRateRoad(road, false); }
+    bool bitRateByFrameRoad(Road *road) { return bitRateRoad(road, true); }
 
     bool wifiRoad(Road *road)
     {
@@ -1233,6 +1265,10 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
     {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
     {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
+    {"GetDeviceEncodeConfigBitRateValue", "configuration window, \"Encode Config\", the main stream's resolution",
+     &tst_DoorWalk::bitRateByFormatRoad},
+    {"GetDeviceEncodeConfigBitRateValueByFrameChanged",
+     "configuration window, \"Encode Config\", the main stream's frame rate", &tst_DoorWalk::bitRateByFrameRoad},
     {"SearchWifiDevices", "configuration window, \"Network\", tab \"Wifi\", \"Search\"", &tst_DoorWalk::wifiRoad},
     {"ModifyDeviceIP", "device manager, \"Modify IP\" dialog, \"Modify\"", &tst_DoorWalk::modifyAddressRoad},
     {"GetAutoGetAddress", "device manager, \"Modify IP\" dialog, automatic address",
