@@ -100,7 +100,12 @@ public:
     int GetNextDeviceInfo(Kestrin_DeviceInfo *info, long groupId);
     int GetLocalDeviceList(long groupId, Kestrin_DeviceInfo *devices, int *count);
     int getLanDeviceInfo(const QString &key, Kestrin_LanDeviceInfo *info);
-    int getOemDeviceStatusInfo(long deviceId);
+    // Asks a device for its status summary (from any thread).  While one
+    // request of the device waits, no other is sent; its answer comes as
+    // updateOemDeviceStatusInfo, only when the device took the request and
+    // the answer is the request's still waiting (a failure, a missing or a
+    // late answer leave the summary shown as it was).
+    void getOemDeviceStatusInfo(long deviceId);
     // What a device's last status answer said, read on the library's thread
     // as the answer came in, so the models need not ask the library again on
     // the GUI thread for every device of a refresh.  Taking it removes it: a

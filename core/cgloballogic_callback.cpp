@@ -471,10 +471,23 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
     case DeviceRemoteConfig_GetFishEyeEnableByDevice:
         emit updateFishEyeEnable(p1, int(d3) != 0, p2, p3);
         break;
-    case DeviceRemoteConfig_GetOemDeviceStatusInfo:
-        rememberOemStatus(p1);
-        emit updateOemDeviceStatusInfo(p1);
+    case DeviceRemoteConfig_GetOemDeviceStatusInfo: {
+        // Read here, on the library's thread, for the models to take (only
+        // when the answer is its request's own).
+        const bool taken = CRequestEnd::good(p3);
+        if (taken)
+            rememberOemStatus(p1);
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p3, taken] {
+                m_requests->answer({CGatewayRequests::OemStatus, p1, 0}, p3, [this, p1, taken] {
+                    if (taken)
+                        emit updateOemDeviceStatusInfo(p1);
+                });
+            },
+            Qt::QueuedConnection);
         break;
+    }
     case DeviceRemoteConfig_GetConfigByFunction: {
         const int r = int(d3);
         // d1: the buffer the answer was written into, kept for its asker.

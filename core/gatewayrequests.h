@@ -68,6 +68,7 @@ public:
         AlarmOut,
         LogStorage,
         BitRates, // channel: the window's channel * 2 + the stream
+        OemStatus,
     };
     struct Key {
         int kind = 0;

@@ -125,8 +125,10 @@ const LeftOut kLeftOut[] = {
      "core.tst_GatewayDevices refuses it and keeps it (its buffer freed either way)"},
     {"GetDecoderStatus", "as GetChannelName: the device models' own request, covered by the same walks"},
     {"GetOemDeviceStatusInfo",
-     "asked by the device models on their own and by the device manager's row refresh; still sent around the "
-     "wait (its result not looked at, no limit, the cloud column keeps what it showed): moves to the door next"},
+     "asked by the device models on their own (the status tick, a device connecting) and by the device manager's "
+     "row refresh, none with anything to tell: a summary not come leaves the table as it was; "
+     "devices.tst_DeviceModelRefresh refuses it (at once, -3 and 0, and in its answer), keeps it and answers it "
+     "late (the table keeps what it showed, one request at a time, the next sent after the limit)"},
     {"StartPreview",
      "a pane's stream: its answer shows in the pane (the picture, or the pane's connect state), without a "
      "notice by design; still sent around the wait (an answer that never comes leaves the pane waiting with "
