@@ -222,7 +222,7 @@ CDeviceConfigWidget::~CDeviceConfigWidget()
     // library is down already.
     const bool libraryUp = CGlobalLogic::exists();
     for (Request &r : m_requests) {
-        if (r.buffer && r.failure == 0 && libraryUp)
+        if (r.buffer && !r.refusal && libraryUp)
             CGlobalLogic::keepUntilLibraryStops(r.buffer.release());
     }
     for (std::unique_ptr<char[]> &buffer : m_expired)
@@ -693,7 +693,7 @@ void CDeviceConfigWidget::onGetDeviceConfig(int nType, char *pConfig, int nSize)
     if (sent <= 0) {
         for (Request &pending : m_requests)
             if (pending.buffer.get() == lent)
-                pending.failure = sent;
+                pending.refusal = sent;
         armAnswerTimer();
     }
 }
@@ -739,7 +739,7 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
     if (sent <= 0) {
         for (Request &pending : m_requests)
             if (pending.serial == serial)
-                pending.failure = sent;
+                pending.refusal = sent;
         armAnswerTimer();
     }
 }
@@ -775,7 +775,7 @@ void CDeviceConfigWidget::armAnswerTimer()
     }
     qint64 next = std::numeric_limits<qint64>::max();
     for (const Request &r : m_requests)
-        next = std::min(next, r.failure != 0 ? 0 : r.deadline);
+        next = std::min(next, r.refusal ? 0 : r.deadline);
     m_answerTimer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, answerTimeoutMs())));
 }
 
@@ -785,7 +785,7 @@ void CDeviceConfigWidget::onAnswerTimer()
     // Taken out first: a delivery may make new requests.
     std::vector<Request> ended;
     for (auto it = m_requests.begin(); it != m_requests.end();) {
-        if (it->failure != 0 || it->deadline <= now) {
+        if (it->refusal || it->deadline <= now) {
             ended.push_back(std::move(*it));
             it = m_requests.erase(it);
         } else {
@@ -793,15 +793,15 @@ void CDeviceConfigWidget::onAnswerTimer()
         }
     }
     for (Request &r : ended) {
-        const int result = r.failure != 0 ? r.failure : kResultTimeout;
+        const int result = r.refusal ? *r.refusal : kResultTimeout;
         // A save the library took on may still be answered: that answer is
         // let go, never taken as a newer save's.  One that took an answer
         // owes none: that answer may have been its own, and a newer save
         // must never wait for one that will not come.
-        if (r.save && r.failure == 0 && r.pooled.taken == 0)
+        if (r.save && !r.refusal && r.pooled.taken == 0)
             m_lateSaves.add(saveKey(r.device, r.channel, r.type), now, answerTimeoutMs());
         // A read the library took on may still be filled later.
-        if (!r.save && r.failure == 0 && r.buffer)
+        if (!r.save && !r.refusal && r.buffer)
             m_expired.push_back(std::move(r.buffer));
         if (r.settles != 0) {
             settleSave(r.settles, nullptr);
@@ -810,7 +810,7 @@ void CDeviceConfigWidget::onAnswerTimer()
         if (r.byPage && !r.requester)
             continue;
         qWarning("configuration %s of type %d for device %ld channel %d %s (%d)", r.save ? "save" : "read", r.type,
-                 r.device, r.channel, r.failure != 0 ? "refused" : "not answered", result);
+                 r.device, r.channel, r.refusal ? "refused" : "not answered", result);
         const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, true});
         if (r.save) {
             dispatchSaved(r.device, r.channel, r.type, result);
@@ -843,7 +843,7 @@ CAnswerWait::Request CDeviceConfigWidget::saveKey(long device, int channel, int 
 std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findSave(long device, int channel, int type)
 {
     return std::find_if(m_requests.begin(), m_requests.end(), [&](const Request &r) {
-        return r.save && r.failure == 0 && r.device == device && r.channel == channel && r.type == type;
+        return r.save && !r.refusal && r.device == device && r.channel == channel && r.type == type;
     });
 }
 
