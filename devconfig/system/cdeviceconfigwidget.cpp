@@ -592,7 +592,9 @@ void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer)
 
 void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSize)
 {
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize);
+    // A save as any other: its end, whatever it is, comes back as
+    // updateNetPMSClearPhoneInfoNum.
+    onSaveDeviceConfig(nType, pConfig, nSize);
 }
 
 // A page's own capture: its picture goes to the pages, whatever rule
