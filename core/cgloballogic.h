@@ -516,6 +516,7 @@ signals:
     void updateSetDeviceConfigByFunction_LPREntryExitSetConfig(long deviceId, int channel, int type, int result);
     void updateSetDeviceConfigByFunction_LPRLedShowConfig(long deviceId, int channel, int type, int result);
     void updateSetDeviceConfigByFunction_LPROpenGateConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRForceTrigRecognize(long deviceId, int channel, int type, int result);
     void updateSetDeviceConfigByFunction_LPRAreaSetConfig(long deviceId, int channel, int type, int result);
 
 public slots:

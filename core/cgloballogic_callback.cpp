@@ -511,6 +511,7 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         const int r = int(d3);
         switch (p3) {
         case 0: emit updateSetDeviceConfigByFunction_LPRLightControl(p1, p2, p3, r); break;
+        case 1: emit updateSetDeviceConfigByFunction_LPRForceTrigRecognize(p1, p2, p3, r); break;
         case 3: emit updateSetDeviceConfigByFunction_LPRLedSetConfig(p1, p2, p3, r); break;
         case 4: emit updateSetDeviceConfigByFunction_LPRRecognizeMode(p1, p2, p3, r); break;
         case 5: emit updateSetDeviceConfigByFunction_LPRBlackWhiteListMode(p1, p2, p3, r); break;
