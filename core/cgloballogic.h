@@ -100,7 +100,12 @@ public:
     int GetNextDeviceInfo(Kestrin_DeviceInfo *info, long groupId);
     int GetLocalDeviceList(long groupId, Kestrin_DeviceInfo *devices, int *count);
     int getLanDeviceInfo(const QString &key, Kestrin_LanDeviceInfo *info);
-    int getOemDeviceStatusInfo(long deviceId);
+    // Asks a device for its status summary (from any thread).  While one
+    // request of the device waits, no other is sent; its answer comes as
+    // updateOemDeviceStatusInfo, only when the device took the request and
+    // the answer is the request's still waiting (a failure, a missing or a
+    // late answer leave the summary shown as it was).
+    void getOemDeviceStatusInfo(long deviceId);
     // What a device's last status answer said, read on the library's thread
     // as the answer came in, so the models need not ask the library again on
     // the GUI thread for every device of a refresh.  Taking it removes it: a
@@ -286,10 +291,19 @@ public:
                                   char *pParam1);
     int setDeviceConfigByFunction(long lDeviceID, int nChannel, int nType, char *pParam, int nSubType, int nParam1,
                                   char *pParam1);
-    int getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum, int nEncodeType,
-                           int *pQualifyValue);
-    int getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
-                                         char *strFormat, int nEncodeType, int *pQualifyValue);
+    // The bit rates a stream may take with the record's format (or its
+    // frame rate changed from `strFormat`).  The list comes as
+    // deviceConfigGetEncodeBitRateValue, only with the answer of the request
+    // still waiting; the caller is told every end.
+    void getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum, int nEncodeType,
+                            int *pQualifyValue, QObject *context = nullptr, CGatewayRequests::Told told = {});
+    void getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
+                                          char *strFormat, int nEncodeType, int *pQualifyValue,
+                                          QObject *context = nullptr, CGatewayRequests::Told told = {});
+    static CGatewayRequests::Key bitRatesKey(long deviceId, int channel, int stream)
+    {
+        return {CGatewayRequests::BitRates, deviceId, channel * 2 + stream};
+    }
     int setDevScreenDiv(long lDeviceID, int nWndCount, char *record, int nChannel);
     // Window count of a decoder screen split for a requested count.
     static int screenDivision(int windowCount);
@@ -531,6 +545,7 @@ signals:
     void updateSetDeviceConfigByFunction_LPREntryExitSetConfig(long deviceId, int channel, int type, int result);
     void updateSetDeviceConfigByFunction_LPRLedShowConfig(long deviceId, int channel, int type, int result);
     void updateSetDeviceConfigByFunction_LPROpenGateConfig(long deviceId, int channel, int type, int result);
+    void updateSetDeviceConfigByFunction_LPRForceTrigRecognize(long deviceId, int channel, int type, int result);
     void updateSetDeviceConfigByFunction_LPRAreaSetConfig(long deviceId, int channel, int type, int result);
 
 public slots:

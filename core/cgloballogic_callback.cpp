@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QMetaMethod>
 #include <cstring>
+#include <deque>
 
 namespace {
 long packWindowAnswer(int deviceId, int channel)
@@ -467,9 +468,29 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
     case DeviceRemoteConfig_GetQualifiedRate:
         emit getQualifiedRate(p1, p2, int(d3), reinterpret_cast<char *>(d1));
         break;
-    case DeviceRemoteConfig_GetConfigEncodeBitRateValue:
-        emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, reinterpret_cast<char *>(d1), int(d3));
+    case DeviceRemoteConfig_GetConfigEncodeBitRateValue: {
+        // d1: the list (none when refused, d3 then the result), the
+        // library's only during this call; d3 with a list: the rate chosen.
+        constexpr int kBitRateListBytes = 6 * int(sizeof(int));
+        const QByteArray list = d1 ? QByteArray(reinterpret_cast<const char *>(d1), kBitRateListBytes) : QByteArray();
+        const int result = d1 ? 1 : int(d3);
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p2, p3, d3, list, result] {
+                m_requests->answer(bitRatesKey(p1, p2, p3), result, [this, p1, p2, p3, d3, list] {
+                    if (list.isEmpty())
+                        return;
+                    // Kept a while: a listener may read it after a queued hop.
+                    static std::deque<QByteArray> kept;
+                    kept.push_back(list);
+                    if (kept.size() > 16)
+                        kept.pop_front();
+                    emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, kept.back().data(), int(d3));
+                });
+            },
+            Qt::QueuedConnection);
         break;
+    }
     case DeviceRemoteConfig_GetChannelNameByDevice:
     case DeviceRemoteConfig_GetDecoderStatusByDevice: {
         // The answer hands the buffer to the listener, who claims and frees
@@ -496,10 +517,23 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
     case DeviceRemoteConfig_GetFishEyeEnableByDevice:
         emit updateFishEyeEnable(p1, int(d3) != 0, p2, p3);
         break;
-    case DeviceRemoteConfig_GetOemDeviceStatusInfo:
-        rememberOemStatus(p1);
-        emit updateOemDeviceStatusInfo(p1);
+    case DeviceRemoteConfig_GetOemDeviceStatusInfo: {
+        // Read here, on the library's thread, for the models to take (only
+        // when the answer is its request's own).
+        const bool taken = CRequestEnd::good(p3);
+        if (taken)
+            rememberOemStatus(p1);
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1, p3, taken] {
+                m_requests->answer({CGatewayRequests::OemStatus, p1, 0}, p3, [this, p1, taken] {
+                    if (taken)
+                        emit updateOemDeviceStatusInfo(p1);
+                });
+            },
+            Qt::QueuedConnection);
         break;
+    }
     case DeviceRemoteConfig_GetConfigByFunction: {
         const int r = int(d3);
         // d1: the buffer the answer was written into, kept for its asker.
@@ -523,6 +557,7 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         const int r = int(d3);
         switch (p3) {
         case 0: emit updateSetDeviceConfigByFunction_LPRLightControl(p1, p2, p3, r); break;
+        case 1: emit updateSetDeviceConfigByFunction_LPRForceTrigRecognize(p1, p2, p3, r); break;
         case 3: emit updateSetDeviceConfigByFunction_LPRLedSetConfig(p1, p2, p3, r); break;
         case 4: emit updateSetDeviceConfigByFunction_LPRRecognizeMode(p1, p2, p3, r); break;
         case 5: emit updateSetDeviceConfigByFunction_LPRBlackWhiteListMode(p1, p2, p3, r); break;

@@ -101,19 +101,31 @@ int CGlobalLogic::setDeviceConfigByFunction(long lDeviceID, int nChannel, int nT
     return Kestrin_Client_SetDeviceConfigByFunction(lDeviceID, nChannel, nType, pParam, nSubType, nParam1, pParam1);
 }
 
-int CGlobalLogic::getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
-                                     int nEncodeType, int *pQualifyValue)
+void CGlobalLogic::getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
+                                      int nEncodeType, int *pQualifyValue, QObject *context,
+                                      CGatewayRequests::Told told)
 {
-    return Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lDeviceID, nChannel, encodeConfig, nChannelNum,
-                                                            nEncodeType, pQualifyValue);
+    m_requests->send(
+        bitRatesKey(lDeviceID, nChannel, nEncodeType),
+        [=] {
+            return Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lDeviceID, nChannel, encodeConfig, nChannelNum,
+                                                                    nEncodeType, pQualifyValue);
+        },
+        context, std::move(told));
 }
 
-int CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
-                                                   char *strFormat, int nEncodeType, int *pQualifyValue)
+void CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig,
+                                                    int nChannelNum, char *strFormat, int nEncodeType,
+                                                    int *pQualifyValue, QObject *context,
+                                                    CGatewayRequests::Told told)
 {
-    return Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(lDeviceID, nChannel, encodeConfig,
-                                                                          nChannelNum, strFormat, nEncodeType,
-                                                                          pQualifyValue);
+    m_requests->send(
+        bitRatesKey(lDeviceID, nChannel, nEncodeType),
+        [=] {
+            return Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
+                lDeviceID, nChannel, encodeConfig, nChannelNum, strFormat, nEncodeType, pQualifyValue);
+        },
+        context, std::move(told));
 }
 
 int CGlobalLogic::screenDivision(int windowCount)

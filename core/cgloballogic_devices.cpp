@@ -12,6 +12,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 
 #include <cstring>
 #include <memory>
@@ -400,9 +401,17 @@ int CGlobalLogic::getLanDeviceInfo(const QString &key, Kestrin_LanDeviceInfo *in
     return Kestrin_Client_GetLanDeviceInfo(key, info);
 }
 
-int CGlobalLogic::getOemDeviceStatusInfo(long deviceId)
+void CGlobalLogic::getOemDeviceStatusInfo(long deviceId)
 {
-    return Kestrin_Client_GetOemDeviceStatusInfo(deviceId);
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, deviceId] { getOemDeviceStatusInfo(deviceId); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    const CGatewayRequests::Key key{CGatewayRequests::OemStatus, deviceId, 0};
+    if (m_requests->waiting(key))
+        return;
+    m_requests->send(key, [deviceId] { return Kestrin_Client_GetOemDeviceStatusInfo(deviceId); }, nullptr, {});
 }
 
 void CGlobalLogic::rememberOemStatus(long deviceId)

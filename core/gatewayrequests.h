@@ -75,6 +75,8 @@ public:
         PtzOrder,
         Preview,
         Playback,
+        BitRates, // channel: the window's channel * 2 + the stream
+        OemStatus,
     };
     struct Key {
         int kind = 0;

@@ -36,12 +36,15 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
       m_trigger(DeviceConfigByFunction_LPRRecognizeMode, &m_lprRecognizeModeConfig,
                 int(sizeof m_lprRecognizeModeConfig)),
       m_gateWrite(DeviceConfigByFunction_LPROpenGate, &m_lprPlateLiftBarConfig, int(sizeof m_lprPlateLiftBarConfig)),
+      m_recognizeWrite(DeviceConfigByFunction_LPRForceTrigRecognize, &m_lptForceTrigRecognizeConfig,
+                       int(sizeof m_lptForceTrigRecognizeConfig)),
       m_ledWrite(DeviceConfigByFunction_LPRLedShow, &m_lprLedShow, int(sizeof m_lprLedShow))
 {
     ui->setupUi(this);
     m_light.onExpiredNotice(this, tr("Get Light Control Config Failed"), tr("Set Light Control Config Failed"));
     m_trigger.onExpiredNotice(this, tr("Get Recognize Mode Config Failed"), tr("Set Recognize Mode Config Failed"));
     m_gateWrite.onExpiredNotice(this, {}, tr("Open Gate Config Failed"));
+    m_recognizeWrite.onExpiredNotice(this, {}, tr("Force Recognize Failed"));
     m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"));
     m_captureWait = new CAnswerWait(this);
     connect(m_captureWait, &CAnswerWait::expired, this, [] { FancyMessageBox::showMessage(tr("Capture Failed!")); });
@@ -105,6 +108,8 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     connect(g, &CGlobalLogic::updateGetDeviceConfigByFunction_LPRLedShowConfig, this, &W::onUpdateGetLedShowConfig);
     connect(g, &CGlobalLogic::updateSetDeviceConfigByFunction_LPRLedShowConfig, this, &W::onUpdateSetLedShowConfig);
     connect(g, &CGlobalLogic::updateSetDeviceConfigByFunction_LPROpenGateConfig, this, &W::onUpdateSetOpenGateConfig);
+    connect(g, &CGlobalLogic::updateSetDeviceConfigByFunction_LPRForceTrigRecognize, this,
+            &W::onUpdateSetForceRecognize);
     connect(g, &CGlobalLogic::capturePictureByPlateFunction, this, &W::onCapturePictureByPlateFunction);
     connect(g, &CGlobalLogic::showVideoRsp, this, &W::onOpenVideoResult);
     connect(g, &CGlobalLogic::closeVideoRsp, this, &W::onCloseVideoResult);
@@ -262,12 +267,16 @@ void CLPRRealPlayConfigWidget::onUpdateSetLPRRecognizeMode(long lDeviceID, int n
 void CLPRRealPlayConfigWidget::onBtnRecognize()
 {
     m_lptForceTrigRecognizeConfig.bForceRecognizeCmd = true;
-    // The camera answers nothing to it; only a refusal can be told.
-    if (CGlobalLogic::Instance()->setDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                            DeviceConfigByFunction_LPRForceTrigRecognize,
-                                                            reinterpret_cast<char *>(&m_lptForceTrigRecognizeConfig),
-                                                            0, 0, nullptr)
-        <= 0)
+    // Its success shows nothing (the plate comes as any other); a refusal,
+    // at once or in the camera's answer, and no answer in time are told.
+    m_recognizeWrite.setTarget(_lDeviceID, _nChannelNo);
+    if (!m_recognizeWrite.write())
+        FancyMessageBox::showMessage(tr("Force Recognize Failed"));
+}
+
+void CLPRRealPlayConfigWidget::onUpdateSetForceRecognize(long lDeviceID, int nChannel, int nType, int nResult)
+{
+    if (m_recognizeWrite.takeWriteAnswer(lDeviceID, nChannel, nType, &nResult) && nResult <= 0)
         FancyMessageBox::showMessage(tr("Force Recognize Failed"));
 }
 

@@ -57,6 +57,7 @@ public slots:
     void onUpdateGetLedShowConfig(long lDeviceID, int nChannel, int nType, int nResult);
     void onUpdateSetLedShowConfig(long lDeviceID, int nChannel, int nType, int nResult);
     void onUpdateSetOpenGateConfig(long lDeviceID, int nChannel, int nType, int nResult);
+    void onUpdateSetForceRecognize(long lDeviceID, int nChannel, int nType, int nResult);
     void onCapturePictureByPlateFunction(long lDeviceID, int nChannel, int nWindow, const QString &path);
     void onOpenVideoResult(int window, long info);
     void onCloseVideoResult(int window);
@@ -87,6 +88,7 @@ private:
     LprFunctionExchange m_light;
     LprFunctionExchange m_trigger;
     LprFunctionExchange m_gateWrite;
+    LprFunctionExchange m_recognizeWrite;
     LprFunctionExchange m_ledWrite;
     // The snapshot "Set Area" asked for, until its picture comes.
     CAnswerWait *m_captureWait = nullptr;

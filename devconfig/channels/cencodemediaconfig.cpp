@@ -4,7 +4,10 @@
 #include "ui_cencodemediaconfig.h"
 
 #include "cmultichannelconfig.h"
+#include "core/gatewayrequests.h"
 #include "core/localtext.h"
+#include "devconfig/system/configtypetable.h"
+#include "shell/fancymessagebox.h"
 #include "kestrinclient.h"
 
 #include <QCheckBox>
@@ -733,6 +736,14 @@ void CEncodeMediaConfig::onUpdateEncodeBitRateValue(int nStreamType, char *pValu
         GetSelectResolutionInfo();
         bReslutionChanged = false;
     }
+}
+
+void CEncodeMediaConfig::bitRatesEnded(const CRequestEnd &end)
+{
+    if (end.taken())
+        return;
+    FancyMessageBox::showMessage(
+        readFailedNotice(ConfigTypeTable::readNoticeName(_type, _commonInfo.nChannelNo), end.result), this);
 }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <QString>
 #include <optional>
 
+struct CRequestEnd;
+
 class CMultiChannelConfig;
 class QComboBox;
 namespace Ui {
@@ -52,6 +54,9 @@ public slots:
     void onChannelNoChanged(int nIndex);
     void onUpdateQualifiedRate(int nStreamType, char *pQualifiedRate);
     void onUpdateEncodeBitRateValue(int nStreamType, char *pValues, int nCurrent);
+    // The end of a bit-rate list asked for: one that did not come is told
+    // as a failed read; the list keeps what it showed.
+    void bitRatesEnded(const CRequestEnd &end);
     void onChangeCurrentIndexCompressionMain(int index);
     void onChangeCurrentIndexCompressionExtra(int index);
     void onChangeCurrentIndexResolutionMain(int index);

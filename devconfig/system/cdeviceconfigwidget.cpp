@@ -15,6 +15,7 @@
 #include "devconfig/channels/cdigitalchannelconfig.h"
 #include "devconfig/channels/cdigitalchannelstatusconfig.h"
 #include "devconfig/channels/cencodeconfig.h"
+#include "devconfig/channels/cencodemediaconfig.h"
 #include "devconfig/channels/coutputmodeconfig.h"
 #include "devconfig/system/users/cusermanagerconfig.h"
 #include "devconfig/network/cnetworkconfig.h"
@@ -224,7 +225,7 @@ CDeviceConfigWidget::~CDeviceConfigWidget()
     // library is down already.
     const bool libraryUp = CGlobalLogic::exists();
     for (Request &r : m_requests) {
-        if (r.buffer && r.failure == 0 && libraryUp)
+        if (r.buffer && !r.refusal && libraryUp)
             CGlobalLogic::keepUntilLibraryStops(r.buffer.release());
     }
     for (std::unique_ptr<char[]> &buffer : m_expired)
@@ -563,14 +564,18 @@ void CDeviceConfigWidget::onUpdateDeviceDisconnectStatus(long lDeviceID, int nSt
 // ---------------------------------------------------------------------------
 void CDeviceConfigWidget::ongetCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue)
 {
-    CGlobalLogic::Instance()->getCodeStreamValue(_lDeviceID, _nChannel, pEncode, nChannelNum, nEncodeType, pValue);
+    CEncodeMediaConfig *page = _encodeConfig->mediaPage();
+    CGlobalLogic::Instance()->getCodeStreamValue(_lDeviceID, _nChannel, pEncode, nChannelNum, nEncodeType, pValue,
+                                                 page, [page](const CRequestEnd &end) { page->bitRatesEnded(end); });
 }
 
 void CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat,
                                                              int nEncodeType, int *pValue)
 {
-    CGlobalLogic::Instance()->getCodeStreamValueByFrameChanged(_lDeviceID, _nChannel, pEncode, nChannelNum, pFormat,
-                                                               nEncodeType, pValue);
+    CEncodeMediaConfig *page = _encodeConfig->mediaPage();
+    CGlobalLogic::Instance()->getCodeStreamValueByFrameChanged(
+        _lDeviceID, _nChannel, pEncode, nChannelNum, pFormat, nEncodeType, pValue, page,
+        [page](const CRequestEnd &end) { page->bitRatesEnded(end); });
 }
 
 void CDeviceConfigWidget::onDeviceConfigGetEncodeBitRateValue(long, int, int nType, char *pData, int nLength)
@@ -593,7 +598,9 @@ void CDeviceConfigWidget::onSearchWifiDevices(char *pBuffer, int *result)
 
 void CDeviceConfigWidget::onClearPboneInfoNum(int nType, char *pConfig, int nSize)
 {
-    CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize);
+    // A save as any other: its end, whatever it is, comes back as
+    // updateNetPMSClearPhoneInfoNum.
+    onSaveDeviceConfig(nType, pConfig, nSize);
 }
 
 // A page's own capture: its picture goes to the pages, whatever rule
@@ -699,7 +706,7 @@ void CDeviceConfigWidget::onGetDeviceConfig(int nType, char *pConfig, int nSize)
     if (sent <= 0) {
         for (Request &pending : m_requests)
             if (pending.buffer.get() == lent)
-                pending.failure = sent;
+                pending.refusal = sent;
         armAnswerTimer();
     }
 }
@@ -745,7 +752,7 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
     if (sent <= 0) {
         for (Request &pending : m_requests)
             if (pending.serial == serial)
-                pending.failure = sent;
+                pending.refusal = sent;
         armAnswerTimer();
     }
 }
@@ -781,7 +788,7 @@ void CDeviceConfigWidget::armAnswerTimer()
     }
     qint64 next = std::numeric_limits<qint64>::max();
     for (const Request &r : m_requests)
-        next = std::min(next, r.failure != 0 ? 0 : r.deadline);
+        next = std::min(next, r.refusal ? 0 : r.deadline);
     m_answerTimer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, answerTimeoutMs())));
 }
 
@@ -791,7 +798,7 @@ void CDeviceConfigWidget::onAnswerTimer()
     // Taken out first: a delivery may make new requests.
     std::vector<Request> ended;
     for (auto it = m_requests.begin(); it != m_requests.end();) {
-        if (it->failure != 0 || it->deadline <= now) {
+        if (it->refusal || it->deadline <= now) {
             ended.push_back(std::move(*it));
             it = m_requests.erase(it);
         } else {
@@ -799,15 +806,19 @@ void CDeviceConfigWidget::onAnswerTimer()
         }
     }
     for (Request &r : ended) {
-        const int result = r.failure != 0 ? r.failure : kResultTimeout;
+        int result = r.refusal ? *r.refusal : kResultTimeout;
+        // A save that took an answer while an older one's was owed, and no
+        // second came: that answer was its own.
+        if (r.save && !r.refusal && r.pooled.taken > 0)
+            result = r.pooled.told(r.pooled.failed ? r.pooled.firstFailure : 1);
         // A save the library took on may still be answered: that answer is
         // let go, never taken as a newer save's.  One that took an answer
         // owes none: that answer may have been its own, and a newer save
         // must never wait for one that will not come.
-        if (r.save && r.failure == 0 && r.pooled.taken == 0)
+        if (r.save && !r.refusal && r.pooled.taken == 0)
             m_lateSaves.add(saveKey(r.device, r.channel, r.type), now, answerTimeoutMs());
         // A read the library took on may still be filled later.
-        if (!r.save && r.failure == 0 && r.buffer)
+        if (!r.save && !r.refusal && r.buffer)
             m_expired.push_back(std::move(r.buffer));
         if (r.settles != 0) {
             settleSave(r.settles, nullptr);
@@ -816,7 +827,7 @@ void CDeviceConfigWidget::onAnswerTimer()
         if (r.byPage && !r.requester)
             continue;
         qWarning("configuration %s of type %d for device %ld channel %d %s (%d)", r.save ? "save" : "read", r.type,
-                 r.device, r.channel, r.failure != 0 ? "refused" : "not answered", result);
+                 r.device, r.channel, r.refusal ? "refused" : "not answered", result);
         const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, true});
         if (r.save) {
             dispatchSaved(r.device, r.channel, r.type, result);
@@ -849,7 +860,7 @@ CAnswerWait::Request CDeviceConfigWidget::saveKey(long device, int channel, int 
 std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findSave(long device, int channel, int type)
 {
     return std::find_if(m_requests.begin(), m_requests.end(), [&](const Request &r) {
-        return r.save && r.failure == 0 && r.device == device && r.channel == channel && r.type == type;
+        return r.save && !r.refusal && r.device == device && r.channel == channel && r.type == type;
     });
 }
 

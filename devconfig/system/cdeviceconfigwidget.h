@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -186,7 +187,7 @@ private:
         int size = 0;
         std::unique_ptr<char[]> buffer; // what the library fills (reads)
         qint64 deadline = 0;
-        int failure = 0; // the gateway's refusal, 0 while it is on its way
+        std::optional<int> refusal; // the gateway's at once (0 or below); none while on its way
         CPooledAnswers pooled; // saves: answers taken while an older one's was owed
         QByteArray sent;       // saves of a page's own record: what went out
         QByteArray known;      // and the record as the page knew the device held it

@@ -582,8 +582,6 @@ void COtherToolFunctionConfig::onBtnImportConfig()
         path = QFileDialog::getOpenFileName(this, tr("Import Config File"), QStringLiteral("/"), tr("Cfg (*.cfg)"));
     if (path.isEmpty())
         return;
-    const long device = _commonInfo.lDeviceID;
-    const int channel = _commonInfo.nChannelNo;
     QFile file(path);
     // Only read: a read-only file imports as well as any.
     if (!file.open(QIODevice::ReadOnly)) {
@@ -597,7 +595,7 @@ void COtherToolFunctionConfig::onBtnImportConfig()
         m_strImportFileName = path;
         record->dwLen = uint32_t(size);
         LocalText::writeField(record->pConfigBuf, sizeof record->pConfigBuf, path);
-        sendImport(device, channel, kTypeImportByPath, record);
+        sendImport(kTypeImportByPath, record);
         return;
     }
     // One record holds at most 64 KiB: a larger file would reach the device
@@ -615,29 +613,17 @@ void COtherToolFunctionConfig::onBtnImportConfig()
         return;
     }
     record->dwLen = uint32_t(count);
-    sendImport(device, channel, kTypeImportExport, record);
+    sendImport(kTypeImportExport, record);
 }
 
-void COtherToolFunctionConfig::sendImport(long device, int channel, int type, TransferRecord *record)
+void COtherToolFunctionConfig::sendImport(int type, TransferRecord *record)
 {
-    m_pendingWrites.append(record);
-    if (CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, reinterpret_cast<char *>(record),
-                                                   kTransferSize)
-        > 0) {
-        // No result within the window's time limit: told as failed.  The
-        // record stays for the library until the late result.
-        QTimer::singleShot(CDeviceConfigWidget::answerTimeoutMs(), this, [this, record] {
-            if (!m_pendingWrites.contains(record) || m_unansweredWrites.contains(record))
-                return;
-            m_unansweredWrites.append(record);
-            FancyMessageBox::showMessage(tr("Import Config Failed!"));
-        });
-        return;
-    }
-    // Refused at once: no result will come for it.
-    m_pendingWrites.removeAll(record);
+    // A save of the configuration window, which tells its end here as
+    // updateDeviceImportConfigResult: the device's result, a refusal at
+    // once, or "Timeout" at the window's limit; the late result of one that
+    // ended is let go there.  The library copies the record during the call.
+    emit saveConfig(type, reinterpret_cast<char *>(record), kTransferSize);
     dropTransfer(record);
-    FancyMessageBox::showMessage(tr("Import Config Failed!"));
 }
 
 void COtherToolFunctionConfig::dropTransfer(const void *record)
@@ -669,13 +655,6 @@ void COtherToolFunctionConfig::onUpdateDeviceImportConfigResult(long lDeviceID, 
 {
     if (nType != kTypeImportExport && nType != kTypeImportByPath)
         return;
-    // Results come in the order the writes went out.
-    if (!m_pendingWrites.isEmpty()) {
-        const void *record = m_pendingWrites.takeFirst();
-        dropTransfer(record);
-        if (m_unansweredWrites.removeAll(record) > 0)
-            return; // told already as failed
-    }
     if (nResult <= 0 && nResult != kResultAfterReboot) {
         FancyMessageBox::showMessage(tr("Import Config Failed!"));
         return;

@@ -97,7 +97,7 @@ private:
     // A fresh zeroed transfer record for the next request.
     tagKestrin_DeviceImportAndExportConfig *newTransferRecord();
     // Sends an import and waits for its result; a refused one fails at once.
-    void sendImport(long device, int channel, int type, tagKestrin_DeviceImportAndExportConfig *record);
+    void sendImport(int type, tagKestrin_DeviceImportAndExportConfig *record);
     // Frees a record no answer will come for.
     void dropTransfer(const void *record);
     // One camera log answer of the current run; the notice after the last.
@@ -121,9 +121,4 @@ private:
     // an earlier run are not counted in the current one.
     QHash<const void *, int> m_logRequests;
     int m_logRun = 0;
-    // Configuration writes not yet answered, oldest first.
-    QList<const void *> m_pendingWrites;
-    // Imports told as unanswered after the window's time limit: their late
-    // results are taken in order and change nothing.
-    QList<const void *> m_unansweredWrites;
 };

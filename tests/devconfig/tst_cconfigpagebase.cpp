@@ -266,13 +266,17 @@ private slots:
     void refusedAndLostReadsFail_data()
     {
         QTest::addColumn<bool>("lost");
+        QTest::addColumn<int>("refusal");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("refused") << false << "System Get Config No power";
-        QTest::newRow("never answered") << true << "System Get Config Timeout";
+        QTest::newRow("refused") << false << -15 << "System Get Config No power";
+        // 0 is the library's failure too, told as what it is.
+        QTest::newRow("refused with 0") << false << 0 << "System Get Config Unknow Error";
+        QTest::newRow("never answered") << true << 0 << "System Get Config Timeout";
     }
     void refusedAndLostReadsFail()
     {
         QFETCH(bool, lost);
+        QFETCH(int, refusal);
         QFETCH(QString, notice);
         m_h.bind(-1);
         // The window opens on its function panel, which reads first.
@@ -283,7 +287,7 @@ private slots:
         if (lost)
             KestrinSim_DropAnswers("GetDeviceConfig", 1);
         else
-            KestrinSim_ForceResult("GetDeviceConfig", -15, 1);
+            KestrinSim_ForceResult("GetDeviceConfig", refusal, 1);
         TestSeam::recordNotices(true);
         auto *page = new FormPage;
         QSignalSpy sent(page, &CConfigPageBase::saveConfig);
@@ -332,6 +336,14 @@ private slots:
                                  PageHarness::kWaitMs);
         QVERIFY(onlyCancelEnabled(*page));
         QVERIFY(!page->canSave());
+        // 0 too, told as what it is, never as a save not answered.
+        QVERIFY(PageHarness::show(page));
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 1);
+        QVERIFY(page->requestSave());
+        QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Unknow Error"),
+                                 PageHarness::kWaitMs);
+        QVERIFY(!TestSeam::recordedNotices().contains("System Save Config Timeout"));
+        QVERIFY(onlyCancelEnabled(*page));
 
         QVERIFY(PageHarness::show(page));
         QVERIFY(page->canSave());

@@ -3,6 +3,7 @@
 
 #include "ui_cencodemediaconfig.h"
 
+#include "core/answerwait.h"
 #include "core/testseam.h"
 #include "devconfig/channels/cmultichannelconfig.h"
 #include "ui_cmultichannelconfig.h"
@@ -118,6 +119,9 @@ private slots:
     void init() { QVERIFY(m_h.setUp("10.0.0.20", "")); }
     void cleanup()
     {
+        KestrinSim_SetAnswerDelay("GetDeviceEncodeConfigBitRateValue", 0);
+        TestSeam::recordNotices(false);
+        CAnswerWait::setTimeoutMs(0);
         KestrinSim_SetConfigResult(kType, 0, 1);
         m_h.tearDown();
     }
@@ -233,6 +237,30 @@ private slots:
         // The H.265 row of 1080P comes back.
         QTRY_COMPARE_WITH_TIMEOUT(form()->comboBoxBitRateMain->itemText(0), QString("665"), PageHarness::kWaitMs);
         disconnect(watch);
+    }
+
+    // A bit-rate list that does not come within the limit is told as a
+    // failed read; when it comes after, it is let go: the list shows what
+    // it showed.
+    void aLateBitRateListIsLetGo()
+    {
+        m_h.bind(0);
+        QVERIFY(showEncode());
+        waitForRates();
+        KestrinSim_WaitIdle(PageHarness::kWaitMs);
+        QCoreApplication::processEvents();
+        const QStringList shown = comboTexts(form()->comboBoxBitRateMain);
+        CAnswerWait::setTimeoutMs(200);
+        KestrinSim_SetAnswerDelay("GetDeviceEncodeConfigBitRateValue", 600);
+        TestSeam::recordNotices(true);
+        QSignalSpy rates(container(), &CEncodeConfig::updateEncodeBitRateValue);
+        form()->comboBoxResolutionMain->setCurrentIndex(form()->comboBoxResolutionMain->findText("720P"));
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList({"Channel 1 Encode Get Config Timeout"}),
+                                  PageHarness::kWaitMs);
+        QCOMPARE(KestrinSim_WaitIdle(PageHarness::kWaitMs), 1);
+        QTest::qWait(50);
+        QCOMPARE(rates.count(), 0);
+        QCOMPARE(comboTexts(form()->comboBoxBitRateMain), shown);
     }
 
     // After a resolution change and its answer the power left decides the

@@ -36,6 +36,9 @@ private slots:
     void cleanup()
     {
         KestrinSim_SetConfigResult(kClearType, 1, 1);
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         m_h.tearDown();
     }
 
@@ -59,26 +62,40 @@ private slots:
 
     // The clear request goes through the window as a 4-byte record of 0;
     // the device forgets its phones and the page shows "MaxSub 0".  A
-    // failed clear changes nothing.
+    // failed clear changes nothing.  A clear the library refuses at once,
+    // or one never answered, ends too: with the refusal, or "Timeout" at
+    // the window's limit.
     void clearingThePhones_data()
     {
+        QTest::addColumn<QString>("end");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("phones");
-        QTest::newRow("success") << 1 << 0;
-        QTest::newRow("unknown error") << 0 << 5;
-        QTest::newRow("timeout") << -4 << 5;
+        QTest::newRow("success") << "answer" << 1 << 0;
+        QTest::newRow("unknown error") << "answer" << 0 << 5;
+        QTest::newRow("timeout") << "answer" << -4 << 5;
+        QTest::newRow("refused at once (0)") << "at once" << 0 << 5;
+        QTest::newRow("refused at once (-3)") << "at once" << -3 << 5;
+        QTest::newRow("never answered") << "kept" << -4 << 5;
     }
     void clearingThePhones()
     {
+        QFETCH(QString, end);
         QFETCH(int, result);
         QFETCH(int, phones);
         QVERIFY(Platform::openTab(m_h, kPms, pmsRecord(true, 5)));
-        KestrinSim_SetConfigResult(kClearType, 1, result);
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
+        if (end == "answer")
+            KestrinSim_SetConfigResult(kClearType, 1, result);
+        else if (end == "at once")
+            KestrinSim_ForceResult("SetDeviceConfig", result, 1);
+        else
+            KestrinSim_DropAnswers("SetDeviceConfig", 1);
         QSignalSpy relayed(PageHarness::window(), &CDeviceConfigWidget::updateNetPMSClearPhoneInfoNum);
         page()->onbtnClear();
         QTRY_COMPARE_WITH_TIMEOUT(relayed.size(), 1, PageHarness::kWaitMs);
         QCOMPARE(relayed.at(0).at(0).toInt(), result);
-        QCOMPARE(intAt(stored(), kPhonesAt), phones);
+        // A clear never answered: the device cleared, the page does not know.
+        QCOMPARE(intAt(stored(), kPhonesAt), end == "kept" ? 0 : phones);
         QCOMPARE(ui()->labelMaxSub->text(), result == 1 ? QString("MaxSub 0") : QString("MaxSub"));
         // The page's own record follows: its next save sends the count.
         QCOMPARE(PageHarness::save(page()), 1);

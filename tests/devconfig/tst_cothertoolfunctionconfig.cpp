@@ -238,6 +238,24 @@ class tst_COtherToolFunctionConfig : public QObject
         return QTest::qWaitFor([&] { return TestSeam::recordedNotices().contains(text); }, kWaitMs);
     }
 
+    // A camera's page shown with a short window limit, and a small
+    // configuration file to import; empty when either failed.
+    QString openWithAFileToImport()
+    {
+        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
+        if (dev <= 0 || !open(dev))
+            return {};
+        CDeviceConfigWidget::setAnswerTimeoutMs(200);
+        const QString file = dir() + "/in.cfg";
+        return writeFile(file, "[DeviceConfiguration]\nName=Kept\n") ? file : QString();
+    }
+    bool importAndWaitFor(const QString &file, const QString &notice)
+    {
+        TestSeam::queueFileChoices({file});
+        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
+        return waitForNotice(notice);
+    }
+
 private slots:
     void init()
     {
@@ -249,6 +267,9 @@ private slots:
     void cleanup()
     {
         page()->setClock({});
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         m_h.tearDown();
     }
 
@@ -859,17 +880,13 @@ private slots:
     // changes nothing.
     void unansweredTransfersAreTold()
     {
-        const long dev = addSimDevice(kVersionOne, "10.0.0.71");
-        QVERIFY(dev > 0);
-        QVERIFY(open(dev));
-        CDeviceConfigWidget::setAnswerTimeoutMs(200);
-        const QString file = dir() + "/in.cfg";
-        QVERIFY(writeFile(file, "[DeviceConfiguration]\nName=Kept\n"));
-        KestrinSim_DropAnswers("SetDeviceConfig", 1);
-        TestSeam::queueFileChoices({file});
-        QTest::mouseClick(ui()->toolButtonImportConfig, Qt::LeftButton);
-        const bool importTold = waitForNotice("Import Config Failed!");
-        page()->onUpdateDeviceImportConfigResult(dev, -1, DeviceConfig_ImportAndExportDeviceConfig, 1); // the late result
+        const QString file = openWithAFileToImport();
+        QVERIFY(!file.isEmpty());
+        // Its result comes after the limit.
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 600);
+        const bool importTold = importAndWaitFor(file, "Import Config Failed!");
+        KestrinSim_WaitIdle(kWaitMs); // the late result
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
         QCoreApplication::processEvents();
 
         CCheckGroupWidget *channels = ui()->channelFrame;
@@ -886,6 +903,24 @@ private slots:
         QVERIFY(logTold);
         QCOMPARE(TestSeam::recordedNotices(), (QStringList{"Import Config Failed!", "Export IPC Log Failed!"}));
         QCOMPARE(page()->outstandingLogRequests(), 0);
+    }
+
+    // An import whose result never comes is told failed at the limit; the
+    // next import is told its own result, not the lost one's.
+    void aLostImportResultSpoilsNoLaterImport()
+    {
+        const QString file = openWithAFileToImport();
+        QVERIFY(!file.isEmpty());
+        KestrinSim_DropAnswers("SetDeviceConfig", 1);
+        const bool lostTold = importAndWaitFor(file, "Import Config Failed!");
+        KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        TestSeam::recordNotices(true);
+        const bool ownTold = importAndWaitFor(file, "Import Config Success!");
+        QTest::qWait(4 * 200);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        QVERIFY(lostTold);
+        QVERIFY(ownTold);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{"Import Config Success!"});
     }
 
     // An answer of an earlier run that comes after a new run started is

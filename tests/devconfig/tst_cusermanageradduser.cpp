@@ -82,7 +82,12 @@ private slots:
         leaveAccountResultsToTheTest();
         TestSeam::recordNotices(true);
     }
-    void cleanup() { m_h.tearDown(); }
+    void cleanup()
+    {
+        KestrinSim_ForceResult("SetDeviceConfig", 0, 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        m_h.tearDown();
+    }
 
     void opensOnTheFirstGroupsRights()
     {
@@ -286,6 +291,35 @@ private slots:
         QCOMPARE(QByteArray(d.requests().record(kType, 1) + kNameAt), QByteArray("second"));
         d.onUpdateAddUserResult(-1006);
         QCOMPARE(QByteArray(d.requests().record(kType, 0) + kNameAt), QByteArray("second"));
+    }
+
+    // A request the library refuses at once is told so at once, as a
+    // failed result, never as one not answered at the limit, and owes no
+    // result; the dialog stays for another try.
+    void refusedAtOnceIsToldAtOnce_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("offline") << -3 << "Add User Failed!";
+        QTest::newRow("zero") << 0 << "Add User Failed!";
+    }
+    void refusedAtOnceIsToldAtOnce()
+    {
+        QFETCH(int, refusal);
+        QFETCH(QString, notice);
+        auto record = opsRecord();
+        CUserManagerAddUser d;
+        QVERIFY(d.setAddUserInfo(m_h.device(), -1, kType, record.get(), &m_language) > 0);
+        d.show();
+        CDeviceConfigWidget::setAnswerTimeoutMs(60000);
+        KestrinSim_ForceResult("SetDeviceConfig", refusal, 1);
+        fill(d, QStringLiteral("first"), QString(), QString());
+        TestSeam::recordNotices(true);
+        d.onbtnOK();
+        QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{notice}, PageHarness::kWaitMs);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.requests().pending(kType), 0);
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
     }
 
     // A request without a result fails after the window's time limit: the

@@ -1,12 +1,11 @@
 #include "testregistry.h"
 
 #include "devicemodelfixture.h"
+#include "core/answerwait.h"
+#include "core/gatewayrequests.h"
 #include "devices/devicerequestledger.h"
 #include "queuedspy.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-#include <atomic>
 #include <cstring>
 
 namespace tst_devicemodelrefresh_cpp {
@@ -78,7 +77,15 @@ private slots:
         QVERIFY(m_id > 0);
         settle();
     }
-    void cleanup() { removeAllDevices(); }
+    void cleanup()
+    {
+        KestrinSim_SetAnswerDelay("GetOemDeviceStatusInfo", 0);
+        KestrinSim_DropAnswers("GetOemDeviceStatusInfo", 0);
+        KestrinSim_RefuseAnswers("GetOemDeviceStatusInfo", 0, 0);
+        KestrinSim_ForceResult("GetOemDeviceStatusInfo", 0, 0);
+        CAnswerWait::setTimeoutMs(0);
+        removeAllDevices();
+    }
 
     // An answer like the last one changes nothing, unless the channel items
     // changed since: then it is applied again.
@@ -140,21 +147,11 @@ private slots:
         QCOMPARE(added->item(0, AddedColumn_Version)->text(), QString());
 
         // Hold the answer's delivery to the models until the library refuses
-        // every read.
-        // (No event processing while waiting: the queued delivery must stay
-        // queued until then.)
-        std::atomic_bool answered = false;
-        QObject context;
-        connect(CGlobalLogic::Instance(), &CGlobalLogic::updateOemDeviceStatusInfo, &context,
-                [&](long id) {
-                    if (id == m_id)
-                        answered = true;
-                }, Qt::DirectConnection);
-        QVERIFY(CGlobalLogic::Instance()->getOemDeviceStatusInfo(m_id) >= 0);
-        QDeadlineTimer deadline(kWaitMs);
-        while (!answered && !deadline.hasExpired())
-            QThread::msleep(2);
-        QVERIFY(answered);
+        // every read: the library has delivered it (and it was read there),
+        // its hand-over to the GUI thread is still queued.
+        // (No event processing while waiting.)
+        CGlobalLogic::Instance()->getOemDeviceStatusInfo(m_id);
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
         KestrinSim_ForceResult("GetDeviceInfo", -1, -1);
         QCoreApplication::processEvents();
         KestrinSim_ForceResult("GetDeviceInfo", 0, 0);
@@ -164,6 +161,67 @@ private slots:
         // Taken once: a later call with no answer waiting reads the library.
         CGlobalLogic::OemStatus left;
         QVERIFY(!CGlobalLogic::Instance()->takeOemStatus(m_id, &left));
+    }
+
+    // The status summary asked for: a request refused, never answered or
+    // answered after its limit leaves the summary shown as it was, and no
+    // request waits beyond the limit: while one is on its way no other is
+    // sent, after it the next is, and shows its answer.
+    void statusSummaryNotTakenKeepsWhatWasShown_data()
+    {
+        QTest::addColumn<QString>("fate");
+        QTest::newRow("refused at once (-3)") << "-3";
+        QTest::newRow("refused at once (0)") << "0";
+        QTest::newRow("refused in its answer") << "answer";
+        QTest::newRow("kept") << "kept";
+        QTest::newRow("late") << "late";
+    }
+    void statusSummaryNotTakenKeepsWhatWasShown()
+    {
+        QFETCH(QString, fate);
+        const char *tag = "GetOemDeviceStatusInfo";
+        QStandardItemModel *added = model(ModelType_DeviceListAdded);
+        const auto version = [added] { return added->item(0, AddedColumn_Version)->text(); };
+        QTRY_COMPARE_WITH_TIMEOUT(version(), QString("V1.2.3"), kWaitMs);
+        settle();
+        models()->onDeviceStatusChanged(m_id, 0); // hides the version
+        QCOMPARE(version(), QString());
+        constexpr int kLimitMs = 200;
+        CAnswerWait::setTimeoutMs(kLimitMs);
+        if (fate == "-3" || fate == "0")
+            KestrinSim_ForceResult(tag, fate.toInt(), 1);
+        else if (fate == "answer")
+            KestrinSim_RefuseAnswers(tag, -25, 1);
+        else if (fate == "kept")
+            KestrinSim_DropAnswers(tag, 1);
+        else
+            KestrinSim_SetAnswerDelay(tag, 2 * kLimitMs);
+        QList<CRequestEnd> ends;
+        QObject context;
+        connect(CGlobalLogic::Instance()->requests(), &CGatewayRequests::ended, &context,
+                [&](const CGatewayRequests::Key &key, const CRequestEnd &end) {
+                    if (key.kind == CGatewayRequests::OemStatus && key.device == m_id)
+                        ends << end;
+                });
+        KestrinSimEntryFates before{}, after{};
+        KestrinSim_GetEntryFates(tag, &before);
+        CGlobalLogic::Instance()->getOemDeviceStatusInfo(m_id);
+        if (fate != "-3" && fate != "0")
+            CGlobalLogic::Instance()->getOemDeviceStatusInfo(m_id); // one on its way: not sent again
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 1, kWaitMs);
+        QVERIFY(!ends.first().taken());
+        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1); // the late answer, too
+        QTest::qWait(50);
+        KestrinSim_GetEntryFates(tag, &after);
+        QCOMPARE(after.called - before.called, 1);
+        QCOMPARE(version(), QString());
+        QCOMPARE(ends.size(), 1);
+
+        KestrinSim_SetAnswerDelay(tag, 0);
+        CGlobalLogic::Instance()->getOemDeviceStatusInfo(m_id);
+        QTRY_COMPARE_WITH_TIMEOUT(version(), QString("V1.2.3"), kWaitMs);
+        QCOMPARE(ends.size(), 2);
+        QVERIFY(ends.last().taken());
     }
 
     void requestOnItsWayIsNotSentTwice_data()

@@ -232,6 +232,12 @@ private slots:
         const Request gate = lastRequest(m_world.camera, 8);
         QCOMPARE(gate.type, int(DeviceConfigByFunction_LPROpenGate));
         QCOMPARE(gate.data, bytes(tagKestrin_PlateDetectLiftBar{true, {}, 0}));
+        // A forced recognition the camera takes shows nothing.
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonRecognize, Qt::LeftButton);
+        KestrinSim_WaitIdle(kWaitMs);
+        QTest::qWait(50);
+        QCOMPARE(TestSeam::recordedNotices(), QStringList());
 
         // A camera that has no gate to lift answers with a failure.
         const long plain = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
@@ -244,27 +250,35 @@ private slots:
         QTest::mouseClick(ui()->toolButtonOpenGate, Qt::LeftButton);
         QVERIFY(noticeShown("Open Gate Config Failed"));
         QVERIFY(!TestSeam::recordedNotices().contains(QStringLiteral("Open Gate Config Success")));
+        // So does a forced recognition: its refusal is told.
+        World::clearNotices();
+        QTest::mouseClick(ui()->toolButtonRecognize, Qt::LeftButton);
+        QVERIFY(noticeShown("Force Recognize Failed"));
     }
 
-    // A gate or LED command that gets no answer ends with its failure
-    // notice after the configuration window's time limit.
+    // A gate, LED or forced recognition command that gets no answer ends
+    // with its failure notice after the configuration window's time limit.
     void unansweredCommandsFailAfterTheTimeLimit_data()
     {
-        QTest::addColumn<bool>("gate");
+        QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("gate") << true << "Open Gate Config Failed";
-        QTest::newRow("LED") << false << "Set Led Show Config Failed";
+        QTest::newRow("gate") << "toolButtonOpenGate" << "Open Gate Config Failed";
+        QTest::newRow("LED") << "toolButtonSave" << "Set Led Show Config Failed";
+        QTest::newRow("forced recognition") << "toolButtonRecognize" << "Force Recognize Failed";
     }
     void unansweredCommandsFailAfterTheTimeLimit()
     {
-        QFETCH(bool, gate);
+        QFETCH(QString, button);
         QFETCH(QString, notice);
         CDeviceConfigWidget::setAnswerTimeoutMs(300);
         QVERIFY(playCamera());
         QVERIFY(activate());
         World::clearNotices();
         KestrinSim_DropAnswers("SetDeviceConfigByFunction", 1);
-        QTest::mouseClick(gate ? ui()->toolButtonOpenGate : ui()->toolButtonSave, Qt::LeftButton);
+        QTest::mouseClick(button == "toolButtonOpenGate" ? ui()->toolButtonOpenGate
+                          : button == "toolButtonSave"   ? ui()->toolButtonSave
+                                                         : ui()->toolButtonRecognize,
+                          Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains(notice), kWaitMs);
         QVERIFY(!TestSeam::recordedNotices().join(QLatin1Char('|')).contains(QStringLiteral("Success")));
         CDeviceConfigWidget::setAnswerTimeoutMs(0);

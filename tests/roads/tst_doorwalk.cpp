@@ -31,6 +31,8 @@
 #include "devconfig/alarm/cvideodetectconfig.h"
 #include "devconfig/analysis/cregulationdomecamera.h"
 #include "devconfig/analysis/cvideoanalyseconfig.h"
+#include "devconfig/channels/cencodeconfig.h"
+#include "devconfig/channels/cencodemediaconfig.h"
 #include "devconfig/network/cnetwificonfig.h"
 #include "devconfig/system/capabilityrules.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -65,6 +67,7 @@
 #include "shell/cmyipaddredit.h"
 #include "shell/cloadingtableview.h"
 #include "shell/cstylemanager.h"
+#include "ui_cencodemediaconfig.h"
 #include "ui_clprentryexitsetwidget.h"
 #include "ui_cnetwificonfig.h"
 #include "ui_cothertoolfunctionconfig.h"
@@ -74,6 +77,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
 #include <QDir>
@@ -129,13 +133,10 @@ const LeftOut kLeftOut[] = {
      "core.tst_GatewayDevices refuses it and keeps it (its buffer freed either way)"},
     {"GetDecoderStatus", "as GetChannelName: the device models' own request, covered by the same walks"},
     {"GetOemDeviceStatusInfo",
-     "asked by the device models on their own and by the device manager's row refresh; still sent around the "
-     "wait (its result not looked at, no limit, the cloud column keeps what it showed): moves to the door next"},
-    {"GetDeviceEncodeConfigBitRateValue",
-     "the encoding page's bit-rate list, asked as the operator changes a stream's format; still sent around "
-     "the wait (the list keeps what it showed when no answer comes, nothing told): moves to the door next"},
-    {"GetDeviceEncodeConfigBitRateValueByFrameChanged", "as GetDeviceEncodeConfigBitRateValue, for a frame rate "
-                                                        "changed"},
+     "asked by the device models on their own (the status tick, a device connecting) and by the device manager's "
+     "row refresh, none with anything to tell: a summary not come leaves the table as it was; "
+     "devices.tst_DeviceModelRefresh refuses it (at once, -3 and 0, and in its answer), keeps it and answers it "
+     "late (the table keeps what it showed, one request at a time, the next sent after the limit)"},
 };
 
 const char *leftOutWhy(const QString &entry)
@@ -679,6 +680,39 @@ class tst_DoorWalk : public QObject
         };
         return true;
     }
+
+    // The encoding page of a camera's channel: the main stream's resolution
+    // or its frame rate changed back and forth, each change asking for the
+    // bit rates the stream may take.
+    bool bitRateRoad(Road *road, bool byFrame)
+    {
+        const long camera = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        auto *container = qobject_cast<CEncodeConfig *>(openWindowPage(camera, 0, CapabilityRules::Func_Encode));
+        CEncodeMediaConfig *page = container ? container->mediaPage() : nullptr;
+        if (!page || !QTest::qWaitFor([page] { return readEnded(page, true); }, kWaitMs))
+            return false;
+        QComboBox *rates = page->form()->comboBoxBitRateMain;
+        QComboBox *combo = byFrame ? page->form()->comboBoxFPSMain : page->form()->comboBoxResolutionMain;
+        if (!QTest::qWaitFor([rates] { return rates->count() > 0; }, kWaitMs) || combo->count() < 2)
+            return false;
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        // The lists shown since the last press.
+        auto lists = std::make_shared<int>(0);
+        connect(container, &CEncodeConfig::updateEncodeBitRateValue, page, [lists] { ++*lists; });
+        road->press = [combo, lists] {
+            *lists = 0;
+            combo->setCurrentIndex(combo->currentIndex() == 0 ? 1 : 0);
+            return true;
+        };
+        // A list not come leaves the one shown; one come is shown.
+        road->back = [page, rates, lists](bool taken) {
+            return page->isEnabled() && rates->count() > 0 && (*lists > 0) == taken;
+        };
+        return true;
+    }
+    bool bitRateByFormatRoad(Road *road) { return bitRateRoad(road, false); }
+    bool bitRateByFrameRoad(Road *road) { return bitRateRoad(road, true); }
 
     bool wifiRoad(Road *road)
     {
@@ -1462,6 +1496,10 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"SendPTZCommand", "live page, the pane's PTZ panel, add preset", &tst_DoorWalk::ptzRoad},
     {"GetDeviceConfig", "configuration window, \"Alarm Output\" opened", &tst_DoorWalk::configReadRoad},
     {"SetDeviceConfig", "configuration window, \"Alarm Output\" applied", &tst_DoorWalk::configSaveRoad},
+    {"GetDeviceEncodeConfigBitRateValue", "configuration window, \"Encode Config\", the main stream's resolution",
+     &tst_DoorWalk::bitRateByFormatRoad},
+    {"GetDeviceEncodeConfigBitRateValueByFrameChanged",
+     "configuration window, \"Encode Config\", the main stream's frame rate", &tst_DoorWalk::bitRateByFrameRoad},
     {"SearchWifiDevices", "configuration window, \"Network\", tab \"Wifi\", \"Search\"", &tst_DoorWalk::wifiRoad},
     {"ModifyDeviceIP", "device manager, \"Modify IP\" dialog, \"Modify\"", &tst_DoorWalk::modifyAddressRoad},
     {"GetAutoGetAddress", "device manager, \"Modify IP\" dialog, automatic address",

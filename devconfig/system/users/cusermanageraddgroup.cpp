@@ -37,11 +37,11 @@ using UserManagerCommon::writeText;
 CUserManagerAddGroup::CUserManagerAddGroup(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerAddGroup>())
 {
-    m_requests.onNoAnswer(this, [this](int type) {
+    m_requests.onNoAnswer(this, [this](int type, int result) {
         if (type == kTypeAdd)
-            onUpdateAddGroupResult(CAnswerWait::kTimeoutResult);
+            onUpdateAddGroupResult(result);
         else
-            onUpdateModifyGroupResult(CAnswerWait::kTimeoutResult);
+            onUpdateModifyGroupResult(result);
     });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerAddGroup"));
     ui->setupUi(this);

@@ -36,7 +36,7 @@ using UserManagerCommon::writeText;
 CUserManagerAddUser::CUserManagerAddUser(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerAddUser>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateAddUserResult(CAnswerWait::kTimeoutResult); });
+    m_requests.onNoAnswer(this, [this](int, int result) { onUpdateAddUserResult(result); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerAddUser"));
     ui->setupUi(this);
     limitUi();

@@ -60,8 +60,8 @@ using UserManagerCommon::readText;
 CUserManagerConfig::CUserManagerConfig(QWidget *parent)
     : CConfigPageBase(parent), ui(std::make_unique<Ui::CUserManagerConfig>())
 {
-    m_requests.onNoAnswer(this, [this](int type) {
-        onUpdateUserManagerResult(_lDeviceID, _nChannel, type, CAnswerWait::kTimeoutResult);
+    m_requests.onNoAnswer(this, [this](int type, int result) {
+        onUpdateUserManagerResult(_lDeviceID, _nChannel, type, result);
     });
     setObjectName(QStringLiteral("DeviceConfigWidget_CUserManagerConfig"));
     ui->setupUi(this);

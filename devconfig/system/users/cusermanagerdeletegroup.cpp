@@ -34,7 +34,7 @@ using UserManagerCommon::readText;
 CUserManagerDeleteGroup::CUserManagerDeleteGroup(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerDeleteGroup>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateDeleteGroupResult(CAnswerWait::kTimeoutResult); });
+    m_requests.onNoAnswer(this, [this](int, int result) { onUpdateDeleteGroupResult(result); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerDeleteGroup"));
     ui->setupUi(this);
     limitUi();

@@ -38,7 +38,7 @@ using UserManagerCommon::writeText;
 CUserManagerModifyPassword::CUserManagerModifyPassword(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerModifyPassword>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyPasswordResult(CAnswerWait::kTimeoutResult); });
+    m_requests.onNoAnswer(this, [this](int, int result) { onUpdateModifyPasswordResult(result); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerModifyPassword"));
     ui->setupUi(this);
     limitUi();

@@ -42,7 +42,7 @@ using UserManagerCommon::writeText;
 CUserManagerModifyUser::CUserManagerModifyUser(QWidget *parent)
     : CBoxDialog(parent), ui(std::make_unique<Ui::CUserManagerModifyUser>())
 {
-    m_requests.onNoAnswer(this, [this](int) { onUpdateModifyUserResult(CAnswerWait::kTimeoutResult); });
+    m_requests.onNoAnswer(this, [this](int, int result) { onUpdateModifyUserResult(result); });
     setObjectName(QStringLiteral("BoxDialog_CUserManagerModifyUser"));
     ui->setupUi(this);
     limitUi();

@@ -1,5 +1,7 @@
 #include "usermanagercommon.h"
 
+#include "core/answerwait.h"
+
 #include "core/cgloballogic.h"
 #include "core/localtext.h"
 #include "devconfig/system/cconfigpagebase.h"
@@ -331,7 +333,7 @@ void checkAllRightRows(QStandardItemModel *model, int state)
 
 } // namespace UserManagerCommon
 
-void AccountRequests::onNoAnswer(QObject *owner, std::function<void(int type)> handler)
+void AccountRequests::onNoAnswer(QObject *owner, std::function<void(int type, int result)> handler)
 {
     m_owner = owner;
     m_noAnswer = std::move(handler);
@@ -350,7 +352,19 @@ void AccountRequests::send(long device, int channel, int type, const void *recor
 {
     char *kept = keep(type, record, size);
     const quint64 serial = m_kept.back().serial;
-    CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, kept, size);
+    const int sent = CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, kept, size);
+    if (sent <= 0) {
+        // Refused at once: no result will come.  It goes first among its
+        // type, so that the release its owner makes as it is told takes it.
+        Kept refused = std::move(m_kept.back());
+        m_kept.pop_back();
+        if (!m_owner || !m_noAnswer)
+            return;
+        m_kept.push_front(std::move(refused));
+        QMetaObject::invokeMethod(
+            m_owner.data(), [this, type, sent] { m_noAnswer(type, sent); }, Qt::QueuedConnection);
+        return;
+    }
     // The owner holds these requests: the timer goes with it.
     if (m_owner && m_noAnswer)
         QTimer::singleShot(CDeviceConfigWidget::answerTimeoutMs(), m_owner.data(), [this, serial] { expire(serial); });
@@ -363,7 +377,7 @@ void AccountRequests::expire(quint64 serial)
         return;
     it->unanswered = true;
     const int type = it->type;
-    m_noAnswer(type);
+    m_noAnswer(type, CAnswerWait::kTimeoutResult);
 }
 
 AccountRequests::Released AccountRequests::release(int type)

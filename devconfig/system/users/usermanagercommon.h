@@ -125,10 +125,12 @@ public:
     AccountRequests &operator=(const AccountRequests &) = delete;
 
     // The owner's result handler for a request of `type` that got no
-    // result within the configuration window's time limit: it is called as
-    // a failed result would be (the owner calls release as usual).  The
-    // request's record stays until its late result, or the owner, goes.
-    void onNoAnswer(QObject *owner, std::function<void(int type)> handler);
+    // result within the configuration window's time limit (`result` the
+    // time-out result), or that the library refused at once (its result,
+    // told on the next turn of the event loop): it is called as a failed
+    // result would be (the owner calls release as usual).  The record of
+    // one not answered stays until its late result, or the owner, goes.
+    void onNoAnswer(QObject *owner, std::function<void(int type, int result)> handler);
 
     // A copy of `size` bytes of `record`, kept until release(type); the
     // address to hand to the library.
@@ -158,7 +160,7 @@ private:
     std::deque<Kept> m_kept;
     quint64 m_nextSerial = 0;
     QPointer<QObject> m_owner;
-    std::function<void(int)> m_noAnswer;
+    std::function<void(int type, int result)> m_noAnswer;
 };
 
 namespace UserManagerCommon {
