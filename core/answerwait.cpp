@@ -443,7 +443,7 @@ void CAnswerWait::onTimer()
 {
     std::vector<Request> ended;
     std::vector<quint64> unsettled;                 // writes whose read-back never came
-    std::vector<std::pair<Request, int>> keptEnds; // requests ending with a failure they kept
+    std::vector<std::pair<Request, int>> keptEnds; // requests ending with the answer they kept
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
@@ -454,18 +454,19 @@ void CAnswerWait::onTimer()
             }
             // The library may still answer into it: freed with that answer.
             // Its late answer is let go when it comes.  A request that kept
-            // an answer and got no other is not remembered as owing one.
-            // A failure it kept ends it as that failure (it was its own, or
-            // the older one's, never a success); a success it kept may have
-            // been the older one's while its own was lost: no answer is
-            // never told as success, so it ends as not answered.
+            // an answer and got no other is not remembered as owing one: a
+            // device answers in order, so the older one's answer was lost
+            // and the one it kept was its own; it ends with it (a failure
+            // among them wins), as the gateway's door ends its requests, so
+            // a lost answer spoils no later write.
             const Waiting &w = it->second;
             CAnswerBuffers::drop(w.buffer);
             owe(w, now);
             if (w.request.settles != 0)
                 unsettled.push_back(w.request.settles);
-            else if (w.pooled.taken > 0 && w.pooled.failed)
-                keptEnds.emplace_back(w.request, w.pooled.firstFailure);
+            else if (w.pooled.taken > 0)
+                keptEnds.emplace_back(w.request, w.pooled.failed ? w.pooled.firstFailure
+                                                                 : (w.pooled.lastGood != 0 ? w.pooled.lastGood : 1));
             else
                 ended.push_back(w.request);
             it = m_waiting.erase(it);

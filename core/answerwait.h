@@ -22,10 +22,10 @@
 // ends with what that says: success when the device holds what it sent,
 // its failure when not.  Elsewhere it keeps that answer and waits for a
 // second: a device answers in order, so the second is its own and is told
-// as it came.  If none comes within its limit, a failure it kept ends it
-// as that failure, emitted as `settled` (never told as not answered); a
-// success it kept may have been the older one's, so it then ends as not
-// answered, never as a success it may not have had.  A write that has
+// as it came.  If none comes within its limit, the older one's answer was
+// lost and the one it kept was its own: it ends with it (a failure among
+// them wins), emitted as `settled`, as the gateway's door ends its
+// requests.  A write that has
 // taken an answer is never remembered as owing one: whatever still comes
 // is let go or settled, and a lost answer spoils no later write.
 //
@@ -265,8 +265,8 @@ signals:
     // No answer within the time limit; the request is over.
     void expired(const CAnswerWait::Request &request);
     // A request is over with a result other than its own answer: a write
-    // settled by its read-back, or a request that kept a failure (its own
-    // or an older one's) and got no other answer within its limit.
+    // settled by its read-back, or a request that kept an answer (its own
+    // or an older one's) and got no other within its limit.
     // `result` is what to tell, as the asker tells an answer.
     void settled(const CAnswerWait::Request &request, int result);
 

@@ -38,6 +38,15 @@ class tst_AnswerWait : public QObject
         QCOMPARE(expired.size(), 1);
         QVERIFY(!wait.writePending());
     }
+    // A write that kept an answer ends at its limit with it.
+    static void settleOne(CAnswerWait &wait, int result)
+    {
+        QSignalSpy settled(&wait, &CAnswerWait::settled);
+        QVERIFY(settled.wait(5000));
+        QCOMPARE(settled.size(), 1);
+        QCOMPARE(settled.at(0).at(1).toInt(), result);
+        QVERIFY(!wait.writePending());
+    }
     // What the asker is told of an answer: nothing (nullopt) or the result.
     static std::optional<int> answer(CAnswerWait &wait, int result, int type = 7)
     {
@@ -124,8 +133,8 @@ private slots:
     }
 
     // A late answer that never comes holds no write for ever: the newer
-    // write ends as failed (never success), and writes after the keeping
-    // time are told their own answers again.
+    // write ends at its limit with the answer it kept, and writes after the
+    // keeping time are told their own answers again.
     void lostLateAnswerIsForgotten()
     {
         CAnswerWait wait;
@@ -133,22 +142,23 @@ private slots:
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::nullopt);
-        expireOne(wait); // told as failed by its expiry
+        settleOne(wait, 1);
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 50);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
     }
 
-    // The late answer never comes: a failure a newer write kept ends it at
-    // its limit as that failure (never as not answered); a success it kept
-    // may have been the lost one's, and ends it as not answered.
+    // The late answer never comes: a newer write that kept an answer ends
+    // at its limit with it (a device answers in order: it was its own),
+    // never as not answered.
     void keptAnswerEndsAWriteThatGetsNoOther_data()
     {
         QTest::addColumn<int>("kept");
         QTest::addColumn<bool>("settles"); // else it expires
         QTest::newRow("refusal") << -25 << true;
         QTest::newRow("0") << 0 << true;
-        QTest::newRow("success") << 1 << false;
+        QTest::newRow("success") << 1 << true;
+        QTest::newRow("success after a restart") << -100 << true;
     }
     void keptAnswerEndsAWriteThatGetsNoOther()
     {
@@ -242,7 +252,7 @@ private slots:
         expireOne(wait);
         send(wait);
         QCOMPARE(answer(wait, 1), std::nullopt); // its own, or the lost one's
-        expireOne(wait);
+        settleOne(wait, 1);
         send(wait);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
         send(wait);

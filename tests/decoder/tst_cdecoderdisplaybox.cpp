@@ -389,9 +389,9 @@ private slots:
         QVERIFY(seedChannels(device, *before));
     }
 
-    // A split answered after the limit, then a newer one whose own answer
-    // never comes: the late success is not the newer split's; both are told
-    // as failed and the grid goes back to the last split seen taken.
+    // A split answered after the limit, then a newer one: the late answer
+    // comes while the newer split waits, and is not its end (nothing more
+    // is told for it); the newer split ends with its own answer.
     void lateAnswerIsNoNewerSplits()
     {
         CDeviceConfigWidget::setAnswerTimeoutMs(kShortLimitMs);
@@ -405,14 +405,16 @@ private slots:
         m_box->splitBar()->splitButtons()->button(4)->click();
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 1, 10 * kShortLimitMs);
         KestrinSim_SetAnswerDelay(kSplitCall, 0);
-        KestrinSim_DropAnswers(kSplitCall, 1);
         m_box->splitBar()->splitButtons()->button(4)->click();
         QVERIFY(m_box->splitWaiting());
         QTRY_VERIFY_WITH_TIMEOUT(!m_box->splitWaiting(), 10 * kShortLimitMs);
-        QCOMPARE(TestSeam::recordedNotices(),
-                 (QStringList{QString::fromLatin1(kSplitFailed), QString::fromLatin1(kSplitFailed)}));
-        QCOMPARE(m_box->currentCount(), 6);
-        QCOMPARE(m_box->videoWnd()->GetWndCount(0), 6);
+        QVERIFY(KestrinSim_WaitIdle(10000) == 1);
+        QTest::qWait(50);
+        // Only the first split was told (failed); the newer one was taken,
+        // which tells nothing, and the grid shows it.
+        QCOMPARE(TestSeam::recordedNotices(), QStringList{QString::fromLatin1(kSplitFailed)});
+        QCOMPARE(m_box->videoWnd()->GetWndCount(0), 4);
+        QCOMPARE(heldSplit(m_decoder).iSplitWinType, 4);
         QVERIFY(m_box->splitBar()->isEnabled());
     }
 

@@ -337,11 +337,12 @@ private slots:
                                                QStringLiteral("Export Black ListFailed")}),
                                   kWaitMs);
         // While the lost answer may still come, the next export of that list
-        // cannot tell its own answer from it: it is told failed, never a
-        // success it may not have had.
+        // cannot tell its own answer from it: it waits for a second, and
+        // when none comes the one answer it had was its own (a device
+        // answers in order): it is told its success, once.
         QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 3, kWaitMs);
-        QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Export Black ListFailed"));
+        QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Export Black ListSuccess"));
         // Once no lost answer is awaited, the page tells the answer alone
         // (under the usual limit again: a busy machine's answer is in time).
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 100);
