@@ -1,6 +1,7 @@
 #include "cloginfodevice.h"
 
 #include "core/answerbuffers.h"
+#include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -58,6 +59,8 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
     connect(_btnExport, &QToolButton::clicked, this, &CLogInfoDevice::onExportDeiceLogInfo);
     connect(_btnSetLog, &QToolButton::clicked, this, &CLogInfoDevice::onGetDevLogConfig);
     _logStorage = new CLogStorage(this);
+    m_storageRead = new CAnswerWait(this);
+    connect(m_storageRead, &CAnswerWait::expired, this, [this] { storageReadFailed(CAnswerWait::kTimeoutResult); });
     // The dialog's save ends through the gateway's door, which hands it here.
     connect(_logStorage, &CLogStorage::saveEnded, this, &CLogInfoDevice::onDeviceConfigSaved);
 }
@@ -67,7 +70,6 @@ CLogInfoDevice::~CLogInfoDevice()
     dropKeptPage();
     // Requests still out: their buffers are freed once answered.
     CAnswerBuffers::drop(m_devFunc);
-    CAnswerBuffers::drop(m_logStorage);
 }
 
 void CLogInfoDevice::buildForm()
@@ -317,16 +319,17 @@ void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const ch
     if (!isVisible())
         return;
     if (type == DeviceConfig_LOG_STORAGE) {
-        // Only the answer for the device shown, into the buffer asked with last.
-        if (deviceId != m_lCurDeviceID || !m_logStorage || data != m_logStorage)
+        // Only the answer into the buffer asked with last: an older read's
+        // late answer is let go.
+        CAnswerWait::Request asked;
+        QByteArray answer;
+        if (!m_storageRead->takeRead(data, &asked, &answer))
             return;
-        char *answer = std::exchange(m_logStorage, nullptr);
-        if (!CAnswerBuffers::claim(answer))
+        if (result <= 0 || size != int(sizeof(Kestrin_LogStorage)) || answer.size() != size) {
+            storageReadFailed(result <= 0 ? result : 0);
             return;
-        const auto free = qScopeGuard([answer] { delete[] answer; });
-        if (size != int(sizeof(Kestrin_LogStorage)) || result <= 0)
-            return;
-        _logStorage->initLogStorageSet(deviceId, reinterpret_cast<const Kestrin_LogStorage *>(answer));
+        }
+        _logStorage->initLogStorageSet(asked.device, reinterpret_cast<const Kestrin_LogStorage *>(answer.constData()));
         _logStorage->setWindowModality(Qt::ApplicationModal);
         _logStorage->show();
         _logStorage->raise();
@@ -396,8 +399,25 @@ void CLogInfoDevice::onGetDevLogConfig()
 {
     if (m_lCurDeviceID <= 0)
         return;
-    CAnswerBuffers::drop(m_logStorage);
-    m_logStorage = askRecord(DeviceConfig_LOG_STORAGE, int(sizeof(Kestrin_LogStorage)));
+    // A newer press replaces a read still on its way.
+    m_storageRead->forgetReads();
+    const long device = m_lCurDeviceID;
+    const CAnswerWait::Request request{device, kConfigChannel, DeviceConfig_LOG_STORAGE,
+                                       int(sizeof(Kestrin_LogStorage)), false};
+    const int sent = m_storageRead->read(request, nullptr, [device](char *buffer) {
+        return CGlobalLogic::Instance()->getDeviceConfig(device, kConfigChannel, DeviceConfig_LOG_STORAGE, buffer,
+                                                         int(sizeof(Kestrin_LogStorage)), kNoAlarmType);
+    });
+    if (sent <= 0)
+        storageReadFailed(sent);
+}
+
+void CLogInfoDevice::storageReadFailed(int result)
+{
+    if (!isVisible())
+        return;
+    FancyMessageBox::showMessage(QCoreApplication::translate("CConfigPageBase", "Get Config") + QLatin1Char(' ')
+                                 + CGlobalLogic::parseError(result));
 }
 
 void CLogInfoDevice::onDeviceConfigSaved(long, int, int type, int result)

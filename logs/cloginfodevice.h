@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 
+class CAnswerWait;
 class CLogStorage;
 namespace DeviceLogExport {
 struct Job;
@@ -115,11 +116,14 @@ private:
     QToolButton *_btnExport = nullptr;
     QToolButton *_btnClearLog = nullptr;
     QToolButton *_btnSetLog = nullptr;
-    // The buffers of the capability and log storage requests still out
-    // (kept by CAnswerBuffers): a new buffer for every request, so a late
-    // answer is never written into one asked with again or freed.
+    // The buffer of the capability request still out (kept by
+    // CAnswerBuffers): a new buffer for every request, so a late answer is
+    // never written into one asked with again or freed.
     char *m_devFunc = nullptr;
-    char *m_logStorage = nullptr;
+    // The read of the log storage record "Set" asks, in the shared wait:
+    // it ends told within the time limit, its late answer let go.
+    CAnswerWait *m_storageRead = nullptr;
+    void storageReadFailed(int result);
     CLogStorage *_logStorage = nullptr;
     QString logFileName;
     QString logFilePathName;

@@ -107,6 +107,8 @@ class tst_DeviceLogRequests : public QObject
             return "ExportDeviceLogInfo";
         if (control == "storage")
             return "SetDeviceConfig";
+        if (control == "set")
+            return "GetDeviceConfig";
         return "QueryDeviceLogInfo";
     }
     static QString failure(const QString &control, int code)
@@ -118,6 +120,8 @@ class tst_DeviceLogRequests : public QObject
             return "Device log info export failed: " + error;
         if (control == "storage")
             return QString("Save Fail nRet=%1").arg(code);
+        if (control == "set")
+            return "Get Config " + error;
         return "No logs," + error;
     }
     static QStringList success(const QString &control)
@@ -166,6 +170,8 @@ class tst_DeviceLogRequests : public QObject
             QTest::mouseClick(button("Clear"), Qt::LeftButton);
         } else if (control == "export")
             QTest::mouseClick(button("Export"), Qt::LeftButton);
+        else if (control == "set")
+            QTest::mouseClick(button("Set"), Qt::LeftButton);
         else
             QTest::mouseClick(button(dialog(), "Save"), Qt::LeftButton);
     }
@@ -189,6 +195,11 @@ class tst_DeviceLogRequests : public QObject
             QVERIFY(!button("Next Page")->isEnabled());
         } else if (control == "clear") {
             QCOMPARE(table()->model()->rowCount(), 0);
+        } else if (control == "set") {
+            // The dialog shows what the device holds (memory only).
+            QTRY_VERIFY_WITH_TIMEOUT(dialog()->isVisible(), kWaitMs);
+            QVERIFY(!flash()->isChecked());
+            dialog()->reject();
         } else if (control == "export") {
             QCOMPARE(exportFiles().size(), 1);
             QFile file(tab()->exportFilePath());
@@ -219,6 +230,9 @@ class tst_DeviceLogRequests : public QObject
             QVERIFY(button("Next Page")->isEnabled());
         } else if (control == "clear") {
             QVERIFY(button("Clear")->isEnabled());
+        } else if (control == "set") {
+            QVERIFY(!dialog()->isVisible());
+            QVERIFY(button("Set")->isEnabled());
         } else if (control == "export") {
             // No file that looks like a whole export.
             QCOMPARE(exportFiles(), QStringList());
@@ -270,7 +284,7 @@ private slots:
             {"kept, then again", KeptThenAgain},
         };
         // Clearing empties the device's log: last.
-        for (const char *control : {"search", "next", "export", "storage", "clear"})
+        for (const char *control : {"search", "next", "export", "set", "storage", "clear"})
             for (const auto &[name, fate] : fates)
                 QTest::addRow("%s %s", control, name) << QString(control) << int(fate);
     }
@@ -300,8 +314,8 @@ private slots:
             break;
         }
         case RefusedInAnswer:
-            if (control == "storage") {
-                KestrinSim_SetConfigResult(DeviceConfig_LOG_STORAGE, 1, -3);
+            if (control == "storage" || control == "set") {
+                KestrinSim_SetConfigResult(DeviceConfig_LOG_STORAGE, control == "storage" ? 1 : 0, -3);
                 press(control);
             } else {
                 // The device goes before it answers.
