@@ -325,6 +325,9 @@ void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const ch
         QByteArray answer;
         if (!m_storageRead->takeRead(data, &asked, &answer))
             return;
+        // Asked of a device no longer shown: nothing opens for it.
+        if (asked.device != m_lCurDeviceID)
+            return;
         if (result <= 0 || size != int(sizeof(Kestrin_LogStorage)) || answer.size() != size) {
             storageReadFailed(result <= 0 ? result : 0);
             return;
