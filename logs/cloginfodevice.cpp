@@ -297,6 +297,8 @@ void CLogInfoDevice::onGetDevLogFunction()
     if (m_lCurDeviceID < 1)
         return;
     _btnSetLog->hide();
+    // The log storage read of the device shown before is nobody's now.
+    m_storageRead->forgetReads();
     CAnswerBuffers::drop(m_devFunc);
     m_devFunc = askRecord(kConfigSystemFunction, kCapabilitySize);
 }
