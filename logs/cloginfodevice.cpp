@@ -60,7 +60,11 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
     connect(_btnSetLog, &QToolButton::clicked, this, &CLogInfoDevice::onGetDevLogConfig);
     _logStorage = new CLogStorage(this);
     m_storageRead = new CAnswerWait(this);
-    connect(m_storageRead, &CAnswerWait::expired, this, [this] { storageReadFailed(CAnswerWait::kTimeoutResult); });
+    connect(m_storageRead, &CAnswerWait::expired, this, [this](const CAnswerWait::Request &asked) {
+        // A read of a device no longer shown ends untold.
+        if (asked.device == m_lCurDeviceID)
+            storageReadFailed(CAnswerWait::kTimeoutResult);
+    });
     // The dialog's save ends through the gateway's door, which hands it here.
     connect(_logStorage, &CLogStorage::saveEnded, this, &CLogInfoDevice::onDeviceConfigSaved);
 }
@@ -297,8 +301,6 @@ void CLogInfoDevice::onGetDevLogFunction()
     if (m_lCurDeviceID < 1)
         return;
     _btnSetLog->hide();
-    // The log storage read of the device shown before is nobody's now.
-    m_storageRead->forgetReads();
     CAnswerBuffers::drop(m_devFunc);
     m_devFunc = askRecord(kConfigSystemFunction, kCapabilitySize);
 }
