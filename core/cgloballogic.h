@@ -524,7 +524,8 @@ signals:
     void deviceConfigSaved(long deviceId, int channel, int type, int result);
     void deviceJsonConfigSaved(long deviceId, int channel, int type, const char *json, int a, int result);
     void getQualifiedRate(long deviceId, int channel, int value, char *data);
-    void deviceConfigGetEncodeBitRateValue(long deviceId, int channel, int type, char *data, int value);
+    // `list`: the bit rates offered, six ints (a copy of the library's).
+    void deviceConfigGetEncodeBitRateValue(long deviceId, int channel, int type, const QByteArray &list, int value);
     void updateDeviceUpgradeProgress(long deviceId, long a, int kind, int b, int c, int d);
     void updateDeviceBatchUpgradeProgress(long deviceId, long a, int kind, int b, int c, int d);
 

@@ -16,7 +16,6 @@
 #include <QDateTime>
 #include <QMetaMethod>
 #include <cstring>
-#include <deque>
 
 namespace {
 long packWindowAnswer(int deviceId, int channel)
@@ -478,14 +477,8 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
             this,
             [this, p1, p2, p3, d3, list, result] {
                 m_requests->answer(bitRatesKey(p1, p2, p3), result, [this, p1, p2, p3, d3, list] {
-                    if (list.isEmpty())
-                        return;
-                    // Kept a while: a listener may read it after a queued hop.
-                    static std::deque<QByteArray> kept;
-                    kept.push_back(list);
-                    if (kept.size() > 16)
-                        kept.pop_front();
-                    emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, kept.back().data(), int(d3));
+                    if (!list.isEmpty())
+                        emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, list, int(d3));
                 });
             },
             Qt::QueuedConnection);

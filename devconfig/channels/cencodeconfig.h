@@ -31,7 +31,7 @@ signals:
     void updateMediaConfig(int nType);
     void updateEncodeSnapShotConfig();
     void notifySaveConfigResult(int nType, int nResult);
-    void updateEncodeBitRateValue(int nType, char *pData, int nLength);
+    void updateEncodeBitRateValue(int nType, const QByteArray &list, int nLength);
     void updateQualifiedRate(int nStreamType, char *pQualifiedRate);
     void getCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue);
     void getCodeStreamValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat, int nEncodeType, int *pValue);

@@ -727,11 +727,14 @@ void CEncodeMediaConfig::onUpdateQualifiedRate(int nStreamType, char *pQualified
     addBitRateComb(box, reinterpret_cast<const int *>(pQualifiedRate), format.nBitRate);
 }
 
-void CEncodeMediaConfig::onUpdateEncodeBitRateValue(int nStreamType, char *pValues, int nCurrent)
+void CEncodeMediaConfig::onUpdateEncodeBitRateValue(int nStreamType, const QByteArray &values, int nCurrent)
 {
+    // A list shorter than the library's is not one.
+    if (values.size() < qsizetype(kBitRateListLength * sizeof(int)))
+        return;
     QComboBox *box = nullptr;
     getBitRateControl(&box, nullptr, nStreamType);
-    addBitRateComb(box, reinterpret_cast<const int *>(pValues), nCurrent);
+    addBitRateComb(box, reinterpret_cast<const int *>(values.constData()), nCurrent);
     if (bReslutionChanged) {
         GetSelectResolutionInfo();
         bReslutionChanged = false;

@@ -53,7 +53,7 @@ public slots:
     void onSaveConfig() override;
     void onChannelNoChanged(int nIndex);
     void onUpdateQualifiedRate(int nStreamType, char *pQualifiedRate);
-    void onUpdateEncodeBitRateValue(int nStreamType, char *pValues, int nCurrent);
+    void onUpdateEncodeBitRateValue(int nStreamType, const QByteArray &values, int nCurrent);
     // The end of a bit-rate list asked for: one that did not come is told
     // as a failed read; the list keeps what it showed.
     void bitRatesEnded(const CRequestEnd &end);

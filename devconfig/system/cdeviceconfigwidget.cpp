@@ -578,9 +578,10 @@ void CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged(char *pEncode, int 
         [page](const CRequestEnd &end) { page->bitRatesEnded(end); });
 }
 
-void CDeviceConfigWidget::onDeviceConfigGetEncodeBitRateValue(long, int, int nType, char *pData, int nLength)
+void CDeviceConfigWidget::onDeviceConfigGetEncodeBitRateValue(long, int, int nType, const QByteArray &list,
+                                                              int nLength)
 {
-    emit updateEncodeBitRateValue(nType, pData, nLength);
+    emit updateEncodeBitRateValue(nType, list, nLength);
 }
 
 void CDeviceConfigWidget::onUpdateQualifiedRate(long, int, int nStreamType, char *pQualifiedRate)

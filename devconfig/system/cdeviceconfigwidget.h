@@ -112,7 +112,7 @@ public:
 
 signals:
     void updateConfig(int nType, long lDeviceID, int nChannel, char *pConfig, int nResult);
-    void updateEncodeBitRateValue(int nType, char *pData, int nLength);
+    void updateEncodeBitRateValue(int nType, const QByteArray &list, int nLength);
     void updateQualifiedRate(int nStreamType, char *pQualifiedRate);
     void notifySaveConfigResult(int nType, int nResult);
     void notifyUpdateConfigResult(int nType, int nResult);
@@ -160,7 +160,8 @@ public slots:
     void ongetCodeStearmValue(char *pEncode, int nChannelNum, int nEncodeType, int *pValue);
     void ongetCodeStearmValueByFrameChanged(char *pEncode, int nChannelNum, char *pFormat, int nEncodeType,
                                             int *pValue);
-    void onDeviceConfigGetEncodeBitRateValue(long lDeviceID, int nChannel, int nType, char *pData, int nLength);
+    void onDeviceConfigGetEncodeBitRateValue(long lDeviceID, int nChannel, int nType, const QByteArray &list,
+                                             int nLength);
     void onUpdateQualifiedRate(long lDeviceID, int nChannelID, int nStreamType, char *pQualifiedRate);
     void onSearchWifiDevices(char *pBuffer, int *result);
     void onClearPboneInfoNum(int nType, char *pConfig, int nSize);

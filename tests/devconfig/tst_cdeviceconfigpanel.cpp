@@ -360,7 +360,8 @@ private slots:
         emit encode->getCodeStearmValue(record.data(), 0, StreamType_Main, values);
         QVERIFY(QTest::qWaitFor([&] { return !rates.isEmpty(); }, PageHarness::kWaitMs));
         QCOMPARE(rates.at(0).at(0).toInt(), int(StreamType_Main));
-        const auto *list = reinterpret_cast<const int *>(rates.at(0).at(1).value<char *>());
+        const QByteArray bytes = rates.at(0).at(1).toByteArray();
+        const auto *list = reinterpret_cast<const int *>(bytes.constData());
         QCOMPARE(QList<int>(list, list + 6), QList<int>({1024, 2048, 3072, 4096, 6144, 8192}));
         QCOMPARE(rates.at(0).at(2).toInt(), 4096);
     }

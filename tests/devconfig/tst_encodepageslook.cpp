@@ -53,8 +53,9 @@ class tst_EncodePagesLook : public QObject
         page->onUpdateConfig(page->configType(), CConfigPageBase::_commonInfo.lDeviceID,
                              CConfigPageBase::_commonInfo.nChannelNo, page->configBuffer(), 1);
         const int rates[] = {1024, 2048, 3072, 4096, 6144, 8192, 0};
-        page->onUpdateEncodeBitRateValue(0, reinterpret_cast<char *>(const_cast<int *>(rates)), 4096);
-        page->onUpdateEncodeBitRateValue(1, reinterpret_cast<char *>(const_cast<int *>(rates)), 1024);
+        const QByteArray list(reinterpret_cast<const char *>(rates), int(sizeof rates));
+        page->onUpdateEncodeBitRateValue(0, list, 4096);
+        page->onUpdateEncodeBitRateValue(1, list, 1024);
         page->setEnabled(true);
     }
 
