@@ -144,6 +144,9 @@ struct CPooledAnswers {
             return kNoAnswer;
         return lastGood != 0 ? lastGood : 1;
     }
+    // What a request that kept answers and got no other ends with: a
+    // failure among them (0 reads as -1), else success.
+    int keptEnd() const { return told(failed ? firstFailure : 1); }
     // The result told with the last answer: a failure among them wins (0
     // reads as the library's "failed", -1).
     int told(int last) const

@@ -201,7 +201,7 @@ void CGatewayRequests::onTimer()
         if (w.pooled.taken > 0) {
             // It kept an answer that may have been its own: no other came,
             // so it was; it ends with it and owes none.
-            const int told = w.pooled.told(w.pooled.failed ? w.pooled.firstFailure : 1);
+            const int told = w.pooled.keptEnd();
             if (w.heldEnded)
                 for (const Deliver &deliver : std::as_const(w.held))
                     deliver();

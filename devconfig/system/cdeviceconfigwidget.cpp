@@ -811,7 +811,7 @@ void CDeviceConfigWidget::onAnswerTimer()
         // A save that took an answer while an older one's was owed, and no
         // second came: that answer was its own.
         if (r.save && !r.refusal && r.pooled.taken > 0)
-            result = r.pooled.told(r.pooled.failed ? r.pooled.firstFailure : 1);
+            result = r.pooled.keptEnd();
         // A save the library took on may still be answered: that answer is
         // let go, never taken as a newer save's.  One that took an answer
         // owes none: that answer may have been its own, and a newer save
