@@ -7,6 +7,7 @@
 #include "sanitized.h"
 #include "shippedskin.h"
 #include "simworld.h"
+#include "shownwindows.h"
 #include "xtest.h"
 #include "tests/look/pixelmeasure.h"
 #include "tests/shell/xstacking.h"
@@ -141,15 +142,6 @@ class tst_FullScreenWindows : public QObject
         return nullptr;
     }
 
-    static QSet<QWidget *> shownWindows()
-    {
-        QSet<QWidget *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                out.insert(w);
-        return out;
-    }
-
     // What the operator must see of a window opened over `below`: above it
     // in the X stacking order, with the keyboard, whole on the screen.
     static void judgeOpened(QWidget *window, QWidget *below, bool takesKeyboard, QStringList &faults)
@@ -190,7 +182,7 @@ class tst_FullScreenWindows : public QObject
     QPointer<QWidget> openAndLeave(const std::function<void()> &open, QWidget *below, bool takesKeyboard,
                                    QStringList &faults, const std::function<void(QWidget *)> &afterwards = {})
     {
-        const QSet<QWidget *> before = shownWindows();
+        const QSet<QWidget *> before = ZorvikTest::shownWindows();
         QPointer<QWidget> opened;
         bool judged = false;
         // Looked for from a timer: a modal window runs its own loop, from

@@ -17,6 +17,7 @@
 #include "pixelmeasure.h"
 #include "shippedskin.h"
 #include "simworld.h"
+#include "shownwindows.h"
 #include "xtest.h"
 
 #include "core/cfuncwidgetmanager.h"
@@ -810,16 +811,6 @@ class tst_LookWalk : public QObject
         }
     }
 
-    // The windows of the application shown now.
-    static QSet<QWidget *> shownWindows()
-    {
-        QSet<QWidget *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                out.insert(w);
-        return out;
-    }
-
     static QString titleOf(QWidget *w)
     {
         QString title = w->windowTitle();
@@ -945,7 +936,7 @@ class tst_LookWalk : public QObject
     static void actForWindows(const std::function<void()> &act, const QString &name, const QString &theme,
                               Faults &faults, QStringList &opened)
     {
-        const QSet<QWidget *> before = shownWindows();
+        const QSet<QWidget *> before = ZorvikTest::shownWindows();
         // Question boxes show as they would to an operator: they are judged
         // and left with Escape, as "No".
         const QByteArray answering = qgetenv("ZORVIK_TEST_AUTOANSWER");
@@ -1683,12 +1674,12 @@ private slots:
                         button = pane->titleWidget()->findChild<QToolButton *>(QLatin1String(name));
                 QVERIFY(button);
                 QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), kWaitMs);
-                const QSet<QWidget *> before = shownWindows();
+                const QSet<QWidget *> before = ZorvikTest::shownWindows();
                 QTest::mouseClick(button, Qt::LeftButton);
                 QWidget *panel = nullptr;
                 QVERIFY(QTest::qWaitFor(
                     [&] {
-                        for (QWidget *w : shownWindows())
+                        for (QWidget *w : ZorvikTest::shownWindows())
                             if (!before.contains(w) && w->windowType() != Qt::ToolTip)
                                 panel = w;
                         return panel != nullptr;

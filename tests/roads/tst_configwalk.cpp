@@ -13,6 +13,7 @@
 #include "hometiles.h"
 #include "sanitized.h"
 #include "simworld.h"
+#include "shownwindows.h"
 #include "testregistry.h"
 #include "tests/devconfig/pageharness.h"
 
@@ -434,16 +435,6 @@ QStringList refusals()
     return out;
 }
 
-// The windows shown now, and a dialog shown since.
-QSet<QWidget *> shownWindows()
-{
-    QSet<QWidget *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            out.insert(w);
-    return out;
-}
-
 QDialog *newDialog(const QSet<QWidget *> &before)
 {
     if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget()); modal && !before.contains(modal))
@@ -862,7 +853,7 @@ class tst_ConfigWalk : public QObject
                             QStringList &met, int inner = -1, int *innerCount = nullptr, int graceMs = 200)
     {
         CDeviceConfigWidget *window = config();
-        const QSet<QWidget *> before = shownWindows();
+        const QSet<QWidget *> before = ZorvikTest::shownWindows();
         QString dialogClass;
         bool done = false;
         QElapsedTimer clock;
@@ -1223,7 +1214,7 @@ class tst_ConfigWalk : public QObject
     // is enabled (it may read first); false when no dialog opened.
     static bool inDialog(const std::function<void()> &trigger, const std::function<void(QDialog *)> &inside)
     {
-        const QSet<QWidget *> before = shownWindows();
+        const QSet<QWidget *> before = ZorvikTest::shownWindows();
         bool met = false, done = false;
         QElapsedTimer clock;
         clock.start();
@@ -2544,7 +2535,7 @@ private slots:
                 TestSeam::recordNotices(true);
                 const int before = int(TestSeam::recordedNotices().size());
                 const int failuresBefore = failuresShown(top);
-                const QSet<QWidget *> shown = shownWindows();
+                const QSet<QWidget *> shown = ZorvikTest::shownWindows();
                 // A dialog it opens is left at once.
                 QTimer leave;
                 leave.setInterval(20);
@@ -2617,7 +2608,7 @@ private slots:
                     QStringLiteral("%1 %2 with the record %3").arg(v.pageClass, shown.at(i).first, variant);
                 QByteArray carriedBefore;
                 const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
-                const QSet<QWidget *> before = shownWindows();
+                const QSet<QWidget *> before = ZorvikTest::shownWindows();
                 bool done = false;
                 QElapsedTimer clock;
                 clock.start();
@@ -2774,7 +2765,7 @@ private slots:
                         TestSeam::queueFileChoices({folder.path()});
                     // A dialog the button opens: its uploads are pressed in
                     // the same mode, then it is left.
-                    const QSet<QWidget *> shown = shownWindows();
+                    const QSet<QWidget *> shown = ZorvikTest::shownWindows();
                     bool opened = false;
                     QTimer watch;
                     watch.setInterval(10);
@@ -3454,7 +3445,7 @@ private slots:
                 faults << name + QStringLiteral(": no \"%1\" on the page").arg(button);
                 return;
             }
-            const QSet<QWidget *> before = shownWindows();
+            const QSet<QWidget *> before = ZorvikTest::shownWindows();
             const Holdings held = holdingsOf(recorder);
             QPointer<QDialog> dialog;
             bool pressed = false, done = false;
