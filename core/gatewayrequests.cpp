@@ -32,9 +32,10 @@ quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call,
     const quint64 number = m_next++;
     Waiting w;
     w.key = key;
-    w.deadline = m_clock.elapsed() + CAnswerWait::timeoutMs();
     w.told = whileAlive(context, std::move(told));
-    m_waiting.emplace(number, std::move(w));
+    Waiting &listed = m_waiting.emplace(number, std::move(w)).first->second;
+    m_keys[key].waiting.push_back(number);
+    setDeadline(number, listed, m_clock.elapsed() + CAnswerWait::timeoutMs());
     const int result = call();
     const auto it = m_waiting.find(number);
     if (it == m_waiting.end())
@@ -44,6 +45,7 @@ quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call,
         return number;
     }
     Waiting refused = std::move(it->second);
+    unlist(number, refused);
     m_waiting.erase(it);
     tell(std::move(refused), CRequestEnd{CRequestEnd::RefusedAtOnce, result});
     return 0;
@@ -51,18 +53,59 @@ quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call,
 
 std::map<quint64, CGatewayRequests::Waiting>::iterator CGatewayRequests::oldest(const Key &key)
 {
-    return std::find_if(m_waiting.begin(), m_waiting.end(), [&key](const auto &e) { return e.second.key == key; });
+    const auto of = m_keys.find(key);
+    if (of == m_keys.end() || of->second.waiting.empty())
+        return m_waiting.end();
+    return m_waiting.find(of->second.waiting.front());
+}
+
+void CGatewayRequests::unlist(quint64 number, const Waiting &w)
+{
+    m_deadlines.erase({w.deadline, number});
+    const auto of = m_keys.find(w.key);
+    if (of == m_keys.end())
+        return;
+    std::deque<quint64> &numbers = of->second.waiting;
+    numbers.erase(std::remove(numbers.begin(), numbers.end(), number), numbers.end());
+}
+
+void CGatewayRequests::setDeadline(quint64 number, Waiting &w, qint64 deadline)
+{
+    m_deadlines.erase({w.deadline, number});
+    w.deadline = deadline;
+    m_deadlines.insert({deadline, number});
+}
+
+bool CGatewayRequests::owed(const Key &key, qint64 now)
+{
+    const auto of = m_keys.find(key);
+    return of != m_keys.end() && of->second.late.owed(now, [](const Key &) { return true; });
+}
+
+bool CGatewayRequests::takeLate(const Key &key, qint64 now)
+{
+    const auto of = m_keys.find(key);
+    if (of == m_keys.end() || !of->second.late.take(now, [](const Key &) { return true; }))
+        return false;
+    // Nothing more of the key to keep: it goes.
+    if (of->second.waiting.empty() && !of->second.late.owed(now, [](const Key &) { return true; }))
+        m_keys.erase(of);
+    return true;
+}
+
+void CGatewayRequests::addLate(const Key &key, qint64 now)
+{
+    m_keys[key].late.add(key, now, CAnswerWait::timeoutMs());
 }
 
 bool CGatewayRequests::part(const Key &key, const Deliver &deliver)
 {
     const qint64 now = m_clock.elapsed();
-    const auto same = [&key](const Key &k) { return k == key; };
     const auto it = oldest(key);
     if (it == m_waiting.end())
         return false;
     Waiting &w = it->second;
-    if (m_late.owed(now, same)) {
+    if (owed(key, now)) {
         // The late answer comes before a newer request's own, if it comes.
         if (w.heldEnded) {
             w.held.clear();
@@ -72,14 +115,14 @@ bool CGatewayRequests::part(const Key &key, const Deliver &deliver)
             w.held.append(deliver);
         // Something is still coming, its own or the late one's: a long
         // answer in parts is not given up on while its parts come.
-        w.deadline = now + CAnswerWait::timeoutMs();
+        setDeadline(it->first, w, now + CAnswerWait::timeoutMs());
         arm();
         return false;
     }
     // Its own: what it held was the late answer's.
     w.held.clear();
     w.heldEnded = false;
-    w.deadline = now + CAnswerWait::timeoutMs();
+    setDeadline(it->first, w, now + CAnswerWait::timeoutMs());
     arm();
     if (deliver)
         deliver();
@@ -89,14 +132,13 @@ bool CGatewayRequests::part(const Key &key, const Deliver &deliver)
 bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver)
 {
     const qint64 now = m_clock.elapsed();
-    const auto same = [&key](const Key &k) { return k == key; };
     const auto it = oldest(key);
     if (it == m_waiting.end()) {
-        m_late.take(now, same);
+        takeLate(key, now);
         return false;
     }
     Waiting &w = it->second;
-    if (m_late.take(now, same)) {
+    if (takeLate(key, now)) {
         // The late answer of an ended request, or this one's own: it waits
         // for a second answer, and ends with this one if none comes.
         w.pooled.absorb(result);
@@ -105,7 +147,7 @@ bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver
         if (deliver)
             w.held.append(deliver);
         w.heldEnded = true;
-        w.deadline = now + CAnswerWait::timeoutMs();
+        setDeadline(it->first, w, now + CAnswerWait::timeoutMs());
         arm();
         return false;
     }
@@ -113,6 +155,7 @@ bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver
     // one is its own.
     const int told = result;
     Waiting ended = std::move(w);
+    unlist(it->first, ended);
     m_waiting.erase(it);
     arm();
     if (deliver)
@@ -128,7 +171,8 @@ void CGatewayRequests::end(quint64 number)
     if (it == m_waiting.end())
         return;
     if (it->second.pooled.taken == 0)
-        m_late.add(it->second.key, m_clock.elapsed(), CAnswerWait::timeoutMs());
+        addLate(it->second.key, m_clock.elapsed());
+    unlist(number, it->second);
     m_waiting.erase(it);
     arm();
 }
@@ -137,9 +181,10 @@ void CGatewayRequests::fail(const Key &key, int result)
 {
     for (auto it = oldest(key); it != m_waiting.end(); it = oldest(key)) {
         Waiting w = std::move(it->second);
+        unlist(it->first, w);
         m_waiting.erase(it);
         if (w.pooled.taken == 0)
-            m_late.add(w.key, m_clock.elapsed(), CAnswerWait::timeoutMs());
+            addLate(w.key, m_clock.elapsed());
         tell(std::move(w), CRequestEnd{CRequestEnd::NotAnswered, result});
     }
     arm();
@@ -148,8 +193,14 @@ void CGatewayRequests::fail(const Key &key, int result)
 void CGatewayRequests::rekey(quint64 number, const Key &key)
 {
     const auto it = m_waiting.find(number);
-    if (it != m_waiting.end())
-        it->second.key = key;
+    if (it == m_waiting.end())
+        return;
+    unlist(number, it->second);
+    it->second.key = key;
+    // Among the new key's requests in the order they were sent.
+    std::deque<quint64> &numbers = m_keys[key].waiting;
+    numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
+    m_deadlines.insert({it->second.deadline, number});
 }
 
 bool CGatewayRequests::waiting(const Key &key) const
@@ -159,10 +210,8 @@ bool CGatewayRequests::waiting(const Key &key) const
 
 quint64 CGatewayRequests::waitingNumber(const Key &key) const
 {
-    for (const auto &[number, w] : m_waiting)
-        if (w.key == key)
-            return number;
-    return 0;
+    const auto of = m_keys.find(key);
+    return of == m_keys.end() || of->second.waiting.empty() ? 0 : of->second.waiting.front();
 }
 
 void CGatewayRequests::tell(Waiting w, const CRequestEnd &end)
@@ -174,13 +223,11 @@ void CGatewayRequests::tell(Waiting w, const CRequestEnd &end)
 
 void CGatewayRequests::arm()
 {
-    qint64 next = std::numeric_limits<qint64>::max();
-    for (const auto &[number, w] : m_waiting)
-        next = std::min(next, w.deadline);
-    if (next == std::numeric_limits<qint64>::max()) {
+    if (m_deadlines.empty()) {
         m_timer->stop();
         return;
     }
+    const qint64 next = m_deadlines.begin()->first;
     m_timer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, CAnswerWait::timeoutMs())));
 }
 
@@ -188,13 +235,16 @@ void CGatewayRequests::onTimer()
 {
     const qint64 now = m_clock.elapsed();
     std::vector<Waiting> ended;
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        if (it->second.deadline > now) {
-            ++it;
+    while (!m_deadlines.empty() && m_deadlines.begin()->first <= now) {
+        const quint64 number = m_deadlines.begin()->second;
+        const auto it = m_waiting.find(number);
+        if (it == m_waiting.end()) {
+            m_deadlines.erase(m_deadlines.begin());
             continue;
         }
         ended.push_back(std::move(it->second));
-        it = m_waiting.erase(it);
+        unlist(number, ended.back());
+        m_waiting.erase(it);
     }
     arm();
     for (Waiting &w : ended) {
@@ -211,7 +261,7 @@ void CGatewayRequests::onTimer()
         }
         qWarning("request of kind %d for device %ld channel %d not answered", w.key.kind, w.key.device,
                  w.key.channel);
-        m_late.add(w.key, now, CAnswerWait::timeoutMs());
+        addLate(w.key, now);
         tell(std::move(w), CRequestEnd{CRequestEnd::NotAnswered, CAnswerWait::kTimeoutResult});
     }
 }

@@ -36,8 +36,11 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <deque>
 #include <functional>
 #include <map>
+#include <set>
+#include <tuple>
 
 #include "core/answerwait.h"
 
@@ -144,16 +147,38 @@ private:
         QList<Deliver> held;
         bool heldEnded = false;
     };
+    // What is known of one key: its requests waiting, oldest first, and the
+    // late answers it is owed.  Every look-up is by key or by deadline, so
+    // an answer costs the same with one request waiting or thousands (the
+    // status of every device is asked at once).
+    struct KeyLess {
+        bool operator()(const Key &a, const Key &b) const
+        {
+            return std::tie(a.kind, a.device, a.channel) < std::tie(b.kind, b.device, b.channel);
+        }
+    };
+    struct OfKey {
+        std::deque<quint64> waiting;
+        CLateWrites<Key> late;
+    };
     void tell(Waiting w, const CRequestEnd &end);
     void arm();
     void onTimer();
     std::map<quint64, Waiting>::iterator oldest(const Key &key);
+    // Takes a request out of every index (the caller erases it).
+    void unlist(quint64 number, const Waiting &w);
+    void setDeadline(quint64 number, Waiting &w, qint64 deadline);
+    // The late answers owed to `key`: the next answer of it is one of them.
+    bool owed(const Key &key, qint64 now);
+    bool takeLate(const Key &key, qint64 now);
+    void addLate(const Key &key, qint64 now);
 
     std::map<quint64, Waiting> m_waiting;
+    std::map<Key, OfKey, KeyLess> m_keys;
+    std::set<std::pair<qint64, quint64>> m_deadlines;
     quint64 m_next = 1;
     QElapsedTimer m_clock;
     QTimer *m_timer = nullptr;
-    CLateWrites<Key> m_late;
 };
 
 Q_DECLARE_METATYPE(CGatewayRequests::Key)
