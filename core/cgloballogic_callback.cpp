@@ -93,6 +93,9 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         break;
     case DeviceControlEvent_Disconnent:
         emit updateDeviceStatus(p1, 0);
+        // No late answer comes over a connection that went: what waited
+        // for one goes on.
+        QMetaObject::invokeMethod(this, [this, p1] { m_requests->dropped(p1); }, Qt::QueuedConnection);
         break;
     case DeviceControlEvent_StartTalk:
         // 0 is a failure too: only a talk that started is logged.  The
@@ -320,7 +323,9 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
                     const auto report = [this, p1, p2, window, stopped] {
                         emit playbackStoped(stopped, p1, p2, window);
                     };
-                    if (m_requests->waiting(playbackKey(window))) {
+                    if (m_requests->waiting(playbackKey(window)) || m_requests->owes(playbackKey(window))) {
+                        // Its start's answer, or the late answer of a start
+                        // that ended (let go).
                         m_requests->answer(playbackKey(window), result, report);
                     } else if (!m_requests->answer(playbackKey(window), result) && stopped) {
                         report();

@@ -111,7 +111,7 @@ void CGlobalLogic::getCodeStreamValue(long lDeviceID, int nChannel, char *encode
             return Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lDeviceID, nChannel, encodeConfig, nChannelNum,
                                                                     nEncodeType, pQualifyValue);
         },
-        context, std::move(told));
+        context, std::move(told), CGatewayRequests::Turn::Now);
 }
 
 void CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig,
@@ -125,7 +125,7 @@ void CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel
             return Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
                 lDeviceID, nChannel, encodeConfig, nChannelNum, strFormat, nEncodeType, pQualifyValue);
         },
-        context, std::move(told));
+        context, std::move(told), CGatewayRequests::Turn::Now);
 }
 
 int CGlobalLogic::screenDivision(int windowCount)
@@ -262,8 +262,11 @@ quint64 CGlobalLogic::startDeviceUpgrade(long lDeviceID, char *filename, int nSi
 {
     return m_requests->send(
         {CGatewayRequests::Upgrade, lDeviceID, 0},
-        [=] { return Kestrin_Client_StartDeviceUpgrade(lDeviceID, filename, nSize, nType); }, context,
-        std::move(told));
+        [lDeviceID, image = QByteArray(filename, filename ? std::max(nSize, 0) : 0), nSize, nType]() mutable {
+            return Kestrin_Client_StartDeviceUpgrade(lDeviceID, image.isNull() ? nullptr : image.data(), nSize,
+                                                     nType);
+        },
+        context, std::move(told));
 }
 
 quint64 CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *lDeviceIDs, int nDeviceNum,
@@ -278,7 +281,13 @@ quint64 CGlobalLogic::startDeviceBatchUpgrade(char *filename, int nSize, long *l
     m_batchRuns.append(run);
     const quint64 serial = run.serial;
     return m_requests->send(
-        kBatchRunKey, [=] { return Kestrin_Client_StartDeviceBatchUpgrade(filename, nSize, lDeviceIDs, nDeviceNum); },
+        kBatchRunKey,
+        [name = QByteArray(filename, filename ? std::max(nSize, 0) : 0), nSize,
+         ids = std::vector<long>(lDeviceIDs, lDeviceIDs ? lDeviceIDs + std::max(nDeviceNum, 0) : lDeviceIDs),
+         nDeviceNum, hadIds = lDeviceIDs != nullptr]() mutable {
+            return Kestrin_Client_StartDeviceBatchUpgrade(name.isNull() ? nullptr : name.data(), nSize,
+                                                          hadIds ? ids.data() : nullptr, nDeviceNum);
+        },
         nullptr,
         [this, serial, told = CGatewayRequests::whileAlive(context, std::move(told))](CRequestEnd end) {
             const auto it = std::find_if(m_batchRuns.cbegin(), m_batchRuns.cend(),

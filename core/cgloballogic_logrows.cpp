@@ -106,7 +106,11 @@ quint64 CGlobalLogic::queryDeviceLogInfo(long lDeviceID, const QString &deviceNa
     return m_requests->send(
         logKey(CGatewayRequests::LogQuery, lDeviceID),
         [=] { return Kestrin_Client_QueryDeviceLogInfo(deviceName, nChannel, type, from, to, nSearchType); }, context,
-        told);
+        told,
+        // The page a query asks for is counted from the page the device
+        // answered last: sent after a late answer it would skip the page
+        // that answer brought, which the operator never saw.
+        CGatewayRequests::Turn::Now);
 }
 
 void CGlobalLogic::logPagePart(long deviceId, const Kestrin_LogInfo &log, int count)

@@ -168,7 +168,7 @@ void CGlobalLogic::queryDeviceRecordByWnd(int nVWndNo, const QDateTime &begin, c
     const CGatewayRequests::Key key{CGatewayRequests::RecordQuery, kWindowSearch, nVWndNo};
     m_requests->send(
         key,
-        [&] {
+        [this, key, nVWndNo, begin, end, type] {
             const int result = queryLocalRecordByWnd(nVWndNo, begin, end, type);
             if (result > 0)
                 m_requests->answer(key, result); // its rows came during the call
@@ -186,7 +186,7 @@ quint64 CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_RecordInf
     std::vector<tagKestrin_RecordInfo> array(files.begin(), files.end());
     return sendPlayback(
         nWndNo,
-        [&] {
+        [this, nWndNo, array, seek]() mutable {
             return Kestrin_Client_PlaybackByFile(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
                                                  &CGlobalLogic::PlayEndCallBack, this);
         },
@@ -199,7 +199,7 @@ quint64 CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_TimeRecor
     std::vector<tagKestrin_TimeRecordInfo> array(ranges.begin(), ranges.end());
     return sendPlayback(
         nWndNo,
-        [&] {
+        [this, nWndNo, array, seek]() mutable {
             return Kestrin_Client_PlaybackByTime(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
                                                  &CGlobalLogic::PlayEndCallBack, this);
         },
@@ -277,7 +277,7 @@ quint64 CGlobalLogic::sendDownload(int kind, long device, int channel, const QBy
     // Its answers name the id the call returns: it is known by it once sent.
     auto id = std::make_shared<int>(0);
     const quint64 number = m_requests->send(
-        {kind, device, 0}, [&] { return *id = call(); }, nullptr,
+        {kind, device, 0}, [id, call] { return *id = call(); }, nullptr,
         [this, kind, device, id, told = CGatewayRequests::whileAlive(context, told)](CRequestEnd end) {
             const auto it = std::find_if(m_downloads.begin(), m_downloads.end(), [&](const DownloadWait &d) {
                 return d.kind == kind && d.device == device && d.id == *id;

@@ -4,6 +4,13 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+bool anyKey(const CGatewayRequests::Key &)
+{
+    return true;
+}
+} // namespace
+
 CGatewayRequests::CGatewayRequests(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<CGatewayRequests::Key>();
@@ -26,29 +33,109 @@ CGatewayRequests::Told CGatewayRequests::whileAlive(QObject *context, Told told)
     };
 }
 
-quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call, QObject *context, Told told)
+quint64 CGatewayRequests::send(const Key &key, const std::function<int()> &call, QObject *context, Told told,
+                               Turn turn)
 {
-    // Waiting before the call: the answer may be queued before it returns.
+    const qint64 now = m_clock.elapsed();
     const quint64 number = m_next++;
     Waiting w;
     w.key = key;
     w.told = whileAlive(context, std::move(told));
+    w.call = call;
     Waiting &listed = m_waiting.emplace(number, std::move(w)).first->second;
-    m_keys[key].waiting.push_back(number);
-    setDeadline(number, listed, m_clock.elapsed() + CAnswerWait::timeoutMs());
-    const int result = call();
-    const auto it = m_waiting.find(number);
-    if (it == m_waiting.end())
-        return 0; // ended during the call (fail() from a nested event)
-    if (result > 0) {
+    OfKey &of = m_keys[key];
+    // Its turn limit starts now: while it waits behind an older request,
+    // its control stays busy at most that long.
+    setDeadline(number, listed, now + CAnswerWait::timeoutMs());
+    if (turn == Turn::Queued && (!of.waiting.empty() || !of.queued.empty() || of.sending || held(of, now))) {
+        of.queued.push_back(number);
         arm();
         return number;
+    }
+    if (dispatch(number))
+        return number;
+    tidy(key);
+    return 0;
+}
+
+bool CGatewayRequests::dispatch(quint64 number)
+{
+    auto it = m_waiting.find(number);
+    Waiting &w = it->second;
+    const Key key = w.key;
+    // Waiting before the call: the answer may be queued before it returns.
+    w.sent = true;
+    m_keys[key].waiting.push_back(number);
+    setDeadline(number, w, m_clock.elapsed() + CAnswerWait::timeoutMs());
+    const std::function<int()> call = std::move(w.call);
+    w.call = nullptr;
+    const int result = call();
+    it = m_waiting.find(number);
+    if (it == m_waiting.end())
+        return false; // ended during the call (its rows and end came in it, or fail())
+    if (result > 0) {
+        arm();
+        return true;
     }
     Waiting refused = std::move(it->second);
     unlist(number, refused);
     m_waiting.erase(it);
+    arm();
     tell(std::move(refused), CRequestEnd{CRequestEnd::RefusedAtOnce, result});
-    return 0;
+    return false;
+}
+
+void CGatewayRequests::pump(const Key &key)
+{
+    auto of = m_keys.find(key);
+    if (of == m_keys.end() || of->second.sending)
+        return;
+    of->second.sending = true;
+    // The map's nodes stay where they are while others come and go; this
+    // one is not erased while it sends.
+    while (of->second.waiting.empty() && !of->second.queued.empty() && !held(of->second, m_clock.elapsed())) {
+        const quint64 number = of->second.queued.front();
+        of->second.queued.pop_front();
+        if (m_waiting.count(number))
+            dispatch(number);
+    }
+    of->second.sending = false;
+    tidy(key);
+}
+
+bool CGatewayRequests::held(const OfKey &of, qint64 now) const
+{
+    return of.heldUntil > now;
+}
+
+void CGatewayRequests::hold(const Key &key, qint64 now)
+{
+    OfKey &of = m_keys[key];
+    of.heldUntil = now + CAnswerWait::timeoutMs();
+    m_holds.insert({of.heldUntil, key});
+}
+
+void CGatewayRequests::release(const Key &key)
+{
+    const auto of = m_keys.find(key);
+    if (of == m_keys.end())
+        return;
+    of->second.heldUntil = 0;
+    pump(key);
+}
+
+void CGatewayRequests::tidy(const Key &key)
+{
+    const auto of = m_keys.find(key);
+    if (of == m_keys.end())
+        return;
+    const OfKey &k = of->second;
+    const qint64 now = m_clock.elapsed();
+    if (k.sending || !k.waiting.empty() || !k.queued.empty() || held(k, now))
+        return;
+    if (of->second.late.owed(now, anyKey))
+        return;
+    m_keys.erase(of);
 }
 
 std::map<quint64, CGatewayRequests::Waiting>::iterator CGatewayRequests::oldest(const Key &key)
@@ -65,7 +152,7 @@ void CGatewayRequests::unlist(quint64 number, const Waiting &w)
     const auto of = m_keys.find(w.key);
     if (of == m_keys.end())
         return;
-    std::deque<quint64> &numbers = of->second.waiting;
+    std::deque<quint64> &numbers = w.sent ? of->second.waiting : of->second.queued;
     numbers.erase(std::remove(numbers.begin(), numbers.end(), number), numbers.end());
 }
 
@@ -79,34 +166,44 @@ void CGatewayRequests::setDeadline(quint64 number, Waiting &w, qint64 deadline)
 bool CGatewayRequests::owed(const Key &key, qint64 now)
 {
     const auto of = m_keys.find(key);
-    return of != m_keys.end() && of->second.late.owed(now, [](const Key &) { return true; });
+    return of != m_keys.end() && of->second.late.owed(now, anyKey);
 }
 
 bool CGatewayRequests::takeLate(const Key &key, qint64 now)
 {
     const auto of = m_keys.find(key);
-    if (of == m_keys.end() || !of->second.late.take(now, [](const Key &) { return true; }))
-        return false;
-    // Nothing more of the key to keep: it goes.
-    if (of->second.waiting.empty() && !of->second.late.owed(now, [](const Key &) { return true; }))
-        m_keys.erase(of);
-    return true;
+    return of != m_keys.end() && of->second.late.take(now, anyKey);
 }
 
 void CGatewayRequests::addLate(const Key &key, qint64 now)
 {
     m_keys[key].late.add(key, now, CAnswerWait::timeoutMs());
+    hold(key, now);
 }
 
 bool CGatewayRequests::part(const Key &key, const Deliver &deliver)
 {
     const qint64 now = m_clock.elapsed();
     const auto it = oldest(key);
-    if (it == m_waiting.end())
+    if (it == m_waiting.end()) {
+        // A late answer's part: the queue waits on for its end, and what
+        // waits in it is not given up on while the answer before it comes.
+        const auto of = m_keys.find(key);
+        if (of != m_keys.end() && held(of->second, now)) {
+            hold(key, now);
+            for (const quint64 number : of->second.queued) {
+                const auto queued = m_waiting.find(number);
+                if (queued != m_waiting.end())
+                    setDeadline(number, queued->second, now + CAnswerWait::timeoutMs());
+            }
+            arm();
+        }
         return false;
+    }
     Waiting &w = it->second;
     if (owed(key, now)) {
-        // The late answer comes before a newer request's own, if it comes.
+        // Sent while an older request's late answer was still owed: the
+        // late answer comes before its own, if it comes.
         if (w.heldEnded) {
             w.held.clear();
             w.heldEnded = false;
@@ -134,13 +231,18 @@ bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver
     const qint64 now = m_clock.elapsed();
     const auto it = oldest(key);
     if (it == m_waiting.end()) {
-        takeLate(key, now);
+        // The late answer of a request that ended, or nobody's: let go.
+        // The queue it held goes on.
+        if (takeLate(key, now) || m_keys.count(key))
+            release(key);
         return false;
     }
     Waiting &w = it->second;
     if (takeLate(key, now)) {
         // The late answer of an ended request, or this one's own: it waits
-        // for a second answer, and ends with this one if none comes.
+        // for a second answer, its own if this was the late one.  Either
+        // way the queue waits for no late answer any more.
+        m_keys[key].heldUntil = 0;
         w.pooled.absorb(result);
         if (w.heldEnded)
             w.held.clear();
@@ -151,9 +253,7 @@ bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver
         arm();
         return false;
     }
-    // A device answers in order: after a late answer it kept, this second
-    // one is its own.
-    const int told = result;
+    // A device answers in order: this is its own.
     Waiting ended = std::move(w);
     unlist(it->first, ended);
     m_waiting.erase(it);
@@ -161,7 +261,8 @@ bool CGatewayRequests::answer(const Key &key, int result, const Deliver &deliver
     if (deliver)
         deliver();
     tell(std::move(ended),
-         CRequestEnd{CRequestEnd::good(told) ? CRequestEnd::Taken : CRequestEnd::RefusedInAnswer, told});
+         CRequestEnd{CRequestEnd::good(result) ? CRequestEnd::Taken : CRequestEnd::RefusedInAnswer, result});
+    pump(key);
     return true;
 }
 
@@ -170,37 +271,75 @@ void CGatewayRequests::end(quint64 number)
     const auto it = m_waiting.find(number);
     if (it == m_waiting.end())
         return;
-    if (it->second.pooled.taken == 0)
-        addLate(it->second.key, m_clock.elapsed());
-    unlist(number, it->second);
+    const Waiting &w = it->second;
+    const Key key = w.key;
+    // Its answer is still on its way: the next of its key waits for it.
+    if (w.sent && w.pooled.taken == 0 && !w.owesNone)
+        addLate(key, m_clock.elapsed());
+    unlist(number, w);
     m_waiting.erase(it);
     arm();
+    pump(key);
 }
 
 void CGatewayRequests::fail(const Key &key, int result)
 {
-    for (auto it = oldest(key); it != m_waiting.end(); it = oldest(key)) {
+    const auto of = m_keys.find(key);
+    if (of == m_keys.end())
+        return;
+    std::vector<quint64> numbers(of->second.waiting.begin(), of->second.waiting.end());
+    numbers.insert(numbers.end(), of->second.queued.begin(), of->second.queued.end());
+    for (const quint64 number : numbers) {
+        const auto it = m_waiting.find(number);
+        if (it == m_waiting.end())
+            continue;
         Waiting w = std::move(it->second);
-        unlist(it->first, w);
+        unlist(number, w);
         m_waiting.erase(it);
-        if (w.pooled.taken == 0)
+        if (w.sent && w.pooled.taken == 0 && !w.owesNone)
             addLate(w.key, m_clock.elapsed());
         tell(std::move(w), CRequestEnd{CRequestEnd::NotAnswered, result});
     }
     arm();
+    tidy(key);
+}
+
+void CGatewayRequests::dropped(long device)
+{
+    std::vector<Key> keys;
+    for (auto of = m_keys.lower_bound(Key{std::numeric_limits<int>::min(), device, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::min()});
+         of != m_keys.end() && of->first.device == device; ++of) {
+        of->second.late.clear();
+        for (const quint64 number : of->second.waiting) {
+            const auto it = m_waiting.find(number);
+            if (it != m_waiting.end())
+                it->second.owesNone = true;
+        }
+        keys.push_back(of->first);
+    }
+    for (const Key &key : keys)
+        release(key);
 }
 
 void CGatewayRequests::rekey(quint64 number, const Key &key)
 {
     const auto it = m_waiting.find(number);
-    if (it == m_waiting.end())
+    if (it == m_waiting.end() || !it->second.sent)
         return;
+    const Key was = it->second.key;
     unlist(number, it->second);
     it->second.key = key;
     // Among the new key's requests in the order they were sent.
     std::deque<quint64> &numbers = m_keys[key].waiting;
     numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
     m_deadlines.insert({it->second.deadline, number});
+    pump(was);
+}
+
+bool CGatewayRequests::owes(const Key &key)
+{
+    return owed(key, m_clock.elapsed());
 }
 
 bool CGatewayRequests::waiting(const Key &key) const
@@ -211,7 +350,11 @@ bool CGatewayRequests::waiting(const Key &key) const
 quint64 CGatewayRequests::waitingNumber(const Key &key) const
 {
     const auto of = m_keys.find(key);
-    return of == m_keys.end() || of->second.waiting.empty() ? 0 : of->second.waiting.front();
+    if (of == m_keys.end())
+        return 0;
+    if (!of->second.waiting.empty())
+        return of->second.waiting.front();
+    return of->second.queued.empty() ? 0 : of->second.queued.front();
 }
 
 void CGatewayRequests::tell(Waiting w, const CRequestEnd &end)
@@ -223,17 +366,40 @@ void CGatewayRequests::tell(Waiting w, const CRequestEnd &end)
 
 void CGatewayRequests::arm()
 {
-    if (m_deadlines.empty()) {
+    qint64 next = std::numeric_limits<qint64>::max();
+    if (!m_deadlines.empty())
+        next = m_deadlines.begin()->first;
+    if (!m_holds.empty())
+        next = std::min(next, m_holds.begin()->first);
+    if (next == std::numeric_limits<qint64>::max()) {
         m_timer->stop();
         return;
     }
-    const qint64 next = m_deadlines.begin()->first;
     m_timer->start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, CAnswerWait::timeoutMs())));
 }
 
 void CGatewayRequests::onTimer()
 {
     const qint64 now = m_clock.elapsed();
+    // Queues whose late answer did not come within one more limit go on
+    // first: a request pressed again after the older one ended is sent
+    // then, not ended with it.
+    std::vector<Key> turns;
+    while (!m_holds.empty() && m_holds.begin()->first <= now) {
+        turns.push_back(m_holds.begin()->second);
+        m_holds.erase(m_holds.begin());
+    }
+    for (const Key &key : turns) {
+        // No late answer within one more limit: it was lost, and what is
+        // answered from now on is the answer of the request sent next.
+        const auto of = m_keys.find(key);
+        if (of != m_keys.end() && of->second.heldUntil != 0 && !held(of->second, now)) {
+            of->second.heldUntil = 0;
+            of->second.late.clear();
+        }
+        pump(key);
+    }
+    turns.clear();
     std::vector<Waiting> ended;
     while (!m_deadlines.empty() && m_deadlines.begin()->first <= now) {
         const quint64 number = m_deadlines.begin()->second;
@@ -246,22 +412,34 @@ void CGatewayRequests::onTimer()
         unlist(number, ended.back());
         m_waiting.erase(it);
     }
-    arm();
     for (Waiting &w : ended) {
+        if (!w.sent) {
+            // Its turn never came within its limit: never sent, owes nothing.
+            turns.push_back(w.key);
+            tell(std::move(w), CRequestEnd{CRequestEnd::NotAnswered, CAnswerWait::kTimeoutResult});
+            continue;
+        }
+        turns.push_back(w.key);
         if (w.pooled.taken > 0) {
-            // It kept an answer that may have been its own: no other came,
-            // so it was; it ends with it and owes none.
-            const int told = w.pooled.keptEnd();
-            if (w.heldEnded)
-                for (const Deliver &deliver : std::as_const(w.held))
-                    deliver();
+            // It kept an answer that may have been an older one's and got no
+            // other: that may have been its own, or not.  A refusal among
+            // them is told; success never is.  It owes no other.
+            const bool refused = w.pooled.failed;
+            const int told = refused ? (w.pooled.firstFailure == 0 ? -1 : w.pooled.firstFailure)
+                                     : CAnswerWait::kTimeoutResult;
+            qWarning("request of kind %d for device %ld channel %d: its answer could not be told from an older one's",
+                     w.key.kind, w.key.device, w.key.channel);
             tell(std::move(w),
-                 CRequestEnd{CRequestEnd::good(told) ? CRequestEnd::Taken : CRequestEnd::RefusedInAnswer, told});
+                 CRequestEnd{refused ? CRequestEnd::RefusedInAnswer : CRequestEnd::NotAnswered, told});
             continue;
         }
         qWarning("request of kind %d for device %ld channel %d not answered", w.key.kind, w.key.device,
                  w.key.channel);
-        addLate(w.key, now);
+        if (!w.owesNone)
+            addLate(w.key, now);
         tell(std::move(w), CRequestEnd{CRequestEnd::NotAnswered, CAnswerWait::kTimeoutResult});
     }
+    for (const Key &key : turns)
+        pump(key);
+    arm();
 }

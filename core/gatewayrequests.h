@@ -17,16 +17,26 @@
 // waiting renews its time limit, so a request ends unanswered only after a
 // whole limit without a word.
 //
-// An answer names only what it is about (its kind, device and channel), so
-// an answer that comes after its request ended cannot be told from a newer
-// request's own.  A request that ended unanswered is remembered for a few
-// limits: the next answer of its key, with its parts, is taken as that late
-// answer and let go.  A newer request waiting while such an answer is owed
-// keeps the answer it sees (it may be its own) and waits on for a second,
-// which is then its own (a device answers in order); if none comes, it
-// ends with the one it kept and is never remembered as
-// owing another, so a lost answer spoils at most the request after it, and
-// only in time, never in what it is told.
+// An answer names only what it is about (its kind, device, channel and
+// command), so requests whose answers name the same thing go one at a time:
+// a request of a key whose older request is still on its way is queued, its
+// call not made, and is sent when its turn comes (on the GUI thread).  Its
+// turn comes when the older one's answer came, or, for an older one that
+// ended without one, when that late answer came, its device dropped or one
+// more limit passed.  A request that waits its turn ends as not answered
+// when its own limit runs out first (never sent); once sent, it has a whole
+// limit of its own.  So every answer is the answer of the one request
+// waiting for it: a device answers in order.
+//
+// An answer that comes after its request ended belongs to no newer one: a
+// request that ended unanswered is remembered until its late answer comes
+// (let go, with its parts) or one more limit passed, when it is taken as
+// lost.  Only a request that could not wait its turn (Turn::Now) may be sent
+// while such an answer is owed: it cannot tell the first answer it sees
+// from that late one, keeps it and waits for a second, which is its own; if
+// none comes, it is told a refusal it kept as a refusal and anything else
+// as not answered, never as taken (what it delivered is dropped), and it
+// owes no other.
 //
 // Every method runs on the GUI thread; the gateway queues the library's
 // answers there.
@@ -85,7 +95,11 @@ public:
         int kind = 0;
         long device = 0;
         int channel = 0;
-        bool operator==(const Key &o) const { return kind == o.kind && device == o.device && channel == o.channel; }
+        int command = 0; // what else the answer names (a PTZ command, a capture's kind)
+        bool operator==(const Key &o) const
+        {
+            return kind == o.kind && device == o.device && channel == o.channel && command == o.command;
+        }
     };
     using Told = std::function<void(const CRequestEnd &)>;
 
@@ -100,8 +114,16 @@ public:
     // Sends a request: `call` makes the library call and returns its
     // immediate result.  `told` is called once with its end, while
     // `context` lives (null: always).  Returns the request's number while it
-    // waits, 0 when it ended at once (told before this returns).
-    quint64 send(const Key &key, const std::function<int()> &call, QObject *context, Told told);
+    // waits, 0 when it ended at once (told before this returns).  A request
+    // that waits its turn is not sent yet: `call` runs later, so it holds
+    // what it needs by value.
+    // A call that lends the library buffers of its caller's (a firmware
+    // image, a record the page edits, a list to fill) cannot wait for its
+    // turn: `Now` sends it at once, beside an older request of its key, and
+    // the answers are taken in the order the requests went.
+    enum class Turn { Queued, Now };
+    quint64 send(const Key &key, const std::function<int()> &call, QObject *context, Told told,
+                 Turn turn = Turn::Queued);
 
     // What a part or an end hands its asker (rows shown, a page's state).
     using Deliver = std::function<void()>;
@@ -124,10 +146,18 @@ public:
     // Every request of `key` still waiting ends as not answered, told, as
     // when its device went away; its late answer is let go.
     void fail(const Key &key, int result);
+    // The device's connection went: no late answer of it will come.  Its
+    // requests queued behind one are sent; a request of it still waiting
+    // that gets no answer owes none when it ends.
+    void dropped(long device);
     // The request of `number` is known by `key` from now on: a request
     // whose answers name what its call returned (a download's id).
     void rekey(quint64 number, const Key &key);
 
+    // Whether a late answer of `key` is still owed: the next answer that no
+    // request waits for is that one, let go, not news of its own.
+    bool owes(const Key &key);
+    // Whether a request of `key` waits (sent, or queued for its turn).
     bool waiting(const Key &key) const;
     // The number of the oldest request of `key` still waiting; 0 when none.
     quint64 waitingNumber(const Key &key) const;
@@ -142,6 +172,9 @@ private:
         Key key;
         qint64 deadline = 0;
         Told told; // guarded by the asker's context
+        std::function<int()> call; // while queued for its turn
+        bool sent = false;
+        bool owesNone = false; // its device dropped while it waited
         CPooledAnswers pooled;
         // Deliveries of an answer that may be a late one's or its own.
         QList<Deliver> held;
@@ -154,14 +187,34 @@ private:
     struct KeyLess {
         bool operator()(const Key &a, const Key &b) const
         {
-            return std::tie(a.kind, a.device, a.channel) < std::tie(b.kind, b.device, b.channel);
+            // By device first: a drop looks at its device's keys alone.
+            return std::tie(a.device, a.kind, a.channel, a.command) < std::tie(b.device, b.kind, b.channel, b.command);
+        }
+    };
+    struct HoldLess {
+        bool operator()(const std::pair<qint64, Key> &a, const std::pair<qint64, Key> &b) const
+        {
+            return a.first != b.first ? a.first < b.first : KeyLess()(a.second, b.second);
         }
     };
     struct OfKey {
-        std::deque<quint64> waiting;
+        std::deque<quint64> waiting; // sent, oldest first (one, but for a rekeyed request)
+        std::deque<quint64> queued;  // waiting their turn, oldest first
         CLateWrites<Key> late;
+        qint64 heldUntil = 0; // the queue waits for a late answer until then
+        bool sending = false; // its queue is being sent
     };
     void tell(Waiting w, const CRequestEnd &end);
+    // Makes the call of a request whose turn came; false when it ended at
+    // once (told).
+    bool dispatch(quint64 number);
+    // Sends the requests of `key` whose turn came.
+    void pump(const Key &key);
+    bool held(const OfKey &of, qint64 now) const;
+    void hold(const Key &key, qint64 now);
+    void release(const Key &key);
+    // Forgets a key with nothing left of it.
+    void tidy(const Key &key);
     void arm();
     void onTimer();
     std::map<quint64, Waiting>::iterator oldest(const Key &key);
@@ -176,6 +229,7 @@ private:
     std::map<quint64, Waiting> m_waiting;
     std::map<Key, OfKey, KeyLess> m_keys;
     std::set<std::pair<qint64, quint64>> m_deadlines;
+    std::set<std::pair<qint64, Key>, HoldLess> m_holds; // when a held queue is looked at again
     quint64 m_next = 1;
     QElapsedTimer m_clock;
     QTimer *m_timer = nullptr;

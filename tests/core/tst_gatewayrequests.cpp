@@ -9,9 +9,9 @@
 
 namespace tst_gatewayrequests_cpp {
 
-// The gateway's one door: every request is handed exactly one end, and an
-// answer that comes after its request ended, or never comes, tells no newer
-// request anything but its own result.
+// The gateway's one door: every request is handed exactly one end, requests
+// of one key go one at a time, and an answer that comes after its request
+// ended, or never comes, is never told to a newer request as its success.
 class tst_GatewayRequests : public QObject
 {
     Q_OBJECT
@@ -96,66 +96,195 @@ private slots:
         QCOMPARE(first.ends.size(), 1);
     }
 
-    // An answer that never comes spoils no later request: the request after
-    // it ends with the one answer it saw, and the one after that is told
-    // at once.
-    void lostAnswerSpoilsNoChain()
+    // Requests whose answers name the same thing go one at a time: a newer
+    // one is sent when the older one's answer came, and each is told its
+    // own end whichever way round the device answers them.
+    void oneRequestOfAKeyOnItsWay_data()
+    {
+        QTest::addColumn<int>("firstAnswer");
+        QTest::addColumn<int>("secondAnswer");
+        QTest::newRow("first refused, second taken") << -25 << 1;
+        QTest::newRow("first taken, second refused") << 1 << -25;
+    }
+    void oneRequestOfAKeyOnItsWay()
+    {
+        QFETCH(int, firstAnswer);
+        QFETCH(int, secondAnswer);
+        CGatewayRequests door;
+        Asker first, second;
+        int calls = 0;
+        const auto call = [&calls] {
+            ++calls;
+            return 1;
+        };
+        QVERIFY(door.send(kKey, call, nullptr, first.told()) != 0);
+        QVERIFY(door.send(kKey, call, nullptr, second.told()) != 0);
+        QCOMPARE(calls, 1); // the second waits its turn, unsent
+        QVERIFY(door.answer(kKey, firstAnswer));
+        QCOMPARE(calls, 2);
+        QVERIFY(door.answer(kKey, secondAnswer));
+        QCOMPARE(first.ends.size(), 1);
+        QCOMPARE(second.ends.size(), 1);
+        QCOMPARE(first.ends.first().result, firstAnswer);
+        QCOMPARE(second.ends.first().result, secondAnswer);
+        QCOMPARE(first.ends.first().taken(), CRequestEnd::good(firstAnswer));
+        QCOMPARE(second.ends.first().taken(), CRequestEnd::good(secondAnswer));
+    }
+
+    // A device slower than the limit: the press after a request ended
+    // unanswered waits for that late answer, which is let go, and is then
+    // sent; its own refusal is what it is told, never the late success.
+    // A refusal at once when its turn comes is told then.
+    void slowDeviceRetryWaitsForTheLateAnswer()
     {
         CGatewayRequests door;
-        Asker lost, next, third;
-        sendTaken(door, lost);
+        Asker first, second, third;
+        int calls = 0;
+        const auto call = [&calls] { return ++calls == 3 ? -3 : 1; };
+        door.send(kKey, call, nullptr, first.told());
         waitEnded(door, 1);
-        sendTaken(door, next);
-        door.answer(kKey, 1); // its own, though it cannot know
-        QTRY_COMPARE_WITH_TIMEOUT(next.ends.size(), 1, 5000);
-        QCOMPARE(int(next.ends.first().fate), int(CRequestEnd::Taken));
-        sendTaken(door, third);
-        QVERIFY(door.answer(kKey, 1));
+        QCOMPARE(int(first.ends.first().fate), int(CRequestEnd::NotAnswered));
+        QVERIFY(door.send(kKey, call, nullptr, second.told()) != 0);
+        QCOMPARE(calls, 1);
+        QVERIFY(!door.answer(kKey, 1)); // the first one's, late
+        QCOMPARE(calls, 2);
+        QVERIFY(second.ends.isEmpty());
+        QVERIFY(door.send(kKey, call, nullptr, third.told()) != 0);
+        QVERIFY(door.answer(kKey, -25));
+        QCOMPARE(second.ends.size(), 1);
+        QCOMPARE(int(second.ends.first().fate), int(CRequestEnd::RefusedInAnswer));
+        QCOMPARE(second.ends.first().result, -25);
         QCOMPARE(third.ends.size(), 1);
-        QCOMPARE(int(third.ends.first().fate), int(CRequestEnd::Taken));
+        QCOMPARE(int(third.ends.first().fate), int(CRequestEnd::RefusedAtOnce));
+        QCOMPARE(first.ends.size(), 1);
     }
 
-    // A late search's rows are not a newer search's; each part of a
-    // request's own answer gives it a new limit.
-    void partsBelongToTheirOwnRequest()
+    // A late answer that never comes holds the queue one more limit; it is
+    // lost then, and the request sent next is told its own answer.
+    void lostAnswerHoldsTheQueueOneMoreLimit()
     {
         CGatewayRequests door;
-        Asker old, current;
-        sendTaken(door, old);
+        Asker lost, next;
+        int calls = 0;
+        const auto call = [&calls] {
+            ++calls;
+            return 1;
+        };
+        door.send(kKey, call, nullptr, lost.told());
         waitEnded(door, 1);
-        sendTaken(door, current);
-        QVERIFY(!door.part(kKey)); // the old search's rows
-        QVERIFY(!door.answer(kKey, 1));
-        for (int i = 0; i < 4; ++i) {
-            QTest::qWait(kLimitMs / 2);
-            QVERIFY(door.part(kKey));
-        }
-        QVERIFY(current.ends.isEmpty());
+        door.send(kKey, call, nullptr, next.told());
+        QCOMPARE(calls, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 2, 5000);
+        QVERIFY(next.ends.isEmpty());
         QVERIFY(door.answer(kKey, 1));
-        QCOMPARE(int(current.ends.first().fate), int(CRequestEnd::Taken));
+        QCOMPARE(int(next.ends.first().fate), int(CRequestEnd::Taken));
     }
 
-    // While an older request's late answer is owed, a request cannot tell
-    // the parts it sees from that answer's: each keeps it waiting, so an
-    // answer of its own that comes in parts over several limits ends it
-    // with what came, never as not answered.
-    void partsKeepARequestWaitingWhileALateAnswerIsOwed()
+    // A request that cannot wait its turn, sent while a late answer is owed,
+    // cannot tell the first answer it sees from that late one: it is never
+    // told success on it; a refusal is told, anything else as not answered,
+    // and what it delivered is dropped.  A second answer is its own.  It
+    // owes nothing: the request after it is told its own answer.
+    void answerThatMayBeAnotherIsNeverToldAsSuccess_data()
+    {
+        QTest::addColumn<int>("seen");
+        QTest::addColumn<int>("second"); // kNone: none comes
+        QTest::addColumn<int>("fate");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("delivered");
+        QTest::newRow("success seen") << 1 << kNone << int(CRequestEnd::NotAnswered) << CAnswerWait::kTimeoutResult
+                                      << 0;
+        QTest::newRow("refusal seen") << -25 << kNone << int(CRequestEnd::RefusedInAnswer) << -25 << 0;
+        QTest::newRow("success, then its own refusal") << 1 << -25 << int(CRequestEnd::RefusedInAnswer) << -25 << 1;
+        QTest::newRow("refusal, then its own success") << -25 << 1 << int(CRequestEnd::Taken) << 1 << 1;
+    }
+    void answerThatMayBeAnotherIsNeverToldAsSuccess()
+    {
+        QFETCH(int, seen);
+        QFETCH(int, second);
+        QFETCH(int, fate);
+        QFETCH(int, result);
+        QFETCH(int, delivered);
+        CGatewayRequests door;
+        Asker lost, now, after;
+        int shown = 0;
+        const auto call = [] { return 1; };
+        door.send(kKey, call, nullptr, lost.told());
+        waitEnded(door, 1);
+        door.send(kKey, call, nullptr, now.told(), CGatewayRequests::Turn::Now);
+        QVERIFY(!door.answer(kKey, seen, [&shown] { ++shown; }));
+        if (second != kNone)
+            QVERIFY(door.answer(kKey, second, [&shown] { ++shown; }));
+        QTRY_COMPARE_WITH_TIMEOUT(now.ends.size(), 1, 5000);
+        QCOMPARE(int(now.ends.first().fate), fate);
+        QCOMPARE(now.ends.first().result, result);
+        QCOMPARE(shown, delivered);
+        door.send(kKey, call, nullptr, after.told());
+        QVERIFY(door.answer(kKey, 1));
+        QCOMPARE(int(after.ends.first().fate), int(CRequestEnd::Taken));
+    }
+
+    // A request that waits its turn longer than its limit is told it was
+    // not answered and never sent; a device's drop lets the queue go on at
+    // once, since no late answer comes over a connection that went.
+    void turnsEndWithTheLimitOrTheDrop()
+    {
+        CGatewayRequests door;
+        Asker first, waiting;
+        int calls = 0;
+        const auto call = [&calls] {
+            ++calls;
+            return 1;
+        };
+        door.send(kKey, call, nullptr, first.told());
+        QTest::qWait(kLimitMs / 2);
+        door.send(kKey, call, nullptr, waiting.told());
+        waitEnded(door, 2);
+        QCOMPARE(int(first.ends.first().fate), int(CRequestEnd::NotAnswered));
+        QCOMPARE(int(waiting.ends.first().fate), int(CRequestEnd::NotAnswered));
+        QCOMPARE(calls, 1);
+
+        CGatewayRequests dropping;
+        Asker lostOwn, lostOther, afterDrop, otherDevice;
+        const Key other{CGatewayRequests::Reboot, 5, 0};
+        dropping.send(kKey, call, nullptr, lostOwn.told());
+        dropping.send(other, call, nullptr, lostOther.told());
+        waitEnded(dropping, 2);
+        dropping.send(kKey, call, nullptr, afterDrop.told());
+        dropping.send(other, call, nullptr, otherDevice.told());
+        QCOMPARE(calls, 3);
+        dropping.dropped(kKey.device);
+        QCOMPARE(calls, 4); // its own device's queue only
+        QVERIFY(dropping.answer(kKey, 1));
+        QCOMPARE(int(afterDrop.ends.first().fate), int(CRequestEnd::Taken));
+        QVERIFY(otherDevice.ends.isEmpty());
+    }
+
+    // The parts of a late answer are let go and keep the queue waiting
+    // while they come; the request sent after its end takes its own parts.
+    void latePartsHoldTheQueue()
     {
         CGatewayRequests door;
         Asker lost, current;
-        sendTaken(door, lost);
+        int calls = 0, delivered = 0;
+        const auto call = [&calls] {
+            ++calls;
+            return 1;
+        };
+        door.send(kKey, call, nullptr, lost.told());
         waitEnded(door, 1);
-        sendTaken(door, current);
-        int delivered = 0;
-        for (int i = 0; i < 6; ++i) {
-            QTest::qWait(kLimitMs / 3);
+        door.send(kKey, call, nullptr, current.told());
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(kLimitMs / 2);
             QVERIFY(!door.part(kKey, [&delivered] { ++delivered; }));
         }
-        QVERIFY(current.ends.isEmpty());
+        QCOMPARE(calls, 1);
         QVERIFY(!door.answer(kKey, 1));
-        QTRY_COMPARE_WITH_TIMEOUT(current.ends.size(), 1, 5000);
+        QCOMPARE(calls, 2);
+        QVERIFY(door.part(kKey, [&delivered] { ++delivered; }));
+        QVERIFY(door.answer(kKey, 1));
+        QCOMPARE(delivered, 1);
         QCOMPARE(int(current.ends.first().fate), int(CRequestEnd::Taken));
-        QCOMPARE(delivered, 6);
     }
 
     // Keys keep answers apart; an asker that is gone is not told; one that

@@ -119,10 +119,11 @@ private slots:
         frame.gainDeviceInfo(device, QPoint(0, 0), 0, 0);
         KestrinSim_ClearWindowCalls(-1);
         frame.titleBar()->onMaxNormal();
-        QCOMPARE(MapTest::windowCalls(1028), stop() + MapTest::startLine(device, 0, stream));
+        // The new stream's start waits for the answer of the one it replaces.
+        QTRY_COMPARE(MapTest::windowCalls(1028), stop() + MapTest::startLine(device, 0, stream));
         KestrinSim_ClearWindowCalls(-1);
         frame.titleBar()->onMaxNormal();
-        QCOMPARE(MapTest::windowCalls(1028), stop() + MapTest::startLine(device, 0, StreamType_Extra));
+        QTRY_COMPARE(MapTest::windowCalls(1028), stop() + MapTest::startLine(device, 0, StreamType_Extra));
         if (cloud) {
             CGlobalLogic::Instance()->removeDevice(device);
             m_camera = MapTest::addNamedDevice("10.0.0.20", QStringLiteral("Yard"));

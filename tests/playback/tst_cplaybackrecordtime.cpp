@@ -47,6 +47,9 @@ class tst_CPlaybackRecordTime : public QObject
                                                    now.addSecs(-60));
             QVERIFY(CGlobalLogic::Instance()->startPlayback(w, {r}, QDateTime()) > 0);
         }
+        // A pane's start waits for the answer of the one before it.
+        for (int w = first; w < first + count; ++w)
+            QTRY_COMPARE_WITH_TIMEOUT(playStatus(w), 1, kWaitMs);
     }
 
 private slots:

@@ -251,11 +251,15 @@ private slots:
         // A local list is not checked: it is handed to the library (which
         // here takes it without opening the files) and the pane moves on.
         World::clearNotice();
+        // The library takes it and never answers: it ends within a short
+        // limit, so the pane's next start does not wait for it.
+        CAnswerWait::setTimeoutMs(300);
         KestrinSim_ForceResult("PlaybackByFile", 1, 1);
         emit m_page->listView()->playRecords({recorderRecord(0, 0), recorderRecord(0, 0)});
         KestrinSim_ForceResult("PlaybackByFile", 0, 0);
         QVERIFY(World::notice().isEmpty());
         QCOMPARE(m_page->GetActiveWndNo(), kBaseWindow + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(CGlobalLogic::Instance()->requests()->waitingCount(), 0, kWaitMs);
     }
 
     void positionReports()

@@ -117,9 +117,14 @@ constexpr int kWaitMs = 15000;
 // A device's refusal in its answer.
 constexpr int kRefusal = -25;
 
-enum Fate { Answered, RefusedNegative, RefusedZero, RefusedInAnswer, Kept, Late, FateCount };
-const char *const kFateNames[FateCount] = {"answered",           "refused at once (-3)", "refused at once (0)",
-                                           "refused in its answer", "kept",               "late, then again"};
+enum Fate { Answered, RefusedNegative, RefusedZero, RefusedInAnswer, Kept, Late, Slow, FateCount };
+const char *const kFateNames[FateCount] = {"answered",
+                                           "refused at once (-3)",
+                                           "refused at once (0)",
+                                           "refused in its answer",
+                                           "kept",
+                                           "late, then again",
+                                           "slow, pressed again and refused"};
 
 // The entry points the walk does not press with every end, each with why.
 struct LeftOut {
@@ -201,7 +206,8 @@ int fateCount(const KestrinSimEntryFates &f, Fate fate)
     case RefusedZero: return f.refusedZero;
     case RefusedInAnswer: return f.refusedInAnswer;
     case Kept: return f.kept;
-    case Late: return f.late;
+    case Late:
+    case Slow: return f.late;
     default: return 0;
     }
 }
@@ -1196,7 +1202,8 @@ class tst_DoorWalk : public QObject
             for (const auto &[tag, count] : road.answers)
                 KestrinSim_DropAnswers(tag.constData(), count);
             break;
-        case Late: delayAnswers(road, road.lateMs()); break;
+        case Late:
+        case Slow: delayAnswers(road, road.lateMs()); break;
         default: break;
         }
     }
@@ -1263,6 +1270,13 @@ class tst_DoorWalk : public QObject
         startTelling();
         if (!road.press())
             return what + QStringLiteral(": the control is not there");
+        // It waits its turn behind the late answer before it is sent.
+        QTest::qWaitFor(
+            [&entry, &before, &after] {
+                KestrinSim_GetEntryFates(entry.constData(), &after);
+                return after.called > before.called;
+            },
+            road.toldWithinMs());
         const bool idle = KestrinSim_WaitIdle(kWaitMs) == 1;
         KestrinSim_GetEntryFates(entry.constData(), &after);
         KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
@@ -1282,6 +1296,25 @@ class tst_DoorWalk : public QObject
             fault = toldOnce(road, !refused, own);
         if (fault.isEmpty() && refused)
             fault = toldApart(road, notAnswered, own);
+        return fault;
+    }
+
+    // A device slower than the limit: every answer later than it.  The
+    // press after one ended unanswered, made at once, is refused by the
+    // device; whatever comes first, the late success or the refusal, the
+    // second press is never told success, and is told once.
+    static QString pressSlowAgain(const QByteArray &entry, const Road &road, const QString &what)
+    {
+        if (!road.ready())
+            return what + QStringLiteral(": the device did not come back for it");
+        KestrinSim_RefuseAnswers(entry.constData(), kRefusal, road.calls);
+        startTelling();
+        if (!road.press())
+            return what + QStringLiteral(": the control is not there");
+        QString fault = seenEnd(road, false, what);
+        if (fault.isEmpty())
+            fault = toldOnce(road, false, what);
+        KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
         return fault;
     }
 
@@ -1323,6 +1356,12 @@ class tst_DoorWalk : public QObject
                 fault = toldNothingMoreYet(what);
             if (fault.isEmpty())
                 fault = pressAgain(entry, road, *notAnswered, what + QStringLiteral(", the second press"));
+        } else if (fate == Slow) {
+            if (fault.isEmpty())
+                fault = toldNothingMoreYet(what);
+            if (fault.isEmpty())
+                fault = pressSlowAgain(entry, road, what + QStringLiteral(", the second press"));
+            delayAnswers(road, 0);
         } else if (fault.isEmpty()) {
             fault = toldOnce(road, taken, what);
             if (fault.isEmpty() && fate == RefusedInAnswer)
@@ -1442,7 +1481,7 @@ private slots:
         QCoreApplication::processEvents();
         QStringList faults, notAnswered;
         // Kept before the refusals in an answer: they are told apart from it.
-        for (Fate fate : {Answered, Kept, RefusedNegative, RefusedZero, RefusedInAnswer, Late})
+        for (Fate fate : {Answered, Kept, RefusedNegative, RefusedZero, RefusedInAnswer, Late, Slow})
             faults << walk(entry, road, fate, &notAnswered);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
