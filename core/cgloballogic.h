@@ -29,6 +29,7 @@
 
 class QWidget;
 class CAlarmSound;
+struct tagKestrin_IPSetConfig;
 
 class CGlobalLogic : public QObject
 {
@@ -411,6 +412,20 @@ public:
     // is handed to `told`.
     void saveLogStorage(long lDeviceID, const Kestrin_LogStorage &storage, QObject *context = nullptr,
                         CGatewayRequests::Told told = {});
+    // Gives a device the recorder `lDeviceID` found on its network a new
+    // address through the recorder (configuration type 66, the digital
+    // channel `nChannel`); its end is handed to `told`.  Returns the
+    // request's number while it waits (0 when it ended at once).
+    quint64 changeFoundDeviceAddress(long lDeviceID, int nChannel, const tagKestrin_IPSetConfig &change,
+                                     QObject *context = nullptr, CGatewayRequests::Told told = {});
+    // Reads a device's configuration record of `type` and `size` bytes
+    // through the door, as the request of `key` (its device is asked): the
+    // library writes it into a buffer of the gateway's own, so only this
+    // request's answer is ever its record.  `told` gets its end with the
+    // record, which is whole when the end is taken and empty otherwise.
+    using RecordTold = std::function<void(const CRequestEnd &, const QByteArray &)>;
+    quint64 readDeviceRecord(const CGatewayRequests::Key &key, int nChannel, int type, int size,
+                             QObject *context, RecordTold told);
 
     // --- the one door of every request whose answer comes later ------------------
     CGatewayRequests *requests() const { return m_requests; }
@@ -630,6 +645,15 @@ private:
     // Hands the end of an answer to the door on the GUI thread (called on
     // the library's threads).
     void answerLater(int kind, long deviceId, int channel, int result);
+    // The reads of readDeviceRecord whose answer has not come, by their
+    // buffer (GUI thread): a late answer is handed to the door as well.
+    struct DoorRead {
+        CGatewayRequests::Key key;
+        int size = 0;
+        std::shared_ptr<QByteArray> record;
+    };
+    QHash<const void *, DoorRead> m_doorReads;
+    void doorReadAnswered(const void *buffer, int size, int result);
     // A pane's snapshot and a PTZ answer, handed to their waits (GUI thread).
     void answerSnapshot(long deviceId, int channel, int window, const QString &path);
     void answerPtz(long deviceId, int channel, int command, int result);

@@ -449,6 +449,13 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         CAnswerBuffers::answer(reinterpret_cast<const char *>(d1), [&] {
             emit deviceConfigUpdated(p1, p2, p3, reinterpret_cast<const char *>(d1), int(d2), int(d3));
         });
+        // Behind the signal's deliveries: a read of the door's own takes it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, buffer = reinterpret_cast<const void *>(d1), size = int(d2), result = int(d3)] {
+                doorReadAnswered(buffer, size, result);
+            },
+            Qt::QueuedConnection);
         break;
     case DeviceRemoteConfig_SetConfig: {
         const int result = int(d1);
@@ -466,6 +473,8 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
             emit deviceConfigSaved(p1, p2, p3, result);
             if (p3 == DeviceConfig_LOG_STORAGE)
                 answerLater(CGatewayRequests::LogStorage, p1, 0, result);
+            else if (p3 == DeviceConfig_DigitalChannel_SetIP)
+                answerLater(CGatewayRequests::FoundDeviceAddress, p1, p2, result);
         }
         break;
     }

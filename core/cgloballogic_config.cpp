@@ -5,6 +5,7 @@
 
 #include "core/globaldata.h"
 #include "core/localtext.h"
+#include "records/netsearch.h"
 #include "shell/fancymessagebox.h"
 
 #include <QPointer>
@@ -223,6 +224,69 @@ void CGlobalLogic::saveLogStorage(long lDeviceID, const Kestrin_LogStorage &stor
                                                   reinterpret_cast<const char *>(&storage), int(sizeof storage));
         },
         context, std::move(told));
+}
+
+quint64 CGlobalLogic::changeFoundDeviceAddress(long lDeviceID, int nChannel, const tagKestrin_IPSetConfig &change,
+                                               QObject *context, CGatewayRequests::Told told)
+{
+    emit deviceConnected(lDeviceID);
+    // The library copies the record during the call, which may be made
+    // later (the door sends one change of a channel at a time).
+    return m_requests->send(
+        {CGatewayRequests::FoundDeviceAddress, lDeviceID, nChannel},
+        [lDeviceID, nChannel, change] {
+            return Kestrin_Client_SetDeviceConfig(lDeviceID, nChannel, DeviceConfig_DigitalChannel_SetIP,
+                                                  reinterpret_cast<const char *>(&change), int(sizeof change));
+        },
+        context, std::move(told));
+}
+
+quint64 CGlobalLogic::readDeviceRecord(const CGatewayRequests::Key &key, int nChannel, int type, int size,
+                                       QObject *context, RecordTold told)
+{
+    auto record = std::make_shared<QByteArray>();
+    return m_requests->send(
+        key,
+        [this, key, nChannel, type, size, record] {
+            // A buffer of its own for every request, known here until its
+            // answer comes (the library may write it until then).
+            char *buffer = CAnswerBuffers::make(size);
+            m_doorReads.insert(buffer, DoorRead{key, size, record});
+            const int sent = Kestrin_Client_GetDeviceConfig(key.device, nChannel, type, buffer, size, -1);
+            if (sent <= 0) {
+                m_doorReads.remove(buffer);
+                if (CAnswerBuffers::take(buffer))
+                    delete[] buffer;
+            }
+            return sent;
+        },
+        context,
+        [record, told = std::move(told)](CRequestEnd end) {
+            // Taken only with the record of its own buffer: an answer the
+            // door gave it that was another request's is no success.
+            if (end.taken() && record->isEmpty())
+                end = CRequestEnd{CRequestEnd::NotAnswered, CAnswerWait::kTimeoutResult};
+            if (told)
+                told(end, end.taken() ? *record : QByteArray());
+        });
+}
+
+void CGlobalLogic::doorReadAnswered(const void *buffer, int size, int result)
+{
+    const auto it = m_doorReads.constFind(buffer);
+    if (it == m_doorReads.cend())
+        return;
+    const DoorRead read = *it;
+    m_doorReads.erase(it);
+    auto *bytes = static_cast<char *>(const_cast<void *>(buffer));
+    if (!CAnswerBuffers::claim(bytes))
+        return;
+    // A record of another size is damaged: refused, never taken.
+    const bool whole = CRequestEnd::good(result) && size == read.size;
+    if (whole)
+        *read.record = QByteArray(bytes, read.size);
+    delete[] bytes;
+    m_requests->answer(read.key, whole ? result : qMin(result, 0));
 }
 
 void CGlobalLogic::synDeviceTime(long lDeviceID, QObject *context, CGatewayRequests::Told told)

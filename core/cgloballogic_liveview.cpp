@@ -22,6 +22,10 @@
 #include <QTimer>
 
 namespace {
+// How a window's stream was stopped, as the library is told: by the
+// operator (or the program for them), or because its device went away.
+constexpr int kStopByOperator = 0;
+constexpr int kStopByDeviceDrop = 1;
 constexpr int kOpStartPreview = 5;
 constexpr int kOpStopPreview = 6;
 constexpr int kOpStartTalk = 14;
@@ -127,7 +131,13 @@ void CGlobalLogic::endPaneStart(int window)
 int CGlobalLogic::stopRealPlayByWnd(int window, int source)
 {
     endPaneStart(window);
-    CGlobalData::Instance()->RemoveRealPlayingDevice(window);
+    CGlobalData *data = CGlobalData::Instance();
+    data->RemoveRealPlayingDevice(window);
+    // Closed by the operator (or given other content): no longer a window
+    // its device's drop closed, so it stays closed when the device returns.
+    // A drop's own close (source 1) puts it on the list after this.
+    if (source == kStopByOperator)
+        data->RemoveRealPlayReconnectWindow(window);
     return Kestrin_Client_StopPreviewByWnd(window, source);
 }
 
@@ -277,7 +287,7 @@ void CGlobalLogic::onDevSubDisconnect(long deviceId, long channel)
 
 void CGlobalLogic::onCloseVideoByDeviceDisConnect(long deviceId, int channel, int window, int stream)
 {
-    stopRealPlayByWnd(window, 1);
+    stopRealPlayByWnd(window, kStopByDeviceDrop);
     CGlobalData::Instance()->AddRealPlayReconnectItem(REAL_PLAY_INFO{deviceId, channel, window, stream, false, false});
 }
 

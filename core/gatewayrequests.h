@@ -90,6 +90,8 @@ public:
         Playback,
         BitRates, // channel: the window's channel * 2 + the stream
         OemStatus,
+        FoundDeviceAddress, // a device a recorder found, given a new address through it
+        Capabilities, // a device's capability record, read into a buffer of the gateway's own
     };
     struct Key {
         int kind = 0;

@@ -175,6 +175,11 @@ void CGlobalData::RemoveRealPlayReconnectItem(long deviceId, int channel)
         [=](const REAL_PLAY_INFO &i) { return i.lDeviceID == deviceId && i.nChannel == channel; });
 }
 
+void CGlobalData::RemoveRealPlayReconnectWindow(int wndNo)
+{
+    m_listRealPlayReconnect.removeIf([=](const REAL_PLAY_INFO &i) { return i.nWndNo == wndNo; });
+}
+
 bool CGlobalData::IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo, int *stream) const
 {
     for (const REAL_PLAY_INFO &i : m_listRealPlayReconnect)

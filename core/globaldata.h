@@ -66,11 +66,15 @@ public:
     void InsertNeedResumePreviewInfo(long deviceId, int channel, int wndNo, int stream, bool record, bool audio);
     bool NeedResumePreview(long deviceId, int channel, int *wndNo, int *stream, bool *record, bool *audio);
 
-    // Windows closed because their device went away.
     // Windows read from preview.xml that wait for their device.
     QList<REAL_PLAY_INFO> NeedResumePreviewList() const { return m_listNeedResumePreviewInfo; }
+    // Windows closed because their device went away, reopened when it
+    // returns.
     void AddRealPlayReconnectItem(const REAL_PLAY_INFO &info);
     void RemoveRealPlayReconnectItem(long deviceId, int channel);
+    // The window `wndNo` is no longer waiting for its device (the operator
+    // closed it).
+    void RemoveRealPlayReconnectWindow(int wndNo);
     bool IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo, int *stream) const;
 
     // Devices known to the device models.

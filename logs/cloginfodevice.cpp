@@ -1,6 +1,5 @@
 #include "cloginfodevice.h"
 
-#include "core/answerbuffers.h"
 #include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
@@ -72,8 +71,6 @@ CLogInfoDevice::CLogInfoDevice(QWidget *parent) : QWidget(parent)
 CLogInfoDevice::~CLogInfoDevice()
 {
     dropKeptPage();
-    // Requests still out: their buffers are freed once answered.
-    CAnswerBuffers::drop(m_devFunc);
 }
 
 void CLogInfoDevice::buildForm()
@@ -301,59 +298,57 @@ void CLogInfoDevice::onGetDevLogFunction()
     if (m_lCurDeviceID < 1)
         return;
     _btnSetLog->hide();
-    CAnswerBuffers::drop(m_devFunc);
-    m_devFunc = askRecord(kConfigSystemFunction, kCapabilitySize);
+    // The device's capability record decides whether "Set" is offered; a
+    // newer read replaces one on its way (its late answer is let go).
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (m_devFunc)
+        gateway->requests()->end(std::exchange(m_devFunc, 0));
+    const long device = m_lCurDeviceID;
+    auto number = std::make_shared<quint64>(0);
+    *number = gateway->readDeviceRecord(
+        {CGatewayRequests::Capabilities, device, kConfigChannel}, kConfigChannel, kConfigSystemFunction,
+        kCapabilitySize, this, [this, device, number](const CRequestEnd &end, const QByteArray &record) {
+            if (m_devFunc == *number)
+                m_devFunc = 0;
+            capabilitiesRead(device, end, record);
+        });
+    m_devFunc = *number;
 }
 
-char *CLogInfoDevice::askRecord(int type, int size) const
+void CLogInfoDevice::capabilitiesRead(long device, const CRequestEnd &end, const QByteArray &record)
 {
-    // A buffer of its own for every request: the library writes the answer
-    // on its thread whenever it comes, so a buffer still asked into is never
-    // filled again.
-    char *buffer = CAnswerBuffers::make(size);
-    if (CGlobalLogic::Instance()->getDeviceConfig(m_lCurDeviceID, kConfigChannel, type, buffer, size, kNoAlarmType) > 0)
-        return buffer;
-    if (CAnswerBuffers::take(buffer))
-        delete[] buffer;
-    return nullptr;
-}
-
-void CLogInfoDevice::onDeviceConfigUpdate(long deviceId, int, int type, const char *data, int size, int result)
-{
-    if (!isVisible())
+    // A device no longer chosen: nothing shows for it.
+    if (device != m_lCurDeviceID)
         return;
-    if (type == DeviceConfig_LOG_STORAGE) {
-        // Only the answer into the buffer asked with last: an older read's
-        // late answer is let go.
-        CAnswerWait::Request asked;
-        QByteArray answer;
-        if (!m_storageRead->takeRead(data, &asked, &answer))
-            return;
-        // Asked of a device no longer shown: nothing opens for it.
-        if (asked.device != m_lCurDeviceID)
-            return;
-        if (result <= 0 || size != int(sizeof(Kestrin_LogStorage)) || answer.size() != size) {
-            storageReadFailed(result <= 0 ? result : 0);
-            return;
-        }
-        _logStorage->initLogStorageSet(asked.device, reinterpret_cast<const Kestrin_LogStorage *>(answer.constData()));
-        _logStorage->setWindowModality(Qt::ApplicationModal);
-        _logStorage->show();
-        _logStorage->raise();
+    if (end.taken() && record.size() == kCapabilitySize) {
+        _btnSetLog->setVisible(record.at(kLogStorageFlagOffset) != 0);
         return;
     }
-    if (type != kConfigSystemFunction)
+    _btnSetLog->hide();
+    storageReadFailed(end.taken() ? 0 : end.result);
+}
+
+void CLogInfoDevice::onDeviceConfigUpdate(long, int, int type, const char *data, int size, int result)
+{
+    if (!isVisible() || type != DeviceConfig_LOG_STORAGE)
         return;
-    // Only the answer for the device shown, into the buffer asked with.
-    if (deviceId != m_lCurDeviceID || !m_devFunc || data != m_devFunc)
+    // Only the answer into the buffer asked with last: an older read's late
+    // answer is let go.
+    CAnswerWait::Request asked;
+    QByteArray answer;
+    if (!m_storageRead->takeRead(data, &asked, &answer))
         return;
-    char *answer = std::exchange(m_devFunc, nullptr);
-    if (!CAnswerBuffers::claim(answer))
+    // Asked of a device no longer shown: nothing opens for it.
+    if (asked.device != m_lCurDeviceID)
         return;
-    const auto free = qScopeGuard([answer] { delete[] answer; });
-    if (size != kCapabilitySize || result <= 0)
+    if (result <= 0 || size != int(sizeof(Kestrin_LogStorage)) || answer.size() != size) {
+        storageReadFailed(result <= 0 ? result : 0);
         return;
-    _btnSetLog->setVisible(answer[kLogStorageFlagOffset] != 0);
+    }
+    _logStorage->initLogStorageSet(asked.device, reinterpret_cast<const Kestrin_LogStorage *>(answer.constData()));
+    _logStorage->setWindowModality(Qt::ApplicationModal);
+    _logStorage->show();
+    _logStorage->raise();
 }
 
 void CLogInfoDevice::onUpdateDevicesInfo(int phase)

@@ -77,9 +77,8 @@ protected:
 
 private:
 
-    // Asks the shown device's record of `type` into a buffer kept until its
-    // answer comes; null when the request was refused.
-    char *askRecord(int type, int size) const;
+    // The end of the read of the capability record asked of `device`.
+    void capabilitiesRead(long device, const CRequestEnd &end, const QByteArray &record);
     void buildForm();
     void onClearLogInfo();
     void pageQuery(int direction);
@@ -116,10 +115,8 @@ private:
     QToolButton *_btnExport = nullptr;
     QToolButton *_btnClearLog = nullptr;
     QToolButton *_btnSetLog = nullptr;
-    // The buffer of the capability request still out (kept by
-    // CAnswerBuffers): a new buffer for every request, so a late answer is
-    // never written into one asked with again or freed.
-    char *m_devFunc = nullptr;
+    // The read of the capability record waiting (0: none).
+    quint64 m_devFunc = 0;
     // The read of the log storage record "Set" asks, in the shared wait:
     // it ends told within the time limit, its late answer let go.
     CAnswerWait *m_storageRead = nullptr;

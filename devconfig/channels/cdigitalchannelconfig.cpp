@@ -99,8 +99,6 @@ CDigitalChannelConfig::CDigitalChannelConfig(QWidget *parent) : CConfigPageBase(
             &CRemoteChannelDlg::onUpdateDeviceCofnig);
     connect(this, &CDigitalChannelConfig::updateDigRemoteChannelSearchDevice, m_remoteChannelDlg,
             &CRemoteChannelDlg::onUpdateSearchDevice);
-    connect(this, &CDigitalChannelConfig::updateDigitalChannelModifyDeviceIP, m_remoteChannelDlg,
-            &CRemoteChannelDlg::onUpdateModifyDeviceIP);
     connectButtons(ui->toolButtonOK, ui->toolButtonApply, ui->toolButtonCancel);
     applyStyleNames({ui->toolButtonAdd, ui->toolButtonDelete, ui->toolButtonApply, ui->toolButtonOK,
                      ui->toolButtonCancel});

@@ -31,10 +31,8 @@ constexpr int kTypeRemoteChannel = 64;
 constexpr int kRemoteChannelSize = 216;
 static_assert(sizeof(tagKestrin_Digital_RemoteChannelConfig) == kRemoteChannelSize);
 constexpr int kTypeSearch = 65;
-constexpr int kTypeSetIP = 66;
 constexpr int kListSize = int(sizeof(tagKestrin_NetDevList));
 constexpr int kOlderSize = kKestrinNetSearchBytes;
-constexpr int kIPSetSize = int(sizeof(tagKestrin_IPSetConfig));
 // An answer of the older form reports this size.
 constexpr int kOlderAnswerSize = -1;
 constexpr int kColumnIP = 3;
@@ -148,8 +146,9 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
 
     m_remoteNetSetDlg = new CRemoteNetSetDlg(this);
 
-    // What this dialog asks the device ends within the window's time limit:
-    // the read of the remote channel record, the search, the address change.
+    // What this dialog reads ends within the window's time limit: the
+    // record of the remote channel and the search.  The address change
+    // goes through the gateway's door, which tells its end.
     const auto timer = [this] {
         auto *t = new QTimer(this);
         t->setSingleShot(true);
@@ -157,16 +156,9 @@ CRemoteChannelDlg::CRemoteChannelDlg(QWidget *parent, int nDlgType)
     };
     m_requestTimer = timer();
     m_searchTimer = timer();
-    m_setIPTimer = timer();
     connect(m_requestTimer, &QTimer::timeout, this,
             [this] { onReadFailed(kTypeRemoteChannel, CAnswerWait::kTimeoutResult); });
     connect(m_searchTimer, &QTimer::timeout, this, [this] { onReadFailed(kTypeSearch, CAnswerWait::kTimeoutResult); });
-    connect(m_setIPTimer, &QTimer::timeout, this, [this] {
-        if (m_setIPRun == 0)
-            return;
-        m_setIPRun = 0;
-        FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
-    });
 
     connect(table, &QAbstractItemView::clicked, this, &CRemoteChannelDlg::onClickedRow);
     connect(ui->toolButtonCancel, &QToolButton::clicked, this, &CRemoteChannelDlg::onbtnCancel);
@@ -510,6 +502,7 @@ void CRemoteChannelDlg::onbtnCancel()
 
 void CRemoteChannelDlg::onbtnSearch()
 {
+    ++m_searchRun;
     emit searchStateChanged(true);
     m_DeviceModel->removeRows(0, m_DeviceModel->rowCount());
     m_DevicesMap.clear();
@@ -745,46 +738,51 @@ void CRemoteChannelDlg::onbtnSetNetConfig()
     if (dlg->exec() != QDialog::Accepted)
         return;
     std::memcpy(static_cast<void *>(_IpSetCfg.get()), &dlg->ipSetConfig(), sizeof(tagKestrin_IPSetConfig));
-    m_setIPRun = m_run;
-    if (CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeSetIP,
-                                                   reinterpret_cast<char *>(_IpSetCfg.get()), kIPSetSize)
-        <= 0) {
-        // Refused at once: no result will come.
-        m_setIPRun = 0;
-        FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
-        return;
-    }
-    m_setIPTimer->start(CDeviceConfigWidget::answerTimeoutMs());
+    // Each change is told its own end: what it sent, the row it is for and
+    // the record the address dialog made of it go with it.
+    AddressChange change;
+    change.run = m_run;
+    change.search = m_searchRun;
+    change.row = m_nSelectIndex;
+    change.moved = _IpSetCfg->netcfg.HostIP;
+    change.network = std::make_shared<tagKestrin_NetworkCommon>(dlg->m_NetComm);
+    // Busy until its end: the door sends one change of the channel at a time.
+    ui->toolButtonNetCommonConfig->setEnabled(false);
+    ++m_addressChanges;
+    CGlobalLogic::Instance()->changeFoundDeviceAddress(
+        _lDeviceID, _nChannel, *_IpSetCfg, this, [this, change](const CRequestEnd &end) { addressChanged(change, end); });
 }
 
-void CRemoteChannelDlg::onUpdateModifyDeviceIP(long lDeviceID, int, int nType, int nResult)
+void CRemoteChannelDlg::addressChanged(const AddressChange &change, const CRequestEnd &end)
 {
-    // The window passes every address change of every device: only the one
-    // this dialog sent is answered here.
-    if (nType != kTypeSetIP || lDeviceID != _lDeviceID || m_setIPRun == 0)
-        return;
-    const bool thisRun = m_setIPRun == m_run;
-    m_setIPRun = 0;
-    m_setIPTimer->stop();
-    if (nResult < 1) {
+    if (--m_addressChanges == 0 && change.run == m_run && change.search == m_searchRun
+        && change.row == m_nSelectIndex && change.row >= 0)
+        ui->toolButtonNetCommonConfig->setEnabled(true);
+    if (!end.taken()) {
         // The device keeps its address: so do the records kept here.
-        FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
+        if (end.fate == CRequestEnd::NotAnswered)
+            FancyMessageBox::showMessage(tr("Modify Device IP failed!") + QLatin1Char(' ')
+                                         + CGlobalLogic::parseError(end.result));
+        else
+            FancyMessageBox::showMessage(tr("Modify Device IP failed!"));
         return;
     }
     FancyMessageBox::showMessage(tr("Modify Device IP Success!"));
-    const Kestrin_IPAddress moved = _IpSetCfg->netcfg.HostIP;
-    const QString text = NetPage::addressText(moved);
+    const QString text = NetPage::addressText(change.moved);
     m_remoteNetSetDlg->m_strIP = text;
     m_strUpdateIP = text;
-    if (thisRun) {
-        if (m_nSelectIndex >= 0 && m_nSelectIndex < m_DeviceModel->rowCount())
-            m_DeviceModel->setItem(m_nSelectIndex, kColumnIP, centred(text));
-        ui->lineEditIPAddress->setText(text);
-        if (tagKestrin_NetworkCommon_V2 *found = listed(m_nSelectIndex))
-            found->HostIP = moved;
-        else if (!m_bSearchbyDev && _deviceNetCom)
-            _deviceNetCom->HostIP = moved;
+    // The row shows the new address while it still lists the device the
+    // change was for (the same run, no search since).
+    if (change.run == m_run && change.search == m_searchRun) {
+        if (change.row >= 0 && change.row < m_DeviceModel->rowCount())
+            m_DeviceModel->setItem(change.row, kColumnIP, centred(text));
+        if (change.row == m_nSelectIndex)
+            ui->lineEditIPAddress->setText(text);
+        if (tagKestrin_NetworkCommon_V2 *found = listed(change.row))
+            found->HostIP = change.moved;
+        else if (!m_bSearchbyDev && _deviceNetCom && change.row == m_nSelectIndex)
+            _deviceNetCom->HostIP = change.moved;
     }
-    _IpSetCfg->netcfg = m_remoteNetSetDlg->m_NetComm;
-    *_oldConfig = m_remoteNetSetDlg->m_NetComm;
+    _IpSetCfg->netcfg = *change.network;
+    *_oldConfig = *change.network;
 }

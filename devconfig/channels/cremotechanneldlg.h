@@ -20,6 +20,7 @@
 class QModelIndex;
 class QStandardItemModel;
 class CRemoteNetSetDlg;
+struct CRequestEnd;
 class QTimer;
 struct tagKestrin_NetDecorderConfigV3;
 struct tagKestrin_Digital_RemoteChannelConfig;
@@ -72,7 +73,6 @@ public slots:
     void onUpdateSearchDevice(long lDeviceID, int nChannel, int nType, char *pConfig, int nResult, int nSize);
     void onClickedRow(const QModelIndex &index);
     void onbtnSetNetConfig();
-    void onUpdateModifyDeviceIP(long lDeviceID, int nChannel, int nType, int nResult);
     // A read of the device that failed (the window's notice of a failed
     // answer, which names only the type): the record read or the search of
     // this dialog on its way ends with the failure told.
@@ -102,6 +102,17 @@ private:
     const tagKestrin_NetworkCommon *olderAt(int row) const;
     int listedCount() const;
     void selectProtocol(int protocol);
+    // An address change sent: the run and the search it was made in, the
+    // row of the device, the address it gives and the network record the
+    // address dialog made of it.
+    struct AddressChange {
+        int run = 0;
+        int search = 0;
+        int row = -1;
+        Kestrin_IPAddress moved{};
+        std::shared_ptr<const tagKestrin_NetworkCommon> network;
+    };
+    void addressChanged(const AddressChange &change, const CRequestEnd &end);
 
     long _lDeviceID = 0;
     int _nChannel = 0;
@@ -128,18 +139,18 @@ private:
     // answer) and the size asked with.
     char *m_search = nullptr;
     int m_searchSize = 0;
-    // The time limits of the request, the search and the address change
-    // on their way.
+    // The time limits of the request and the search on their way.
     QTimer *m_requestTimer = nullptr;
     QTimer *m_searchTimer = nullptr;
-    QTimer *m_setIPTimer = nullptr;
     // Older form: the found records by address, as one signed number.
     QMap<int32_t, tagKestrin_NetworkCommon> m_DevicesMap;
     // The clicked record of the older form.
     std::optional<tagKestrin_NetworkCommon> _deviceNetCom;
     CRemoteNetSetDlg *m_remoteNetSetDlg = nullptr;
     QString m_strUpdateIP;
-    // Which run sent the address change still unanswered (0 none).
+    // The dialog's runs and the searches made, counted.
     int m_run = 0;
-    int m_setIPRun = 0;
+    int m_searchRun = 0;
+    // Address changes waiting for their end.
+    int m_addressChanges = 0;
 };

@@ -10,6 +10,7 @@
 
 #include "core/answerbuffers.h"
 #include "core/cgloballogic.h"
+#include "core/testseam.h"
 #include "devconfig/channels/cremotenetsetdlg.h"
 #include "records/netsearch.h"
 #include "shell/cloadingtableview.h"
@@ -19,6 +20,7 @@
 #include "ui_cremotenetsetdlg.h"
 #include "ui_cdigitalchannelconfig.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -536,6 +538,67 @@ private slots:
             QCOMPARE(dottedOf(d->keptNetwork().HostIP), QString("10.0.0.21"));
             QVERIFY(search(d));
             QCOMPARE(columnOf(d->deviceModel(), 3), QStringList({"10.0.0.21"}));
+        });
+    }
+
+    // A device slower than the limit: the first change is answered after
+    // its limit (told not answered, the row unchanged) and the operator
+    // changes the address again at once, which the device refuses.  The
+    // late answer is the first change's, not the second's: the second is
+    // told its refusal, never success, and the row keeps the address the
+    // device was found at.
+    void lateChangeThenARefusedOne()
+    {
+        QVERIFY(openWith(abilities("V5")));
+        constexpr int kLimitMs = 300;
+        CDeviceConfigWidget::setAnswerTimeoutMs(kLimitMs);
+        TestSeam::recordNotices(true);
+        const auto guard = qScopeGuard([] {
+            TestSeam::recordNotices(false);
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        });
+        const auto change = [](CRemoteChannelDlg *d, const QString &address, const QString &user) {
+            whileModal<CRemoteNetSetDlg>(
+                [&] { QTest::mouseClick(d->form()->toolButtonNetCommonConfig, Qt::LeftButton); },
+                [&](CRemoteNetSetDlg *n) {
+                    n->form()->lineEditIPAddress->setText(address);
+                    n->form()->lineEditUserName->setText(user);
+                    QTest::mouseClick(n->form()->toolButtonOK, Qt::LeftButton);
+                });
+        };
+        const auto saidSuccess = [] {
+            const QStringList all = TestSeam::recordedNotices();
+            return std::any_of(all.cbegin(), all.cend(), [](const QString &n) { return n.contains("Success"); });
+        };
+        run([&](CRemoteChannelDlg *d) {
+            QVERIFY(search(d));
+            clickRow(d, 0);
+            QToolButton *modify = d->form()->toolButtonNetCommonConfig;
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", kLimitMs * 3 / 2);
+            change(d, "10.0.0.21", "admin");
+            // Busy until it ends.
+            QVERIFY(!modify->isEnabled());
+            QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{"Modify Device IP failed! Timeout"},
+                                      kLimitMs + PageHarness::kWaitMs);
+            QVERIFY(modify->isEnabled());
+            QCOMPARE(d->deviceModel()->item(0, 3)->text(), QString("10.0.0.20"));
+
+            // Pressed again at once, while the first one's answer is still
+            // on its way; the device turns the second down (a wrong login).
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+            change(d, "10.0.0.22", "guest");
+            QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 2, 3 * kLimitMs + PageHarness::kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(CGlobalLogic::Instance()->requests()->waitingCount(), 0, PageHarness::kWaitMs);
+            QVERIFY(KestrinSim_WaitIdle(PageHarness::kWaitMs) == 1);
+            QCoreApplication::processEvents();
+            const QStringList all = TestSeam::recordedNotices();
+            QVERIFY2(!saidSuccess(), qPrintable(all.join(" | ")));
+            QCOMPARE(all.size(), 2);
+            QVERIFY2(all.at(1).startsWith("Modify Device IP failed!"), qPrintable(all.join(" | ")));
+            QCOMPARE(d->deviceModel()->item(0, 3)->text(), QString("10.0.0.20"));
+            QCOMPARE(d->form()->lineEditIPAddress->text(), QString("10.0.0.20"));
+            QCOMPARE(bytesOf(d->keptNetwork()), QByteArray(144, '\0'));
+            QVERIFY(modify->isEnabled());
         });
     }
 

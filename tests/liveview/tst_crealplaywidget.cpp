@@ -480,6 +480,93 @@ private slots:
         QCOMPARE(info.lDeviceID, device);
     }
 
+    // Panes whose device drops go blank without a notice and open again by
+    // themselves when it returns; a pane the operator closes meanwhile (its
+    // close button, or every pane of the tab as the tab bar's close does,
+    // also on a tab not shown) stays closed.
+    void paneClosedDuringAnOutageStaysClosed_data()
+    {
+        QTest::addColumn<int>("base");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("firstReopens");
+        QTest::addColumn<bool>("secondReopens");
+        QTest::newRow("closed by the drop only") << 0 << QString() << true << true;
+        QTest::newRow("the first pane's close button") << 0 << QStringLiteral("button") << false << true;
+        QTest::newRow("every pane of the tab") << 0 << QStringLiteral("all") << false << false;
+        QTest::newRow("every pane of a tab not shown") << 64 << QStringLiteral("all") << false << false;
+    }
+    void paneClosedDuringAnOutageStaysClosed()
+    {
+        QFETCH(int, base);
+        QFETCH(QString, close);
+        QFETCH(bool, firstReopens);
+        QFETCH(bool, secondReopens);
+        // Analog channels: known to have a source as soon as it connects.
+        const long device = addRecorder(4);
+        QVERIFY(device > 0);
+        CRealPlayWidget *p = page(base);
+        QVERIFY(p);
+        const int first = base, second = base + 1;
+        emit p->displayWidget()->openVideoByDrag(device, 0, first);
+        emit p->displayWidget()->openVideoByDrag(device, 1, second);
+        QTRY_VERIFY_WITH_TIMEOUT(windowInfo(first).playing && windowInfo(second).playing, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(p->displayWidget()->GetVideoParam(0) != 0
+                                     && p->displayWidget()->GetVideoParam(1) != 0,
+                                 kWaitMs);
+        if (base != 0)
+            p->hide();
+        FancyMessageBox::Instance()->setText(QString());
+
+        QueuedSpy lost(CGlobalLogic::Instance(), &CGlobalLogic::deviceDisconected);
+        QCOMPARE(KestrinSim_CutConnection("10.0.1.4", ZorvikTest::SimWorld::kPort), 1);
+        QVERIFY(lost.wait(kWaitMs));
+        // Blank, without a notice.
+        QTRY_VERIFY_WITH_TIMEOUT(p->displayWidget()->GetVideoParam(0) == 0
+                                     && p->displayWidget()->GetVideoParam(1) == 0,
+                                 kWaitMs);
+        QVERIFY(!windowInfo(first).playing && !windowInfo(second).playing);
+        QVERIFY(FancyMessageBox::Instance()->text().isEmpty());
+
+        if (close == QLatin1String("button")) {
+            CMonitorWidget *pane = nullptr;
+            for (CMonitorWidget *w : p->displayWidget()->findChildren<CMonitorWidget *>())
+                if (w->GetWinIndex() == 0)
+                    pane = w;
+            auto *button = pane ? pane->findChild<QToolButton *>(QStringLiteral("Close_Btn")) : nullptr;
+            QVERIFY(button);
+            button->click();
+        } else if (close == QLatin1String("all")) {
+            // The tab bar's close of the tab.
+            CGlobalLogic::Instance()->closeAllVideo(base);
+        }
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+
+        KestrinSim_ClearWindowCalls(-1);
+        QueuedSpy back(CGlobalLogic::Instance(), &CGlobalLogic::deviceConnected);
+        QCOMPARE(KestrinSim_RestoreConnection("10.0.1.4", ZorvikTest::SimWorld::kPort), 1);
+        // The reconnect list is read as the device comes back.
+        QVERIFY(back.wait(kWaitMs));
+        // A pane of the page and its library window.
+        const auto reopened = [p, base](int wnd) {
+            REAL_PLAY_INFO info;
+            return windowCalls(wnd).contains("start") || windowInfo(wnd).playing
+                   || p->displayWidget()->GetVideoParam(wnd - base) != 0
+                   || CGlobalData::Instance()->GetRealPlayingDeviceInfoByWndNo(wnd, info);
+        };
+        if (firstReopens)
+            QTRY_VERIFY_WITH_TIMEOUT(windowInfo(first).playing && p->displayWidget()->GetVideoParam(0) != 0,
+                                     kWaitMs);
+        if (secondReopens)
+            QTRY_VERIFY_WITH_TIMEOUT(windowInfo(second).playing && p->displayWidget()->GetVideoParam(1) != 0,
+                                     kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(reopened(first), firstReopens);
+        QCOMPARE(reopened(second), secondReopens);
+        QVERIFY(FancyMessageBox::Instance()->text().isEmpty());
+    }
+
     void memoryGuardRefuses()
     {
         const long device = m_world.addDevice(0, kNvr, "secret");

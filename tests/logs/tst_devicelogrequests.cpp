@@ -390,6 +390,74 @@ private slots:
             break;
         }
     }
+
+    // The read of the device's capabilities, made again as the operator
+    // comes back to the tab, decides whether "Set" is offered: answered, it
+    // is offered and nothing is told; refused or without an answer, it is
+    // not offered and the failure is told within the limit.  Pressed again
+    // after a late answer, the second read is shown, never the late one's.
+    void capabilityReadEndsTold_data()
+    {
+        QTest::addColumn<int>("fate");
+        QTest::newRow("answered") << int(Answered);
+        QTest::newRow("refused -3") << int(RefusedNegative);
+        QTest::newRow("refused in its answer") << int(RefusedInAnswer);
+        QTest::newRow("its answer lost") << int(Kept);
+        QTest::newRow("late, then again") << int(LateThenAgain);
+    }
+    void capabilityReadEndsTold()
+    {
+        QFETCH(int, fate);
+        const auto comeBack = [this] {
+            m_page->tabWidget()->setCurrentIndex(0);
+            QVERIFY(m_page->tabWidget()->currentWidget() != tab());
+            m_page->tabWidget()->setCurrentWidget(tab());
+        };
+        QToolButton *set = button("Set");
+        QVERIFY(set->isVisible());
+        switch (fate) {
+        case Answered:
+            comeBack();
+            QVERIFY(!set->isVisible()); // not offered until the answer says so
+            QTRY_VERIFY_WITH_TIMEOUT(set->isVisible(), kWaitMs);
+            settle();
+            QCOMPARE(told(), QStringList());
+            break;
+        case RefusedNegative:
+            QCOMPARE(KestrinSim_ForceResult("GetDeviceConfig", -3, 1), 1);
+            comeBack();
+            QCOMPARE(told(), QStringList{"Get Config Offline"});
+            break;
+        case RefusedInAnswer:
+            KestrinSim_SetConfigResult(DeviceConfig_SystemFunction, 0, -3);
+            comeBack();
+            QTRY_COMPARE_WITH_TIMEOUT(told(), QStringList{"Get Config Offline"}, kWaitMs);
+            KestrinSim_SetConfigResult(DeviceConfig_SystemFunction, 0, 1);
+            break;
+        case Kept:
+            QCOMPARE(KestrinSim_DropAnswers("GetDeviceConfig", 1), 1);
+            comeBack();
+            QTRY_COMPARE_WITH_TIMEOUT(told(), QStringList{"Get Config Timeout"}, 3 * kLimitMs);
+            break;
+        case LateThenAgain:
+            KestrinSim_SetAnswerDelay("GetDeviceConfig", kLateMs);
+            comeBack();
+            QTRY_COMPARE_WITH_TIMEOUT(told(), QStringList{"Get Config Timeout"}, 3 * kLimitMs);
+            QVERIFY(!set->isVisible());
+            KestrinSim_SetAnswerDelay("GetDeviceConfig", 0);
+            comeBack();
+            QTRY_VERIFY_WITH_TIMEOUT(set->isVisible(), kWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(CGlobalLogic::Instance()->requests()->waitingCount(), 0, kWaitMs);
+            settle();
+            QCOMPARE(told(), QStringList{"Get Config Timeout"});
+            QVERIFY(set->isVisible());
+            return;
+        }
+        settle();
+        QCOMPARE(set->isVisible(), fate == Answered);
+        if (fate != Answered)
+            QCOMPARE(told().size(), 1);
+    }
 };
 
 ZORVIK_TEST(tst_DeviceLogRequests)

@@ -90,6 +90,7 @@
 #include <QSet>
 #include <QStackedLayout>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -897,6 +898,30 @@ class tst_DoorWalk : public QObject
         return deviceLogRoad(road, "Export", QStringLiteral("Device log info export success"));
     }
 
+    // The log page's device tab shown again as the operator comes back to
+    // it from another tab: it reads the device's capabilities, which offer
+    // "Set" (an answer taken tells nothing, "Set" shows it).
+    bool logCapabilityRoad(Road *road)
+    {
+        if (!deviceLogRoad(road, "Search", {}))
+            return false;
+        QTabWidget *tabs = m_logs->tabWidget();
+        QWidget *tab = m_logs->deviceTab();
+        QToolButton *set = nullptr;
+        for (QToolButton *b : tab->findChildren<QToolButton *>())
+            if (b->text() == QLatin1String("Set"))
+                set = b;
+        if (!set || !QTest::qWaitFor([set] { return set->isVisible(); }, kWaitMs))
+            return false;
+        road->press = [tabs, tab] {
+            tabs->setCurrentIndex(tabs->indexOf(tab) == 0 ? 1 : 0);
+            tabs->setCurrentWidget(tab);
+            return tabs->currentWidget() == tab;
+        };
+        road->back = [set](bool taken) { return set->isVisible() == taken; };
+        return true;
+    }
+
     // The plate camera's entry and exit page: shown (it reads its record
     // by function), or its "Apply" once it has read.
     bool plateRoad(Road *road, bool write)
@@ -1548,6 +1573,7 @@ const tst_DoorWalk::Door tst_DoorWalk::kDoors[] = {
     {"QueryDeviceLogInfo", "log page, device tab, \"Search\"", &tst_DoorWalk::logSearchRoad},
     {"ClearDevLog", "log page, device tab, \"Clear\", answered Yes", &tst_DoorWalk::logClearRoad},
     {"ExportDeviceLogInfo", "log page, device tab, \"Export\"", &tst_DoorWalk::logExportRoad},
+    {"GetDeviceConfig", "log page, device tab shown again, its capability read", &tst_DoorWalk::logCapabilityRoad},
     {"GetDeviceConfigByFunction", "plate camera's entry and exit page shown", &tst_DoorWalk::plateReadRoad},
     {"SetDeviceConfigByFunction", "plate camera's entry and exit page, \"Apply\"", &tst_DoorWalk::plateWriteRoad},
     {"QueryDeviceRecord", "playback page, a recorder's channel ticked, \"Search\"", &tst_DoorWalk::recordSearchRoad},
