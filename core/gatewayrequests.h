@@ -80,12 +80,18 @@ public:
         Playback,
         BitRates, // channel: the window's channel * 2 + the stream
         OemStatus,
+        TalkStart,
+        ChannelCapture, // command: the capture's kind
     };
     struct Key {
         int kind = 0;
         long device = 0;
         int channel = 0;
-        bool operator==(const Key &o) const { return kind == o.kind && device == o.device && channel == o.channel; }
+        int command = 0;
+        bool operator==(const Key &o) const
+        {
+            return kind == o.kind && device == o.device && channel == o.channel && command == o.command;
+        }
     };
     using Told = std::function<void(const CRequestEnd &)>;
 
@@ -154,7 +160,7 @@ private:
     struct KeyLess {
         bool operator()(const Key &a, const Key &b) const
         {
-            return std::tie(a.kind, a.device, a.channel) < std::tie(b.kind, b.device, b.channel);
+            return std::tie(a.kind, a.device, a.channel, a.command) < std::tie(b.kind, b.device, b.channel, b.command);
         }
     };
     struct OfKey {

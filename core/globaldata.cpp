@@ -188,6 +188,16 @@ bool CGlobalData::IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo
     return false;
 }
 
+bool CGlobalData::GetRealPlayReconnectItemByWndNo(int wndNo, REAL_PLAY_INFO &info) const
+{
+    for (const REAL_PLAY_INFO &i : m_listRealPlayReconnect)
+        if (i.nWndNo == wndNo) {
+            info = i;
+            return true;
+        }
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Devices
 // ---------------------------------------------------------------------------

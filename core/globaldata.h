@@ -72,6 +72,7 @@ public:
     void AddRealPlayReconnectItem(const REAL_PLAY_INFO &info);
     void RemoveRealPlayReconnectItem(long deviceId, int channel);
     bool IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo, int *stream) const;
+    bool GetRealPlayReconnectItemByWndNo(int wndNo, REAL_PLAY_INFO &info) const;
 
     // Devices known to the device models.
     void AddDevice(const DEVICE_INFO &device);
