@@ -45,7 +45,10 @@ namespace tst_sharedanswers_cpp {
 
 namespace {
 
-constexpr int kLimitMs = 400;
+// The shared limit: well above the answers' time on a busy machine, so
+// that only the late step has answers come after it.
+constexpr int kLimitMs = 5000;
+constexpr int kShortLimitMs = 400;
 constexpr int kWaitMs = 15000;
 // Long enough for the second caller to send before the first answer.
 constexpr int kLatencyMs = 150;
@@ -159,16 +162,20 @@ class tst_SharedAnswers : public QObject
         const long recorder = ZorvikTest::Maintenance::addSimDevice(
             QStringLiteral("[device]\nname = Motion Recorder\naddress = 10.0.4.87\ntype = NVS\nanalog = 4\n"),
             QStringLiteral("10.0.4.87"));
-        if (recorder <= 0 || !ZorvikTest::Maintenance::bindAndAnswer(recorder, 1))
+        if (recorder <= 0 || !ZorvikTest::Maintenance::bindAndAnswer(recorder, 1)) {
+            qWarning() << "recorder not bound" << recorder;
             return nullptr;
+        }
         CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
         window->resize(1280, 800);
         window->show();
         window->onFunctionSelected(CapabilityRules::Func_VideoDetect);
         auto *container = qobject_cast<CVideoDetectConfig *>(window->stack()->currentWidget());
         CVDMotionDetect *page = container ? container->motionDetectPage() : nullptr;
-        if (!page || !QTest::qWaitFor([page] { return page->canSave(); }, kWaitMs))
+        if (!page || !QTest::qWaitFor([page] { return page->canSave(); }, kWaitMs)) {
+            qWarning() << "motion page not read" << page;
             return nullptr;
+        }
         QCheckBox *enable = page->form()->checkBoxEnable;
         if (!enable->isChecked())
             QTest::mouseClick(enable, Qt::LeftButton, {}, QPoint(8, enable->height() / 2));
@@ -394,7 +401,8 @@ private slots:
         const QSet<QString> before = capturedFiles();
         DialogCloser closer;
         KestrinSim_ClearEntryFates();
-        KestrinSim_SetAnswerDelay(tag, kLimitMs * 3);
+        CAnswerWait::setTimeoutMs(kShortLimitMs);
+        KestrinSim_SetAnswerDelay(tag, kShortLimitMs * 3);
         TestSeam::recordNotices(true);
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{QStringLiteral("Capture Failed!")},
