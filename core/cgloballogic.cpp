@@ -70,10 +70,10 @@ void CGlobalLogic::connectOwnSignals()
     connect(this, &CGlobalLogic::closeVideoByDeviceDisConnect, this, &CGlobalLogic::onCloseVideoByDeviceDisConnect);
     connect(this, &CGlobalLogic::alarmInfo, this, &CGlobalLogic::onAlarmInfo);
     connect(this, &CGlobalLogic::emitRemoveConverFile, this, &CGlobalLogic::onRemoveConverFile, Qt::QueuedConnection);
-    // The answers of talk starts and PTZ commands go to their waits
-    // (CLiveRequests), which tell them through onOpenTalkFail and
-    // onUpdatePtzCtrResult; reboots, manual alarm outputs and device log
-    // clears end through the door (m_requests), which tells them.
+    // Talk starts, PTZ commands, reboots, manual alarm outputs and device
+    // log clears end through the door (m_requests), which hands each answer
+    // to its own request; the live view's are told through onOpenTalkFail
+    // and onUpdatePtzCtrResult (CLiveRequests).
 }
 
 void CGlobalLogic::answerLater(int kind, long deviceId, int channel, int result)

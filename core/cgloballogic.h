@@ -182,7 +182,12 @@ public:
     // itself).
     void captureByWnd(int window, int format, const QString &path, QObject *context = nullptr,
                       CGatewayRequests::Told told = {});
-    int captureByChannel(long deviceId, int channel, int format, int kind);
+    // A picture of a channel into the library's capture folder, waited for
+    // at the door under its device, channel and kind (an alarm's captures
+    // and the configuration window's share kind 0): `told` is handed its
+    // end and, taken, the picture's path (while `context` lives).
+    using PictureTold = std::function<void(const CRequestEnd &end, const QString &path)>;
+    quint64 captureByChannel(long deviceId, int channel, int format, int kind, QObject *context, PictureTold told);
     bool isRecording(int window);
     int openSoundByWnd(int window);
     int closeSoundByWnd(int window);
@@ -656,7 +661,13 @@ private:
     void doorReadAnswered(const void *buffer, int size, int result);
     // A pane's snapshot and a PTZ answer, handed to their waits (GUI thread).
     void answerSnapshot(long deviceId, int channel, int window, const QString &path);
+    void answerChannelCapture(long deviceId, int channel, int kind, const QString &path);
     void answerPtz(long deviceId, int channel, int command, int result);
+    // The picture of the capture the door is ending, from its answer to its
+    // teller.
+    QString m_channelPicture;
+    // An alarm's captures of a channel, one after the other.
+    void alarmCapture(long deviceId, int channel, int remaining);
     void logPagePart(long deviceId, const Kestrin_LogInfo &log, int count);
     void logPageEnd(long deviceId, int previous, int next, int result);
 

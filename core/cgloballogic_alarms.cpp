@@ -11,14 +11,17 @@
 #include "shell/fancymessagebox.h"
 
 #include <QDateTime>
-#include <QThread>
+#include <QTimer>
 #include <cstring>
 
 namespace {
 constexpr int kPathBytes = 512;
 constexpr int kAlarmRecordSeconds = 15;
 constexpr int kAlarmOutputType = 343;
-constexpr unsigned long kSnapshotGapMs = 100;
+constexpr int kSnapshotGapMs = 100;
+constexpr int kAlarmPictureFormat = 0;
+// The kind the configuration window's captures have too: one queue.
+constexpr int kAlarmCaptureKind = 0;
 
 struct SoundRow
 {
@@ -78,6 +81,9 @@ const CAlarmSound *CGlobalLogic::alarmSound(int alarmType) const
     return _alarmSound[size_t(alarmType)].get();
 }
 
+// The snapshots an alarm's linkage asks for.  They wait at the door, which
+// is the GUI thread's: a report handled on a library thread hands them over.
+// Each goes a moment after the one before, without holding the thread.
 void CGlobalLogic::onAlarmCapture(Kestrin_LogInfo info)
 {
     if (isEndReport(info))
@@ -87,12 +93,25 @@ void CGlobalLogic::onAlarmCapture(Kestrin_LogInfo info)
     if (info.subType < 0 || info.subType >= int(std::size(settings._alarm)))
         return;
     const AlarmUnit &unit = settings._alarm[info.subType];
-    if (!unit._bCatchPicEnable)
+    if (!unit._bCatchPicEnable || unit._nCatchPicNum <= 0)
         return;
-    for (int i = 0; i < unit._nCatchPicNum; ++i) {
-        captureByChannel(info.lDevID, info.nChannel, 0, 0);
-        QThread::msleep(kSnapshotGapMs);
-    }
+    QMetaObject::invokeMethod(this, [this, device = long(info.lDevID), channel = int(info.nChannel),
+                                     count = unit._nCatchPicNum] { alarmCapture(device, channel, count); });
+}
+
+// Nobody watches an alarm's snapshot: its picture stays in the capture
+// folder, its failure is logged.
+void CGlobalLogic::alarmCapture(long deviceId, int channel, int remaining)
+{
+    captureByChannel(deviceId, channel, kAlarmPictureFormat, kAlarmCaptureKind, nullptr,
+                     [deviceId, channel](const CRequestEnd &end, const QString &) {
+                         if (!end.taken())
+                             qWarning("alarm capture of device %ld channel %d failed: %d", deviceId, channel,
+                                      end.result);
+                     });
+    if (remaining > 1)
+        QTimer::singleShot(kSnapshotGapMs, this,
+                           [this, deviceId, channel, remaining] { alarmCapture(deviceId, channel, remaining - 1); });
 }
 
 void CGlobalLogic::onDevAlarmOutResult(int result)

@@ -235,14 +235,19 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         emit showFishEyeEnable(p3, p1, p2);
         break;
     case VideoWindowControlEvent_Caputure: {
-        // A capture for a pane goes to its wait, which tells it; one a
-        // configuration page or the plate panel asked for goes to its asker
-        // with no path, which tells it once and stops waiting.
+        // A capture for a pane or a channel goes to the door on the GUI
+        // thread, which hands it to the request whose answer it is (a
+        // channel's by its kind, d3); no path: no picture.
         const QString path = d1 ? textAt(d1) : QString();
-        if (p3 >= 0)
+        if (p3 >= 0) {
             QMetaObject::invokeMethod(
                 this, [this, p1, p2, p3, path] { answerSnapshot(p1, p2, p3, path); }, Qt::QueuedConnection);
-        else if (int(d3) == 0)
+            break;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, p1, p2, kind = int(d3), path] { answerChannelCapture(p1, p2, kind, path); },
+            Qt::QueuedConnection);
+        if (int(d3) == 0)
             emit capturePictureByDeviceConfig(p1, p2, p3, path);
         else
             emit capturePictureByPlateFunction(p1, p2, p3, path);

@@ -20,6 +20,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QTimer>
+#include <utility>
 
 namespace {
 // How a window's stream was stopped, as the library is told: by the
@@ -61,6 +62,13 @@ CGatewayRequests::Told failuresTold(QObject *context, CGatewayRequests::Told tol
         if (told)
             told(end);
     };
+}
+// A picture whose request ended before it came: nobody shows it, and it
+// does not stay in the folder it was written to.
+void removeLetGoPicture(const QString &path)
+{
+    if (!QFile::remove(path) && QFileInfo::exists(path))
+        qWarning("picture that came too late not removed: %s", qPrintable(path));
 }
 } // namespace
 
@@ -473,16 +481,39 @@ void CGlobalLogic::answerSnapshot(long deviceId, int channel, int window, const 
         m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, -1);
         return;
     }
-    // Held by the door while it cannot tell a late answer from its own.
-    m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, 1, [this, deviceId, channel, window, path] {
-        emit capturePicture(deviceId, channel, window, path);
-    });
+    if (!m_requests->answer({CGatewayRequests::Snapshot, deviceId, window}, 1,
+                            [this, deviceId, channel, window, path] {
+                                emit capturePicture(deviceId, channel, window, path);
+                            }))
+        removeLetGoPicture(path);
 }
 
-int CGlobalLogic::captureByChannel(long deviceId, int channel, int format, int kind)
+quint64 CGlobalLogic::captureByChannel(long deviceId, int channel, int format, int kind, QObject *context,
+                                       PictureTold told)
 {
     // No path: the picture goes to the library's capture folder.
-    return Kestrin_Client_CaptureByChannel(deviceId, channel, format, nullptr, kind);
+    return m_requests->send(
+        {CGatewayRequests::ChannelCapture, deviceId, channel, kind},
+        [=] { return Kestrin_Client_CaptureByChannel(deviceId, channel, format, nullptr, kind); }, nullptr,
+        [this, context = QPointer<QObject>(context), hasContext = context != nullptr,
+         told = std::move(told)](const CRequestEnd &end) {
+            const QString path = end.taken() ? std::exchange(m_channelPicture, QString()) : QString();
+            if (told && (!hasContext || context))
+                told(end, path);
+        });
+}
+
+// Only the capture whose answer it is gets the picture; one let go (its
+// request ended) is removed, as is a picture nobody waits for.
+void CGlobalLogic::answerChannelCapture(long deviceId, int channel, int kind, const QString &path)
+{
+    const CGatewayRequests::Key key{CGatewayRequests::ChannelCapture, deviceId, channel, kind};
+    if (path.isEmpty()) {
+        m_requests->answer(key, -1);
+        return;
+    }
+    if (!m_requests->answer(key, 1, [this, path] { m_channelPicture = path; }))
+        removeLetGoPicture(path);
 }
 
 bool CGlobalLogic::isRecording(int window)
@@ -510,27 +541,27 @@ int CGlobalLogic::getVideoColorByWnd(int window, tagKestrin_ColorInfo *color)
     return color ? Kestrin_Client_GetColorInfo(window, color) : -1;
 }
 
-// Sent, the command waits for the camera's answer, which is told
-// (CLiveRequests); a refusal at once is the caller's to tell.
+// Sent, the command waits for the camera's answer at the door, which is
+// told (CLiveRequests); a refusal at once is the caller's to tell.
 int CGlobalLogic::ptzControl(int window, int command, int step, int param)
 {
     return CLiveRequests::of(this)->sendPtz(window, command, step, param);
 }
 
-// The camera answers an order as it answers a pane's command: an answer
-// the live view's wait does not take is an order's (answerPtz).
+// The camera answers an order as it answers a pane's command, naming its
+// device, channel and command: the pane's commands and the orders wait at
+// the door under that one key, each for its own answer.
 void CGlobalLogic::ptzAlarmControl(long deviceId, int channel, int command, int param, int step, QObject *context,
                                    CGatewayRequests::Told told)
 {
-    m_requests->send({CGatewayRequests::PtzOrder, deviceId, channel},
+    m_requests->send({CGatewayRequests::PtzOrder, deviceId, channel, command},
                      [=] { return Kestrin_Client_SendPTZCtrl(deviceId, channel, command, param, step); }, nullptr,
                      failuresTold(context, std::move(told), &CGlobalLogic::parseError));
 }
 
 void CGlobalLogic::answerPtz(long deviceId, int channel, int command, int result)
 {
-    if (!CLiveRequests::of(this)->ptzAnswered(deviceId, channel, command, result))
-        m_requests->answer({CGatewayRequests::PtzOrder, deviceId, channel}, result);
+    m_requests->answer({CGatewayRequests::PtzOrder, deviceId, channel, command}, result);
 }
 
 int CGlobalLogic::setFishEyeMode(int window, int mode)

@@ -92,6 +92,8 @@ public:
         OemStatus,
         FoundDeviceAddress, // a device a recorder found, given a new address through it
         Capabilities, // a device's capability record, read into a buffer of the gateway's own
+        TalkStart,
+        ChannelCapture, // command: the capture's kind
     };
     struct Key {
         int kind = 0;

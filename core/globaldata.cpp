@@ -29,6 +29,17 @@ bool validPage(int page)
     return page >= 0 && page < CGlobalData::kLivePages;
 }
 
+// The entry of a list of windows that names `wndNo`.
+bool findWindow(const QList<REAL_PLAY_INFO> &list, int wndNo, REAL_PLAY_INFO &info)
+{
+    for (const REAL_PLAY_INFO &i : list)
+        if (i.nWndNo == wndNo) {
+            info = i;
+            return true;
+        }
+    return false;
+}
+
 template <typename Pred>
 void removeFirst(QList<REAL_PLAY_INFO> &list, Pred pred)
 {
@@ -103,12 +114,7 @@ bool CGlobalData::GetRealPlayingDeviceInfo(long deviceId, int channel, REAL_PLAY
 
 bool CGlobalData::GetRealPlayingDeviceInfoByWndNo(int wndNo, REAL_PLAY_INFO &info) const
 {
-    for (const REAL_PLAY_INFO &i : m_listRealPlayingDevice)
-        if (i.nWndNo == wndNo) {
-            info = i;
-            return true;
-        }
-    return false;
+    return findWindow(m_listRealPlayingDevice, wndNo, info);
 }
 
 QList<REAL_PLAY_INFO> CGlobalData::GetRealPlayingList() const { return m_listRealPlayingDevice; }
@@ -191,6 +197,11 @@ bool CGlobalData::IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo
             return true;
         }
     return false;
+}
+
+bool CGlobalData::GetRealPlayReconnectItemByWndNo(int wndNo, REAL_PLAY_INFO &info) const
+{
+    return findWindow(m_listRealPlayReconnect, wndNo, info);
 }
 
 // ---------------------------------------------------------------------------

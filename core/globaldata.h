@@ -76,6 +76,7 @@ public:
     // closed it).
     void RemoveRealPlayReconnectWindow(int wndNo);
     bool IsRealPlayReconnectItem(long deviceId, int channel, int *wndNo, int *stream) const;
+    bool GetRealPlayReconnectItemByWndNo(int wndNo, REAL_PLAY_INFO &info) const;
 
     // Devices known to the device models.
     void AddDevice(const DEVICE_INFO &device);

@@ -1,22 +1,22 @@
-// The live view's PTZ commands and talk starts, each waiting for the
-// device's answer through the shared wait (core/answerwait.h).  The gateway
-// sends them through here and hands every answer over on the GUI thread.
+// The live view's PTZ commands and talk starts.  Both wait for the device's
+// answer at the gateway's door (core/gatewayrequests.h), which hands every
+// answer to the one request it belongs to.
 //
-// A PTZ command's answer names its device, channel and command; a talk
-// start's its device and channel.  Only the answer of a request still
-// waiting is told (through the gateway's own tellers); one that comes after
-// its request ended is let go.  A request not answered within the shared
-// limit is told as failed; a talk start so ended is given up in the library
-// and its device no longer marked as talking.  A talk stop ends the wait of
-// a start not answered yet (one talk at a time), untold; the stop itself
-// waits at the gateway's door (CGlobalLogic::stopTalk).
+// A PTZ command's answer names its device, channel and command, as does
+// the answer of an alarm link's or the configuration window's order
+// (CGlobalLogic::ptzAlarmControl): both go through the door under that one
+// key, so each caller is told its own end.  A talk start's answer names its
+// device and channel.  A command not answered within the shared limit is
+// told as failed; a talk start so ended is given up in the library and its
+// device no longer marked as talking.  A talk stop ends the wait of a start
+// not answered yet (one talk at a time), untold; the stop itself waits at
+// the door too (CGlobalLogic::stopTalk).
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 
-class CAnswerWait;
 class CGlobalLogic;
 struct CRequestEnd;
 
@@ -27,7 +27,9 @@ public:
     // The gateway's, made on first use as its child and gone with it.
     static CLiveRequests *of(CGlobalLogic *gateway);
 
-    // The library's immediate result; above 0 the request waits.
+    // The library's immediate result (the command of a pane whose camera is
+    // offline is refused so, unsent); above 0 the request waits, its end
+    // told through the gateway's tellers.
     int sendPtz(int window, int command, int step, int param);
     int startTalk(long deviceId, int channel);
     // A talk stopped: a start still waiting ends, untold; true when one did.
@@ -36,17 +38,18 @@ public:
     // nobody waits for its stop, whose failure is only logged.
     static std::function<void(const CRequestEnd &)> givenUp(long deviceId, int channel);
 
-    // The device's answers (GUI thread).  A PTZ answer no command here
-    // waits for is false: it may be an order's (CGlobalLogic::ptzAlarmControl).
-    bool ptzAnswered(long deviceId, int channel, int command, int result);
+    // The device's answer to a talk start (GUI thread).
     void talkStartAnswered(long deviceId, int channel, int result);
 
 private:
     explicit CLiveRequests(CGlobalLogic *gateway);
     void talkNotAnswered(long deviceId, int channel);
+    // The camera of the pane, as the program last played it there, is not
+    // connected.
+    bool paneOffline(int window) const;
 
     CGlobalLogic *m_gateway = nullptr;
-    CAnswerWait *m_ptz = nullptr;
-    CAnswerWait *m_talk = nullptr;
+    // The talk start still waiting (0: none).
+    quint64 m_talkStart = 0;
     static QPointer<CLiveRequests> s_this;
 };

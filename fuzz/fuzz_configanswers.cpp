@@ -198,7 +198,7 @@ void capturedPicture(long device, int width, int height)
     });
     closer.start(0);
     CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
-    window->onCapturePictureByDeviceConfig(device, CConfigPageBase::_commonInfo.nChannelNo, 0, path);
+    window->showPicture(device, CConfigPageBase::_commonInfo.nChannelNo, 0, path);
     closer.stop();
     FUZZ_CHECK(!QApplication::activeModalWidget());
 }

@@ -209,6 +209,11 @@ void CDisplayWidget::onCloseVideo(int index)
     void *handle = m_videoWindow->GetHWND(index - m_nBaseIndex);
     if (!handle)
         return;
+    // The PTZ and colour panels act on the active pane's camera: they close
+    // with its stream, whoever closed it (the operator, or its device's drop).
+    if (handle == m_videoWindow->GetCurrentWnd())
+        for (QWidget *panel : shownPanels())
+            panel->hide();
     m_videoWindow->SetWndStatus(handle, PaneState_Idle);
     m_videoWindow->updateWnd(handle);
     m_videoWindow->SetWndTitle(handle, QString());

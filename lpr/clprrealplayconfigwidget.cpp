@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <utility>
 
 #include "ui_clprrealplayconfigwidget.h"
 
@@ -46,11 +47,6 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     m_gateWrite.onExpiredNotice(this, {}, tr("Open Gate Config Failed"));
     m_recognizeWrite.onExpiredNotice(this, {}, tr("Force Recognize Failed"));
     m_ledWrite.onExpiredNotice(this, {}, tr("Set Led Show Config Failed"));
-    m_captureWait = new CAnswerWait(this);
-    connect(m_captureWait, &CAnswerWait::expired, this, [] { FancyMessageBox::showMessage(tr("Capture Failed!")); });
-    // A capture that ended with the failure it kept failed.
-    connect(m_captureWait, &CAnswerWait::settled, this,
-            [this](const CAnswerWait::Request &r) { pictureTaken(r.device, r.channel, {}); });
     setObjectName(QStringLiteral("BoxDialog_CLPRRealPlayConfigWidget"));
     // The style sheet gives the panel the ground of the boxed dialogs.
     setAttribute(Qt::WA_StyledBackground);
@@ -110,7 +106,6 @@ CLPRRealPlayConfigWidget::CLPRRealPlayConfigWidget(QWidget *parent)
     connect(g, &CGlobalLogic::updateSetDeviceConfigByFunction_LPROpenGateConfig, this, &W::onUpdateSetOpenGateConfig);
     connect(g, &CGlobalLogic::updateSetDeviceConfigByFunction_LPRForceTrigRecognize, this,
             &W::onUpdateSetForceRecognize);
-    connect(g, &CGlobalLogic::capturePictureByPlateFunction, this, &W::onCapturePictureByPlateFunction);
     connect(g, &CGlobalLogic::showVideoRsp, this, &W::onOpenVideoResult);
     connect(g, &CGlobalLogic::closeVideoRsp, this, &W::onCloseVideoResult);
 
@@ -329,27 +324,23 @@ void CLPRRealPlayConfigWidget::onUpdateSetLedShowConfig(long lDeviceID, int nCha
     FancyMessageBox::showMessage(nResult > 0 ? tr("Set Led Show Config Success") : tr("Set Led Show Config Failed"));
 }
 
+// The picture of the channel the pane shows, for the area dialog; a
+// capture refused, or without a picture within the time limit, is told.
 void CLPRRealPlayConfigWidget::onBtnSetArea()
 {
     const long device = _lDeviceID;
     const int channel = _nChannelNo;
-    if (m_captureWait->write({device, channel, kPlateCapture, 0, true}, [&] {
-            return CGlobalLogic::Instance()->captureByChannel(device, channel, PictureFormat_BMP, kPlateCapture);
-        })
-        <= 0)
-        FancyMessageBox::showMessage(tr("Capture Failed!"));
-}
-
-void CLPRRealPlayConfigWidget::onCapturePictureByPlateFunction(long lDeviceID, int nChannel, int, const QString &path)
-{
-    // Only the picture this panel asked for, while its pane still shows
-    // that camera: the dialog edits the camera of the picture.
-    int taken = path.isEmpty() ? -1 : 1;
-    if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
-            return r.device == lDeviceID && r.channel == nChannel;
-        }))
-        return;
-    pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (m_capture != 0)
+        gateway->requests()->end(std::exchange(m_capture, 0));
+    auto number = std::make_shared<quint64>(0);
+    *number = gateway->captureByChannel(device, channel, PictureFormat_BMP, kPlateCapture, this,
+                                        [this, number, device, channel](const CRequestEnd &end, const QString &path) {
+                                            if (m_capture == *number)
+                                                m_capture = 0;
+                                            pictureTaken(device, channel, end.taken() ? path : QString());
+                                        });
+    m_capture = *number;
 }
 
 void CLPRRealPlayConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)

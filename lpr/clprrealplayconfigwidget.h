@@ -58,7 +58,6 @@ public slots:
     void onUpdateSetLedShowConfig(long lDeviceID, int nChannel, int nType, int nResult);
     void onUpdateSetOpenGateConfig(long lDeviceID, int nChannel, int nType, int nResult);
     void onUpdateSetForceRecognize(long lDeviceID, int nChannel, int nType, int nResult);
-    void onCapturePictureByPlateFunction(long lDeviceID, int nChannel, int nWindow, const QString &path);
     void onOpenVideoResult(int window, long info);
     void onCloseVideoResult(int window);
 
@@ -90,8 +89,8 @@ private:
     LprFunctionExchange m_gateWrite;
     LprFunctionExchange m_recognizeWrite;
     LprFunctionExchange m_ledWrite;
-    // The snapshot "Set Area" asked for, until its picture comes.
-    CAnswerWait *m_captureWait = nullptr;
+    // The snapshot "Set Area" asked for, until its picture comes (0: none).
+    quint64 m_capture = 0;
     // A capture's picture (empty: none), shown in the area dialog.
     void pictureTaken(long lDeviceID, int nChannel, const QString &path);
 };

@@ -55,6 +55,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -201,16 +202,6 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
     m_answerTimer = new QTimer(this);
     m_answerTimer->setSingleShot(true);
     connect(m_answerTimer, &QTimer::timeout, this, &CDeviceConfigWidget::onAnswerTimer);
-    // The capture asked for, until its picture comes; one without a picture
-    // within the time limit failed.
-    m_captureWait = new CAnswerWait(this);
-    connect(m_captureWait, &CAnswerWait::expired, this, [this] {
-        _typeRule = 0;
-        FancyMessageBox::showMessage(tr("Capture Failed!"));
-    });
-    // A capture that ended with the failure it kept failed.
-    connect(m_captureWait, &CAnswerWait::settled, this,
-            [this](const CAnswerWait::Request &r) { pictureTaken(r.device, r.channel, {}); });
 
     createPages();
     createButtons();
@@ -390,7 +381,6 @@ void CDeviceConfigWidget::connectPages()
     connect(gateway, &CGlobalLogic::deviceConfigGetEncodeBitRateValue, this, &W::onDeviceConfigGetEncodeBitRateValue);
     connect(gateway, &CGlobalLogic::getQualifiedRate, this, &W::onUpdateQualifiedRate);
     connect(gateway, &CGlobalLogic::updateDeviceDisconnectStatus, this, &W::onUpdateDeviceDisconnectStatus);
-    connect(gateway, &CGlobalLogic::capturePictureByDeviceConfig, this, &W::onCapturePictureByDeviceConfig);
 
     connect(this, &W::getSeviceWifiDevices, _networkConfig, &CNetworkConfig::getSeviceWifiDevices);
     connect(this, &W::updateNetPMSClearPhoneInfoNum, _networkConfig, &CNetworkConfig::updateNetPMSClearPhoneInfoNum);
@@ -611,22 +601,25 @@ void CDeviceConfigWidget::onCatchPicture()
     onCatchRulePicture(0);
 }
 
-// The newest asker takes the next picture: a capture before it that never
-// produced one is over.  A capture the library refuses brings no picture:
-// nothing stays routed to the rule, and the failure is told.
+// The newest asker takes the picture: a capture before it that never
+// produced one is over (its picture, if it comes, is let go).  A capture
+// refused, or without a picture within the time limit, is told.
 void CDeviceConfigWidget::onCatchRulePicture(int nRule)
 {
-    m_captureWait->endWrites();
-    _typeRule = nRule;
+    CGlobalLogic *gateway = CGlobalLogic::Instance();
+    if (m_capture != 0)
+        gateway->requests()->end(std::exchange(m_capture, 0));
     const long device = _lDeviceID;
     const int channel = std::max(_nChannel, 0);
-    if (m_captureWait->write({device, channel, nRule, 0, true}, [&] {
-            return CGlobalLogic::Instance()->captureByChannel(device, channel, kPictureFormat, kCaptureForConfig);
-        })
-        > 0)
-        return;
-    _typeRule = 0;
-    FancyMessageBox::showMessage(tr("Capture Failed!"));
+    auto number = std::make_shared<quint64>(0);
+    *number = gateway->captureByChannel(
+        device, channel, kPictureFormat, kCaptureForConfig, this,
+        [this, number, device, channel, nRule](const CRequestEnd &end, const QString &path) {
+            if (m_capture == *number)
+                m_capture = 0;
+            showPicture(device, channel, nRule, end.taken() ? path : QString());
+        });
+    m_capture = *number;
 }
 
 void CDeviceConfigWidget::onPtzControllOrder(int nCommand, int nParam, int, int nStep, int nRule)
@@ -637,30 +630,17 @@ void CDeviceConfigWidget::onPtzControllOrder(int nCommand, int nParam, int, int 
     onCatchRulePicture(nRule);
 }
 
-void CDeviceConfigWidget::onCapturePictureByDeviceConfig(long lDeviceID, int nChannel, int, QString path)
+void CDeviceConfigWidget::showPicture(long lDeviceID, int nChannel, int nRule, const QString &path)
 {
-    // Only the picture of the device and channel that asked, while the
-    // window is still bound to them: a dialog opened on it edits them.
-    int taken = path.isEmpty() ? -1 : 1;
-    if (!m_captureWait->takeWrite(&taken, nullptr, [&](const CAnswerWait::Request &r) {
-            return r.device == lDeviceID && r.channel == nChannel;
-        }))
-        return;
-    pictureTaken(lDeviceID, nChannel, taken > 0 ? path : QString());
-}
-
-void CDeviceConfigWidget::pictureTaken(long lDeviceID, int nChannel, const QString &path)
-{
-    const int rule = _typeRule;
-    _typeRule = 0;
     if (path.isEmpty()) {
         FancyMessageBox::showMessage(tr("Capture Failed!"));
         return;
     }
+    // A dialog opened on the picture edits the device and channel bound now.
     if (lDeviceID != _lDeviceID || nChannel != std::max(_nChannel, 0))
         return;
-    if (rule != 0)
-        emit updateRuleCapturePic(path, rule);
+    if (nRule != 0)
+        emit updateRuleCapturePic(path, nRule);
     else
         emit updateCapturePic(path);
 }

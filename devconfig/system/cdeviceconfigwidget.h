@@ -168,7 +168,9 @@ public slots:
     void onCatchPicture();
     void onCatchRulePicture(int nRule);
     void onPtzControllOrder(int a, int b, int c, int d, int e);
-    void onCapturePictureByDeviceConfig(long lDeviceID, int nChannel, int nWindow, QString path);
+    // A capture's picture (empty: none) for rule `nRule` (0: the page's own
+    // picture), shown while the window is bound to its device and channel.
+    void showPicture(long lDeviceID, int nChannel, int nRule, const QString &path);
     void onStartUpgrade(char *pFile, int nSize, int nType);
 
 protected:
@@ -255,7 +257,6 @@ private:
     CAIBox *_aiBoxConfig = nullptr;
     long _lDeviceID = 0;
     int _nChannel = 0;
-    int _typeRule = 0;
     // The binding a lost connection undid, taken up again when the device
     // comes back (unless another device was bound meanwhile).
     struct {
@@ -271,10 +272,8 @@ private:
     CLateWrites<CAnswerWait::Request> m_lateSaves; // saves that ended unanswered
     static CAnswerWait::Request saveKey(long device, int channel, int type);
     QTimer *m_answerTimer = nullptr;
-    // The capture asked for, until its picture comes.
-    CAnswerWait *m_captureWait = nullptr;
-    // A capture's picture (empty: none), handed to the page that asked.
-    void pictureTaken(long lDeviceID, int nChannel, const QString &path);
+    // The capture asked for, until its picture comes (0: none).
+    quint64 m_capture = 0;
     QElapsedTimer m_clock;
     quint64 m_nextSerial = 0;
     Delivery m_delivery;

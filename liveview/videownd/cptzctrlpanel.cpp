@@ -413,6 +413,9 @@ bool CPtzCtrlPanel::event(QEvent *event)
 {
     if (event->type() == QEvent::ChildPolished)
         keepDesignHeight(static_cast<QChildEvent *>(event)->child());
+    // The tour dialog edits the camera the panel steers: it closes with it.
+    if (event->type() == QEvent::Hide && m_pCruiseDlg && m_pCruiseDlg->isVisible())
+        m_pCruiseDlg->reject();
     if (m_extendWidget) {
         switch (event->type()) {
         case QEvent::Move:

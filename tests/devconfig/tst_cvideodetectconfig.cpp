@@ -2,6 +2,7 @@
 #include "motionrecords.h"
 #include "testregistry.h"
 
+#include "core/answerwait.h"
 #include "core/testseam.h"
 #include "devconfig/alarm/cvdblinddetect.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,6 +32,7 @@ using namespace CapabilityRules;
 
 namespace {
 
+constexpr int kShortLimitMs = 1000;
 constexpr int kCapabilities = 0;
 constexpr int kCapabilitySize = 229;
 constexpr int kBlind = 48;
@@ -202,7 +205,8 @@ private slots:
 
     // A rule capture that brought no picture (refused, or never answered)
     // leaves nothing routed to the rule: the motion tab's "Setting" opens
-    // its own grid over its own picture.
+    // its own grid over its own picture (after the answer the first one may
+    // still get has had its time: the limit is shortened for it).
     void failedRuleCaptureLeavesTheNextToThePage_data()
     {
         QTest::addColumn<bool>("refused");
@@ -228,6 +232,8 @@ private slots:
         CDeviceConfigWidget *w = PageHarness::window();
         QSignalSpy rule(w, &CDeviceConfigWidget::updateRuleCapturePic);
         QSignalSpy plain(w, &CDeviceConfigWidget::updateCapturePic);
+        CAnswerWait::setTimeoutMs(kShortLimitMs);
+        const auto restore = qScopeGuard([] { CAnswerWait::setTimeoutMs(0); });
         if (refused)
             QCOMPARE(KestrinSim_ForceResult("CaptureByChannel", -1, 1), 1);
         else
