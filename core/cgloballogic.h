@@ -69,7 +69,12 @@ public:
     int getUserList();
     int addUser(const QString &name, const QString &password, int right);
     int modifyUser(const QString &oldName, const QString &newName, const QString &newPassword, int right);
-    bool removeUser(const QString &name);
+    // The library's answer: 1 removed; -39 the user's data folder could not
+    // be set aside (the user stays); other codes as parseError words them.
+    int removeUser(const QString &name);
+    // Where the last addUser or removeUser set a user's data folder aside;
+    // empty when it set none aside.
+    QString setAsideUserData();
     bool getUserPower(int right);
     bool CheckUserExist(const QString &name);
     int addDeviceToUser(const QString &userName, long deviceId);
