@@ -60,6 +60,10 @@ public:
     void emitPlaybackTimePos(long a, long pos, long c);
 
     // --- users of the program -------------------------------------------------
+    // The library keeps user names in 64-byte fields with their terminator:
+    // at most this many bytes of local 8-bit text.  Every field that takes a
+    // user name (the user card, both login dialogs) takes this many.
+    static constexpr int kUserNameMaxBytes = 63;
     int userLogin(const QString &name, const QString &password, int accountType, char *cloudAddress);
     int getCurrentUser(Kestrin_UserInfo *user);
     // The user list as the library read it at start: 0 sound, 1 damaged (the
