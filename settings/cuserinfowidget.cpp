@@ -53,8 +53,6 @@ CUserInfoWidget::CUserInfoWidget(QWidget *parent)
     ui->setupUi(this);
     ui->lineEditPassword->installEventFilter(this);
     ui->lineEditConfirmPsw->installEventFilter(this);
-    // A name is at most kMaxTextBytes bytes, never more characters.
-    ui->lineEditName->setMaxLength(kMaxTextBytes);
 
     setFixedSize(gui(kCardWidthPx), gui(kCardHeightPx));
     ui->mainFrame->setObjectName(QStringLiteral("RadiusFrame"));
