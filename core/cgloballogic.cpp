@@ -120,6 +120,7 @@ QString CGlobalLogic::parseError(int code)
     case -41: return tr("Function is not supported");
     case -27: return tr("User is Locked");
     case -28: return tr("In BlackList");
+    case -39: return tr("A data folder of that user name is in the way");
     case -100: return tr("Success") + QLatin1Char(',') + tr("Take effect affter reboot device");
     default: return tr("Unknow Error");
     }

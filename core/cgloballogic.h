@@ -61,6 +61,10 @@ public:
     void emitPlaybackTimePos(long a, long pos, long c);
 
     // --- users of the program -------------------------------------------------
+    // The library keeps user names in 64-byte fields with their terminator:
+    // at most this many bytes of local 8-bit text.  Every field that takes a
+    // user name (the user card, both login dialogs) takes this many.
+    static constexpr int kUserNameMaxBytes = 63;
     int userLogin(const QString &name, const QString &password, int accountType, char *cloudAddress);
     int getCurrentUser(Kestrin_UserInfo *user);
     // The user list as the library read it at start: 0 sound, 1 damaged (the
@@ -70,7 +74,12 @@ public:
     int getUserList();
     int addUser(const QString &name, const QString &password, int right);
     int modifyUser(const QString &oldName, const QString &newName, const QString &newPassword, int right);
-    bool removeUser(const QString &name);
+    // The library's answer: 1 removed; -39 the user's data folder could not
+    // be set aside (the user stays); other codes as parseError words them.
+    int removeUser(const QString &name);
+    // Where the last addUser or removeUser set a user's data folder aside;
+    // empty when it set none aside.
+    QString setAsideUserData();
     bool getUserPower(int right);
     bool CheckUserExist(const QString &name);
     int addDeviceToUser(const QString &userName, long deviceId);

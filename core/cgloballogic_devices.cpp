@@ -167,9 +167,17 @@ int CGlobalLogic::modifyUser(const QString &oldName, const QString &newName, con
     return result;
 }
 
-bool CGlobalLogic::removeUser(const QString &name)
+int CGlobalLogic::removeUser(const QString &name)
 {
-    return Kestrin_Client_RemoveUser(l8(name).constData()) != 0;
+    return Kestrin_Client_RemoveUser(l8(name).constData());
+}
+
+QString CGlobalLogic::setAsideUserData()
+{
+    char path[1024] = {};
+    if (Kestrin_Client_GetSetAsideUserData(path, int(sizeof path)) <= 0)
+        return QString();
+    return LocalText::readField(path);
 }
 
 bool CGlobalLogic::getUserPower(int right)

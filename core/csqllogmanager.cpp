@@ -301,8 +301,6 @@ QString CSqlLogManager::userFolder(const Kestrin_UserInfo &user)
 CSqlLogManager::CSqlLogManager()
 {
     qRegisterMetaType<Kestrin_LogInfo>("Kestrin_LogInfo");
-    std::fill(std::begin(nLogBeginNum), std::end(nLogBeginNum), 0);
-    std::fill(std::begin(nLogEndNum), std::end(nLogEndNum), 0);
     ThreadJoin::announceEnd(this);
     start(QThread::InheritPriority);
 }
@@ -705,10 +703,8 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
                                   int subType, int /*reserved*/, int searchType)
 {
     const auto clearPages = [this] {
-        std::fill(std::begin(nLogBeginNum), std::end(nLogBeginNum), 0);
-        std::fill(std::begin(nLogEndNum), std::end(nLogEndNum), 0);
+        m_pages.assign(1, PageBounds{});
         nNowPage = 0;
-        m_bPastLastSlot = false;
     };
 
     bool positioned = true;
@@ -718,23 +714,15 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
     } else if (searchType == CSqlLogManager::kSearchFirst) {
         clearPages();
     } else if (searchType == CSqlLogManager::kSearchNext) {
-        if (m_bPastLastSlot || nNowPage + 1 >= kPageSlots) {
-            // No slot is left to remember a further page by.
-            m_bPastLastSlot = true;
-            emit getQueryLogInfoNumResult(kPageSlots, 0, 0, 0);
-            return;
-        }
+        // Every page can be reached: the next page starts where this one ended.
+        const PageBounds previous = m_pages[size_t(nNowPage)];
         ++nNowPage;
-        nLogBeginNum[nNowPage] = nLogBeginNum[nNowPage - 1];
-        nLogEndNum[nNowPage] = nLogEndNum[nNowPage - 1];
+        m_pages.resize(size_t(nNowPage) + 1);
+        m_pages[size_t(nNowPage)] = previous;
     } else if (searchType == CSqlLogManager::kSearchPrevious) {
-        if (m_bPastLastSlot) {
-            // Back from the empty page past the last slot: the last slot again.
-            m_bPastLastSlot = false;
-        } else if (nNowPage > 0) {
+        if (nNowPage > 0) {
             --nNowPage;
-            nLogBeginNum[nNowPage + 1] = 0;
-            nLogEndNum[nNowPage + 1] = 0;
+            m_pages.resize(size_t(nNowPage) + 1);
         }
     } else {
         positioned = false;
@@ -746,9 +734,9 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
     // after the page's last row, whether or not a further row matches.
     qint64 firstId = 0;
     if (positioned && searchType == CSqlLogManager::kSearchNext)
-        firstId = qint64(nLogEndNum[nNowPage]) + 1;
+        firstId = qint64(m_pages[size_t(nNowPage)].last) + 1;
     else if (positioned && searchType == CSqlLogManager::kSearchPrevious)
-        firstId = nLogBeginNum[nNowPage];
+        firstId = m_pages[size_t(nNowPage)].first;
     const int limit = std::max(nMax, 0);
     int kept = 0;
     bool more = false;
@@ -782,9 +770,10 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
                 qWarning() << "CSqlLogManager: log query failed:" << q.lastError().text();
             while (q.next()) {
                 const int id = q.value(ColId).toInt();
+                PageBounds &page = m_pages[size_t(nNowPage)];
                 if (kept == 0)
-                    nLogBeginNum[nNowPage] = id;
-                nLogEndNum[nNowPage] = id;
+                    page.first = id;
+                page.last = id;
                 lastKept = id;
                 emit queryLogInfoResult(readRow(q));
                 ++kept;
@@ -796,7 +785,8 @@ void CSqlLogManager::queryLogInfo(int nMax, const QDateTime &begin, const QDateT
                 more = last.value(0).toLongLong() > lastKept;
         }
     }
-    emit getQueryLogInfoNumResult(nNowPage, kept + (more ? 1 : 0), nLogBeginNum[nNowPage], nLogEndNum[nNowPage]);
+    emit getQueryLogInfoNumResult(nNowPage, kept + (more ? 1 : 0), m_pages[size_t(nNowPage)].first,
+                                  m_pages[size_t(nNowPage)].last);
 }
 
 bool CSqlLogManager::BackupLogInfo(const QDateTime &begin, const QDateTime &end, int logType, int subType,

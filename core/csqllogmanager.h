@@ -36,6 +36,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 
 class CSqlLogManager : public QThread
@@ -43,7 +44,6 @@ class CSqlLogManager : public QThread
     Q_OBJECT
 
 public:
-    static constexpr int kPageSlots = 128;
     // Search directions of queryLogInfo.
     static constexpr int kSearchFirst = 0;
     static constexpr int kSearchPrevious = 1;
@@ -119,8 +119,14 @@ private:
     void settleOpenLocked(QDeadlineTimer deadline);
     bool openReader(QSqlDatabase &reader);
 
-    int nLogBeginNum[kPageSlots];
-    int nLogEndNum[kPageSlots];
+    // The first and last row id of each page from the first to the one
+    // shown: Next starts after the last page's last row, Previous goes back
+    // to where a page began.  Two numbers a page, however many pages.
+    struct PageBounds {
+        int first = 0;
+        int last = 0;
+    };
+    std::vector<PageBounds> m_pages{PageBounds{}};
     int nLastType = -1;
     int nNowPage = 0;
     std::atomic<bool> m_bInit{false};
@@ -140,9 +146,6 @@ private:
     QString m_dbPath;                        // guarded by m_mutexLog
     std::unique_ptr<Statements> m_statements; // writer thread only
 
-    // Next was asked on the last page slot: the caller sees an empty page
-    // after it, and Previous brings it back to that last slot.
-    bool m_bPastLastSlot = false;
     int m_readerGeneration = -1;             // reading thread only
 
     static std::atomic<CSqlLogManager *> s_this;

@@ -110,8 +110,7 @@ KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetNextUser(Kestrin_UserInfo *pUser)
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddUser(const char *szName, const char *szPassword, int nRight)
 {
     KESTRIN_ENTER("AddUser")
-    auto g = lib().lock();
-    return lib().users().add(textArg(szName), textArg(szPassword), nRight);
+    return lib().addUser(textArg(szName), textArg(szPassword), nRight);
 }
 
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_EditUser(const char *szOldName, const char *szNewName,
@@ -149,6 +148,16 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName)
 // earlier list left behind.  4, the list reads whole but holds no
 // administrator, and no damaged copy of it was ever kept (none is made);
 // szKeptAs then gets the list file's path.
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetSetAsideUserData(char *szPath, int nSize)
+{
+    KESTRIN_ENTER("GetSetAsideUserData")
+    auto g = lib().lock();
+    const QString path = lib().setAsideUserFolder();
+    if (szPath && nSize > 0)
+        LocalText::writeField(szPath, nSize, LocalText::toLocal8(path));
+    return path.isEmpty() ? 0 : 1;
+}
+
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize)
 {
     KESTRIN_ENTER("GetUserListDamage")

@@ -1403,6 +1403,13 @@ KESTRIN_API bool KESTRIN_CALL Kestrin_Client_CheckUserExist(const char *szName);
 // When damaged, szKeptAs (nSize bytes) gets where the damaged file was kept,
 // local 8-bit text, terminated; empty when it could not be moved.
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetUserListDamage(char *szKeptAs, int nSize);
+// Where the last AddUser or RemoveUser set a user's data folder aside (a
+// removed user's folder, or one no user owned in the way of a new user):
+// 1 and the path in szPath (nSize bytes, local 8-bit, terminated), or 0 and
+// an empty text when it set none aside.  RemoveUser and EditUser answer -39
+// when a user's data folder cannot go where asked (a folder of the new name
+// is in the way, or it could not be moved): nothing is changed.
+KESTRIN_API int KESTRIN_CALL Kestrin_Client_GetSetAsideUserData(char *szPath, int nSize);
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_AddDeviceToUser(const char *szUserName, long lDeviceID);
 KESTRIN_API int KESTRIN_CALL Kestrin_Client_RemoveDeviceFromUser(const char *szUserName, long lDeviceID);
 

@@ -1,5 +1,7 @@
 #include "clogcsvwriter.h"
 
+#include "core/csvcell.h"
+
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QStringEncoder>
@@ -52,7 +54,8 @@ QByteArray CLogCsvWriter::line(const QStringList &fields)
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)
             text += QLatin1Char(',');
-        QString field = fields.at(i);
+        // A spreadsheet reads every cell as text, never as a formula.
+        QString field = CsvCell::escape(fields.at(i));
         text += QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
     }
     return toGbk(text) + kLineEnd;

@@ -42,8 +42,8 @@ public:
     QString path() const;
     QString errorString() const;
 
-    // One line as the file holds it: each field in quotes, a quote inside a
-    // field doubled, the fields joined by commas, GBK, then CR LF.  A
+    // One line as the file holds it: each field escaped as a text cell
+    // (CsvCell), in quotes, a quote inside a field doubled, the fields joined by commas, GBK, then CR LF.  A
     // character GBK cannot hold becomes "?".
     static QByteArray line(const QStringList &fields);
     // Text as GBK bytes, "?" for what GBK cannot hold.

@@ -274,8 +274,8 @@ void CLogInfoClient::ongetQueryLogInfoNumResult(int page, int count, int, int)
     if (count == 0)
         FancyMessageBox::showMessage(tr("No logs"));
     btnPrevious->setEnabled(page > 0);
-    // The log manager remembers a limited number of pages: none after the last.
-    btnNext->setEnabled(count == kMoreRowsCount && page < CSqlLogManager::kPageSlots - 1);
+    // Every matching row can be paged to: Next stays on while the table goes on.
+    btnNext->setEnabled(count == kMoreRowsCount);
 }
 
 void CLogInfoClient::onClearLogInfo()

@@ -1,6 +1,7 @@
 #include "cuserinfowidget.h"
 
 #include "core/cgloballogic.h"
+#include "core/ini/cmainini.h"
 #include "core/localtext.h"
 #include "settings/cuserauthoritywidget.h"
 #include "settings/settingsscale.h"
@@ -8,6 +9,7 @@
 #include "shell/fancymessagebox.h"
 #include "ui_cuserinfowidget.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -33,6 +35,9 @@ constexpr int kRemoveTopPx = 5;
 // The library's answers when the new name belongs to another user.
 constexpr int kResultNameTaken = -38;
 constexpr int kResultNameTakenOld = -2;
+// The library's answer when a folder of the new name is in the way of the
+// user's data.
+constexpr int kResultDataInTheWay = -39;
 
 
 QString storedText(const char (&field)[64])
@@ -305,6 +310,15 @@ void CUserInfoWidget::onOK()
         restoreFields();
         if (result == kResultNameTaken || result == kResultNameTakenOld) {
             FancyMessageBox::showMessage(tr("the user was exist"));
+            return;
+        }
+        if (result == kResultDataInTheWay) {
+            // The user's own data never merge into, nor take over, a folder
+            // of the new name.
+            FancyMessageBox::showMessage(tr("A data folder of the user name \"%1\" is in the way (%2); the user "
+                                            "keeps the name \"%3\".")
+                                             .arg(name.trimmed(), QDir::toNativeSeparators(CMainIni::userDir(name.trimmed())),
+                                                  storedText(_userInfo.name)));
             return;
         }
         FancyMessageBox::showMessage(tr("User edit error!") + QString::number(result));

@@ -5,6 +5,7 @@
 // removal).  Changes are stored through the gateway.
 #pragma once
 
+#include "core/cgloballogic.h"
 #include "kestrinclient.h"
 
 #include <QWidget>
@@ -21,8 +22,9 @@ class CUserInfoWidget : public QWidget
     Q_OBJECT
 public:
     // The library keeps names and passwords in 64-byte fields with their
-    // terminator: 63 bytes of local 8-bit text at most.
-    static constexpr int kMaxTextBytes = 63;
+    // terminator: 63 bytes of local 8-bit text at most, the limit of the
+    // login dialogs' user field as well.
+    static constexpr int kMaxTextBytes = CGlobalLogic::kUserNameMaxBytes;
 
     explicit CUserInfoWidget(QWidget *parent = nullptr);
     ~CUserInfoWidget() override;

@@ -4,8 +4,10 @@
 #include "core/localtext.h"
 #include "settings/cuserinfowidget.h"
 #include "settings/settingsscale.h"
+#include "shell/fancymessagebox.h"
 #include "ui_cuserlistwidget.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -16,6 +18,8 @@ constexpr int kRowMarginXPx = 20;
 constexpr int kRowMarginYPx = 10;
 constexpr int kAddWidthPx = 150;
 constexpr int kAddHeightPx = 115;
+// The library's answer when a user's data folder cannot be set aside.
+constexpr int kResultDataInTheWay = -39;
 } // namespace
 
 CUserListWidget::CUserListWidget(QWidget *parent)
@@ -63,11 +67,19 @@ void CUserListWidget::onUserAdded(Kestrin_UserInfo info)
 void CUserListWidget::onAddUser()
 {
     CGlobalLogic *gateway = CGlobalLogic::Instance();
-    if (gateway->addUser(QStringLiteral("operator"), QString(), kNewOperatorRights) > 0)
-        return;
-    for (int n = 2; n <= kLastOperatorNumber; ++n)
-        if (gateway->addUser(QStringLiteral("operator%1").arg(n), QString(), kNewOperatorRights) > 0)
+    for (int n = 1; n <= kLastOperatorNumber; ++n) {
+        const QString name = n == 1 ? QStringLiteral("operator") : QStringLiteral("operator%1").arg(n);
+        if (gateway->addUser(name, QString(), kNewOperatorRights) > 0) {
+            // Data left under the name by a user no longer in the list are
+            // not the new user's.
+            const QString aside = gateway->setAsideUserData();
+            if (!aside.isEmpty())
+                FancyMessageBox::showMessage(tr("Data left under the user name \"%1\" were moved to %2, where no "
+                                                "user can reach them; the new user starts without them.")
+                                                 .arg(name, QDir::toNativeSeparators(aside)));
             return;
+        }
+    }
 }
 
 void CUserListWidget::onUserRemoved(long id)
@@ -83,10 +95,22 @@ void CUserListWidget::onUserRemoved(long id)
     const Kestrin_UserInfo info = card->userInfo();
     const QString name = LocalText::readField(info.name);
     CGlobalLogic *gateway = CGlobalLogic::Instance();
-    // The gateway's answer is true for the library's error codes as well:
-    // only a user the library no longer knows is gone.
-    if (!gateway->removeUser(name) || gateway->CheckUserExist(name))
+    // Only a user the library no longer knows is gone.
+    const int result = gateway->removeUser(name);
+    if (result <= 0 || gateway->CheckUserExist(name)) {
+        if (result == kResultDataInTheWay)
+            FancyMessageBox::showMessage(tr("The data of the user \"%1\" could not be moved aside; the user was "
+                                            "not removed.")
+                                             .arg(name));
         return;
+    }
+    // The removed user's data stay out of every user's reach, never
+    // inherited by a later user of the name.
+    const QString aside = gateway->setAsideUserData();
+    if (!aside.isEmpty())
+        FancyMessageBox::showMessage(tr("The data of the removed user \"%1\" were moved to %2, where no user can "
+                                        "reach them.")
+                                         .arg(name, QDir::toNativeSeparators(aside)));
     --_nUserCount;
     _hBoxLayout->removeWidget(card);
     card->hide();

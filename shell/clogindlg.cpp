@@ -85,6 +85,7 @@ CLoginDlg::CLoginDlg(QWidget *parent)
     ui->AcceptBtn->setShortcut(QKeySequence(Qt::Key_Enter));
 
     const LoginFlow::Fields fields{ui->UserName, ui->Password, ui->isSaveBtn};
+    LoginFlow::limitFields(fields);
     const int rememberedType = LoginFlow::fillRemembered(fields);
 
     const int platforms = CGlobalLogic::Instance()->getPlatformCap();
@@ -194,6 +195,13 @@ void CLoginDlg::showEvent(QShowEvent *)
 }
 
 namespace LoginFlow {
+
+void limitFields(const Fields &fields)
+{
+    // Characters are counted, bytes stored: a name of 63 bytes has at most
+    // 63 characters.
+    fields.user->setMaxLength(CGlobalLogic::kUserNameMaxBytes);
+}
 
 int fillRemembered(const Fields &fields)
 {

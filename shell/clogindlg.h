@@ -61,6 +61,10 @@ struct Fields
     QCheckBox *savePassword = nullptr;
 };
 
+// The user field takes every name the user card can store (one limit for
+// both); the remembered name goes in whole.
+void limitFields(const Fields &fields);
+
 // Puts the remembered user name into the form, ticks "Remember Password" as
 // stored and, when it is on, the deciphered password; returns the remembered
 // account type.

@@ -35,6 +35,7 @@ CVellLoginDlg::CVellLoginDlg(QWidget *parent)
     connect(ui->Password, &QLineEdit::returnPressed, this, &CVellLoginDlg::onAccept);
     ui->AcceptBtn->setShortcut(QKeySequence(Qt::Key_Enter));
 
+    LoginFlow::limitFields({ui->UserName, ui->Password, ui->isSaveBtn});
     LoginFlow::fillRemembered({ui->UserName, ui->Password, ui->isSaveBtn});
     LoginFlow::startFadeIn(this);
     BoxDialog::enableCaptionDrag(this);

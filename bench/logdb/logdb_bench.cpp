@@ -379,8 +379,9 @@ PageTiming timedQuery(CSqlLogManager *m, int searchType)
     return r;
 }
 
-// Pages through the filtered rows with Next, as the log page does; the
-// first, middle and last page calls.
+// Pages through the filtered rows with Next, as the log page does (the
+// first kPagesWalked pages); the first, middle and last page calls.
+constexpr int kPagesWalked = 128;
 bool managerPages(const QString &folder, double &first, double &middle, double &last, std::vector<int> &lastIds)
 {
     CSqlLogManager *m = openManager(folder);
@@ -388,7 +389,7 @@ bool managerPages(const QString &folder, double &first, double &middle, double &
         return false;
     timedQuery(m, CSqlLogManager::kSearchFirst); // opens the reader's connection
     std::vector<PageTiming> pages{timedQuery(m, CSqlLogManager::kSearchFirst)};
-    while (pages.back().count > kPageRows && int(pages.size()) < CSqlLogManager::kPageSlots)
+    while (pages.back().count > kPageRows && int(pages.size()) < kPagesWalked)
         pages.push_back(timedQuery(m, CSqlLogManager::kSearchNext));
     CSqlLogManager::Uninstance();
     first = pages.front().ms;

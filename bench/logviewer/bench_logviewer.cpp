@@ -37,7 +37,7 @@ constexpr int kSparseKind = 16;    // "PTZ Control"
 constexpr int kCommonKind = 5;     // "Start Preview"
 constexpr int kOpenWaitMs = 60'000;
 constexpr double kTargetMs = 50;
-const int kLastPage = CSqlLogManager::kPageSlots - 1;
+constexpr int kLastPage = 127; // the page the steps end on
 
 Kestrin_LogInfo makeRow(int subType, int channel)
 {

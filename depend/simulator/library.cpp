@@ -18,6 +18,7 @@
 #include "userpath.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -297,29 +298,121 @@ const UserRecord *Library::loggedInUser() const
     return m_loggedIn ? m_users.find(*m_loggedIn) : nullptr;
 }
 
+namespace {
+// A path names something, a link that leads nowhere included.
+bool present(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+} // namespace
+
+const UserRecord *Library::userOfFolder(const QString &folder, const QByteArray &except) const
+{
+    for (const UserRecord &u : m_users.users())
+        if (u.name != except && userFolder(u.name) == folder)
+            return &u;
+    return nullptr;
+}
+
+QString Library::setUserFolderAside(const QByteArray &name)
+{
+    const QString users = dataFolder() + QLatin1String("/users");
+    const QString from = userFolder(name);
+    // Only ever one folder right under data/users: never the users' folder
+    // itself, nothing above it.
+    const QString leaf = QFileInfo(from).fileName();
+    if (QFileInfo(from).path() != users || leaf.isEmpty() || leaf == QLatin1String(".")
+        || leaf == QLatin1String("..") || leaf.contains(QLatin1Char('/')))
+        return QString();
+    // Files still to be written into the folder land there first.
+    StoreWriter::flushAll();
+    const QString aside = dataFolder() + QLatin1String("/removed-users");
+    PrivateFile::makeFolder(aside);
+    const QString base = aside + QLatin1Char('/') + leaf + QLatin1Char('-')
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString to = base;
+    for (int n = 2; present(to); ++n)
+        to = base + QLatin1Char('-') + QString::number(n);
+    // One rename: the folder (or a link in its place) moves whole, and what
+    // a link leads to is never touched.
+    return QDir().rename(from, to) ? to : QString();
+}
+
+int Library::addUser(const QByteArray &name, const QByteArray &password, int right)
+{
+    auto guard = lock();
+    m_setAsideUserFolder.clear();
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    if (m_users.find(name) || userOfFolder(userFolder(name), name))
+        return Result::UserExists;
+    // A folder nobody owns (left by an earlier build that kept removed
+    // users' data in place): the new user starts without it.
+    if (present(userFolder(name))) {
+        m_setAsideUserFolder = setUserFolderAside(name);
+        if (m_setAsideUserFolder.isEmpty())
+            return Result::UserDataInTheWay;
+    }
+    return m_users.add(name, password, right);
+}
+
 int Library::editUser(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right)
 {
     auto guard = lock();
-    const int r = m_users.edit(oldName, newName, password, right);
-    if (r <= 0 || oldName == newName)
-        return r;
-    // The user's data folder follows the new name, unless one already exists.
+    if (oldName.isEmpty() || newName.isEmpty())
+        return Result::InvalidParam;
+    if (!m_users.find(oldName))
+        return Result::UserNotExist;
+    if (oldName == newName)
+        return m_users.edit(oldName, newName, password, right);
+    if (m_users.find(newName))
+        return Result::UserExists;
     const QString from = userFolder(oldName);
     const QString to = userFolder(newName);
-    // Files still to be written into the old folder go there first.
-    StoreWriter::flushAll();
-    if (QFileInfo::exists(from) && !QFileInfo::exists(to))
-        QDir().rename(from, to);
+    if (from == to)
+        return m_users.edit(oldName, newName, password, right);
+    if (userOfFolder(to, oldName))
+        return Result::UserExists;
+    // The logged-in user's files are open in its folder (the library's
+    // stores, the program's log database): it keeps its name.
     if (m_loggedIn && *m_loggedIn == oldName)
-        m_loggedIn = newName;
+        return Result::NoPower;
+    // The user's own folder moves along in one step; a folder of the new
+    // name is never taken over, nor is anything merged into it.
+    if (present(to))
+        return Result::UserDataInTheWay;
+    StoreWriter::flushAll();
+    const bool move = present(from);
+    if (move && !QDir().rename(from, to))
+        return Result::UserDataInTheWay;
+    const int r = m_users.edit(oldName, newName, password, right);
+    if (r <= 0 && move)
+        QDir().rename(to, from);
     return r;
 }
 
 int Library::removeUser(const QByteArray &name)
 {
     auto guard = lock();
-    if (m_loggedIn && *m_loggedIn == name)
+    m_setAsideUserFolder.clear();
+    if (name.isEmpty())
+        return Result::InvalidParam;
+    const UserRecord *user = m_users.find(name);
+    if (!user)
+        return Result::UserNotExist;
+    if (user->type == UserType_Admin || (m_loggedIn && *m_loggedIn == name))
         return Result::NoPower;
+    // The folder goes aside before the user goes: a removal that cannot
+    // move it changes nothing, so no later user of the name finds it.  A
+    // folder another user shares (or the logged-in user's) stays theirs.
+    const QString folder = userFolder(name);
+    const bool shared = userOfFolder(folder, name) || (m_loggedIn && userFolder(*m_loggedIn) == folder);
+    if (present(folder) && !shared) {
+        m_setAsideUserFolder = setUserFolderAside(name);
+        if (m_setAsideUserFolder.isEmpty())
+            return Result::UserDataInTheWay;
+    }
     return m_users.remove(name);
 }
 

@@ -99,8 +99,16 @@ public:
     // Test control: the account type the logged-in user reports (-1: its own).
     int accountTypeOverride() const { return m_accountTypeOverride; }
     void setAccountTypeOverride(int type) { m_accountTypeOverride = type; }
+    // A user's data folder (data/users/<name>) is that user's alone: a new
+    // user starts without one, a renamed user takes its own folder along and
+    // never another's, and a removed user's folder is set aside under
+    // data/removed-users, where no user name leads.
+    int addUser(const QByteArray &name, const QByteArray &password, int right);
     int editUser(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right);
     int removeUser(const QByteArray &name);
+    // Where the last addUser or removeUser set a data folder aside; empty
+    // when it set none aside.
+    QString setAsideUserFolder() const { return m_setAsideUserFolder; }
 
     // ---- capabilities
     int vendorCap() const { return m_vendorCap; }
@@ -126,6 +134,12 @@ private:
     ~Library();
     void ensureCatalogue(const char *configPath);
     QString userFolder(const QByteArray &name) const;
+    // A user other than `except` whose data folder is `folder` (two names
+    // whose text reads the same share a folder).
+    const UserRecord *userOfFolder(const QString &folder, const QByteArray &except) const;
+    // Moves the data folder of `name` to data/removed-users; the new path,
+    // or empty when it could not be moved.
+    QString setUserFolderAside(const QByteArray &name);
     // The notice naming the devices whose stored password this key does not
     // open, and why; empty when every one opened.
     QString unopenedPasswordsText();
@@ -150,6 +164,7 @@ private:
     // The user list was damaged at Init; the operator hears of it at the
     // first login, which is the first moment the program can show it.
     bool m_usersDamageToTell = false;
+    QString m_setAsideUserFolder;
     DeviceStore m_store;
     std::unique_ptr<DeviceService> m_devices;
     std::unique_ptr<PreviewService> m_preview;

@@ -18,6 +18,9 @@ constexpr int GroupExists = -14;
 constexpr int NoPower = -15;
 constexpr int NotSupported = -25;
 constexpr int UserExists = -38;
+// A user's data folder cannot go where asked: a folder of that name is in
+// the way, or the folder could not be moved.
+constexpr int UserDataInTheWay = -39;
 // A local store could not be read whole; it was kept aside and the library
 // goes on with what it could read.
 constexpr int StoreDamaged = -9;

@@ -72,6 +72,8 @@ public:
     int edit(const QByteArray &oldName, const QByteArray &newName, const QByteArray &password, int right);
     int remove(const QByteArray &name);
 
+    const QList<UserRecord> &users() const { return m_users; }
+
     // First/next walk for the user list.
     const UserRecord *first();
     const UserRecord *next();

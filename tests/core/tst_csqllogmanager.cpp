@@ -570,8 +570,8 @@ private slots:
             << QList<int>{step(op, S), step(op, N), step(al, N), step(op, N)}
             << QList<int>{0, 1, 0, 0} << QList<int>{129, 72, 5, 129} << QList<int>{1, 129, 1, 1};
 
-        // Two rows a page, so every one of the 128 page slots fills, then Next
-        // asks for a page no slot is left for.
+        // Two rows a page, past 128 pages: every page is reached, the last
+        // row on page 128, and Previous steps back from there.
         QList<int> steps{step(op, S)}, pages{0}, counts{3}, firstIds{1};
         for (int p = 1; p < 128; ++p) {
             steps << step(op, N);
@@ -580,10 +580,10 @@ private slots:
             firstIds << 2 * p + 1;
         }
         steps << step(op, N) << step(op, N) << step(op, P) << step(op, P);
-        pages << 128 << 128 << 127 << 126;
-        counts << 0 << 0 << 3 << 3;
-        firstIds << -1 << -1 << 255 << 253;
-        QTest::newRow("next past the last page slot") << 257 << 0 << 0 << 2 << steps << pages << counts << firstIds;
+        pages << 128 << 129 << 128 << 127;
+        counts << 1 << 0 << 1 << 3;
+        firstIds << 257 << -1 << 257 << 255;
+        QTest::newRow("more than 128 pages") << 257 << 0 << 0 << 2 << steps << pages << counts << firstIds;
     }
     void paging()
     {

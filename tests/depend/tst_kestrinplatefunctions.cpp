@@ -194,6 +194,45 @@ private slots:
                                     + ",2024-01-01,2024-12-31\r\nB2,2024-02-01,2024-03-01\r\n");
     }
 
+    // Plates a spreadsheet would run as a formula are exported as text (a
+    // leading apostrophe), and the camera reads its own file back unchanged,
+    // a plate that begins with an apostrophe included.
+    void exportedPlatesOpenAsTextAndReadBack()
+    {
+        const QString folder = m_fx.dataFolder() + QStringLiteral("/lists");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray dates = ",2024-01-01,2024-12-31\r\n";
+        const QList<QByteArray> plates{"=1+1", "+B1", "-A1", "@A2", "'q", "B2"};
+        QByteArray written = "Plate,Begin Time,End Time\r\n";
+        for (const QByteArray &plate : plates)
+            written += (plate.startsWith('\'') ? "'" + plate : plate) + dates;
+        const auto imported = importBlack(folder + QStringLiteral("/in.csv"), written);
+        QVERIFY(imported);
+        QCOMPARE(imported->d3, intptr_t(1));
+
+        const QString exported = folder + QStringLiteral("/BlackList.csv");
+        const auto answer = ask(7, nullptr, 11, 0, gb(exported).constData());
+        QVERIFY(answer);
+        QCOMPARE(answer->d3, intptr_t(1));
+        QFile out(exported);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QByteArray expected = "Plate,Begin Time,End Time\r\n";
+        for (const QByteArray &plate : plates)
+            expected += (plate == "B2" ? plate : "'" + plate) + dates;
+        QCOMPARE(out.readAll(), expected);
+        out.close();
+
+        // The exported file, imported again, holds the same plates.
+        const auto again = ask(7, nullptr, 4, 0, gb(exported).constData());
+        QVERIFY(again);
+        QCOMPARE(again->d3, intptr_t(1));
+        tagKestrin_LprBlackWhiteList held[8]{};
+        QCOMPARE(KestrinSim_ReadPlateList(m_camera, 0, KESTRIN_LPR_LIST_WHITE, reinterpret_cast<char *>(held), 8),
+                 int(plates.size()));
+        for (int i = 0; i < plates.size(); ++i)
+            QCOMPARE(QByteArray(held[i].pPlateCode), plates.at(i));
+    }
+
     // Rows are read as the camera reads them: GB18030, or the encoding a
     // byte-order mark names, with the plates kept as GB18030.
     void importReadsEachEncoding_data()

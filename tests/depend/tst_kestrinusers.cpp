@@ -2,6 +2,8 @@
 #include "kestrintestkit.h"
 #include "testregistry.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace tst_kestrinusers_cpp {
@@ -21,8 +23,33 @@ private slots:
     void loginRefused();
     void manageUsers();
     void rightsOfLoggedInUser();
+    void dataFolderStaysWithItsUser_data();
+    void dataFolderStaysWithItsUser();
+    void namesSharingAFolderAreRefused();
 
 private:
+    QString users() const { return m_fx.dataFolder() + QStringLiteral("/users/"); }
+    QString asideFolder() const { return m_fx.dataFolder() + QStringLiteral("/removed-users"); }
+    // Leaves a file in `name`'s data folder, as that user's settings would be.
+    void leaveData(const QString &name, const QByteArray &text)
+    {
+        QVERIFY(QDir().mkpath(users() + name));
+        QFile file(users() + name + QStringLiteral("/config.ini"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray dataOf(const QString &name) const
+    {
+        QFile file(users() + name + QStringLiteral("/config.ini"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QString setAside() const
+    {
+        char path[1024] = {};
+        Kestrin_Client_GetSetAsideUserData(path, int(sizeof path));
+        return QString::fromLocal8Bit(path);
+    }
+
     Fixture m_fx;
 };
 
@@ -93,6 +120,86 @@ void tst_KestrinUsers::manageUsers()
     QVERIFY(Kestrin_Client_RemoveUser("admin") < 1); // the administrator stays
     QCOMPARE(Kestrin_Client_RemoveUser("op2"), 1);
     QCOMPARE(Kestrin_Client_RemoveUser("op2"), -8);
+}
+
+void tst_KestrinUsers::dataFolderStaysWithItsUser_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::newRow("removed, then added again") << "add";
+    QTest::newRow("removed, another renamed onto the name") << "rename";
+}
+
+// bob's data (settings, log database, maps) leave with bob: a later "bob",
+// new or renamed, starts without them, and carl keeps his own.
+void tst_KestrinUsers::dataFolderStaysWithItsUser()
+{
+    QFETCH(QString, step);
+    QVERIFY(Kestrin_Client_AddUser("bob", "pw", 0) > 0);
+    QVERIFY(Kestrin_Client_AddUser("carl", "pw", 0) > 0);
+    leaveData("bob", "bob's own");
+    leaveData("carl", "carl's own");
+    leaveData("admin", "admin's own");
+
+    QCOMPARE(Kestrin_Client_RemoveUser("bob"), 1);
+    QVERIFY(!QFileInfo::exists(users() + "bob"));
+    // Set aside whole, out of every user's reach, and the caller is told where.
+    const QString aside = setAside();
+    QVERIFY2(aside.startsWith(asideFolder() + '/'), qPrintable(aside));
+    QFile kept(aside + "/config.ini");
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("bob's own"));
+    QCOMPARE(dataOf("carl"), QByteArray("carl's own"));
+    QCOMPARE(dataOf("admin"), QByteArray("admin's own"));
+
+    if (step == "add") {
+        QVERIFY(Kestrin_Client_AddUser("bob", "new", 0) > 0);
+        QVERIFY(setAside().isEmpty());
+    } else {
+        QCOMPARE(Kestrin_Client_EditUser("carl", "bob", "", 0), 1);
+        QCOMPARE(dataOf("bob"), QByteArray("carl's own"));
+        QVERIFY(!QFileInfo::exists(users() + "carl"));
+    }
+    QCOMPARE(Kestrin_Client_UserLogin("bob", step == "add" ? "new" : "pw", Account_Local, nullptr), 1);
+    if (step == "add")
+        QCOMPARE(QDir(users() + "bob").entryList({"*.ini"}, QDir::Files), QStringList{});
+    QCOMPARE(QDir(asideFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+}
+
+void tst_KestrinUsers::namesSharingAFolderAreRefused()
+{
+    // A folder of the new name left behind (by an older build) is never
+    // taken over by a rename: refused, nothing moves.
+    QVERIFY(Kestrin_Client_AddUser("carl", "pw", 0) > 0);
+    leaveData("carl", "carl's own");
+    leaveData("bob", "left behind");
+    QCOMPARE(Kestrin_Client_EditUser("carl", "bob", "", 0), -39);
+    QCOMPARE(dataOf("carl"), QByteArray("carl's own"));
+    QCOMPARE(dataOf("bob"), QByteArray("left behind"));
+    QCOMPARE(Kestrin_Client_UserLogin("carl", "pw", Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_UserLogin("bob", "pw", Account_Local, nullptr), -8);
+    QCOMPARE(Kestrin_Client_UserLogin("admin", "", Account_Local, nullptr), 1);
+
+    // A new user of that name starts without it: it is set aside.
+    QVERIFY(Kestrin_Client_AddUser("bob", "pw", 0) > 0);
+    QVERIFY(!QFileInfo::exists(users() + "bob/config.ini"));
+    QVERIFY(setAside().startsWith(asideFolder() + '/'));
+
+    // Two names whose text reads the same (a last byte that begins a
+    // character and ends nothing reads as nothing) would share one folder:
+    // the second is refused, as a rename onto it.
+    QVERIFY(Kestrin_Client_AddUser("x", "pw", 0) > 0);
+    leaveData("x", "x's own");
+    QCOMPARE(Kestrin_Client_AddUser("x\xfe", "pw", 0), -38);
+    QCOMPARE(Kestrin_Client_EditUser("carl", "x\xfe", "", 0), -38);
+    QCOMPARE(dataOf("x"), QByteArray("x's own"));
+    QCOMPARE(dataOf("carl"), QByteArray("carl's own"));
+
+    // The logged-in user's files are open in its folder: it keeps its name,
+    // and cannot be removed.
+    QCOMPARE(Kestrin_Client_UserLogin("carl", "pw", Account_Local, nullptr), 1);
+    QCOMPARE(Kestrin_Client_EditUser("carl", "carl2", "", 0), -15);
+    QCOMPARE(Kestrin_Client_RemoveUser("carl"), -15);
+    QCOMPARE(dataOf("carl"), QByteArray("carl's own"));
 }
 
 void tst_KestrinUsers::rightsOfLoggedInUser()

@@ -35,6 +35,7 @@ class tst_ClientLogExport : public QObject
 
     static constexpr int kKind = 17;      // "Change Video Color": the rows of the three-entry export
     static constexpr int kManyKind = 18;  // "Save View": more rows than a page
+    static constexpr int kFormulaKind = 19; // "Remove View": texts a spreadsheet would run
 
     QToolButton *button(const QString &text) const
     {
@@ -151,6 +152,39 @@ private slots:
         QCOMPARE(all.size(), 302);
         QVERIFY(all.at(300).startsWith("\"300\","));
         QVERIFY(all.at(300).endsWith(",\"row 300\"\r"));
+    }
+
+    // Device names, user names and remarks that a spreadsheet would run as a
+    // formula are written as text: a leading apostrophe, which a spreadsheet
+    // does not show.  A text that begins with an apostrophe itself keeps it.
+    void formulaTextsAreWrittenAsText()
+    {
+        const QStringList texts{"=HYPERLINK(\"http://x\",\"y\")", "+1+cmd|' /C calc'!A0", "-2+3", "@SUM(1+1)",
+                                "\tTAB", "\rCR", "'quoted", "plain"};
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString address = QStringLiteral("10.0.1.%1").arg(i + 1);
+            const int device = CGlobalLogic::Instance()->addDevice(0, DeviceLoginType_Addr, address, ZorvikTest::SimWorld::kPort, {},
+                                                                   "admin", "", texts.at(i), 0, 0, 0, 0);
+            QVERIFY2(device > 0, qPrintable(texts.at(i)));
+            CSqlLogManager::Instance()->writeLog(row(kFormulaKind, device, 0, texts.at(i), texts.at(i)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(storedRows(kFormulaKind), int(texts.size()), kWaitMs);
+        selectKind(kFormulaKind);
+        exportAndWait();
+        QFile f(m_page->exportFilePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> all = f.readAll().split('\n');
+        QCOMPARE(all.size(), texts.size() + 2);
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString &text = texts.at(i);
+            QString cell = text;
+            cell.replace("\"", "\"\"");
+            const QString expected = text == "plain" ? cell : "'" + cell;
+            // user, type, device, channel, remark
+            const QByteArray tail = ",\"" + expected.toLatin1() + "\",\"Remove View\",\"" + expected.toLatin1()
+                                    + "\",\"1\",\"" + expected.toLatin1() + "\"\r";
+            QVERIFY2(all.at(i + 1).endsWith(tail), all.at(i + 1).constData());
+        }
     }
 
     void emptySelectionGivesTheHeaderAlone()

@@ -65,6 +65,37 @@ private slots:
         TestSeam::clearQueues();
     }
 
+    // A search of more rows than 128 pages of 128: every row can be paged
+    // to, the last 50 included, and Previous steps back from there.
+    void everyRowOfALongSearchCanBePagedTo()
+    {
+        constexpr int kTalk = 14; // "Start Talk": rows of this test alone
+        constexpr int kRows = 128 * 128 + 50;
+        for (int i = 1; i <= kRows; ++i)
+            CSqlLogManager::Instance()->writeLog(OpLogRow::operation(kTalk, -1, -1, QStringLiteral("row %1").arg(i)));
+        QTRY_COMPARE_WITH_TIMEOUT(storedRows(kTalk), kRows, kWaitMs);
+        selectKind(kTalk);
+        click("Search");
+        int pages = 1;
+        int seen = rows();
+        QCOMPARE(cell(table(), 0, CLogInfoClient::Column_Remark), QString("row 1"));
+        while (button("Next Page")->isEnabled() && pages <= kRows / 128 + 1) {
+            click("Next Page");
+            ++pages;
+            seen += rows();
+            QCOMPARE(cell(table(), 0, CLogInfoClient::Column_Remark),
+                     QStringLiteral("row %1").arg((pages - 1) * 128 + 1));
+        }
+        QCOMPARE(pages, 129);
+        QCOMPARE(seen, kRows);
+        QCOMPARE(rows(), 50);
+        QCOMPARE(cell(table(), 49, CLogInfoClient::Column_Remark), QStringLiteral("row %1").arg(kRows));
+        QVERIFY(!button("Next Page")->isEnabled());
+        click("Previous Page");
+        QCOMPARE(rows(), 128);
+        QCOMPARE(cell(table(), 0, CLogInfoClient::Column_Remark), QStringLiteral("row %1").arg(127 * 128 + 1));
+    }
+
     void filterListsTheSelectableKinds()
     {
         QComboBox *types = m_page->findChildren<QComboBox *>().at(0);
@@ -159,8 +190,8 @@ private slots:
         QTest::newRow("first page, exactly full") << 0 << 128 << false << false << QStringList();
         QTest::newRow("empty page after the first") << 1 << 0 << true << false << QStringList{"No logs"};
         QTest::newRow("page 126, more rows") << 126 << 129 << true << true << QStringList();
-        QTest::newRow("last remembered page") << CSqlLogManager::kPageSlots - 1 << 129 << true << false
-                                              << QStringList();
+        QTest::newRow("page 127, more rows") << 127 << 129 << true << true << QStringList();
+        QTest::newRow("page 5000, more rows") << 5000 << 129 << true << true << QStringList();
     }
     void endOfPage()
     {

@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +205,33 @@ private slots:
         QVERIFY(storedUser(QStringLiteral("renamed")));
         QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("renamed"), QString(), 0, nullptr), -7);
         QCOMPARE(CGlobalLogic::Instance()->userLogin(QStringLiteral("renamed"), QStringLiteral("pw"), 0, nullptr), 1);
+    }
+
+    // A folder of the new name left behind is never taken over: the rename
+    // is refused with a notice, and both folders stay as they were.
+    void renameOntoAFolderInTheWayIsRefused()
+    {
+        const QString inWay = CMainIni::userDir(QStringLiteral("bob"));
+        QVERIFY(QDir().mkpath(inWay));
+        QFile left(inWay + QStringLiteral("/config.ini"));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.write("left behind");
+        left.close();
+        QVERIFY(QDir().mkpath(CMainIni::userDir(QStringLiteral("operator"))));
+        showCardOf(QStringLiteral("operator"));
+        enterEditMode();
+        nameField()->setText(QStringLiteral("bob"));
+        takeNotices();
+        QTest::mouseClick(okButton(), Qt::LeftButton);
+        QCOMPARE(takeNotices(), QStringList{QStringLiteral("A data folder of the user name \"bob\" is in the way (%1); "
+                                                           "the user keeps the name \"operator\".")
+                                                .arg(QDir::toNativeSeparators(inWay))});
+        QCOMPARE(nameField()->text(), QStringLiteral("operator"));
+        QVERIFY(storedUser(QStringLiteral("operator")));
+        QVERIFY(!storedUser(QStringLiteral("bob")));
+        QVERIFY(QFileInfo(CMainIni::userDir(QStringLiteral("operator"))).isDir());
+        QVERIFY(left.open(QIODevice::ReadOnly));
+        QCOMPARE(left.readAll(), QByteArray("left behind"));
     }
 
     void savingAnswers_data()

@@ -7,7 +7,11 @@
 #include "settings/cusermanagewidget.h"
 #include "shell/czorvikmainwidget.h"
 
+#include "core/ini/cmainini.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -182,6 +186,51 @@ private slots:
         QCOMPARE(m_list->userCount(), 2);
         QCOMPARE(rowContents(), (QStringList{"admin", "keep", "+", "-"}));
         QVERIFY(storedUser("keep"));
+    }
+
+    // A removed user's data go out of every user's reach, and the
+    // administrator is told where: a later user of the name starts without
+    // them.  So does a user the add button makes where data were left.
+    void removedUsersDataGoAside()
+    {
+        const auto leave = [](const QString &name, const QByteArray &text) {
+            QVERIFY(QDir().mkpath(CMainIni::userDir(name)));
+            QFile file(CMainIni::userDir(name) + QStringLiteral("/config.ini"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(text);
+        };
+        QVERIFY(addOperator("bob", QStringLiteral("pw")) > 0);
+        leave(QStringLiteral("bob"), "bob's own");
+        leave(QStringLiteral("operator"), "left behind");
+        makeList();
+        takeNotices();
+        QTest::mouseClick(cardOf("bob")->findChild<QToolButton *>("TabCloseButton"), Qt::LeftButton);
+        QVERIFY(!storedUser("bob"));
+        QVERIFY(!QFileInfo::exists(CMainIni::userDir(QStringLiteral("bob"))));
+        const QStringList removed = takeNotices();
+        QCOMPARE(removed.size(), 1);
+        const QString aside = CMainIni::programDir() + QStringLiteral("/data/removed-users/");
+        QVERIFY2(removed.first().startsWith(QStringLiteral("The data of the removed user \"bob\" were moved to %1")
+                                                .arg(QDir::toNativeSeparators(aside))),
+                 qPrintable(removed.first()));
+        const QStringList kept = QDir(aside).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(kept.size(), 1);
+        QFile keptFile(aside + kept.first() + QStringLiteral("/config.ini"));
+        QVERIFY(keptFile.open(QIODevice::ReadOnly));
+        QCOMPARE(keptFile.readAll(), QByteArray("bob's own"));
+
+        QVERIFY(addOperator("bob", QStringLiteral("pw")) > 0);
+        QVERIFY(!QFileInfo::exists(CMainIni::userDir(QStringLiteral("bob")) + QStringLiteral("/config.ini")));
+
+        QTest::mouseClick(addButton(), Qt::LeftButton);
+        QVERIFY(storedUser("operator"));
+        QVERIFY(!QFileInfo::exists(CMainIni::userDir(QStringLiteral("operator")) + QStringLiteral("/config.ini")));
+        const QStringList added = takeNotices();
+        QCOMPARE(added.size(), 1);
+        QVERIFY2(added.first().startsWith(QStringLiteral("Data left under the user name \"operator\" were moved to %1")
+                                              .arg(QDir::toNativeSeparators(aside))),
+                 qPrintable(added.first()));
+        QCOMPARE(QDir(aside).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
     }
 
     void unknownIdRemovesNothing()

@@ -7,8 +7,10 @@
 #include "core/globaldata.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
+#include "core/localtext.h"
 #include "kestrinsim.h"
 #include "shell/clogindlg.h"
+#include "shell/cvelllogindlg.h"
 #include "core/security.h"
 #include "shell/fancymessagebox.h"
 
@@ -65,6 +67,66 @@ private slots:
         CGlobalData::_User = "admin";
         FancyMessageBox::Instance()->dismiss();
         KestrinSim_SetCapabilities(0x3, 0x1);
+    }
+
+    // Every name the user card stores (up to its byte limit) logs in, typed
+    // into either login dialog, and so does the name remembered from it.
+    void everyStorableNameLogsIn_data()
+    {
+        QTest::addColumn<bool>("vell");
+        QTest::addColumn<QString>("name");
+        const QString longest(CGlobalLogic::kUserNameMaxBytes, QLatin1Char('n'));
+        const QString wide = QString(CGlobalLogic::kUserNameMaxBytes / 2, QChar(0x4E2D)); // two bytes each
+        for (const bool vell : {false, true}) {
+            const char *dialog = vell ? "second dialog" : "login dialog";
+            QTest::addRow("%s, 40 characters", dialog) << vell << longest.left(40);
+            QTest::addRow("%s, the longest name", dialog) << vell << longest;
+            QTest::addRow("%s, double-byte characters", dialog) << vell << wide;
+        }
+    }
+    void everyStorableNameLogsIn()
+    {
+        QFETCH(bool, vell);
+        QFETCH(QString, name);
+        QVERIFY(LocalText::toLocal8(name).size() <= CGlobalLogic::kUserNameMaxBytes);
+        QVERIFY(CGlobalLogic::Instance()->addUser(name, "pw", 0) > 0);
+        // The list as it was: the logged-in user cannot be removed.
+        const auto cleanup = qScopeGuard([&] {
+            CGlobalLogic::Instance()->userLogin("op1", "Pw-1234", 0, nullptr);
+            CGlobalLogic::Instance()->removeUser(name);
+            CGlobalData::_User = "admin";
+        });
+        const auto login = [&](QDialog &dlg, auto accept) {
+            dlg.show();
+            QLineEdit *user = nullptr;
+            QLineEdit *password = nullptr;
+            for (QLineEdit *edit : dlg.findChildren<QLineEdit *>()) {
+                if (edit->placeholderText() == "UserName" || edit->objectName() == "UserName")
+                    user = edit;
+                else if (edit->echoMode() == QLineEdit::Password)
+                    password = edit;
+            }
+            QVERIFY(user && password);
+            user->clear();
+            user->insert(name); // as typed or pasted: the field cuts what is over its limit
+            QCOMPARE(user->text(), name);
+            password->setText("pw");
+            QVERIFY(accept());
+            Kestrin_UserInfo in{};
+            QCOMPARE(CGlobalLogic::Instance()->getCurrentUser(&in), 1);
+            QCOMPARE(LocalText::readField(in.name), name);
+        };
+        if (vell) {
+            CVellLoginDlg dlg;
+            login(dlg, [&] { return dlg.onAccept(); });
+        } else {
+            CLoginDlg dlg;
+            login(dlg, [&] { return dlg.onAccept(); });
+        }
+        // The next dialog shows the remembered name whole.
+        CMainIni::resetForTest();
+        CLoginDlg again;
+        QCOMPARE(child<QLineEdit>(&again, "UserName")->text(), name);
     }
 
     void emptyUserIsRefusedLocally()

@@ -71,7 +71,9 @@ private slots:
         QCOMPARE(field(&dlg, 0)->placeholderText(), QString("UserName"));
         QCOMPARE(field(&dlg, 1)->placeholderText(), QString("Password"));
         QCOMPARE(field(&dlg, 1)->echoMode(), QLineEdit::Password);
-        QCOMPARE(field(&dlg, 0)->maxLength(), 32);
+        // Every name the user card stores fits.
+        QCOMPARE(field(&dlg, 0)->maxLength(), CGlobalLogic::kUserNameMaxBytes);
+        QCOMPARE(field(&dlg, 1)->maxLength(), 32);
         QCOMPARE(child<QCheckBox>(&dlg, "CommonCheckButton")->text(), QString("Remember Password"));
         QCOMPARE(buttons(&dlg).at(0)->shortcut(), QKeySequence(Qt::Key_Enter));
         QVERIFY(child<QToolButton>(&dlg, "logoBtn")->autoFillBackground());

@@ -1,6 +1,7 @@
 #include "simulator/lpr/platelists.h"
 
 #include "simulator/results.h"
+#include "csvcell.h"
 #include "localtext.h"
 #include "records/lprlists.h"
 
@@ -89,7 +90,7 @@ bool PlateLists::readFile(const QString &path, QList<Entry> *entries, QString *w
         const QStringList cells = line.split(QLatin1Char(','));
         if (cells.size() != 3)
             return refuse(row + QStringLiteral("%1 cells where a plate, a begin and an end time belong").arg(cells.size()));
-        Entry e{LocalText::toLocal8(cells[0].trimmed()), cells[1].trimmed().toLatin1(), cells[2].trimmed().toLatin1()};
+        Entry e{LocalText::toLocal8(CsvCell::unescape(cells[0].trimmed())), cells[1].trimmed().toLatin1(), cells[2].trimmed().toLatin1()};
         if (e.plate.isEmpty())
             return refuse(row + QStringLiteral("no plate"));
         // The plate field keeps room for its terminator.
@@ -113,7 +114,7 @@ bool PlateLists::writeFile(const QString &path, const QList<Entry> &entries)
         return false;
     QByteArray out = kHeader + "\r\n";
     for (const Entry &e : entries)
-        out += e.plate + ',' + e.begin + ',' + e.end + "\r\n";
+        out += CsvCell::escape(e.plate) + ',' + e.begin + ',' + e.end + "\r\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

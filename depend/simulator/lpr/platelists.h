@@ -5,7 +5,9 @@
 // export writes a list into one.
 //
 // List files: the header "Plate,Begin Time,End Time", then one row per entry
-// ("粤B12345,2024-01-01,2024-12-31"), with CRLF line ends.  The camera
+// ("粤B12345,2024-01-01,2024-12-31"), with CRLF line ends.  A plate a
+// spreadsheet would run as a formula is written as a text cell (CsvCell: a
+// leading apostrophe) and read back without it.  The camera
 // writes GB18030 text and reads it; a file that starts with a byte-order
 // mark is read as UTF-8 or UTF-16 (either byte order) and its plates are
 // kept as GB18030.
