@@ -5,7 +5,10 @@
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/localtext.h"
+#include "liveview/ccapturedialog.h"
 #include "liveview/cdisplaywidget.h"
+#include "liveview/videownd/cvideowidget.h"
+#include "liveview/videownd/cvideownd.h"
 #include "playback/cplaybacklistbutton.h"
 #include "playback/cplaybackrecordlist.h"
 #include "playback/cplaybackrecordtime.h"
@@ -19,10 +22,12 @@
 
 #include <QButtonGroup>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tst_playbackpageflow_cpp {
@@ -153,6 +158,55 @@ private slots:
 
         CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
         World::uncheckAll();
+    }
+
+    // The snapshot button of a pane playing a record back: the library
+    // writes the picture as it does a live pane's, and the snapshot dialog
+    // shows it (Cancel then throws it away).
+    void aPlaybackPaneSnapshotOpensTheDialog()
+    {
+        CFuncWidgetManager::Instance();
+        CPlaybackWidget page(nullptr, kBaseWindow);
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
+        CPlaybackRecordList *list = page.listView();
+        list->onDoubleClickedRow(list->model()->index(0, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
+        const auto stop = qScopeGuard([] {
+            CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
+            World::uncheckAll();
+        });
+        CVideoWnd *panes = page.displayWidget()->videoWindow();
+        CVideoWidget *pane = panes->GetVideoWidget(panes->GetHWND(0));
+        QVERIFY(pane);
+        auto *snapshot = pane->titleWidget()->findChild<QToolButton *>(QStringLiteral("Snapshot_Btn"));
+        QVERIFY(snapshot);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshot->isVisible(), kWaitMs);
+        World::clearNotice();
+
+        // The dialog runs its own loop: what it shows is read from a timer.
+        CCaptureDialog *dialog = CFuncWidgetManager::Instance()->captureDialog();
+        const QDir folder(CGlobalLogic::Instance()->getCapturePath());
+        QStringList picturesShown;
+        QTimer look;
+        connect(&look, &QTimer::timeout, dialog, [&] {
+            if (!dialog->isVisible())
+                return;
+            picturesShown = folder.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+            dialog->reject();
+        });
+        look.start(20);
+        QTest::mouseClick(snapshot, Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(!picturesShown.isEmpty() || !World::notice().isEmpty(),
+                                  qPrintable(World::notice()), kWaitMs);
+        QCOMPARE(World::notice(), QString());
+        QCOMPARE(picturesShown.size(), 1);
+        // Named as a live pane's picture: the device, the channel, the time.
+        Kestrin_DeviceInfo device{};
+        QVERIFY(CGlobalLogic::Instance()->getDeviceInfo(m_w.recorder, &device) > 0);
+        QVERIFY2(picturesShown.first().startsWith(LocalText::readField(device.name) + QStringLiteral("_1_")),
+                 qPrintable(picturesShown.first()));
     }
 
     // The recorder drops while a pane plays it back: the pane stops as after
