@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 namespace tst_calarminfowidget_cpp {
 
@@ -180,6 +181,36 @@ private slots:
         QTest::mouseClick(m_page->clearButton(), Qt::LeftButton);
         QCOMPARE(alarmModel()->rowCount(), 0);
         QCOMPARE(count(), QString("0/0"));
+    }
+
+    // The demo camera's alarms as the page lists them: each alarm's start
+    // before its end, motion and alarm input alike.
+    void demoAlarmsListTheirStartFirst()
+    {
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Demo\naddress = 10.0.0.77\ntype = IPC\nalarmIn = 1\n"
+                                       "demoAlarms = 0.2\n"),
+                 1);
+        CMainIni::EnableMotionDetect(true);
+        CMainIni::EnableSoundMD(true);
+        CMainIni::EnableIOAlarm(true);
+        showPage();
+        // The motion sound is played as the motion begins: read as its row
+        // comes, not later.
+        std::optional<QStringList> soundsAtTheFirstRow;
+        connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, m_page.get(),
+                [this, &soundsAtTheFirstRow](int total) {
+                    if (total == 1 && !soundsAtTheFirstRow)
+                        soundsAtTheFirstRow = m_fixture.sounds;
+                });
+        QVERIFY(ZorvikTest::SimWorld::addDevice(0, "10.0.0.77") > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(alarmModel()->rowCount() >= 4, 10000);
+        QVERIFY(soundsAtTheFirstRow);
+        QCOMPARE(soundsAtTheFirstRow->filter(QStringLiteral("motion.wav")).size(), 1);
+        QStringList listed;
+        for (int row = 0; row < 4; ++row)
+            listed << alarmModel()->item(row, 2)->text();
+        QCOMPARE(listed, (QStringList{"Motion Detect Happen ", "Motion Detect Stop", "Exteranl Happen",
+                                      "Exteranl Stop"}));
     }
 
     void maxLengthIsSetByName()
