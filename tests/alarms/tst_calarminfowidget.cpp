@@ -70,7 +70,8 @@ private slots:
         QCOMPARE(view->selectionMode(), QAbstractItemView::NoSelection);
         QCOMPARE(view->focusPolicy(), Qt::NoFocus);
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), 25);
-        QCOMPARE(m_page->countButton()->size(), QSize(70, 25));
+        QCOMPARE(m_page->countButton()->height(), 25);
+        QVERIFY(m_page->countButton()->width() >= 70);
         QCOMPARE(m_page->clearButton()->text(), QString("Clear List"));
         QCOMPARE(m_page->countButton()->objectName(), QString("CommonToolButton"));
         bool labelFound = false;
@@ -132,6 +133,24 @@ private slots:
         CModelManager::Instance()->onProcessSatusChanged(4, true);
         showPage();
         QCOMPARE(count(), QString("10/12"));
+    }
+
+    // Counts up to the list's limit are shown whole, the button as wide
+    // for each of them (it does not jump as the counts grow).
+    void countsUpToTheLimitShowWhole()
+    {
+        showPage();
+        const int atRest = m_page->countButton()->width();
+        const QList<QPair<int, int>> counts{{1000, 1000}, {9903, 9903}, {11336, 16}, {30000, 29999}, {30000, 30000}};
+        for (const auto &[total, unprocessed] : counts) {
+            m_page->onUpdateAlarmNum(total, unprocessed);
+            QToolButton *button = m_page->countButton();
+            QCOMPARE(button->text(), QStringLiteral("%1/%2").arg(unprocessed).arg(total));
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px, %3 px shown")
+                                    .arg(button->text()).arg(button->sizeHint().width()).arg(button->width())));
+            QCOMPARE(button->width(), atRest);
+        }
     }
 
     void countsFollowTheModel()
