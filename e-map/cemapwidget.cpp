@@ -550,6 +550,7 @@ void CEMapWidget::onUpdateDeviceInfo(Kestrin_DeviceInfo device)
 void CEMapWidget::onDeviceRemoved(Kestrin_DeviceInfo device)
 {
     m_currentItemIndex = QPersistentModelIndex();
+    _mapView->closePreviewsOf(device.ID);
     const int channels = device.loginHandle <= 0 ? kChannelsWhenLoggedOut : device.channelCount();
     {
         QScopedValueRollback<bool> batch(m_deferSave, true);

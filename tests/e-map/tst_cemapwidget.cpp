@@ -273,6 +273,68 @@ private slots:
         QVERIFY(page->mapView()->previewFrames().isEmpty());
     }
 
+    // A preview maximised and dismissed with Escape comes back with the
+    // camera's next alarm at its normal size, its title bar saying so: the
+    // first press of maximise maximises it, on the main stream.
+    void aPreviewOpenedAgainIsAsItsTitleBarSays()
+    {
+        seedMaps();
+        auto page = newPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        const auto previewShown = [&page] {
+            CMapPreviewFrame *frame = page->mapView()->previewFrames().value(0);
+            return frame && frame->isVisible() ? frame : nullptr;
+        };
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 0, 0), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(previewShown(), 5000);
+        CMapPreviewFrame *frame = previewShown();
+        const QSize normal = frame->size();
+        const QRect whole = frame->screen()->availableGeometry();
+        QTest::mouseClick(frame->titleBar()->maxNormalButton(), Qt::LeftButton);
+        QVERIFY(frame->titleBar()->isMaximized());
+        QCOMPARE(frame->geometry(), whole);
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QTRY_VERIFY(!frame->isVisible());
+
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 1, 0), 1);
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 0, 0), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(previewShown(), 5000);
+        frame = previewShown();
+        QCOMPARE(frame->size(), normal);
+        QVERIFY(!frame->titleBar()->isMaximized());
+        KestrinSim_ClearWindowCalls(-1);
+        QTest::mouseClick(frame->titleBar()->maxNormalButton(), Qt::LeftButton);
+        QCOMPARE(frame->geometry(), whole);
+        QVERIFY(frame->titleBar()->isMaximized());
+        QVERIFY(MapTest::windowCalls(frame->libraryWindow()).contains(MapTest::startLine(m_nvr, 40, StreamType_Main)));
+        page->closeAllPopWidget();
+    }
+
+    // A device removed from the list takes its previews with it.
+    void aRemovedDevicesPreviewCloses()
+    {
+        seedMaps();
+        const long door = MapTest::addNamedDevice("10.0.0.30", QStringLiteral("Door"));
+        QVERIFY(door > 0);
+        {
+            CMapDocument doc;
+            QVERIFY(doc.load(mapXml()));
+            CMapDocument::placeElement(doc.findMap("1"), CMapDocument::newCamera(CMapDocument::channelKey(door, 0)),
+                                       QPointF(200, 100));
+            QVERIFY(doc.save());
+        }
+        auto page = newPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(KestrinSim_RaiseAlarm(door, 0, AlarmType_Motion, 0, 0), 1);
+        QPointer<CMapPreviewFrame> frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = page->mapView()->previewFrames().value(0)) && frame->isVisible(), 5000);
+        QCOMPARE(frame->id(), CMapDocument::channelKey(door, 0));
+
+        QCOMPARE(CGlobalLogic::Instance()->removeDevice(door), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame || !frame->isVisible(), 5000);
+        QVERIFY(page->mapView()->previewFrames().isEmpty());
+    }
+
     void subMapsAndLinks()
     {
         seedMaps();
