@@ -84,6 +84,17 @@ class tst_PlaybackPageFlow : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last()[0].toBool(), kWaitMs);
     }
 
+    // The day searched and its first record playing in the first pane.
+    void playTheFirstRecord(CPlaybackWidget &page)
+    {
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
+        CPlaybackRecordList *list = page.listView();
+        list->onDoubleClickedRow(list->model()->index(0, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -167,12 +178,9 @@ private slots:
     {
         CFuncWidgetManager::Instance();
         CPlaybackWidget page(nullptr, kBaseWindow);
-        searchTheDay(page);
+        playTheFirstRecord(page);
         if (QTest::currentTestFailed())
             return;
-        CPlaybackRecordList *list = page.listView();
-        list->onDoubleClickedRow(list->model()->index(0, 3));
-        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
         const auto stop = qScopeGuard([] {
             CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
             World::uncheckAll();
@@ -215,12 +223,9 @@ private slots:
     void aDropEndsThePlaybackAndIsTold()
     {
         CPlaybackWidget page(nullptr, kBaseWindow);
-        searchTheDay(page);
+        playTheFirstRecord(page);
         if (QTest::currentTestFailed())
             return;
-        CPlaybackRecordList *list = page.listView();
-        list->onDoubleClickedRow(list->model()->index(0, 3));
-        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
         QAbstractButton *play = page.toolBar()->controlButton(CPlaybackToolBtnPanel::Btn_Play);
         QVERIFY(play->isChecked()); // the "Pause" look while it plays
         World::clearNotice();
