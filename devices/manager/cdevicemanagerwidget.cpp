@@ -108,11 +108,14 @@ DeviceRowButton rowButtonOf(int kind, const QString &objectName, const QString &
 }
 
 // A column narrower than its title shows the title with an ellipsis, never
-// cut on both sides; a title or a cell cut short shows its whole text as its
-// tool tip.  Before the table's header is set up.
+// cut on both sides; a cell keeps its text on one line, ended with an
+// ellipsis where it does not fit (not its first word alone); a title or a
+// cell cut short shows its whole text as its tool tip.  Before the table's
+// header is set up.
 void elideColumnTitles(QTableView *table)
 {
     CElidingHeader::install(table);
+    table->setWordWrap(false);
     CutTextTips::install(table);
 }
 
