@@ -39,6 +39,8 @@ CAlarmInfoWidget::CAlarmInfoWidget(QWidget *parent) : CDropWidget(parent)
     btnAlarmInfoNum = new QToolButton(this);
     btnAlarmInfoNum->setObjectName(QStringLiteral("CommonToolButton"));
     btnAlarmInfoNum->setFixedSize(scaled(70), scaled(25));
+    // Its font comes with the skin: the width follows it.
+    btnAlarmInfoNum->installEventFilter(this);
     onUpdateAlarmNum(model->rowCount(), models->unprocessedAlarmNum());
     grid->addWidget(btnAlarmInfoNum, 0, 1);
 
@@ -94,6 +96,27 @@ CAlarmInfoWidget::CAlarmInfoWidget(QWidget *parent) : CDropWidget(parent)
 void CAlarmInfoWidget::onUpdateAlarmNum(int total, int unprocessed)
 {
     btnAlarmInfoNum->setText(QStringLiteral("%1/%2").arg(unprocessed).arg(total));
+    fitCountButton();
+}
+
+// At least 70 wide, and wide enough for the longest count the list can hold
+// (its limit over its limit, in the widest digits), so no count is cut and
+// the button does not jump as the counts grow; a count past that still fits.
+void CAlarmInfoWidget::fitCountButton()
+{
+    const QFontMetrics fm = btnAlarmInfoNum->fontMetrics();
+    QChar widestDigit = QLatin1Char('0');
+    for (char d = '1'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widestDigit))
+            widestDigit = QLatin1Char(d);
+    const QString digits(QString::number(qMax(0, nAlarmInfoNum)).size(), widestDigit);
+    const QString text = btnAlarmInfoNum->text();
+    const int longest = fm.horizontalAdvance(digits + QLatin1Char('/') + digits);
+    // The button's own padding comes from its size hint for what it shows.
+    const int need = btnAlarmInfoNum->sizeHint().width() + qMax(0, longest - fm.horizontalAdvance(text));
+    const int width = qMax(scaled(70), need);
+    if (btnAlarmInfoNum->width() != width || btnAlarmInfoNum->minimumWidth() != width)
+        btnAlarmInfoNum->setFixedWidth(width);
 }
 
 void CAlarmInfoWidget::onProcessAllInfo()
@@ -118,6 +141,7 @@ void CAlarmInfoWidget::onLogsNumChanged(int index)
 void CAlarmInfoWidget::setMaxAlarmInfoNum(int count)
 {
     nAlarmInfoNum = count;
+    fitCountButton();
 }
 
 void CAlarmInfoWidget::resizeEvent(QResizeEvent *)
@@ -128,8 +152,12 @@ void CAlarmInfoWidget::resizeEvent(QResizeEvent *)
 bool CAlarmInfoWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // A vertical scroll bar that comes or goes changes the room for the columns.
-    if (watched == _alarmInfoview->viewport() && event->type() == QEvent::Resize)
+    if (_alarmInfoview && watched == _alarmInfoview->viewport() && event->type() == QEvent::Resize)
         fitColumns();
+    if (watched == btnAlarmInfoNum
+        && (event->type() == QEvent::Polish || event->type() == QEvent::FontChange
+            || event->type() == QEvent::StyleChange))
+        fitCountButton();
     return CDropWidget::eventFilter(watched, event);
 }
 

@@ -38,6 +38,7 @@ protected:
 
 private:
     void fitColumns();
+    void fitCountButton();
     QTableView *_alarmInfoview = nullptr;
     QToolButton *btnAlarmInfoNum = nullptr;
     QToolButton *m_btnClear = nullptr;

@@ -1,5 +1,6 @@
 #include "calarmpreviewframe.h"
 
+#include "core/alarmphase.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/localtext.h"
@@ -57,13 +58,6 @@ constexpr Column kColumnDefs[CAlarmPreviewFrame::kColumns] = {
 };
 
 enum { ColNo, ColName, ColShowTime, ColChannel, ColType, ColTime, ColRecord, ColPtz };
-
-// An alarm of the external input ends with DescrType 0, every other kind
-// with DescrType 1.
-bool isAlarmEnd(const Kestrin_LogInfo &a)
-{
-    return a.subType == AlarmType_Sensor ? a.DescrType == 0 : a.DescrType == 1;
-}
 
 } // namespace
 
@@ -186,7 +180,7 @@ void CAlarmPreviewFrame::onDeviceAlarm(Kestrin_LogInfo a)
     gateway->getDeviceAlarmSettingConfig(a.lDevID, a.nChannel, &settings);
     const AlarmUnit &u = settings._alarm[a.subType];
 
-    if (isAlarmEnd(a))
+    if (AlarmPhase::ends(a))
         return;
 
     // Nobody watches a link's PTZ order: its failure is logged, not shown.

@@ -3,6 +3,7 @@
 // output of a device.
 #include "cgloballogic.h"
 
+#include "core/alarmphase.h"
 #include "core/alarmsound.h"
 #include "core/csqllogmanager.h"
 #include "core/globaldata.h"
@@ -42,14 +43,6 @@ const SoundRow kSounds[] = {
     {&CMainIni::isEnableSoundHumanDetect, "humanDetect.wav"},
     {&CMainIni::isEnableSoundFD, "facedetect.wav"},
 };
-
-// An alarm input reports 1 when it happens; every other kind reports 0.
-bool isEndReport(const Kestrin_LogInfo &info)
-{
-    if (info.subType == AlarmType_Sensor)
-        return info.DescrType == 0;
-    return info.DescrType == 1;
-}
 } // namespace
 
 void CGlobalLogic::onAlarmInfo(Kestrin_LogInfo info)
@@ -59,7 +52,7 @@ void CGlobalLogic::onAlarmInfo(Kestrin_LogInfo info)
         LocalText::writeField(info.UserName, CGlobalData::_User);
         CSqlLogManager::Instance()->writeLog(info);
     }
-    if (isEndReport(info))
+    if (AlarmPhase::ends(info))
         return;
     if (info.subType < 0 || info.subType >= int(std::size(kSounds)))
         return;
@@ -86,7 +79,7 @@ const CAlarmSound *CGlobalLogic::alarmSound(int alarmType) const
 // Each goes a moment after the one before, without holding the thread.
 void CGlobalLogic::onAlarmCapture(Kestrin_LogInfo info)
 {
-    if (isEndReport(info))
+    if (AlarmPhase::ends(info))
         return;
     AlarmSettings settings;
     getDeviceAlarmSettingConfig(info.lDevID, info.nChannel, &settings);

@@ -1,6 +1,7 @@
 // The searched-devices list and the alarm list.
 #include "cmodelmanager.h"
 
+#include "core/alarmphase.h"
 #include "core/cgloballogic.h"
 #include "core/globaldata.h"
 #include "core/ini/cmainini.h"
@@ -158,9 +159,15 @@ void CModelManager::onAlarmInfo(Kestrin_LogInfo info)
     status->setBackground(kUnprocessedBack);
     status->setData(false, MyDataRole);
 
-    // A sensor reports its start with 1 and its end with 0; the others the
-    // other way round.
-    const int event = info.subType == AlarmType_Sensor ? info.DescrType + 2 : info.DescrType;
+    // The event texts hold the start and end of the other types, then the
+    // end and start of the alarm input; a word that is neither indexes the
+    // table as it stands.
+    const bool input = info.subType == AlarmType_Sensor;
+    int event = info.DescrType + (input ? 2 : 0);
+    if (AlarmPhase::starts(info))
+        event = input ? 3 : 0;
+    else if (AlarmPhase::ends(info))
+        event = input ? 2 : 1;
     const QString type = QStringLiteral("%1 %2").arg(textAt(m_strAlarmType, info.subType), textAt(m_strEventType, event));
 
     const QDateTime when(QDate(info.time.year, info.time.month, info.time.day),

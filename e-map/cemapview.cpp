@@ -667,6 +667,18 @@ void CEMapView::onPreviewClose(QString id)
     }
 }
 
+void CEMapView::closePreviewsOf(long deviceId)
+{
+    const QList<int> slotIds = m_previewVideoMap.keys();
+    for (int slot : slotIds) {
+        long device = 0;
+        int channel = 0;
+        const CMapPreviewFrame *frame = m_previewVideoMap.value(slot);
+        if (frame && GetDeviceIDAndChannelByString(frame->id(), device, channel) && device == deviceId)
+            closeSlot(slot, true);
+    }
+}
+
 void CEMapView::onPreviewCloseByBtn(int wndId)
 {
     // The frame's own close button has stopped it already.

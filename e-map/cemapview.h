@@ -64,6 +64,8 @@ public:
     bool switchMapScene(const QString &mapId, QPointF center);
     void removeScene(const QString &mapId);
     void removeItem(const QString &itemId);
+    // The previews of a device's channels close (the device is gone).
+    void closePreviewsOf(long deviceId);
     void updateItem(const QString &itemId, const QString &text);
     void centerOn(qreal x, qreal y);
 

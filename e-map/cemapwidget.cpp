@@ -6,6 +6,7 @@
 #include "cmapdocument.h"
 #include "mymimedata.h"
 
+#include "core/alarmphase.h"
 #include "core/cgloballogic.h"
 #include "core/ini/cinifile.h"
 #include "core/ini/cmainini.h"
@@ -519,7 +520,8 @@ void CEMapWidget::onEmapAlarm(Kestrin_LogInfo info)
     if (CGlobalLogic::Instance()->getDeviceInfo(info.lDevID, &device) < 0)
         return;
     const QString key = CMapDocument::channelKey(info.lDevID, info.nChannel);
-    const int status = info.DescrType == 0 ? 1 : 0;
+    // 1: the alarm starts, 0: it ends; a word that says neither changes nothing.
+    const int status = AlarmPhase::starts(info) ? 1 : AlarmPhase::ends(info) ? 0 : -1;
     _mapView->on_emapAlarm(key, info.subType, status, device.vendorType, showPreviewWhenAlarm());
 }
 
@@ -548,6 +550,7 @@ void CEMapWidget::onUpdateDeviceInfo(Kestrin_DeviceInfo device)
 void CEMapWidget::onDeviceRemoved(Kestrin_DeviceInfo device)
 {
     m_currentItemIndex = QPersistentModelIndex();
+    _mapView->closePreviewsOf(device.ID);
     const int channels = device.loginHandle <= 0 ? kChannelsWhenLoggedOut : device.channelCount();
     {
         QScopedValueRollback<bool> batch(m_deferSave, true);

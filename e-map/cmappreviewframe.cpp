@@ -85,6 +85,9 @@ void CMapPreviewFrame::gainDeviceInfo(long deviceId, QPoint pos, int, int channe
     if (m_lDeviceID > 0 && m_lDeviceID != deviceId && m_nChannelNo != channel)
         gateway->stopRealPlayByWnd(libraryWindow(), kStopByUser);
 
+    // Opened again at its normal size (one maximised and dismissed with
+    // Escape too): its title bar says so.
+    m_titleBar->setNormalState();
     setGeometry(pos.x(), pos.y(), kWidthPx, kHeightPx);
 
     Kestrin_DeviceInfo info;

@@ -115,17 +115,21 @@ void CTitleBar::toggleMaxNormal(const QString &pictureDir)
         return;
     if (m_bMaximum) {
         m_parentWidget->setGeometry(m_normalGeometry);
-        m_btnMaxNormal->setIcon(QIcon(pictureDir + QLatin1String("/buttons/sys_max.png")));
-        m_btnMaxNormal->setToolTip(tr("Max"));
     } else {
         m_normalGeometry = m_parentWidget->geometry();
         if (QScreen *screen = m_parentWidget->screen())
             m_parentWidget->setGeometry(screen->availableGeometry());
-        m_btnMaxNormal->setIcon(QIcon(pictureDir + QLatin1String("/buttons/sys_normal.png")));
-        m_btnMaxNormal->setToolTip(tr("Normal"));
     }
-    m_bMaximum = !m_bMaximum;
-    m_btnMaxNormal->setChecked(m_bMaximum);
+    showMaxNormalState(!m_bMaximum, pictureDir);
+}
+
+void CTitleBar::showMaxNormalState(bool maximum, const QString &pictureDir)
+{
+    m_btnMaxNormal->setIcon(
+        QIcon(pictureDir + (maximum ? QLatin1String("/buttons/sys_normal.png") : QLatin1String("/buttons/sys_max.png"))));
+    m_btnMaxNormal->setToolTip(maximum ? tr("Normal") : tr("Max"));
+    m_bMaximum = maximum;
+    m_btnMaxNormal->setChecked(maximum);
 }
 
 void CTitleBar::mousePressEvent(QMouseEvent *event)
@@ -231,6 +235,11 @@ void CDialogTitle::initUI(const QString &skinPath)
     m_skinPath = skinPath;
     CTitleBar::initUI(skinPath);
     setTextAlignment(Qt::AlignCenter);
+}
+
+void CDialogTitle::setNormalState()
+{
+    showMaxNormalState(false, m_skinPath);
 }
 
 void CDialogTitle::onMinimal()

@@ -68,6 +68,9 @@ protected:
     // geometry, or the available geometry of the window's screen.  Pictures
     // come from pictureDir + "/buttons/".  Flips m_bMaximum.
     void toggleMaxNormal(const QString &pictureDir);
+    // The maximise button and the state as they stand for a window that is
+    // (or is not) maximised; the window itself is left where it is.
+    void showMaxNormalState(bool maximum, const QString &pictureDir);
 
     bool m_bMaximum = false;
     QRect m_normalGeometry;
@@ -103,6 +106,9 @@ public:
 
     // Also centres the title text.
     void initUI(const QString &skinPath);
+    // Its window was given its normal size by its owner: the bar says so
+    // (its button offers to maximise again), and emits nothing.
+    void setNormalState();
 
 signals:
     void closed();

@@ -572,10 +572,13 @@ void DeviceService::demoAlarmStep(int id, int handle, int step)
     // input ends; each round takes the next channel and input.
     const int round = step / 4;
     const bool motion = step % 4 < 2 || s->alarmIn <= 0;
-    const int state = step % 2 == 0 ? 1 : 0;
+    const bool begins = step % 2 == 0;
     const int channels = qMax(1, s->channelCount());
     const int source = motion ? round % channels : round % s->alarmIn;
     const int type = motion ? AlarmType_Motion : AlarmType_Sensor;
+    // The alarm input says 1 when it begins and 0 when it ends; every other
+    // alarm type says 0 when it begins and 1 when it ends.
+    const int state = (type == AlarmType_Sensor) == begins ? 1 : 0;
     m_lib.bus().notify("Alarm", id,
                        {Message{Msg_Alarm, type, id, source, int(QDateTime::currentSecsSinceEpoch()), state}});
     scheduleDemoAlarm(id, handle, (step + 1) % (4 * 4096), s->demoAlarmMs / 2);

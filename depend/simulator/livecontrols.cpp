@@ -5,6 +5,7 @@
 #include "library.h"
 #include "localtext.h"
 #include "mediafiles.h"
+#include "playback.h"
 #include "preview.h"
 #include "results.h"
 
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRectF>
+#include <cstring>
 
 namespace KestrinSim {
 
@@ -183,9 +185,16 @@ int LiveControls::ptz(int device, int channel, int command, int param, int step)
 int LiveControls::captureByWindow(int wnd, int format, const QByteArray &path)
 {
     const auto w = m_lib.preview().windowState(wnd);
-    if (!w || !w->playing)
+    if (!w)
         return Result::InvalidParam;
-    return capture(w->device, w->channel, wnd, w->stream, format, path, kCaptureKindWindow);
+    if (w->playing)
+        return capture({w->device, w->channel, w->stream, std::nullopt, {}}, wnd, format, path, kCaptureKindWindow);
+    // A pane playing a record back pictures the moment it shows.
+    const auto played = m_lib.playback().shown(wnd);
+    if (!played)
+        return Result::InvalidParam;
+    return capture({played->device, played->channel, StreamType_Main, played->clockMs, played->label}, wnd, format,
+                   path, kCaptureKindWindow);
 }
 
 int LiveControls::captureByChannel(int device, int channel, int format, const QByteArray &path, int kind)
@@ -197,17 +206,21 @@ int LiveControls::captureByChannel(int device, int channel, int format, const QB
         return Result::Offline;
     if (channel < 0 || channel >= sim->channelCount())
         return Result::InvalidParam;
-    return capture(device, channel, -1, StreamType_Main, format, path, kind);
+    return capture({device, channel, StreamType_Main, std::nullopt, {}}, -1, format, path, kind);
 }
 
-int LiveControls::capture(int device, int channel, int wnd, int stream, int format, const QByteArray &path, int kind)
+int LiveControls::capture(const Shot &shot, int wnd, int format, const QByteArray &path, int kind)
 {
     if (format != PictureFormat_BMP && format != PictureFormat_JPG)
         return Result::InvalidParam;
+    const int device = shot.device;
+    const int channel = shot.channel;
     const SimDevice *sim = m_lib.devices().simFor(device);
-    if (!sim)
+    // A live picture needs its device; a local record plays from its file.
+    if (!sim && !shot.atMs)
         return Result::Offline;
     Kestrin_DeviceInfo info;
+    std::memset(&info, 0, sizeof info);
     m_lib.devices().info(device, &info);
 
     // Where the picture goes: the caller's file, the caller's folder, or the
@@ -224,14 +237,15 @@ int LiveControls::capture(int device, int channel, int wnd, int stream, int form
     const QString base = MediaFiles::fileSafe(LocalText::readField(info.name)) + QStringLiteral("_%1_").arg(channel + 1)
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
 
-    const bool extra = stream == StreamType_Extra;
-    const QString label = sim->channelName(channel);
-    const QSize size = extra ? sim->extraSize : sim->mainSize;
+    const bool extra = shot.stream == StreamType_Extra;
+    const QString label = !shot.label.isEmpty() ? shot.label : sim ? sim->channelName(channel) : QString();
+    const QSize size = !sim ? SimDevice().mainSize : extra ? sim->extraSize : sim->mainSize;
     const int seed = device * 131 + channel;
+    const std::optional<qint64> atMs = shot.atMs;
     m_lib.faults().recordSent(device, wnd >= 0 ? "CaptureByWnd" : "CaptureByChannel",
                               QStringLiteral("channel=%1;format=%2").arg(channel).arg(format).toLatin1());
     m_lib.bus().runAnswer(device, [this, device, channel, wnd, kind, format, folder, file, base, label, size, seed,
-                                   extra](std::optional<int> refusal) {
+                                   extra, atMs](std::optional<int> refusal) {
         const Message failed{Msg_VideoWindowControl, VideoWindowControlEvent_Caputure, device, channel, wnd, 0, 0,
                              wnd >= 0 ? 0 : kind};
         if (refusal)
@@ -244,7 +258,7 @@ int LiveControls::capture(int device, int channel, int wnd, int stream, int form
         else
             QFileInfo(target).dir().mkpath(QStringLiteral("."));
         const QImage picture =
-            MediaFiles::renderPicture(label, seed, size, extra, QDateTime::currentMSecsSinceEpoch());
+            MediaFiles::renderPicture(label, seed, size, extra, atMs.value_or(QDateTime::currentMSecsSinceEpoch()));
         Message written = failed;
         if (!target.isEmpty() && MediaFiles::writePicture(target, picture, format))
             written.d1 = intptr_t(m_lib.bus().keepBuffer(LocalText::toLocal8(target)));

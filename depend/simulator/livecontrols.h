@@ -60,7 +60,16 @@ private:
         int device = 0;
         int channel = -1;
     };
-    int capture(int device, int channel, int wnd, int stream, int format, const QByteArray &path, int kind);
+    // What a capture pictures: a live stream at this moment, or a record
+    // played back at the moment its pane shows.
+    struct Shot {
+        int device = 0;
+        int channel = 0;
+        int stream = StreamType_Main;
+        std::optional<qint64> atMs; // none: now
+        QString label;              // none: the channel's name
+    };
+    int capture(const Shot &shot, int wnd, int format, const QByteArray &path, int kind);
     Messages soundMessages(int wnd, bool open) const;
 
     Library &m_lib;

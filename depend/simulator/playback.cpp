@@ -360,10 +360,7 @@ int PlaybackService::startSession(Session s, int64_t seek)
     pane.handle = w->handle;
     pane.seed = s.device * 131 + s.channel;
     pane.clockMs = s.clock;
-    if (const SimDevice *sim = m_lib.devices().simFor(s.device))
-        pane.label = sim->channelName(s.channel);
-    else
-        pane.label = QStringLiteral("CH%1").arg(s.channel + 1, 2, 10, QLatin1Char('0'));
+    pane.label = channelLabel(s.device, s.channel);
     m_lib.preview().showPicture(pane);
 
     const int wnd = s.wnd;
@@ -532,6 +529,22 @@ int PlaybackService::step(int wnd, bool forward)
     s.positionMs = qBound(s.beginMs(), s.positionMs + (forward ? kFrameMs : -kFrameMs), s.endMs());
     s.clock->store(s.positionMs);
     return Result::Success;
+}
+
+QString PlaybackService::channelLabel(int device, int channel) const
+{
+    if (const SimDevice *sim = m_lib.devices().simFor(device))
+        return sim->channelName(channel);
+    return QStringLiteral("CH%1").arg(channel + 1, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<PlaybackService::Shown> PlaybackService::shown(int wnd) const
+{
+    const auto it = m_sessions.constFind(wnd);
+    if (it == m_sessions.constEnd())
+        return std::nullopt;
+    return Shown{it->device, it->channel, it->clock ? it->clock->load() : it->positionMs,
+                 channelLabel(it->device, it->channel)};
 }
 
 int PlaybackService::status(int wnd, int *playType) const

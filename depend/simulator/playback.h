@@ -14,6 +14,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace KestrinSim {
 
@@ -46,6 +47,15 @@ public:
     int status(int wnd, int *playType) const;
     int speed(int wnd) const;
     bool owns(int wnd) const { return m_sessions.contains(wnd); }
+    // What a window plays back: its device and channel, the moment its
+    // picture shows (ms since 1970) and the channel's label.
+    struct Shown {
+        int device = 0;
+        int channel = 0;
+        int64_t clockMs = 0;
+        QString label;
+    };
+    std::optional<Shown> shown(int wnd) const;
     // A device's connection went: its playbacks end.
     void deviceLost(int device);
 
@@ -100,6 +110,7 @@ private:
         CallRef call; // the call its end answers
     };
 
+    QString channelLabel(int device, int channel) const;
     Messages refusedSearch(int device, int channel, int code);
     Messages facePage(int device, int channel, int64_t begin, int64_t end);
     int startSession(Session session, int64_t seek);

@@ -7,6 +7,7 @@
 #include "library.h"
 #include "livecontrols.h"
 #include "localrecorder.h"
+#include "playback.h"
 #include "panerenderer.h"
 #include "results.h"
 
@@ -261,12 +262,22 @@ int PreviewService::stopChannel(int device, int channel)
 int PreviewService::windowChannel(int wnd, long *device, int *channel) const
 {
     const auto it = m_windows.constFind(wnd);
-    if (it == m_windows.constEnd() || it->state == State::Idle)
+    if (it == m_windows.constEnd())
         return 0;
+    int shownDevice = it->device;
+    int shownChannel = it->channel;
+    if (it->state == State::Idle) {
+        // A pane playing a record back shows that record's channel.
+        const auto played = m_lib.playback().shown(wnd);
+        if (!played)
+            return 0;
+        shownDevice = played->device;
+        shownChannel = played->channel;
+    }
     if (device)
-        *device = it->device;
+        *device = shownDevice;
     if (channel)
-        *channel = it->channel;
+        *channel = shownChannel;
     return Result::Success;
 }
 

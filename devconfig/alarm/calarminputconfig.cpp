@@ -211,7 +211,7 @@ bool CAlarmInputConfig::saveConfigInfo(int index)
         return false;
     storeEnable(entry->bEnable);
     entry->iSensorType = comboValue(ui->comboBoxType);
-    entry->hEvent.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
+    KeptValue::storeNumber(ui->lineEditInterval, entry->hEvent.iEventLatch);
     return saveLinkage();
 }
 

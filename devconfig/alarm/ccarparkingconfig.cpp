@@ -122,9 +122,10 @@ void CCarParkingConfig::onSaveConfig()
         p.iDefaultL = ui->comboBoxCity->currentIndex();
     if (ui->comboBoxProvince->currentIndex() >= 0)
         p.iDefaultP = ui->comboBoxProvince->currentIndex();
-    // Untouched, as read; typed, the number (not a number: 0).
-    p.iMinWidth = int32_t(KeptValue::number(ui->lineEditMin));
-    p.iMaxWidth = int32_t(KeptValue::number(ui->lineEditMax));
+    // Untouched, as read; typed, the number (not a number, or one past
+    // what the record holds: 0).
+    KeptValue::storeNumber(ui->lineEditMin, p.iMinWidth);
+    KeptValue::storeNumber(ui->lineEditMax, p.iMaxWidth);
     CConfigPageBase::onSaveConfig();
 }
 

@@ -140,7 +140,7 @@ void CDVRHumanDetect::onSaveConfig()
     Kestrin_HumanMotionDetectConfig &e = _config->pHumanDetectCfgs.vHumanDectionCfg[m_entry];
     storeEnable(e.bEnable);
     e.Level = comboValue(ui->comboBoxSensitivity);
-    e.hEvent.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
+    KeptValue::storeNumber(ui->lineEditInterval, e.hEvent.iEventLatch);
     KeptValue::storeFlag(ui->checkBoxAlarmLights, e.hEvent.bShowInfo);
     e.LoiterLatch = KeptValue::spin(ui->spinBoxWanderingTime);
     if (!saveLinkage())

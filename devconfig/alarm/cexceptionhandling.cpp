@@ -270,7 +270,7 @@ void CExceptionHandling::onSaveConfig()
     }
     switch (event) {
     case StorageLowSpace:
-        _config->stExceptionLowSpace.iLowerLimit = int32_t(KeptValue::number(ui->lineEditLowerLimit)); // empty: 0
+        KeptValue::storeNumber(ui->lineEditLowerLimit, _config->stExceptionLowSpace.iLowerLimit); // empty: 0
         break;
     case StorageFailure:
         KeptValue::storeFlag(ui->checkBoxAutoReboot, _config->stExceptionFailed.bRebootEnable);

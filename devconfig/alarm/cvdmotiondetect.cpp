@@ -273,7 +273,7 @@ void CVDMotionDetect::onSaveConfig()
     storeEnable(motion.bEnable);
     if (ui->comboBoxSensitivity->currentIndex() >= 0)
         motion.iLevel = ui->comboBoxSensitivity->currentIndex() + 1;
-    e.iEventLatch = int32_t(KeptValue::number(ui->lineEditInterval));
+    KeptValue::storeNumber(ui->lineEditInterval, e.iEventLatch);
     if (flagOf(_config->bSupportVoiceType) && ui->comboBoxSoundPlayType->currentIndex() >= 0)
         e.voiceType = ui->comboBoxSoundPlayType->currentData().toInt();
     if (!saveLinkage())

@@ -456,11 +456,11 @@ bool CCameraParamConfig::onSaveCameraConfig()
     p.dayNightColor = dayNight;
     p.apertureMode = quint32(comboValue(ui->comboBoxAutoIris));
     p.gainConfig.autoGain = comboValue(ui->comboBoxAGC);
-    p.gainConfig.gain = int32_t(KeptValue::number(ui->lineEditAGCUpper));
+    KeptValue::storeNumber(ui->lineEditAGCUpper, p.gainConfig.gain);
     p.BLCMode = quint32(comboValue(ui->comboBoxBlacklight));
-    p.elecLevel = int32_t(KeptValue::number(ui->lineEditAEReference));
+    KeptValue::storeNumber(ui->lineEditAEReference, p.elecLevel);
     ex.broadTrends.autoGain = comboValue(ui->comboBoxWideDynamic);
-    ex.broadTrends.gain = int32_t(KeptValue::number(ui->lineEditWideDynamicUpper));
+    KeptValue::storeNumber(ui->lineEditWideDynamicUpper, ex.broadTrends.gain);
     if (capability(OtherFunction_CORRIDOR_MODE))
         ex.corridorMode = comboValue(ui->comboBoxParamMode);
     if (byteSet(ability.isSupportPreventOverExpo))
@@ -484,7 +484,7 @@ bool CCameraParamConfig::onSaveCameraConfig()
     if (flagOf(r.bSupportClearFog)) {
         tagKestrin_CameraClearFog &fog = r.stCameraClearFogAll[channel];
         KeptValue::storeFlag(ui->comboBoxClearFog, fog.enable);
-        fog.level = int(KeptValue::number(ui->lineEditClearFogLevel));
+        KeptValue::storeNumber(ui->lineEditClearFogLevel, fog.level);
     }
     if (flagOf(r.bSupportFishEyeParam))
         r.stFishEyeParam.secene = comboValue(ui->comboBoxFisheyeSecene);

@@ -28,6 +28,8 @@
 #include "shell/citemoperationwidget.h"
 #include "shell/cmessagebox.h"
 #include "shell/cstylemanager.h"
+#include "shell/cuttexttips.h"
+#include "shell/elidingheader.h"
 #include "shell/fancymessagebox.h"
 
 #include <QApplication>
@@ -106,57 +108,21 @@ DeviceRowButton rowButtonOf(int kind, const QString &objectName, const QString &
 }
 
 // A column narrower than its title shows the title with an ellipsis, never
-// cut on both sides.
+// cut on both sides; a cell keeps its text on one line, ended with an
+// ellipsis where it does not fit (not its first word alone); a title or a
+// cell cut short shows its whole text as its tool tip.  Before the table's
+// header is set up.
 void elideColumnTitles(QTableView *table)
 {
-    table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    CElidingHeader::install(table);
+    table->setWordWrap(false);
+    CutTextTips::install(table);
 }
 
-// Sets the widths of columns 1 on, each at least as wide as its title needs
-// (the room taken from the columns that have some to spare); where the
-// titles need more than the table has, it scrolls sideways.
-void setColumnWidths(QTableView *table, QList<int> widths)
+// Sets the widths of columns 1 on: the data keeps its share of the table
+// whatever the titles need (a title too long for its column is elided).
+void setColumnWidths(QTableView *table, const QList<int> &widths)
 {
-    QHeaderView *header = table->horizontalHeader();
-    QList<int> needs;
-    int lacking = 0;
-    int spare = 0;
-    // A stretched last column takes what is left: it has nothing to give.
-    const auto stretched = [header](int i) { return header->stretchLastSection() && i + 1 == header->count() - 1; };
-    for (int i = 0; i < widths.size(); ++i) {
-        needs << header->sectionSizeHint(i + 1);
-        if (stretched(i))
-            continue;
-        if (widths.at(i) < needs.at(i))
-            lacking += needs.at(i) - widths.at(i);
-        else
-            spare += widths.at(i) - needs.at(i);
-    }
-    const int taken = qMin(lacking, spare);
-    int given = 0;
-    for (int i = 0; i < widths.size(); ++i) {
-        if (stretched(i))
-            continue;
-        if (widths.at(i) < needs.at(i)) {
-            widths[i] = needs.at(i);
-        } else if (spare > 0) {
-            const int share = int(qint64(widths.at(i) - needs.at(i)) * taken / spare);
-            widths[i] -= share;
-            given += share;
-        }
-    }
-    // What the integer shares left over comes from the widest column with room.
-    for (int rest = taken - given; rest > 0;) {
-        int widest = -1;
-        for (int i = 0; i < widths.size(); ++i)
-            if (!stretched(i) && widths.at(i) > needs.at(i) && (widest < 0 || widths.at(i) > widths.at(widest)))
-                widest = i;
-        if (widest < 0)
-            break;
-        const int step = qMin(rest, widths.at(widest) - needs.at(widest));
-        widths[widest] -= step;
-        rest -= step;
-    }
     for (int i = 0; i < widths.size(); ++i)
         table->setColumnWidth(i + 1, widths.at(i));
 }
@@ -225,7 +191,6 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget *parent)
         ui->ExistingDevices->setColumnWidth(c, scaled(addedWidths[c]));
     for (int c = AddedColumn_Group; c <= AddedColumn_Operation; ++c)
         ui->ExistingDevices->setColumnWidth(c, scaled(100));
-    elideColumnTitles(ui->ExistingDevices);
     ui->ExistingDevices->setObjectName(QStringLiteral("AddedDeviceTable"));
 
     for (QPushButton *b : {ui->ReSearchBtn, ui->pushButtonipv6Search, ui->AddBtn, ui->CloudAddBtn, ui->RefreshBtn,
@@ -325,6 +290,7 @@ QCheckBox *CDeviceManagerWidget::makeSelectAllBox(QWidget *table)
 void CDeviceManagerWidget::setupSearchedTable()
 {
     CLoadingTableView *table = ui->searchedDevices;
+    elideColumnTitles(table);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table->verticalHeader()->setDefaultSectionSize(scaled(kRowHeightPx));
     table->init(model(ModelType_DeviceListSearched), true);
@@ -341,7 +307,6 @@ void CDeviceManagerWidget::setupSearchedTable()
         table->setColumnWidth(c, scaled(widths[c]));
     if (hasVendorColumn())
         table->setColumnWidth(4, scaled(80));
-    elideColumnTitles(table);
     table->setObjectName(QStringLiteral("SearchedDeviceTable"));
     table->horizontalHeader()->setStretchLastSection(true);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -351,6 +316,7 @@ void CDeviceManagerWidget::setupSearchedTable()
 void CDeviceManagerWidget::setupExistingTable()
 {
     CLoadingTableView *table = ui->ExistingDevices;
+    elideColumnTitles(table);
     table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table->setMouseTracking(true);
     table->init(model(ModelType_DeviceListAdded), true);

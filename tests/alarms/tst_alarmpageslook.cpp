@@ -70,7 +70,17 @@ private slots:
         info.resize(900, 600);
         info.show();
         QVERIFY(QTest::qWaitForWindowExposed(&info));
-        QCOMPARE(info.countButton()->size(), QSize(70, 25));
+        // The counts whole in the skin's font, up to the list's limit.
+        QCOMPARE(info.countButton()->height(), 25);
+        for (const auto &[total, unprocessed] : {std::pair{0, 0}, std::pair{1000, 1000}, std::pair{11336, 16},
+                                                 std::pair{30000, 29999}}) {
+            info.onUpdateAlarmNum(total, unprocessed);
+            QVERIFY2(info.countButton()->width() >= qMax(70, info.countButton()->sizeHint().width()),
+                     qPrintable(QStringLiteral("\"%1\" %2 px wide, needs %3")
+                                    .arg(info.countButton()->text())
+                                    .arg(info.countButton()->width())
+                                    .arg(info.countButton()->sizeHint().width())));
+        }
         // "Clear List" whole: as wide as its text needs, at least 70.
         QCOMPARE(info.clearButton()->height(), 25);
         QVERIFY(info.clearButton()->width() >= qMax(70, info.clearButton()->sizeHint().width()));

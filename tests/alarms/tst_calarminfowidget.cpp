@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 namespace tst_calarminfowidget_cpp {
 
@@ -69,7 +70,8 @@ private slots:
         QCOMPARE(view->selectionMode(), QAbstractItemView::NoSelection);
         QCOMPARE(view->focusPolicy(), Qt::NoFocus);
         QCOMPARE(view->verticalHeader()->defaultSectionSize(), 25);
-        QCOMPARE(m_page->countButton()->size(), QSize(70, 25));
+        QCOMPARE(m_page->countButton()->height(), 25);
+        QVERIFY(m_page->countButton()->width() >= 70);
         QCOMPARE(m_page->clearButton()->text(), QString("Clear List"));
         QCOMPARE(m_page->countButton()->objectName(), QString("CommonToolButton"));
         bool labelFound = false;
@@ -133,6 +135,24 @@ private slots:
         QCOMPARE(count(), QString("10/12"));
     }
 
+    // Counts up to the list's limit are shown whole, the button as wide
+    // for each of them (it does not jump as the counts grow).
+    void countsUpToTheLimitShowWhole()
+    {
+        showPage();
+        const int atRest = m_page->countButton()->width();
+        const QList<QPair<int, int>> counts{{1000, 1000}, {9903, 9903}, {11336, 16}, {30000, 29999}, {30000, 30000}};
+        for (const auto &[total, unprocessed] : counts) {
+            m_page->onUpdateAlarmNum(total, unprocessed);
+            QToolButton *button = m_page->countButton();
+            QCOMPARE(button->text(), QStringLiteral("%1/%2").arg(unprocessed).arg(total));
+            QVERIFY2(button->width() >= button->sizeHint().width(),
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px, %3 px shown")
+                                    .arg(button->text()).arg(button->sizeHint().width()).arg(button->width())));
+            QCOMPARE(button->width(), atRest);
+        }
+    }
+
     void countsFollowTheModel()
     {
         showPage();
@@ -180,6 +200,36 @@ private slots:
         QTest::mouseClick(m_page->clearButton(), Qt::LeftButton);
         QCOMPARE(alarmModel()->rowCount(), 0);
         QCOMPARE(count(), QString("0/0"));
+    }
+
+    // The demo camera's alarms as the page lists them: each alarm's start
+    // before its end, motion and alarm input alike.
+    void demoAlarmsListTheirStartFirst()
+    {
+        QCOMPARE(KestrinSim_AddDevices("[device]\nname = Demo\naddress = 10.0.0.77\ntype = IPC\nalarmIn = 1\n"
+                                       "demoAlarms = 0.2\n"),
+                 1);
+        CMainIni::EnableMotionDetect(true);
+        CMainIni::EnableSoundMD(true);
+        CMainIni::EnableIOAlarm(true);
+        showPage();
+        // The motion sound is played as the motion begins: read as its row
+        // comes, not later.
+        std::optional<QStringList> soundsAtTheFirstRow;
+        connect(CModelManager::Instance(), &CModelManager::updateUnprocessedAlarmNum, m_page.get(),
+                [this, &soundsAtTheFirstRow](int total) {
+                    if (total == 1 && !soundsAtTheFirstRow)
+                        soundsAtTheFirstRow = m_fixture.sounds;
+                });
+        QVERIFY(ZorvikTest::SimWorld::addDevice(0, "10.0.0.77") > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(alarmModel()->rowCount() >= 4, 10000);
+        QVERIFY(soundsAtTheFirstRow);
+        QCOMPARE(soundsAtTheFirstRow->filter(QStringLiteral("motion.wav")).size(), 1);
+        QStringList listed;
+        for (int row = 0; row < 4; ++row)
+            listed << alarmModel()->item(row, 2)->text();
+        QCOMPARE(listed, (QStringList{"Motion Detect Happen ", "Motion Detect Stop", "Exteranl Happen",
+                                      "Exteranl Stop"}));
     }
 
     void maxLengthIsSetByName()

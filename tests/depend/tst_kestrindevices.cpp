@@ -87,7 +87,8 @@ void tst_KestrinDevices::addByAddressConnectsOnLibraryThread()
 }
 
 // A catalogue device with "demoAlarms" raises motion and alarm-input alarms
-// by itself while it is logged in, begin then end, and stops once logged out.
+// by itself while it is logged in, begin then end in the words of each type
+// (motion begins with 0, the alarm input with 1), and stops once logged out.
 void tst_KestrinDevices::demoAlarmsComeAtTheirPace()
 {
     QCOMPARE(KestrinSim_AddDevices("[device]\nname = Demo\naddress = 10.0.0.77\ntype = IPC\nalarmIn = 1\n"
@@ -105,7 +106,7 @@ void tst_KestrinDevices::demoAlarmsComeAtTheirPace()
         return out;
     };
     QTRY_VERIFY_WITH_TIMEOUT(alarms().size() >= 4, kWaitMs);
-    const QList<QPair<int, int>> expected{{AlarmType_Motion, 1}, {AlarmType_Motion, 0}, {AlarmType_Sensor, 1},
+    const QList<QPair<int, int>> expected{{AlarmType_Motion, 0}, {AlarmType_Motion, 1}, {AlarmType_Sensor, 1},
                                           {AlarmType_Sensor, 0}};
     QCOMPARE(alarms().mid(0, 4), expected);
     for (const Received &r : m_fx.log.all())

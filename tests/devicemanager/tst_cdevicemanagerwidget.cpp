@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QStyleOptionHeader>
 #include <QToolTip>
 
 namespace tst_cdevicemanagerwidget_cpp {
@@ -383,8 +384,9 @@ private slots:
         QCOMPARE(CDeviceManagerWidget::searchedColumnWidths(1020, vendor), widths);
     }
 
-    // The columns are spread over the table's width, each at least as wide
-    // as its title needs (at the window's smallest too): no title is cut.
+    // The columns are spread over the table's width at every width, the
+    // data keeping its share whatever the titles need: a title too long for
+    // its column ends with an ellipsis and shows itself whole as its tool tip.
     void resizeSpreadsTheColumns_data()
     {
         QTest::addColumn<int>("width");
@@ -404,28 +406,61 @@ private slots:
             const QList<int> spread = added ? CDeviceManagerWidget::addedColumnWidths(table->width())
                                             : CDeviceManagerWidget::searchedColumnWidths(table->width(), table->horizontalHeader()->count() > 5);
             QHeaderView *header = table->horizontalHeader();
-            int shown = 0;
-            int spreadSum = 0;
-            int needs = 0;
+            QCOMPARE(header->textElideMode(), Qt::ElideRight);
             // The last column stretches over what is left.
             for (int c = 1; c < header->count() - 1; ++c) {
                 const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
-                QVERIFY2(table->columnWidth(c) >= header->sectionSizeHint(c),
-                         qPrintable(QStringLiteral("\"%1\" %2 px wide, needs %3")
-                                        .arg(title).arg(table->columnWidth(c)).arg(header->sectionSizeHint(c))));
-                shown += table->columnWidth(c);
-                spreadSum += spread.at(c - 1);
-                needs += header->sectionSizeHint(c);
+                QVERIFY2(table->columnWidth(c) >= spread.at(c - 1),
+                         qPrintable(QStringLiteral("\"%1\" %2 px wide, its share %3")
+                                        .arg(title).arg(table->columnWidth(c)).arg(spread.at(c - 1))));
+                // The room the style leaves the title (the sort indicator
+                // stands on column 0 alone).
+                QStyleOptionHeader option;
+                option.initFrom(header);
+                option.section = c;
+                const int around = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+                if (header->fontMetrics().horizontalAdvance(title) <= table->columnWidth(c) - around)
+                    continue;
+                // Hovered, a cut title shows itself whole.
+                QToolTip::hideText();
+                const QPoint at(header->sectionViewportPosition(c) + table->columnWidth(c) / 2, header->height() / 2);
+                QHelpEvent hover(QEvent::ToolTip, at, header->viewport()->mapToGlobal(at));
+                QCoreApplication::sendEvent(header->viewport(), &hover);
+                QTRY_COMPARE(QToolTip::text(), title);
             }
-            // Where the titles leave room, the columns share the same width
-            // as the even spread does, and a wide window keeps the spread.
-            if (needs <= spreadSum)
-                QVERIFY2(qAbs(shown - spreadSum) <= 1, qPrintable(QStringLiteral("%1 px for %2").arg(shown).arg(spreadSum)));
-            if (width == 1800)
-                for (int c = 1; c < header->count() - 1; ++c)
-                    QCOMPARE(table->columnWidth(c), spread.at(c - 1));
             QCOMPARE(table->columnWidth(0), int(20 * CMainIni::GetGuiScale()));
         }
+    }
+
+    // A cell narrowed by the operator (its column's edge dragged) shows its
+    // whole text as its tool tip; a cell that shows it whole shows none.
+    void aCutCellShowsItsWholeText()
+    {
+        CDeviceManagerWidget page;
+        page.resize(1200, 720);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        CSearchDeviceThread *thread = CFuncWidgetManager::Instance()->getSearchThread();
+        QueuedSpy state(thread, &CSearchDeviceThread::searchStateChanged);
+        QTest::mouseClick(button(&page, "IPV4 Search"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(state.size(), 2, kWaitMs);
+        CLoadingTableView *table = searchedTable(&page);
+        QVERIFY(table->model()->rowCount() > 0);
+        const QModelIndex address = table->model()->index(0, 3);
+        const QString text = address.data().toString();
+        QVERIFY(!text.isEmpty());
+        const auto hover = [table](const QModelIndex &index) {
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            const QPoint at = table->visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, at, table->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(table->viewport(), &help);
+        };
+        hover(address);
+        QVERIFY(!QToolTip::isVisible());
+        table->horizontalHeader()->resizeSection(3, 40);
+        hover(address);
+        QTRY_COMPARE(QToolTip::text(), text);
     }
 
     void autoModifySwitch()

@@ -135,6 +135,7 @@ private slots:
     {
         QVERIFY(m_world.setUp());
         CMainIni::EnableMotionDetect(true);
+        CMainIni::EnableIOAlarm(true);
         // The device trees the page drags from follow the devices.
         CModelManager::Instance();
         CGlobalLogic::Instance()->updateDeviceList();
@@ -221,18 +222,33 @@ private slots:
         page->treeMenu()->close();
     }
 
+    // Each alarm type's start and end in the words the library sends: the
+    // alarm input starts with 1 and ends with 0, the others start with 0 and
+    // end with 1.
+    void alarmOfTheLibrarySwitchesAndPreviews_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("startWord");
+        QTest::addColumn<int>("endWord");
+        QTest::newRow("motion") << int(AlarmType_Motion) << 0 << 1;
+        QTest::newRow("alarm input") << int(AlarmType_Sensor) << 1 << 0;
+    }
     void alarmOfTheLibrarySwitchesAndPreviews()
     {
+        QFETCH(int, type);
+        QFETCH(int, startWord);
+        QFETCH(int, endWord);
         seedMaps();
         auto page = newPage();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
         page->onViewItemLClicked(mapModel()->item(1)->index());
         QCOMPARE(page->mapView()->currentMapId(), QStringLiteral("3"));
         // South is quiet; channel 40 stands only on North.
-        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 0, 0), 1);
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, type, startWord, 0), 1);
         QTRY_COMPARE_WITH_TIMEOUT(page->mapView()->currentMapId(), QStringLiteral("1"), 5000);
         auto *item = qobject_cast<CMapLabelItem *>(page->mapView()->currentScene()->item(CMapDocument::channelKey(m_nvr, 40)));
         QVERIFY(item && item->isBlinking());
+        QCOMPARE(page->mapView()->currentScene()->alarmCount(), 1);
         CMapPreviewFrame *frame = page->mapView()->previewFrames().value(0);
         QVERIFY(frame);
         QCOMPARE(frame->pos(), QPoint(0, 0));
@@ -245,7 +261,7 @@ private slots:
         QObject probe;
         connect(CGlobalLogic::Instance(), &CGlobalLogic::alarmInfo, &probe,
                 [&](Kestrin_LogInfo) { tailAtTheEnd = item->blinkTail().isActive(); });
-        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 1, 0), 1);
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, type, endWord, 0), 1);
         QTRY_VERIFY_WITH_TIMEOUT(tailAtTheEnd.has_value(), 5000);
         QVERIFY(*tailAtTheEnd);
         QCOMPARE(page->mapView()->currentScene()->alarmCount(), 0);
@@ -254,6 +270,68 @@ private slots:
         CFuncWidgetManager::Instance()->closeAlarmPreviewFrame();
         QVERIFY(page->mapView()->previewFrames().size() == 1); // a page the manager did not make
         page->closeAllPopWidget();
+        QVERIFY(page->mapView()->previewFrames().isEmpty());
+    }
+
+    // A preview maximised and dismissed with Escape comes back with the
+    // camera's next alarm at its normal size, its title bar saying so: the
+    // first press of maximise maximises it, on the main stream.
+    void aPreviewOpenedAgainIsAsItsTitleBarSays()
+    {
+        seedMaps();
+        auto page = newPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        const auto previewShown = [&page] {
+            CMapPreviewFrame *frame = page->mapView()->previewFrames().value(0);
+            return frame && frame->isVisible() ? frame : nullptr;
+        };
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 0, 0), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(previewShown(), 5000);
+        CMapPreviewFrame *frame = previewShown();
+        const QSize normal = frame->size();
+        const QRect whole = frame->screen()->availableGeometry();
+        QTest::mouseClick(frame->titleBar()->maxNormalButton(), Qt::LeftButton);
+        QVERIFY(frame->titleBar()->isMaximized());
+        QCOMPARE(frame->geometry(), whole);
+        QTest::keyClick(frame, Qt::Key_Escape);
+        QTRY_VERIFY(!frame->isVisible());
+
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 1, 0), 1);
+        QCOMPARE(KestrinSim_RaiseAlarm(m_nvr, 40, AlarmType_Motion, 0, 0), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(previewShown(), 5000);
+        frame = previewShown();
+        QCOMPARE(frame->size(), normal);
+        QVERIFY(!frame->titleBar()->isMaximized());
+        KestrinSim_ClearWindowCalls(-1);
+        QTest::mouseClick(frame->titleBar()->maxNormalButton(), Qt::LeftButton);
+        QCOMPARE(frame->geometry(), whole);
+        QVERIFY(frame->titleBar()->isMaximized());
+        QVERIFY(MapTest::windowCalls(frame->libraryWindow()).contains(MapTest::startLine(m_nvr, 40, StreamType_Main)));
+        page->closeAllPopWidget();
+    }
+
+    // A device removed from the list takes its previews with it.
+    void aRemovedDevicesPreviewCloses()
+    {
+        seedMaps();
+        const long door = MapTest::addNamedDevice("10.0.0.30", QStringLiteral("Door"));
+        QVERIFY(door > 0);
+        {
+            CMapDocument doc;
+            QVERIFY(doc.load(mapXml()));
+            CMapDocument::placeElement(doc.findMap("1"), CMapDocument::newCamera(CMapDocument::channelKey(door, 0)),
+                                       QPointF(200, 100));
+            QVERIFY(doc.save());
+        }
+        auto page = newPage();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(KestrinSim_RaiseAlarm(door, 0, AlarmType_Motion, 0, 0), 1);
+        QPointer<CMapPreviewFrame> frame;
+        QTRY_VERIFY_WITH_TIMEOUT((frame = page->mapView()->previewFrames().value(0)) && frame->isVisible(), 5000);
+        QCOMPARE(frame->id(), CMapDocument::channelKey(door, 0));
+
+        QCOMPARE(CGlobalLogic::Instance()->removeDevice(door), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!frame || !frame->isVisible(), 5000);
         QVERIFY(page->mapView()->previewFrames().isEmpty());
     }
 

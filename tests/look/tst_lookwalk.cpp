@@ -24,6 +24,7 @@
 #include "core/cgloballogic.h"
 #include "core/ini/cmainini.h"
 #include "core/startup.h"
+#include "alarms/calarminfowidget.h"
 #include "decoder/cdeccofingpanel.h"
 #include "decoder/cdecoderdisplaybox.h"
 #include "devconfig/alarm/cvdmotiondetect.h"
@@ -36,6 +37,7 @@
 #include "devices/cdevicetreewidget.h"
 #include "devices/cmodelmanager.h"
 #include "devices/devicemodelroles.h"
+#include "devices/manager/cdevicemanagerwidget.h"
 #include "liveview/cmyfiltertreeview.h"
 #include "shell/cbuttonpanel.h"
 #include "shell/cdrawerbox.h"
@@ -93,10 +95,12 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QStackedLayout>
 #include <QStandardItem>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -761,9 +765,12 @@ class tst_LookWalk : public QObject
         // (Judged on the pages looked at for the screen's sizes.)
         for (QWidget *w : s_judgeColumnTitles ? widgets : QList<QWidget *>()) {
             auto *header = qobject_cast<QHeaderView *>(w);
-            if (!header || header->orientation() != Qt::Horizontal || !shownIn(header, window) || !header->model()
-                || header->textElideMode() != Qt::ElideNone)
+            if (!header || header->orientation() != Qt::Horizontal || !shownIn(header, window) || !header->model())
                 continue;
+            if (header->textElideMode() != Qt::ElideNone) {
+                judgeElidedTitles(header, window, name, faults);
+                continue;
+            }
             const QRect port = visibleRect(header->viewport(), window);
             for (int logical = 0; logical < header->count(); ++logical) {
                 const QString title =
@@ -808,6 +815,115 @@ class tst_LookWalk : public QObject
                 faults.add(name, header,
                            QStringLiteral("%1 px right of the last column stand out (contrast %2)")
                                .arg(free.width()).arg(apart, 0, 'f', 2));
+        }
+    }
+
+    // The room the style leaves a column title: the section less what the
+    // style puts around a title (padding, borders, the sort indicator where
+    // it stands).
+    static int titleRoom(QHeaderView *header, int logical)
+    {
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.orientation = Qt::Horizontal;
+        option.section = logical;
+        if (header->isSortIndicatorShown() && header->sortIndicatorSection() == logical)
+            option.sortIndicator = header->sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                                      : QStyleOptionHeader::SortUp;
+        return header->sectionSize(logical)
+               - header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+    }
+
+    // A header that elides its titles draws a title too long for its
+    // section as that title ended with an ellipsis inside the room the style
+    // leaves it: the section looks the same with the elided title in its
+    // place (a title centred and clipped instead shows neither its start nor
+    // its end).
+    static void judgeElidedTitles(QHeaderView *header, QWidget *window, const QString &name, Faults &faults)
+    {
+        QAbstractItemModel *model = header->model();
+        const QRect port = visibleRect(header->viewport(), window);
+        for (int logical = 0; logical < header->count(); ++logical) {
+            const QString title = model->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int size = header->sectionSize(logical);
+            if (title.isEmpty() || header->isSectionHidden(logical) || size <= 0)
+                continue;
+            const QRect section(header->sectionViewportPosition(logical), 0, size, header->height());
+            if (!port.contains(QRect(header->viewport()->mapTo(window, section.topLeft()), section.size())))
+                continue;
+            const QFontMetrics fm(header->font());
+            const int room = titleRoom(header, logical);
+            const int need = fm.horizontalAdvance(title) + size - room;
+            if (need <= size)
+                continue;
+            const QString elided = fm.elidedText(title, Qt::ElideRight, qMax(0, room));
+            const QImage drawn = header->viewport()->grab(section).toImage();
+            model->setHeaderData(logical, Qt::Horizontal, elided);
+            const QImage expected = header->viewport()->grab(section).toImage();
+            model->setHeaderData(logical, Qt::Horizontal, title);
+            if (drawn != expected)
+                faults.add(name, header,
+                           QStringLiteral("column title \"%1\" cut (%2 px wide, needs %3) and not drawn as \"%4\"")
+                               .arg(title).arg(size).arg(need).arg(elided));
+        }
+    }
+
+    // What the operator reads when hovering a point of a view's viewport
+    // (a cell, or a column title in the header's viewport).
+    static QString hoverTip(QWidget *viewport, QPoint at)
+    {
+        QToolTip::hideText();
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 1000);
+        QHelpEvent hover(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &hover);
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return tip;
+    }
+
+    // Device Manager's tables: each data column keeps at least its share of
+    // the table (the titles never take it), and a title or a cell of the
+    // first rows too narrow for its text shows the whole text when hovered.
+    static void judgeDeviceColumns(CDeviceManagerWidget *page, const QString &name, Faults &faults)
+    {
+        for (const char *object : {"AddedDeviceTable", "SearchedDeviceTable"}) {
+            auto *table = page->findChild<QTableView *>(QLatin1String(object));
+            if (!table || !table->isVisible())
+                continue;
+            QHeaderView *header = table->horizontalHeader();
+            const bool added = QLatin1String(object) == QLatin1String("AddedDeviceTable");
+            const QList<int> spread = added
+                                          ? CDeviceManagerWidget::addedColumnWidths(table->width())
+                                          : CDeviceManagerWidget::searchedColumnWidths(table->width(), header->count() > 5);
+            // The last column of the searched table stretches over the rest.
+            const int judged = qMin(int(spread.size()), header->count() - 1 - (header->stretchLastSection() ? 1 : 0));
+            for (int c = 1; c <= judged; ++c) {
+                const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+                if (header->sectionSize(c) < spread.at(c - 1))
+                    faults.add(name, table,
+                               QStringLiteral("column \"%1\" %2 px wide, its share of the table %3 px")
+                                   .arg(title).arg(header->sectionSize(c)).arg(spread.at(c - 1)));
+                if (header->fontMetrics().horizontalAdvance(title) > titleRoom(header, c)
+                    && hoverTip(header->viewport(), QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                                                           header->height() / 2))
+                           != title)
+                    faults.add(name, table, QStringLiteral("column title \"%1\" cut and not shown whole when hovered").arg(title));
+            }
+            const QFontMetrics fm(table->font());
+            const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+            for (int row = 0; row < qMin(table->model()->rowCount(), 5); ++row)
+                for (int c = 1; c < header->count(); ++c) {
+                    const QModelIndex index = table->model()->index(row, c);
+                    const QString text = index.data().toString();
+                    const QRect cell = table->visualRect(index);
+                    if (text.isEmpty() || table->indexWidget(index) || cell.isEmpty()
+                        || fm.horizontalAdvance(text) + margins <= cell.width())
+                        continue;
+                    if (hoverTip(table->viewport(), cell.center()) != text)
+                        faults.add(name, table,
+                                   QStringLiteral("cell \"%1\" cut (%2 px of %3) and not shown whole when hovered")
+                                       .arg(text.left(40)).arg(cell.width()).arg(fm.horizontalAdvance(text) + margins));
+                }
         }
     }
 
@@ -1822,10 +1938,12 @@ private slots:
         report(faults);
     }
 
-    // The home page, Device Manager and the configuration window's tiles
-    // (bound to a recorder and to a PTZ dome) with the main window at the
-    // size it opens at on this screen and at its smallest: no tile over
-    // another, every caption and column title whole.
+    // The home page, Device Manager, Alarm Info's counts and the
+    // configuration window's tiles (bound to a recorder and to a PTZ dome)
+    // with the main window at the size it opens at on this screen and at its
+    // smallest: no tile over another, every caption and column title whole
+    // (or elided and whole when hovered), Device Manager's data columns at
+    // their share of the table.
     void pagesAtTheScreensSizes_data() { addWindowSizeRows(); }
     void pagesAtTheScreensSizes()
     {
@@ -1850,6 +1968,27 @@ private slots:
         QWidget *manager = openTile(window, QStringLiteral("Device Manager"));
         QVERIFY(manager);
         judge(window, manager, QStringLiteral("Device Manager") + at, screen, faults);
+        QVERIFY(qobject_cast<CDeviceManagerWidget *>(manager));
+        judgeDeviceColumns(qobject_cast<CDeviceManagerWidget *>(manager), QStringLiteral("Device Manager") + at,
+                           faults);
+        // Alarm Info with the counts a full list brings (the list holds up
+        // to 30,000 rows): each count whole on its button.
+        auto *alarmInfo = qobject_cast<CAlarmInfoWidget *>(openTile(window, QStringLiteral("Alarm Info")));
+        QVERIFY(alarmInfo);
+        {
+            CModelManager *models = CModelManager::Instance();
+            const auto countsAsBefore = qScopeGuard([models] {
+                emit models->updateUnprocessedAlarmNum(models->getModel(ModelType_AlarmInfo)->rowCount(),
+                                                       models->unprocessedAlarmNum());
+            });
+            for (const auto &[total, unprocessed] : {std::pair{1000, 1000}, std::pair{9903, 9903},
+                                                     std::pair{11336, 16}, std::pair{30000, 29999}}) {
+                emit models->updateUnprocessedAlarmNum(total, unprocessed);
+                drawn(window);
+                judge(window, alarmInfo, QStringLiteral("Alarm Info %1 of %2").arg(unprocessed).arg(total) + at,
+                      screen, faults);
+            }
+        }
         auto *config = qobject_cast<CDeviceConfigWidget *>(openTile(window, QStringLiteral("Device Config")));
         QVERIFY(config);
         // The dome offers the most general tiles (a row wider than the

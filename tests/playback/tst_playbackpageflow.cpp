@@ -5,7 +5,10 @@
 #include "core/cgloballogic.h"
 #include "core/csqllogmanager.h"
 #include "core/localtext.h"
+#include "liveview/ccapturedialog.h"
 #include "liveview/cdisplaywidget.h"
+#include "liveview/videownd/cvideowidget.h"
+#include "liveview/videownd/cvideownd.h"
 #include "playback/cplaybacklistbutton.h"
 #include "playback/cplaybackrecordlist.h"
 #include "playback/cplaybackrecordtime.h"
@@ -19,10 +22,12 @@
 
 #include <QButtonGroup>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 namespace tst_playbackpageflow_cpp {
@@ -77,6 +82,17 @@ class tst_PlaybackPageFlow : public QObject
         QSignalSpy searching(&page, &CPlaybackWidget::searchStateChanged);
         QTest::mouseClick(panel->searchButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!searching.isEmpty() && !searching.last()[0].toBool(), kWaitMs);
+    }
+
+    // The day searched and its first record playing in the first pane.
+    void playTheFirstRecord(CPlaybackWidget &page)
+    {
+        searchTheDay(page);
+        if (QTest::currentTestFailed())
+            return;
+        CPlaybackRecordList *list = page.listView();
+        list->onDoubleClickedRow(list->model()->index(0, 3));
+        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
     }
 
 private slots:
@@ -155,18 +171,61 @@ private slots:
         World::uncheckAll();
     }
 
+    // The snapshot button of a pane playing a record back: the library
+    // writes the picture as it does a live pane's, and the snapshot dialog
+    // shows it (Cancel then throws it away).
+    void aPlaybackPaneSnapshotOpensTheDialog()
+    {
+        CFuncWidgetManager::Instance();
+        CPlaybackWidget page(nullptr, kBaseWindow);
+        playTheFirstRecord(page);
+        if (QTest::currentTestFailed())
+            return;
+        const auto stop = qScopeGuard([] {
+            CGlobalLogic::Instance()->stopPlaybackByWnd(kBaseWindow);
+            World::uncheckAll();
+        });
+        CVideoWnd *panes = page.displayWidget()->videoWindow();
+        CVideoWidget *pane = panes->GetVideoWidget(panes->GetHWND(0));
+        QVERIFY(pane);
+        auto *snapshot = pane->titleWidget()->findChild<QToolButton *>(QStringLiteral("Snapshot_Btn"));
+        QVERIFY(snapshot);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshot->isVisible(), kWaitMs);
+        World::clearNotice();
+
+        // The dialog runs its own loop: what it shows is read from a timer.
+        CCaptureDialog *dialog = CFuncWidgetManager::Instance()->captureDialog();
+        const QDir folder(CGlobalLogic::Instance()->getCapturePath());
+        QStringList picturesShown;
+        QTimer look;
+        connect(&look, &QTimer::timeout, dialog, [&] {
+            if (!dialog->isVisible())
+                return;
+            picturesShown = folder.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+            dialog->reject();
+        });
+        look.start(20);
+        QTest::mouseClick(snapshot, Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(!picturesShown.isEmpty() || !World::notice().isEmpty(),
+                                  qPrintable(World::notice()), kWaitMs);
+        QCOMPARE(World::notice(), QString());
+        QCOMPARE(picturesShown.size(), 1);
+        // Named as a live pane's picture: the device, the channel, the time.
+        Kestrin_DeviceInfo device{};
+        QVERIFY(CGlobalLogic::Instance()->getDeviceInfo(m_w.recorder, &device) > 0);
+        QVERIFY2(picturesShown.first().startsWith(LocalText::readField(device.name) + QStringLiteral("_1_")),
+                 qPrintable(picturesShown.first()));
+    }
+
     // The recorder drops while a pane plays it back: the pane stops as after
     // a stop (no pane waits for a stream that cannot come, the play button
     // back to its "Play" look) and the operator is told why.
     void aDropEndsThePlaybackAndIsTold()
     {
         CPlaybackWidget page(nullptr, kBaseWindow);
-        searchTheDay(page);
+        playTheFirstRecord(page);
         if (QTest::currentTestFailed())
             return;
-        CPlaybackRecordList *list = page.listView();
-        list->onDoubleClickedRow(list->model()->index(0, 3));
-        QTRY_VERIFY_WITH_TIMEOUT(page.displayWidget()->IsChannelPlaying(m_w.recorder, 0), kWaitMs);
         QAbstractButton *play = page.toolBar()->controlButton(CPlaybackToolBtnPanel::Btn_Play);
         QVERIFY(play->isChecked()); // the "Pause" look while it plays
         World::clearNotice();

@@ -515,8 +515,99 @@ bool inSample(int at, const QString &pageClass)
         QStringLiteral("CFaceDetectConfig"),     QStringLiteral("CSetSoundPlayType"),
         QStringLiteral("COutputModeConfig"),     QStringLiteral("CUserManagerConfig"),
         QStringLiteral("CCameraParamConfig"),    QStringLiteral("CVideoAnalyseConfig"),
+        QStringLiteral("CCarParkingConfig"),
     };
     return at % pageStride() == 0 || named.contains(pageClass);
+}
+
+// A number field as the operator types into it: the text selected and typed
+// over; false when the field does not take it.
+bool typeNumber(QWidget *field, qint64 number)
+{
+    const QString text = QString::number(number);
+    field->setFocus();
+    if (auto *spin = qobject_cast<QSpinBox *>(field)) {
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        return spin->value() == number;
+    }
+    auto *edit = qobject_cast<QLineEdit *>(field);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    return edit->text() == text;
+}
+
+qint64 shownNumber(QWidget *field)
+{
+    if (auto *spin = qobject_cast<QSpinBox *>(field))
+        return spin->value();
+    return qobject_cast<QLineEdit *>(field)->text().toLongLong();
+}
+
+qint64 numberAt(const QByteArray &r, int at, int width, bool isSigned)
+{
+    quint64 u = 0;
+    std::memcpy(&u, r.constData() + at, size_t(width));
+    if (!isSigned)
+        return qint64(u);
+    const int bits = 8 * width;
+    return bits == 64 ? qint64(u) : qint64(u << (64 - bits)) >> (64 - bits);
+}
+
+// The same number in a field's bytes (a byte of 128 is -128).
+bool sameInWidth(qint64 a, qint64 b, int width)
+{
+    const quint64 mask = width >= 8 ? ~quint64(0) : (quint64(1) << (8 * width)) - 1;
+    return ((quint64(a) ^ quint64(b)) & mask) == 0;
+}
+
+// The fields of a page showing a whole number that the operator can type
+// into: spin boxes and plain text fields.
+QList<QPointer<QWidget>> numberFieldsOf(QWidget *page)
+{
+    QList<QPointer<QWidget>> fields;
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        auto *edit = qobject_cast<QLineEdit *>(w);
+        const bool spin = qobject_cast<QSpinBox *>(w) != nullptr;
+        bool whole = false;
+        if (edit && edit->text().size() <= 10)
+            edit->text().toInt(&whole);
+        if (edit
+            && (!whole || edit->isReadOnly() || edit->echoMode() != QLineEdit::Normal
+                || qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+                || qobject_cast<QComboBox *>(edit->parentWidget())))
+            continue;
+        if ((edit || spin) && w->isVisible() && w->isEnabled() && w->window() == page->window())
+            fields << w;
+    }
+    return fields;
+}
+
+// Where a typed number went in a record: the first word, half or byte that
+// changed to it (else to one off it).  No place: at -1.
+struct FieldPlace
+{
+    int at = -1;
+    int width = 0;
+    bool isSigned = true;
+    int shift = 0; // the field holds the typed number plus this
+};
+
+FieldPlace placeOf(const QByteArray &before, const QByteArray &after, qint64 typed)
+{
+    FieldPlace found;
+    if (after.size() != before.size())
+        return found;
+    for (const int d : {0, 1, -1})
+        for (const int w : {4, 2, 1})
+            for (int o = 0; found.at < 0 && o + w <= after.size(); o += w) {
+                if (std::memcmp(after.constData() + o, before.constData() + o, size_t(w)) == 0)
+                    continue;
+                for (const bool s : {true, false})
+                    if (found.at < 0 && numberAt(after, o, w, s) == typed + d)
+                        found = {o, w, s, d};
+            }
+    return found;
 }
 
 } // namespace
@@ -545,6 +636,25 @@ class tst_ConfigWalk : public QObject
                 return window->pendingRequestCount() == 0;
             },
             kWaitMs);
+    }
+
+    // Apply pressed once, the notices recorded meanwhile: true when the save
+    // came back with none but success; a save that never came back is a
+    // fault of its own.
+    static bool applyOnce(QAbstractButton *apply, CConfigPageBase *page, CDeviceConfigWidget *window,
+                          const QString &step, QStringList &faults)
+    {
+        TestSeam::recordNotices(true);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window)) {
+            faults << step + QStringLiteral(": Apply never came back");
+            TestSeam::recordNotices(false);
+            return false;
+        }
+        QCoreApplication::processEvents();
+        const QStringList refused = refusals();
+        TestSeam::recordNotices(false);
+        return refused.isEmpty();
     }
 
     // "Device Config" on the home page, then the device's node or channel
@@ -2253,34 +2363,6 @@ private slots:
         QStringList faults;
         int fields = 0;   // fields whose place in the record was found
         int offRange = 0; // of them, fields showing another number than the device sent
-        // A number field as the operator types into it: the text selected
-        // and typed over; false when the field does not take it.
-        const auto typeInto = [](QWidget *field, qint64 number) {
-            const QString text = QString::number(number);
-            field->setFocus();
-            if (auto *spin = qobject_cast<QSpinBox *>(field)) {
-                spin->selectAll();
-                QTest::keyClicks(spin, text);
-                return spin->value() == number;
-            }
-            auto *edit = qobject_cast<QLineEdit *>(field);
-            edit->selectAll();
-            QTest::keyClicks(edit, text);
-            return edit->text() == text;
-        };
-        const auto shownNumber = [](QWidget *field) -> qint64 {
-            if (auto *spin = qobject_cast<QSpinBox *>(field))
-                return spin->value();
-            return qobject_cast<QLineEdit *>(field)->text().toLongLong();
-        };
-        const auto numberAt = [](const QByteArray &r, int at, int width, bool isSigned) -> qint64 {
-            quint64 u = 0;
-            std::memcpy(&u, r.constData() + at, size_t(width));
-            if (!isSigned)
-                return qint64(u);
-            const int bits = 8 * width;
-            return bits == 64 ? qint64(u) : qint64(u << (64 - bits)) >> (64 - bits);
-        };
         for (int at = 0; at < m_visits.size(); ++at) {
             const Visit &v = m_visits.at(at);
             if (!inSample(at, v.pageClass))
@@ -2305,33 +2387,11 @@ private slots:
             if (!answered)
                 faults << name + QStringLiteral(": no answer");
             const auto applied = [&](const QString &step) {
-                TestSeam::recordNotices(true);
-                QTest::mouseClick(apply, Qt::LeftButton);
-                if (!QTest::qWaitFor([page] { return !page->savePending(); }, kWaitMs) || !settle(window)) {
-                    faults << name + QStringLiteral(": %1: Apply never came back").arg(step);
-                    return false;
-                }
-                QCoreApplication::processEvents();
-                const QStringList refused = refusals();
-                TestSeam::recordNotices(false);
-                return refused.isEmpty();
+                return applyOnce(apply, page, window, name + QStringLiteral(": ") + step, faults);
             };
             QList<QPointer<QWidget>> numberFields;
             if (answered && apply && apply->isEnabled() && page->canSave())
-                for (QWidget *w : page->findChildren<QWidget *>()) {
-                    auto *edit = qobject_cast<QLineEdit *>(w);
-                    const bool spin = qobject_cast<QSpinBox *>(w) != nullptr;
-                    bool whole = false;
-                    if (edit && edit->text().size() <= 10)
-                        edit->text().toInt(&whole);
-                    if (edit
-                        && (!whole || edit->isReadOnly() || edit->echoMode() != QLineEdit::Normal
-                            || qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
-                            || qobject_cast<QComboBox *>(edit->parentWidget())))
-                        continue;
-                    if ((edit || spin) && w->isVisible() && w->isEnabled() && w->window() == page->window())
-                        numberFields << w;
-                }
+                numberFields = numberFieldsOf(page);
             for (const QPointer<QWidget> &field : std::as_const(numberFields)) {
                 if (!field || !field->isVisible() || !field->isEnabled() || !apply->isEnabled())
                     continue;
@@ -2342,47 +2402,27 @@ private slots:
                 // farther.
                 const qint64 step = shown > 0 ? -1 : 1;
                 qint64 other = shown + step;
-                if (!typeInto(field, other) && !typeInto(field, other = shown - step)) {
-                    typeInto(field, shown);
+                if (!typeNumber(field, other) && !typeNumber(field, other = shown - step)) {
+                    typeNumber(field, shown);
                     continue;
                 }
                 if (!applied(QStringLiteral("%1 typed").arg(other))) {
                     // The page's own check refused the number: not this
                     // step's business; the field goes back as it showed.
-                    typeInto(field, shown);
+                    typeNumber(field, shown);
                     continue;
                 }
                 const QByteArray first = heldRecord(v, page, channel);
-                // Where the typed number went: the first word, half or byte
-                // that changed to it (else to one off it).
-                int place = -1, width = 0, shift = 0;
-                bool isSigned = true;
-                for (const int d : {0, 1, -1})
-                    for (const int w : {4, 2, 1})
-                        for (int o = 0; place < 0 && o + w <= first.size() && first.size() == before.size(); o += w) {
-                            if (std::memcmp(first.constData() + o, before.constData() + o, size_t(w)) == 0)
-                                continue;
-                            for (const bool s : {true, false})
-                                if (place < 0 && numberAt(first, o, w, s) == other + d) {
-                                    place = o;
-                                    width = w;
-                                    isSigned = s;
-                                    shift = d;
-                                }
-                        }
+                const auto [place, width, isSigned, shift] = placeOf(before, first, other);
                 if (place < 0) {
-                    typeInto(field, shown);
+                    typeNumber(field, shown);
                     continue;
                 }
                 ++fields;
                 const qint64 sent = numberAt(record, place, width, isSigned);
                 const qint64 expected = shown + shift;
-                // The same number in the field's bytes (a byte of 128 is -128).
-                const auto same = [width](qint64 a, qint64 b) {
-                    const quint64 mask = width >= 8 ? ~quint64(0) : (quint64(1) << (8 * width)) - 1;
-                    return ((quint64(a) ^ quint64(b)) & mask) == 0;
-                };
-                if (!typeInto(field, shown)) {
+                const auto same = [width](qint64 a, qint64 b) { return sameInWidth(a, b, width); };
+                if (!typeNumber(field, shown)) {
                     // A field showing the device's number whole, which its
                     // check keeps the operator from typing: not a number
                     // off the field's range.
@@ -2421,6 +2461,104 @@ private slots:
               fields, offRange);
         QVERIFY2(offRange > 0, "no page showed a number other than the one its device sent");
         QVERIFY2(faults.isEmpty(), faultsListed(faults, seed).constData());
+    }
+
+    // A number typed past what its record field holds (over its largest or
+    // under its smallest) is refused with a notice, the device keeping what
+    // it held, or saved as something else the field holds; never cut to the
+    // field's bytes.  Every number field of every page: first a number next
+    // to the one shown finds the field's place in the record.
+    void numbersPastTheirFieldAreNeverCut()
+    {
+        findPages();
+        QVERIFY(!m_visits.isEmpty());
+        CDeviceConfigWidget *window = config();
+        QStringList faults;
+        int judged = 0;
+        for (int at = 0; at < m_visits.size(); ++at) {
+            const Visit &v = m_visits.at(at);
+            if (!inSample(at, v.pageClass))
+                continue;
+            CConfigPageBase *page = reachRead(v, faults);
+            if (!page)
+                continue;
+            const int channel = window->boundChannel();
+            settle(window);
+            QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+            if (!apply || !apply->isEnabled() || !page->canSave())
+                continue;
+            const QByteArray factory = heldRecord(v, page, channel);
+            // Every function of the page turned on, as the operator does to
+            // reach the numbers it enables, and saved.
+            bool ticked = false;
+            for (QCheckBox *box : page->findChildren<QCheckBox *>())
+                if (box->isVisible() && box->isEnabled() && !box->isChecked() && box->window() == page->window()) {
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+                    ticked = true;
+                }
+            if (ticked && !applyOnce(apply, page, window, v.pageClass + QStringLiteral(": every box ticked"), faults))
+                continue;
+            const auto backToFactory = qScopeGuard([&] {
+                if (!factory.isEmpty())
+                    KestrinSim_SeedConfigRecord(v.device, channel, page->configType(), factory.constData(),
+                                                page->configSize());
+            });
+            for (const QPointer<QWidget> &field : numberFieldsOf(page)) {
+                if (!field || !field->isVisible() || !field->isEnabled() || !apply->isEnabled())
+                    continue;
+                const QString name = v.pageClass + QStringLiteral(", field %1").arg(field->objectName());
+                const qint64 shown = shownNumber(field);
+                const QByteArray before = heldRecord(v, page, channel);
+                const qint64 other = shown > 0 ? shown - 1 : shown + 1;
+                if (!typeNumber(field, other) || !applyOnce(apply, page, window, name, faults)) {
+                    typeNumber(field, shown);
+                    continue;
+                }
+                const QByteArray first = heldRecord(v, page, channel);
+                const FieldPlace place = placeOf(before, first, other);
+                if (place.at < 0) {
+                    typeNumber(field, shown);
+                    applyOnce(apply, page, window, name, faults);
+                    continue;
+                }
+                ++judged;
+                // Past the field by a whole turn of its bytes: cut to them, the
+                // number typed reads as the one next to it again, plus 7.
+                const qint64 turn = qint64(1) << (8 * place.width);
+                for (const qint64 past : {turn + other + 7, -turn + other + 7}) {
+                    if (!typeNumber(field, past))
+                        continue;
+                    const bool saved = applyOnce(apply, page, window, name, faults);
+                    const QByteArray after = heldRecord(v, page, channel);
+                    const qint64 held = after.size() == first.size()
+                                            ? numberAt(after, place.at, place.width, place.isSigned)
+                                            : 0;
+                    // A field wider than the bytes that showed the first
+                    // number holds the whole of this one.
+                    bool whole = false;
+                    for (const int w : {8, 4, 2})
+                        whole = whole
+                                || (w > place.width && place.at + w <= after.size()
+                                    && numberAt(after, place.at, w, place.isSigned) == past + place.shift);
+                    if (saved && !whole && sameInWidth(held, past + place.shift, place.width))
+                        faults << name
+                                      + QStringLiteral(" (bytes %1..%2): typed %3, told success, the device holds %4")
+                                            .arg(place.at)
+                                            .arg(place.at + place.width - 1)
+                                            .arg(past)
+                                            .arg(held);
+                    else if (!saved && after != first)
+                        faults << name + QStringLiteral(": typed %1, refused, the record changed all the same").arg(past);
+                }
+                // Back as it showed (a page whose own check takes this
+                // number alone is not this step's business).
+                typeNumber(field, shown);
+                applyOnce(apply, page, window, name, faults);
+            }
+        }
+        qInfo("numbers past their field: %d number fields found in their records", judged);
+        QVERIFY(judged > 0);
+        QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
 
     // With the device keeping its answers to a page's read, and then to its

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <type_traits>
+#include <utility>
 
 class QAbstractSlider;
 class QComboBox;
@@ -62,6 +63,19 @@ int spin(const QSpinBox *spin);
 void setNumber(QLineEdit *edit, qint64 value);
 void setText(QLineEdit *edit, const QString &text, qint64 value);
 qint64 number(const QLineEdit *edit, bool *ok = nullptr);
+// The same into a record field: as read while untouched; typed, the text's
+// value when the field holds it, else 0 (a number past the field is no
+// number for it, as a text that is none), never cut to the field's bytes.
+template <typename F>
+void storeNumber(const QLineEdit *edit, F &field)
+{
+    static_assert(std::is_integral_v<F>);
+    if (!edit)
+        return;
+    bool ok = false;
+    const qint64 value = number(edit, &ok);
+    field = ok && std::in_range<F>(value) ? F(value) : F(0);
+}
 
 // A flag byte on a check box, or on a list whose items 0 and 1 are "off"
 // and "on": shown set for any byte but 0, written back byte for byte until
