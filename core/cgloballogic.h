@@ -309,7 +309,10 @@ public:
     // The bit rates a stream may take with the record's format (or its
     // frame rate changed from `strFormat`).  The list comes as
     // deviceConfigGetEncodeBitRateValue, only with the answer of the request
-    // still waiting; the caller is told every end.
+    // still waiting; the caller is told every end.  `encodeConfig` is a
+    // tagKestrin_EncodeMediaConfig, `strFormat` a tagKestrin_MEDIA_FORMAT
+    // and `pQualifyValue` 32 ints, all copied when called: the request may
+    // wait for an older one of its stream.
     void getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum, int nEncodeType,
                             int *pQualifyValue, QObject *context = nullptr, CGatewayRequests::Told told = {});
     void getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,

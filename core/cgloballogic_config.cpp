@@ -102,17 +102,40 @@ int CGlobalLogic::setDeviceConfigByFunction(long lDeviceID, int nChannel, int nT
     return Kestrin_Client_SetDeviceConfigByFunction(lDeviceID, nChannel, nType, pParam, nSubType, nParam1, pParam1);
 }
 
+namespace {
+// What a bit-rate request lends the library: the page's encode record, the
+// stream's format and the page's value buffer.  They are read when the
+// request is sent, which may be after an older request of the stream was
+// answered: the request keeps copies.
+constexpr int kBitRateValueInts = 32;
+struct BitRateLoan {
+    QByteArray record;
+    QByteArray format;
+    std::vector<int> values;
+    BitRateLoan(const char *encodeConfig, const char *strFormat, const int *pQualifyValue)
+        : record(encodeConfig, encodeConfig ? int(sizeof(tagKestrin_EncodeMediaConfig)) : 0),
+          format(strFormat, strFormat ? int(sizeof(tagKestrin_MEDIA_FORMAT)) : 0),
+          values(pQualifyValue ? std::vector<int>(pQualifyValue, pQualifyValue + kBitRateValueInts)
+                               : std::vector<int>())
+    {
+    }
+    char *recordData() { return record.isNull() ? nullptr : record.data(); }
+    char *formatData() { return format.isNull() ? nullptr : format.data(); }
+    int *valuesData() { return values.empty() ? nullptr : values.data(); }
+};
+} // namespace
+
 void CGlobalLogic::getCodeStreamValue(long lDeviceID, int nChannel, char *encodeConfig, int nChannelNum,
                                       int nEncodeType, int *pQualifyValue, QObject *context,
                                       CGatewayRequests::Told told)
 {
     m_requests->send(
         bitRatesKey(lDeviceID, nChannel, nEncodeType),
-        [=] {
-            return Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lDeviceID, nChannel, encodeConfig, nChannelNum,
-                                                                    nEncodeType, pQualifyValue);
+        [=, loan = BitRateLoan(encodeConfig, nullptr, pQualifyValue)]() mutable {
+            return Kestrin_Client_GetDeviceEncodeConfigBitRateValue(lDeviceID, nChannel, loan.recordData(),
+                                                                    nChannelNum, nEncodeType, loan.valuesData());
         },
-        context, std::move(told), CGatewayRequests::Turn::Now);
+        context, std::move(told));
 }
 
 void CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel, char *encodeConfig,
@@ -122,11 +145,12 @@ void CGlobalLogic::getCodeStreamValueByFrameChanged(long lDeviceID, int nChannel
 {
     m_requests->send(
         bitRatesKey(lDeviceID, nChannel, nEncodeType),
-        [=] {
+        [=, loan = BitRateLoan(encodeConfig, strFormat, pQualifyValue)]() mutable {
             return Kestrin_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
-                lDeviceID, nChannel, encodeConfig, nChannelNum, strFormat, nEncodeType, pQualifyValue);
+                lDeviceID, nChannel, loan.recordData(), nChannelNum, loan.formatData(), nEncodeType,
+                loan.valuesData());
         },
-        context, std::move(told), CGatewayRequests::Turn::Now);
+        context, std::move(told));
 }
 
 int CGlobalLogic::screenDivision(int windowCount)

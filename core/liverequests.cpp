@@ -16,7 +16,8 @@ constexpr int kOffline = -3;
 // handed the end of a request refused at once when its turn came after
 // send() returned: the caller tells only what it was returned.
 int sendCounted(CGatewayRequests *door, const CGatewayRequests::Key &key, std::function<int()> call, QObject *context,
-                std::function<void(const CRequestEnd &)> told, quint64 *number = nullptr)
+                std::function<void(const CRequestEnd &)> told, quint64 *number = nullptr,
+                CGatewayRequests::Turn turn = CGatewayRequests::Turn::Queued)
 {
     auto immediate = std::make_shared<int>(0);
     auto sending = std::make_shared<bool>(true);
@@ -31,7 +32,8 @@ int sendCounted(CGatewayRequests *door, const CGatewayRequests::Key &key, std::f
             if (end.fate == CRequestEnd::RefusedAtOnce && *sending)
                 return; // the caller tells what it is returned
             told(end);
-        });
+        },
+        turn);
     *sending = false;
     if (number)
         *number = sent;
@@ -84,10 +86,15 @@ int CLiveRequests::sendPtz(int window, int command, int step, int param)
         if (paneOffline(window))
             return kOffline;
     }
+    // The release of a move (the camera turns, zooms, focuses or opens its
+    // iris while the operator holds the button) stops the camera: it never
+    // waits for the answer of the press before it.
+    const bool stopsAMove = param == 1 && command >= PTZControlType_Up && command <= PTZControlType_IRISClose;
     return sendCounted(
         m_gateway->requests(), {CGatewayRequests::PtzOrder, deviceId, channel, command},
         [=] { return Kestrin_Client_SendPTZCommand(window, command, step, param); }, nullptr,
-        [gateway = m_gateway, command](const CRequestEnd &end) { gateway->onUpdatePtzCtrResult(command, end.result); });
+        [gateway = m_gateway, command](const CRequestEnd &end) { gateway->onUpdatePtzCtrResult(command, end.result); },
+        nullptr, stopsAMove ? CGatewayRequests::Turn::Now : CGatewayRequests::Turn::Queued);
 }
 
 int CLiveRequests::startTalk(long deviceId, int channel)

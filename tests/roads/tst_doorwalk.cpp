@@ -1295,11 +1295,13 @@ class tst_DoorWalk : public QObject
         startTelling();
         if (!road.press())
             return what + QStringLiteral(": the control is not there");
-        // It waits its turn behind the late answer before it is sent.
+        // It waits its turn behind the late answer before it is sent, and
+        // the device answers it in its own time (a search of several
+        // channels sends one call after another).
         QTest::qWaitFor(
             [&entry, &before, &after] {
                 KestrinSim_GetEntryFates(entry.constData(), &after);
-                return after.called > before.called;
+                return after.answered > before.answered || after.refusedInAnswer > before.refusedInAnswer;
             },
             road.toldWithinMs());
         const bool idle = KestrinSim_WaitIdle(kWaitMs) == 1;
