@@ -4,6 +4,7 @@
 // writers (which only queue a row) and never touch a widget.
 #include "cgloballogic.h"
 #include "core/answerbuffers.h"
+#include "core/answerwait.h"
 #include "core/globaldata.h"
 
 #include "core/liverequests.h"
@@ -93,6 +94,8 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         break;
     case DeviceControlEvent_Disconnent:
         emit updateDeviceStatus(p1, 0);
+        // Late answers owed for the device will not come.
+        QMetaObject::invokeMethod(this, [p1] { CAnswerWait::deviceDropped(p1); }, Qt::QueuedConnection);
         break;
     case DeviceControlEvent_StartTalk:
         // 0 is a failure too: only a talk that started is logged.  The
