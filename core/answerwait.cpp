@@ -347,7 +347,7 @@ int CAnswerWait::write(const Request &request, const std::function<int()> &call,
     r.size = 0;
     r.settles = 0;
     const quint64 number = add(r, nullptr);
-    const bool now = CAnswerTurns::instance()->take(CAnswerTurns::keyOf(r), this, number);
+    const bool now = m_answersNamed || CAnswerTurns::instance()->take(CAnswerTurns::keyOf(r), this, number);
     {
         QMutexLocker lock(&m_mutex);
         if (const auto it = m_waiting.find(number); it != m_waiting.end()) {

@@ -232,6 +232,9 @@ public:
     // device to hold (`known`, may be empty) for a read-back.
     int write(const Request &request, const std::function<int()> &call, const QByteArray &sent,
               const QByteArray &known = {});
+    // For an asker whose write answers name the request they answer (its
+    // block, its tag) and end it with dropWrite: its writes take no turns.
+    void setAnswersNameTheirWrites(bool yes) { m_answersNamed = yes; }
     // Writes that cannot tell their answer from an older write's late one
     // are settled by reading their record back (only writes that kept what
     // they sent).  Their outcome is emitted as `settled`.
@@ -345,6 +348,7 @@ private:
     // Remembers a read that ended before its answer; called locked.
     void owe(const Waiting &w, qint64 now);
     ReadBack m_readBack;
+    bool m_answersNamed = false;
 };
 
 Q_DECLARE_METATYPE(CAnswerWait::Request)

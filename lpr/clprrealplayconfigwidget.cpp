@@ -333,7 +333,7 @@ void CLPRRealPlayConfigWidget::onBtnSetArea()
 {
     const long device = _lDeviceID;
     const int channel = _nChannelNo;
-    if (m_captureWait->write({device, channel, kPlateCapture, 0, true}, [&] {
+    if (m_captureWait->write({device, channel, kPlateCapture, 0, true}, [device, channel] {
             return CGlobalLogic::Instance()->captureByChannel(device, channel, PictureFormat_BMP, kPlateCapture);
         })
         <= 0)

@@ -620,7 +620,7 @@ void CDeviceConfigWidget::onCatchRulePicture(int nRule)
     _typeRule = nRule;
     const long device = _lDeviceID;
     const int channel = std::max(_nChannel, 0);
-    if (m_captureWait->write({device, channel, nRule, 0, true}, [&] {
+    if (m_captureWait->write({device, channel, nRule, 0, true}, [device, channel] {
             return CGlobalLogic::Instance()->captureByChannel(device, channel, kPictureFormat, kCaptureForConfig);
         })
         > 0)
@@ -809,9 +809,10 @@ void CDeviceConfigWidget::onAnswerTimer()
     for (Request &r : ended) {
         int result = r.refusal ? *r.refusal : kResultTimeout;
         // A save that took an answer while an older one's was owed, and no
-        // second came: that answer was its own.
+        // second came, cannot tell whose it was: never a success; a refusal
+        // it kept is told, else it was not answered.
         if (r.save && !r.refusal && r.pooled.taken > 0)
-            result = r.pooled.keptEnd();
+            result = r.pooled.unanswered();
         // A save the library took on may still be answered: that answer is
         // let go, never taken as a newer save's.  One that took an answer
         // owes none: that answer may have been its own, and a newer save
