@@ -51,7 +51,7 @@ public:
     bool take(const Key &key, CAnswerWait *wait, quint64 serial)
     {
         Turn &t = m_turns[key];
-        release(t);
+        release(key, t);
         if (!t.owner && !t.held && t.queue.empty()) {
             t.owner = wait;
             t.serial = serial;
@@ -155,11 +155,15 @@ private:
         connect(&m_timer, &QTimer::timeout, this, &CAnswerTurns::advance);
     }
 
-    // A hold whose time is over is let go.
-    void release(Turn &t) const
+    // A hold whose time is over is let go: the late answer was lost, and
+    // the wait that owed it no longer takes an answer of the key for it.
+    void release(const Key &key, Turn &t) const
     {
-        if (t.held && t.heldUntil <= m_clock.elapsed())
-            t.held = false;
+        if (!t.held || t.heldUntil > m_clock.elapsed())
+            return;
+        t.held = false;
+        if (t.heldBy && m_waits.contains(const_cast<CAnswerWait *>(t.heldBy)))
+            const_cast<CAnswerWait *>(t.heldBy)->lateLost(key.device, key.channel, key.type);
     }
 
     void schedule()
@@ -195,7 +199,7 @@ private:
         std::vector<Key> keys;
         for (auto it = m_turns.begin(); it != m_turns.end();) {
             Turn &t = it->second;
-            release(t);
+            release(it->first, t);
             if (!t.owner && !t.held && t.queue.empty()) {
                 it = m_turns.erase(it);
                 continue;
@@ -283,6 +287,12 @@ CAnswerWait::~CAnswerWait()
 void CAnswerWait::deviceDropped(long device)
 {
     CAnswerTurns::instance()->dropped(device);
+}
+
+void CAnswerWait::lateLost(long device, int channel, int type)
+{
+    QMutexLocker lock(&m_mutex);
+    m_late.forgetWhere([=](const Request &r) { return r.device == device && r.channel == channel && r.type == type; });
 }
 
 void CAnswerWait::forgetLate(long device)

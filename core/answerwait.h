@@ -322,6 +322,8 @@ private:
     bool sendQueued(quint64 serial);
     // The late answers of `device` will not come.
     void forgetLate(long device);
+    // The late answer of an ended write of this key is taken as lost.
+    void lateLost(long device, int channel, int type);
     quint64 add(const Request &request, char *buffer);
     void remove(quint64 number);
     void arm();

@@ -809,10 +809,9 @@ void CDeviceConfigWidget::onAnswerTimer()
     for (Request &r : ended) {
         int result = r.refusal ? *r.refusal : kResultTimeout;
         // A save that took an answer while an older one's was owed, and no
-        // second came, cannot tell whose it was: never a success; a refusal
-        // it kept is told, else it was not answered.
+        // second came: that answer was its own.
         if (r.save && !r.refusal && r.pooled.taken > 0)
-            result = r.pooled.unanswered();
+            result = r.pooled.keptEnd();
         // A save the library took on may still be answered: that answer is
         // let go, never taken as a newer save's.  One that took an answer
         // owes none: that answer may have been its own, and a newer save

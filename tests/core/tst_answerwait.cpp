@@ -63,30 +63,6 @@ class tst_AnswerWait : public QObject
         }
         QList<int> told;
     };
-    // A write sent while an older write's late answer may still come: the
-    // older one ends unanswered at a short limit, the newer, with a longer
-    // one, is sent when the older's turn is over (its late answer is then
-    // still remembered).
-    static void sendWhileOwed(CAnswerWait &wait, const QByteArray &sent = {}, const QByteArray &known = {})
-    {
-        send(wait);
-        expireOne(wait);
-        CAnswerWait::setTimeoutMs(2000);
-        int calls = 0;
-        QCOMPARE(wait.write(key(), [&calls] { return ++calls, 1; }, sent, known), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
-    }
-
-    // Reads back as the library would: `*lent` is the buffer it fills.
-    static void readBackInto(CAnswerWait &wait, char **lent)
-    {
-        wait.setReadBack({[lent](const CAnswerWait::Request &, char *buffer) {
-                              *lent = buffer;
-                              return 1;
-                          },
-                          {}});
-    }
-
 private slots:
     void init() { CAnswerWait::setTimeoutMs(150); }
     void cleanup()
@@ -266,29 +242,57 @@ private slots:
         QCOMPARE(answer(page2, 1), std::optional<int>(1));
     }
 
-    // A write that kept an answer while an older write's late one was
-    // owed, and got no other within its limit, cannot tell whose it was:
-    // it is never told success; a refusal it kept is told, anything else
-    // is not answered.
-    void aKeptAnswerIsNeverToldAsSuccess_data()
+    // What a write that took answers any of which may have been an older
+    // write's ends with: a read-back showing the device holds what it sent
+    // is a success; otherwise never a success: a refusal among them is
+    // told, else it was not answered.
+    void keptAnswersAreNeverToldAsSuccess_data()
     {
-        QTest::addColumn<int>("kept");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("held"); // RecordHeld; -1: no read-back came (the device dropped)
         QTest::addColumn<int>("told");
-        QTest::newRow("refusal") << -25 << -25;
-        QTest::newRow("0") << 0 << -1;
-        QTest::newRow("success") << 1 << int(CAnswerWait::kTimeoutResult);
-        QTest::newRow("success after a restart") << -100 << int(CAnswerWait::kTimeoutResult);
+        const int no = CAnswerWait::kTimeoutResult;
+        QTest::newRow("refusal, no read-back") << QList<int>{-25} << -1 << -25;
+        QTest::newRow("0, no read-back") << QList<int>{0} << -1 << -1;
+        QTest::newRow("success, no read-back") << QList<int>{1} << -1 << no;
+        QTest::newRow("success after a restart, no read-back") << QList<int>{-100} << -1 << no;
+        QTest::newRow("success, refusal, no read-back") << QList<int>{1, -15} << -1 << -15;
+        QTest::newRow("held, answered success") << QList<int>{1} << int(RecordHeld::Yes) << 1;
+        QTest::newRow("held, answered a failure") << QList<int>{-15} << int(RecordHeld::Yes) << 1;
+        QTest::newRow("not held, answered its refusal") << QList<int>{-15} << int(RecordHeld::No) << -15;
+        QTest::newRow("not held, answered success") << QList<int>{1} << int(RecordHeld::No) << no;
+        QTest::newRow("cannot tell, answered success") << QList<int>{1} << int(RecordHeld::CannotTell) << no;
+        QTest::newRow("cannot tell, answered 0") << QList<int>{0} << int(RecordHeld::CannotTell) << -1;
     }
-    void aKeptAnswerIsNeverToldAsSuccess()
+    void keptAnswersAreNeverToldAsSuccess()
     {
-        QFETCH(int, kept);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, held);
         QFETCH(int, told);
+        CPooledAnswers pooled;
+        for (int a : answers)
+            pooled.absorb(a);
+        QCOMPARE(held < 0 ? pooled.unanswered() : pooled.settled(RecordHeld(held)), told);
+    }
+
+    // A late answer that never comes holds the next write of its key one
+    // limit, no longer; then it is taken as lost: the next write's answer
+    // is its own, told at once, and the writes after it go at once.
+    void aLostLateAnswerHoldsTheNextWriteOneLimit()
+    {
         CAnswerWait wait;
-        sendWhileOwed(wait);
-        QCOMPARE(answer(wait, kept), std::nullopt);
-        Ends ends(wait);
-        QTRY_VERIFY_WITH_TIMEOUT(!wait.writePending(), 5000);
-        QTRY_COMPARE(ends.told, QList<int>({told}));
+        send(wait);
+        expireOne(wait);
+        CAnswerWait::setTimeoutMs(2000);
+        int calls = 0;
+        send(wait, 7, &calls);
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
+        QCOMPARE(answer(wait, 1), std::optional<int>(1));
+        int next = 0;
+        send(wait, 7, &next);
+        QCOMPARE(next, 1);
+        QCOMPARE(answer(wait, -15), std::optional<int>(-15));
     }
 
     // Reads whose answers reach the asker naming only their key: a read that
@@ -352,95 +356,6 @@ private slots:
             ended = QStringLiteral("expired");
         QCOMPARE(ended, ends);
         QVERIFY(!wait.readPending());
-    }
-
-    // A write that took an answer an older write might have owed is never
-    // remembered as owing one itself: the write after it is sent at once and
-    // told its own answer.
-    void aWriteThatTookAnAnswerOwesNone()
-    {
-        CAnswerWait wait;
-        sendWhileOwed(wait);
-        Ends ends(wait);
-        QCOMPARE(answer(wait, 1), std::nullopt); // its own, or the lost one's
-        QTRY_COMPARE_WITH_TIMEOUT(ends.told, QList<int>({CAnswerWait::kTimeoutResult}), 5000);
-        int calls = 0;
-        send(wait, 7, &calls);
-        QCOMPARE(calls, 1);
-        QCOMPARE(answer(wait, 1), std::optional<int>(1));
-        send(wait);
-        QCOMPARE(answer(wait, -15), std::optional<int>(-15));
-    }
-
-    // Where the asker reads its record back, a write that cannot tell its
-    // answer from a lost one's is told what the device holds, at once:
-    // success when it holds what the write changed, whatever the answer
-    // said; else the failure an answer gave, or not answered when none did.
-    // A record the write did not change cannot tell: never success.
-    void readBackSettlesAWriteThatCannotTellItsAnswer_data()
-    {
-        QTest::addColumn<int>("answered");
-        QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<QByteArray>("held");
-        QTest::addColumn<int>("told");
-        QTest::newRow("held, answered success") << 1 << QByteArray("new") << QByteArray("new") << 1;
-        QTest::newRow("held, answered a failure") << -15 << QByteArray("new") << QByteArray("new") << 1;
-        QTest::newRow("not held, answered its refusal") << -15 << QByteArray("new") << QByteArray("old") << -15;
-        QTest::newRow("not held, answered success") << 1 << QByteArray("new") << QByteArray("old") << -4;
-        QTest::newRow("unchanged, answered success") << 1 << QByteArray("old") << QByteArray("old") << -4;
-        QTest::newRow("unchanged, answered 0") << 0 << QByteArray("old") << QByteArray("old") << -1;
-    }
-    void readBackSettlesAWriteThatCannotTellItsAnswer()
-    {
-        QFETCH(int, answered);
-        QFETCH(QByteArray, sent);
-        QFETCH(QByteArray, held);
-        QFETCH(int, told);
-        CAnswerWait wait;
-        char *lent = nullptr;
-        readBackInto(wait, &lent);
-        sendWhileOwed(wait, sent, QByteArray("old"));
-        Ends ends(wait);
-        QCOMPARE(answer(wait, answered), std::nullopt);
-        QVERIFY(lent);
-        QVERIFY(ends.told.isEmpty());
-        // The device answers the read-back with what it holds.
-        std::memcpy(lent, held.constData(), size_t(held.size()));
-        CAnswerBuffers::answer(lent, [] {});
-        QVERIFY(wait.takeReadBack(lent, 1));
-        QCOMPARE(ends.told, QList<int>({told}));
-        QVERIFY(!wait.writePending());
-        // Nothing is owed after it.
-        send(wait);
-        QCOMPARE(answer(wait, 1), std::optional<int>(1));
-    }
-
-    // A read-back that fails (the device dropped) cannot settle: the
-    // answers kept are never told as success; a refusal among them is.
-    void aFailedReadBackIsNeverASuccess_data()
-    {
-        QTest::addColumn<QList<int>>("answers");
-        QTest::addColumn<int>("told");
-        QTest::newRow("success, refusal") << QList<int>{1, -15} << -15;
-        QTest::newRow("success alone") << QList<int>{1} << int(CAnswerWait::kTimeoutResult);
-        QTest::newRow("success, success") << QList<int>{1, 1} << int(CAnswerWait::kTimeoutResult);
-    }
-    void aFailedReadBackIsNeverASuccess()
-    {
-        QFETCH(QList<int>, answers);
-        QFETCH(int, told);
-        CAnswerWait wait;
-        char *lent = nullptr;
-        readBackInto(wait, &lent);
-        sendWhileOwed(wait, QByteArray("new"));
-        Ends ends(wait);
-        for (int a : answers)
-            QCOMPARE(answer(wait, a), std::nullopt); // the read-back will tell
-        QVERIFY(lent);
-        CAnswerBuffers::answer(lent, [] {});
-        QVERIFY(wait.takeReadBack(lent, -3));
-        QTRY_COMPARE_WITH_TIMEOUT(ends.told, QList<int>({told}), 5000);
-        QVERIFY(!wait.writePending());
     }
 
     void endedWritesLetTheirAnswersGo()

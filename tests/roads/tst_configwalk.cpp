@@ -1981,8 +1981,12 @@ class tst_ConfigWalk : public QObject
                 int beforeChannel = 0, beforeType = 0;
                 const QByteArray before = lastFunctionRecord(&beforeChannel, &beforeType);
                 QTest::mouseClick(apply, Qt::LeftButton);
-                const QByteArray now = lastFunctionRecord(channel.get(), type.get());
-                return now == before && *type == beforeType ? QByteArray() : now;
+                // A save pressed while the lost answer is still held for
+                // goes once its turn comes.
+                return goesOut([&] {
+                    const QByteArray now = lastFunctionRecord(channel.get(), type.get());
+                    return now == before && *type == beforeType ? QByteArray() : now;
+                });
             };
             p.notHeld = [plate, channel, type](const QByteArray &sent) {
                 QByteArray held(kRoom, '\0');
@@ -2142,8 +2146,10 @@ class tst_ConfigWalk : public QObject
                 return QByteArray();
             const auto before = lastWrite(device);
             QTest::mouseClick(button, Qt::LeftButton);
-            const auto now = lastWrite(device);
-            return now != before && now.first == QLatin1String("SetDeviceConfig") ? now.second : QByteArray();
+            return goesOut([&] {
+                const auto now = lastWrite(device);
+                return now != before && now.first == QLatin1String("SetDeviceConfig") ? now.second : QByteArray();
+            });
         };
         // The controller takes the channel a write names.
         p.notHeld = [device](const QByteArray &sent) {

@@ -1263,6 +1263,15 @@ class tst_DoorWalk : public QObject
         startTelling();
         if (!road.press())
             return what + QStringLiteral(": the control is not there");
+        // It goes once the first one's late answer is in (or its limit
+        // runs out first: then nothing is sent).
+        (void)QTest::qWaitFor(
+            [&entry, &before] {
+                KestrinSimEntryFates now{};
+                KestrinSim_GetEntryFates(entry.constData(), &now);
+                return now.called > before.called;
+            },
+            road.lateMs() + kWaitMs);
         const bool idle = KestrinSim_WaitIdle(kWaitMs) == 1;
         KestrinSim_GetEntryFates(entry.constData(), &after);
         KestrinSim_RefuseAnswers(entry.constData(), 0, 0);
