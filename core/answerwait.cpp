@@ -492,7 +492,7 @@ void CAnswerWait::settle(quint64 serial, const QByteArray *held)
             it->second.settling = false;
             return;
         }
-        result = it->second.pooled.settled(shows);
+        result = it->second.pooled.settledWithoutGuess(shows);
         m_waiting.erase(it);
     }
     CAnswerTurns::instance()->ended(CAnswerTurns::keyOf(write), this, write.serial, false);

@@ -146,14 +146,26 @@ struct CPooledAnswers {
     }
     // Settled by a read-back: success when the device holds what was
     // written, whatever the answers said; else a failure among them (0 reads
-    // as -1), or the time-out result: when every answer taken was a success
-    // that the device does not show, its own answer never came, and a
-    // read-back that cannot tell leaves nothing to go by.
+    // as -1), or, when every answer taken was a success that the device
+    // does not show, the time-out result (its own answer never came).  A
+    // read-back that cannot tell leaves it to the answers.
     int settled(RecordHeld held) const
     {
         if (held == RecordHeld::Yes)
             return lastGood != 0 ? lastGood : 1;
-        return unanswered();
+        if (failed)
+            return firstFailure == 0 ? -1 : firstFailure;
+        if (held == RecordHeld::No)
+            return kNoAnswer;
+        return lastGood != 0 ? lastGood : 1;
+    }
+    // The same without taking a success that may have been another
+    // request's: only a read-back that shows the record held is a success;
+    // one that cannot tell (or none) leaves a refusal among the answers, or
+    // not answered.
+    int settledWithoutGuess(RecordHeld held) const
+    {
+        return held == RecordHeld::Yes ? settled(held) : unanswered();
     }
     // What a request that kept answers, any of which may have been an
     // older one's, ends with when it cannot tell which was its own: a

@@ -272,7 +272,7 @@ private slots:
         CPooledAnswers pooled;
         for (int a : answers)
             pooled.absorb(a);
-        QCOMPARE(held < 0 ? pooled.unanswered() : pooled.settled(RecordHeld(held)), told);
+        QCOMPARE(held < 0 ? pooled.unanswered() : pooled.settledWithoutGuess(RecordHeld(held)), told);
     }
 
     // A late answer that never comes holds the next write of its key one
