@@ -1421,11 +1421,9 @@ class tst_ConfigWalk : public QObject
         // one both come within it, also on a busy machine, so what it is
         // told is what they say, not its own time running out.  A slow
         // device answers it late under the short limit.
-        if (then == Then::SlowRefused)
-            KestrinSim_SetAnswerDelay(w.tag, kLateDelayMs);
-        else
+        if (then == Then::Refused)
             CDeviceConfigWidget::setAnswerTimeoutMs(0);
-        if (then == Then::Dropped)
+        else
             KestrinSim_SetAnswerDelay(w.tag, kLateDelayMs);
         KestrinSimEntryFates fates{};
         KestrinSim_GetEntryFates(w.tag, &fates);
