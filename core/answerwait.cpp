@@ -108,8 +108,10 @@ public:
         schedule();
     }
 
-    // A wait goes: its queued writes with it; its write on its way is
-    // owed, its late answers are nobody's to see.
+    // A wait goes: its queued writes with it.  Its write on its way, and
+    // one whose late answer is held for, hold the turn no longer: nobody is
+    // left to see their answers come, and a page opened again must not wait
+    // a limit for them.
     void gone(CAnswerWait *wait)
     {
         m_waits.remove(wait);
@@ -117,16 +119,13 @@ public:
             t.queue.erase(std::remove_if(t.queue.begin(), t.queue.end(),
                                          [wait](const Queued &q) { return q.wait == wait; }),
                           t.queue.end());
-            if (t.heldBy == wait)
+            if (t.held && t.heldBy == wait) {
+                t.held = false;
                 t.heldBy = nullptr;
+                schedule();
+            }
             if (t.owner == wait) {
                 t.owner = nullptr;
-                if (!t.ownerDropped) {
-                    t.held = true;
-                    t.heldBy = nullptr;
-                    t.heldUntil = m_clock.elapsed() + CAnswerWait::timeoutMs();
-                    arm();
-                }
                 schedule();
             }
         }

@@ -224,7 +224,7 @@ private slots:
     }
 
     // A page that goes takes its waiting writes with it, and its write on
-    // its way holds the turn for its late answer no longer than a limit.
+    // its way holds the turn no longer: nobody is left to see its answer.
     void aWaitThatGoesFreesItsTurns()
     {
         CAnswerWait page2;
