@@ -3,16 +3,239 @@
 #include "core/answerbuffers.h"
 
 #include <QMutexLocker>
+#include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 namespace {
 int g_timeoutMs = CAnswerWait::kDefaultTimeoutMs;
 }
+
+// The turns of the writes of one device, channel and type, for every wait
+// of the program (GUI thread only).  A write is on its way (the owner), or
+// an ended one's late answer is still held for, or the turn is free; the
+// writes behind wait in order.  A turn handed on is sent from the event
+// loop, never inside the answer that freed it: every other listener of that
+// answer has seen it by then, so it is nobody's but the older write's.
+class CAnswerTurns : public QObject
+{
+public:
+    struct Key {
+        long device = 0;
+        int channel = 0;
+        int type = 0;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(device, channel, type) < std::tie(o.device, o.channel, o.type);
+        }
+    };
+    static Key keyOf(const CAnswerWait::Request &r) { return {r.device, r.channel, r.type}; }
+
+    static CAnswerTurns *instance()
+    {
+        static CAnswerTurns *turns = new CAnswerTurns;
+        return turns;
+    }
+
+    void enlist(CAnswerWait *wait) { m_waits.insert(wait); }
+
+    // True when the write may go now (it is on its way from now on); else
+    // it waits for its turn.
+    bool take(const Key &key, CAnswerWait *wait, quint64 serial)
+    {
+        Turn &t = m_turns[key];
+        release(key, t);
+        if (!t.owner && !t.held && t.queue.empty()) {
+            t.owner = wait;
+            t.serial = serial;
+            t.ownerDropped = false;
+            return true;
+        }
+        t.queue.push_back({wait, serial});
+        return false;
+    }
+
+    // A write ended, on its way or waiting; `owes` when its late answer may
+    // still come: the turn is held for it.
+    void ended(const Key &key, CAnswerWait *wait, quint64 serial, bool owes)
+    {
+        const auto it = m_turns.find(key);
+        if (it == m_turns.end())
+            return;
+        Turn &t = it->second;
+        if (t.owner == wait && t.serial == serial) {
+            t.owner = nullptr;
+            if (owes && !t.ownerDropped) {
+                t.held = true;
+                t.heldBy = wait;
+                t.heldUntil = m_clock.elapsed() + CAnswerWait::timeoutMs();
+                arm();
+            }
+            schedule();
+            return;
+        }
+        t.queue.erase(std::remove(t.queue.begin(), t.queue.end(), Queued{wait, serial}), t.queue.end());
+    }
+
+    // The late answer of an ended write of `wait` came.
+    void lateCame(const Key &key, const CAnswerWait *wait)
+    {
+        const auto it = m_turns.find(key);
+        if (it == m_turns.end() || !it->second.held || it->second.heldBy != wait)
+            return;
+        it->second.held = false;
+        schedule();
+    }
+
+    void dropped(long device)
+    {
+        for (auto &[key, t] : m_turns) {
+            if (key.device != device)
+                continue;
+            t.held = false;
+            if (t.owner)
+                t.ownerDropped = true;
+        }
+        for (CAnswerWait *wait : std::as_const(m_waits))
+            wait->forgetLate(device);
+        schedule();
+    }
+
+    // A wait goes: its queued writes with it.  Its write on its way, and
+    // one whose late answer is held for, hold the turn no longer: nobody is
+    // left to see their answers come, and a page opened again must not wait
+    // a limit for them.
+    void gone(CAnswerWait *wait)
+    {
+        m_waits.remove(wait);
+        for (auto &[key, t] : m_turns) {
+            t.queue.erase(std::remove_if(t.queue.begin(), t.queue.end(),
+                                         [wait](const Queued &q) { return q.wait == wait; }),
+                          t.queue.end());
+            if (t.held && t.heldBy == wait) {
+                t.held = false;
+                t.heldBy = nullptr;
+                schedule();
+            }
+            if (t.owner == wait) {
+                t.owner = nullptr;
+                schedule();
+            }
+        }
+    }
+
+private:
+    struct Queued {
+        CAnswerWait *wait = nullptr;
+        quint64 serial = 0;
+        bool operator==(const Queued &o) const { return wait == o.wait && serial == o.serial; }
+    };
+    struct Turn {
+        CAnswerWait *owner = nullptr; // the write on its way
+        quint64 serial = 0;
+        bool ownerDropped = false; // its device dropped since it went
+        bool held = false;         // an ended write's late answer is held for
+        const CAnswerWait *heldBy = nullptr;
+        qint64 heldUntil = 0;
+        std::deque<Queued> queue;
+    };
+
+    CAnswerTurns()
+    {
+        m_clock.start();
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &CAnswerTurns::advance);
+    }
+
+    // A hold whose time is over is let go: the late answer was lost, and
+    // the wait that owed it no longer takes an answer of the key for it.
+    void release(const Key &key, Turn &t) const
+    {
+        if (!t.held || t.heldUntil > m_clock.elapsed())
+            return;
+        t.held = false;
+        if (t.heldBy && m_waits.contains(const_cast<CAnswerWait *>(t.heldBy)))
+            const_cast<CAnswerWait *>(t.heldBy)->lateLost(key.device, key.channel, key.type);
+    }
+
+    void schedule()
+    {
+        if (m_scheduled)
+            return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(this, &CAnswerTurns::advance, Qt::QueuedConnection);
+    }
+
+    void arm()
+    {
+        qint64 next = std::numeric_limits<qint64>::max();
+        for (const auto &[key, t] : m_turns)
+            if (t.held)
+                next = std::min(next, t.heldUntil);
+        if (next == std::numeric_limits<qint64>::max()) {
+            m_timer.stop();
+            return;
+        }
+        m_timer.start(int(std::clamp<qint64>(next - m_clock.elapsed(), 0, CAnswerWait::timeoutMs())));
+    }
+
+    // Hands every free turn to the first write waiting for it.
+    void advance()
+    {
+        m_scheduled = false;
+        if (m_advancing) {
+            schedule();
+            return;
+        }
+        m_advancing = true;
+        std::vector<Key> keys;
+        for (auto it = m_turns.begin(); it != m_turns.end();) {
+            Turn &t = it->second;
+            release(it->first, t);
+            if (!t.owner && !t.held && t.queue.empty()) {
+                it = m_turns.erase(it);
+                continue;
+            }
+            if (!t.owner && !t.held)
+                keys.push_back(it->first);
+            ++it;
+        }
+        for (const Key &key : keys) {
+            for (;;) {
+                // Looked up anew: a write told its end may have sent another.
+                const auto it = m_turns.find(key);
+                if (it == m_turns.end() || it->second.owner || it->second.held || it->second.queue.empty())
+                    break;
+                const Queued next = it->second.queue.front();
+                it->second.queue.pop_front();
+                it->second.owner = next.wait;
+                it->second.serial = next.serial;
+                it->second.ownerDropped = false;
+                if (m_waits.contains(next.wait) && next.wait->sendQueued(next.serial))
+                    break;
+                const auto again = m_turns.find(key);
+                if (again != m_turns.end() && again->second.owner == next.wait && again->second.serial == next.serial)
+                    again->second.owner = nullptr;
+            }
+        }
+        m_advancing = false;
+        arm();
+    }
+
+    std::map<Key, Turn> m_turns;
+    QSet<CAnswerWait *> m_waits;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    bool m_scheduled = false;
+    bool m_advancing = false;
+};
 
 RecordHeld recordHeld(const QByteArray &sent, const QByteArray &known, const QByteArray &held)
 {
@@ -46,16 +269,36 @@ CAnswerWait::CAnswerWait(QObject *parent) : QObject(parent)
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &CAnswerWait::onTimer);
+    CAnswerTurns::instance()->enlist(this);
 }
 
 CAnswerWait::~CAnswerWait()
 {
     // The library may still write what it was lent: each buffer goes once
     // its answer is in (or when the library stops).
+    CAnswerTurns::instance()->gone(this);
     QMutexLocker lock(&m_mutex);
     for (const auto &[number, w] : m_waiting)
         CAnswerBuffers::drop(w.buffer);
     m_waiting.clear();
+}
+
+void CAnswerWait::deviceDropped(long device)
+{
+    CAnswerTurns::instance()->dropped(device);
+}
+
+void CAnswerWait::lateLost(long device, int channel, int type)
+{
+    QMutexLocker lock(&m_mutex);
+    m_late.forgetWhere([=](const Request &r) { return r.device == device && r.channel == channel && r.type == type; });
+}
+
+void CAnswerWait::forgetLate(long device)
+{
+    QMutexLocker lock(&m_mutex);
+    m_late.forgetWhere([device](const Request &r) { return r.device == device; });
+    m_lateReads.forgetWhere([device](const OwedRead &o) { return o.request.device == device; });
 }
 
 quint64 CAnswerWait::add(const Request &request, char *buffer)
@@ -113,17 +356,52 @@ int CAnswerWait::write(const Request &request, const std::function<int()> &call,
     r.size = 0;
     r.settles = 0;
     const quint64 number = add(r, nullptr);
-    if (!sent.isEmpty()) {
+    const bool now = m_answersNamed || CAnswerTurns::instance()->take(CAnswerTurns::keyOf(r), this, number);
+    {
         QMutexLocker lock(&m_mutex);
         if (const auto it = m_waiting.find(number); it != m_waiting.end()) {
             it->second.sent = sent;
             it->second.known = known;
+            if (!now) {
+                // Another write of its key is on its way, or owed a late
+                // answer: this one goes when its turn comes.
+                it->second.queued = true;
+                it->second.call = call;
+            }
         }
     }
+    if (!now)
+        return 1;
     const int result = call();
-    if (result <= 0)
+    if (result <= 0) {
         remove(number);
+        CAnswerTurns::instance()->ended(CAnswerTurns::keyOf(r), this, number, false);
+    }
     return result;
+}
+
+bool CAnswerWait::sendQueued(quint64 serial)
+{
+    std::function<int()> call;
+    Request r;
+    {
+        QMutexLocker lock(&m_mutex);
+        const auto it = m_waiting.find(serial);
+        if (it == m_waiting.end() || !it->second.queued)
+            return false;
+        it->second.queued = false;
+        call = std::move(it->second.call);
+        it->second.call = nullptr;
+        r = it->second.request;
+    }
+    const int result = call ? call() : -1;
+    if (result > 0)
+        return true;
+    // Refused at once: no answer will come; told as its end.
+    remove(serial);
+    arm();
+    emit settled(r, result);
+    return false;
 }
 
 void CAnswerWait::setReadBack(const ReadBack &readBack)
@@ -213,11 +491,16 @@ void CAnswerWait::settle(quint64 serial, const QByteArray *held)
             it->second.settling = false;
             return;
         }
-        result = it->second.pooled.settled(shows);
+        result = it->second.pooled.settledWithoutGuess(shows);
         m_waiting.erase(it);
     }
+    CAnswerTurns::instance()->ended(CAnswerTurns::keyOf(write), this, write.serial, false);
     arm();
-    emit settled(write, result);
+    // Neither held nor refused: it was not answered.
+    if (result == kTimeoutResult)
+        emit expired(write);
+    else
+        emit settled(write, result);
 }
 
 bool CAnswerWait::latestRead(char **buffer, Request *request) const
@@ -301,14 +584,19 @@ bool CAnswerWait::takeWrite(int *result, Request *request, const std::function<b
     const auto accepts = [&which](const Request &r) { return r.write && (!which || which(r)); };
     Request settling;
     QByteArray sent;
+    CAnswerTurns *turns = CAnswerTurns::instance();
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
-        const auto it = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                     [&accepts](const auto &entry) { return accepts(entry.second.request); });
+        // A write waiting for its turn has not been sent: no answer is its.
+        const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [&accepts](const auto &entry) {
+            return !entry.second.queued && accepts(entry.second.request);
+        });
         if (it == m_waiting.end()) {
             // The late answer of a write that ended, or nobody's.
-            m_late.take(now, accepts);
+            Request late;
+            if (m_late.take(now, accepts, &late))
+                turns->lateCame(CAnswerTurns::keyOf(late), this);
             return false;
         }
         Waiting &w = it->second;
@@ -317,7 +605,10 @@ bool CAnswerWait::takeWrite(int *result, Request *request, const std::function<b
             return accepts(r) && r.device == waiting.device && r.type == waiting.type
                 && r.channel == waiting.channel;
         };
-        const bool owed = m_late.take(now, sameKey);
+        Request late;
+        const bool owed = m_late.take(now, sameKey, &late);
+        if (owed)
+            turns->lateCame(CAnswerTurns::keyOf(late), this);
         if (w.settling) {
             // Its read-back tells; the answers are kept for a read-back
             // that fails.
@@ -330,6 +621,7 @@ bool CAnswerWait::takeWrite(int *result, Request *request, const std::function<b
             // was an older write's (a device answers in order).
             if (request)
                 *request = waiting;
+            turns->ended(CAnswerTurns::keyOf(waiting), this, waiting.serial, false);
             m_waiting.erase(it);
             return true;
         }
@@ -356,6 +648,7 @@ bool CAnswerWait::dropWrite(const std::function<bool(const Request &)> &which)
     });
     if (it == m_waiting.end())
         return false;
+    CAnswerTurns::instance()->ended(CAnswerTurns::keyOf(it->second.request), this, it->first, false);
     m_waiting.erase(it);
     return true;
 }
@@ -369,7 +662,12 @@ void CAnswerWait::endWrites()
             ++it;
             continue;
         }
-        owe(it->second, now);
+        // One waiting for its turn was never sent: it owes nothing.
+        const Waiting &w = it->second;
+        if (!w.queued)
+            owe(w, now);
+        CAnswerTurns::instance()->ended(CAnswerTurns::keyOf(w.request), this, it->first,
+                                        !w.queued && w.pooled.taken == 0);
         it = m_waiting.erase(it);
     }
 }
@@ -442,8 +740,8 @@ void CAnswerWait::arm()
 void CAnswerWait::onTimer()
 {
     std::vector<Request> ended;
-    std::vector<quint64> unsettled;                 // writes whose read-back never came
-    std::vector<std::pair<Request, int>> keptEnds; // requests ending with the answer they kept
+    std::vector<quint64> unsettled;                // writes whose read-back never came
+    std::vector<std::pair<Request, int>> refusals; // writes ending with a refusal they kept
     {
         QMutexLocker lock(&m_mutex);
         const qint64 now = m_clock.elapsed();
@@ -453,20 +751,24 @@ void CAnswerWait::onTimer()
                 continue;
             }
             // The library may still answer into it: freed with that answer.
-            // Its late answer is let go when it comes.  A request that kept
-            // an answer and got no other is not remembered as owing one: a
-            // device answers in order, so the older one's answer was lost
-            // and the one it kept was its own; it ends with it (a failure
-            // among them wins), as the gateway's door ends its requests, so
-            // a lost answer spoils no later write.
+            // Its late answer is let go when it comes.  A write still
+            // waiting for its turn was never sent: it owes none.  A request
+            // that kept an answer and got no other cannot tell whether that
+            // answer was its own or an older one's: it is never told
+            // success; a refusal it kept is told, else it was not answered.
+            // It is not remembered as owing one, so a lost answer spoils no
+            // later write.
             const Waiting &w = it->second;
             CAnswerBuffers::drop(w.buffer);
-            owe(w, now);
+            if (!w.queued)
+                owe(w, now);
+            if (w.request.write)
+                CAnswerTurns::instance()->ended(CAnswerTurns::keyOf(w.request), this, it->first,
+                                                !w.queued && w.pooled.taken == 0);
             if (w.request.settles != 0)
                 unsettled.push_back(w.request.settles);
-            else if (w.pooled.taken > 0)
-                keptEnds.emplace_back(w.request, w.pooled.failed ? w.pooled.firstFailure
-                                                                 : (w.pooled.lastGood != 0 ? w.pooled.lastGood : 1));
+            else if (w.pooled.taken > 0 && w.pooled.failed)
+                refusals.emplace_back(w.request, w.pooled.unanswered());
             else
                 ended.push_back(w.request);
             it = m_waiting.erase(it);
@@ -475,7 +777,7 @@ void CAnswerWait::onTimer()
     arm();
     for (quint64 write : unsettled)
         settle(write, nullptr);
-    for (const auto &[request, result] : keptEnds)
+    for (const auto &[request, result] : refusals)
         emit settled(request, result);
     for (const Request &r : ended) {
         qWarning("%s of type %d for device %ld channel %d not answered", r.write ? "write" : "read", r.type, r.device,

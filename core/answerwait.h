@@ -14,20 +14,27 @@
 //
 // An answer that comes after its request ended belongs to no newer one.  A
 // read's answer names its buffer.  A write's answer names only the device,
-// type and channel, so a write that ended unanswered is remembered
-// (CLateWrites) until its late answer has come: that answer is let go.  A
-// newer write that takes an answer while such an answer is still owed
-// cannot tell the two apart.  Where the asker can read its record back
-// (setReadBack), the device is asked at once what it holds, and the write
-// ends with what that says: success when the device holds what it sent,
-// its failure when not.  Elsewhere it keeps that answer and waits for a
-// second: a device answers in order, so the second is its own and is told
-// as it came.  If none comes within its limit, the older one's answer was
-// lost and the one it kept was its own: it ends with it (a failure among
-// them wins), emitted as `settled`, as the gateway's door ends its
-// requests.  A write that has
-// taken an answer is never remembered as owing one: whatever still comes
-// is let go or settled, and a lost answer spoils no later write.
+// type and channel, so writes of one device, channel and type take turns,
+// across every wait of the program: a write is sent when no other of them
+// is on its way, and none that ended unanswered is still owed its late
+// answer (until that answer comes, its device drops, or one more time limit
+// has passed since it ended).  Until then it waits for its turn: write()
+// returns 1 (it is pending, its control stays busy), its call is made when
+// its turn comes, a refusal then is emitted as `settled`, and a write whose
+// limit runs out first is `expired` and never sent.  A write that ended
+// unanswered is remembered (CLateWrites) until its late answer has come:
+// that answer is let go.  Should a newer write still take an answer while
+// an older one's may be owed, it cannot tell the two apart.  Where the
+// asker can read its record back (setReadBack), the device is asked at once
+// what it holds, and the write ends with what that says: success when the
+// device holds what it sent, its failure when not.  Elsewhere it keeps that
+// answer and waits for a second: a device answers in order, so the second
+// is its own and is told as it came.  If none comes within its limit, or a
+// read-back cannot tell, the write is never told success: a refusal among
+// what it kept is told (`settled`), else it was not answered (`expired`).
+// A write that has taken an answer is never remembered as owing one:
+// whatever still comes is let go or settled, and a lost answer spoils no
+// later write.
 //
 // Reads whose failures (or all answers) reach the asker naming only the
 // device, channel and type are matched through ownReadAnswer: a read that
@@ -64,11 +71,13 @@ public:
     void add(const Key &key, qint64 now, qint64 timeoutMs) { m_kept.push_back({key, now + kLateKeepFactor * timeoutMs}); }
     // An answer came that `which` accepts: the oldest kept write it names
     // takes it (true), or none is kept (false).
-    bool take(qint64 now, const std::function<bool(const Key &)> &which)
+    bool take(qint64 now, const std::function<bool(const Key &)> &which, Key *taken = nullptr)
     {
         forget(now);
         for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
             if (which(it->key)) {
+                if (taken)
+                    *taken = it->key;
                 m_kept.erase(it);
                 return true;
             }
@@ -81,6 +90,12 @@ public:
         return std::any_of(m_kept.cbegin(), m_kept.cend(), [&which](const Kept &k) { return which(k.key); });
     }
     void clear() { m_kept.clear(); }
+    // Forgets the kept writes `which` accepts (their answers will not come).
+    void forgetWhere(const std::function<bool(const Key &)> &which)
+    {
+        m_kept.erase(std::remove_if(m_kept.begin(), m_kept.end(), [&which](const Kept &k) { return which(k.key); }),
+                     m_kept.end());
+    }
 
 private:
     struct Kept {
@@ -144,6 +159,23 @@ struct CPooledAnswers {
             return kNoAnswer;
         return lastGood != 0 ? lastGood : 1;
     }
+    // The same without taking a success that may have been another
+    // request's: only a read-back that shows the record held is a success;
+    // one that cannot tell (or none) leaves a refusal among the answers, or
+    // not answered.
+    int settledWithoutGuess(RecordHeld held) const
+    {
+        return held == RecordHeld::Yes ? settled(held) : unanswered();
+    }
+    // What a request that kept answers, any of which may have been an
+    // older one's, ends with when it cannot tell which was its own: a
+    // refusal among them (0 reads as -1), else the time-out result.
+    int unanswered() const
+    {
+        if (failed)
+            return firstFailure == 0 ? -1 : firstFailure;
+        return kNoAnswer;
+    }
     // What a request that kept answers and got no other ends with: a
     // failure among them (0 reads as -1), else success.
     int keptEnd() const { return told(failed ? firstFailure : 1); }
@@ -204,12 +236,17 @@ public:
     // its buffer is freed at once and the result returned.
     int read(const Request &request, const void *from, const std::function<int(char *)> &call);
     // A write: `call` sends it (the library copies the record during the
-    // call).  Above 0 it waits for its answer.
+    // call).  Above 0 it waits for its answer.  A write whose turn has not
+    // come yet (see above) returns 1: `call` is kept and made later, so it
+    // holds what it sends by value.
     int write(const Request &request, const std::function<int()> &call);
     // The same, keeping what it sends (`sent`) and what the asker knew the
     // device to hold (`known`, may be empty) for a read-back.
     int write(const Request &request, const std::function<int()> &call, const QByteArray &sent,
               const QByteArray &known = {});
+    // For an asker whose write answers name the request they answer (its
+    // block, its tag) and end it with dropWrite: its writes take no turns.
+    void setAnswersNameTheirWrites(bool yes) { m_answersNamed = yes; }
     // Writes that cannot tell their answer from an older write's late one
     // are settled by reading their record back (only writes that kept what
     // they sent).  Their outcome is emitted as `settled`.
@@ -260,7 +297,12 @@ public:
     void forgetReads();
 
     bool readPending() const;
+    // Writes on their way or waiting for their turn.
     bool writePending() const;
+    // A device's connection went: the late answers owed for it will not
+    // come, and the writes waiting for their turn behind them are sent.
+    // Called by the gateway on the GUI thread.
+    static void deviceDropped(long device);
     // Buffers of reads still waiting, read-backs included.
     QList<const char *> readsWaiting() const;
 
@@ -283,7 +325,17 @@ private:
         QByteArray known;      // and what the device held as the asker knew
         bool settling = false; // a read-back of it is on its way
         bool ownIn = false;    // every answer it owed has come
+        bool queued = false;   // a write waiting for its turn
+        std::function<int()> call; // a queued write's call
     };
+    friend class CAnswerTurns;
+    // A queued write's turn came: its call is made; false when none went
+    // out (it ended meanwhile, or was refused at once: told as `settled`).
+    bool sendQueued(quint64 serial);
+    // The late answers of `device` will not come.
+    void forgetLate(long device);
+    // The late answer of an ended write of this key is taken as lost.
+    void lateLost(long device, int channel, int type);
     quint64 add(const Request &request, char *buffer);
     void remove(quint64 number);
     void arm();
@@ -310,6 +362,7 @@ private:
     // Remembers a read that ended before its answer; called locked.
     void owe(const Waiting &w, qint64 now);
     ReadBack m_readBack;
+    bool m_answersNamed = false;
 };
 
 Q_DECLARE_METATYPE(CAnswerWait::Request)

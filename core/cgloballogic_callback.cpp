@@ -4,6 +4,7 @@
 // writers (which only queue a row) and never touch a widget.
 #include "cgloballogic.h"
 #include "core/answerbuffers.h"
+#include "core/answerwait.h"
 #include "core/globaldata.h"
 
 #include "core/liverequests.h"
@@ -94,8 +95,14 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
     case DeviceControlEvent_Disconnent:
         emit updateDeviceStatus(p1, 0);
         // No late answer comes over a connection that went: what waited
-        // for one goes on.
-        QMetaObject::invokeMethod(this, [this, p1] { m_requests->dropped(p1); }, Qt::QueuedConnection);
+        // for one goes on, at the door and in every page's wait.
+        QMetaObject::invokeMethod(
+            this,
+            [this, p1] {
+                m_requests->dropped(p1);
+                CAnswerWait::deviceDropped(p1);
+            },
+            Qt::QueuedConnection);
         break;
     case DeviceControlEvent_StartTalk:
         // 0 is a failure too: only a talk that started is logged.  The

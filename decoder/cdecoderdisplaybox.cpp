@@ -310,9 +310,8 @@ void CDecoderDisplayBox::sendSplit(int count, int channel, int back, void *alone
     const long decoder = m_decId;
     const CAnswerWait::Request request{decoder, kSplitAnswerChannel, DeviceConfigByFunction_ScreenDiv, 0, true};
     // The library copies the record during the call.
-    const int result = m_wait->write(request, [&] {
-        return CGlobalLogic::Instance()->setDevScreenDiv(decoder, count, reinterpret_cast<char *>(&m_cfgSplit),
-                                                         channel);
+    const int result = m_wait->write(request, [decoder, count, channel, record = m_cfgSplit]() mutable {
+        return CGlobalLogic::Instance()->setDevScreenDiv(decoder, count, reinterpret_cast<char *>(&record), channel);
     });
     if (result > 0)
         setWaiting(true);

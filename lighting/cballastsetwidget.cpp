@@ -264,16 +264,17 @@ void CBallastSetWidget::save()
         return;
     }
     writeClock(m_ebmCfg->MasterSysTime, QDateTime::currentDateTime().addSecs(m_timeSec));
-    // The library copies the record during the call; the outcome comes as
-    // onDeviceConfigSaved, or as a failure after the time limit.
+    // The library copies the record during the call, which may come once an
+    // older write's turn is over: it sends the record as it stands now.  The
+    // outcome comes as onDeviceConfigSaved, or as a failure after the time
+    // limit.
     const long device = _lDeviceID;
     const QByteArray sent(reinterpret_cast<const char *>(m_ebmCfg.get()), int(sizeof(Kestrin_EBM_CfgAll)));
     const int result = m_wait->write(
         CAnswerWait::Request{device, -1, DeviceConfig_EBM_BALLAST, 0, true},
-        [&] {
-            return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_EBM_BALLAST,
-                                                              reinterpret_cast<char *>(m_ebmCfg.get()),
-                                                              int(sizeof(Kestrin_EBM_CfgAll)));
+        [device, record = sent]() mutable {
+            return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_EBM_BALLAST, record.data(),
+                                                              int(record.size()));
         },
         sent, m_asRead);
     if (result <= 0)

@@ -447,7 +447,7 @@ void CRealPlayWidget::onSaveValumeData()
     const long device = param & kLowIdMask;
     const int channel = int(param >> kLowIdBits);
     const int type = kVolumeType + m_nIndex;
-    const int result = m_saveWait->write({device, channel, type, 0, true}, [&] {
+    const int result = m_saveWait->write({device, channel, type, 0, true}, [device, channel, type, volume]() mutable {
         return CGlobalLogic::Instance()->saveDeviceConfig(device, channel, type, reinterpret_cast<char *>(&volume),
                                                           int(sizeof volume));
     });

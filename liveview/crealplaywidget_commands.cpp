@@ -188,11 +188,13 @@ void CRealPlayWidget::onResetConfig(long lDeviceID)
         kind = true;
     m_resetRecord->stSetDefaultCfgTypes.vDefaultFactory = true;
     // Only the page that asked answers for it, within the shared limit.
-    const int result = m_saveWait->write({lDeviceID, kResetConfigChannel, kResetConfigType, 0, true}, [&] {
-        return CGlobalLogic::Instance()->saveDeviceConfig(lDeviceID, kResetConfigChannel, kResetConfigType,
-                                                          reinterpret_cast<char *>(m_resetRecord.get()),
-                                                          int(sizeof(tagKestrin_ResumeDefaultConfig)));
-    });
+    const int result = m_saveWait->write({lDeviceID, kResetConfigChannel, kResetConfigType, 0, true},
+                                         [lDeviceID, record = *m_resetRecord]() mutable {
+                                             return CGlobalLogic::Instance()->saveDeviceConfig(
+                                                 lDeviceID, kResetConfigChannel, kResetConfigType,
+                                                 reinterpret_cast<char *>(&record),
+                                                 int(sizeof(tagKestrin_ResumeDefaultConfig)));
+                                         });
     if (result <= 0)
         FancyMessageBox::showMessage(QStringLiteral("%1 %2").arg(tr("Reset Fail"), CGlobalLogic::parseError(result)));
 }

@@ -120,10 +120,9 @@ void CLPRBlackWhiteListImportOrExportWidget::send(int subType, const QString &pa
     // for as a write: no buffer of the page's goes with it.
     QByteArray local = LocalText::toLocal8(path);
     const CAnswerWait::Request request{_lDeviceID, _nChannelNo, subType, 0, true};
-    const int result = m_wait->write(request, [&] {
-        return CGlobalLogic::Instance()->getDeviceConfigByFunction(_lDeviceID, _nChannelNo,
-                                                                   DeviceConfigByFunction_LPRBlackWhiteList, nullptr,
-                                                                   subType, 0, local.data());
+    const int result = m_wait->write(request, [device = _lDeviceID, channel = _nChannelNo, subType, local]() mutable {
+        return CGlobalLogic::Instance()->getDeviceConfigByFunction(
+            device, channel, DeviceConfigByFunction_LPRBlackWhiteList, nullptr, subType, 0, local.data());
     });
     if (result <= 0)
         FancyMessageBox::showMessage(answerNotice(subType, result));

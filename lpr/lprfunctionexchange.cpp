@@ -108,9 +108,9 @@ bool LprFunctionExchange::write()
     const QByteArray sent(static_cast<const char *>(m_record), m_size);
     return m_wait.write(
                request,
-               [this] {
-                   return CGlobalLogic::Instance()->setDeviceConfigByFunction(
-                       m_device, m_channel, m_type, static_cast<char *>(m_record), 0, 0, nullptr);
+               [device = m_device, channel = m_channel, type = m_type, record = sent]() mutable {
+                   return CGlobalLogic::Instance()->setDeviceConfigByFunction(device, channel, type, record.data(),
+                                                                              0, 0, nullptr);
                },
                sent, holdsRecordOfTarget() ? m_asRead : QByteArray())
         > 0;

@@ -317,7 +317,7 @@ void CSetSoundPlayType::on_btnSend_clicked()
     // the result, or the window's time limit, ends the upload.
     const long device = m_lDevID;
     const int channel = m_nChannel;
-    const int sent = m_sendWait->write({device, channel, kVoiceConfigType, 0, true}, [&] {
+    const int sent = m_sendWait->write({device, channel, kVoiceConfigType, 0, true}, [device, channel, bytes]() mutable {
         return CGlobalLogic::Instance()->saveDeviceConfig(device, channel, kVoiceConfigType, bytes.data(),
                                                           int(bytes.size()));
     });

@@ -572,10 +572,13 @@ void CCameraParamConfig::on_btnSave_clicked()
 void CCameraParamConfig::sendDebug(int type, char *bytes, int size)
 {
     const long device = _commonInfo.lDeviceID;
-    // The library copies the bytes during the call.
-    const int sent = m_debugWait->write({device, kWholeDevice, type, 0, true}, [&] {
-        return CGlobalLogic::Instance()->saveDeviceConfig(device, kWholeDevice, type, bytes, size);
-    });
+    // The library copies the bytes during the call, which may come later
+    // (an older text's turn): the wait keeps its own copy.
+    const int sent = m_debugWait->write({device, kWholeDevice, type, 0, true},
+                                        [device, type, copy = QByteArray(bytes, size)]() mutable {
+                                            return CGlobalLogic::Instance()->saveDeviceConfig(
+                                                device, kWholeDevice, type, copy.data(), int(copy.size()));
+                                        });
     if (sent <= 0)
         debugFailed(sent); // refused at once: no result will come
 }

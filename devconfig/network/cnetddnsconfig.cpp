@@ -240,11 +240,13 @@ void CNetDDNSConfig::onBtnApply()
     FancyMessageBox::showMessage(tr("Connecting..."));
     emit showLoading();
     const CAnswerWait::Request request{_lDeviceID, _nChannelNo, kTypeApply, 0, true};
-    // The library copies the record during the call.
-    const int sent = m_requests->write(request, [this] {
-        return CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannelNo, kTypeApply, _pConfig,
-                                                          _nConfigSize);
-    });
+    // The library copies the record during the call, which may come once an
+    // older apply's turn is over: the record goes as it stands now.
+    const int sent = m_requests->write(
+        request, [device = _lDeviceID, channel = _nChannelNo, record = QByteArray(_pConfig, _nConfigSize)]() mutable {
+            return CGlobalLogic::Instance()->saveDeviceConfig(device, channel, kTypeApply, record.data(),
+                                                              int(record.size()));
+        });
     if (sent <= 0)
         endApply(sent, false);
 }

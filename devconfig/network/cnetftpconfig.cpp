@@ -145,10 +145,13 @@ void CNetFTPConfig::on_btnTest_clicked()
     ui->btnTest->setEnabled(false);
     ui->labelStatus->setText(tr("Checking..."));
     const CAnswerWait::Request request{_lDeviceID, _nChannel, kTypeFtpTest, 0, true};
-    // The library copies the record during the call.
-    if (m_test->write(request, [this] {
-            return CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, kTypeFtpTest, _pConfig, _nConfigSize);
-        })
+    // The library copies the record during the call, which may come once an
+    // older test's turn is over: the record goes as it stands now.
+    if (m_test->write(request,
+                      [device = _lDeviceID, channel = _nChannel, record = QByteArray(_pConfig, _nConfigSize)]() mutable {
+                          return CGlobalLogic::Instance()->saveDeviceConfig(device, channel, kTypeFtpTest,
+                                                                            record.data(), int(record.size()));
+                      })
         <= 0)
         testFailed();
 }

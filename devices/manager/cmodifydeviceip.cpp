@@ -343,7 +343,7 @@ void CModifyDeviceIP::onbtnModifyIPAddress()
     asked.device = id;
     asked.type = Request_Modify;
     const int sent =
-        m_wait->write(asked, [id, &request] { return CGlobalLogic::Instance()->modifyDeviceIP(id, &request); });
+        m_wait->write(asked, [id, request]() mutable { return CGlobalLogic::Instance()->modifyDeviceIP(id, &request); });
     // Refused at once: no answer will come, the refusal is told now.
     if (sent <= 0)
         tellModifyResult(sent);

@@ -202,10 +202,9 @@ void CRetrievePswDlg::writeCommand(const char *name, const QByteArray &text, int
     request.type = DeviceConfig_SET_RESTORE_PWD_INFO;
     request.tag = number;
     const long device = m_deviceID;
-    const int result = m_wait->write(request, [this, device] {
+    const int result = m_wait->write(request, [device, record = m_restorePwdInfo]() mutable {
         return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, DeviceConfig_SET_RESTORE_PWD_INFO,
-                                                          reinterpret_cast<char *>(&m_restorePwdInfo),
-                                                          int(sizeof m_restorePwdInfo));
+                                                          reinterpret_cast<char *>(&record), int(sizeof record));
     });
     if (result > 0)
         return;

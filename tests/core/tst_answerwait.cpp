@@ -25,10 +25,16 @@ class tst_AnswerWait : public QObject
         r.type = type;
         return r;
     }
-    // A write the library took on: it waits for its answer.
-    static void send(CAnswerWait &wait, int type = 7)
+    // A write the library takes on when its call is made (counted in
+    // *calls): it waits for its answer, or for its turn.
+    static void send(CAnswerWait &wait, int type = 7, int *calls = nullptr, int result = 1)
     {
-        QCOMPARE(wait.write(key(type), [] { return 1; }), 1);
+        QCOMPARE(wait.write(key(type), [calls, result] {
+            if (calls)
+                ++*calls;
+            return result;
+        }),
+                 1);
     }
     // Lets the first write expire (its answer is then owed).
     static void expireOne(CAnswerWait &wait)
@@ -36,15 +42,6 @@ class tst_AnswerWait : public QObject
         QSignalSpy expired(&wait, &CAnswerWait::expired);
         QVERIFY(expired.wait(5000));
         QCOMPARE(expired.size(), 1);
-        QVERIFY(!wait.writePending());
-    }
-    // A write that kept an answer ends at its limit with it.
-    static void settleOne(CAnswerWait &wait, int result)
-    {
-        QSignalSpy settled(&wait, &CAnswerWait::settled);
-        QVERIFY(settled.wait(5000));
-        QCOMPARE(settled.size(), 1);
-        QCOMPARE(settled.at(0).at(1).toInt(), result);
         QVERIFY(!wait.writePending());
     }
     // What the asker is told of an answer: nothing (nullopt) or the result.
@@ -55,20 +52,26 @@ class tst_AnswerWait : public QObject
             return std::nullopt;
         return told;
     }
-
-    // Reads back as the library would: `*lent` is the buffer it fills.
-    static void readBackInto(CAnswerWait &wait, char **lent)
-    {
-        wait.setReadBack({[lent](const CAnswerWait::Request &, char *buffer) {
-                              *lent = buffer;
-                              return 1;
-                          },
-                          {}});
-    }
-
+    // How a request ended: told not answered (expired, -4) or settled.
+    struct Ends {
+        explicit Ends(CAnswerWait &wait)
+        {
+            QObject::connect(&wait, &CAnswerWait::expired, &wait,
+                             [this](const CAnswerWait::Request &) { told << CAnswerWait::kTimeoutResult; });
+            QObject::connect(&wait, &CAnswerWait::settled, &wait,
+                             [this](const CAnswerWait::Request &, int result) { told << result; });
+        }
+        QList<int> told;
+    };
 private slots:
     void init() { CAnswerWait::setTimeoutMs(150); }
-    void cleanup() { CAnswerWait::setTimeoutMs(0); }
+    void cleanup()
+    {
+        CAnswerWait::setTimeoutMs(0);
+        // The turns are the program's: a late answer a case left owed holds
+        // no write of the next.
+        CAnswerWait::deviceDropped(3);
+    }
 
     void answerInTimeIsTold()
     {
@@ -80,10 +83,11 @@ private slots:
         QCOMPARE(answer(wait, 1), std::nullopt); // nobody's
     }
 
-    // First write ends unanswered; a second is sent; the late answer comes
-    // first (a device answers in order), then the second's own, which is
-    // what it is told: never the late one's result.
-    void lateAnswerBelongsToNoNewerWrite_data()
+    // First write ends unanswered; a second is pressed at once: it waits
+    // for its turn (its call is not made, it is pending) until the late
+    // answer came, and is sent from the event loop after it, never inside
+    // that answer.  Its own answer is what it is told.
+    void aNewerWriteWaitsForTheLateAnswer_data()
     {
         QTest::addColumn<int>("first");  // the late answer
         QTest::addColumn<int>("second"); // then the newer write's own
@@ -95,7 +99,7 @@ private slots:
         QTest::newRow("late success, own 0") << 1 << 0 << 0;
         QTest::newRow("after reboot") << 1 << -100 << -100;
     }
-    void lateAnswerBelongsToNoNewerWrite()
+    void aNewerWriteWaitsForTheLateAnswer()
     {
         QFETCH(int, first);
         QFETCH(int, second);
@@ -103,9 +107,13 @@ private slots:
         CAnswerWait wait;
         send(wait);
         expireOne(wait);
-        send(wait);
-        QCOMPARE(answer(wait, first), std::nullopt); // may be the late one: nothing told yet
+        int calls = 0;
+        send(wait, 7, &calls);
+        QCOMPARE(calls, 0);
         QVERIFY(wait.writePending());
+        QCOMPARE(answer(wait, first), std::nullopt); // the late one: let go
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE(calls, 1);
         QCOMPARE(answer(wait, second), std::optional<int>(told));
         QVERIFY(!wait.writePending());
     }
@@ -116,8 +124,10 @@ private slots:
         send(wait);
         expireOne(wait);
         QCOMPARE(answer(wait, 1), std::nullopt);
-        // The next write is told its own answer, not held for another.
-        send(wait);
+        // The next write is sent at once and told its own answer.
+        int calls = 0;
+        send(wait, 7, &calls);
+        QCOMPARE(calls, 1);
         QCOMPARE(answer(wait, -5), std::optional<int>(-5));
     }
 
@@ -127,56 +137,162 @@ private slots:
         CAnswerWait wait;
         send(wait, 8);
         expireOne(wait);
-        send(wait, 7);
+        int calls = 0;
+        send(wait, 7, &calls);
+        QCOMPARE(calls, 1);
         QCOMPARE(answer(wait, 1, 7), std::optional<int>(1));
         QCOMPARE(answer(wait, 1, 8), std::nullopt);
     }
 
-    // A late answer that never comes holds no write for ever: the newer
-    // write ends at its limit with the answer it kept, and writes after the
-    // keeping time are told their own answers again.
-    void lostLateAnswerIsForgotten()
+    // Two writes of one key are never on their way together: the newer
+    // one waits behind the older, and its limit runs out while the older
+    // one's late answer is held for: it is told not answered and never
+    // sent.
+    void aWriteWhoseLimitRunsOutInTheQueueIsNeverSent()
     {
         CAnswerWait wait;
-        send(wait);
-        expireOne(wait);
-        send(wait);
-        QCOMPARE(answer(wait, 1), std::nullopt);
-        settleOne(wait, 1);
-        QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 50);
-        send(wait);
-        QCOMPARE(answer(wait, 1), std::optional<int>(1));
+        Ends ends(wait);
+        int first = 0, second = 0;
+        send(wait, 7, &first);
+        send(wait, 7, &second);
+        QCOMPARE(first, 1);
+        QCOMPARE(second, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(ends.told.size(), 2, 5000);
+        QCOMPARE(ends.told, QList<int>({CAnswerWait::kTimeoutResult, CAnswerWait::kTimeoutResult}));
+        QVERIFY(!wait.writePending());
+        QCOMPARE(second, 0);
+        // Its answer never comes (the device dropped): the turn is free.
+        CAnswerWait::deviceDropped(3);
+        int third = 0;
+        send(wait, 7, &third);
+        QTRY_COMPARE(third, 1);
     }
 
-    // The late answer never comes: a newer write that kept an answer ends
-    // at its limit with it (a device answers in order: it was its own),
-    // never as not answered.
-    void keptAnswerEndsAWriteThatGetsNoOther_data()
+    // A device that drops owes no late answer: the write waiting behind
+    // one is sent, and what it is told is its own answer.
+    void aDropSendsTheWriteWaitingForATurn()
     {
-        QTest::addColumn<int>("kept");
-        QTest::addColumn<bool>("settles"); // else it expires
-        QTest::newRow("refusal") << -25 << true;
-        QTest::newRow("0") << 0 << true;
-        QTest::newRow("success") << 1 << true;
-        QTest::newRow("success after a restart") << -100 << true;
-    }
-    void keptAnswerEndsAWriteThatGetsNoOther()
-    {
-        QFETCH(int, kept);
-        QFETCH(bool, settles);
         CAnswerWait wait;
         send(wait);
         expireOne(wait);
-        send(wait);
-        QCOMPARE(answer(wait, kept), std::nullopt);
-        QSignalSpy expired(&wait, &CAnswerWait::expired);
-        QSignalSpy settled(&wait, &CAnswerWait::settled);
-        QTRY_VERIFY_WITH_TIMEOUT(!wait.writePending(), 5000);
+        int calls = 0;
+        send(wait, 7, &calls);
+        CAnswerWait::deviceDropped(4); // another device
         QTest::qWait(20);
-        QCOMPARE(settled.size(), settles ? 1 : 0);
-        QCOMPARE(expired.size(), settles ? 0 : 1);
-        if (settles)
-            QCOMPARE(settled.at(0).at(1).toInt(), kept);
+        QCOMPARE(calls, 0);
+        CAnswerWait::deviceDropped(3);
+        QTRY_COMPARE(calls, 1);
+        QCOMPARE(answer(wait, -25), std::optional<int>(-25));
+    }
+
+    // Refused at once when its turn comes: that refusal is its end.
+    void aWriteRefusedAtItsTurnIsToldTheRefusal()
+    {
+        CAnswerWait wait;
+        Ends ends(wait);
+        send(wait);
+        expireOne(wait);
+        ends.told.clear();
+        int calls = 0;
+        QCOMPARE(wait.write(key(), [&calls] { return ++calls, -3; }), 1);
+        QVERIFY(wait.writePending());
+        QCOMPARE(answer(wait, 1), std::nullopt);
+        QTRY_COMPARE(ends.told, QList<int>({-3}));
+        QCOMPARE(calls, 1);
+        QVERIFY(!wait.writePending());
+    }
+
+    // Two waits (two pages open on one device and record) share the turns:
+    // the second page's write goes once the first page's is answered, and
+    // each page is told only its own answer.
+    void twoWaitsOfOneKeyTakeTurns()
+    {
+        CAnswerWait page1, page2;
+        int first = 0, second = 0;
+        send(page1, 7, &first);
+        send(page2, 7, &second);
+        QCOMPARE(first, 1);
+        QCOMPARE(second, 0);
+        QVERIFY(page2.writePending());
+        // The device answers the first: both pages hear it.
+        QCOMPARE(answer(page2, 1), std::nullopt);
+        QCOMPARE(answer(page1, 1), std::optional<int>(1));
+        QCOMPARE(second, 0);
+        QTRY_COMPARE(second, 1);
+        QCOMPARE(answer(page1, -25), std::nullopt);
+        QCOMPARE(answer(page2, -25), std::optional<int>(-25));
+    }
+
+    // A page that goes takes its waiting writes with it, and its write on
+    // its way holds the turn no longer: nobody is left to see its answer.
+    void aWaitThatGoesFreesItsTurns()
+    {
+        CAnswerWait page2;
+        int second = 0;
+        {
+            CAnswerWait page1;
+            int queued = 0;
+            send(page1);
+            send(page1, 7, &queued);
+            QCOMPARE(queued, 0);
+        }
+        CAnswerWait::setTimeoutMs(2000);
+        send(page2, 7, &second);
+        QTRY_COMPARE_WITH_TIMEOUT(second, 1, 2000);
+        QCOMPARE(answer(page2, 1), std::optional<int>(1));
+    }
+
+    // What a write that took answers any of which may have been an older
+    // write's ends with: a read-back showing the device holds what it sent
+    // is a success; otherwise never a success: a refusal among them is
+    // told, else it was not answered.
+    void keptAnswersAreNeverToldAsSuccess_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("held"); // RecordHeld; -1: no read-back came (the device dropped)
+        QTest::addColumn<int>("told");
+        const int no = CAnswerWait::kTimeoutResult;
+        QTest::newRow("refusal, no read-back") << QList<int>{-25} << -1 << -25;
+        QTest::newRow("0, no read-back") << QList<int>{0} << -1 << -1;
+        QTest::newRow("success, no read-back") << QList<int>{1} << -1 << no;
+        QTest::newRow("success after a restart, no read-back") << QList<int>{-100} << -1 << no;
+        QTest::newRow("success, refusal, no read-back") << QList<int>{1, -15} << -1 << -15;
+        QTest::newRow("held, answered success") << QList<int>{1} << int(RecordHeld::Yes) << 1;
+        QTest::newRow("held, answered a failure") << QList<int>{-15} << int(RecordHeld::Yes) << 1;
+        QTest::newRow("not held, answered its refusal") << QList<int>{-15} << int(RecordHeld::No) << -15;
+        QTest::newRow("not held, answered success") << QList<int>{1} << int(RecordHeld::No) << no;
+        QTest::newRow("cannot tell, answered success") << QList<int>{1} << int(RecordHeld::CannotTell) << no;
+        QTest::newRow("cannot tell, answered 0") << QList<int>{0} << int(RecordHeld::CannotTell) << -1;
+    }
+    void keptAnswersAreNeverToldAsSuccess()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, held);
+        QFETCH(int, told);
+        CPooledAnswers pooled;
+        for (int a : answers)
+            pooled.absorb(a);
+        QCOMPARE(held < 0 ? pooled.unanswered() : pooled.settledWithoutGuess(RecordHeld(held)), told);
+    }
+
+    // A late answer that never comes holds the next write of its key one
+    // limit, no longer; then it is taken as lost: the next write's answer
+    // is its own, told at once, and the writes after it go at once.
+    void aLostLateAnswerHoldsTheNextWriteOneLimit()
+    {
+        CAnswerWait wait;
+        send(wait);
+        expireOne(wait);
+        CAnswerWait::setTimeoutMs(2000);
+        int calls = 0;
+        send(wait, 7, &calls);
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 2000);
+        QCOMPARE(answer(wait, 1), std::optional<int>(1));
+        int next = 0;
+        send(wait, 7, &next);
+        QCOMPARE(next, 1);
+        QCOMPARE(answer(wait, -15), std::optional<int>(-15));
     }
 
     // Reads whose answers reach the asker naming only their key: a read that
@@ -242,89 +358,6 @@ private slots:
         QVERIFY(!wait.readPending());
     }
 
-    // A write that took an answer an older write might have owed is never
-    // remembered as owing one itself: the write after it is told its own
-    // answer at once, however many limits later.
-    void aWriteThatTookAnAnswerOwesNone()
-    {
-        CAnswerWait wait;
-        send(wait);
-        expireOne(wait);
-        send(wait);
-        QCOMPARE(answer(wait, 1), std::nullopt); // its own, or the lost one's
-        settleOne(wait, 1);
-        send(wait);
-        QCOMPARE(answer(wait, 1), std::optional<int>(1));
-        send(wait);
-        QCOMPARE(answer(wait, -15), std::optional<int>(-15));
-    }
-
-    // Where the asker reads its record back, a write that cannot tell its
-    // answer from a lost one's is told what the device holds, at once:
-    // success when it holds what the write changed, whatever the answer
-    // said; else the failure an answer gave, or the time-out result when
-    // none did.  A record the write did not change leaves it to the answer.
-    void readBackSettlesAWriteThatCannotTellItsAnswer_data()
-    {
-        QTest::addColumn<int>("answered");
-        QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<QByteArray>("held");
-        QTest::addColumn<int>("told");
-        QTest::newRow("held, answered success") << 1 << QByteArray("new") << QByteArray("new") << 1;
-        QTest::newRow("held, answered a failure") << -15 << QByteArray("new") << QByteArray("new") << 1;
-        QTest::newRow("not held, answered its refusal") << -15 << QByteArray("new") << QByteArray("old") << -15;
-        QTest::newRow("not held, answered success") << 1 << QByteArray("new") << QByteArray("old") << -4;
-        QTest::newRow("unchanged, answered success") << 1 << QByteArray("old") << QByteArray("old") << 1;
-        QTest::newRow("unchanged, answered 0") << 0 << QByteArray("old") << QByteArray("old") << -1;
-    }
-    void readBackSettlesAWriteThatCannotTellItsAnswer()
-    {
-        QFETCH(int, answered);
-        QFETCH(QByteArray, sent);
-        QFETCH(QByteArray, held);
-        QFETCH(int, told);
-        CAnswerWait wait;
-        char *lent = nullptr;
-        readBackInto(wait, &lent);
-        send(wait);
-        expireOne(wait);
-        QSignalSpy settled(&wait, &CAnswerWait::settled);
-        QCOMPARE(wait.write(key(), [] { return 1; }, sent, QByteArray("old")), 1);
-        QCOMPARE(answer(wait, answered), std::nullopt);
-        QVERIFY(lent);
-        QVERIFY(settled.isEmpty());
-        // The device answers the read-back with what it holds.
-        std::memcpy(lent, held.constData(), size_t(held.size()));
-        CAnswerBuffers::answer(lent, [] {});
-        QVERIFY(wait.takeReadBack(lent, 1));
-        QCOMPARE(settled.size(), 1);
-        QCOMPARE(settled.at(0).at(1).toInt(), told);
-        QVERIFY(!wait.writePending());
-        // Nothing is owed after it.
-        send(wait);
-        QCOMPARE(answer(wait, 1), std::optional<int>(1));
-    }
-
-    // A read-back that fails leaves the write to its answers: it ends with
-    // its own once in, never waiting for the lost one.
-    void aFailedReadBackLeavesTheAnswers()
-    {
-        CAnswerWait wait;
-        char *lent = nullptr;
-        readBackInto(wait, &lent);
-        send(wait);
-        expireOne(wait);
-        QSignalSpy settled(&wait, &CAnswerWait::settled);
-        QCOMPARE(wait.write(key(), [] { return 1; }, QByteArray("new")), 1);
-        QCOMPARE(answer(wait, 1), std::nullopt);
-        QCOMPARE(answer(wait, -15), std::nullopt); // the read-back will tell
-        QVERIFY(lent);
-        CAnswerBuffers::answer(lent, [] {});
-        QVERIFY(wait.takeReadBack(lent, -3));
-        QCOMPARE(settled.size(), 1);
-        QCOMPARE(settled.at(0).at(1).toInt(), -15);
-    }
-
     void endedWritesLetTheirAnswersGo()
     {
         CAnswerWait wait;
@@ -332,8 +365,25 @@ private slots:
         wait.endWrites();
         QVERIFY(!wait.writePending());
         QCOMPARE(answer(wait, 1), std::nullopt);
-        send(wait);
+        int calls = 0;
+        send(wait, 7, &calls);
+        QTRY_COMPARE(calls, 1);
         QCOMPARE(answer(wait, 1), std::optional<int>(1));
+    }
+
+    // A write waiting for its turn that ends untold is never sent.
+    void anEndedQueuedWriteIsNeverSent()
+    {
+        CAnswerWait wait;
+        send(wait);
+        int calls = 0;
+        send(wait, 7, &calls);
+        wait.endWrites();
+        QCOMPARE(answer(wait, 1), std::nullopt); // the first one's: let go
+        int later = 0;
+        send(wait, 7, &later);
+        QTRY_COMPARE(later, 1);
+        QCOMPARE(calls, 0);
     }
 };
 

@@ -201,6 +201,10 @@ private slots:
         QVERIFY(activate());
         choose(ui()->comboBoxLightMode, mode);
         QCOMPARE(ui()->comboBoxLightLevel->isEnabled(), levelOn);
+        // A write of the record goes once the one before it is answered.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            int(stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl).workMode),
+            mode, kWaitMs);
         KestrinSim_WaitIdle(kWaitMs);
         const auto light = stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl);
         QCOMPARE(int(light.workMode), mode);
@@ -209,11 +213,12 @@ private slots:
         QCOMPARE(ui()->comboBoxLightLevel->currentIndex(), -1);
         QCOMPARE(int(light.lighteness), 0);
         if (levelOn) {
+            // Each step a write; each goes once the one before is answered.
             choose(ui()->comboBoxLightLevel, 4);
-            KestrinSim_WaitIdle(kWaitMs);
-            QCOMPARE(int(stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl)
-                             .lighteness),
-                     5);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                int(stored<tagKestrin_LPRLigthControl>(m_world.camera, DeviceConfigByFunction_LPRLigthControl)
+                        .lighteness),
+                5, kWaitMs);
         }
         choose(ui()->comboBoxRecognizeMode, 1);
         KestrinSim_WaitIdle(kWaitMs);

@@ -182,8 +182,9 @@ private slots:
         KestrinSim_SetAnswerDelay("SetDeviceConfigByFunction", 0);
         KestrinSim_ForceResult("SetDeviceConfigByFunction", -5, 1);
         name("Second");
+        // It goes once the first's late answer is in, and is refused then.
         QTest::mouseClick(k.apply(w.get()), Qt::LeftButton);
-        QCOMPARE(told(k.writeFailed), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(told(k.writeFailed), 2, kWaitMs);
         // The late answer of the first write lands.
         KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();

@@ -336,13 +336,15 @@ private slots:
                                   (QStringList{QStringLiteral("Import White ListFailed"),
                                                QStringLiteral("Export Black ListFailed")}),
                                   kWaitMs);
-        // While the lost answer may still come, the next export of that list
-        // cannot tell its own answer from it: it waits for a second, and
-        // when none comes the one answer it had was its own (a device
-        // answers in order): it is told its success, once.
+        // While the lost answer may still come (one more limit), the next
+        // export of that list waits for its turn; then the lost answer is
+        // taken as lost, and the export goes and is told its own success,
+        // once (under the usual limit: it is not used up while it waits).
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         QTest::mouseClick(ui()->toolButtonExportBlack, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices().size(), 3, kWaitMs);
         QCOMPARE(TestSeam::recordedNotices().last(), QStringLiteral("Export Black ListSuccess"));
+        CDeviceConfigWidget::setAnswerTimeoutMs(300);
         // Once no lost answer is awaited, the page tells the answer alone
         // (under the usual limit again: a busy machine's answer is in time).
         QTest::qWait(CLateWrites<CAnswerWait::Request>::kLateKeepFactor * CAnswerWait::timeoutMs() + 100);

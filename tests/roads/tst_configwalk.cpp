@@ -1469,11 +1469,32 @@ class tst_ConfigWalk : public QObject
         QList<ZorvikTest::ByteRange> moving; // bytes that move by themselves
     };
 
+    // What `sent` gives once it gives something: a write pressed while an
+    // older one of its record is still owed an answer goes once that answer
+    // is in.
+    static QByteArray goesOut(const std::function<QByteArray()> &sent)
+    {
+        QByteArray out;
+        (void)QTest::qWaitFor([&] { return !(out = sent()).isEmpty(); }, 2 * kLateDelayMs + kWaitMs);
+        return out;
+    }
+
+    // What the device does with the second save.
+    enum class Then {
+        Refused,     // answers it in time with a refusal
+        SlowRefused, // refuses it, as late as the first (past its limit too)
+        Dropped,     // its connection goes before it answers
+    };
+
     // The first save answered after the limit and told as failed; the
-    // second sent at once, while that late answer is still to come, and
-    // refused by the device: it is told its refusal, never the first
-    // save's success, and the device holds the first save's record.
-    static void lateWrites(const LateWriter &w, QStringList &faults)
+    // second pressed at once, while that late answer is still to come (it
+    // goes once that answer is in), and refused by the device: it is told
+    // its refusal, never the first save's success, and the device holds the
+    // first save's record.  Slow: the second's answer late as well, it is
+    // never told success.  Dropped: the device's connection goes before the
+    // second's answer (nothing can be read back): never told success.
+    static void lateWrites(const LateWriter &w, QStringList &faults, Then then = Then::Refused,
+                           const QByteArray &address = {}, int port = 0)
     {
         CDeviceConfigWidget::setAnswerTimeoutMs(kLateLimitMs);
         KestrinSim_SetAnswerDelay(w.tag, kLateDelayMs);
@@ -1508,16 +1529,64 @@ class tst_ConfigWalk : public QObject
         }
         // The second under the usual limit: its answer and the first's late
         // one both come within it, also on a busy machine, so what it is
-        // told is what they say, not its own time running out.
-        CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        // told is what they say, not its own time running out.  A slow
+        // device answers it late under the short limit.
+        if (then == Then::Refused)
+            CDeviceConfigWidget::setAnswerTimeoutMs(0);
+        else
+            KestrinSim_SetAnswerDelay(w.tag, kLateDelayMs);
+        KestrinSimEntryFates fates{};
+        KestrinSim_GetEntryFates(w.tag, &fates);
+        const int lateBefore = fates.late;
         TestSeam::recordNotices(true);
         const QByteArray second = w.write(1);
         if (second.isEmpty())
             faults << w.name + QStringLiteral(": the second save sent nothing");
-        (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); }, kLateDelayMs + kWaitMs);
+        if (then == Then::Dropped) {
+            // The first's late answer is in and the second went out: the
+            // connection goes before the second's answer.
+            (void)QTest::qWaitFor(
+                [&w, lateBefore] {
+                    KestrinSimEntryFates now{};
+                    KestrinSim_GetEntryFates(w.tag, &now);
+                    return now.late > lateBefore;
+                },
+                kLateDelayMs + kWaitMs);
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            KestrinSim_CutConnection(address.constData(), port);
+            KestrinSim_SetAnswerDelay(w.tag, 0);
+        }
+        (void)QTest::qWaitFor([] { return !TestSeam::recordedNotices().isEmpty(); },
+                              then == Then::Refused ? kLateDelayMs + kWaitMs : CAnswerWait::timeoutMs() + kWaitMs);
         KestrinSim_WaitIdle(kWaitMs);
         QCoreApplication::processEvents();
         const QStringList onSecond = TestSeam::recordedNotices();
+        if (then != Then::Refused) {
+            if (!second.isEmpty() && toldSuccess(onSecond))
+                faults << w.name + (then == Then::Dropped ? QStringLiteral(": its device dropped, ")
+                                                          : QStringLiteral(": on a slow device, "))
+                              + QStringLiteral("the refused second save was told ") + onSecond.join(QStringLiteral(" | "));
+            if (!second.isEmpty() && onSecond.isEmpty())
+                faults << w.name + QStringLiteral(": nothing told of the second save");
+            if (then == Then::Dropped) {
+                // Until the device is logged in again.
+                QSignalSpy status(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+                KestrinSim_RestoreConnection(address.constData(), port);
+                (void)QTest::qWaitFor(
+                    [&status] {
+                        return std::any_of(status.cbegin(), status.cend(),
+                                           [](const QList<QVariant> &a) { return a.at(1).toInt() == 1; });
+                    },
+                    kWaitMs);
+                KestrinSim_WaitIdle(kWaitMs);
+                QCoreApplication::processEvents();
+            }
+            restore();
+            qInfo("%s: told %s, then %s", qPrintable(w.name), qPrintable(onFirst.join(QStringLiteral(" | "))),
+                  qPrintable(onSecond.join(QStringLiteral(" | "))));
+            return;
+        }
         if (!second.isEmpty()) {
             if (toldSuccess(onSecond))
                 faults << w.name + QStringLiteral(": the refused second save was told ")
@@ -1593,7 +1662,16 @@ class tst_ConfigWalk : public QObject
     // A channel panel of the lighting page (gear B, then OFF) and the light
     // control dialog of the same channel (Save as shown, then with a value
     // changed).
-    void lateLightingWrites(QStringList &faults)
+    // Where a device is reached, for cutting its connection.
+    static std::pair<QByteArray, int> addressOf(long device)
+    {
+        Kestrin_DeviceInfo info{};
+        if (CGlobalLogic::Instance()->getDeviceInfo(device, &info) <= 0)
+            return {};
+        return {QByteArray(info.IP), int(info.port)};
+    }
+
+    void lateLightingWrites(QStringList &faults, Then then = Then::Refused)
     {
         const long device = m_devices.value(QStringLiteral("Lighting Controller"));
         QByteArray factory;
@@ -1616,12 +1694,12 @@ class tst_ConfigWalk : public QObject
                             return QByteArray();
                         const auto before = lastWrite(device);
                         QTest::mouseClick(button, Qt::LeftButton);
-                        return written(before);
+                        return goesOut([&] { return written(before); });
                     },
                     // The controller keeps words of its own in what it is
                     // sent: what it holds is not compared byte for byte.
                     {}, clock},
-                   faults);
+                   faults, then, addressOf(device).first, addressOf(device).second);
         quiet();
         lateWrites({QStringLiteral("light control dialog of channel 1, Save as shown, then changed"),
                     "SetDeviceConfig", refusal,
@@ -1642,10 +1720,10 @@ class tst_ConfigWalk : public QObject
                                          }
                                  });
                         QCoreApplication::processEvents();
-                        return saved ? written(before) : QByteArray();
+                        return saved ? goesOut([&] { return written(before); }) : QByteArray();
                     },
                     {}, clock},
-                   faults);
+                   faults, then, addressOf(device).first, addressOf(device).second);
         quiet();
         KestrinSim_SeedConfigRecord(device, -1, DeviceConfig_EBM_BALLAST, factory.constData(), int(factory.size()));
         page.hide();
@@ -1686,8 +1764,10 @@ class tst_ConfigWalk : public QObject
                         text->setText(step == 0 ? QStringLiteral("walk first") : QStringLiteral("walk second"));
                         const auto before = lastWrite(device);
                         QTest::mouseClick(send, Qt::LeftButton);
-                        const auto now = lastWrite(device);
-                        return now != before ? now.second : QByteArray();
+                        return goesOut([&] {
+                            const auto now = lastWrite(device);
+                            return now != before ? now.second : QByteArray();
+                        });
                     },
                     // The device keeps no debug text: nothing to compare.
                     {}, {}},
@@ -1731,8 +1811,10 @@ class tst_ConfigWalk : public QObject
                                              }
                                      });
                         }
-                        const auto now = lastWrite(box);
-                        return now != before ? now.first.toLatin1() : QByteArray();
+                        return goesOut([&] {
+                            const auto now = lastWrite(box);
+                            return now != before ? now.first.toLatin1() : QByteArray();
+                        });
                     },
                     {}, {}},
                    faults);
@@ -1743,7 +1825,7 @@ class tst_ConfigWalk : public QObject
 
     // The plate pages and the plate area dialog of the plate camera's
     // channel, each saved through the function channel.
-    void latePlateWrites(QStringList &faults)
+    void latePlateWrites(QStringList &faults, Then then = Then::Refused)
     {
         const long device = m_devices.value(QStringLiteral("Gate Plate Camera"));
         constexpr int kRoom = 1 << 16;
@@ -1794,7 +1876,13 @@ class tst_ConfigWalk : public QObject
                             edit(step);
                             const Written before = lastFunctionWrite();
                             QTest::mouseClick(apply, Qt::LeftButton);
-                            const Written now = lastFunctionWrite();
+                            Written now;
+                            (void)goesOut([&] {
+                                now = lastFunctionWrite();
+                                return now.record.isEmpty() || (now.record == before.record && now.type == before.type)
+                                    ? QByteArray()
+                                    : now.record;
+                            });
                             if (now.record.isEmpty() || (now.record == before.record && now.type == before.type))
                                 return QByteArray();
                             if (step == 0)
@@ -1802,7 +1890,7 @@ class tst_ConfigWalk : public QObject
                             return now.record;
                         },
                         held, {}},
-                       faults);
+                       faults, then, addressOf(device).first, addressOf(device).second);
             page->hide();
         };
         // The second save turns a box of the form the other way.
@@ -2001,8 +2089,12 @@ class tst_ConfigWalk : public QObject
                 int beforeChannel = 0, beforeType = 0;
                 const QByteArray before = lastFunctionRecord(&beforeChannel, &beforeType);
                 QTest::mouseClick(apply, Qt::LeftButton);
-                const QByteArray now = lastFunctionRecord(channel.get(), type.get());
-                return now == before && *type == beforeType ? QByteArray() : now;
+                // A save pressed while the lost answer is still held for
+                // goes once its turn comes.
+                return goesOut([&] {
+                    const QByteArray now = lastFunctionRecord(channel.get(), type.get());
+                    return now == before && *type == beforeType ? QByteArray() : now;
+                });
             };
             p.notHeld = [plate, channel, type](const QByteArray &sent) {
                 QByteArray held(kRoom, '\0');
@@ -2162,8 +2254,10 @@ class tst_ConfigWalk : public QObject
                 return QByteArray();
             const auto before = lastWrite(device);
             QTest::mouseClick(button, Qt::LeftButton);
-            const auto now = lastWrite(device);
-            return now != before && now.first == QLatin1String("SetDeviceConfig") ? now.second : QByteArray();
+            return goesOut([&] {
+                const auto now = lastWrite(device);
+                return now != before && now.first == QLatin1String("SetDeviceConfig") ? now.second : QByteArray();
+            });
         };
         // The controller takes the channel a write names.
         p.notHeld = [device](const QByteArray &sent) {
@@ -3290,6 +3384,14 @@ private slots:
         QTest::newRow("lighting panel and light control dialog") << 1;
         QTest::newRow("plate pages and plate area dialog") << 2;
         QTest::newRow("pages' own waits: camera debug text, AI box") << 3;
+        // Every answer later than the limit: the second pressed at once and
+        // refused is never told the first one's success.
+        QTest::newRow("slow device: lighting panel and light control dialog") << 4;
+        QTest::newRow("slow device: plate pages and plate area dialog") << 5;
+        // The device drops before the second's answer: nothing can be read
+        // back, and the second is never told success.
+        QTest::newRow("dropped device: lighting panel and light control dialog") << 6;
+        QTest::newRow("dropped device: plate pages and plate area dialog") << 7;
     }
     void lateAnswerBelongsToItsSave()
     {
@@ -3309,8 +3411,16 @@ private slots:
             lateLightingWrites(faults);
         else if (family == 2)
             latePlateWrites(faults);
-        else
+        else if (family == 3)
             latePageOwnWrites(faults);
+        else if (family == 4)
+            lateLightingWrites(faults, Then::SlowRefused);
+        else if (family == 5)
+            latePlateWrites(faults, Then::SlowRefused);
+        else if (family == 6)
+            lateLightingWrites(faults, Then::Dropped);
+        else
+            latePlateWrites(faults, Then::Dropped);
         qInfo("late answers: %lld ms for this row", qint64(clock.elapsed()));
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }

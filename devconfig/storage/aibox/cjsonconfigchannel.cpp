@@ -28,6 +28,8 @@ void fillName(DeviceJsonConfigRequest *block, const QByteArray &name)
 
 CJsonConfigChannel::CJsonConfigChannel()
 {
+    // Each answer names the block it answers.
+    m_wait.setAnswersNameTheirWrites(true);
     QObject::connect(&m_wait, &CAnswerWait::expired, &m_wait,
                      [this](const CAnswerWait::Request &request) { expired(request); });
 }
@@ -89,7 +91,8 @@ int CJsonConfigChannel::set(long device, const QByteArray &name, const QByteArra
     m_requests.insert(memory, Request{memory, LocalText::readFieldBytes(block->szName, sizeof block->szName),
                                       asked.tag, true, false});
     m_blocks.insert(asked.tag, memory);
-    const int sent = m_wait.write(asked, [&] {
+    // The block is kept until its outcome: a call made at its turn finds it.
+    const int sent = m_wait.write(asked, [device, memory] {
         return CGlobalLogic::Instance()->saveDeviceConfig(device, -1, kTypeJsonByName, memory, kBlockBytes);
     });
     if (sent <= 0) {
