@@ -46,6 +46,7 @@
 #include "devices/manager/cmodifydeviceip.h"
 #include "devices/upgrade/cbatchupgradewidget.h"
 #include "kestrinsim.h"
+#include "records/videoanalyse.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/videownd/cmonitorwidget.h"
