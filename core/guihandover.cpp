@@ -1,25 +1,13 @@
 #include "guihandover.h"
+#include "core/threadjoin.h" // ZORVIK_TSAN and the sanitizer's hand-over calls
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 
-#if defined(__SANITIZE_THREAD__)
-#define ZORVIK_TSAN_HANDOVER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define ZORVIK_TSAN_HANDOVER 1
-#endif
-#endif
-
-#ifdef ZORVIK_TSAN_HANDOVER
-extern "C" void __tsan_acquire(void *addr);
-extern "C" void __tsan_release(void *addr);
-#endif
-
 namespace {
 
-#ifdef ZORVIK_TSAN_HANDOVER
+#ifdef ZORVIK_TSAN
 // The one token the order of the queue is told on.
 char g_token;
 #endif
@@ -55,7 +43,7 @@ public:
     {
         if (e->type() != kHandOver)
             return QObject::event(e);
-#ifdef ZORVIK_TSAN_HANDOVER
+#ifdef ZORVIK_TSAN
         __tsan_acquire(&g_token);
 #endif
         static_cast<HandOverEvent *>(e)->run();
@@ -85,7 +73,7 @@ void post(QObject *context, std::function<void()> work)
     if (!app || !context)
         return;
     auto *event = new HandOverEvent(context, std::move(work));
-#ifdef ZORVIK_TSAN_HANDOVER
+#ifdef ZORVIK_TSAN
     __tsan_release(&g_token);
 #endif
     QCoreApplication::postEvent(receiver(app), event);
