@@ -41,11 +41,12 @@ class Receiver : public QObject
 public:
     bool event(QEvent *e) override
     {
-        if (e->type() != kHandOver)
-            return QObject::event(e);
+        // First: even the event's type was written by the handing thread.
 #ifdef ZORVIK_TSAN
         __tsan_acquire(&g_token);
 #endif
+        if (e->type() != kHandOver)
+            return QObject::event(e);
         static_cast<HandOverEvent *>(e)->run();
         return true;
     }
