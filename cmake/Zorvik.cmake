@@ -74,8 +74,11 @@ function(zorvik_unity_apply)
     set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
     # A class of a source's own may hold a type of its anonymous namespace;
     # the compiler takes every source after the first in a group for a
-    # header and warns of it.
-    target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    # header and warns of it (g++ only: clang has no such warning, and
+    # warns of the unknown option instead).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${t} PRIVATE -Wno-subobject-linkage)
+    endif()
     foreach(l ${_lines})
       string(REGEX REPLACE " .*" "" _group "${l}")
       string(REGEX REPLACE "^[^ ]* " "" _src "${l}")

@@ -1,4 +1,5 @@
 #include "answerbuffers.h"
+#include "core/guihandover.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -36,7 +37,7 @@ void queueFree(char *buffer, quint64 serial)
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return; // no event loop: freeAll takes it
-    QMetaObject::invokeMethod(
+    GuiHandOver::post(
         app,
         [buffer, serial] {
             Table &t = table();
@@ -46,8 +47,7 @@ void queueFree(char *buffer, quint64 serial)
                 return;
             t.kept.erase(it);
             delete[] buffer;
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 } // namespace

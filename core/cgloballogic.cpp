@@ -1,4 +1,5 @@
 #include "cgloballogic.h"
+#include "core/guihandover.h"
 #include "core/answerbuffers.h"
 #include "debuglog.h"
 
@@ -78,9 +79,8 @@ void CGlobalLogic::connectOwnSignals()
 
 void CGlobalLogic::answerLater(int kind, long deviceId, int channel, int result)
 {
-    QMetaObject::invokeMethod(
-        this, [this, kind, deviceId, channel, result] { m_requests->answer({kind, deviceId, channel}, result); },
-        Qt::QueuedConnection);
+    GuiHandOver::post(
+        this, [this, kind, deviceId, channel, result] { m_requests->answer({kind, deviceId, channel}, result); });
 }
 
 CGlobalLogic::HeldBytes::HeldBytes(CGlobalLogic *owner, QByteArray bytes) : m_owner(owner), m_bytes(std::move(bytes))
@@ -94,7 +94,7 @@ CGlobalLogic::HeldBytes::~HeldBytes()
     // signal carrying the pointer was emitted before this runs, so a release
     // posted now runs after every slot that reads it.  Listeners all live on
     // the GUI thread, as this object does.
-    QMetaObject::invokeMethod(m_owner, [keep = std::move(m_bytes)] { (void)keep; }, Qt::QueuedConnection);
+    GuiHandOver::post(m_owner, [keep = std::move(m_bytes)] { (void)keep; });
 }
 
 // ===========================================================================

@@ -2,6 +2,7 @@
 // recording, the client-side linkage of a channel and the manual alarm
 // output of a device.
 #include "cgloballogic.h"
+#include "core/guihandover.h"
 
 #include "core/alarmphase.h"
 #include "core/alarmsound.h"
@@ -88,8 +89,8 @@ void CGlobalLogic::onAlarmCapture(Kestrin_LogInfo info)
     const AlarmUnit &unit = settings._alarm[info.subType];
     if (!unit._bCatchPicEnable || unit._nCatchPicNum <= 0)
         return;
-    QMetaObject::invokeMethod(this, [this, device = long(info.lDevID), channel = int(info.nChannel),
-                                     count = unit._nCatchPicNum] { alarmCapture(device, channel, count); });
+    GuiHandOver::post(this, [this, device = long(info.lDevID), channel = int(info.nChannel),
+                             count = unit._nCatchPicNum] { alarmCapture(device, channel, count); });
 }
 
 // Nobody watches an alarm's snapshot: its picture stays in the capture

@@ -3,6 +3,7 @@
 // automatic connections deliver them on the GUI thread), call the log-row
 // writers (which only queue a row) and never touch a widget.
 #include "cgloballogic.h"
+#include "core/guihandover.h"
 #include "core/answerbuffers.h"
 #include "core/answerwait.h"
 #include "core/globaldata.h"
@@ -96,22 +97,17 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         emit updateDeviceStatus(p1, 0);
         // No late answer comes over a connection that went: what waited
         // for one goes on, at the door and in every page's wait.
-        QMetaObject::invokeMethod(
-            this,
-            [this, p1] {
-                m_requests->dropped(p1);
-                CAnswerWait::deviceDropped(p1);
-            },
-            Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, p1] {
+            m_requests->dropped(p1);
+            CAnswerWait::deviceDropped(p1);
+        });
         break;
     case DeviceControlEvent_StartTalk:
         // 0 is a failure too: only a talk that started is logged.  The
         // answer goes to the start's wait on the GUI thread.
         if (p3 > 0)
             onUpdateTalkStatus(p1, p2, 1);
-        QMetaObject::invokeMethod(
-            this, [this, p1, p2, p3] { CLiveRequests::of(this)->talkStartAnswered(p1, p2, p3); },
-            Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, p1, p2, p3] { CLiveRequests::of(this)->talkStartAnswered(p1, p2, p3); });
         break;
     case DeviceControlEvent_StopTalk:
         // 0 is a failure too: only a talk that ended is logged.
@@ -121,7 +117,7 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         // failure is a talk the library ended (its device's connection
         // went): the talk mark goes and the operator is told.  A stop of a
         // talk no longer marked is not told.
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, p1, p2, p3] {
                 if (m_requests->answer({CGatewayRequests::TalkStop, p1, p2}, p3) || CRequestEnd::good(p3))
@@ -129,8 +125,7 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
                 const CGlobalData *data = CGlobalData::Instance();
                 if (data->GetTalkingDeviceID() == p1 && data->GetTalkingDeviceChn() == p2)
                     onOpenTalkFail(p1, p2, p3);
-            },
-            Qt::QueuedConnection);
+            });
         break;
     case DeviceControlEvent_Reboot:
         emit notifyRebootResult(p1, p3);
@@ -149,23 +144,21 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
             std::memcpy(&log, reinterpret_cast<const void *>(d1), sizeof log);
         const long device = p1;
         const int count = p3;
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, device, log, count] {
                 if (count < 0)
                     logPageEnd(device, 0, 0, count);
                 else
                     logPagePart(device, log, count);
-            },
-            Qt::QueuedConnection);
+            });
         break;
     }
     case DeviceControlEvent_QueryDeviceLog_GetBtnState: {
         const long device = p1;
         const int previous = p2;
         const int next = p3;
-        QMetaObject::invokeMethod(
-            this, [this, device, previous, next] { logPageEnd(device, previous, next, 1); }, Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, device, previous, next] { logPageEnd(device, previous, next, 1); });
         break;
     }
     case DeviceControlEvent_QueryDeviceRecord: {
@@ -174,8 +167,7 @@ void CGlobalLogic::dispatchDeviceControl(int event, int p1, int p2, int p3, intp
         if (d1)
             std::memcpy(&record, reinterpret_cast<const void *>(d1), sizeof record);
         // The search it belongs to is known on the GUI thread.
-        QMetaObject::invokeMethod(
-            this, [this, p1, p2, p3, record] { recordSearchAnswer(p1, p2, record, p3); }, Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, p1, p2, p3, record] { recordSearchAnswer(p1, p2, record, p3); });
         break;
     }
     case DeviceControlEvent_GetStartRecordLogInfo:
@@ -247,13 +239,11 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         // channel's by its kind, d3); no path: no picture.
         const QString path = d1 ? textAt(d1) : QString();
         if (p3 >= 0) {
-            QMetaObject::invokeMethod(
-                this, [this, p1, p2, p3, path] { answerSnapshot(p1, p2, p3, path); }, Qt::QueuedConnection);
+            GuiHandOver::post(this, [this, p1, p2, p3, path] { answerSnapshot(p1, p2, p3, path); });
             break;
         }
-        QMetaObject::invokeMethod(
-            this, [this, p1, p2, kind = int(d3), path] { answerChannelCapture(p1, p2, kind, path); },
-            Qt::QueuedConnection);
+        GuiHandOver::post(this,
+                          [this, p1, p2, kind = int(d3), path] { answerChannelCapture(p1, p2, kind, path); });
         if (int(d3) == 0)
             emit capturePictureByDeviceConfig(p1, p2, p3, path);
         else
@@ -271,14 +261,13 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         break;
     case VideoWindowControlEvent_OpenPlayBackVideo:
         // Shown only for the start its pane waits for.
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, p1, p2, window = p3] {
                 // Held (and run later) while a late answer may be owed.
                 m_requests->part(playbackKey(window),
                                  [this, p1, p2, window] { emit openPlaybackRsp(window, packWindowAnswer(p1, p2)); });
-            },
-            Qt::QueuedConnection);
+            });
         break;
     case VideoWindowControlEvent_ClosePlayBackVideo:
         emit closePlayBackRsp(p3);
@@ -293,26 +282,24 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
     case VideoWindowControlEvent_UpdateDownloadState: {
         // The download it ends is known on the GUI thread.
         const QByteArray name = d1 ? QByteArray(reinterpret_cast<const char *>(d1)) : QByteArray();
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, p1, p2, p3, name, named = d1 != 0] {
                 downloadEnded(CGatewayRequests::DownloadFile, p1, p2, name, p3, [&] {
                     HeldBytes text(this, name);
                     emit updateDownloadFileState(p1, p2, named ? text.data() : nullptr, p3);
                 });
-            },
-            Qt::QueuedConnection);
+            });
         break;
     }
     case VideoWindowControlEvent_DownloadByTimeState: {
         const QByteArray name = d1 ? QByteArray(reinterpret_cast<const char *>(d1)) : QByteArray();
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, p1, p2, p3, name] {
                 downloadEnded(CGatewayRequests::DownloadTime, p1, p2, name, p3,
                               [&] { emit downloadByTimeState(p1, p2, LocalText::fromLocal8(name), p3); });
-            },
-            Qt::QueuedConnection);
+            });
         break;
     }
     case VideoWindowControlEvent_PlaybackPaused:
@@ -329,7 +316,7 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         if (stopped && CRequestEnd::good(result)) {
             emit playbackStoped(true, p1, p2, window);
         } else {
-            QMetaObject::invokeMethod(
+            GuiHandOver::post(
                 this,
                 [this, p1, p2, window, result, stopped] {
                     const auto report = [this, p1, p2, window, stopped] {
@@ -343,8 +330,7 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
                         report();
                         emit playbackFailed(window, result);
                     }
-                },
-                Qt::QueuedConnection);
+                });
         }
         emit emitChangedPausedStyle(p3 == 0);
         updatePlaybackState(p1, p2, p3, int(d3));
@@ -360,23 +346,21 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         // thread: they are read there too, when the change is handled.  A
         // change the library sends as soon as a tour starts is handled after
         // the page that started it has stored itself.
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, mode = p3] {
                 if (_widgetPlayTour)
                     emit tourChangeWindowMode(mode);
                 if (_widgetAlarmLink)
                     emit alarmLinkChangeWindowMode(mode);
-            },
-            Qt::QueuedConnection);
+            });
         break;
     case VideoWindowControlEvent_GetPtzControlResult: {
         const int result = int(d1);
         emit updatePtzCtrResult(p3, result);
         updatePtzControlResult(p1, p2, p3, result);
         // Told once the command's wait hands it over (GUI thread).
-        QMetaObject::invokeMethod(
-            this, [this, p1, p2, p3, result] { answerPtz(p1, p2, p3, result); }, Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, p1, p2, p3, result] { answerPtz(p1, p2, p3, result); });
         break;
     }
     case VideoWindowControlEvent_GetSoundState:
@@ -424,7 +408,7 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
         // unanswered (let go).
         const QString text = textAt(d1);
         const int result = p3;
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, text, result] {
                 m_requests->answer(kConvertKey, result, [this, text, result] {
@@ -434,8 +418,7 @@ void CGlobalLogic::dispatchVideoWindowControl(int event, int p1, int p2, int p3,
                         emit emitRemoveConverFile(text);
                     emit emitConverSuccess();
                 });
-            },
-            Qt::QueuedConnection);
+            });
         break;
     }
     case VideoWindowControlEvent_ChangedPlayProportion:
@@ -462,12 +445,8 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
             emit deviceConfigUpdated(p1, p2, p3, reinterpret_cast<const char *>(d1), int(d2), int(d3));
         });
         // Behind the signal's deliveries: a read of the door's own takes it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, buffer = reinterpret_cast<const void *>(d1), size = int(d2), result = int(d3)] {
-                doorReadAnswered(buffer, size, result);
-            },
-            Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, buffer = reinterpret_cast<const void *>(d1), size = int(d2),
+                                 result = int(d3)] { doorReadAnswered(buffer, size, result); });
         break;
     case DeviceRemoteConfig_SetConfig: {
         const int result = int(d1);
@@ -499,15 +478,14 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         constexpr int kBitRateListBytes = 6 * int(sizeof(int));
         const QByteArray list = d1 ? QByteArray(reinterpret_cast<const char *>(d1), kBitRateListBytes) : QByteArray();
         const int result = d1 ? 1 : int(d3);
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, p1, p2, p3, d3, list, result] {
                 m_requests->answer(bitRatesKey(p1, p2, p3), result, [this, p1, p2, p3, d3, list] {
                     if (!list.isEmpty())
                         emit deviceConfigGetEncodeBitRateValue(p1, p2, p3, list, int(d3));
                 });
-            },
-            Qt::QueuedConnection);
+            });
         break;
     }
     case DeviceRemoteConfig_GetChannelNameByDevice:
@@ -542,15 +520,14 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         const bool taken = CRequestEnd::good(p3);
         if (taken)
             rememberOemStatus(p1);
-        QMetaObject::invokeMethod(
+        GuiHandOver::post(
             this,
             [this, p1, p3, taken] {
                 m_requests->answer({CGatewayRequests::OemStatus, p1, 0}, p3, [this, p1, taken] {
                     if (taken)
                         emit updateOemDeviceStatusInfo(p1);
                 });
-            },
-            Qt::QueuedConnection);
+            });
         break;
     }
     case DeviceRemoteConfig_GetConfigByFunction: {
@@ -595,9 +572,8 @@ void CGlobalLogic::dispatchRemoteConfig(int event, int p1, int p2, int p3, intpt
         const long a = long(int(d3));
         const int state = int(d1);
         const int result = int(d2);
-        QMetaObject::invokeMethod(
-            this, [this, p1, a, p2, p3, state, result] { upgradeReported(p1, a, p2, p3, state, result); },
-            Qt::QueuedConnection);
+        GuiHandOver::post(
+            this, [this, p1, a, p2, p3, state, result] { upgradeReported(p1, a, p2, p3, state, result); });
         break;
     }
     default:

@@ -2,6 +2,7 @@
 // library; these methods turn texts into its 8-bit form, size the arrays it
 // fills and announce every change as a signal.
 #include "cgloballogic.h"
+#include "core/guihandover.h"
 
 #include "core/csqllogmanager.h"
 #include "core/devicelistbatch.h"
@@ -412,8 +413,7 @@ int CGlobalLogic::getLanDeviceInfo(const QString &key, Kestrin_LanDeviceInfo *in
 void CGlobalLogic::getOemDeviceStatusInfo(long deviceId)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this, deviceId] { getOemDeviceStatusInfo(deviceId); },
-                                  Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, deviceId] { getOemDeviceStatusInfo(deviceId); });
         return;
     }
     const CGatewayRequests::Key key{CGatewayRequests::OemStatus, deviceId, 0};

@@ -2,6 +2,7 @@
 // pass-throughs of the log page.  The row writers run on library threads:
 // they only build a row and queue it.
 #include "cgloballogic.h"
+#include "core/guihandover.h"
 
 #include "core/csqllogmanager.h"
 #include "core/ini/cinifile.h"
@@ -146,7 +147,7 @@ void CGlobalLogic::logExportReported(long lDeviceID, int count)
     const CGatewayRequests::Key key = logKey(CGatewayRequests::LogExport, lDeviceID);
     if (count >= 0) {
         // An entry: the export is alive (its limit starts again).
-        QMetaObject::invokeMethod(this, [this, key] { m_requests->part(key); }, Qt::QueuedConnection);
+        GuiHandOver::post(this, [this, key] { m_requests->part(key); });
         return;
     }
     // The end: an empty period is taken as it is, the end of the entries as

@@ -1,5 +1,6 @@
 // Record search, playback and downloads.
 #include "cgloballogic.h"
+#include "core/guihandover.h"
 
 #include <QElapsedTimer>
 
@@ -41,7 +42,7 @@ QByteArray boundedName(const char *name)
 void CGlobalLogic::setDownloadPos(long deviceId, int channel, int downloadId, const char *recordName,
                                   const char *localName, long pos)
 {
-    QMetaObject::invokeMethod(
+    GuiHandOver::post(
         this,
         [this, deviceId, channel, downloadId, record = boundedName(recordName), local = boundedName(localName), pos] {
             if (!downloadPart(CGatewayRequests::DownloadFile, deviceId, downloadId, pos))
@@ -50,21 +51,19 @@ void CGlobalLogic::setDownloadPos(long deviceId, int channel, int downloadId, co
             HeldBytes first(this, record);
             HeldBytes second(this, local);
             emit updateDownloadFilesPos(deviceId, channel, downloadId, first.data(), second.data(), pos);
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 void CGlobalLogic::setDownloadByTimePos(long deviceId, int channel, int downloadId, const char *localName,
                                         const char *recordName, long pos)
 {
-    QMetaObject::invokeMethod(
+    GuiHandOver::post(
         this,
         [this, deviceId, channel, downloadId, local = LocalText::fromLocal8(localName),
          record = LocalText::fromLocal8(recordName), pos] {
             if (downloadPart(CGatewayRequests::DownloadTime, deviceId, downloadId, pos))
                 emit downloadByTimePosChanged(deviceId, channel, downloadId, local, record, pos);
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 // ---------------------------------------------------------------------------

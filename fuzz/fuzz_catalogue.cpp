@@ -1,6 +1,6 @@
 // The simulator's device catalogue ("key = value" text, one [device] section
 // per device).  Outcomes: "read" (devices found), "empty" (none).
-// fuzz-modules: simulator
+// fuzz-simulator
 #include "fuzztarget.h"
 
 #include "depend/simulator/catalogue.h"

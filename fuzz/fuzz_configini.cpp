@@ -5,7 +5,6 @@
 // reader then takes the rest of the file as that value).  Outcomes for the
 // zoom step: "read" (taken from the file), "zero" (not a number: 0, as the
 // settings have always read such values), "defaults" (missing: the default).
-// fuzz-modules: zorvik_shell zorvik_core
 #include "fuzztarget.h"
 
 #include "core/ini/cinifile.h"

@@ -1,7 +1,7 @@
 // A device list exported by another installation, as the import reads it.
 // Outcomes: "read" (devices or groups taken), "refused" (not an export),
 // "empty".
-// fuzz-modules: simulator
+// fuzz-simulator
 #include "fuzztarget.h"
 
 #include "depend/simulator/devicestore.h"

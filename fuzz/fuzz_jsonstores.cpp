@@ -2,7 +2,7 @@
 // settings).  The first byte picks the store, the rest is its file.
 // Outcomes: "read", "keptaside" (the damaged file moved aside byte for byte,
 // never written over).
-// fuzz-modules: simulator
+// fuzz-simulator
 #include "fuzztarget.h"
 
 #include "depend/simulator/clientstore.h"
@@ -20,12 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = dir + QLatin1String("/store.json");
     Fuzz::writeFile(path, data + 1, size - 1);
     const QByteArray original = Fuzz::readFile(path);
+    // Each store is closed as the library's cleanup closes it, which waits
+    // for its writes: the next input's fresh folder removes this one, and a
+    // write still owed would land in a folder that is gone.  What the input
+    // added is then on disk.
     switch (data[0] % 4) {
     case 0: {
         KestrinSim::UserStore s;
         s.open(path);
         // The next user takes the next free id, or is refused.
-        (void)s.add("FuzzUser", QByteArray(), 1);
+        const int id = s.add("FuzzUser", QByteArray(), 1);
+        s.close();
+        if (id > 0)
+            FUZZ_CHECK(Fuzz::readFile(path).contains("FuzzUser"));
         break;
     }
     case 1: {
@@ -35,17 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const int group = s.addGroup("FuzzGroup");
         if (group > 0)
             FUZZ_CHECK(s.group(group) != nullptr);
+        s.close();
+        if (group > 0)
+            FUZZ_CHECK(Fuzz::readFile(path).contains("FuzzGroup"));
         break;
     }
     case 2: {
         KestrinSim::ViewStore s;
         s.open(path);
+        s.close();
         break;
     }
     default: {
         QDir().mkpath(dir + QLatin1String("/defaults"));
         KestrinSim::ClientStore s;
         s.open(path, dir + QLatin1String("/defaults"));
+        s.close(dir + QLatin1String("/defaults"));
         break;
     }
     }

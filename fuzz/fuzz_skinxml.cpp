@@ -1,7 +1,6 @@
 // skin.xml, the colour table of the chosen skin.  Outcomes: "read" (colours
 // taken from the file), "defaults" (the file gave no colours: every colour
 // id falls back to the base colour).
-// fuzz-modules: zorvik_shell zorvik_core
 #include "fuzztarget.h"
 
 #include "core/ini/cmainini.h"

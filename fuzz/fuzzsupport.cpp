@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
+// Library threads warn too (a store writer, a device's worker): the list is
+// touched under its lock only.
+QMutex g_warningsLock;
 QStringList g_warnings;
 QByteArray g_outcome;
 std::unique_ptr<QTemporaryDir> g_root;
@@ -19,7 +24,10 @@ void collect(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    g_warnings.append(text);
+    {
+        QMutexLocker lock(&g_warningsLock);
+        g_warnings.append(text);
+    }
     if (qEnvironmentVariableIsSet("ZORVIK_FUZZ_VERBOSE"))
         std::fprintf(stderr, "%s\n", qPrintable(text));
     if (type == QtFatalMsg)
@@ -68,14 +76,15 @@ QByteArray outcome()
     return g_outcome;
 }
 
-const QStringList &warnings()
+QStringList warnings()
 {
+    QMutexLocker lock(&g_warningsLock);
     return g_warnings;
 }
 
 bool warned(const char *fragment)
 {
-    for (const QString &w : g_warnings)
+    for (const QString &w : warnings())
         if (w.contains(QLatin1String(fragment)))
             return true;
     return false;
@@ -83,7 +92,10 @@ bool warned(const char *fragment)
 
 void resetRun()
 {
-    g_warnings.clear();
+    {
+        QMutexLocker lock(&g_warningsLock);
+        g_warnings.clear();
+    }
     g_outcome.clear();
 }
 

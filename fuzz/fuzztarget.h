@@ -27,8 +27,9 @@ QStringList filesStartingWith(const QString &dir, const QString &prefix);
 // What the target made of the input, e.g. "read", "refused", "keptaside".
 void setOutcome(const char *outcome);
 QByteArray outcome();
-// Warnings logged while the input ran (the messages a user or log sees).
-const QStringList &warnings();
+// Warnings logged while the input ran (the messages a user or log sees),
+// from any thread.
+QStringList warnings();
 bool warned(const char *fragment);
 void resetRun();
 

@@ -6,12 +6,51 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+namespace {
+// The support code's own check: warnings come from other threads (the
+// library's workers) while the driver starts the next input's run; every
+// one is kept and none breaks the list.
+int warningsFromThreads()
+{
+    constexpr int kWarnings = 20000;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kWarnings; ++i)
+            qWarning("warning %d from a library thread", i);
+        done = true;
+    });
+    int rounds = 0;
+    while (!done) {
+        Fuzz::resetRun();
+        (void)Fuzz::warned("from a library thread");
+        ++rounds;
+    }
+    worker.join();
+    Fuzz::resetRun();
+    std::thread last([] {
+        for (int i = 0; i < kWarnings; ++i)
+            qWarning("warning %d kept", i);
+    });
+    qsizetype seen = 0;
+    while (seen < kWarnings)
+        seen = Fuzz::warnings().size();
+    last.join();
+    const qsizetype kept = Fuzz::warnings().size();
+    std::printf("%d rounds beside the first thread; %lld of %d warnings kept\n", rounds, qlonglong(kept), kWarnings);
+    return kept == kWarnings ? 0 : 1;
+}
+} // namespace
 
 int main(int argc, char **argv)
 {
     LLVMFuzzerInitialize(&argc, &argv);
+    if (argc == 2 && qstrcmp(argv[1], "--warnings-from-threads") == 0)
+        std::_Exit(warningsFromThreads());
     int failures = 0;
     int runs = 0;
     for (int i = 1; i < argc; ++i) {

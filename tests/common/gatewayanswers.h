@@ -7,15 +7,35 @@
 #include "core/answerwait.h"
 #include "core/cgloballogic.h"
 #include "core/gatewayrequests.h"
+#include "core/guihandover.h"
 #include "kestrinsim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
 namespace ZorvikTest {
+
+// Every answer the library has queued so far has been delivered and what
+// its delivery handed to the GUI thread has run there, twice over (what that
+// work posted in turn has run too): "nothing more comes" is judged after
+// this, not after a pause.  False when the library did not go idle within
+// `withinMs`.
+inline bool answersDelivered(int withinMs = 15000)
+{
+    if (KestrinSim_WaitIdle(withinMs) != 1)
+        return false;
+    for (int round = 0; round < 2; ++round) {
+        bool ran = false;
+        GuiHandOver::post(QCoreApplication::instance(), [&ran] { ran = true; });
+        if (!QTest::qWaitFor([&ran] { return ran; }, withinMs))
+            return false;
+    }
+    return true;
+}
 
 // Runs `answer` (which posts the device's answer, KestrinSim_InjectMessage)
 // on the GUI thread as soon as a request of `key` waits at the door; gives

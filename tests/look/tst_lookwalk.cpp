@@ -1538,6 +1538,17 @@ class tst_LookWalk : public QObject
     static constexpr int kTilesPerRow = 4;
     static constexpr int kTileRows = 4;
 
+    // The themes of the full-screen walk: every shipped one, bare and under
+    // a window manager (which stacks and activates the full-screen window
+    // and what opens over it); the sanitizer build walks the default one.
+    static void addFullScreenThemeRows()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const char *theme : {"default", "blue", "light"})
+            if (!ZorvikTest::underAddressSanitizer() || qstrcmp(theme, "default") == 0)
+                QTest::newRow(theme) << QString::fromLatin1(theme);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -2089,17 +2100,6 @@ private slots:
                     || contrast(drawnNow.pixel(x, y), drawnNow.pixel(x, y + 1)) >= 2.0)
                     points << QPoint(x, y);
         return points.size() < 20 ? 0.0 : shownShare(screen, drawnNow, points);
-    }
-
-    // The themes of the full-screen walk: every shipped one, bare and under
-    // a window manager (which stacks and activates the full-screen window
-    // and what opens over it); the sanitizer build walks the default one.
-    static void addFullScreenThemeRows()
-    {
-        QTest::addColumn<QString>("theme");
-        for (const char *theme : {"default", "blue", "light"})
-            if (!ZorvikTest::underAddressSanitizer() || qstrcmp(theme, "default") == 0)
-                QTest::newRow(theme) << QString::fromLatin1(theme);
     }
 
     static QString fullScreenShots(const QString &theme)

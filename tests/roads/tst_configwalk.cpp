@@ -98,7 +98,11 @@ namespace tst_configwalk_cpp {
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+// The guard of every wait for an event (a read's end, a dialog, a quiet
+// library): never reached when things go right.  A page's read under the
+// sanitizers, beside other builds, can take several times what it takes
+// plain.
+const int kWaitMs = ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 30000 : 10000;
 constexpr int kById = -1; // a page the window shows by function id alone
 constexpr int kDumpRoomBytes = 1 << 20; // grown when a device holds more
 constexpr quint32 kNoiseSeed = 86;      // the same random records every run
@@ -425,6 +429,31 @@ QByteArray faultsListed(const QStringList &faults, std::optional<quint32> seed =
         line += QStringLiteral(" (seed %1)").arg(*seed);
     return line.toUtf8();
 }
+
+// Whether a press (a click, a double-click) has had every effect it will
+// have, so that "it opened no dialog" is judged by what happened, not by a
+// pause: the press has returned, the configuration window has no request
+// waiting and the library has delivered every answer it queued (an answer
+// that opens a dialog has then opened it).  A watch asks on each of its
+// ticks; it takes two quiet ticks in a row after the press returned, so
+// what the last answer posted has run too.
+class PressEnded
+{
+public:
+    explicit PressEnded(CDeviceConfigWidget *window) : m_window(window) {}
+    void returned() { m_returned = true; }
+    bool operator()()
+    {
+        const bool quiet = m_returned && KestrinSim_WaitIdle(0) == 1 && m_window->pendingRequestCount() == 0;
+        m_quietTicks = quiet ? m_quietTicks + 1 : 0;
+        return m_quietTicks >= 2;
+    }
+
+private:
+    CDeviceConfigWidget *m_window;
+    bool m_returned = false;
+    int m_quietTicks = 0;
+};
 
 // The notices recorded since recording started but those telling success:
 // what refused or failed.
@@ -956,16 +985,20 @@ class tst_ConfigWalk : public QObject
     // what it reads.  With `inner` set, the dialog's own dialog button of
     // that index is pressed first and what it opens accepted the same way;
     // a button that opened nothing was an edit, so the dialog is then
-    // cancelled.  The dialog's class, or empty when nothing opened; its
+    // cancelled (nothing opened once the press had every effect it has, see
+    // PressEnded; with `dialogExpected` a dialog must open, and is waited
+    // for up to the guard).  The dialog's class, or empty when nothing opened; its
     // dialog buttons are counted into `innerCount`, the dialogs it opened
     // go to `met` as "outer -> inner".
     QString acceptWhatOpens(const std::function<void()> &trigger, const QString &name, QStringList &faults,
-                            QStringList &met, int inner = -1, int *innerCount = nullptr, int graceMs = 200)
+                            QStringList &met, int inner = -1, int *innerCount = nullptr,
+                            bool dialogExpected = false)
     {
         CDeviceConfigWidget *window = config();
         const QSet<QWidget *> before = ZorvikTest::shownWindows();
         QString dialogClass;
         bool done = false;
+        PressEnded pressEnded(window);
         QElapsedTimer clock;
         clock.start();
         QTimer timer;
@@ -973,7 +1006,9 @@ class tst_ConfigWalk : public QObject
         QObject::connect(&timer, &QTimer::timeout, [&] {
             QDialog *dialog = newDialog(before);
             if (!dialog) {
-                if (clock.elapsed() > graceMs) {
+                // A dialog that must open is waited for up to the guard (its
+                // absence is the caller's fault to tell).
+                if (dialogExpected ? clock.elapsed() > kWaitMs : pressEnded()) {
                     done = true;
                     timer.stop();
                 }
@@ -1035,6 +1070,7 @@ class tst_ConfigWalk : public QObject
         });
         timer.start();
         trigger();
+        pressEnded.returned();
         if (!QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs))
             faults << name + QStringLiteral(": %1 never ended").arg(dialogClass);
         timer.stop();
@@ -2842,14 +2878,13 @@ private slots:
                 const QString sentBefore = ZorvikTest::PageHarness::lastSent(v.device, &carriedBefore);
                 const QSet<QWidget *> before = ZorvikTest::shownWindows();
                 bool done = false;
-                QElapsedTimer clock;
-                clock.start();
+                PressEnded pressEnded(window);
                 QTimer watch;
                 watch.setInterval(20);
                 QObject::connect(&watch, &QTimer::timeout, [&] {
                     QDialog *dialog = newDialog(before);
                     if (!dialog) {
-                        if (clock.elapsed() > 300) {
+                        if (pressEnded()) {
                             done = true;
                             watch.stop();
                         }
@@ -2876,6 +2911,7 @@ private slots:
                 TestSeam::recordNotices(true);
                 watch.start();
                 shown.at(i).second();
+                pressEnded.returned();
                 if (!QTest::qWaitFor([&done] { return done; }, 2 * kWaitMs))
                     faults << name + QStringLiteral(": its dialog never ended");
                 watch.stop();
@@ -2938,7 +2974,19 @@ private slots:
             TestSeam::recordNotices(true);
             const int failuresBefore = failuresShown(top);
             QTest::mouseClick(button, Qt::LeftButton);
-            QTest::qWait(30); // a dialog it shows is found by now
+            // Asked, opened a dialog (the watch beside the press found it)
+            // or, once every effect of the press has run, neither.
+            PressEnded pressEnded(window);
+            pressEnded.returned();
+            QTimer tick;
+            tick.setInterval(20);
+            bool pressDone = false;
+            QObject::connect(&tick, &QTimer::timeout, [&] { pressDone = pressDone || pressEnded(); });
+            tick.start();
+            (void)QTest::qWaitFor(
+                [&] { return (opened && *opened) || (!refuse && lastAsked(device) != before) || pressDone; },
+                kWaitMs);
+            tick.stop();
             if (opened && *opened) {
                 if (!refuse)
                     opening.insert(name);
@@ -3177,7 +3225,7 @@ private slots:
                 const Holdings before = holdingsOf(device);
                 QAbstractButton *set = channel->ui.btnSet;
                 const QString dialog = acceptWhatOpens([set] { QTest::mouseClick(set, Qt::LeftButton); }, name,
-                                                       faults, met, -1, nullptr, kWaitMs);
+                                                       faults, met, -1, nullptr, true);
                 if (dialog.isEmpty()) {
                     const QString state = set->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
                     faults << name + QStringLiteral(": no dialog opened (Set %1)").arg(state);

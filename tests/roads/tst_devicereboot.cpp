@@ -184,8 +184,7 @@ private slots:
         QVERIFY(shownOnline(online));
         QVERIFY(panesPlaying());
         // Whatever still comes changes nothing.
-        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
-        QTest::qWait(100);
+        QVERIFY(ZorvikTest::answersDelivered(kWaitMs));
         QCOMPARE(TestSeam::recordedNotices(), QStringList{told});
         QVERIFY(shownOnline(online));
         QVERIFY(panesPlaying());

@@ -1,3 +1,4 @@
+#include "gatewayanswers.h"
 #include "testregistry.h"
 
 #include "../devicemanager/managerfixture.h"
@@ -247,8 +248,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), QStringList{notice}, kWaitMs);
         QVERIFY(road.controlsBack());
         // Told once: nothing follows.
-        KestrinSim_WaitIdle(kWaitMs);
-        QTest::qWait(200);
+        QVERIFY(ZorvikTest::answersDelivered(kWaitMs));
         QCOMPARE(TestSeam::recordedNotices(), QStringList{notice});
         QVERIFY(road.controlsBack());
     }

@@ -10,6 +10,7 @@
 // reached with which end.  The last step holds the walk to every entry point
 // the program's sources call: each must have met every end, unless the
 // walk's own list of those left out names it with why.
+#include "gatewayanswers.h"
 #include "livepage.h"
 #include "sanitized.h"
 #include "simrecording.h"
@@ -46,6 +47,7 @@
 #include "devices/manager/cmodifydeviceip.h"
 #include "devices/upgrade/cbatchupgradewidget.h"
 #include "kestrinsim.h"
+#include "records/videoanalyse.h"
 #include "liveview/cdisplaywidget.h"
 #include "liveview/crealplaywidget.h"
 #include "liveview/videownd/cmonitorwidget.h"
@@ -1350,8 +1352,7 @@ class tst_DoorWalk : public QObject
     // never success.
     static QString toldOnce(const Road &road, bool taken, const QString &what)
     {
-        KestrinSim_WaitIdle(kWaitMs);
-        QTest::qWait(50);
+        (void)ZorvikTest::answersDelivered(kWaitMs);
         const QStringList all = toldBy(road);
         if (road.shows && !told().isEmpty())
             return what + QStringLiteral(": a notice besides the pane: %1").arg(told().join(QStringLiteral(" | ")));

@@ -6,6 +6,7 @@
 // refusing at once (also with 0).  Every request ends told within the limit,
 // a talk that did not start leaves nobody marked as talking, and an answer
 // that comes after its request ended tells nothing more.
+#include "gatewayanswers.h"
 #include "livepage.h"
 #include "simworld.h"
 #include "testregistry.h"
@@ -240,8 +241,7 @@ private slots:
         if (!expected.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(TestSeam::recordedNotices(), expected, kWaitMs);
         // Every answer, also a late one, is in: nothing more is told.
-        QCOMPARE(KestrinSim_WaitIdle(kWaitMs), 1);
-        QTest::qWait(100);
+        QVERIFY(ZorvikTest::answersDelivered(kWaitMs));
         QCOMPARE(TestSeam::recordedNotices(), expected);
 
         if (talk) {

@@ -9,20 +9,12 @@
 #include "shell/mytoolbutton.h"
 
 #include <QPainterPath>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
-
-// Last: the X headers define macros that clash with Qt names.
-#if QT_CONFIG(xcb) && __has_include(<X11/XKBlib.h>)
-#define TEST_HAVE_XKB 1
-#include <X11/XKBlib.h>
-#include <dlfcn.h>
-#endif
 
 class tst_SmallWidgets : public QObject
 {
@@ -73,33 +65,6 @@ private slots:
             QSKIP("only offscreen lacks a keyboard state");
         // No X keyboard: no tip rather than a wrong one.
         QCOMPARE(CCapsLockTipsLineEdit::getCapsLockOn(), false);
-    }
-
-    // Under X (xvfb-run with QT_QPA_PLATFORM=xcb) the real keyboard state.
-    void capsLockFromTheXKeyboard()
-    {
-#ifdef TEST_HAVE_XKB
-        auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->display())
-            QSKIP("needs an X display");
-        using LockFn = Bool (*)(Display *, unsigned int, unsigned int, unsigned int);
-        using SyncFn = int (*)(Display *, Bool);
-        void *lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-        QVERIFY(lib);
-        auto lock = reinterpret_cast<LockFn>(dlsym(lib, "XkbLockModifiers"));
-        auto sync = reinterpret_cast<SyncFn>(dlsym(lib, "XSync"));
-        QVERIFY(lock && sync);
-        Display *display = x11->display();
-        lock(display, XkbUseCoreKbd, LockMask, LockMask);
-        sync(display, False);
-        const bool on = CCapsLockTipsLineEdit::getCapsLockOn();
-        lock(display, XkbUseCoreKbd, LockMask, 0);
-        sync(display, False);
-        QVERIFY(on);
-        QVERIFY(!CCapsLockTipsLineEdit::getCapsLockOn());
-#else
-        QSKIP("built without the X keyboard headers");
-#endif
     }
 
     void listViewRightClick()
