@@ -1336,7 +1336,10 @@ class tst_DoorWalk : public QObject
     {
         if (!road.ready())
             return what + QStringLiteral(": the device did not come back for it");
-        KestrinSim_RefuseAnswers(entry.constData(), kRefusal, road.calls);
+        // Whether the device makes its refusal when the request comes in or
+        // when it answers, the second press is refused: where it is made as
+        // the answer goes, the late answer of the first takes one too.
+        KestrinSim_RefuseAnswers(entry.constData(), kRefusal, 2 * road.calls);
         startTelling();
         if (!road.press())
             return what + QStringLiteral(": the control is not there");
