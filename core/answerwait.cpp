@@ -1,5 +1,7 @@
 #include "answerwait.h"
 
+#include <set>
+
 #include "core/answerbuffers.h"
 
 #include <QMutexLocker>
@@ -92,6 +94,22 @@ public:
             return;
         it->second.held = false;
         schedule();
+    }
+
+    // Whether the queued write `serial` of `wait` is the next to go and
+    // nothing holds its turn any more: its turn has come, though the hand-
+    // over has not run yet.
+    bool dueNow(const Key &key, const CAnswerWait *wait, quint64 serial)
+    {
+        const auto it = m_turns.find(key);
+        if (it == m_turns.end())
+            return false;
+        Turn &t = it->second;
+        release(key, t);
+        if (t.owner || t.held || t.queue.empty() || t.queue.front().wait != wait || t.queue.front().serial != serial)
+            return false;
+        schedule();
+        return true;
     }
 
     void dropped(long device)
@@ -393,10 +411,14 @@ bool CAnswerWait::sendQueued(quint64 serial)
         call = std::move(it->second.call);
         it->second.call = nullptr;
         r = it->second.request;
+        // Sent now: it has a whole limit of its own for its answer.
+        it->second.deadline = m_clock.elapsed() + timeoutMs();
     }
     const int result = call ? call() : -1;
-    if (result > 0)
+    if (result > 0) {
+        arm();
         return true;
+    }
     // Refused at once: no answer will come; told as its end.
     remove(serial);
     arm();
@@ -739,6 +761,20 @@ void CAnswerWait::arm()
 
 void CAnswerWait::onTimer()
 {
+    // Queued writes whose limit ran out just as their turn came (the turns
+    // are looked at unlocked: a hold let go tells its wait).
+    std::vector<std::pair<quint64, CAnswerTurns::Key>> expiring;
+    {
+        QMutexLocker lock(&m_mutex);
+        const qint64 now = m_clock.elapsed();
+        for (const auto &[serial, w] : m_waiting)
+            if (w.queued && w.request.write && w.deadline <= now)
+                expiring.emplace_back(serial, CAnswerTurns::keyOf(w.request));
+    }
+    std::set<quint64> due;
+    for (const auto &[serial, key] : expiring)
+        if (CAnswerTurns::instance()->dueNow(key, this, serial))
+            due.insert(serial);
     std::vector<Request> ended;
     std::vector<quint64> unsettled;                // writes whose read-back never came
     std::vector<std::pair<Request, int>> refusals; // writes ending with a refusal they kept
@@ -747,6 +783,13 @@ void CAnswerWait::onTimer()
         const qint64 now = m_clock.elapsed();
         for (auto it = m_waiting.begin(); it != m_waiting.end();) {
             if (it->second.deadline > now) {
+                ++it;
+                continue;
+            }
+            if (due.count(it->first)) {
+                // Its turn came with its limit: it goes, with a limit of
+                // its own from then.
+                it->second.deadline = now + timeoutMs();
                 ++it;
                 continue;
             }

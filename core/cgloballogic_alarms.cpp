@@ -4,6 +4,8 @@
 #include "cgloballogic.h"
 #include "core/guihandover.h"
 
+#include <QThread>
+
 #include "core/alarmphase.h"
 #include "core/alarmsound.h"
 #include "core/csqllogmanager.h"
@@ -89,8 +91,15 @@ void CGlobalLogic::onAlarmCapture(Kestrin_LogInfo info)
     const AlarmUnit &unit = settings._alarm[info.subType];
     if (!unit._bCatchPicEnable || unit._nCatchPicNum <= 0)
         return;
-    GuiHandOver::post(this, [this, device = long(info.lDevID), channel = int(info.nChannel),
-                             count = unit._nCatchPicNum] { alarmCapture(device, channel, count); });
+    const long device = info.lDevID;
+    const int channel = info.nChannel;
+    const int count = unit._nCatchPicNum;
+    // Sent in the order the alarms came: at once on the GUI thread, else
+    // handed to it.
+    if (QThread::currentThread() == thread())
+        alarmCapture(device, channel, count);
+    else
+        GuiHandOver::post(this, [this, device, channel, count] { alarmCapture(device, channel, count); });
 }
 
 // Nobody watches an alarm's snapshot: its picture stays in the capture

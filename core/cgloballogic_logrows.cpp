@@ -107,11 +107,7 @@ quint64 CGlobalLogic::queryDeviceLogInfo(long lDeviceID, const QString &deviceNa
     return m_requests->send(
         logKey(CGatewayRequests::LogQuery, lDeviceID),
         [=] { return Kestrin_Client_QueryDeviceLogInfo(deviceName, nChannel, type, from, to, nSearchType); }, context,
-        told,
-        // The page a query asks for is counted from the page the device
-        // answered last: sent after a late answer it would skip the page
-        // that answer brought, which the operator never saw.
-        CGatewayRequests::Turn::Now);
+        told);
 }
 
 void CGlobalLogic::logPagePart(long deviceId, const Kestrin_LogInfo &log, int count)

@@ -356,30 +356,14 @@ private slots:
             // answer is shown and told.
             KestrinSim_SetAnswerDelay(tag.constData(), 0);
             pressAgain(control);
-            if (fate == KeptThenAgain && (control == "search" || control == "next")) {
-                // A page asked for is counted from the page the device
-                // answered last, so a search goes at once, beside the one
-                // whose answer is owed: the answer it sees may be that one's,
-                // and with no second it is told as not answered, never as
-                // the rows of a search it cannot tell apart.  The next press
-                // has the device to itself.
+            if (fate == LateThenAgain && control == "next") {
+                // The device took the first Next late and moved to the
+                // second page with it; the page let that answer go (its
+                // press had ended), and the second Next waited for it: it
+                // asks for the page after, which the device answers empty.
                 QTRY_COMPARE_WITH_TIMEOUT(CGlobalLogic::Instance()->requests()->waitingCount(), 0, kWaitMs);
                 settle();
-                QCOMPARE(told(), QStringList(2, failure(control, -4)));
-                expectNotTaken(control, rowsBefore);
-                recordNotices(); // starts an empty record
-                pressAgain(control);
-                QTRY_COMPARE_WITH_TIMEOUT(CGlobalLogic::Instance()->requests()->waitingCount(), 0, kWaitMs);
-                settle();
-                if (control == "next") {
-                    // The device moved to the second page with the answer
-                    // the second press could not tell apart: the third asks
-                    // for the page after it, which has nothing.
-                    QCOMPARE(told(), QStringList{"No logs"});
-                    break;
-                }
-                QCOMPARE(told(), success(control));
-                expectTaken(control, kUserManager);
+                QCOMPARE(told(), QStringList({failure(control, -4), "No logs"}));
                 break;
             }
             QTRY_COMPARE_WITH_TIMEOUT(told(), QStringList{failure(control, -4)} + success(control), kWaitMs);
