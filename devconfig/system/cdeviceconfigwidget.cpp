@@ -795,15 +795,21 @@ bool CDeviceConfigWidget::sendQueued(quint64 serial)
 void CDeviceConfigWidget::forgetLate(long device)
 {
     m_lateSaves.forgetWhere([device](const CAnswerWait::Request &r) { return r.device == device; });
+    m_lostSaves.forgetWhere([device](const CAnswerWait::Request &r) { return r.device == device; });
 }
 
 void CDeviceConfigWidget::lateLost(long device, int channel, int type)
 {
-    m_lateSaves.forgetWhere([=](const CAnswerWait::Request &r) {
+    // The saves behind it go on: an answer a save of the key takes from
+    // now on is its own.  Should the late one come while none is on its
+    // way, it is still let go.
+    const auto sameKey = [=](const CAnswerWait::Request &r) {
         return r.device == device && r.channel == channel && r.type == type;
-    });
+    };
+    const qint64 now = m_clock.elapsed();
+    while (m_lateSaves.take(now, sameKey))
+        m_lostSaves.add(saveKey(device, channel, type), now, answerTimeoutMs());
 }
-
 void CDeviceConfigWidget::track(Request request)
 {
     request.serial = ++m_nextSerial;
@@ -1062,7 +1068,7 @@ void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int 
         // behind it take their turns.
         if (m_lateSaves.take(now, sameKey))
             lateTurnCame(lDeviceID, nChannel, nType);
-        else
+        else if (!m_lostSaves.take(now, sameKey))
             dispatchSaved(lDeviceID, nChannel, nType, nResult);
         return;
     }

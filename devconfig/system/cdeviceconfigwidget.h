@@ -288,6 +288,9 @@ private:
     QHash<int, int> m_askedSize;
     std::vector<std::unique_ptr<char[]>> m_expired;
     CLateWrites<CAnswerWait::Request> m_lateSaves; // saves that ended unanswered
+    // Those whose turn went on without their answer: let go should it come
+    // while no save of their key is on its way.
+    CLateWrites<CAnswerWait::Request> m_lostSaves;
     static CAnswerWait::Request saveKey(long device, int channel, int type);
     QTimer *m_answerTimer = nullptr;
     // The capture asked for, until its picture comes (0: none).
