@@ -20,7 +20,7 @@ namespace {
 int g_timeoutMs = CAnswerWait::kDefaultTimeoutMs;
 }
 
-// The turns of the writes of one device, channel and type, for every wait
+// The turns of the writes of one device, channel and type, for every writer
 // of the program (GUI thread only).  A write is on its way (the owner), or
 // an ended one's late answer is still held for, or the turn is free; the
 // writes behind wait in order.  A turn handed on is sent from the event
@@ -46,11 +46,11 @@ public:
         return turns;
     }
 
-    void enlist(CAnswerWait *wait) { m_waits.insert(wait); }
+    void enlist(CAnswerTurnTaker *wait) { m_waits.insert(wait); }
 
     // True when the write may go now (it is on its way from now on); else
     // it waits for its turn.
-    bool take(const Key &key, CAnswerWait *wait, quint64 serial)
+    bool take(const Key &key, CAnswerTurnTaker *wait, quint64 serial)
     {
         Turn &t = m_turns[key];
         release(key, t);
@@ -66,28 +66,31 @@ public:
 
     // A write ended, on its way or waiting; `owes` when its late answer may
     // still come: the turn is held for it.
-    void ended(const Key &key, CAnswerWait *wait, quint64 serial, bool owes)
+    // True when the turn is held for its late answer.
+    bool ended(const Key &key, CAnswerTurnTaker *wait, quint64 serial, bool owes)
     {
         const auto it = m_turns.find(key);
         if (it == m_turns.end())
-            return;
+            return false;
         Turn &t = it->second;
         if (t.owner == wait && t.serial == serial) {
             t.owner = nullptr;
-            if (owes && !t.ownerDropped) {
+            const bool hold = owes && !t.ownerDropped;
+            if (hold) {
                 t.held = true;
                 t.heldBy = wait;
                 t.heldUntil = m_clock.elapsed() + CAnswerWait::timeoutMs();
                 arm();
             }
             schedule();
-            return;
+            return hold;
         }
         t.queue.erase(std::remove(t.queue.begin(), t.queue.end(), Queued{wait, serial}), t.queue.end());
+        return false;
     }
 
     // The late answer of an ended write of `wait` came.
-    void lateCame(const Key &key, const CAnswerWait *wait)
+    void lateCame(const Key &key, const CAnswerTurnTaker *wait)
     {
         const auto it = m_turns.find(key);
         if (it == m_turns.end() || !it->second.held || it->second.heldBy != wait)
@@ -121,7 +124,7 @@ public:
             if (t.owner)
                 t.ownerDropped = true;
         }
-        for (CAnswerWait *wait : std::as_const(m_waits))
+        for (CAnswerTurnTaker *wait : std::as_const(m_waits))
             wait->forgetLate(device);
         schedule();
     }
@@ -130,7 +133,7 @@ public:
     // one whose late answer is held for, hold the turn no longer: nobody is
     // left to see their answers come, and a page opened again must not wait
     // a limit for them.
-    void gone(CAnswerWait *wait)
+    void gone(CAnswerTurnTaker *wait)
     {
         m_waits.remove(wait);
         for (auto &[key, t] : m_turns) {
@@ -151,16 +154,16 @@ public:
 
 private:
     struct Queued {
-        CAnswerWait *wait = nullptr;
+        CAnswerTurnTaker *wait = nullptr;
         quint64 serial = 0;
         bool operator==(const Queued &o) const { return wait == o.wait && serial == o.serial; }
     };
     struct Turn {
-        CAnswerWait *owner = nullptr; // the write on its way
+        CAnswerTurnTaker *owner = nullptr; // the write on its way
         quint64 serial = 0;
         bool ownerDropped = false; // its device dropped since it went
         bool held = false;         // an ended write's late answer is held for
-        const CAnswerWait *heldBy = nullptr;
+        const CAnswerTurnTaker *heldBy = nullptr;
         qint64 heldUntil = 0;
         std::deque<Queued> queue;
     };
@@ -179,8 +182,8 @@ private:
         if (!t.held || t.heldUntil > m_clock.elapsed())
             return;
         t.held = false;
-        if (t.heldBy && m_waits.contains(const_cast<CAnswerWait *>(t.heldBy)))
-            const_cast<CAnswerWait *>(t.heldBy)->lateLost(key.device, key.channel, key.type);
+        if (t.heldBy && m_waits.contains(const_cast<CAnswerTurnTaker *>(t.heldBy)))
+            const_cast<CAnswerTurnTaker *>(t.heldBy)->lateLost(key.device, key.channel, key.type);
     }
 
     void schedule()
@@ -248,12 +251,42 @@ private:
     }
 
     std::map<Key, Turn> m_turns;
-    QSet<CAnswerWait *> m_waits;
+    QSet<CAnswerTurnTaker *> m_waits;
     QTimer m_timer;
     QElapsedTimer m_clock;
     bool m_scheduled = false;
     bool m_advancing = false;
 };
+
+CAnswerTurnTaker::CAnswerTurnTaker()
+{
+    CAnswerTurns::instance()->enlist(this);
+}
+
+CAnswerTurnTaker::~CAnswerTurnTaker()
+{
+    leaveTurns();
+}
+
+bool CAnswerTurnTaker::takeTurn(long device, int channel, int type, quint64 serial)
+{
+    return CAnswerTurns::instance()->take({device, channel, type}, this, serial);
+}
+
+bool CAnswerTurnTaker::endTurn(long device, int channel, int type, quint64 serial, bool owes)
+{
+    return CAnswerTurns::instance()->ended({device, channel, type}, this, serial, owes);
+}
+
+void CAnswerTurnTaker::lateTurnCame(long device, int channel, int type)
+{
+    CAnswerTurns::instance()->lateCame({device, channel, type}, this);
+}
+
+void CAnswerTurnTaker::leaveTurns()
+{
+    CAnswerTurns::instance()->gone(this);
+}
 
 RecordHeld recordHeld(const QByteArray &sent, const QByteArray &known, const QByteArray &held)
 {
@@ -287,14 +320,13 @@ CAnswerWait::CAnswerWait(QObject *parent) : QObject(parent)
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, &CAnswerWait::onTimer);
-    CAnswerTurns::instance()->enlist(this);
 }
 
 CAnswerWait::~CAnswerWait()
 {
     // The library may still write what it was lent: each buffer goes once
     // its answer is in (or when the library stops).
-    CAnswerTurns::instance()->gone(this);
+    leaveTurns();
     QMutexLocker lock(&m_mutex);
     for (const auto &[number, w] : m_waiting)
         CAnswerBuffers::drop(w.buffer);

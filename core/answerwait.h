@@ -176,9 +176,6 @@ struct CPooledAnswers {
             return firstFailure == 0 ? -1 : firstFailure;
         return kNoAnswer;
     }
-    // What a request that kept answers and got no other ends with: a
-    // failure among them (0 reads as -1), else success.
-    int keptEnd() const { return told(failed ? firstFailure : 1); }
     // The result told with the last answer: a failure among them wins (0
     // reads as the library's "failed", -1).
     int told(int last) const
@@ -192,7 +189,46 @@ struct CPooledAnswers {
     }
 };
 
-class CAnswerWait : public QObject
+// One that sends writes whose answers name only their device, channel and
+// type (a wait below, the configuration window): its writes take turns with
+// every other such writer of the program, one of each key on its way at a
+// time (see above).  A writer asks for the turn of each write with a number
+// of its own (unique for it), and tells when the write ended.
+class CAnswerTurnTaker
+{
+public:
+    CAnswerTurnTaker();
+    virtual ~CAnswerTurnTaker();
+    CAnswerTurnTaker(const CAnswerTurnTaker &) = delete;
+    CAnswerTurnTaker &operator=(const CAnswerTurnTaker &) = delete;
+
+protected:
+    // True when write `serial` may go now (it is on its way from then on);
+    // else it waits for its turn, and sendQueued(serial) is called when the
+    // turn comes (on the GUI thread, from the event loop).
+    bool takeTurn(long device, int channel, int type, quint64 serial);
+    // Write `serial` ended, on its way or waiting.  `owes` when its late
+    // answer may still come: the turn is held for it (true) unless its
+    // device dropped since it went (false: no late answer is owed).
+    bool endTurn(long device, int channel, int type, quint64 serial, bool owes);
+    // The late answer an ended write of this writer owed came.
+    void lateTurnCame(long device, int channel, int type);
+    // Leaves every turn (the writer goes); called again by the base.
+    void leaveTurns();
+
+    // A queued write's turn came: its call is made; false when none went
+    // out (it ended meanwhile, or was refused at once, told by the writer).
+    virtual bool sendQueued(quint64 serial) = 0;
+    // The late answers owed for `device` will not come (it dropped).
+    virtual void forgetLate(long device) = 0;
+    // The late answer of an ended write of this key is taken as lost.
+    virtual void lateLost(long device, int channel, int type) = 0;
+
+private:
+    friend class CAnswerTurns;
+};
+
+class CAnswerWait : public QObject, public CAnswerTurnTaker
 {
     Q_OBJECT
 public:
@@ -328,14 +364,11 @@ private:
         bool queued = false;   // a write waiting for its turn
         std::function<int()> call; // a queued write's call
     };
-    friend class CAnswerTurns;
     // A queued write's turn came: its call is made; false when none went
     // out (it ended meanwhile, or was refused at once: told as `settled`).
-    bool sendQueued(quint64 serial);
-    // The late answers of `device` will not come.
-    void forgetLate(long device);
-    // The late answer of an ended write of this key is taken as lost.
-    void lateLost(long device, int channel, int type);
+    bool sendQueued(quint64 serial) override;
+    void forgetLate(long device) override;
+    void lateLost(long device, int channel, int type) override;
     quint64 add(const Request &request, char *buffer);
     void remove(quint64 number);
     void arm();

@@ -211,6 +211,8 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget *parent) : CDropWidget(parent)
 
 CDeviceConfigWidget::~CDeviceConfigWidget()
 {
+    // Saves waiting for their turn go with the window.
+    leaveTurns();
     // Buffers the library may still fill outlive the window: the gateway
     // frees them when the library has stopped.  Without a gateway the
     // library is down already.
@@ -724,20 +726,90 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
         r.known = page->recordAsRead();
         r.subType = readSubType(nType, page);
     }
+    // What goes out, as the page holds it now: a save waiting for its turn
+    // sends it then, whatever the page holds by that time.
+    if (pConfig && nSize > 0)
+        r.payload = QByteArray(pConfig, nSize);
     const quint64 serial = m_nextSerial + 1;
-    track(std::move(r));
+    const long device = r.device;
+    const int channel = r.channel;
     // A device that went away unbound the window: nothing goes to device 0.
-    const int sent = _lDeviceID > 0
-        ? CGlobalLogic::Instance()->saveDeviceConfig(_lDeviceID, _nChannel, nType, pConfig, nSize)
-        : kResultOffline;
+    if (device > 0) {
+        r.turn = true;
+        r.queued = !takeTurn(r.device, r.channel, r.type, serial);
+    }
+    const bool queued = r.queued;
+    const bool go = r.turn && !queued;
+    track(std::move(r));
+    if (queued)
+        return; // sent when its turn comes
+    int sent = kResultOffline;
+    if (go) {
+        const auto it = std::find_if(m_requests.begin(), m_requests.end(),
+                                     [serial](const Request &q) { return q.save && q.serial == serial; });
+        sent = it == m_requests.end() ? kResultOffline : sendSave(*it);
+    }
     if (sent <= 0) {
         for (Request &pending : m_requests)
-            if (pending.serial == serial)
+            if (pending.serial == serial) {
                 pending.refusal = sent;
+                pending.turn = false;
+            }
+        if (go)
+            endTurn(device, channel, nType, serial, false);
         armAnswerTimer();
     }
 }
 
+int CDeviceConfigWidget::sendSave(const Request &save)
+{
+    // The library copies the record during the call.
+    QByteArray record = save.payload;
+    return CGlobalLogic::Instance()->saveDeviceConfig(save.device, save.channel, save.type,
+                                                      record.isEmpty() ? nullptr : record.data(), save.size);
+}
+
+bool CDeviceConfigWidget::sendQueued(quint64 serial)
+{
+    const auto find = [this, serial] {
+        return std::find_if(m_requests.begin(), m_requests.end(),
+                            [serial](const Request &q) { return q.save && q.serial == serial; });
+    };
+    auto it = find();
+    if (it == m_requests.end() || !it->queued)
+        return false;
+    it->queued = false;
+    const int sent = sendSave(*it);
+    if (sent > 0)
+        return true;
+    // Refused at once: told as the device's refusal; no answer will come.
+    it = find();
+    if (it != m_requests.end()) {
+        it->refusal = sent;
+        it->turn = false;
+    }
+    armAnswerTimer();
+    return false;
+}
+
+void CDeviceConfigWidget::forgetLate(long device)
+{
+    m_lateSaves.forgetWhere([device](const CAnswerWait::Request &r) { return r.device == device; });
+    m_lostSaves.forgetWhere([device](const CAnswerWait::Request &r) { return r.device == device; });
+}
+
+void CDeviceConfigWidget::lateLost(long device, int channel, int type)
+{
+    // The saves behind it go on: an answer a save of the key takes from
+    // now on is its own.  Should the late one come while none is on its
+    // way, it is still let go.
+    const auto sameKey = [=](const CAnswerWait::Request &r) {
+        return r.device == device && r.channel == channel && r.type == type;
+    };
+    const qint64 now = m_clock.elapsed();
+    while (m_lateSaves.take(now, sameKey))
+        m_lostSaves.add(saveKey(device, channel, type), now, answerTimeoutMs());
+}
 void CDeviceConfigWidget::track(Request request)
 {
     request.serial = ++m_nextSerial;
@@ -789,14 +861,19 @@ void CDeviceConfigWidget::onAnswerTimer()
     for (Request &r : ended) {
         int result = r.refusal ? *r.refusal : kResultTimeout;
         // A save that took an answer while an older one's was owed, and no
-        // second came: that answer was its own.
-        if (r.save && !r.refusal && r.pooled.taken > 0)
-            result = r.pooled.keptEnd();
-        // A save the library took on may still be answered: that answer is
-        // let go, never taken as a newer save's.  One that took an answer
-        // owes none: that answer may have been its own, and a newer save
-        // must never wait for one that will not come.
-        if (r.save && !r.refusal && r.pooled.taken == 0)
+        // second came, cannot tell whether that answer was its own: never
+        // success.  A refusal among what it took is told, else it was not
+        // answered.
+        const bool sent = r.save && !r.refusal && !r.queued;
+        if (sent && r.pooled.taken > 0)
+            result = r.pooled.unanswered();
+        // A save the library took on may still be answered: its turn is
+        // held for that answer, which is let go, never taken as a newer
+        // save's.  One that took an answer owes none: that answer may have
+        // been its own, and a newer save must never wait for one that will
+        // not come.  One still waiting for its turn was never sent.
+        const bool owes = sent && r.pooled.taken == 0;
+        if (r.save && r.turn && endTurn(r.device, r.channel, r.type, r.serial, owes))
             m_lateSaves.add(saveKey(r.device, r.channel, r.type), now, answerTimeoutMs());
         // A read the library took on may still be filled later.
         if (!r.save && !r.refusal && r.buffer)
@@ -841,7 +918,7 @@ CAnswerWait::Request CDeviceConfigWidget::saveKey(long device, int channel, int 
 std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::findSave(long device, int channel, int type)
 {
     return std::find_if(m_requests.begin(), m_requests.end(), [&](const Request &r) {
-        return r.save && !r.refusal && r.device == device && r.channel == channel && r.type == type;
+        return r.save && !r.refusal && !r.queued && r.device == device && r.channel == channel && r.type == type;
     });
 }
 
@@ -987,12 +1064,17 @@ void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int 
     const qint64 now = m_clock.elapsed();
     const auto it = findSave(lDeviceID, nChannel, nType);
     if (it == m_requests.end()) {
-        // The late answer of a save that ended is nobody's.
-        if (!m_lateSaves.take(now, sameKey))
+        // The late answer of a save that ended is nobody's: the saves
+        // behind it take their turns.
+        if (m_lateSaves.take(now, sameKey))
+            lateTurnCame(lDeviceID, nChannel, nType);
+        else if (!m_lostSaves.take(now, sameKey))
             dispatchSaved(lDeviceID, nChannel, nType, nResult);
         return;
     }
     const bool owed = m_lateSaves.take(now, sameKey);
+    if (owed)
+        lateTurnCame(lDeviceID, nChannel, nType);
     if (it->settling) {
         // Its read-back tells; the answers count should it fail.
         it->pooled.absorb(nResult);
@@ -1010,6 +1092,7 @@ void CDeviceConfigWidget::onDeviceConfigSaved(long lDeviceID, int nChannel, int 
     nResult = it->pooled.told(nResult);
     Request r = std::move(*it);
     m_requests.erase(it);
+    endTurn(r.device, r.channel, r.type, r.serial, false);
     armAnswerTimer();
     const DeliveryScope scope(this, Delivery{r.requester.data(), r.serial, r.byPage, false});
     dispatchSaved(lDeviceID, nChannel, nType, nResult);
@@ -1053,10 +1136,13 @@ void CDeviceConfigWidget::settleSave(quint64 serial, const QByteArray *held)
         it->settling = false;
         return;
     }
+    // Only a record that shows what was sent is a success; a read-back
+    // that cannot tell (or none) leaves a refusal it took, or not answered.
     const RecordHeld shows = held ? recordHeld(it->sent, it->known, *held) : RecordHeld::CannotTell;
-    const int result = it->pooled.settled(shows);
+    const int result = it->pooled.settledWithoutGuess(shows);
     Request r = std::move(*it);
     m_requests.erase(it);
+    endTurn(r.device, r.channel, r.type, r.serial, false);
     armAnswerTimer();
     // Neither held nor refused in an answer: what the device holds now is
     // not known, as after a save never answered.

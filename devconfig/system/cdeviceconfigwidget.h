@@ -12,13 +12,22 @@
 // the gateway refuses, or that has no answer within answerTimeoutMs(), ends
 // on the failure road as a device's failed answer would.
 //
-// A save answer names only the device, channel and type.  A save that ended
-// unanswered is remembered until its late answer has come, which is let go.
-// A newer save of a page's own record that takes an answer while such an
-// answer is owed cannot tell the two apart: the window reads the record
-// back at once and tells what the device holds (CAnswerWait does the same
-// for the pages that talk to the gateway themselves).  A save that has
-// taken an answer is never remembered as owing one.
+// A save answer names only the device, channel and type, so saves of one
+// device, channel and type take turns, with every other writer of them in
+// the program (CAnswerTurnTaker): a save is sent when no other of its key
+// is on its way and none that ended unanswered is still owed its late
+// answer (until that answer comes, its device drops, or one more time limit
+// has passed since it ended).  Until then it waits with a copy of what it
+// sends, its page busy; a refusal when its turn comes is told as the
+// device's, and one whose limit runs out first is told not answered and
+// never sent.  A save that ended unanswered is remembered until its late
+// answer has come, which is let go.  Should a newer save still take an
+// answer while such an answer is owed, it cannot tell the two apart: it is
+// never told success on it.  A save of a page's own record is settled by
+// reading the record back (success when the device holds what it sent);
+// any other, or one whose read-back cannot tell, is told a refusal among
+// what it took, else that it was not answered.  A save that has taken an
+// answer is never remembered as owing one.
 #pragma once
 
 #include "core/answerwait.h"
@@ -69,7 +78,7 @@ class CChannelModeConfig;
 class CAIBox;
 class CConfigPageBase;
 
-class CDeviceConfigWidget : public CDropWidget
+class CDeviceConfigWidget : public CDropWidget, public CAnswerTurnTaker
 {
     Q_OBJECT
 public:
@@ -198,6 +207,9 @@ private:
         bool settling = false; // saves: its read-back is on its way
         bool ownIn = false;    // saves: every answer it owed has come
         quint64 settles = 0;   // a read-back: the serial of the save it settles
+        QByteArray payload;    // saves: what goes out, copied when asked
+        bool turn = false;     // saves: it took its turn (or waits for it)
+        bool queued = false;   // saves: waiting for its turn, not sent
     };
     class DeliveryScope;
 
@@ -222,6 +234,12 @@ private:
     // The reply dispatch of a read answer, whoever ended it.
     void dispatchRead(long lDeviceID, int nChannel, int nType, char *record, int nSize, int nResult, int room);
     void dispatchSaved(long lDeviceID, int nChannel, int nType, int nResult);
+    // Sends a save whose turn came; the library's result.
+    int sendSave(const Request &save);
+    // The turns of saves shared with every writer of the program.
+    bool sendQueued(quint64 serial) override;
+    void forgetLate(long device) override;
+    void lateLost(long device, int channel, int type) override;
 
     QHBoxLayout *_layout = nullptr;
     QStackedLayout *_stackedLayout = nullptr;
@@ -270,6 +288,9 @@ private:
     QHash<int, int> m_askedSize;
     std::vector<std::unique_ptr<char[]>> m_expired;
     CLateWrites<CAnswerWait::Request> m_lateSaves; // saves that ended unanswered
+    // Those whose turn went on without their answer: let go should it come
+    // while no save of their key is on its way.
+    CLateWrites<CAnswerWait::Request> m_lostSaves;
     static CAnswerWait::Request saveKey(long device, int channel, int type);
     QTimer *m_answerTimer = nullptr;
     // The capture asked for, until its picture comes (0: none).

@@ -369,28 +369,28 @@ private slots:
         QVERIFY(PageHarness::show(page));
         TestSeam::recordNotices(true);
         CDeviceConfigWidget::setAnswerTimeoutMs(300);
-        KestrinSim_SetAnswerDelay("SetDeviceConfig", 1000);
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 500);
         QueuedSpy answered(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigSaved);
         QVERIFY(page->requestSave());
         QTRY_VERIFY_WITH_TIMEOUT(TestSeam::recordedNotices().contains("System Save Config Timeout"),
                                  PageHarness::kWaitMs);
         QVERIFY(answered.isEmpty());
-        // The page's next save goes out while the first one's answer is
-        // still on its way (a read again would queue behind that answer);
-        // its own answer comes well after that one, within its limit.
+        // The page's next save is pressed while the first one's answer is
+        // still on its way (a read again would queue behind that answer):
+        // it goes once that answer is in, and the device refuses it.
         CDeviceConfigWidget::setAnswerTimeoutMs(6000);
         KestrinSim_SetAnswerDelay("SetDeviceConfig", 2000);
+        KestrinSim_RefuseWritesAfter("SetDeviceConfig", 1, -15);
         TestSeam::recordNotices(true);
         emit page->saveConfig(kSystem, page->record, kSystemSize);
-        // The first save's answer (a success) comes; from now on the device
-        // refuses what it is sent.
+        QVERIFY(page->savePending());
+        // The first save's answer (a success) comes, then the refusal.
         QTRY_VERIFY_WITH_TIMEOUT(answered.size() == 1, PageHarness::kWaitMs);
         QCOMPARE(answered.at(0).at(3).toInt(), 1);
-        KestrinSim_SetConfigResult(kSystem, 1, -15);
         QTRY_VERIFY_WITH_TIMEOUT(answered.size() == 2, PageHarness::kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!TestSeam::recordedNotices().isEmpty(), PageHarness::kWaitMs);
         QCOMPARE(TestSeam::recordedNotices(), QStringList{"System Save Config No power"});
-        KestrinSim_SetConfigResult(kSystem, 1, 1);
+        KestrinSim_RefuseWritesAfter("SetDeviceConfig", 0, 0);
     }
 
     // Saved untouched, a record goes back as the device sent it, whatever

@@ -213,8 +213,10 @@ private slots:
             PageHarness::window()->onReturnMainPanel();
             c->tabView()->setCurrentIndex(0);
         }
+        // Every read of the pages fails (a window read of another record
+        // may come first): no page has anything to save.
         if (caps >= 2)
-            KestrinSim_ForceResult("GetDeviceConfig", 0, 1);
+            KestrinSim_ForceResult("GetDeviceConfig", 0, -1);
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         std::unique_ptr<QSignalSpy> reads;
         if (blur)
@@ -233,6 +235,7 @@ private slots:
         QTest::mouseClick(c->applyButton(), Qt::LeftButton);
         QTest::mouseClick(c->okButton(), Qt::LeftButton);
         QTest::qWait(50);
+        KestrinSim_ForceResult("GetDeviceConfig", 0, 0);
         QVERIFY(!sentSave());
         QCOMPARE(back.count(), 1);
     }

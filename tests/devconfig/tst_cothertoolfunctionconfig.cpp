@@ -914,6 +914,9 @@ private slots:
         KestrinSim_DropAnswers("SetDeviceConfig", 1);
         const bool lostTold = importAndWaitFor(file, "Import Config Failed!");
         KestrinSim_DropAnswers("SetDeviceConfig", 0);
+        // The next import waits its turn for one more limit of the first
+        // (its answer may still come): its own limit is the usual one.
+        CDeviceConfigWidget::setAnswerTimeoutMs(0);
         TestSeam::recordNotices(true);
         const bool ownTold = importAndWaitFor(file, "Import Config Success!");
         QTest::qWait(4 * 200);

@@ -2080,6 +2080,118 @@ class tst_ConfigWalk : public QObject
         restore();
     }
 
+    // The window bound as a page of the recorder offering every function
+    // asks: the Record page to its first channel, the others to the device.
+    bool bindForPage(long device, int id)
+    {
+        CDeviceConfigWidget *window = config();
+        const int channel = id == CapabilityRules::Func_Record ? 0 : -1;
+        return (window->boundDevice() == device && window->boundChannel() == channel) || bindInTree(device, channel);
+    }
+
+    // A page of the configuration window, by its function id: `show`
+    // reaches it read (settled: with nothing else on its way), `save(step)`
+    // changes one value (none for a step below 0) and presses Apply (what
+    // the page saves, empty when it saved nothing), `notHeld` what the
+    // device does not hold of it.
+    struct WindowPage {
+        std::function<bool(bool settled)> show;
+        std::function<QByteArray(int)> save;
+        std::function<QString(const QByteArray &)> notHeld;
+    };
+    WindowPage windowPage(long device, int id)
+    {
+        CDeviceConfigWidget *window = config();
+        auto page = std::make_shared<QPointer<CConfigPageBase>>();
+        WindowPage w;
+        w.show = [window, id, page](bool settled) {
+            // Unsettled, a page shown already is read again as it stands
+            // (shown again), without going back to the panel.
+            QWidget *top = nullptr;
+            if (!settled && *page && window->stack()->currentWidget() == window->pageOf(id)) {
+                top = window->stack()->currentWidget();
+                window->onUpdateCurrentConfigPage();
+            } else {
+                top = press(window, kById, id);
+            }
+            *page = nullptr;
+            if (!top)
+                return false;
+            QTabWidget *tabs = tabsOf(top);
+            CConfigPageBase *shown = tabs ? pageOfTab(tabs->widget(0)) : qobject_cast<CConfigPageBase *>(top);
+            *page = shown;
+            return shown && QTest::qWaitFor([shown] { return !shown->readPending(); }, kWaitMs)
+                && (!settled || settle(window)) && shown->canSave();
+        };
+        w.save = [window, page](int step) {
+            QAbstractButton *apply = applyOf(window->stack()->currentWidget());
+            QWidget *top = window->stack()->currentWidget();
+            if (!*page || !apply || !apply->isEnabled())
+                return QByteArray();
+            // A page of choices only (the alarm outputs' modes): the first
+            // one not chosen.
+            if (step >= 0 && changeOneValue(top).isEmpty()) {
+                const QList<QRadioButton *> choices = top->findChildren<QRadioButton *>();
+                const auto other = std::find_if(choices.cbegin(), choices.cend(), [](QRadioButton *b) {
+                    return b->isVisible() && b->isEnabled() && !b->isChecked();
+                });
+                if (other == choices.cend())
+                    return QByteArray();
+                QTest::mouseClick(*other, Qt::LeftButton, {}, QPoint(6, 6));
+            }
+            CConfigPageBase *shown = *page;
+            QTest::mouseClick(apply, Qt::LeftButton);
+            return shown && shown->savePending() ? QByteArray(shown->configBuffer(), shown->configSize())
+                                                 : QByteArray();
+        };
+        w.notHeld = [window, device, page](const QByteArray &sent) {
+            if (!*page)
+                return QStringLiteral("the page went");
+            QByteArray held(sent.size(), '\0');
+            const int type = (*page)->configType();
+            const int read = KestrinSim_ReadConfigRecord(device, window->boundChannel(), type, held.data(),
+                                                         int(held.size()));
+            if (read != 1)
+                return QStringLiteral("not readable (%1)").arg(read);
+            return changedBetween(sent, held, movesByItself(type));
+        };
+        return w;
+    }
+
+    // The Alarm output and Record pages of the configuration window, each
+    // saved with a value changed and its answer late, then Apply pressed
+    // again at once as the page shows (read again first: a save not
+    // answered locks the page until then; what the device holds cannot
+    // tell that save from the first), the second refused late on a slow
+    // device, or its device dropping before its answer: never told success.
+    void lateWindowSaves(QStringList &faults, Then then)
+    {
+        const long device = m_devices.value(QStringLiteral("Walk Recorder"));
+        CDeviceConfigWidget *window = config();
+        for (const int id : {int(CapabilityRules::Func_AlarmOutput), int(CapabilityRules::Func_Record)}) {
+            const QString name = id == CapabilityRules::Func_Record ? QStringLiteral("Record page")
+                                                                   : QStringLiteral("Alarm output page");
+            if (!bindForPage(device, id)) {
+                faults << name + QStringLiteral(": the recorder could not be bound");
+                continue;
+            }
+            const auto [address, port] = addressOf(device);
+            const Holdings start = holdingsOf(device);
+            const WindowPage page = windowPage(device, id);
+            lateWrites({name, "SetDeviceConfig", CGlobalLogic::parseError(kRefusal),
+                        // The second pressed as soon as the page is read
+                        // again, while the first's late answer is to come.
+                        [&page](int step) {
+                            return page.show(step == 0) ? page.save(step == 0 ? 0 : -1) : QByteArray();
+                        },
+                        {}, {}},
+                       faults, then, address, port);
+            settle(window);
+            window->onReturnMainPanel();
+            putBack(device, 0, start);
+        }
+    }
+
     // The place `place` of lostAnswerSpoilsNoLaterSave, run.
     void lostAnswerAt(int place, bool refuseSecond, QStringList &faults)
     {
@@ -2208,57 +2320,19 @@ class tst_ConfigWalk : public QObject
                            : place == 8 ? CapabilityRules::Func_AlarmOutput
                                         : CapabilityRules::Func_Record;
             CDeviceConfigWidget *window = config();
-            CConfigPageBase *page = nullptr;
-            const auto show = [&] {
-                page = nullptr;
-                QWidget *top = press(window, kById, id);
-                if (!top)
-                    return false;
-                QTabWidget *tabs = tabsOf(top);
-                page = tabs ? pageOfTab(tabs->widget(0)) : qobject_cast<CConfigPageBase *>(top);
-                return page && QTest::qWaitFor([&] { return !page->readPending(); }, kWaitMs) && settle(window)
-                    && page->canSave();
-            };
-            // The Record page is a channel's, the other two the device's.
-            const int channel = id == CapabilityRules::Func_Record ? 0 : -1;
-            if ((window->boundDevice() != device || window->boundChannel() != channel)
-                && !bindInTree(device, channel)) {
+            if (!bindForPage(device, id)) {
                 faults << QStringLiteral("the recorder could not be bound");
                 return;
             }
             const Holdings start = holdingsOf(device);
+            const WindowPage page = windowPage(device, id);
             SavePlace p;
             p.refusal = CGlobalLogic::parseError(kRefusal);
             // Each save is made on the page as read: a save the window could
             // not tell leaves it locked until it is read again.
-            p.ready = show;
-            p.save = [&](int) {
-                QAbstractButton *apply = applyOf(window->stack()->currentWidget());
-                QWidget *top = window->stack()->currentWidget();
-                if (!page || !apply || !apply->isEnabled())
-                    return QByteArray();
-                // A page of choices only (the alarm outputs' modes): the
-                // first one not chosen.
-                if (changeOneValue(top).isEmpty()) {
-                    const QList<QRadioButton *> choices = top->findChildren<QRadioButton *>();
-                    const auto other = std::find_if(choices.cbegin(), choices.cend(), [](QRadioButton *b) {
-                        return b->isVisible() && b->isEnabled() && !b->isChecked();
-                    });
-                    if (other == choices.cend())
-                        return QByteArray();
-                    QTest::mouseClick(*other, Qt::LeftButton, {}, QPoint(6, 6));
-                }
-                QTest::mouseClick(apply, Qt::LeftButton);
-                return page->savePending() ? QByteArray(page->configBuffer(), page->configSize()) : QByteArray();
-            };
-            p.notHeld = [&](const QByteArray &sent) {
-                QByteArray held(sent.size(), '\0');
-                const int read = KestrinSim_ReadConfigRecord(device, window->boundChannel(), page->configType(),
-                                                             held.data(), int(held.size()));
-                if (read != 1)
-                    return QStringLiteral("not readable (%1)").arg(read);
-                return changedBetween(sent, held, movesByItself(page->configType()));
-            };
+            p.ready = [&page] { return page.show(true); };
+            p.save = page.save;
+            p.notHeld = page.notHeld;
             lostFirstAnswer(p, refuseSecond, faults);
             settle(window);
             window->onReturnMainPanel();
@@ -3440,6 +3514,8 @@ private slots:
         // back, and the second is never told success.
         QTest::newRow("dropped device: lighting panel and light control dialog") << 6;
         QTest::newRow("dropped device: plate pages and plate area dialog") << 7;
+        QTest::newRow("slow device: Alarm output and Record pages") << 8;
+        QTest::newRow("dropped device: Alarm output and Record pages") << 9;
     }
     void lateAnswerBelongsToItsSave()
     {
@@ -3467,8 +3543,12 @@ private slots:
             latePlateWrites(faults, Then::SlowRefused);
         else if (family == 6)
             lateLightingWrites(faults, Then::Dropped);
-        else
+        else if (family == 7)
             latePlateWrites(faults, Then::Dropped);
+        else if (family == 8)
+            lateWindowSaves(faults, Then::SlowRefused);
+        else
+            lateWindowSaves(faults, Then::Dropped);
         qInfo("late answers: %lld ms for this row", qint64(clock.elapsed()));
         QVERIFY2(faults.isEmpty(), faultsListed(faults).constData());
     }
