@@ -169,8 +169,15 @@ class tst_SharedAnswers : public QObject
         CDeviceConfigWidget *window = ZorvikTest::PageHarness::window();
         window->resize(1280, 800);
         window->show();
-        window->onFunctionSelected(CapabilityRules::Func_VideoDetect);
-        auto *container = qobject_cast<CVideoDetectConfig *>(window->stack()->currentWidget());
+        // The page is offered once the device's capabilities are in.
+        CVideoDetectConfig *container = nullptr;
+        QTest::qWaitFor(
+            [window, &container] {
+                window->onFunctionSelected(CapabilityRules::Func_VideoDetect);
+                container = qobject_cast<CVideoDetectConfig *>(window->stack()->currentWidget());
+                return container != nullptr;
+            },
+            kWaitMs);
         CVDMotionDetect *page = container ? container->motionDetectPage() : nullptr;
         if (!page || !QTest::qWaitFor([page] { return page->canSave(); }, kWaitMs)) {
             qWarning() << "motion page not read" << page;
