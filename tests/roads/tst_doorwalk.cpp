@@ -1300,7 +1300,7 @@ class tst_DoorWalk : public QObject
         // It waits its turn behind the late answer before it is sent, and
         // the device answers it in its own time (a search of several
         // channels sends one call after another).
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&entry, &before, &after] {
                 KestrinSim_GetEntryFates(entry.constData(), &after);
                 return after.answered > before.answered || after.refusedInAnswer > before.refusedInAnswer;
