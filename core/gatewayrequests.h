@@ -1,8 +1,9 @@
 // The gateway's one door for requests whose answer comes later (reboots,
 // clock syncs, log queries and exports, record searches, downloads and
 // their conversion, upgrades, manual alarm outputs, a pane's stream,
-// snapshots, the end of a talk, the PTZ orders of alarm links and rule
-// pictures).  The gateway sends each of them through here, and its caller
+// snapshots and captures by channel, talk starts and ends, every PTZ
+// command and order, a found device's new address, the capability read of
+// the device log tab).  The gateway sends each of them through here, and its caller
 // is handed exactly one end, on the GUI thread:
 //
 //   taken               the device answered with success (above 0, or -100)
