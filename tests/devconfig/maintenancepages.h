@@ -11,6 +11,7 @@
 #include "core/platform/platformmetrics.h"
 #include "shell/cstylemanager.h"
 #include "devconfig/system/capabilityrules.h"
+#include "devconfig/system/cdeviceconfigpanel.h"
 #include "devconfig/system/cdeviceconfigwidget.h"
 #include "kestrinsim.h"
 
@@ -73,6 +74,10 @@ inline bool bindAndAnswer(long device, int channel)
     QSignalSpy answers(window, &CDeviceConfigWidget::updateConfig);
     QueuedSpy gatewayAnswers(CGlobalLogic::Instance(), &CGlobalLogic::deviceConfigUpdated);
     const auto good = [&] {
+        // The panel takes only the answer to its last read (a binding of a
+        // channel may ask twice): the first answer alone is not the one.
+        if (window->configPanel()->readPending())
+            return false;
         for (const QList<QVariant> &a : answers)
             if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
                 && a.at(4).toInt() == 1)

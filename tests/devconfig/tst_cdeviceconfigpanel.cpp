@@ -95,13 +95,18 @@ bool groupsEnabled()
     return all;
 }
 
-// Binds as the window's tree does and waits for the capability answer.
+// Binds as the window's tree does and waits for the capability answer the
+// panel takes.  A binding of a channel of a larger device may ask twice (the
+// window binds the panel itself, then the tree's signal does): the panel
+// takes only the answer to the last, so the first answer alone is not it.
 bool bindAndAnswer(long device, int channel)
 {
     QSignalSpy answers(window(), &CDeviceConfigWidget::updateConfig);
     emit window()->bindDeviceChannel(device, channel);
     return QTest::qWaitFor(
         [&] {
+            if (panel()->readPending())
+                return false;
             for (const QList<QVariant> &a : answers)
                 if (a.at(0).toInt() == 0 && a.at(1).value<long>() == device && a.at(2).toInt() == channel
                     && a.at(4).toInt() == 1)
