@@ -13,6 +13,10 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 FUZZ_PARALLEL ?= $(JOBS)
 JOBS ?= $(shell nproc)
+# Tests running at once: twice the cores.  Most classes spend their time
+# waiting (time limits, the simulated devices' answers, a window being
+# shown), so one a core leaves the cores idle.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 
 SANITIZER_DIR := $(CURDIR)/scripts/sanitizers
@@ -65,7 +69,7 @@ test-plain: build
 	@$(MAKE) --no-print-directory run-plain
 
 run-plain:
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # The deliberate-crash tests (label "crash") run only in the plain build:
 # their own signal handlers and the sanitizer's stand in each other's way.
@@ -85,7 +89,7 @@ build-asan:
 
 run-asan:
 	@cd $(ASAN_BUILD_DIR) && $(ASAN_ENV) QT_QPA_PLATFORM=offscreen \
-	  ctest --output-on-failure -j $(JOBS) -LE crash
+	  ctest --output-on-failure -j $(TEST_JOBS) -LE crash
 
 test-tsan: deps
 	@if [ ! -f $(TSAN_BUILD_DIR)/build.ninja ]; then \

@@ -106,7 +106,10 @@ private slots:
     // A Test that ended at the time limit has told its failure; its late
     // (successful) answer is nobody's: alone it changes nothing shown, and
     // a newer Test the device refuses is told its refusal, never the late
-    // success.
+    // success.  On a device slower than the limit (every answer half a
+    // limit after it) the newer Test, pressed at once and refused, goes
+    // once the late answer is in and ends unanswered in its turn: the late
+    // success is never shown as its own.
     void lateTestAnswerIsNobodys_data()
     {
         QTest::addColumn<QString>("title");
@@ -114,17 +117,23 @@ private slots:
         QTest::addColumn<QByteArray>("record");
         QTest::addColumn<int>("capability");
         QTest::addColumn<bool>("again");
+        QTest::addColumn<bool>("slow");
         QTest::addColumn<QStringList>("shown"); // the status after each answer
         const QStringList alone{"Checking Failed!"};
         const QStringList again{"Checking...", "Connect Server Failed!"};
+        const QStringList slow{"Checking...", "Checking Failed!"};
         QTest::newRow("e-mail, late answer alone")
-            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << false << alone;
+            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << false << false << alone;
         QTest::newRow("e-mail, then a refused test")
-            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << true << again;
+            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << true << false << again;
+        QTest::newRow("e-mail, slow device, then a refused test")
+            << "Email" << kEmail << bytesOf(emailRecord()) << kEmailByte << true << true << slow;
         QTest::newRow("FTP, late answer alone")
-            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << false << alone;
+            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << false << false << alone;
         QTest::newRow("FTP, then a refused test")
-            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << true << again;
+            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << true << false << again;
+        QTest::newRow("FTP, slow device, then a refused test")
+            << "FTP" << kFtp << bytesOf(ftpRecord()) << kFtpByte << true << true << slow;
     }
     void lateTestAnswerIsNobodys()
     {
@@ -133,6 +142,7 @@ private slots:
         QFETCH(QByteArray, record);
         QFETCH(int, capability);
         QFETCH(bool, again);
+        QFETCH(bool, slow);
         QFETCH(QStringList, shown);
         QVERIFY(openTab(title.toLatin1().constData(), type, record, capability));
         // Taken from the forms: the style sheet renames the buttons.
@@ -164,16 +174,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(test->isEnabled(), PageHarness::kWaitMs);
         QCOMPARE(status->text(), QString("Checking Failed!"));
         QVERIFY(afterAnswers.isEmpty());
-        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        if (!slow)
+            KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
         if (again) {
             // The late answer succeeds, the newer test is refused.
             KestrinSim_RefuseWritesAfter("SetDeviceConfig", 1, -3);
             QTest::mouseClick(test, Qt::LeftButton);
             QCOMPARE(status->text(), QString("Checking..."));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(afterAnswers.size(), shown.size(), PageHarness::kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(afterAnswers.size(), shown.size(), 2 * PageHarness::kWaitMs);
         KestrinSim_WaitIdle(PageHarness::kWaitMs);
         QCoreApplication::processEvents();
+        KestrinSim_SetAnswerDelay("SetDeviceConfig", 0);
+        QVERIFY2(!afterAnswers.contains(QString("Test Success!")), qPrintable(afterAnswers.join(" | ")));
         QCOMPARE(afterAnswers, shown);
         QVERIFY(test->isEnabled());
         QCOMPARE(status->text(), shown.last());
