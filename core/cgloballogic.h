@@ -657,7 +657,8 @@ private:
                           CGatewayRequests::Told ended, CGatewayRequests::Told told);
     quint64 sendPreview(long deviceId, int channel, int window, int stream, bool batch, QObject *context,
                         CGatewayRequests::Told told);
-    quint64 sendPlayback(int window, const std::function<int()> &call, QObject *context, CGatewayRequests::Told told);
+    quint64 sendPlayback(int window, long device, const std::function<int()> &call, QObject *context,
+                         CGatewayRequests::Told told);
     static CGatewayRequests::Key playbackKey(int window);
     // Hands the end of an answer to the door on the GUI thread (called on
     // the library's threads).

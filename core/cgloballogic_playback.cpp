@@ -184,7 +184,7 @@ quint64 CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_RecordInf
 {
     std::vector<tagKestrin_RecordInfo> array(files.begin(), files.end());
     return sendPlayback(
-        nWndNo,
+        nWndNo, array.empty() ? 0 : array.front().lDevID,
         [this, nWndNo, array, seek]() mutable {
             return Kestrin_Client_PlaybackByFile(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
                                                  &CGlobalLogic::PlayEndCallBack, this);
@@ -197,7 +197,7 @@ quint64 CGlobalLogic::startPlayback(int nWndNo, const QList<tagKestrin_TimeRecor
 {
     std::vector<tagKestrin_TimeRecordInfo> array(ranges.begin(), ranges.end());
     return sendPlayback(
-        nWndNo,
+        nWndNo, array.empty() ? 0 : array.front().lDevID,
         [this, nWndNo, array, seek]() mutable {
             return Kestrin_Client_PlaybackByTime(nWndNo, array.data(), int(array.size()), seekSeconds(seek),
                                                  &CGlobalLogic::PlayEndCallBack, this);
@@ -214,10 +214,10 @@ CGatewayRequests::Key CGlobalLogic::playbackKey(int window)
 
 // A playback's start, answered by its pane's play report (the pane playing,
 // or the start refused).
-quint64 CGlobalLogic::sendPlayback(int window, const std::function<int()> &call, QObject *context,
+quint64 CGlobalLogic::sendPlayback(int window, long device, const std::function<int()> &call, QObject *context,
                                    CGatewayRequests::Told told)
 {
-    return sendPaneStart(
+    const quint64 number = sendPaneStart(
         window, playbackKey(window), call,
         [this, window](const CRequestEnd &end) {
             // Not answered: the library may be playing it unseen.
@@ -227,6 +227,9 @@ quint64 CGlobalLogic::sendPlayback(int window, const std::function<int()> &call,
                 emit playbackFailed(window, end.result);
         },
         CGatewayRequests::whileAlive(context, std::move(told)));
+    // Its play report comes over the recorder's connection.
+    m_requests->carriedBy(playbackKey(window), device);
+    return number;
 }
 
 int CGlobalLogic::stopPlaybackByWnd(int nWndNo)

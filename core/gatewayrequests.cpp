@@ -307,9 +307,7 @@ void CGatewayRequests::fail(const Key &key, int result)
 void CGatewayRequests::dropped(long device)
 {
     std::vector<Key> keys;
-    for (auto of = m_keys.lower_bound(Key{std::numeric_limits<int>::min(), device, std::numeric_limits<int>::min(),
-                                          std::numeric_limits<int>::min()});
-         of != m_keys.end() && of->first.device == device; ++of) {
+    const auto forget = [this, &keys](std::map<Key, OfKey, KeyLess>::iterator of) {
         of->second.late.clear();
         for (const quint64 number : of->second.waiting) {
             const auto it = m_waiting.find(number);
@@ -317,9 +315,25 @@ void CGatewayRequests::dropped(long device)
                 it->second.owesNone = true;
         }
         keys.push_back(of->first);
-    }
+    };
+    for (auto of = m_keys.lower_bound(Key{std::numeric_limits<int>::min(), device, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::min()});
+         of != m_keys.end() && of->first.device == device; ++of)
+        forget(of);
+    // Keys naming no device (negative ids, first in the order) whose
+    // answers this device carries.
+    for (auto of = m_keys.begin(); of != m_keys.end() && of->first.device < 0; ++of)
+        if (of->second.carrier == device)
+            forget(of);
     for (const Key &key : keys)
         release(key);
+}
+
+void CGatewayRequests::carriedBy(const Key &key, long device)
+{
+    const auto of = m_keys.find(key);
+    if (of != m_keys.end())
+        of->second.carrier = device;
 }
 
 void CGatewayRequests::rekey(quint64 number, const Key &key)

@@ -155,6 +155,9 @@ public:
     // requests queued behind one are sent; a request of it still waiting
     // that gets no answer owes none when it ends.
     void dropped(long device);
+    // The answers of `key`, which names no device (a pane's playback),
+    // come over `device`'s connection: its drop lets them go too.
+    void carriedBy(const Key &key, long device);
     // The request of `number` is known by `key` from now on: a request
     // whose answers name what its call returned (a download's id).
     void rekey(quint64 number, const Key &key);
@@ -208,6 +211,7 @@ private:
         CLateWrites<Key> late;
         qint64 heldUntil = 0; // the queue waits for a late answer until then
         bool sending = false; // its queue is being sent
+        long carrier = 0;     // the device whose connection carries them, for a key naming none
     };
     void tell(Waiting w, const CRequestEnd &end);
     // Makes the call of a request whose turn came; false when it ended at

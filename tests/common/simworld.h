@@ -84,6 +84,28 @@ public:
         return id;
     }
 
+    // The device of the gateway at `address`, or one added as addDevice
+    // does: a walk that opens a road again finds the devices it added.
+    static long deviceAt(long group, const char *address, const char *password = "", int waitMs = 5000)
+    {
+        if (const long id = existingDevice(address))
+            return id;
+        return addDevice(group, address, password, waitMs);
+    }
+    // The gateway's device at `address`, or 0.
+    static long existingDevice(const char *address)
+    {
+        for (long id = 1; id <= kDeviceIdsProbed; ++id) {
+            Kestrin_DeviceInfo info;
+            if (CGlobalLogic::Instance()->getDeviceInfo(id, &info) > 0 && info.port == kPort
+                && qstrncmp(info.IP, address, sizeof info.IP) == 0)
+                return id;
+        }
+        return 0;
+    }
+    // Ids a test world's devices take (it adds a few dozen at most).
+    static constexpr long kDeviceIdsProbed = 256;
+
     // Panes the library can draw into, registered as windows first..first+n-1.
     void addPanes(int first, int count)
     {

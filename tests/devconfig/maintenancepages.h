@@ -31,6 +31,9 @@ constexpr int kPort = 34567;
 // logged in, or 0.
 inline long addSimDevice(const QString &catalogueText, const QString &address)
 {
+    // Added before (a walk that opens its road again).
+    if (const long id = SimWorld::existingDevice(address.toLatin1().constData()))
+        return id;
     if (const int added = KestrinSim_AddDevices(catalogueText.toUtf8().constData()); added != 1) {
         qWarning() << "catalogue entry not taken:" << added;
         return 0;

@@ -17,11 +17,11 @@
 
 namespace LivePage {
 
-// The live page, shown, with the camera at `address` added and playing in
-// its first pane; the camera's id, or 0.
+// The live page, shown, with the camera at `address` (added unless the
+// gateway has it) playing in its first pane; the camera's id, or 0.
 inline long playFirstPane(std::unique_ptr<CRealPlayWidget> &page, const char *address)
 {
-    const long device = ZorvikTest::SimWorld::addDevice(0, address);
+    const long device = ZorvikTest::SimWorld::deviceAt(0, address);
     if (device <= 0)
         return 0;
     page = std::make_unique<CRealPlayWidget>(nullptr, 0);

@@ -4,7 +4,9 @@
 // answered after the time limit and then pressed again.  Each end is told
 // within the shortened limit, a refusal or a missing answer is never told
 // as success, the controls a request took come back, and a press after a
-// late answer is told its own result, never the late one's.
+// late answer is told its own result, never the late one's.  A press whose
+// device dropped before its late answer came leaves no door waiting for
+// it: the road opened again after the device came back is answered at once.
 //
 // The simulated library counts which of its asynchronous entry points a run
 // reached with which end.  The last step holds the walk to every entry point
@@ -117,6 +119,8 @@ int limitMs()
 }
 constexpr int kSlackMs = 4000;
 constexpr int kWaitMs = 15000;
+// A limit longer than the walk ever waits for one answer.
+constexpr int kHeldMs = 20 * kWaitMs;
 // A device's refusal in its answer.
 constexpr int kRefusal = -25;
 
@@ -146,6 +150,29 @@ const LeftOut kLeftOut[] = {
      "devices.tst_DeviceModelRefresh refuses it (at once, -3 and 0, and in its answer), keeps it and answers it "
      "late (the table keeps what it showed, one request at a time, the next sent after the limit)"},
 };
+
+// The doors the drop walk does not press, each with why.
+const LeftOut kNotDropped[] = {
+    {"ChangedRecordFormatFromH264ToAVI", "the program's own conversion: no device is behind it"},
+    {"StartDeviceBatchUpgrade",
+     "a run's end comes from the library, not over one device's connection: a drop loses none of it (the "
+     "dropped device's report ends its row)"},
+    {"ModifyDeviceIP",
+     "the device takes the new address though its answer was kept, so the road cannot be opened again at the "
+     "old one; the shared wait lets a dropped device's turn go (core.tst_AnswerWait)"},
+    {"StartDownloadRecordFile",
+     "a download's limit runs from its last part, counted with the limit in force: the walk's longer limit would "
+     "hold the first press too; a drop lets every key of its device go, downloads among them (core.tst_GatewayRequests)"},
+    {"DownloadByTime", "as StartDownloadRecordFile"},
+};
+
+bool dropWalked(const char *entry)
+{
+    for (const LeftOut &l : kNotDropped)
+        if (qstrcmp(entry, l.entry) == 0)
+            return false;
+    return true;
+}
 
 const char *leftOutWhy(const QString &entry)
 {
@@ -547,7 +574,7 @@ class tst_DoorWalk : public QObject
     // with its title, or closed as a refused stream is.
     bool previewRoad(Road *road)
     {
-        const long device = ZorvikTest::SimWorld::addDevice(0, "10.0.4.40");
+        const long device = ZorvikTest::SimWorld::deviceAt(0, "10.0.4.40");
         if (device <= 0)
             return false;
         m_live = std::make_unique<CRealPlayWidget>(nullptr, 0);
@@ -645,7 +672,7 @@ class tst_DoorWalk : public QObject
     // The configuration window's "Alarm Output" page of the recorder.
     static CAlarmOutputConfig *alarmOutputPage()
     {
-        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const long recorder = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.10", "secret");
         return qobject_cast<CAlarmOutputConfig *>(openWindowPage(recorder, -1, CapabilityRules::Func_AlarmOutput));
     }
 
@@ -695,7 +722,7 @@ class tst_DoorWalk : public QObject
     // bit rates the stream may take.
     bool bitRateRoad(Road *road, bool byFrame)
     {
-        const long camera = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        const long camera = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.20");
         auto *container = qobject_cast<CEncodeConfig *>(openWindowPage(camera, 0, CapabilityRules::Func_Encode));
         CEncodeMediaConfig *page = container ? container->mediaPage() : nullptr;
         if (!page || !QTest::qWaitFor([page] { return readEnded(page, true); }, kWaitMs))
@@ -785,7 +812,7 @@ class tst_DoorWalk : public QObject
     {
         KestrinSim_SetSearchWait(20);
         CGlobalLogic::Instance()->searchDevices(1000, true, SearchDeviceType_IPV4);
-        const long id = ZorvikTest::SimWorld::addDevice(0, "10.0.0.20");
+        const long id = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.20");
         Kestrin_DeviceInfo info;
         if (id <= 0 || CGlobalLogic::Instance()->getDeviceInfo(id, &info) <= 0)
             return false;
@@ -832,7 +859,7 @@ class tst_DoorWalk : public QObject
     // ticked; its "Upgrade".
     bool batchUpgradeRoad(Road *road)
     {
-        const long id = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const long id = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.10", "secret");
         const QString path = m_files.filePath(QStringLiteral("fw.bin"));
         QFile file(path);
         if (id <= 0 || !file.open(QIODevice::WriteOnly) || file.write("firmware") != 8)
@@ -871,8 +898,10 @@ class tst_DoorWalk : public QObject
     // the tab's button `text` (a question it asks answered Yes).
     bool deviceLogRoad(Road *road, const char *text, const QString &success)
     {
-        if (KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.4.41\ncapabilities = logstorage\n") != 1
-            || ZorvikTest::SimWorld::addDevice(0, "10.0.4.41") <= 0)
+        if ((!ZorvikTest::SimWorld::existingDevice("10.0.4.41")
+             && KestrinSim_AddDevices("[device]\nname = Keeper\naddress = 10.0.4.41\ncapabilities = logstorage\n")
+                    != 1)
+            || ZorvikTest::SimWorld::deviceAt(0, "10.0.4.41") <= 0)
             return false;
         CMainIni::SetLogExportPath(m_files.filePath(QStringLiteral("export")));
         m_logs = std::make_unique<CLogInfoWidget>();
@@ -928,7 +957,7 @@ class tst_DoorWalk : public QObject
     // by function), or its "Apply" once it has read.
     bool plateRoad(Road *road, bool write)
     {
-        const long camera = ZorvikTest::SimWorld::addDevice(0, "10.0.0.96");
+        const long camera = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.96");
         if (camera <= 0)
             return false;
         m_plate = std::make_unique<CLPREntryExitSetWidget>();
@@ -971,7 +1000,7 @@ class tst_DoorWalk : public QObject
     enum class PlaybackStep { Search, FileDownload, RangeDownload, Play, PlayRange };
     bool playbackRoad(Road *road, PlaybackStep step)
     {
-        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const long recorder = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.10", "secret");
         const QDate day(2024, 3, 5);
         const auto at = [day](int h, int m = 0, int s = 0) {
             return QDateTime(day, QTime(h, m, s)).toSecsSinceEpoch();
@@ -1138,7 +1167,7 @@ class tst_DoorWalk : public QObject
     // with "Browse", then the local "Upgrade".
     bool upgradeRoad(Road *road)
     {
-        const long recorder = ZorvikTest::SimWorld::addDevice(0, "10.0.0.10", "secret");
+        const long recorder = ZorvikTest::SimWorld::deviceAt(0, "10.0.0.10", "secret");
         const QString path = m_files.filePath(QStringLiteral("fw.bin"));
         QFile file(path);
         if (recorder <= 0 || !file.open(QIODevice::WriteOnly) || file.write("firmware") != 8
@@ -1431,6 +1460,148 @@ class tst_DoorWalk : public QObject
         return {};
     }
 
+    // Every page and dialog a road opened closed, the devices left as they
+    // are.
+    void closeRoads()
+    {
+        m_closer.reset();
+        otherRequests().setPattern({});
+        // The live page's panes closed as the operator's "close all" does
+        // (a pane the program reopened after a drop would stay playing).
+        if (m_live && QMetaObject::invokeMethod(m_live->displayWidget(), "closeAllVideo"))
+            KestrinSim_WaitIdle(kWaitMs);
+        m_live.reset();
+        m_dialog.reset();
+        m_batch.reset();
+        m_logs.reset();
+        m_plate.reset();
+        m_playback.reset();
+        m_backup.reset();
+        PlaybackPrompts::setRangeAnswer({});
+        PlaybackPrompts::setFinishedAnswer({});
+        KestrinSim_SetSearchWait(-1);
+        KestrinSim_WaitIdle(kWaitMs);
+        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
+            delete manager->existingFuncWidget(Widget_DeviceConfig);
+        CFuncWidgetManager::Uninstance();
+        CAppVersionInfo::Uninstance();
+        CRealPlayWidget::setQuestionRunner({});
+        CGlobalData::Instance()->SetTalkingDeviceID(-1);
+        CGlobalData::Instance()->SetTalkingDeviceChn(-1);
+        CGlobalData::Instance()->RemoveRealPlayingDevice(0);
+    }
+
+    // Every device logged in loses its connection and, once the program
+    // heard it go, gets it back; empty when the program heard each drop
+    // and each login again.
+    static QString dropEveryDevice()
+    {
+        struct Dropped {
+            long id;
+            QByteArray address;
+            int port;
+        };
+        std::vector<Dropped> devices;
+        for (long id = 1; id <= ZorvikTest::SimWorld::kDeviceIdsProbed; ++id) {
+            Kestrin_DeviceInfo info;
+            if (CGlobalLogic::Instance()->getDeviceInfo(id, &info) > 0 && info.loginHandle > 0)
+                devices.push_back({id, QByteArray(info.IP, int(qstrnlen(info.IP, sizeof info.IP))), info.port});
+        }
+        if (devices.empty())
+            return QStringLiteral("no device was logged in");
+        QueuedSpy status(CGlobalLogic::Instance(), &CGlobalLogic::updateDeviceStatus);
+        const auto heard = [&status, &devices](int state) {
+            return std::all_of(devices.cbegin(), devices.cend(), [&status, state](const Dropped &d) {
+                return std::any_of(status.cbegin(), status.cend(), [&d, state](const QList<QVariant> &s) {
+                    return s.at(0).value<long>() == d.id && s.at(1).toInt() == state;
+                });
+            });
+        };
+        for (const Dropped &d : devices)
+            KestrinSim_CutConnection(d.address.constData(), d.port);
+        if (!QTest::qWaitFor([&heard] { return heard(0); }, kWaitMs))
+            return QStringLiteral("a drop was never heard");
+        status.clear();
+        for (const Dropped &d : devices)
+            KestrinSim_RestoreConnection(d.address.constData(), d.port);
+        const bool back = QTest::qWaitFor(
+            [&heard, &devices] {
+                return heard(1) && std::all_of(devices.cbegin(), devices.cend(), [](const Dropped &d) {
+                           return ZorvikTest::Maintenance::loggedIn(d.id);
+                       });
+            },
+            3 * kWaitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        return back ? QString() : QStringLiteral("a device did not log in again");
+    }
+
+    // The late answer of a press its device never gave, as the connection
+    // went before it: the road's request ends unanswered, every device
+    // drops and comes back, and the road, opened anew, is pressed again.
+    // The second press is sent and told its own success at once: no door
+    // keeps waiting for an answer a connection that went cannot bring (it
+    // would wait for it the whole limit the first one's end started, here
+    // made longer than the walk's wait).
+    QStringList walkDropped(const Door &door, Road &road)
+    {
+        const QByteArray entry(door.entry);
+        const QString what = QStringLiteral("kept, its device dropped");
+        QStringList faults;
+        arm(Kept, entry, road);
+        KestrinSimEntryFates before{};
+        KestrinSim_GetEntryFates(entry.constData(), &before);
+        startTelling();
+        if (!road.press())
+            return {what + QStringLiteral(": the control is not there")};
+        // Once it went out (with the road's limit), any wait that ends from
+        // now on holds its key for as long as the walk can wait.
+        (void)QTest::qWaitFor(
+            [&entry, &before] {
+                KestrinSimEntryFates now{};
+                KestrinSim_GetEntryFates(entry.constData(), &now);
+                return now.called > before.called;
+            },
+            road.toldWithinMs());
+        CAnswerWait::setTimeoutMs(kHeldMs);
+        QString fault = seenEnd(road, false, what);
+        if (fault.isEmpty())
+            fault = toldOnce(road, false, what);
+        disarm(entry, road);
+        KestrinSim_WaitIdle(kWaitMs);
+        TestSeam::recordNotices(false);
+        if (!fault.isEmpty())
+            faults << fault;
+        // A device the press set off (a restart) is back before the drop.
+        if (!road.ready())
+            return faults << what + QStringLiteral(": the device did not come back before the drop");
+        if (const QString gone = dropEveryDevice(); !gone.isEmpty())
+            return faults << what + QStringLiteral(": ") + gone;
+        closeRoads();
+        CAnswerWait::setTimeoutMs(road.limitMs);
+        Road again;
+        if (!(this->*door.open)(&again))
+            return faults << what + QStringLiteral(": the road could not be opened again (a door still waits?)");
+        if (again.answers.isEmpty())
+            again.answers = {{entry, 1}};
+        CAnswerWait::setTimeoutMs(again.limitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        const QString second = what + QStringLiteral(", then pressed again and answered");
+        if (!again.ready())
+            return faults << second + QStringLiteral(": the device did not come back for it");
+        fault = pressOnce(again, true, second);
+        if (fault.isEmpty())
+            fault = toldOnce(again, true, second);
+        KestrinSim_WaitIdle(kWaitMs);
+        if (fault.isEmpty() && !again.settle())
+            fault = second + QStringLiteral(": could not start again after it");
+        TestSeam::recordNotices(false);
+        if (!fault.isEmpty())
+            faults << fault;
+        return faults;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1457,30 +1628,10 @@ private slots:
 
     void cleanup()
     {
-        m_closer.reset();
-        otherRequests().setPattern({});
-        m_live.reset();
-        m_dialog.reset();
-        m_batch.reset();
-        m_logs.reset();
-        m_plate.reset();
-        m_playback.reset();
-        m_backup.reset();
-        PlaybackPrompts::setRangeAnswer({});
-        PlaybackPrompts::setFinishedAnswer({});
-        KestrinSim_SetSearchWait(-1);
-        KestrinSim_WaitIdle(kWaitMs);
-        if (CFuncWidgetManager *manager = CFuncWidgetManager::existing())
-            delete manager->existingFuncWidget(Widget_DeviceConfig);
-        CFuncWidgetManager::Uninstance();
-        CAppVersionInfo::Uninstance();
-        CRealPlayWidget::setQuestionRunner({});
+        closeRoads();
         CAnswerWait::setTimeoutMs(0);
         TestSeam::recordNotices(false);
         TestSeam::clearQueues();
-        CGlobalData::Instance()->SetTalkingDeviceID(-1);
-        CGlobalData::Instance()->SetTalkingDeviceChn(-1);
-        CGlobalData::Instance()->RemoveRealPlayingDevice(0);
         KestrinSim_WaitIdle(kWaitMs);
         CModelManager::Uninstance();
         m_world.tearDown();
@@ -1514,6 +1665,29 @@ private slots:
         // Kept before the refusals in an answer: they are told apart from it.
         for (Fate fate : {Answered, Kept, RefusedNegative, RefusedZero, RefusedInAnswer, Late, Slow})
             faults << walk(entry, road, fate, &notAnswered);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void everyDoorForgetsALateAnswerItsDeviceDropped_data()
+    {
+        QTest::addColumn<int>("door");
+        const int stride = ZorvikTest::underAddressSanitizer() || ZorvikTest::underThreadSanitizer() ? 3 : 1;
+        for (int i = 0; kDoors[i].entry; ++i)
+            if (i % stride == 0 && dropWalked(kDoors[i].entry))
+                QTest::addRow("%s: %s", kDoors[i].entry, kDoors[i].road) << i;
+    }
+    void everyDoorForgetsALateAnswerItsDeviceDropped()
+    {
+        QFETCH(int, door);
+        const Door &d = kDoors[door];
+        Road road;
+        QVERIFY2((this->*d.open)(&road), "the road to the control could not be opened");
+        if (road.answers.isEmpty())
+            road.answers = {{QByteArray(d.entry), 1}};
+        CAnswerWait::setTimeoutMs(road.limitMs);
+        KestrinSim_WaitIdle(kWaitMs);
+        QCoreApplication::processEvents();
+        const QStringList faults = walkDropped(d, road);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
