@@ -13,9 +13,11 @@ FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 FUZZ_PARALLEL ?= $(JOBS)
 JOBS ?= $(shell nproc)
-# Tests running at once: twice the cores.  Most classes spend their time
-# waiting (time limits, the simulated devices' answers, a window being
-# shown), so one a core leaves the cores idle.
+# Sanitizer test classes running at once: twice the cores.  Most classes
+# spend their time waiting (time limits, the simulated devices' answers, a
+# window being shown), so one a core leaves the cores idle.  The plain suite
+# keeps one a core: the sanitizer build compiles in the time its classes
+# wait, and more of them at once would starve it.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_FLAGS ?=
 
@@ -69,7 +71,7 @@ test-plain: build
 	@$(MAKE) --no-print-directory run-plain
 
 run-plain:
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The deliberate-crash tests (label "crash") run only in the plain build:
 # their own signal handlers and the sanitizer's stand in each other's way.
