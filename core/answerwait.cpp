@@ -1,7 +1,5 @@
 #include "answerwait.h"
 
-#include <set>
-
 #include "core/answerbuffers.h"
 
 #include <QMutexLocker>
@@ -13,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <set>
 #include <tuple>
 #include <vector>
 

@@ -745,16 +745,15 @@ void CDeviceConfigWidget::onSaveDeviceConfig(int nType, char *pConfig, int nSize
         return; // sent when its turn comes
     int sent = kResultOffline;
     if (go) {
-        const auto it = std::find_if(m_requests.begin(), m_requests.end(),
-                                     [serial](const Request &q) { return q.save && q.serial == serial; });
+        const auto it = saveOf(serial);
         sent = it == m_requests.end() ? kResultOffline : sendSave(*it);
     }
     if (sent <= 0) {
-        for (Request &pending : m_requests)
-            if (pending.serial == serial) {
-                pending.refusal = sent;
-                pending.turn = false;
-            }
+        // Looked up anew: the call may have run other slots.
+        if (const auto it = saveOf(serial); it != m_requests.end()) {
+            it->refusal = sent;
+            it->turn = false;
+        }
         if (go)
             endTurn(device, channel, nType, serial, false);
         armAnswerTimer();
@@ -769,13 +768,15 @@ int CDeviceConfigWidget::sendSave(const Request &save)
                                                       record.isEmpty() ? nullptr : record.data(), save.size);
 }
 
+std::list<CDeviceConfigWidget::Request>::iterator CDeviceConfigWidget::saveOf(quint64 serial)
+{
+    return std::find_if(m_requests.begin(), m_requests.end(),
+                        [serial](const Request &q) { return q.save && q.serial == serial; });
+}
+
 bool CDeviceConfigWidget::sendQueued(quint64 serial)
 {
-    const auto find = [this, serial] {
-        return std::find_if(m_requests.begin(), m_requests.end(),
-                            [serial](const Request &q) { return q.save && q.serial == serial; });
-    };
-    auto it = find();
+    auto it = saveOf(serial);
     if (it == m_requests.end() || !it->queued)
         return false;
     it->queued = false;
@@ -783,7 +784,7 @@ bool CDeviceConfigWidget::sendQueued(quint64 serial)
     if (sent > 0)
         return true;
     // Refused at once: told as the device's refusal; no answer will come.
-    it = find();
+    it = saveOf(serial);
     if (it != m_requests.end()) {
         it->refusal = sent;
         it->turn = false;

@@ -236,6 +236,8 @@ private:
     void dispatchSaved(long lDeviceID, int nChannel, int nType, int nResult);
     // Sends a save whose turn came; the library's result.
     int sendSave(const Request &save);
+    // The save of `serial` among the requests, or end().
+    std::list<Request>::iterator saveOf(quint64 serial);
     // The turns of saves shared with every writer of the program.
     bool sendQueued(quint64 serial) override;
     void forgetLate(long device) override;

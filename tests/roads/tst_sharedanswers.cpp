@@ -171,7 +171,7 @@ class tst_SharedAnswers : public QObject
         window->show();
         // The page is offered once the device's capabilities are in.
         CVideoDetectConfig *container = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [window, &container] {
                 window->onFunctionSelected(CapabilityRules::Func_VideoDetect);
                 container = qobject_cast<CVideoDetectConfig *>(window->stack()->currentWidget());
